@@ -1,0 +1,31 @@
+# Build switches shared by every target of the project.
+
+option(QUARVO_BUILD_TESTS "Build the GoogleTest suites" ON)
+option(QUARVO_BUILD_BENCHMARKS "Build the Google Benchmark programs" ON)
+option(QUARVO_BUILD_TOOLS "Build the developer tools (kit gallery, generators)" ON)
+option(QUARVO_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+    set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
+endif()
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+endif()
+
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+elseif(MSVC)
+    add_compile_options(/W4 /utf-8 /permissive-)
+endif()
+
+if(QUARVO_SANITIZE)
+    set(_quarvo_san -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                    -fno-omit-frame-pointer)
+    add_compile_options(${_quarvo_san})
+    add_link_options(${_quarvo_san})
+endif()
+
+# URLs are never built implicitly from text; deprecated Qt APIs stay out of the code.
+add_compile_definitions(QT_NO_URL_CAST_FROM_STRING QT_DISABLE_DEPRECATED_UP_TO=0x060400)
