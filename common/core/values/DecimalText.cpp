@@ -61,6 +61,13 @@ QString DecimalText::shortest(double value)
     return QString::fromStdString(mantissa + 'e' + sign + exponent);
 }
 
+QString DecimalText::shortestFixed(double value)
+{
+    if (!std::isfinite(value))
+        return nonFinite(value);
+    return QString::fromStdString(toChars(value, std::chars_format::fixed));
+}
+
 QString DecimalText::fixed(double value, int decimals)
 {
     if (!std::isfinite(value))
