@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <memory>
+
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -180,14 +182,26 @@ bool PreferenceStore::write(const QString &key, std::optional<Json> value)
                              << "names a credential";
         return false;
     }
-    // Start from what is on disk so that another running copy's keys are kept.
+    // Start from what is on disk so that another running copy's keys are kept. A bad file
+    // is set aside again here; when that fails the write is refused (_writable).
+    _writable = true;
     bool corrupt = false;
     std::optional<Json> onDisk = readFile(&corrupt);
     if (!_writable) {
-        qWarning().noquote() << "ERROR: PreferenceStore.write => the preference file is not"
-                                " writable:"
+        qWarning().noquote() << "ERROR: PreferenceStore.write => nothing written over the"
+                                " unreadable file"
                              << _filePath;
         return false;
+    }
+    if (onDisk) {
+        // The start-up trace mostly rewrites the values of the previous run: skip the disk.
+        const auto stored = onDisk->find(keyOf(key));
+        const bool unchanged =
+            value ? stored != onDisk->end() && *stored == *value : stored == onDisk->end();
+        if (unchanged) {
+            _values = std::move(*onDisk);
+            return true;
+        }
     }
     Json next = onDisk ? std::move(*onDisk) : _values;
     if (value)

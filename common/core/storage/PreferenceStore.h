@@ -4,12 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <memory>
 #include <optional>
 
-// The per-user preference store: one JSON object in one file, read once when opened and
-// rewritten whole, atomically (QSaveFile), on every change. A crash mid-write leaves the
-// previous file whole.
+// The per-user preference store: one JSON object in one file. Reads answer from the copy
+// loaded when the store was opened; every change re-reads the file (so that another running
+// copy's keys are kept) and rewrites it whole, atomically (QSaveFile): a crash mid-write
+// leaves the previous file whole.
 //
 // Secrets never go in here: keys that name a credential (client id, secret, token,
 // password) are refused. A file that cannot be read or is not a JSON object is renamed
