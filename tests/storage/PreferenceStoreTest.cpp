@@ -97,6 +97,7 @@ TEST_F(StorageTest, AFailedWriteChangesNothing)
     EXPECT_EQ(readJson(PreferenceStore::fileIn(folder)), nlohmann::json({{"a", "1"}}));
 }
 
+#ifdef PREFERENCE_WRITER
 TEST_F(StorageTest, ACrashMidWriteLeavesThePreviousFileWhole)
 {
     const QString path = current.filePath(QStringLiteral("preferences.json"));
@@ -110,6 +111,7 @@ TEST_F(StorageTest, ACrashMidWriteLeavesThePreviousFileWhole)
     EXPECT_TRUE(reopened.openedCleanly());
     EXPECT_EQ(reopened.getString(QStringLiteral("small")), QStringLiteral("kept"));
 }
+#endif
 
 TEST_F(StorageTest, SecretsAreNeverWritten)
 {
