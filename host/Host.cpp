@@ -19,9 +19,11 @@ bool Host::start()
 {
     const platform::Point origin = platform::initialWindowOrigin;
     const platform::Size size = platform::initialWindowSize;
-    // Logical pixels: Qt scales them to the display. On Windows the native placement below
-    // then sets the frame in physical pixels, from the dpi of the monitor at the origin.
-    _window.setGeometry(int(origin.x), int(origin.y), int(size.width), int(size.height));
+    // Logical pixels, which Qt scales to the display: the frame at the origin, the content at
+    // the size. On Windows the native placement below then sets the whole window in physical
+    // pixels from the dpi of the monitor at the origin.
+    _window.move(int(origin.x), int(origin.y));
+    _window.resize(int(size.width), int(size.height));
     const auto handle = reinterpret_cast<platform::NativeWindowHandle>(_window.winId());
     if (!handle)
         return false;
