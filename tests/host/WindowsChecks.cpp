@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <objbase.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -166,6 +168,17 @@ void checkManifest(CheckReport &report)
     }
 }
 
+void checkComApartment(CheckReport &report)
+{
+    const ComApartment apartment;
+    // A thread already in a single-threaded apartment refuses the multithreaded one.
+    const HRESULT multithreaded = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    if (multithreaded != RPC_E_CHANGED_MODE)
+        report.fail("the thread is not in a single-threaded apartment");
+    if (SUCCEEDED(multithreaded))
+        CoUninitialize();
+}
+
 void checkOwnCommandLine(CheckReport &report)
 {
     const std::vector<std::string> expected{"a", "b c"};
@@ -179,6 +192,7 @@ const PlatformCheck checks[] = {
     {"WindowPlacement", checkWindowPlacement},
     {"Icon", checkIcon},
     {"Manifest", checkManifest},
+    {"ComApartment", checkComApartment},
     {"OwnCommandLine", checkOwnCommandLine},
 };
 

@@ -4,7 +4,12 @@
 
 NetworkConnectivityProbe::NetworkConnectivityProbe()
 {
-    if (!QNetworkInformation::instance() && !QNetworkInformation::loadDefaultBackend())
+    if (QNetworkInformation::instance())
+        return;
+    // The system's own backend first (Network List Manager, NetworkManager); else any backend
+    // that can tell whether the machine is online (GLib's monitor where NetworkManager is absent).
+    if (!QNetworkInformation::loadDefaultBackend() &&
+        !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
         qDebug() << "ERROR (NetworkConnectivityProbe) : no network information backend";
 }
 

@@ -5,7 +5,8 @@
 #include <QNetworkInformation>
 
 // The connectivity status that Qt's network information backend reports. The backend is loaded
-// once, by the first probe; without one the probe answers std::nullopt.
+// once, by the first probe: the system's own, else any that reports reachability; without one
+// the probe answers std::nullopt.
 class NetworkConnectivityProbe : public ConnectivityProbe
 {
 public:
