@@ -225,10 +225,14 @@ qint64 AccountingDbBuilder::newLifeCycle()
 qint64 AccountingDbBuilder::insert(const QString &table, const AccountingColumns &values)
 {
     sqlite3 *db = d->open();
-    const QString name = knownTable(table);
-    auto found = d->writers.find(name);
-    if (found == d->writers.end())
-        found = d->writers.emplace(name, std::make_unique<AccountingTableWriter>(db, name)).first;
+    auto found = d->writers.find(table);
+    if (found == d->writers.end()) {
+        const QString name = knownTable(table);
+        found = d->writers.find(name);
+        if (found == d->writers.end())
+            found =
+                d->writers.emplace(name, std::make_unique<AccountingTableWriter>(db, name)).first;
+    }
     return found->second->insert(values, d->book);
 }
 

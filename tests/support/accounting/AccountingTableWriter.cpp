@@ -105,6 +105,7 @@ AccountingTableWriter::AccountingTableWriter(sqlite3 *db, const QString &table)
             if (_table == QLatin1String(fixed.table) && name == QLatin1String(fixed.column))
                 column.fixed = AccountingSqlValue::fromVariant(fixed.value);
         }
+        _index.insert(name, int(_columns.size()));
         _index.insert(name.toLower(), int(_columns.size()));
         _columns.push_back(std::move(column));
     }
@@ -144,7 +145,9 @@ AccountingTableWriter::AccountingTableWriter(sqlite3 *db, const QString &table)
 
 int AccountingTableWriter::indexOf(const QString &name) const
 {
-    return _index.value(name.toLower(), -1);
+    // Names are usually spelt as declared: try that before folding the case.
+    const auto exact = _index.constFind(name);
+    return exact != _index.cend() ? *exact : _index.value(name.toLower(), -1);
 }
 
 namespace {

@@ -78,7 +78,7 @@ private:
     sqlite3 *_db;
     QString _table;
     std::vector<Column> _columns;
-    QHash<QString, int> _index;
+    QHash<QString, int> _index; // declared and lower-cased column names to positions
     Links _links;
     AccountingStatement _insert;
 };
