@@ -5,7 +5,6 @@
 #include <QUuid>
 
 #include <algorithm>
-#include <initializer_list>
 
 #include <sqlite3.h>
 
@@ -159,11 +158,6 @@ qint64 integerAt(const std::vector<AccountingSqlValue> &row, int index, qint64 f
     return row[size_t(index)].integer;
 }
 
-bool isDependent(int kind, std::initializer_list<int> dependent)
-{
-    return std::find(dependent.begin(), dependent.end(), kind) != dependent.end();
-}
-
 } // namespace
 
 AccountingSqlValue
@@ -239,10 +233,18 @@ qint64 AccountingTableWriter::insert(const AccountingColumns &values, Accounting
         }
     }
     for (size_t i = 0; i < _columns.size(); ++i) {
-        if (!given[i] && isDependent(int(_columns[i].kind),
-                                     {int(Default::FileOfDocument), int(Default::FileOfJournal),
-                                      int(Default::DocumentRef), int(Default::NextPosition)}))
+        if (given[i])
+            continue;
+        switch (_columns[i].kind) {
+        case Default::FileOfDocument:
+        case Default::FileOfJournal:
+        case Default::DocumentRef:
+        case Default::NextPosition:
             row[i] = dependentDefault(_columns[i], row, book);
+            break;
+        default:
+            break;
+        }
     }
 
     sqlite3_stmt *statement = _insert.get();
