@@ -7,8 +7,8 @@ class AccountingDbBuilder;
 
 // Ready-made data sets for the accounting suites. Each function adds its rows to the
 // builder's file (in one transaction) and returns the ids with what the application must do
-// with each of them. Functions can share one file, except that lifeCyclePayments uses the
-// life cycle -1, which no other set uses. Amounts are compared with a tolerance of 0.005.
+// with each of them. Several sets can share one file (only lifeCyclePayments uses the life
+// cycle -1, and only once per file). Compare amounts with a tolerance of 0.005.
 
 // One row of a set: its id, whether the behaviour under test applies to it, and why.
 struct AccountingScenarioRow
