@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// Comparison operator argument of the date helpers.
+enum class CompareOperators { equal, different, less, lessorequal, more, moreorequal };
+
+// Sort direction of a list column.
+enum class OrderDirections { asc, desc };
+
+// Sort state of a list column.
+enum class orderStates { none, asc, desc };
+
+// The enumeration's name, "." and the member's name ("CompareOperators.lessorequal").
+QString toString(CompareOperators value);
+QString toString(OrderDirections value);
+QString toString(orderStates value);
