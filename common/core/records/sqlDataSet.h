@@ -26,8 +26,9 @@ concept sqlRowModel = std::derived_from<Model, sqlDataSetModel> && requires(Mode
 //
 // A family derives from sqlDataSet<ItsModel>, passes the lower-case table name and its
 // options to this constructor, and overrides getCommand (and filterEngine when it filters in
-// memory, setting `useFilterEngine`). fromMap, toMap and fromListMap default to the model's
-// descriptor table.
+// memory, setting `useFilterEngine`). fromMap and toMap default to the model's descriptor
+// table. Rows are read one at a time: fill and _getListAsync hand each result row to fromMap
+// as it is stepped, so a large table never holds all its row maps at once.
 //
 // Ownership: the data set owns its rows. addRow stores a copy; datarow, rowOfIndex, rowOfId
 // and rowsFromState hand out the data set's own row objects, which callers change in place
@@ -49,7 +50,7 @@ public:
     // The complete SELECT; the base gives "" (a data set that is never filled).
     virtual QString getCommand(bool defaultFilters, const QString &filter, bool orderBy,
                                bool tableOnly);
-    virtual RowList<Model> fromListMap(const QList<RowMap> &maps);
+    // One model per row map, in order.
     virtual Model fromMap(const RowMap &map);
     virtual RowMap toMap(const Model &model, bool addId = false, bool calcColumns = false);
     // The rows of `rows` that pass the family's in-memory filter, in order, sharing the rows.
@@ -74,8 +75,10 @@ public:
     // Loads the rows (the `filter` field itself is kept); returns their number. currentIndex
     // is not changed. Throws SqlError.
     int fill(const sqlFillOptions &options = {});
-    // Runs `sql` with `arguments` bound on the data set's connection; rows through fromListMap.
+    // Runs `sql` with `arguments` bound on the data set's connection; rows through fromMap.
     RowList<Model> _getListAsync(const QString &sql, const QVariantList &arguments = {});
+    // One model per row map, in order, through fromMap.
+    RowList<Model> fromListMap(const QList<RowMap> &maps);
     // rows() becomes filterEngine(unfilteredRows()) when the family filters in memory and
     // unfilteredRows() is not empty; otherwise nothing changes.
     void filterExec();

@@ -37,9 +37,10 @@ QString sqlDataSetBase::fillCondition(qint64 id) const
            QStringLiteral("].[Id] = ") + QString::number(id);
 }
 
-QList<RowMap> sqlDataSetBase::queryRows(const QString &sql, const QVariantList &arguments) const
+void sqlDataSetBase::queryRows(const QString &sql, const QVariantList &arguments,
+                               const std::function<void(const RowMap &)> &onRow) const
 {
-    return connection().query(sql, arguments);
+    connection().query(sql, arguments, onRow);
 }
 
 void sqlDataSetBase::writeBatch(const std::vector<std::pair<RowMap, qint64>> &updates,

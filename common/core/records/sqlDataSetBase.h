@@ -87,7 +87,10 @@ protected:
     SqliteConnection &connection() const;
     // `filter`, joined by " AND " with "[<table>].[Id] = <id>" when `id` is not -1.
     QString fillCondition(qint64 id) const;
-    QList<RowMap> queryRows(const QString &sql, const QVariantList &arguments) const;
+    // Runs `sql` with `arguments` bound on the data set's connection, handing each row to
+    // `onRow` as it is stepped.
+    void queryRows(const QString &sql, const QVariantList &arguments,
+                   const std::function<void(const RowMap &)> &onRow) const;
 
     // Runs the updates ("Id = ?" with the id) then the inserts in one exclusive transaction,
     // each with ON CONFLICT ROLLBACK. Throws SqlError; nothing is stored then.

@@ -75,7 +75,9 @@ template <class Model> int sqlDataSet<Model>::fill(const sqlFillOptions &options
 template <class Model>
 RowList<Model> sqlDataSet<Model>::_getListAsync(const QString &sql, const QVariantList &arguments)
 {
-    return fromListMap(queryRows(sql, arguments));
+    RowList<Model> list;
+    queryRows(sql, arguments, [&](const RowMap &map) { list.append(fromMap(map)); });
+    return list;
 }
 
 template <class Model> void sqlDataSet<Model>::filterExec()

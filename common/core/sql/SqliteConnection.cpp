@@ -96,6 +96,18 @@ QList<RowMap> SqliteConnection::query(const QString &sql, const QVariantList &ar
     return rows;
 }
 
+void SqliteConnection::query(const QString &sql, const QVariantList &arguments,
+                             const std::function<void(const RowMap &)> &onRow)
+{
+    SqliteStatement statement(*this, sql);
+    statement.bindAll(arguments);
+    RowMap row;
+    while (statement.step()) {
+        statement.readRow(row);
+        onRow(row);
+    }
+}
+
 void SqliteConnection::throwError(int code, const QString &statement) const
 {
     // The connection's message belongs to its last failing call; fall back to the code's.

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -54,6 +55,10 @@ public:
     int execute(const QString &sql, const QVariantList &arguments = {});
     // Runs one statement with `arguments` bound and returns every result row.
     QList<RowMap> query(const QString &sql, const QVariantList &arguments = {});
+    // The same, handing each row to `onRow` as it is stepped, so a large result is never held
+    // whole. The map passed is only valid during the call.
+    void query(const QString &sql, const QVariantList &arguments,
+               const std::function<void(const RowMap &)> &onRow);
 
     // Throws SqlError with SQLite's current message for `code` on this connection.
     [[noreturn]] void throwError(int code, const QString &statement = {}) const;

@@ -200,6 +200,16 @@ QVariant SqliteStatement::value(int column) const
     }
 }
 
+void SqliteStatement::readRow(RowMap &row) const
+{
+    if (row.size() != _names.size() || row.names() != _names) {
+        row = this->row();
+        return;
+    }
+    for (int column = 0; column < _targets.size(); ++column)
+        row.setValueAt(_targets.at(column), value(column));
+}
+
 RowMap SqliteStatement::row() const
 {
     QVariantList values(_names.size());

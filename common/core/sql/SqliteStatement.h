@@ -46,6 +46,9 @@ public:
     // The current row; rows of one statement share their list of column names. When the
     // select names a column twice, the later value wins at the first position.
     RowMap row() const;
+    // The current row into `row`, reusing its storage when it last held a row of this
+    // statement (one allocation less per row when stepping through a large result).
+    void readRow(RowMap &row) const;
 
 private:
     [[noreturn]] void fail(int code) const;
