@@ -72,7 +72,7 @@ TEST_F(DataSetPostTest, aConstraintFailureRollsEverythingBackAndKeepsTheMarks)
     EXPECT_FALSE(db->inTransaction());
     EXPECT_EQ(countItems(), 2);
     EXPECT_EQ(storedItem(1).value(u"Title"), QStringLiteral("one"));
-    EXPECT_EQ(storedItem(2).value(u"Active"), qint64(0));
+    EXPECT_TRUE(storedItem(2).value(u"Active").isNull());
     EXPECT_EQ(states(),
               (QList<sqlDataSetStates>{sqlDataSetStates::update, sqlDataSetStates::update,
                                        sqlDataSetStates::insert, sqlDataSetStates::insert}));

@@ -82,7 +82,7 @@ TEST(DbHelpersTest, aliasOnlyWhenAsked)
 
 TEST(DbHelpersTest, imagesTravelAsBase64)
 {
-    const QByteArray bytes("\x00\x89PNG\xff", 5);
+    const QByteArray bytes("\x00\x89PNG\xff", 6);
     EXPECT_EQ(dbImage::dataToString(bytes), QStringLiteral("AIlQTkf/"));
     EXPECT_EQ(dbImage::dataToString({}), QString());
 

@@ -6,6 +6,27 @@
 
 namespace {
 
+// A model with its own blank rule, per-column read defaults and an image column.
+struct LineModel : sqlDataSetModel
+{
+    qint64 Id = -1;
+    double Quantity = 1;
+    qint64 VatRound = 0;
+    QByteArray Img;
+
+    bool isEmpty() const { return Id == -1; }
+    static const sqlColumns<LineModel> &columns()
+    {
+        static const sqlColumns<LineModel> table{
+            {"Id", &LineModel::Id},
+            {"Quantity", &LineModel::Quantity},
+            {"VatRound", &LineModel::VatRound, {.readDefault = 10000}},
+            {"Img", &LineModel::Img},
+        };
+        return table;
+    }
+};
+
 const QDateTime march5(QDate(2024, 3, 5), QTime(9, 7, 3, 45));
 
 TestItemModel sample()
@@ -115,6 +136,25 @@ TEST(ModelHelperTest, toJsonStringIsCompactAndEmptyForABlankModel)
                              "\"Deleted\":false,\"DeletedDate\":null,\"Title\":\"t\","
                              "\"Price\":0.0,\"Active\":false,\"DueDate\":null,\"IdGroup\":-1}"));
     EXPECT_TRUE(TestItemHelper::toJsonString(model, true).startsWith(QStringLiteral("{\"Id\":4,")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ModelHelperTest, columnOptionsAndTheModelsOwnBlankRuleApply)
+{
+    const LineModel read =
+        sqlModelHelper<LineModel>::fromMap({{QStringLiteral("Quantity"), QStringLiteral("n/a")},
+                                            {QStringLiteral("Img"), QStringLiteral("YQ==")}});
+    EXPECT_EQ(read.Quantity, 1) << "the model's own default";
+    EXPECT_EQ(read.VatRound, 10000) << "the column's read default";
+    EXPECT_EQ(read.Img, QByteArray("a"));
+    EXPECT_EQ(sqlModelHelper<LineModel>::toMap(read).value(u"Img"), QStringLiteral("YQ=="));
+
+    EXPECT_EQ(sqlModelHelper<LineModel>::toJsonString(LineModel{.Quantity = 5}), QString());
+    EXPECT_EQ(sqlModelHelper<LineModel>::toJsonString(LineModel{.Id = 2}, true),
+              QStringLiteral(R"({"Id":2,"Quantity":1.0,"VatRound":0,"Img":""})"));
 }
 
 } // namespace

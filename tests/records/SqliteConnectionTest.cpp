@@ -100,7 +100,7 @@ TEST_F(SqliteConnectionTest, errorsCarryCodeAndStatementButNeverValues)
         EXPECT_FALSE(QString::fromUtf8(error.what()).contains(QStringLiteral("secret-1")));
     }
     try {
-        db->query(QStringLiteral("SELECT nothing FROM missing"));
+        db->query(QStringLiteral("SELECT v FROM missing"));
         FAIL() << "missing table accepted";
     } catch (const SqlError &error) {
         EXPECT_EQ(error.primaryCode(), SQLITE_ERROR);

@@ -8,17 +8,16 @@
 #include <nlohmann/json.hpp>
 
 #include <concepts>
+#include <utility>
 #include <vector>
 
-// A row model the base data set can work with: it reads and writes `Id` and `state`, and
-// sets `ModDate` when the model has one.
+// A row model the base data set can work with: it reads and writes `Id`, sets `ModDate` when
+// the model has one, and needs `state` (sqlDataSetModel) only for post and rowsFromState.
 template <class Model>
-concept sqlRowModel = std::derived_from<Model, sqlDataSetModel> && requires(Model row)
-{
-    {
-        row.Id
-        } -> std::convertible_to<qint64>;
-};
+concept sqlRowModel = std::convertible_to<decltype(std::declval<Model &>().Id), qint64>;
+
+template <class Model>
+concept sqlStatefulModel = sqlRowModel<Model> && std::derived_from<Model, sqlDataSetModel>;
 
 // Base of every table-backed row list: rows with a current row, loaded by `fill` with the
 // SELECT the family builds, filtered in memory, written back by `post` (rows marked insert
@@ -40,7 +39,7 @@ concept sqlRowModel = std::derived_from<Model, sqlDataSetModel> && requires(Mode
 // The look-ups never fail: they give nullptr or -1.
 template <class Model> class sqlDataSet : public sqlDataSetBase
 {
-    static_assert(sqlRowModel<Model>, "a row model derives from sqlDataSetModel and has an Id");
+    static_assert(sqlRowModel<Model>, "a row model has an integer Id");
 
 public:
     sqlDataSet(const QString &name, const sqlDataSetOptions &options = {});

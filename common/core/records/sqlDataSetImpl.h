@@ -96,6 +96,7 @@ template <class Model> int sqlDataSet<Model>::addRow(const Model &model)
 
 template <class Model> RowList<Model> sqlDataSet<Model>::rowsFromState(sqlDataSetStates state)
 {
+    static_assert(sqlStatefulModel<Model>, "row states need a model deriving from sqlDataSetModel");
     return _rows->where([state](const Model &row) { return row.state == state; });
 }
 
