@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "common/core/values/CompareOperators.h"
 
-// Comparison operator argument of the date helpers.
-enum class CompareOperators { equal, different, less, lessorequal, more, moreorequal };
+#include <QString>
 
 // Sort direction of a list column.
 enum class OrderDirections { asc, desc };
