@@ -113,14 +113,27 @@ QString text(sqlite3_stmt *statement, int column)
                              sqlite3_column_bytes(statement, column));
 }
 
+int digits(const unsigned char *text, int from, int count)
+{
+    int value = 0;
+    for (int index = from; index < from + count; ++index)
+        value = value * 10 + (text[index] - '0');
+    return value;
+}
+
+// The stored form yyyy-MM-dd HH:mm:ss.zzz read straight from SQLite's bytes.
 std::optional<QDateTime> date(sqlite3_stmt *statement, int column)
 {
     if (sqlite3_column_type(statement, column) == SQLITE_NULL)
         return std::nullopt;
-    return QDateTime::fromString(text(statement, column), Qt::ISODateWithMs);
+    const unsigned char *text = sqlite3_column_text(statement, column);
+    return QDateTime(
+        QDate(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2)),
+        QTime(digits(text, 11, 2), digits(text, 14, 2), digits(text, 17, 2), digits(text, 20, 3)));
 }
 
-// What a hand-written loader without the framework would do: the same models, column by column.
+// A hand-written loader without the framework: the same models, column by column, dates
+// parsed from the stored form without any check.
 void BM_RawStepToModels(benchmark::State &state)
 {
     Fixture &fixture = Fixture::instance();

@@ -1,3 +1,4 @@
+#include "common/core/values/DataUtils.h"
 #include "tests/records/family/TestItemModel.h"
 
 #include <QDateTime>
@@ -155,6 +156,25 @@ TEST(ModelHelperTest, columnOptionsAndTheModelsOwnBlankRuleApply)
     EXPECT_EQ(sqlModelHelper<LineModel>::toJsonString(LineModel{.Quantity = 5}), QString());
     EXPECT_EQ(sqlModelHelper<LineModel>::toJsonString(LineModel{.Id = 2}, true),
               QStringLiteral(R"({"Id":2,"Quantity":1.0,"VatRound":0,"Img":""})"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(ModelHelperTest, storedDateTextsReadAsTheLenientReaderReadsThem)
+{
+    // Stored forms take a fast path; the others, and parts out of range, the lenient reader.
+    const char *texts[] = {
+        "2024-03-05 09:07:03.045",    "2024-03-05 09:07:03", "2024-03-05T23:59:59.999",
+        "2024-02-29 00:00:00",        "2023-02-29 10:00:00", "2024-03-05 24:00:00",
+        "2024-03-05 09:07:03.045123", "2024-03-05",          "05/03/2024 09:07:03",
+    };
+    for (const char *text : texts) {
+        const TestItemModel model =
+            TestItemHelper::fromMap({{QStringLiteral("AddDate"), QString::fromLatin1(text)}});
+        EXPECT_EQ(model.AddDate, DataUtils::checkDate(QString::fromLatin1(text))) << text;
+    }
 }
 
 } // namespace

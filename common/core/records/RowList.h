@@ -61,14 +61,28 @@ public:
     Model &last() { return *_items.back(); }
 
     // Appends a new row object holding a copy of `row`.
-    void append(Model row) { _items.push_back(std::make_shared<Model>(std::move(row))); }
+    void append(Model row)
+    {
+        // Rows are placed in blocks that are never reallocated, one allocation for many rows;
+        // each row still has its own owner count through the block's.
+        if (!_block || _block->size() == _block->capacity()) {
+            _block = std::make_shared<std::vector<Model>>();
+            _block->reserve(_items.size() < 64 ? 16 : 1024);
+        }
+        _block->push_back(std::move(row));
+        _items.push_back(std::shared_ptr<Model>(_block, &_block->back()));
+    }
     // Appends the row object at `index` of `other` (the two lists then share it).
     void appendShared(const RowList &other, int index)
     {
         _items.push_back(other._items[std::size_t(index)]);
     }
     void reserve(int count) { _items.reserve(std::size_t(count)); }
-    void clear() { _items.clear(); }
+    void clear()
+    {
+        _items.clear();
+        _block.reset();
+    }
 
     // The rows for which `keep(row)` is true, in order, sharing the row objects.
     template <class Predicate> RowList where(Predicate keep) const
@@ -88,4 +102,5 @@ public:
 
 private:
     Items _items;
+    std::shared_ptr<std::vector<Model>> _block;
 };

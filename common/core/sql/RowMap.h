@@ -67,8 +67,8 @@ public:
     const QStringList &names() const { return _names; }
     const QVariantList &values() const { return _values; }
 
-    // Precondition: 0 <= index < size().
-    void setValueAt(qsizetype index, const QVariant &value) { _values[index] = value; }
+    // The value at `index` to change in place. Precondition: 0 <= index < size().
+    QVariant &valueAt(qsizetype index) { return _values[index]; }
     // Replaces the value of an existing column in place, or appends a new column.
     void insert(const QString &name, const QVariant &value);
     // Removes the column; false when there was none.

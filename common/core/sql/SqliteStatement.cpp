@@ -6,9 +6,11 @@
 
 #include <QDateTime>
 #include <QMetaType>
+#include <QStringDecoder>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -22,6 +24,32 @@ bool hasFurtherStatement(sqlite3 *db, const char *tail)
     const int result = sqlite3_prepare_v2(db, tail, -1, &next, nullptr);
     sqlite3_finalize(next);
     return result != SQLITE_OK || next != nullptr;
+}
+
+// Puts a UTF-8 text into `slot`. A text value that nothing else shares is overwritten in
+// place, so stepping through a large result does not allocate again for the texts that the
+// reader only looked at (dates it parsed, for instance).
+void assignText(QVariant &slot, const char *data, int size)
+{
+    if (slot.typeId() == QMetaType::QString) {
+        auto *text = static_cast<QString *>(slot.data());
+        if (text->isDetached() && text->capacity() >= size) {
+            text->resize(size);
+            QChar *out = text->data();
+            const bool ascii =
+                std::all_of(data, data + size, [](char byte) { return uchar(byte) < 0x80; });
+            if (ascii) {
+                std::transform(data, data + size, out,
+                               [](char byte) { return QChar(uchar(byte)); });
+            } else {
+                QStringDecoder decoder(QStringDecoder::Utf8);
+                out = decoder.appendToBuffer(out, QByteArrayView(data, size));
+                text->resize(out - text->data());
+            }
+            return;
+        }
+    }
+    slot = QString::fromUtf8(data, size);
 }
 
 } // namespace
@@ -206,8 +234,16 @@ void SqliteStatement::readRow(RowMap &row) const
         row = this->row();
         return;
     }
-    for (int column = 0; column < _targets.size(); ++column)
-        row.setValueAt(_targets.at(column), value(column));
+    for (int column = 0; column < _targets.size(); ++column) {
+        QVariant &slot = row.valueAt(_targets.at(column));
+        if (sqlite3_column_type(_statement, column) == SQLITE_TEXT) {
+            const auto *text =
+                reinterpret_cast<const char *>(sqlite3_column_text(_statement, column));
+            assignText(slot, text, sqlite3_column_bytes(_statement, column));
+        } else {
+            slot = value(column);
+        }
+    }
 }
 
 RowMap SqliteStatement::row() const
