@@ -53,10 +53,11 @@ TEST_F(SqliteOperationsTest, deletingAWholeTableResetsItsIdsButAConditionDoesNot
 
 TEST_F(SqliteOperationsTest, deletingAWholeTableWorksWithoutAnyAutoincrementTable)
 {
-    db->executeScript(QStringLiteral("DROP TABLE TEST_ITEM; DROP TABLE TEST_GROUP; "
-                                     "DELETE FROM sqlite_sequence;"
-                                     "CREATE TABLE plain (Id INTEGER PRIMARY KEY, v);"
-                                     "INSERT INTO plain (v) VALUES (1), (2);"));
+    // SQLite creates sqlite_sequence only with the first AUTOINCREMENT table.
+    sqlite::database = SqliteConnection::open(dir.filePath(QStringLiteral("plain.db")));
+    sqlite::execute(QStringLiteral("CREATE TABLE plain (Id INTEGER PRIMARY KEY, v);"
+                                   "INSERT INTO plain (v) VALUES (1), (2);"));
+    ASSERT_FALSE(sqlite::tableExistAsync(QStringLiteral("sqlite_sequence")));
     EXPECT_EQ(sqlite::deleteAsync(QStringLiteral("plain")), 2);
 }
 
