@@ -166,6 +166,7 @@ TEST_F(InvoiceTest, PaymentsOfTheLifeCycleCount)
 TEST_F(InvoiceTest, TheConditionTextsFollowTheFields)
 {
     QuarvoComptaAccountingDocumentDataSet invoices;
+    invoices.sumsOnce = false;
     invoices.idCustomer = 12;
     invoices.excludeInvoiceIdList = {5, 9};
     const QString sql = invoices.getCommand(true, QString(), true, false);
@@ -177,7 +178,22 @@ TEST_F(InvoiceTest, TheConditionTextsFollowTheFields)
         "[BOOKDOCUMENT].[Id]!=9 AND [BOOKDOCUMENT].[Id_File]!=-1  GROUP BY [BOOKDOCUMENT].[Id] "
         "ORDER BY [BOOKDOCUMENT].[DocumentDate], [BOOKDOCUMENT].[DocumentNo]")));
 
+    // In levels: the plain conditions in the grouped inner query, those on computed columns
+    // after it.
+    invoices.sumsOnce = true;
+    const QString levels = invoices.getCommand(true, QString(), true, false);
+    EXPECT_TRUE(levels.contains(QStringLiteral(
+        "WHERE [BOOKDOCUMENT].[Id_Credit]=-1 AND [BOOKDOCUMENT].[Archived]=0 AND "
+        "[BOOKDOCUMENT].[Delete]=0 AND [BOOKDOCUMENT].[DocumentType]=3 AND [USERFILE].[Delete]=0 "
+        "AND [CUSTOMER].[Id]=12 AND [BOOKDOCUMENT].[Id]!=5 AND [BOOKDOCUMENT].[Id]!=9 AND "
+        "[BOOKDOCUMENT].[Id_File]!=-1  GROUP BY [BOOKDOCUMENT].[Id]  LIMIT -1 OFFSET 0)")));
+    EXPECT_TRUE(levels.endsWith(QStringLiteral(
+        ") AS [BOOKDOCUMENT] WHERE RowCount>0 AND RowCount=RowSAPCount AND BalanceTTC<-0.05 AND "
+        "UrssafApiPaymentRequest=0 ORDER BY [BOOKDOCUMENT].[DocumentDate], "
+        "[BOOKDOCUMENT].[DocumentNo]")));
+
     QuarvoComptaAccountingDocumentDataSet plain({.defaultFilters = false});
+    plain.sumsOnce = false;
     const QString whole = plain.getCommand(false, QString(), false, false);
     EXPECT_TRUE(whole.endsWith(QuarvoComptaAccountingDocumentSql::from() +
                                QStringLiteral("  GROUP BY [BOOKDOCUMENT].[Id] ")))

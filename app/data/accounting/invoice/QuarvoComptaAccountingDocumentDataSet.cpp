@@ -30,16 +30,20 @@ QString QuarvoComptaAccountingDocumentDataSet::getCommand(bool defaultFilters,
     const QString column = u'[' + t + QStringLiteral("].[");
     QuarvoComptaCommand command{
         .table = t, .select = Sql::select(), .from = Sql::from(), .orderby = Sql::orderby()};
+    // Conditions on the computed columns, named by their aliases (which SQLite accepts in a
+    // WHERE clause); with sumsOnce they apply to the outer query.
+    QString computed;
     if (defaultFilters) {
         command.addCondition(column + QStringLiteral("Id_Credit]=-1"));
         command.addCondition(column + QStringLiteral("Archived]=0"));
         command.addCondition(column + QStringLiteral("Delete]=0"));
         command.addCondition(column + QStringLiteral("DocumentType]=") +
                              QString::number(documentType));
-        // The computed columns are named by their aliases, which SQLite accepts in WHERE.
-        command.conditions +=
-            QStringLiteral(" AND [USERFILE].[Delete]=0 AND RowCount>0 AND RowCount=RowSAPCount "
-                           "AND BalanceTTC<-0.05 AND UrssafApiPaymentRequest=0");
+        command.conditions += QStringLiteral(" AND [USERFILE].[Delete]=0");
+        computed = QStringLiteral("RowCount>0 AND RowCount=RowSAPCount AND BalanceTTC<-0.05 "
+                                  "AND UrssafApiPaymentRequest=0");
+        if (!sumsOnce || tableOnly)
+            command.conditions += QStringLiteral(" AND ") + computed;
     }
     if (idCustomer != -1)
         command.addCondition(QStringLiteral("[CUSTOMER].[Id]=") + QString::number(idCustomer));
@@ -48,7 +52,14 @@ QString QuarvoComptaAccountingDocumentDataSet::getCommand(bool defaultFilters,
     if (defaultFilters)
         command.addCondition(column + QStringLiteral("Id_File]!=-1"));
     command.addCondition(filter);
-    return command.build(orderBy, tableOnly);
+    if (!sumsOnce || tableOnly)
+        return command.build(orderBy, tableOnly);
+
+    // The grouped inner query keeps the joins, conditions and grouping of the single query;
+    // the conditions on computed columns hold for every row of a group alike, so they apply
+    // after the grouping with the same result.
+    command.select = Sql::sumsSelect();
+    return Sql::levelsSelect(command.build(false, false), computed, orderBy);
 }
 
 RowMap QuarvoComptaAccountingDocumentDataSet::toMap(const Invoice &model, bool, bool)

@@ -26,6 +26,10 @@ public:
     qint64 idCustomer = -1;
     // Invoices left out (already used by payment requests).
     QList<qint64> excludeInvoiceIdList;
+    // Compute each per-invoice sum once, in an inner query (the default); false writes every
+    // expression out in full in one query. Both give the same rows and values; the single
+    // query re-runs the line and payment sub-queries for every column that uses them.
+    bool sumsOnce = true;
 
     // The current row, or QuarvoComptaAccountingDocumentHelper::New() when there is none.
     QuarvoComptaAccountingDocumentModel row() const;

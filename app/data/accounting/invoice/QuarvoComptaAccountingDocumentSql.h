@@ -26,6 +26,15 @@ public:
     // "SELECT DISTINCT BOOKDOCUMENT.*, " and the computed columns, then the customer's
     // descriptions over the joined [CUSTOMER] row (its name under the alias CustomerDesc).
     static QString select();
+    // The same rows and values computed in levels, for large files. sumsSelect computes each
+    // per-invoice sum (lines, payments, line counts) once, as the columns QVO_<name>, with
+    // the customer's descriptions; used with `from`, the conditions and the grouping on the
+    // invoice, it makes `sumsQuery`. levelsSelect wraps it in the levels that compute the
+    // totals (QVO_TotalHT, QVO_TotalTTC), then the balances (QVO_BalanceHT, QVO_BalanceTTC),
+    // then every computed column of `select` with the very same expressions over those
+    // columns, with `conditions` on the computed columns and the order when `orderBy`.
+    static QString sumsSelect();
+    static QString levelsSelect(const QString &sumsQuery, const QString &conditions, bool orderBy);
     // BOOKDOCUMENT with USERFILE, CUSTOMER, its lines and their items left-joined: one row per
     // line, brought back to one row per invoice by the GROUP BY on the invoice's Id.
     static QString from();
