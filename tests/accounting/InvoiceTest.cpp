@@ -243,6 +243,20 @@ TEST_F(InvoiceTest, SearchMatchesReferenceCustomerDateAndAmounts)
     EXPECT_EQ(snapshot(QStringLiteral("BOOKDOCUMENT"), s.shippingOnly), before);
 }
 
+TEST_F(InvoiceTest, RestoreReadsEveryDocumentWithItsGuid)
+{
+    const OfferedInvoiceMatrix m = AccountingScenarios::offeredInvoiceMatrix(db);
+    connect();
+    QuarvoComptaAccountingDocumentDataSet all(
+        {.defaultFilters = false, .orderBy = false, .tableOnly = true});
+    EXPECT_EQ(all.fill({.createKeyGuidList = true}), m.rows.size());
+    EXPECT_EQ(all.keyGuidList.items().size(), m.rows.size());
+    EXPECT_EQ(all.idFileFromId(m.inDeletedUserFile), m.deletedUserFile);
+    EXPECT_EQ(all.idFileFromId(m.withoutUserFile), -1);
+    EXPECT_EQ(all.rowOfId(m.alreadyMarked)->UrssafApiIdDemandePaiement,
+              QStringLiteral("d3a1f0c2-5b7e-4c1a-9f00-000000000001"));
+}
+
 TEST_F(InvoiceTest, BlankRecordsAndEmptySets)
 {
     QuarvoComptaAccountingDocumentDataSet empty;

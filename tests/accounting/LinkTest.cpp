@@ -92,6 +92,18 @@ TEST_F(LinkTest, StartUpFallsBackToTheDefaultLocation)
     }
 }
 
+TEST_F(LinkTest, StartUpOpensWithoutCheckingAndTheFirstCheckDecides)
+{
+    const QString other = path(QStringLiteral("autre.db"));
+    makeAccountingFile(other, {.omitTables = {QStringLiteral("BOOKDOCUMENT")}});
+    ASSERT_TRUE(QuarvoCompta::savePath(other));
+
+    QuarvoCompta::dbConnection();
+    EXPECT_TRUE(QuarvoCompta::connected) << "opened, not yet checked";
+    EXPECT_FALSE(QuarvoCompta::dbCheckConnect());
+    EXPECT_FALSE(QuarvoCompta::connected);
+}
+
 TEST_F(LinkTest, StartUpWithoutAnyFileIsNotConnectedAndCreatesNothing)
 {
     QuarvoCompta::dbConnection();
