@@ -1,6 +1,5 @@
 #include "app/data/accounting/link/QuarvoCompta.h"
 
-#include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/storage/PreferenceStore.h"
