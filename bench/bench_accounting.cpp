@@ -1,7 +1,11 @@
 // The offered-invoice list (the invoice data set with its default conditions) on a generated
 // accounting file of 50 000 invoices and 200 000 lines, beside the same SELECT stepped through
 // the raw SQLite API. The gap between the two is the cost of the record framework; the raw
-// figure is the cost of the SELECT itself.
+// figure is the cost of the SELECT itself. The single query that writes every expression out
+// in full (sumsOnce false: the same rows and values) is timed once, for comparison.
+//
+// On Linux, glibc reads the time zone file again for every local date made while TZ is not
+// set; the list makes about ten dates per row. Run with TZ=:/etc/localtime to leave that out.
 
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
@@ -27,9 +31,10 @@ public:
     }
 
     qint64 offered() const { return _result.offered; }
-    QString select() const
+    QString select(bool sumsOnce) const
     {
         QuarvoComptaAccountingDocumentDataSet invoices;
+        invoices.sumsOnce = sumsOnce;
         return invoices.getCommand(invoices.defaultFilters, invoices.filter, invoices.orderBy,
                                    invoices.tableOnly);
     }
@@ -63,11 +68,12 @@ void BM_OfferedInvoiceList(benchmark::State &state)
     state.counters["rows"] = double(fixture.offered());
 }
 
-// The same SELECT with sqlite3_step, every column read in its stored type.
+// The same SELECT with sqlite3_step, every column read in its stored type; argument 1: in
+// levels (the list's own), 0: the single query.
 void BM_OfferedInvoiceSelectRaw(benchmark::State &state)
 {
     Fixture &fixture = Fixture::instance();
-    const QByteArray sql = fixture.select().toUtf8();
+    const QByteArray sql = fixture.select(state.range(0) == 1).toUtf8();
     sqlite3 *db = QuarvoCompta::database->handle();
     for (auto _ : state) {
         sqlite3_stmt *statement = nullptr;
@@ -104,7 +110,8 @@ void BM_OfferedInvoiceSelectRaw(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_OfferedInvoiceSelectRaw)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_OfferedInvoiceSelectRaw)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_OfferedInvoiceList)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_OfferedInvoiceSelectRaw)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -9,7 +9,6 @@
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/storage/PreferenceStore.h"
 #include "common/core/storage/fileUtils.h"
-#include "tests/support/accounting/AccountingScenarios.h"
 #include "tests/support/fakes/FakeFileDialogService.h"
 
 #include <QCoro/QCoroTask>
