@@ -1,0 +1,110 @@
+#include "common/core/storage/fileUtils.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+qsizetype lastSeparator(const QString &path)
+{
+    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+}
+
+} // namespace
+
+bool fileUtils::fileExists(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    return QFileInfo(path).isFile();
+}
+
+std::optional<QString> fileUtils::readText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "ERROR: fileUtils.readText =>" << path << file.errorString();
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        qWarning().noquote() << "ERROR: fileUtils.readText =>" << path << file.errorString();
+        return std::nullopt;
+    }
+    // Stateless: a sequence cut off at the end is an error, not state kept for more input.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        qWarning().noquote() << "ERROR: fileUtils.readText =>" << path << "is not valid UTF-8";
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool fileUtils::writeText(const QString &path, const QString &text, QString *error)
+{
+    QSaveFile file(path);
+    const QByteArray bytes = text.toUtf8();
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    const QString reason = file.errorString();
+    qWarning().noquote() << "ERROR: fileUtils.writeText =>" << path << reason;
+    if (error)
+        *error = reason;
+    return false;
+}
+
+bool fileUtils::deleteFile(const QString &path)
+{
+    if (!fileExists(path))
+        return true;
+    QFile file(path);
+    if (file.remove())
+        return true;
+    qWarning().noquote() << "ERROR: fileUtils.deleteFile =>" << path << file.errorString();
+    return false;
+}
+
+QString fileUtils::extractFileName(const QString &path)
+{
+    return path.mid(lastSeparator(path) + 1);
+}
+
+QString fileUtils::extractDirectory(const QString &path)
+{
+    const qsizetype separator = lastSeparator(path);
+    if (separator < 0)
+        return QStringLiteral(".");
+    const QString folder = path.left(separator);
+    // The root itself keeps its separator: "/" and "C:\".
+    if (folder.isEmpty() || folder.endsWith(QLatin1Char(':')))
+        return path.left(separator + 1);
+    return folder;
+}
+
+QString fileUtils::extractExtension(const QString &path)
+{
+    const QString name = extractFileName(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    // A leading dot names a hidden file, not an extension.
+    if (dot <= 0)
+        return QString();
+    return name.mid(dot);
+}
+
+QString fileUtils::platformPrefix()
+{
+    return platformPrefixOf(QDir::toNativeSeparators(QDir::currentPath()));
+}
+
+QString fileUtils::platformPrefixOf(const QString &folder)
+{
+    QString prefix = folder;
+    prefix.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    prefix.replace(QLatin1Char('/'), QLatin1Char('_'));
+    return prefix + QLatin1Char('_');
+}

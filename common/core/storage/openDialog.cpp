@@ -1,0 +1,36 @@
+#include "common/core/storage/openDialog.h"
+
+#include "common/core/platform/FileDialogService.h"
+#include "common/core/storage/fileUtils.h"
+
+#include <QFileInfo>
+
+QCoro::Task<std::optional<QString>> openDialog::show(FileDialogService &service,
+                                                     QStringList extensions, QString label)
+{
+    co_return co_await service.getOpenFileName(std::move(label), std::move(extensions));
+}
+
+QCoro::Task<std::optional<QString>> openDialog::openJson(FileDialogService &service, QString label)
+{
+    // GCC 12 rejects a braced QStringLiteral list as an argument inside a coroutine.
+    QStringList extensions{QString::fromLatin1("json")};
+    co_return co_await show(service, std::move(extensions), std::move(label));
+}
+
+QCoro::Task<UpdateFileLoad> openDialog::loadUpdateDBFile(FileDialogService &service)
+{
+    QStringList extensions{QString::fromLatin1("update")};
+    const std::optional<QString> path =
+        co_await show(service, std::move(extensions), QString::fromUtf8("fichier de maintenance"));
+    if (!path || !fileUtils::fileExists(*path))
+        co_return UpdateFileLoad{};
+    if (QFileInfo(*path).size() == 0)
+        co_return UpdateFileLoad{UpdateFileLoad::Status::empty, {}};
+    std::optional<QString> text = fileUtils::readText(*path);
+    if (!text)
+        co_return UpdateFileLoad{UpdateFileLoad::Status::unreadable, {}};
+    if (text->isEmpty())
+        co_return UpdateFileLoad{UpdateFileLoad::Status::empty, {}};
+    co_return UpdateFileLoad{UpdateFileLoad::Status::loaded, std::move(*text)};
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Text helpers. "Digit" always means one of "0123456789"; nothing here depends on the locale.
+class Strings
+{
+public:
+    // Not empty and every character a digit (no sign, point or space).
+    static bool isNumeric(const QString &text);
+    // Some character is a digit, the characters of `extract` not counting as digits.
+    static bool containsNumeric(const QString &text, const QStringList &extract = {});
+    // Only the characters of "0123456789.,-", in order.
+    static QString extractNumericChar(const QString &text);
+    // The 53 accented letters of the accent table replaced by their plain letter.
+    static QString replaceAccent(const QString &text);
+    // Holds any of the 53 accented letters of the accent table.
+    static bool containsAccents(const QString &text);
+    // The lower-cased text contains some lower-cased item; false for an empty list.
+    static bool contains(const QString &text, const QStringList &items);
+    // Number of "/" in the text.
+    static int getCharCountInString(const QString &text);
+    // Every trailing repetition of `suffix` removed.
+    static QString trimRight(const QString &text, const QString &suffix);
+    // `piece` joined `count` times; empty when `count` < 1.
+    static QString repeat(const QString &piece, int count);
+    // The value with `Currency::decimals` decimals (half away from zero) followed by " %".
+    static QString formatRateToString(double value);
+};

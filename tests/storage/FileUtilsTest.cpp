@@ -1,0 +1,165 @@
+#include "common/core/storage/fileUtils.h"
+#include "common/core/platform/FileDialogService.h"
+#include "common/core/storage/openDialog.h"
+#include "tests/storage/StorageFixture.h"
+
+#include <QDir>
+
+TEST(FileUtilsPaths, PrefixReplacesEverySeparatorAndEndsWithUnderscore)
+{
+    struct Case
+    {
+        const char *folder;
+        const char *prefix;
+    };
+    const Case cases[] = {
+        {"C:\\Apps\\Urssaf", "C:_Apps_Urssaf_"}, {"C:\\Apps/Urssaf", "C:_Apps_Urssaf_"},
+        {"C:/Apps/Urssaf", "C:_Apps_Urssaf_"},   {"D:\\", "D:__"},
+        {"/home/me/quarvo", "_home_me_quarvo_"}, {"\\\\server\\share\\app", "__server_share_app_"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(fileUtils::platformPrefixOf(QString::fromUtf8(c.folder)),
+                  QString::fromUtf8(c.prefix))
+            << c.folder;
+}
+
+TEST(FileUtilsPaths, ExtractsNameFolderAndExtension)
+{
+    struct Case
+    {
+        const char *path, *name, *folder, *extension;
+    };
+    const Case cases[] = {
+        {"C:\\data\\backup.json", "backup.json", "C:\\data", ".json"},
+        {"/tmp/a/data.json", "data.json", "/tmp/a", ".json"},
+        {"D:\\mixed/style\\file.update", "file.update", "D:\\mixed/style", ".update"},
+        {"data.json", "data.json", ".", ".json"},
+        {"C:\\README", "README", "C:\\", ""},
+        {"/archive.tar.gz", "archive.tar.gz", "/", ".gz"},
+        {"/home/me/.config", ".config", "/home/me", ""},
+    };
+    for (const Case &c : cases) {
+        const QString path = QString::fromUtf8(c.path);
+        EXPECT_EQ(fileUtils::extractFileName(path), QString::fromUtf8(c.name)) << c.path;
+        EXPECT_EQ(fileUtils::extractDirectory(path), QString::fromUtf8(c.folder)) << c.path;
+        EXPECT_EQ(fileUtils::extractExtension(path), QString::fromUtf8(c.extension)) << c.path;
+    }
+}
+
+TEST_F(StorageTest, PlatformPrefixFollowsTheCurrentFolder)
+{
+    EXPECT_EQ(fileUtils::platformPrefix(),
+              fileUtils::platformPrefixOf(QDir::toNativeSeparators(QDir::currentPath())));
+    EXPECT_FALSE(fileUtils::platformPrefix().contains(QLatin1Char('/')));
+}
+
+TEST_F(StorageTest, WritesAndReadsUtf8TextAtomically)
+{
+    const QString path = current.filePath(QStringLiteral("note.txt"));
+    const QString text = QStringLiteral("Élève n°1 : « déjà payé » ☕\nligne 2");
+    ASSERT_TRUE(fileUtils::writeText(path, text));
+    EXPECT_EQ(readBytes(path), text.toUtf8()); // no byte order mark
+    EXPECT_EQ(fileUtils::readText(path), text);
+
+    ASSERT_TRUE(fileUtils::writeText(path, QStringLiteral("court")));
+    EXPECT_EQ(fileUtils::readText(path), QStringLiteral("court"));
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(current.path()).entryList(QDir::Files), QStringList{QStringLiteral("note.txt")});
+}
+
+TEST_F(StorageTest, FailuresGiveNeutralResultsNeverPlaceholderText)
+{
+    const QString missing = current.filePath(QStringLiteral("missing.txt"));
+    EXPECT_FALSE(fileUtils::fileExists(QString()));
+    EXPECT_FALSE(fileUtils::fileExists(missing));
+    EXPECT_FALSE(fileUtils::fileExists(current.path())); // a folder is not a file
+    EXPECT_EQ(fileUtils::readText(missing), std::nullopt);
+    EXPECT_EQ(fileUtils::readText(current.path()), std::nullopt);
+
+    for (const QByteArray &latin1 : {QByteArray("caf\xe9"), QByteArray("caf\xe9 cr\xe8me")}) {
+        const QString path = current.filePath(QStringLiteral("latin1.txt"));
+        writeBytes(path, latin1);
+        EXPECT_EQ(fileUtils::readText(path), std::nullopt) << latin1.toStdString();
+    }
+
+    QString error;
+    EXPECT_FALSE(fileUtils::writeText(current.filePath(QStringLiteral("no/such/folder.txt")),
+                                      QStringLiteral("x"), &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(StorageTest, DeleteAnswersWhetherTheFileIsGone)
+{
+    const QString path = current.filePath(QStringLiteral("old.json"));
+    writeBytes(path, "{}");
+    EXPECT_TRUE(fileUtils::fileExists(path));
+    EXPECT_TRUE(fileUtils::deleteFile(path));
+    EXPECT_FALSE(fileUtils::fileExists(path));
+    EXPECT_TRUE(fileUtils::deleteFile(path)); // nothing left to delete
+}
+
+namespace {
+
+class FakeFileDialog : public FileDialogService
+{
+public:
+    std::optional<QString> answer;
+    QString label;
+    QStringList extensions;
+
+    QCoro::Task<std::optional<QString>> getOpenFileName(QString label_,
+                                                        QStringList extensions_) override
+    {
+        label = std::move(label_);
+        extensions = std::move(extensions_);
+        std::optional<QString> chosen = answer;
+        co_return chosen;
+    }
+};
+
+} // namespace
+
+TEST_F(StorageTest, OpenJsonAsksForOneJsonFilter)
+{
+    FakeFileDialog dialog;
+    dialog.answer = current.filePath(QStringLiteral("backup.json"));
+    EXPECT_EQ(QCoro::waitFor(openDialog::openJson(dialog, QStringLiteral("fichier de sauvegarde"))),
+              dialog.answer);
+    EXPECT_EQ(dialog.label, QStringLiteral("fichier de sauvegarde"));
+    EXPECT_EQ(dialog.extensions, QStringList{QStringLiteral("json")});
+
+    dialog.answer.reset();
+    EXPECT_EQ(QCoro::waitFor(openDialog::openJson(dialog, QStringLiteral("x"))), std::nullopt);
+}
+
+TEST_F(StorageTest, MaintenanceFileIsNeverReadAsAnErrorText)
+{
+    using Status = UpdateFileLoad::Status;
+    writeBytes(current.filePath(QStringLiteral("empty.update")), QByteArray());
+    writeBytes(current.filePath(QStringLiteral("latin1.update")), QByteArray("caf\xe9", 4));
+    writeBytes(current.filePath(QStringLiteral("script.update")), "** sqlite\nVACUUM;");
+
+    struct Case
+    {
+        const char *chosen; // nullptr: the user cancels
+        Status status;
+        const char *text;
+    };
+    const Case cases[] = {
+        {nullptr, Status::none, ""},
+        {"missing.update", Status::none, ""},
+        {"empty.update", Status::empty, ""},
+        {"latin1.update", Status::unreadable, ""},
+        {"script.update", Status::loaded, "** sqlite\nVACUUM;"},
+    };
+    for (const Case &c : cases) {
+        FakeFileDialog dialog;
+        if (c.chosen)
+            dialog.answer = current.filePath(QString::fromUtf8(c.chosen));
+        const UpdateFileLoad load = QCoro::waitFor(openDialog::loadUpdateDBFile(dialog));
+        EXPECT_EQ(load.status, c.status) << (c.chosen ? c.chosen : "cancelled");
+        EXPECT_EQ(load.text, QString::fromUtf8(c.text)) << (c.chosen ? c.chosen : "cancelled");
+        EXPECT_EQ(dialog.label, QStringLiteral("fichier de maintenance"));
+        EXPECT_EQ(dialog.extensions, QStringList{QStringLiteral("update")});
+    }
+}
