@@ -73,7 +73,6 @@ TEST_F(CredentialsTest, neverReachTheDiagnosticOutput)
     server->setAccessToken(token);
     ApiAccess.clientId = id;
     ApiAccess.clientSecret = secret;
-    ApiAccess.transferTimeout = std::chrono::milliseconds(200);
 
     QCoro::waitFor(ApiAccess.saveCredentialsLogin());
     EXPECT_TRUE(QCoro::waitFor(ApiAccess.connexion()));
@@ -91,14 +90,18 @@ TEST_F(CredentialsTest, neverReachTheDiagnosticOutput)
     UrssafTestServer::Reply hang;
     hang.behaviour = UrssafTestServer::Behaviour::hang;
     server->enqueue(Endpoint::token, hang);
+    ApiAccess.transferTimeout = std::chrono::milliseconds(200);
     QCoro::waitFor(ApiAccess.connexion());
+    ApiAccess.transferTimeout = std::chrono::seconds(5);
     ASSERT_TRUE(QCoro::waitFor(ApiAccess.connexion()));
+    server->enqueue(Endpoint::search, hang);
+    ApiAccess.transferTimeout = std::chrono::milliseconds(200);
+    QCoro::waitFor(Api::search(QStringLiteral("{}")));
+    ApiAccess.transferTimeout = std::chrono::seconds(5);
 
     UrssafTestServer::Reply garbled{200, "{not json"};
     server->enqueue(Endpoint::paymentRequest, garbled);
     QCoro::waitFor(Api::sendRequest(QStringLiteral("{}")));
-    server->enqueue(Endpoint::search, hang);
-    QCoro::waitFor(Api::search(QStringLiteral("{}")));
     ApiAccess.apiBaseUrl = QUrl(QStringLiteral("http://192.0.2.1/"));
     QCoro::waitFor(Api::addCustomer(QStringLiteral("{}")));
     QCoro::waitFor(ApiAccess.connexion());
