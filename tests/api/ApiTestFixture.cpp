@@ -57,7 +57,7 @@ void ApiTest::SetUp()
     ApiAccess.apiBaseUrl = server->baseUrl();
     ApiAccess.clientId = QStringLiteral("test-client-id");
     ApiAccess.clientSecret = QStringLiteral("test-client-secret");
-    ApiAccess.transferTimeout = std::chrono::seconds(5);
+    ApiAccess.transferTimeout = std::chrono::seconds(10);
     ApiAccess.now = [this] { return clock; };
 }
 

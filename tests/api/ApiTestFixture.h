@@ -21,7 +21,7 @@ public:
 };
 
 // A fresh URSSAF stand-in and a fresh `ApiAccess` pointed at it, holding the server's
-// credentials, a time-out of a few seconds and a clock the test can move.
+// credentials, a time-out of ten seconds and a clock the test can move.
 class ApiTest : public ::testing::Test
 {
 protected:

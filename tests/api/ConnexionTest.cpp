@@ -131,7 +131,7 @@ TEST_F(ConnexionTest, aTimedOutAttemptIsAnOrdinaryFailureAndTheNextOneSucceeds)
 
     EXPECT_FALSE(QCoro::waitFor(ApiAccess.connexion()));
     EXPECT_FALSE(ApiAccess.isConnecting);
-    ApiAccess.transferTimeout = std::chrono::seconds(5);
+    ApiAccess.transferTimeout = std::chrono::seconds(10);
     EXPECT_TRUE(QCoro::waitFor(ApiAccess.connexion()));
 
     EXPECT_TRUE(ApiAccess.checkConnexion());

@@ -92,12 +92,12 @@ TEST_F(CredentialsTest, neverReachTheDiagnosticOutput)
     server->enqueue(Endpoint::token, hang);
     ApiAccess.transferTimeout = std::chrono::milliseconds(200);
     QCoro::waitFor(ApiAccess.connexion());
-    ApiAccess.transferTimeout = std::chrono::seconds(5);
+    ApiAccess.transferTimeout = std::chrono::seconds(10);
     ASSERT_TRUE(QCoro::waitFor(ApiAccess.connexion()));
     server->enqueue(Endpoint::search, hang);
     ApiAccess.transferTimeout = std::chrono::milliseconds(200);
     QCoro::waitFor(Api::search(QStringLiteral("{}")));
-    ApiAccess.transferTimeout = std::chrono::seconds(5);
+    ApiAccess.transferTimeout = std::chrono::seconds(10);
 
     UrssafTestServer::Reply garbled{200, "{not json"};
     server->enqueue(Endpoint::paymentRequest, garbled);

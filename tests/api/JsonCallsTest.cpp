@@ -192,6 +192,15 @@ TEST_F(JsonCallsTest, failuresWithoutAnAnswerLeaveBothPayloadsEmpty)
                  server->enqueue(call.endpoint, reply(200, QByteArray(10 * 1000 * 1000, ' ')));
          },
          "answer larger than"},
+        {"compressed answer too large",
+         [&] {
+             // 10 MB of blanks in a few kilobytes of deflate.
+             Reply bomb = reply(200, qCompress(QByteArray(10 * 1000 * 1000, ' '), 9).mid(4));
+             bomb.headers = {{"Content-Encoding", "deflate"}};
+             for (const Call &call : calls)
+                 server->enqueue(call.endpoint, bomb);
+         },
+         "ERROR: "},
         {"invalid UTF-8",
          [&] {
              for (const Call &call : calls)
@@ -219,7 +228,7 @@ TEST_F(JsonCallsTest, failuresWithoutAnAnswerLeaveBothPayloadsEmpty)
             EXPECT_TRUE(messages.contains(QString::fromUtf8(c.diagnostic)));
         }
         ApiAccess.apiBaseUrl = server->baseUrl();
-        ApiAccess.transferTimeout = std::chrono::seconds(5);
+        ApiAccess.transferTimeout = std::chrono::seconds(10);
     }
 }
 

@@ -75,6 +75,14 @@ QCoro::Task<ApiTransport::Answer> ApiTransport::post(Post request)
         reply->abort();
     });
     deadline->start(request.timeout);
+    // A declared length is judged as soon as the headers arrive, a chunked answer as it comes.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, abort] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > maxAnswerBytes) {
+            *abort = Abort::tooLarge;
+            reply->abort();
+        }
+    });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
                      [reply, abort](qint64 received, qint64 total) {
                          if (received > maxAnswerBytes || total > maxAnswerBytes) {

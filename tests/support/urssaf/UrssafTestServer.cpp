@@ -6,6 +6,7 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -191,9 +192,17 @@ struct UrssafTestServer::Impl
                                                   });
             return;
         }
-        response.body = reply.body.toStdString();
-        if (!reply.contentType.isEmpty())
-            response.set_header("Content-Type", reply.contentType.toStdString());
+        if (reply.contentType.isEmpty()) {
+            response.body = reply.body.toStdString();
+            return;
+        }
+        // A body with a declared length from a provider is never compressed by the server.
+        const auto body = std::make_shared<std::string>(reply.body.toStdString());
+        response.set_content_provider(
+            body->size(), reply.contentType.toStdString().c_str(),
+            [body](size_t offset, size_t length, httplib::DataSink &sink) {
+                return sink.write(body->data() + offset, std::min(length, body->size() - offset));
+            });
     }
 };
 

@@ -30,7 +30,8 @@ public:
         answer,
         // Never answers, until the server stops.
         hang,
-        // Sends the headers and half the body with chunked encoding, then closes.
+        // Sends the headers and half the body with chunked encoding (gzip-compressed when the
+        // client accepts it), then closes.
         truncatedChunked,
     };
 
@@ -38,10 +39,11 @@ public:
     {
         int status = 200;
         QByteArray body;
-        // Sent as the Content-Type header; empty sends none.
+        // Sent as the Content-Type header (when empty, the server library sends "text/plain").
         QByteArray contentType = "application/json";
         // Further headers of the answer (a Location, for instance).
         QList<QPair<QByteArray, QByteArray>> headers;
+        // The body is sent as it is (give a Content-Encoding header with an encoded body).
         Behaviour behaviour = Behaviour::answer;
     };
 
