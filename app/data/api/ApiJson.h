@@ -21,7 +21,7 @@ std::optional<Json> parse(const QString &text, QString *error);
 // maps); an invalid QVariant when the key is absent, null, or the value is not an object.
 QVariant value(const Json &object, const char *key);
 
-// A value written the way the original client renders decoded JSON: texts unquoted, a list
+// A value as readable text (how an "errors" value is kept): texts unquoted, a list
 // as its items between square brackets, an object as "key: value" pairs between braces,
 // both joined by ", ". Parts nested deeper than 64 levels are written "...".
 QString render(const Json &value, int depth = 0);
