@@ -1,0 +1,82 @@
+#include "KitTestSupport.h"
+
+#include "common/widgets/kit/KitTime.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QTest>
+
+void KitWidgetTest::SetUp()
+{
+    kit::setImmediateAnimations(true);
+    _clock = std::make_unique<kit::ManualClock>();
+    _host = std::make_unique<QWidget>();
+    _host->setAutoFillBackground(true);
+    QPalette palette = _host->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    _host->setPalette(palette);
+    _host->resize(600, 400);
+}
+
+void KitWidgetTest::TearDown()
+{
+    _host.reset();
+    _clock.reset();
+    kit::setImmediateAnimations(false);
+}
+
+void KitWidgetTest::placeWidget(QWidget *widget, QSize size)
+{
+    widget->setParent(_host.get());
+    widget->move(0, 0);
+    widget->resize(size.isValid() ? size : widget->sizeHint());
+    widget->show();
+    if (!_host->isVisible()) {
+        _host->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(_host.get()));
+    }
+}
+
+QRgb pixelAt(const QImage &image, QPoint at)
+{
+    return image.pixel(at);
+}
+
+QRgb pixelAt(QWidget *widget, QPoint at)
+{
+    return widget->grab().toImage().pixel(at);
+}
+
+bool anyPixel(const QImage &image, const QRect &area, QRgb color)
+{
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (image.pixel(x, y) == color)
+                return true;
+    return false;
+}
+
+bool anyPixelOtherThan(const QImage &image, const QRect &area, QRgb color)
+{
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (image.pixel(x, y) != color)
+                return true;
+    return false;
+}
+
+void hover(QWidget *widget, QPoint at)
+{
+    const QPoint local = at.x() < 0 ? widget->rect().center() : at;
+    QEnterEvent enter(local, widget->mapTo(widget->window(), local), widget->mapToGlobal(local));
+    QApplication::sendEvent(widget, &enter);
+    QTest::mouseMove(widget, local);
+}
+
+void leave(QWidget *widget)
+{
+    QEvent leaveEvent(QEvent::Leave);
+    QApplication::sendEvent(widget, &leaveEvent);
+}
