@@ -70,13 +70,12 @@ bool anyPixelOtherThan(const QImage &image, const QRect &area, QRgb color)
 void hover(QWidget *widget, QPoint at)
 {
     const QPoint local = at.x() < 0 ? widget->rect().center() : at;
-    QEnterEvent enter(local, widget->mapTo(widget->window(), local), widget->mapToGlobal(local));
-    QApplication::sendEvent(widget, &enter);
     QTest::mouseMove(widget, local);
 }
 
 void leave(QWidget *widget)
 {
-    QEvent leaveEvent(QEvent::Leave);
-    QApplication::sendEvent(widget, &leaveEvent);
+    // To a corner of the window that the tests leave empty.
+    QWidget *window = widget->window();
+    QTest::mouseMove(window, QPoint(window->width() - 2, window->height() - 2));
 }

@@ -14,6 +14,8 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <utility>
+
 QString enumText(GestureEvents value)
 {
     using E = GestureEvents;
@@ -106,6 +108,9 @@ bool GestureCore::handleEvent(QEvent *event)
     switch (event->type()) {
     case QEvent::Enter: {
         const auto *e = static_cast<QEnterEvent *>(event);
+        // Platforms may repeat an enter without a leave between: only the first counts.
+        if (std::exchange(_hovered, true))
+            return false;
         if (!_options.onEnter)
             return false;
         _options.onEnter({e->position(), e->globalPosition()});
@@ -118,6 +123,8 @@ bool GestureCore::handleEvent(QEvent *event)
     }
     case QEvent::Leave: {
         _longPressTimer->stop();
+        if (!std::exchange(_hovered, false))
+            return false;
         if (!_options.onExit)
             return false;
         const QPointF global = QCursor::pos();

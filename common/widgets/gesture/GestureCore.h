@@ -41,6 +41,7 @@ public:
     qreal fadeAlpha() const { return _fadeAlpha; }
     QPointF pressPoint() const { return _pressPoint; }
     qreal circleRadius() const { return _circleRadius; }
+    bool isHovered() const { return _hovered; }
 
     // Called on every state change that needs a repaint (default: the host's update()).
     std::function<void()> onRebuild;
@@ -74,4 +75,5 @@ private:
     bool _pressed = false;
     bool _longPressFired = false;
     bool _doubleTapped = false;
+    bool _hovered = false;
 };

@@ -7,8 +7,8 @@
 ZuGestureDetector::ZuGestureDetector(QWidget *child, Options options, QWidget *parent)
     : QWidget(parent)
     , _child(child)
-    , _core(new GestureCore(this))
 {
+    _core = new GestureCore(this);
     if (_child)
         _child->setParent(this);
     setOptions(std::move(options));
@@ -50,7 +50,7 @@ QSize ZuGestureDetector::minimumSizeHint() const
 
 bool ZuGestureDetector::event(QEvent *event)
 {
-    if (_core->handleEvent(event))
+    if (_core && _core->handleEvent(event))
         return true;
     return QWidget::event(event);
 }

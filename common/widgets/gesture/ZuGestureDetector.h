@@ -34,8 +34,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QWidget *_child;
-    GestureCore *_core;
+    QWidget *_child = nullptr;
+    GestureCore *_core = nullptr;
 };
 
 class ZuGestureDetectorPainter
