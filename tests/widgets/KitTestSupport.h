@@ -10,9 +10,7 @@
 
 #include <memory>
 
-namespace kit {
-class ManualClock;
-}
+#include "common/widgets/kit/KitTime.h"
 
 // Fixture for kit widget tests: immediate animations, a manual kit clock, and a white host
 // window shown on the offscreen platform.
