@@ -53,7 +53,7 @@ TEST_F(GestureTest, doubleClickCallsDoubleTapAndSwallowsTheTaps)
 {
     auto *d =
         detector({.onTap = [&] { calls << "tap"; }, .onDoubleTap = [&] { calls << "double"; }});
-    QTest::mouseDClick(d, Qt::LeftButton, {}, QPoint(5, 5));
+    doubleClick(d, QPoint(5, 5));
     clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
     EXPECT_EQ(calls, QStringList({"double"}));
 

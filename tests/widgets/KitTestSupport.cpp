@@ -35,6 +35,8 @@ void KitWidgetTest::placeWidget(QWidget *widget, QSize size)
         _host->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(_host.get()));
     }
+    // The pointer starts away from the controls under test.
+    QTest::mouseMove(_host.get(), QPoint(_host->width() - 2, _host->height() - 2));
 }
 
 QRgb pixelAt(const QImage &image, QPoint at)
@@ -78,4 +80,15 @@ void leave(QWidget *widget)
     // To a corner of the window that the tests leave empty.
     QWidget *window = widget->window();
     QTest::mouseMove(window, QPoint(window->width() - 2, window->height() - 2));
+    // The offscreen platform does not always deliver the leave of a widget the pointer was
+    // over before the window was shown; the controls ignore a repeated leave.
+    QEvent leaveEvent(QEvent::Leave);
+    QApplication::sendEvent(widget, &leaveEvent);
+}
+
+void doubleClick(QWidget *widget, QPoint at)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
 }

@@ -52,3 +52,6 @@ inline void PrintTo(const QString &text, std::ostream *os)
 {
     *os << '"' << text.toStdString() << '"';
 }
+
+// A real double click as platforms deliver it: press, release, double-click press, release.
+void doubleClick(QWidget *widget, QPoint at);

@@ -177,7 +177,7 @@ TEST_F(ZuTextTest, pressCallsOnceAndDoubleTapIsNotAPress)
     QTest::mouseClick(text, Qt::LeftButton, {}, text->rect().center());
     clock().advance(wait);
     EXPECT_EQ(presses, 1);
-    QTest::mouseDClick(text, Qt::LeftButton, {}, text->rect().center());
+    doubleClick(text, text->rect().center());
     clock().advance(wait);
     EXPECT_EQ(presses, 1);
 }

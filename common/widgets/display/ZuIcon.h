@@ -14,7 +14,7 @@
 
 class GestureCore;
 class QVariantAnimation;
-class ZuText;
+#include "common/widgets/display/ZuText.h"
 class ZuTooltip;
 
 enum class ZuIconStyles { none, buttonbar };
