@@ -121,6 +121,7 @@ TEST_F(GestureTest, hoverCircleNeedsEnterAndExitHandlers)
     auto *withHandlers = detector({.overCircleEffect = true,
                                    .onEnter = [&](const ZuPointerEvent &) { calls << "enter"; },
                                    .onExit = [&](const ZuPointerEvent &) { calls << "exit"; }});
+    calls.clear();
     hover(withHandlers);
     EXPECT_EQ(withHandlers->state().lastEvent(), GestureEvents::enter);
     EXPECT_GT(withHandlers->state().fadeAlpha(), 0);

@@ -36,7 +36,9 @@ void KitWidgetTest::placeWidget(QWidget *widget, QSize size)
         EXPECT_TRUE(QTest::qWaitForWindowExposed(_host.get()));
     }
     // The pointer starts away from the controls under test.
-    QTest::mouseMove(_host.get(), QPoint(_host->width() - 2, _host->height() - 2));
+    leave(widget);
+    for (QWidget *child : widget->findChildren<QWidget *>())
+        leave(child);
 }
 
 QRgb pixelAt(const QImage &image, QPoint at)
@@ -72,6 +74,10 @@ bool anyPixelOtherThan(const QImage &image, const QRect &area, QRgb color)
 void hover(QWidget *widget, QPoint at)
 {
     const QPoint local = at.x() < 0 ? widget->rect().center() : at;
+    // The offscreen platform does not always send the enter (it may believe the pointer is
+    // already there); the controls ignore a repeated enter.
+    QEnterEvent enter(local, widget->mapTo(widget->window(), local), widget->mapToGlobal(local));
+    QApplication::sendEvent(widget, &enter);
     QTest::mouseMove(widget, local);
 }
 

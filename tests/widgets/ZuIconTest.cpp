@@ -96,6 +96,7 @@ TEST_F(ZuIconTest, disabledIconFadesIgnoresPressesButStillHovers)
                                    .onTap = [&] { ++calls; }}));
     EXPECT_EQ(icon->currentColor(), 0x4D112233u); // rest colour at 30 %
     EXPECT_EQ(icon->cursor().shape(), Qt::ArrowCursor);
+    enters = 0;
     hover(icon);
     EXPECT_EQ(enters, 1);
     EXPECT_EQ(icon->currentGlyph(), Glyphs::check);

@@ -132,6 +132,7 @@ bool GestureCore::handleEvent(QEvent *event)
         if (_options.overCircleEffect) {
             _lastEvent = GestureEvents::exit;
             _fade->stop();
+            _fade->setCurrentTime(0);
             _fadeAlpha = 0;
             rebuild();
         }
