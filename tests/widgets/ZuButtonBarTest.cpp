@@ -133,3 +133,24 @@ TEST_F(ZuButtonBarTest, pressesGoToTheItemActionOrTheBar)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ZuButtonBarTest, rebuildingTheBarFromAnItemPressIsSafe)
+{
+    ZuButtonBar *bar = nullptr;
+    int rebuilds = 0;
+    std::function<void(const QString &)> onPressed = [&](const QString &) {
+        ++rebuilds;
+        bar->setOptions({{.key = "add", .enabled = false, .icon = Glyphs::add}}, onPressed,
+                        S::datalist, {});
+    };
+    bar = place(new ZuButtonBar({{.key = "add", .icon = Glyphs::add}}, onPressed, S::datalist));
+    press(bar->itemWidgets()[0]);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(rebuilds, 1);
+    ASSERT_EQ(bar->itemWidgets().size(), 1);
+    EXPECT_FALSE(static_cast<ZuIcon *>(bar->itemWidgets()[0])->options().enabled);
+}
+
+} // namespace

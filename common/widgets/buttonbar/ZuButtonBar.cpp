@@ -175,7 +175,11 @@ ZuIcon::Options ZuButtonBar::iconOptions(const ZuButtonBarItem &item) const
 
 void ZuButtonBar::build()
 {
-    qDeleteAll(_widgets);
+    // A rebuild may come from an item's own press: the old items go once it has returned.
+    for (QWidget *w : std::as_const(_widgets)) {
+        w->hide();
+        w->deleteLater();
+    }
     _widgets.clear();
     auto *row = static_cast<QHBoxLayout *>(layout());
     row->setContentsMargins(_options.padding.value_or(QMargins()));

@@ -263,8 +263,11 @@ bool ZuIcon::event(QEvent *event)
         if (!_hovered) {
             _hovered = true;
             const QPointF global = QCursor::pos();
-            if (_options.onEnter)
-                _options.onEnter({mapFromGlobal(global), global});
+            QPointer<ZuIcon> alive(this);
+            if (const auto onEnter = _options.onEnter)
+                onEnter({mapFromGlobal(global), global});
+            if (!alive)
+                return true;
             setState(ZuIconEvent::over);
         }
         break;
@@ -272,8 +275,11 @@ bool ZuIcon::event(QEvent *event)
         if (_hovered) {
             _hovered = false;
             const QPointF global = QCursor::pos();
-            if (_options.onExit)
-                _options.onExit({mapFromGlobal(global), global});
+            QPointer<ZuIcon> alive(this);
+            if (const auto onExit = _options.onExit)
+                onExit({mapFromGlobal(global), global});
+            if (!alive)
+                return true;
             setState(ZuIconEvent::none);
         }
         break;

@@ -113,8 +113,10 @@ bool GestureCore::handleEvent(QEvent *event)
             return false;
         if (!_options.onEnter)
             return false;
-        _options.onEnter({e->position(), e->globalPosition()});
-        if (_options.overCircleEffect) {
+        QPointer<GestureCore> alive(this);
+        const auto onEnter = _options.onEnter;
+        onEnter({e->position(), e->globalPosition()});
+        if (alive && _options.overCircleEffect) {
             _lastEvent = GestureEvents::enter;
             rebuild();
             kit::runAnimation(*_fade);
@@ -128,8 +130,10 @@ bool GestureCore::handleEvent(QEvent *event)
         if (!_options.onExit)
             return false;
         const QPointF global = QCursor::pos();
-        _options.onExit({_host->mapFromGlobal(global), global});
-        if (_options.overCircleEffect) {
+        QPointer<GestureCore> alive(this);
+        const auto onExit = _options.onExit;
+        onExit({_host->mapFromGlobal(global), global});
+        if (alive && _options.overCircleEffect) {
             _lastEvent = GestureEvents::exit;
             _fade->stop();
             _fade->setCurrentTime(0);
@@ -140,8 +144,8 @@ bool GestureCore::handleEvent(QEvent *event)
     }
     case QEvent::MouseMove: {
         auto *e = static_cast<QMouseEvent *>(event);
-        if (_options.onHover)
-            _options.onHover({e->position(), e->globalPosition()});
+        if (const auto onHover = _options.onHover)
+            onHover({e->position(), e->globalPosition()});
         return false;
     }
     case QEvent::MouseButtonPress:
@@ -150,8 +154,9 @@ bool GestureCore::handleEvent(QEvent *event)
         if (e->button() == Qt::RightButton) {
             if (!_options.onRightClick)
                 return false;
-            _options.onRightClick({e->position(), e->globalPosition()});
             e->accept();
+            const auto onRightClick = _options.onRightClick;
+            onRightClick({e->position(), e->globalPosition()});
             return true;
         }
         if (e->button() != Qt::LeftButton)
@@ -160,9 +165,14 @@ bool GestureCore::handleEvent(QEvent *event)
         _doubleTapped = doubleClick && _options.onDoubleTap;
         if (_doubleTapped)
             _pendingTapTimer->stop();
+        QPointer<GestureCore> alive(this);
         primaryDown(e);
-        if (_doubleTapped && _options.onDoubleTap)
-            _options.onDoubleTap();
+        if (alive && _doubleTapped && _options.onDoubleTap) {
+            const auto onDoubleTap = _options.onDoubleTap;
+            onDoubleTap();
+        }
+        if (!alive)
+            return true;
         const bool takes = hasTap() || hasLongPress() || _options.onDoubleTap ||
                            _options.onTapDown || _options.behavior == HitTestBehavior::opaque;
         e->setAccepted(takes);
@@ -172,8 +182,11 @@ bool GestureCore::handleEvent(QEvent *event)
         auto *e = static_cast<QMouseEvent *>(event);
         if (e->button() != Qt::LeftButton)
             return false;
+        const bool wasPressed = _pressed;
+        // A tap callback may delete the host (and this with it).
+        QPointer<GestureCore> alive(this);
         primaryUp(e);
-        return _pressed;
+        return wasPressed || !alive;
     }
     default:
         return false;
@@ -185,8 +198,12 @@ void GestureCore::primaryDown(QMouseEvent *event)
     _lastPressPosition = event->globalPosition();
     _pressed = true;
     _longPressFired = false;
-    if (_options.onTapDown)
-        _options.onTapDown({event->position(), event->globalPosition()});
+    if (const auto onTapDown = _options.onTapDown) {
+        QPointer<GestureCore> alive(this);
+        onTapDown({event->position(), event->globalPosition()});
+        if (!alive)
+            return;
+    }
     if (!_options.enable)
         return;
     if (hasLongPress() && !_doubleTapped)
