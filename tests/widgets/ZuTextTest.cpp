@@ -3,6 +3,7 @@
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/display/vellText.h"
 
+#include <QFontMetricsF>
 #include <QStyleHints>
 #include <QTest>
 #include <QVBoxLayout>
@@ -216,6 +217,20 @@ TEST_F(ZuTextTest, invisibleTextIsAnEmptyBoxOfNoSize)
     EXPECT_EQ(shown->y(), 0);
     QTest::mouseClick(hidden, Qt::LeftButton, {}, QPoint(0, 0));
     EXPECT_EQ(presses, 0);
+}
+
+TEST_F(ZuTextTest, naturalSizeHoldsTheWholeText)
+{
+    for (const QString &text :
+         {QStringLiteral("Clients"), QStringLiteral("Site web de l'URSSAF")}) {
+        for (qreal size : {8.0, 14.0}) {
+            const ZuText caption(text, {.textFontSize = size});
+            const qreal advance =
+                QFontMetricsF(kit::TextStyle{.fontSize = size}.toFont()).horizontalAdvance(text);
+            EXPECT_GE(caption.sizeHint().width(), advance) << text.toStdString() << size;
+            EXPECT_LE(caption.sizeHint().width(), advance + 1) << text.toStdString() << size;
+        }
+    }
 }
 
 TEST_F(ZuTextTest, lineLimitsAndWrapping)

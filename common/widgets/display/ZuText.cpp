@@ -84,7 +84,7 @@ TextStyle plainStyle(QRgb color, qreal size, int weight, kit::FontStyle style)
 
 QSize childSize(const QWidget *w)
 {
-    return w && !w->isHidden() ? w->sizeHint().expandedTo(QSize(0, 0)) : QSize();
+    return w && !w->isHidden() ? w->sizeHint().expandedTo(QSize(0, 0)) : QSize(0, 0);
 }
 
 } // namespace
@@ -367,13 +367,13 @@ ZuText::Geometry ZuText::layoutFor(int width) const
     const QSize prefixS = childSize(_prefix);
     const QSize suffixS = childSize(_suffix);
     const QSizeF natural = main.naturalSize();
-    QSize afterS;
+    QSize afterS(0, 0);
     if (!o.textAfter.isEmpty())
         afterS = lineBlock(o.textAfter, textAfterStyle(), ZuTextAlign::center)
                      .naturalSize()
                      .toSize()
                      .grownBy(o.textAfterMargin);
-    QSize badgeS;
+    QSize badgeS(0, 0);
     if (isBadgeShown()) {
         const QSizeF t =
             gfx::TextBlock{.text = o.badgeText,
@@ -387,7 +387,7 @@ ZuText::Geometry ZuText::layoutFor(int width) const
     const int fixed = (_icon ? iconS.width() + iconGap : 0) + prefixS.width() + afterS.width() +
                       suffixS.width() + tm.left() + tm.right() + badgeS.width();
 
-    QSize aboveS, belowS;
+    QSize aboveS(0, 0), belowS(0, 0);
     const gfx::TextBlock above = lineBlock(o.textAbove, textAboveStyle(), o.textAboveAlign);
     const gfx::TextBlock below = lineBlock(o.textBelow, textBelowStyle(), o.textBelowAlign);
     if (!o.textAbove.isEmpty())
@@ -433,11 +433,11 @@ ZuText::Geometry ZuText::layoutFor(int width) const
         g.prefix = cell(prefixS);
     const bool badgeStart = o.badgePosition == ZuBadgePosition::topStart ||
                             o.badgePosition == ZuBadgePosition::bottomStart;
-    if (badgeS.isValid() && badgeStart)
+    if (!badgeS.isEmpty() && badgeStart)
         x += badgeS.width();
     g.mainText = QRect(x + tm.left(), y + (rowH - textH) / 2, textW, textH);
     x += textW + tm.left() + tm.right();
-    if (badgeS.isValid()) {
+    if (!badgeS.isEmpty()) {
         const bool bottom = o.badgePosition == ZuBadgePosition::bottomStart ||
                             o.badgePosition == ZuBadgePosition::bottomEnd;
         const int bx = badgeStart ? g.mainText.left() - tm.left() - badgeS.width() : x;
