@@ -4,9 +4,11 @@
 #include "common/widgets/display/vellText.h"
 
 #include <QFontMetricsF>
+
 #include <QStyleHints>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -231,6 +233,29 @@ TEST_F(ZuTextTest, naturalSizeHoldsTheWholeText)
             EXPECT_LE(caption.sizeHint().width(), advance + 1) << text.toStdString() << size;
         }
     }
+}
+
+TEST_F(ZuTextTest, quarterTurnStandsTheTextUpright)
+{
+    // The ink of a long one-line caption is wide; turned a quarter, it is tall.
+    auto inkBox = [](QWidget *w) {
+        const QImage image = w->grab().toImage();
+        QRect box;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qRed(image.pixel(x, y)) < 128)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    };
+    auto *flat = place(new ZuText("Axe vertical", {.textFontSize = 14}), QSize(120, 120));
+    auto *turned = place(new ZuText("Axe vertical", {.rotateAngle = M_PI / 2, .textFontSize = 14}),
+                         QSize(120, 120));
+    const QRect a = inkBox(flat);
+    const QRect b = inkBox(turned);
+    EXPECT_GT(a.width(), 3 * a.height());
+    EXPECT_GT(b.height(), 3 * b.width());
+    // Turned clockwise around the centre of the control: the line near the top goes right.
+    EXPECT_NEAR(b.center().x(), 60 + (60 - a.center().y()), 3);
 }
 
 TEST_F(ZuTextTest, lineLimitsAndWrapping)
