@@ -286,8 +286,9 @@ TEST_F(ZuTextTest, badgeNeedsTextAndRoom)
             "Demandes",
             {.badgeText = c.badgeText, .badgeVisible = true, .textExpanded = c.expanded}));
         EXPECT_EQ(text->isBadgeShown(), c.shown) << c.badgeText.toStdString() << c.expanded;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_TRUE(anyPixel(text->grab().toImage(), text->rect(), 0xFFE040FB));
+        }
     }
 }
 

@@ -1,14 +1,13 @@
 #include "common/widgets/display/ZuText.h"
+#include "common/widgets/display/ZuTextParts.h"
 
 #include "common/widgets/gesture/GestureCore.h"
 #include "common/widgets/gfx/Shadows.h"
 #include "common/widgets/gfx/TextPainter.h"
-#include "common/widgets/gfx/gfxColor.h"
 #include "common/widgets/kit/EnumText.h"
 #include "common/widgets/kit/KitTime.h"
 
 #include <QEasingCurve>
-#include <QFontDatabase>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -17,25 +16,12 @@
 #include <numbers>
 
 using kit::TextStyle;
-
-QString enumText(ZuTextStyles value)
-{
-    using E = ZuTextStyles;
-    return kit::enumTextFrom("ZuTextStyles", value,
-                             {{E::none, "none"},
-                              {E::textonly, "textonly"},
-                              {E::settinglinenoborder, "settinglinenoborder"},
-                              {E::drawerlinenoborder, "drawerlinenoborder"},
-                              {E::drawerlinewideborder, "drawerlinewideborder"},
-                              {E::neumorphicpositive, "neumorphicpositive"},
-                              {E::neumorphicnegative, "neumorphicnegative"}});
-}
+using zutext::plainStyle;
 
 namespace {
 
 constexpr int iconGap = 5;
 constexpr QRgb bottomLineColor = 0x0F000000; // gfxColor::getGray(0, alpha 15)
-constexpr QRgb dropShadowColor = 0x50000000;
 constexpr int badgePaddingX = 5;
 constexpr int badgePaddingY = 2;
 
@@ -77,11 +63,6 @@ int rowX(ZuTextAlign align, int column, int w)
     return align == ZuTextAlign::justify ? 0 : lineX(align, column, w);
 }
 
-TextStyle plainStyle(QRgb color, qreal size, int weight, kit::FontStyle style)
-{
-    return TextStyle{.color = color, .fontSize = size, .fontWeight = weight, .fontStyle = style};
-}
-
 QSize childSize(const QWidget *w)
 {
     return w && !w->isHidden() ? w->sizeHint().expandedTo(QSize(0, 0)) : QSize(0, 0);
@@ -113,42 +94,6 @@ ZuText::ZuText(const QString &text, Options options, QWidget *parent)
 }
 
 ZuText::~ZuText() = default;
-
-ZuText::Options ZuText::applyPreset(Options o, int *bottomLine)
-{
-    int line = 0;
-    auto presetInsets = [&o](QMargins insets) {
-        if (!o.padding || o.padding->isNull())
-            o.padding = insets;
-    };
-    switch (o.style) {
-    case ZuTextStyles::settinglinenoborder:
-        presetInsets({10, 0, 0, 0});
-        o.textColor = 0xFF646464;
-        o.textFontSize = 14;
-        o.textFontWeight = 400;
-        o.textFontStyle = kit::FontStyle::normal;
-        o.textAlign = ZuTextAlign::left;
-        o.textExpanded = true;
-        break;
-    case ZuTextStyles::drawerlinewideborder:
-        line = 3;
-        [[fallthrough]];
-    case ZuTextStyles::drawerlinenoborder:
-        o.backColor = 0x00000000;
-        presetInsets({10, 10, 0, 10});
-        o.textColor = 0xFFFFFFFF;
-        o.textFontSize = 16;
-        o.textFontWeight = 400;
-        o.textFontStyle = kit::FontStyle::normal;
-        break;
-    default:
-        break;
-    }
-    if (bottomLine)
-        *bottomLine = line;
-    return o;
-}
 
 void ZuText::adoptChild(QPointer<QWidget> &slot, QWidget *widget)
 {
@@ -241,78 +186,6 @@ bool ZuText::isBadgeShown() const
 {
     return _options.visible && !textOnly() && _options.badgeVisible &&
            !_options.badgeText.isEmpty() && !_options.textExpanded;
-}
-
-TextStyle ZuText::mainTextStyle() const
-{
-    const Options &o = _options;
-    TextStyle style;
-    if (textOnly()) {
-        style = plainStyle(o.textColor, o.textFontSize, o.textFontWeight, o.textFontStyle);
-        if (o.textShadow)
-            style.shadows = {{dropShadowColor, o.textShadowOffset, o.textShadowBlurRadius}};
-        return style;
-    }
-    // _getColor
-    QRgb color = o.textColor;
-    if (!o.enable)
-        color = o.textDisableColor;
-    else if (o.link && _hovered)
-        color = o.linkOverTextColor;
-    // _getDecoration
-    const kit::TextDecoration decoration =
-        o.enable && o.link && _hovered ? o.linkOverTextStyleDecoration : o.textStyleDecoration;
-    // _getShadow
-    std::vector<kit::TextShadow> shadows;
-    if (kit::nameHas(o.style, "neumorphic")) {
-        const bool positive = o.style == ZuTextStyles::neumorphicpositive;
-        const QPointF one(1, 1);
-        shadows.push_back({gfxColor::darken(o.textColor, 0.3), positive ? one : -one, 4});
-        shadows.push_back({gfxColor::lighten(o.textColor, 0.3), positive ? -one : one, 4});
-    } else if (o.textShadow) {
-        shadows.push_back({dropShadowColor, o.textShadowOffset, o.textShadowBlurRadius});
-    }
-
-    if (o.textStyle) {
-        style = *o.textStyle;
-    } else {
-        style = plainStyle(color, o.textFontSize, o.textFontWeight, o.textFontStyle);
-        style.shadows = std::move(shadows);
-        style.decoration = decoration;
-        style.decorationColor = color;
-    }
-    if (o.textBlurred) {
-        style = TextStyle{.color = 0x00000000,
-                          .fontSize = style.fontSize,
-                          .fontWeight = style.fontWeight,
-                          .fontStyle = style.fontStyle,
-                          .shadows = {{0x5A000000, QPointF(0, 0), 7}}};
-    }
-    // _getGoogleFontTextStyle: a family the font database lacks leaves the style unchanged.
-    if (!o.textGoogleFontName.isEmpty() && QFontDatabase::hasFamily(o.textGoogleFontName))
-        style.family = o.textGoogleFontName;
-    return style;
-}
-
-TextStyle ZuText::textAboveStyle() const
-{
-    const Options &o = _options;
-    return plainStyle(o.textAboveColor, o.textAboveFontSize, o.textAboveFontWeight,
-                      o.textAboveFontStyle);
-}
-
-TextStyle ZuText::textBelowStyle() const
-{
-    const Options &o = _options;
-    return plainStyle(o.textBelowColor, o.textBelowFontSize, o.textBelowFontWeight,
-                      o.textBelowFontStyle);
-}
-
-TextStyle ZuText::textAfterStyle() const
-{
-    const Options &o = _options;
-    return plainStyle(o.textAfterColor, o.textAfterFontSize, o.textAfterFontWeight,
-                      o.textAfterFontStyle);
 }
 
 namespace {
