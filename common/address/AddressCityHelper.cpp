@@ -1,0 +1,40 @@
+#include "common/address/AddressCityHelper.h"
+
+#include "common/core/lists/TextFields.h"
+
+namespace {
+
+constexpr TextField<AddressCityModel> cityFields[] = {
+    {"title", &AddressCityModel::title},
+    {"code", &AddressCityModel::code},
+    {"shortcode", &AddressCityModel::shortcode},
+    {"postcode", &AddressCityModel::postcode},
+    {"departmentcode", &AddressCityModel::departmentcode},
+};
+
+} // namespace
+
+QString AddressCityModel::toString() const
+{
+    return AddressCityHelper::toJsonString(*this);
+}
+
+AddressCityModel AddressCityHelper::fromMap(const QVariantMap &map)
+{
+    return textFields::fromMap<AddressCityModel>(cityFields, map);
+}
+
+AddressCityModel AddressCityHelper::fromJson(const nlohmann::json &object)
+{
+    return textFields::fromJson<AddressCityModel>(cityFields, object);
+}
+
+TextRowMap AddressCityHelper::toMap(const AddressCityModel &model)
+{
+    return textFields::toMap<AddressCityModel>(cityFields, model);
+}
+
+QString AddressCityHelper::toJsonString(const AddressCityModel &model)
+{
+    return textFields::toJsonString<AddressCityModel>(cityFields, model);
+}

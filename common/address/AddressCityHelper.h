@@ -1,0 +1,22 @@
+#pragma once
+
+#include "common/address/AddressCityModel.h"
+#include "common/core/lists/TextRowMap.h"
+
+#include <QVariantMap>
+
+#include <nlohmann/json_fwd.hpp>
+
+// Reading and writing of commune rows under the file keys "title", "code", "shortcode",
+// "postcode" and "departmentcode". Never fails: a missing key or a value that is not a text
+// reads as the empty text.
+class AddressCityHelper
+{
+public:
+    static AddressCityModel fromMap(const QVariantMap &map);
+    static AddressCityModel fromJson(const nlohmann::json &object);
+    // The five fields in file key order.
+    static TextRowMap toMap(const AddressCityModel &model);
+    // Compact JSON of toMap(); the empty text when the row is not isNotEmpty() or on failure.
+    static QString toJsonString(const AddressCityModel &model);
+};

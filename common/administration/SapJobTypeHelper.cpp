@@ -1,0 +1,39 @@
+#include "common/administration/SapJobTypeHelper.h"
+
+#include "common/core/lists/TextFields.h"
+
+namespace {
+
+constexpr TextField<SapJobTypeModel> jobTypeFields[] = {
+    {"category", &SapJobTypeModel::category},
+    {"code", &SapJobTypeModel::code},
+    {"title", &SapJobTypeModel::title},
+    {"shorttitle", &SapJobTypeModel::shorttitle},
+};
+
+} // namespace
+
+QString SapJobTypeModel::toString() const
+{
+    return SapJobTypeHelper::toJsonString(*this);
+}
+
+SapJobTypeModel SapJobTypeHelper::fromMap(const QVariantMap &map)
+{
+    return textFields::fromMap<SapJobTypeModel>(jobTypeFields, map);
+}
+
+SapJobTypeModel SapJobTypeHelper::fromJson(const nlohmann::json &object)
+{
+    return textFields::fromJson<SapJobTypeModel>(jobTypeFields, object);
+}
+
+TextRowMap SapJobTypeHelper::toMap(const SapJobTypeModel &model)
+{
+    return textFields::toMap<SapJobTypeModel>(jobTypeFields, model);
+}
+
+QString SapJobTypeHelper::toJsonString(const SapJobTypeModel &model)
+{
+    return textFields::toJsonString<SapJobTypeModel>(jobTypeFields, model);
+}

@@ -1,0 +1,38 @@
+#include "common/administration/SapRequestStatusHelper.h"
+
+#include "common/core/lists/TextFields.h"
+
+namespace {
+
+constexpr TextField<SapRequestStatusModel> statusFields[] = {
+    {"code", &SapRequestStatusModel::code},
+    {"title", &SapRequestStatusModel::title},
+    {"description", &SapRequestStatusModel::description},
+};
+
+} // namespace
+
+QString SapRequestStatusModel::toString() const
+{
+    return SapRequestStatusHelper::toJsonString(*this);
+}
+
+SapRequestStatusModel SapRequestStatusHelper::fromMap(const QVariantMap &map)
+{
+    return textFields::fromMap<SapRequestStatusModel>(statusFields, map);
+}
+
+SapRequestStatusModel SapRequestStatusHelper::fromJson(const nlohmann::json &object)
+{
+    return textFields::fromJson<SapRequestStatusModel>(statusFields, object);
+}
+
+TextRowMap SapRequestStatusHelper::toMap(const SapRequestStatusModel &model)
+{
+    return textFields::toMap<SapRequestStatusModel>(statusFields, model);
+}
+
+QString SapRequestStatusHelper::toJsonString(const SapRequestStatusModel &model)
+{
+    return textFields::toJsonString<SapRequestStatusModel>(statusFields, model);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+// Descriptor-driven reading and writing of row models whose fields are all texts. A model
+// declares its fields once, in file key order:
+//
+//     constexpr TextField<AddressCityModel> fields[] = {{"title", &AddressCityModel::title}, ...};
+//
+// Include this header in .cpp files only: it pulls in nlohmann/json.
+
+#include "common/core/lists/JsonObjectArray.h"
+#include "common/core/lists/TextRowMap.h"
+#include "common/core/values/DataUtils.h"
+
+#include <QVariantMap>
+
+#include <nlohmann/json.hpp>
+
+#include <span>
+
+template <class Model> struct TextField
+{
+    const char *key;
+    QString Model::*member;
+};
+
+namespace textFields {
+
+// Every field read with DataUtils::checkString: empty when missing or not a text.
+template <class Model>
+Model fromMap(std::span<const TextField<Model>> fields, const QVariantMap &map)
+{
+    Model model;
+    for (const TextField<Model> &field : fields)
+        model.*field.member = DataUtils::checkString(map.value(QLatin1String(field.key)));
+    return model;
+}
+
+// The same reading from a JSON object, without going through QVariant.
+template <class Model>
+Model fromJson(std::span<const TextField<Model>> fields, const nlohmann::json &object)
+{
+    Model model;
+    for (const TextField<Model> &field : fields)
+        model.*field.member = JsonObjectArray::text(object, field.key);
+    return model;
+}
+
+template <class Model>
+TextRowMap toMap(std::span<const TextField<Model>> fields, const Model &model)
+{
+    TextRowMap map;
+    map.reserve(static_cast<qsizetype>(fields.size()));
+    for (const TextField<Model> &field : fields)
+        map.append({QString::fromLatin1(field.key), model.*field.member});
+    return map;
+}
+
+// Compact JSON of the fields in key order; the empty text when the model is empty
+// (!isNotEmpty()) or cannot be written.
+template <class Model>
+QString toJsonString(std::span<const TextField<Model>> fields, const Model &model)
+{
+    if (!model.isNotEmpty())
+        return {};
+    try {
+        nlohmann::ordered_json object = nlohmann::ordered_json::object();
+        for (const TextField<Model> &field : fields)
+            object[field.key] = (model.*field.member).toStdString();
+        return QString::fromStdString(object.dump());
+    } catch (const nlohmann::json::exception &) {
+        return {};
+    }
+}
+
+} // namespace textFields
