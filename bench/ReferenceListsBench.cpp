@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -40,6 +41,21 @@ void findCities(benchmark::State &state, const char *text)
 BENCHMARK_CAPTURE(findCities, postcode_75, "75")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(findCities, title_par, "par")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(findCities, title_saint, "saint")->Unit(benchmark::kMicrosecond);
+
+// 1 000 searches as a user types, by postcode and by name.
+void thousandFinds(benchmark::State &state)
+{
+    const AddressCity &cities = loadedCities();
+    const QString typed[] = {
+        QStringLiteral("7"), QStringLiteral("75"), QStringLiteral("750"), QStringLiteral("7501"),
+        QStringLiteral("l"), QStringLiteral("ly"), QStringLiteral("lyo"), QStringLiteral("lyon"),
+        QStringLiteral("s"), QStringLiteral("sa"), QStringLiteral("sai"), QStringLiteral("sain")};
+    for (auto _ : state) {
+        for (int i = 0; i < 1000; ++i)
+            benchmark::DoNotOptimize(cities.find(typed[i % std::size(typed)]));
+    }
+}
+BENCHMARK(thousandFinds)->Unit(benchmark::kMillisecond);
 
 void postcodeOfTitle(benchmark::State &state)
 {

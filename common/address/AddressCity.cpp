@@ -13,12 +13,13 @@ QString AddressCity::assetPath()
 bool AddressCity::load(QString *error)
 {
     _items.clear();
+    JsonTextPool pool;
     return ReferenceFile::loadAsset(
         assetPath(), "AddressCity.load",
-        [this](const nlohmann::json &object) {
-            _items.append(AddressCityHelper::fromJson(object));
+        [this, &pool](const JsonObjectView &object) {
+            _items.append(AddressCityHelper::fromObject(object, &pool));
         },
-        error);
+        error, [this](qsizetype estimate) { _items.reserve(estimate); });
 }
 
 QList<AddressCityModel> AddressCity::find(const QString &text) const

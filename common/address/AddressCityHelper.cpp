@@ -7,9 +7,9 @@ namespace {
 constexpr TextField<AddressCityModel> cityFields[] = {
     {"title", &AddressCityModel::title},
     {"code", &AddressCityModel::code},
-    {"shortcode", &AddressCityModel::shortcode},
-    {"postcode", &AddressCityModel::postcode},
-    {"departmentcode", &AddressCityModel::departmentcode},
+    {"shortcode", &AddressCityModel::shortcode, true},
+    {"postcode", &AddressCityModel::postcode, true},
+    {"departmentcode", &AddressCityModel::departmentcode, true},
 };
 
 } // namespace
@@ -24,9 +24,9 @@ AddressCityModel AddressCityHelper::fromMap(const QVariantMap &map)
     return textFields::fromMap<AddressCityModel>(cityFields, map);
 }
 
-AddressCityModel AddressCityHelper::fromJson(const nlohmann::json &object)
+AddressCityModel AddressCityHelper::fromObject(const JsonObjectView &object, JsonTextPool *pool)
 {
-    return textFields::fromJson<AddressCityModel>(cityFields, object);
+    return textFields::fromObject<AddressCityModel>(cityFields, object, pool);
 }
 
 TextRowMap AddressCityHelper::toMap(const AddressCityModel &model)

@@ -5,7 +5,8 @@
 
 #include <QVariantMap>
 
-#include <nlohmann/json_fwd.hpp>
+class JsonObjectView;
+class JsonTextPool;
 
 // Reading and writing of commune rows under the file keys "title", "code", "shortcode",
 // "postcode" and "departmentcode". Never fails: a missing key or a value that is not a text
@@ -14,7 +15,9 @@ class AddressCityHelper
 {
 public:
     static AddressCityModel fromMap(const QVariantMap &map);
-    static AddressCityModel fromJson(const nlohmann::json &object);
+    // From an object of the data file; the codes that repeat from row to row share their texts
+    // through `pool` when one is given.
+    static AddressCityModel fromObject(const JsonObjectView &object, JsonTextPool *pool = nullptr);
     // The five fields in file key order.
     static TextRowMap toMap(const AddressCityModel &model);
     // Compact JSON of toMap(); the empty text when the row is not isNotEmpty() or on failure.

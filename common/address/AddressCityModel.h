@@ -16,3 +16,6 @@ struct AddressCityModel
     // AddressCityHelper::toJsonString of this row.
     QString toString() const;
 };
+
+// Only QString members: a list may move rows with memmove when it grows.
+Q_DECLARE_TYPEINFO(AddressCityModel, Q_RELOCATABLE_TYPE);

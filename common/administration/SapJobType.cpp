@@ -14,8 +14,10 @@ bool SapJobType::load(QString *error)
     _items.clear();
     return ReferenceFile::loadAsset(
         assetPath(), "SapJobType.load",
-        [this](const nlohmann::json &object) { _items.append(SapJobTypeHelper::fromJson(object)); },
-        error);
+        [this](const JsonObjectView &object) {
+            _items.append(SapJobTypeHelper::fromObject(object));
+        },
+        error, [this](qsizetype estimate) { _items.reserve(estimate); });
 }
 
 KeyValueList SapJobType::toKeyValueList() const

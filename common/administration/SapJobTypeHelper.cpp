@@ -23,9 +23,9 @@ SapJobTypeModel SapJobTypeHelper::fromMap(const QVariantMap &map)
     return textFields::fromMap<SapJobTypeModel>(jobTypeFields, map);
 }
 
-SapJobTypeModel SapJobTypeHelper::fromJson(const nlohmann::json &object)
+SapJobTypeModel SapJobTypeHelper::fromObject(const JsonObjectView &object)
 {
-    return textFields::fromJson<SapJobTypeModel>(jobTypeFields, object);
+    return textFields::fromObject<SapJobTypeModel>(jobTypeFields, object);
 }
 
 TextRowMap SapJobTypeHelper::toMap(const SapJobTypeModel &model)

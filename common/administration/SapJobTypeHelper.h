@@ -5,7 +5,7 @@
 
 #include <QVariantMap>
 
-#include <nlohmann/json_fwd.hpp>
+class JsonObjectView;
 
 // Reading and writing of job types under the file keys "category", "code", "title" and
 // "shorttitle". Never fails: a missing key or a value that is not a text reads as the empty
@@ -14,7 +14,7 @@ class SapJobTypeHelper
 {
 public:
     static SapJobTypeModel fromMap(const QVariantMap &map);
-    static SapJobTypeModel fromJson(const nlohmann::json &object);
+    static SapJobTypeModel fromObject(const JsonObjectView &object);
     // The four fields in file key order.
     static TextRowMap toMap(const SapJobTypeModel &model);
     // Compact JSON of toMap(); the empty text when the row is not isNotEmpty() or on failure.

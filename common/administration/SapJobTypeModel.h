@@ -19,3 +19,6 @@ struct SapJobTypeModel
     // SapJobTypeHelper::toJsonString of this row.
     QString toString() const;
 };
+
+// Only QString members: a list may move rows with memmove when it grows.
+Q_DECLARE_TYPEINFO(SapJobTypeModel, Q_RELOCATABLE_TYPE);

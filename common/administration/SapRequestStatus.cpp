@@ -13,8 +13,8 @@ bool SapRequestStatus::load(QString *error)
     _items.clear();
     return ReferenceFile::loadPlainFile(
         filePath(), "SapRequestStatus.load",
-        [this](const nlohmann::json &object) {
-            _items.append(SapRequestStatusHelper::fromJson(object));
+        [this](const JsonObjectView &object) {
+            _items.append(SapRequestStatusHelper::fromObject(object));
         },
-        error);
+        error, [this](qsizetype estimate) { _items.reserve(estimate); });
 }

@@ -22,9 +22,9 @@ SapRequestStatusModel SapRequestStatusHelper::fromMap(const QVariantMap &map)
     return textFields::fromMap<SapRequestStatusModel>(statusFields, map);
 }
 
-SapRequestStatusModel SapRequestStatusHelper::fromJson(const nlohmann::json &object)
+SapRequestStatusModel SapRequestStatusHelper::fromObject(const JsonObjectView &object)
 {
-    return textFields::fromJson<SapRequestStatusModel>(statusFields, object);
+    return textFields::fromObject<SapRequestStatusModel>(statusFields, object);
 }
 
 TextRowMap SapRequestStatusHelper::toMap(const SapRequestStatusModel &model)

@@ -5,7 +5,7 @@
 
 #include <QVariantMap>
 
-#include <nlohmann/json_fwd.hpp>
+class JsonObjectView;
 
 // Reading and writing of status labels under the file keys "code", "title" and
 // "description". Never fails: a missing key or a value that is not a text reads as the empty
@@ -14,7 +14,7 @@ class SapRequestStatusHelper
 {
 public:
     static SapRequestStatusModel fromMap(const QVariantMap &map);
-    static SapRequestStatusModel fromJson(const nlohmann::json &object);
+    static SapRequestStatusModel fromObject(const JsonObjectView &object);
     // The three fields in file key order.
     static TextRowMap toMap(const SapRequestStatusModel &model);
     // Compact JSON of toMap(); the empty text when the row is not isNotEmpty() or on failure.

@@ -16,3 +16,6 @@ struct SapRequestStatusModel
     // SapRequestStatusHelper::toJsonString of this row.
     QString toString() const;
 };
+
+// Only QString members: a list may move rows with memmove when it grows.
+Q_DECLARE_TYPEINFO(SapRequestStatusModel, Q_RELOCATABLE_TYPE);

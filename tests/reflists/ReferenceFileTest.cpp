@@ -9,8 +9,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <nlohmann/json.hpp>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,11 +18,7 @@ QStringList codesOf(const QByteArray &text, bool *ok, QString *error = nullptr)
 {
     QStringList codes;
     *ok = JsonObjectArray::forEachObject(
-        text,
-        [&codes](const nlohmann::json &object) {
-            codes.append(JsonObjectArray::text(object, "code"));
-        },
-        error);
+        text, [&codes](const JsonObjectView &object) { codes.append(object.text("code")); }, error);
     return codes;
 }
 
@@ -47,16 +41,35 @@ TEST(JsonObjectArray, HandsOverObjectsInOrderOrFails)
          R"([{"code":10},{"code":null},{"code":["A"]}])",
          true,
          {QString(), QString(), QString()}},
-        {"malformed JSON", R"([{"code":"A"},{"code":)", false, {}},
-        {"trailing text", R"([{"code":"A"}] x)", false, {}},
+        // Read in one pass: the objects complete before a syntax error are handed over.
+        {"cut off", R"([{"code":"A"},{"code":)", false, {QStringLiteral("A")}},
+        {"malformed first object", R"([{"code":"A"]])", false, {}},
+        {"trailing text", R"([{"code":"A"}] x)", false, {QStringLiteral("A")}},
         {"empty text", "", false, {}},
         {"top level object", R"({"code":"A"})", false, {}},
         {"top level text", R"("A")", false, {}},
+        {"top level object holding objects", R"({"a":{"code":"A"},"b":[{"code":"B"}]})", false, {}},
         {"text element after an object",
          R"([{"code":"A"},"B",{"code":"C"}])",
          false,
          {QStringLiteral("A")}},
         {"array element first", R"([[],{"code":"C"}])", false, {}},
+        {"object element after an array element",
+         R"([{"code":"A"},[{"code":"B"}],{"code":"C"}])",
+         false,
+         {QStringLiteral("A")}},
+        {"nested values are not members",
+         R"([{"x":{"code":"N"},"y":[{"code":"M"}]},{"code":"D"}])",
+         true,
+         {QString(), QStringLiteral("D")}},
+        {"a key given twice reads as its last value",
+         R"([{"code":"A","code":"B"}])",
+         true,
+         {QStringLiteral("B")}},
+        {"malformed after a text element",
+         R"([{"code":"A"},"B",{"code":)",
+         false,
+         {QStringLiteral("A")}},
         {"null element", R"([{"code":"A"},null])", false, {QStringLiteral("A")}},
     };
     for (const Case &c : cases) {
@@ -71,15 +84,38 @@ TEST(JsonObjectArray, HandsOverObjectsInOrderOrFails)
 
 TEST(JsonObjectArray, ValueKeepsTheTypeOfTheFile)
 {
-    const nlohmann::json object = nlohmann::json::parse(
-        R"({"text":"99100","integer":99100,"real":1.5,"flag":true,"none":null,"list":[1]})");
-    EXPECT_EQ(JsonObjectArray::value(object, "text"), QVariant(QStringLiteral("99100")));
-    EXPECT_EQ(JsonObjectArray::value(object, "integer").toLongLong(), 99100);
-    EXPECT_NE(JsonObjectArray::value(object, "integer").typeId(), QMetaType::QString);
-    EXPECT_EQ(JsonObjectArray::value(object, "real"), QVariant(1.5));
-    EXPECT_EQ(JsonObjectArray::value(object, "flag"), QVariant(true));
-    for (const char *key : {"none", "list", "missing"})
-        EXPECT_FALSE(JsonObjectArray::value(object, key).isValid()) << key;
+    QList<QVariant> values;
+    const QByteArray text =
+        R"([{"text":"99100","integer":99100,"big":18446744073709551615,"real":1.5,"flag":true,)"
+        R"("none":null,"list":[1],"object":{"a":1}}])";
+    const char *keys[] = {"text", "integer", "big",    "real",   "flag",
+                          "none", "list",    "object", "missing"};
+    ASSERT_TRUE(JsonObjectArray::forEachObject(text, [&](const JsonObjectView &object) {
+        for (const char *key : keys)
+            values.append(object.value(key));
+        EXPECT_EQ(object.text("integer"), QString());
+    }));
+    ASSERT_EQ(values.size(), 9);
+    EXPECT_EQ(values[0], QVariant(QStringLiteral("99100")));
+    EXPECT_EQ(values[1].typeId(), QMetaType::LongLong);
+    EXPECT_EQ(values[1].toLongLong(), 99100);
+    EXPECT_EQ(values[2].toULongLong(), 18446744073709551615ULL);
+    EXPECT_EQ(values[3], QVariant(1.5));
+    EXPECT_EQ(values[4], QVariant(true));
+    for (int i = 5; i < 9; ++i)
+        EXPECT_FALSE(values[i].isValid()) << keys[i];
+}
+
+TEST(JsonTextPool, SharesEqualTextsAndReadsLikeText)
+{
+    JsonTextPool pool;
+    QList<QString> texts;
+    ASSERT_TRUE(JsonObjectArray::forEachObject(
+        R"([{"d":"075"},{"d":"075"},{"d":"069"},{"d":75},{}])",
+        [&](const JsonObjectView &object) { texts.append(pool.text(object, "d")); }));
+    EXPECT_EQ(texts, QList<QString>({QStringLiteral("075"), QStringLiteral("075"),
+                                     QStringLiteral("069"), QString(), QString()}));
+    EXPECT_EQ(texts[0].constData(), texts[1].constData()) << "one copy of a repeated text";
 }
 
 class SmallFiles : public ::testing::Test
@@ -100,7 +136,7 @@ protected:
 TEST_F(SmallFiles, AssetThatIsMissingFailsAndAnEmptyOneSucceeds)
 {
     int objects = 0;
-    const auto count = [&objects](const nlohmann::json &) { ++objects; };
+    const auto count = [&objects](const JsonObjectView &) { ++objects; };
     QString error;
     EXPECT_FALSE(ReferenceFile::loadAsset(QStringLiteral(":/assets/json/missing.json"), "Test.load",
                                           count, &error));

@@ -3,8 +3,6 @@
 #include "common/core/lists/KeyValueList.h"
 #include "common/core/lists/ReferenceFile.h"
 
-#include <nlohmann/json.hpp>
-
 bool KeyValueAsset::load(KeyValueList &list, const QString &path, const char *operation,
                          QString *error)
 {
@@ -12,9 +10,8 @@ bool KeyValueAsset::load(KeyValueList &list, const QString &path, const char *op
     list.add(QString(), QString());
     return ReferenceFile::loadAsset(
         path, operation,
-        [&list](const nlohmann::json &object) {
-            list.add(JsonObjectArray::value(object, "value1"),
-                     JsonObjectArray::value(object, "value2"));
+        [&list](const JsonObjectView &object) {
+            list.add(object.value("value1"), object.value("value2"));
         },
         error);
 }

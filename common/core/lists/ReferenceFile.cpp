@@ -16,10 +16,11 @@ bool fail(const char *operation, const QString &path, const QString &reason, QSt
 }
 
 bool decode(const QByteArray &utf8, const QString &path, const char *operation,
-            const JsonObjectArray::ObjectHandler &onObject, QString *error)
+            const JsonObjectArray::ObjectHandler &onObject, QString *error,
+            const JsonObjectArray::CountHandler &onCount)
 {
     QString reason;
-    if (JsonObjectArray::forEachObject(utf8, onObject, &reason))
+    if (JsonObjectArray::forEachObject(utf8, onObject, &reason, onCount))
         return true;
     return fail(operation, path, reason, error);
 }
@@ -27,7 +28,8 @@ bool decode(const QByteArray &utf8, const QString &path, const char *operation,
 } // namespace
 
 bool ReferenceFile::loadAsset(const QString &path, const char *operation,
-                              const JsonObjectArray::ObjectHandler &onObject, QString *error)
+                              const JsonObjectArray::ObjectHandler &onObject, QString *error,
+                              const JsonObjectArray::CountHandler &onCount)
 {
     QString reason;
     const std::optional<QByteArray> bytes = assetUtils::readBytes(path, &reason);
@@ -35,11 +37,12 @@ bool ReferenceFile::loadAsset(const QString &path, const char *operation,
         return fail(operation, path, reason, error);
     if (bytes->isEmpty())
         return true;
-    return decode(*bytes, path, operation, onObject, error);
+    return decode(*bytes, path, operation, onObject, error, onCount);
 }
 
 bool ReferenceFile::loadPlainFile(const QString &path, const char *operation,
-                                  const JsonObjectArray::ObjectHandler &onObject, QString *error)
+                                  const JsonObjectArray::ObjectHandler &onObject, QString *error,
+                                  const JsonObjectArray::CountHandler &onCount)
 {
     if (!fileUtils::fileExists(path))
         return true;
@@ -47,5 +50,5 @@ bool ReferenceFile::loadPlainFile(const QString &path, const char *operation,
     if (!text)
         return fail(operation, path, QStringLiteral("the file cannot be read as UTF-8 text"),
                     error);
-    return decode(text->toUtf8(), path, operation, onObject, error);
+    return decode(text->toUtf8(), path, operation, onObject, error, onCount);
 }

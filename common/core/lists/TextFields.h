@@ -5,7 +5,7 @@
 //
 //     constexpr TextField<AddressCityModel> fields[] = {{"title", &AddressCityModel::title}, ...};
 //
-// Include this header in .cpp files only: it pulls in nlohmann/json.
+// Include this header in .cpp files only.
 
 #include "common/core/lists/JsonObjectArray.h"
 #include "common/core/lists/TextRowMap.h"
@@ -21,6 +21,8 @@ template <class Model> struct TextField
 {
     const char *key;
     QString Model::*member;
+    // Values repeat from row to row: read through the load's JsonTextPool.
+    bool repeats = false;
 };
 
 namespace textFields {
@@ -35,13 +37,17 @@ Model fromMap(std::span<const TextField<Model>> fields, const QVariantMap &map)
     return model;
 }
 
-// The same reading from a JSON object, without going through QVariant.
+// The same reading from an object of a JSON data file; fields that repeat share their texts
+// through `pool` when one is given.
 template <class Model>
-Model fromJson(std::span<const TextField<Model>> fields, const nlohmann::json &object)
+Model fromObject(std::span<const TextField<Model>> fields, const JsonObjectView &object,
+                 JsonTextPool *pool = nullptr)
 {
     Model model;
-    for (const TextField<Model> &field : fields)
-        model.*field.member = JsonObjectArray::text(object, field.key);
+    for (const TextField<Model> &field : fields) {
+        model.*field.member =
+            pool && field.repeats ? pool->text(object, field.key) : object.text(field.key);
+    }
     return model;
 }
 

@@ -1,6 +1,7 @@
 #include "common/core/storage/assetUtils.h"
 
 #include <QFile>
+#include <QResource>
 
 #include <mutex>
 
@@ -24,6 +25,11 @@ void ensureResources()
 std::optional<QByteArray> assetUtils::readBytes(const QString &path, QString *error)
 {
     ensureResources();
+    // Straight from the resource: no intermediate copy of a large asset (a resource stored
+    // uncompressed is not copied at all).
+    const QResource resource(path);
+    if (resource.isValid() && resource.data() != nullptr) // a folder has no data
+        return resource.uncompressedData();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)

@@ -7,7 +7,8 @@
 
 // Packaged assets: files compiled into common_package as Qt resources, read by path
 // (":/assets/json/address_city.json"). The resources of the static library are registered on
-// first use, so callers need no set-up of their own.
+// first use, so callers need no set-up of their own. A path outside the resources is read as a
+// plain file.
 class assetUtils
 {
 public:
