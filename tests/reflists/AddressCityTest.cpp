@@ -250,4 +250,21 @@ TEST_F(ShippedCities, CommuneWithTwoPostcodesAndPrefixSearches)
     EXPECT_EQ(cities->find(QStringLiteral("PAR")).size(), byTitle.size());
 }
 
+TEST_F(ShippedCities, FindAgreesWithUpperCasedTitlesOnAccentsAndLigatures)
+{
+    ASSERT_TRUE(loaded);
+    for (const QString &text :
+         {QStringLiteral("é"), QStringLiteral("ÉCH"), QStringLiteral("œu"), QStringLiteral("l'ab"),
+          QStringLiteral("SAINT-ÉT"), QStringLiteral("île")}) {
+        SCOPED_TRACE(text.toStdString());
+        qsizetype expected = 0;
+        for (const AddressCityModel &row : cities->items()) {
+            if (row.postcode.startsWith(text) || row.title.toUpper().startsWith(text.toUpper()))
+                ++expected;
+        }
+        EXPECT_GT(expected, 0);
+        EXPECT_EQ(cities->find(text).size(), expected);
+    }
+}
+
 } // namespace
