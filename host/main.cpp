@@ -1,11 +1,18 @@
-#include "app/shell/MainWindow.h"
+// Entry point of quarvo_desk: wWinMain for the Windows GUI subsystem (the process command line
+// is read as UTF-16 by the platform layer), main elsewhere.
 
-#include <QApplication>
+#include "host/Host.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+{
+    return runHost(0, nullptr);
+}
+#else
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
-    MainWindow window;
-    window.show();
-    return application.exec();
+    return runHost(argc, argv);
 }
+#endif

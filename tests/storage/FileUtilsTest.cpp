@@ -2,6 +2,7 @@
 #include "common/core/platform/FileDialogService.h"
 #include "common/core/storage/openDialog.h"
 #include "tests/storage/StorageFixture.h"
+#include "tests/support/fakes/FakeFileDialogService.h"
 
 #include <QDir>
 
@@ -98,37 +99,20 @@ TEST_F(StorageTest, DeleteAnswersWhetherTheFileIsGone)
     EXPECT_TRUE(fileUtils::deleteFile(path)); // nothing left to delete
 }
 
-namespace {
-
-class FakeFileDialog : public FileDialogService
-{
-public:
-    std::optional<QString> answer;
-    QString label;
-    QStringList extensions;
-
-    QCoro::Task<std::optional<QString>> getOpenFileName(QString label_,
-                                                        QStringList extensions_) override
-    {
-        label = std::move(label_);
-        extensions = std::move(extensions_);
-        std::optional<QString> chosen = answer;
-        co_return chosen;
-    }
-};
-
-} // namespace
 
 TEST_F(StorageTest, OpenJsonAsksForOneJsonFilter)
 {
-    FakeFileDialog dialog;
-    dialog.answer = current.filePath(QStringLiteral("backup.json"));
+    FakeFileDialogService dialog;
+    const QString chosen = current.filePath(QStringLiteral("backup.json"));
+    dialog.choices = {chosen};
     EXPECT_EQ(QCoro::waitFor(openDialog::openJson(dialog, QStringLiteral("fichier de sauvegarde"))),
-              dialog.answer);
-    EXPECT_EQ(dialog.label, QStringLiteral("fichier de sauvegarde"));
-    EXPECT_EQ(dialog.extensions, QStringList{QStringLiteral("json")});
+              chosen);
+    ASSERT_EQ(dialog.requests.size(), 1);
+    EXPECT_FALSE(dialog.requests[0].save);
+    EXPECT_EQ(dialog.requests[0].types.label, QStringLiteral("fichier de sauvegarde"));
+    EXPECT_EQ(dialog.requests[0].types.extensions, QStringList{QStringLiteral("json")});
 
-    dialog.answer.reset();
+    // No choice left: the user cancelled.
     EXPECT_EQ(QCoro::waitFor(openDialog::openJson(dialog, QStringLiteral("x"))), std::nullopt);
 }
 
@@ -153,13 +137,14 @@ TEST_F(StorageTest, MaintenanceFileIsNeverReadAsAnErrorText)
         {"script.update", Status::loaded, "** sqlite\nVACUUM;"},
     };
     for (const Case &c : cases) {
-        FakeFileDialog dialog;
+        FakeFileDialogService dialog;
         if (c.chosen)
-            dialog.answer = current.filePath(QString::fromUtf8(c.chosen));
+            dialog.choices = {current.filePath(QString::fromUtf8(c.chosen))};
         const UpdateFileLoad load = QCoro::waitFor(openDialog::loadUpdateDBFile(dialog));
         EXPECT_EQ(load.status, c.status) << (c.chosen ? c.chosen : "cancelled");
         EXPECT_EQ(load.text, QString::fromUtf8(c.text)) << (c.chosen ? c.chosen : "cancelled");
-        EXPECT_EQ(dialog.label, QStringLiteral("fichier de maintenance"));
-        EXPECT_EQ(dialog.extensions, QStringList{QStringLiteral("update")});
+        ASSERT_EQ(dialog.requests.size(), 1);
+        EXPECT_EQ(dialog.requests[0].types.label, QStringLiteral("fichier de maintenance"));
+        EXPECT_EQ(dialog.requests[0].types.extensions, QStringList{QStringLiteral("update")});
     }
 }

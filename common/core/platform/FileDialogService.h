@@ -6,18 +6,32 @@
 
 #include <optional>
 
-// The platform's native open-file dialog, behind a small interface so that the widget-free
-// core can ask for a file and tests can answer without a screen. The real implementation
-// (QFileDialog) lives in the widgets layer; the composition root owns it for the whole run.
+// One file-type group of a file dialog: its label and its extensions without the dot
+// ("fichier de sauvegarde", {"json"}).
+struct FileTypeGroup
+{
+    QString label;
+    QStringList extensions;
+};
+
+// The name filter of a group as file dialogs write it: "label (*.ext1 *.ext2)".
+QString nameFilterOf(const FileTypeGroup &group);
+
+// The platform's open-file and save-file dialogs. Both are modal over the application and
+// complete when the user has chosen; they answer std::nullopt when the user cancels or the
+// dialog could not be shown.
 class FileDialogService
 {
 public:
     virtual ~FileDialogService() = default;
 
-    // Shows the open-file dialog with one type filter labelled `label` whose extensions are
-    // `extensions` (without dots, e.g. "json"), starting in the platform's default folder.
-    // Answers the chosen file's path, or nullopt when the user cancels. A failure of the
-    // platform dialog itself is printed by the implementation and also answers nullopt.
-    virtual QCoro::Task<std::optional<QString>> getOpenFileName(QString label,
-                                                                QStringList extensions) = 0;
+    // An existing file of the group, starting in `initialFolder` (the platform's default
+    // folder when empty).
+    virtual QCoro::Task<std::optional<QString>> openFile(FileTypeGroup types,
+                                                         QString initialFolder) = 0;
+
+    // A file path to write, starting in `initialFolder` with `suggestedName` proposed; a name
+    // typed without extension gets the group's first one.
+    virtual QCoro::Task<std::optional<QString>> saveFile(FileTypeGroup types, QString initialFolder,
+                                                         QString suggestedName) = 0;
 };

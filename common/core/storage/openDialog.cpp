@@ -8,7 +8,11 @@
 QCoro::Task<std::optional<QString>> openDialog::show(FileDialogService &service,
                                                      QStringList extensions, QString label)
 {
-    co_return co_await service.getOpenFileName(std::move(label), std::move(extensions));
+    // The group is a named local: GCC 12 mishandles aggregate temporaries built inside a
+    // co_await expression (it destroys their members before the callee has copied them).
+    FileTypeGroup types{std::move(label), std::move(extensions)};
+    QString initialFolder;
+    co_return co_await service.openFile(std::move(types), std::move(initialFolder));
 }
 
 QCoro::Task<std::optional<QString>> openDialog::openJson(FileDialogService &service, QString label)

@@ -1,0 +1,57 @@
+#include "common/core/records/linkPrimaryKeyGuid.h"
+
+#include "common/core/sql/SqlText.h"
+#include "common/core/sql/sqlite.h"
+#include "common/core/values/DataUtils.h"
+
+linkPrimaryKeyGuid linkPrimaryKeyGuid::fromMap(const RowMap &map)
+{
+    const QString id =
+        sqlite::checkMapValue(SqlText::valueText(map.value(u"Id")), QStringLiteral("int"));
+    return {DataUtils::checkInt(id, 0), SqlText::valueText(map.value(u"IdKey"))};
+}
+
+QString linkPrimaryKeyGuid::toString() const
+{
+    return QStringLiteral("{id=%1; idKey=%2}").arg(id).arg(idKey);
+}
+
+void linkPrimaryKeyGuidList::setItems(QList<linkPrimaryKeyGuid> items)
+{
+    _items = std::move(items);
+    _guidById.clear();
+    _idByGuid.clear();
+    _guidById.reserve(_items.size());
+    _idByGuid.reserve(_items.size());
+    for (const linkPrimaryKeyGuid &item : std::as_const(_items)) {
+        if (!_guidById.contains(item.id))
+            _guidById.insert(item.id, item.idKey);
+        if (!_idByGuid.contains(item.idKey))
+            _idByGuid.insert(item.idKey, item.id);
+    }
+}
+
+void linkPrimaryKeyGuidList::load(const QString &table, SqliteConnection *sqlitedatabase)
+{
+    const QList<RowMap> rows =
+        sqlite::connection(sqlitedatabase).query(QStringLiteral("SELECT Id, Idkey FROM ") + table);
+    QList<linkPrimaryKeyGuid> items;
+    items.reserve(rows.size());
+    for (const RowMap &row : rows)
+        items.append(linkPrimaryKeyGuid::fromMap(row));
+    setItems(std::move(items));
+}
+
+QString linkPrimaryKeyGuidList::getGuidFromId(qint64 id) const
+{
+    if (id == -1)
+        return {};
+    return _guidById.value(id);
+}
+
+qint64 linkPrimaryKeyGuidList::getIdFromGuid(const QVariant &value) const
+{
+    if (value.typeId() != QMetaType::QString)
+        return -1;
+    return _idByGuid.value(value.toString(), -1);
+}

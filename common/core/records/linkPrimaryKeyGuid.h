@@ -1,0 +1,47 @@
+#pragma once
+
+#include "common/core/sql/RowMap.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class SqliteConnection;
+
+// A local row id and that row's GUID.
+struct linkPrimaryKeyGuid
+{
+    qint64 id = 0;
+    QString idKey;
+
+    // `id` from the map's "Id" (its text form normalised as an integer; 0 when it is not a
+    // number), `idKey` the text form of "IdKey" ("null" when missing).
+    static linkPrimaryKeyGuid fromMap(const RowMap &map);
+    // "{id=<id>; idKey=<key>}"
+    QString toString() const;
+};
+
+// The id and GUID pairs of one table of one database: rows leave a database as JSON with
+// GUIDs in place of local ids, and come back in with the GUIDs turned into local ids.
+// Look-ups are by hash; the first pair of a given id or GUID wins.
+class linkPrimaryKeyGuidList
+{
+public:
+    const QList<linkPrimaryKeyGuid> &items() const { return _items; }
+    void setItems(QList<linkPrimaryKeyGuid> items);
+
+    // Replaces the pairs with those of `table` ("SELECT Id, Idkey FROM <table>") on the given
+    // connection, else the main database. Throws SqlError.
+    void load(const QString &table, SqliteConnection *sqlitedatabase = nullptr);
+
+    // "" when `id` is -1 or no pair has that id.
+    QString getGuidFromId(qint64 id) const;
+    // -1 when `value` is not a text or no pair has that GUID.
+    qint64 getIdFromGuid(const QVariant &value) const;
+
+private:
+    QList<linkPrimaryKeyGuid> _items;
+    QHash<qint64, QString> _guidById;
+    QHash<QString, qint64> _idByGuid;
+};

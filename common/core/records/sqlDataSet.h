@@ -1,0 +1,146 @@
+#pragma once
+
+#include "common/core/records/RowList.h"
+#include "common/core/records/sqlDataSetBase.h"
+#include "common/core/records/sqlDataSetModel.h"
+#include "common/core/records/sqlModelHelper.h"
+
+#include <nlohmann/json.hpp>
+
+#include <concepts>
+#include <utility>
+#include <vector>
+
+// A row model the base data set can work with: it reads and writes `Id`, sets `ModDate` when
+// the model has one, and needs `state` (sqlDataSetModel) only for post and rowsFromState.
+template <class Model>
+concept sqlRowModel = std::convertible_to<decltype(std::declval<Model &>().Id), qint64>;
+
+template <class Model>
+concept sqlStatefulModel = sqlRowModel<Model> && std::derived_from<Model, sqlDataSetModel>;
+
+// Base of every table-backed row list: rows with a current row, loaded by `fill` with the
+// SELECT the family builds, filtered in memory, written back by `post` (rows marked insert
+// or update, one transaction) or one at a time by `sqlUpdateCurrent`/`sqlUpdateRow`.
+//
+// A family derives from sqlDataSet<ItsModel>, passes the lower-case table name and its
+// options to this constructor, and overrides getCommand (and filterEngine when it filters in
+// memory, setting `useFilterEngine`). fromMap and toMap default to the model's descriptor
+// table. Rows are read one at a time: fill and _getListAsync hand each result row to fromMap
+// as it is stepped, so a large table never holds all its row maps at once.
+//
+// Ownership: the data set owns its rows. addRow stores a copy; datarow, rowOfIndex, rowOfId
+// and rowsFromState hand out the data set's own row objects, which callers change in place
+// and then save. After `fill` of a family that filters in memory, rows() and unfilteredRows()
+// are one list (clear() empties both) until filterExec() gives rows() a list of its own;
+// filtered lists share their row objects with the unfiltered one.
+//
+// Errors: fill, post, sqlUpdateCurrent, sqlUpdateRow and keyGuidList loading throw SqlError.
+// The look-ups never fail: they give nullptr or -1.
+template <class Model> class sqlDataSet : public sqlDataSetBase
+{
+    static_assert(sqlRowModel<Model>, "a row model has an integer Id");
+
+public:
+    sqlDataSet(const QString &name, const sqlDataSetOptions &options = {});
+
+    // --- What a family overrides -----------------------------------------------------------
+
+    // The complete SELECT; the base gives "" (a data set that is never filled).
+    virtual QString getCommand(bool defaultFilters, const QString &filter, bool orderBy,
+                               bool tableOnly);
+    // One model per row map, in order.
+    virtual Model fromMap(const RowMap &map);
+    virtual RowMap toMap(const Model &model, bool addId = false, bool calcColumns = false);
+    // The rows of `rows` that pass the family's in-memory filter, in order, sharing the rows.
+    virtual RowList<Model> filterEngine(const RowList<Model> &rows);
+
+    // Backup hooks: the JSON array name (default `dataSetName`), the columns written as GUIDs
+    // (default none), a blank row that the export leaves out (default: sqlModelHelper), and
+    // the writing of one restored row (default: nothing). `synchronization` should not
+    // throw; if it does, the import stops there.
+    virtual QString jsonName() const { return dataSetName; }
+    virtual std::vector<sqlJsonLink> jsonLinks() const { return {}; }
+    virtual bool isBlank(const Model &row) const;
+    virtual void synchronization(Model &row) { Q_UNUSED(row); }
+
+    // --- Rows ------------------------------------------------------------------------------
+
+    RowList<Model> &rows() { return *_rows; }
+    const RowList<Model> &rows() const { return *_rows; }
+    const RowList<Model> &unfilteredRows() const { return *_unfilteredRows; }
+    void setRows(RowList<Model> rows);
+
+    // Loads the rows (the `filter` field itself is kept); returns their number. currentIndex
+    // is not changed. Throws SqlError.
+    int fill(const sqlFillOptions &options = {});
+    // Runs `sql` with `arguments` bound on the data set's connection; rows through fromMap.
+    RowList<Model> _getListAsync(const QString &sql, const QVariantList &arguments = {});
+    // One model per row map, in order, through fromMap.
+    RowList<Model> fromListMap(const QList<RowMap> &maps);
+    // rows() becomes filterEngine(unfilteredRows()) when the family filters in memory and
+    // unfilteredRows() is not empty; otherwise nothing changes.
+    void filterExec();
+    // Appends a copy (fromMap(toMap(model, true, true)), state none), makes it current and
+    // returns its index.
+    int addRow(const Model &model);
+    // The rows in `state`, in order, sharing the data set's row objects.
+    RowList<Model> rowsFromState(sqlDataSetStates state);
+    // Writes the rows marked update, then those marked insert, in one exclusive transaction.
+    // After the commit they are marked none (inserted rows keep their negative Id). When it
+    // fails nothing is stored, the marks stay, and SqlError is thrown. No marked row: nothing
+    // is run.
+    void post();
+    // Saves the current row: inserts it when its Id is negative (the row takes the new key),
+    // else sets ModDate (when `updateDate`) and updates it. Returns the row's Id. Throws
+    // SqlError, also when there is no current row.
+    qint64 sqlUpdateCurrent(bool updateDate = true);
+    // Saves `row` the same way, ModDate always set on an update.
+    qint64 sqlUpdateRow(Model &row);
+    void clear() { _rows->clear(); }
+
+    int length() const { return _rows->size(); }
+    bool isEmpty() const { return _rows->isEmpty(); }
+    bool isNotEmpty() const { return !_rows->isEmpty(); }
+
+    // --- Look-ups ----------------------------------------------------------------------------
+
+    // The row at currentIndex; nullptr outside the rows.
+    Model *datarow() { return rowOfIndex(currentIndex); }
+    // Replaces the row at currentIndex; nothing outside the rows.
+    void setDatarow(const Model &row);
+    Model *rowOfIndex(int index);
+    // Index of the first row whose Id (its absolute value with `abs`) equals `id`; -1 if none.
+    int indexOfId(qint64 id, bool abs = true) const;
+    Model *rowOfId(qint64 id);
+    // |Id| of the row at `index`; -1 outside the rows.
+    qint64 idOfIndex(int index) const;
+    // Id of the first/last row as stored (sign kept); -1 without rows.
+    qint64 getFirstId() const;
+    qint64 getLastId() const;
+    // Index of `id` (an unknown id counts as -1) plus/minus `step`, kept within the rows;
+    // -1 without rows.
+    int nextIndexOfId(qint64 id, int step) const;
+    int priorIndexOfId(qint64 id, int step) const;
+    qint64 nextId(qint64 id, int step = 1) const;
+    qint64 priorId(qint64 id, int step = 1) const;
+
+    // --- JSON backup ---------------------------------------------------------------------
+
+    // `"<jsonName>": [row, row]`: each row's map without Id, links as GUIDs (a link without a
+    // known GUID keeps its number), blank rows left out; onProgress told the rows done after
+    // each row, blank ones included.
+    sqlJsonExport toJson();
+    // Empties the rows, then for each object of the array: GUIDs of the links back to local
+    // ids (-1 when unknown), fromMap, synchronization, append, onProgress. Stops at the first
+    // element that fails (not an object, a throwing hook). A null `list` reads nothing.
+    sqlJsonImport fromJson(const nlohmann::ordered_json &list);
+
+private:
+    qint64 save(Model &row, bool updateDate);
+
+    std::shared_ptr<RowList<Model>> _rows = std::make_shared<RowList<Model>>();
+    std::shared_ptr<RowList<Model>> _unfilteredRows = std::make_shared<RowList<Model>>();
+};
+
+#include "common/core/records/sqlDataSetImpl.h"

@@ -1,0 +1,273 @@
+#pragma once
+
+// Member definitions of sqlDataSet<Model>; included by sqlDataSet.h only.
+
+#include <QDateTime>
+
+#include <cstdlib>
+
+template <class Model>
+sqlDataSet<Model>::sqlDataSet(const QString &name, const sqlDataSetOptions &options)
+    : sqlDataSetBase(name, options)
+{
+}
+
+template <class Model> QString sqlDataSet<Model>::getCommand(bool, const QString &, bool, bool)
+{
+    return {};
+}
+
+template <class Model> RowList<Model> sqlDataSet<Model>::fromListMap(const QList<RowMap> &maps)
+{
+    RowList<Model> list;
+    list.reserve(int(maps.size()));
+    for (const RowMap &map : maps)
+        list.append(fromMap(map));
+    return list;
+}
+
+template <class Model> Model sqlDataSet<Model>::fromMap(const RowMap &map)
+{
+    if constexpr (sqlDescribedModel<Model>)
+        return sqlModelHelper<Model>::fromMap(map);
+    else
+        return Model{};
+}
+
+template <class Model>
+RowMap sqlDataSet<Model>::toMap(const Model &model, bool addId, bool calcColumns)
+{
+    if constexpr (sqlDescribedModel<Model>)
+        return sqlModelHelper<Model>::toMap(model, addId, calcColumns);
+    else
+        return {};
+}
+
+template <class Model> RowList<Model> sqlDataSet<Model>::filterEngine(const RowList<Model> &rows)
+{
+    return rows;
+}
+
+template <class Model> bool sqlDataSet<Model>::isBlank(const Model &row) const
+{
+    if constexpr (sqlDescribedModel<Model>)
+        return sqlModelHelper<Model>::isBlank(row);
+    else
+        return false;
+}
+
+template <class Model> void sqlDataSet<Model>::setRows(RowList<Model> rows)
+{
+    _rows = std::make_shared<RowList<Model>>(std::move(rows));
+}
+
+template <class Model> int sqlDataSet<Model>::fill(const sqlFillOptions &options)
+{
+    const QString sql = getCommand(defaultFilters, fillCondition(options.id), orderBy, tableOnly);
+    _rows = std::make_shared<RowList<Model>>(_getListAsync(sql, filterArguments));
+    if (useFilterEngine)
+        _unfilteredRows = _rows;
+    if (options.createKeyGuidList)
+        keyGuidList.load(tableName(), &connection());
+    return _rows->size();
+}
+
+template <class Model>
+RowList<Model> sqlDataSet<Model>::_getListAsync(const QString &sql, const QVariantList &arguments)
+{
+    RowList<Model> list;
+    queryRows(sql, arguments, [&](const RowMap &map) { list.append(fromMap(map)); });
+    return list;
+}
+
+template <class Model> void sqlDataSet<Model>::filterExec()
+{
+    if (!useFilterEngine || _unfilteredRows->isEmpty())
+        return;
+    _rows = std::make_shared<RowList<Model>>(filterEngine(*_unfilteredRows));
+}
+
+template <class Model> int sqlDataSet<Model>::addRow(const Model &model)
+{
+    _rows->append(fromMap(toMap(model, true, true)));
+    currentIndex = _rows->size() - 1;
+    return currentIndex;
+}
+
+template <class Model> RowList<Model> sqlDataSet<Model>::rowsFromState(sqlDataSetStates state)
+{
+    static_assert(sqlStatefulModel<Model>, "row states need a model deriving from sqlDataSetModel");
+    return _rows->where([state](const Model &row) { return row.state == state; });
+}
+
+template <class Model> void sqlDataSet<Model>::post()
+{
+    RowList<Model> updated = rowsFromState(sqlDataSetStates::update);
+    RowList<Model> inserted = rowsFromState(sqlDataSetStates::insert);
+    if (updated.isEmpty() && inserted.isEmpty())
+        return;
+
+    std::vector<std::pair<RowMap, qint64>> updates;
+    updates.reserve(std::size_t(updated.size()));
+    for (const Model &row : updated)
+        updates.emplace_back(toMap(row), row.Id);
+    std::vector<RowMap> inserts;
+    inserts.reserve(std::size_t(inserted.size()));
+    for (const Model &row : inserted)
+        inserts.push_back(toMap(row));
+
+    writeBatch(updates, inserts);
+
+    // Only a committed batch clears the marks: after a failure the caller can retry.
+    for (Model &row : updated)
+        row.state = sqlDataSetStates::none;
+    for (Model &row : inserted)
+        row.state = sqlDataSetStates::none;
+}
+
+template <class Model> qint64 sqlDataSet<Model>::save(Model &row, bool updateDate)
+{
+    if (row.Id < 0) {
+        row.Id = insertMap(toMap(row));
+        return row.Id;
+    }
+    if constexpr (requires { row.ModDate = QDateTime::currentDateTime(); }) {
+        if (updateDate)
+            row.ModDate = QDateTime::currentDateTime();
+    }
+    updateMap(toMap(row), row.Id);
+    return row.Id;
+}
+
+template <class Model> qint64 sqlDataSet<Model>::sqlUpdateCurrent(bool updateDate)
+{
+    Model *row = datarow();
+    if (!row)
+        throwNoCurrentRow();
+    return save(*row, updateDate);
+}
+
+template <class Model> qint64 sqlDataSet<Model>::sqlUpdateRow(Model &row)
+{
+    return save(row, true);
+}
+
+template <class Model> void sqlDataSet<Model>::setDatarow(const Model &row)
+{
+    if (Model *current = datarow())
+        *current = row;
+}
+
+template <class Model> Model *sqlDataSet<Model>::rowOfIndex(int index)
+{
+    if (index < 0 || index >= _rows->size())
+        return nullptr;
+    return &(*_rows)[index];
+}
+
+template <class Model> int sqlDataSet<Model>::indexOfId(qint64 id, bool abs) const
+{
+    const RowList<Model> &rows = *_rows;
+    for (int index = 0; index < rows.size(); ++index) {
+        const qint64 rowId = rows[index].Id;
+        if ((abs ? std::llabs(rowId) : rowId) == id)
+            return index;
+    }
+    return -1;
+}
+
+template <class Model> Model *sqlDataSet<Model>::rowOfId(qint64 id)
+{
+    return rowOfIndex(indexOfId(id, true));
+}
+
+template <class Model> qint64 sqlDataSet<Model>::idOfIndex(int index) const
+{
+    if (index < 0 || index >= _rows->size())
+        return -1;
+    return std::llabs((*_rows)[index].Id);
+}
+
+template <class Model> qint64 sqlDataSet<Model>::getFirstId() const
+{
+    return _rows->isEmpty() ? -1 : (*_rows)[0].Id;
+}
+
+template <class Model> qint64 sqlDataSet<Model>::getLastId() const
+{
+    return _rows->isEmpty() ? -1 : (*_rows)[_rows->size() - 1].Id;
+}
+
+template <class Model> int sqlDataSet<Model>::nextIndexOfId(qint64 id, int step) const
+{
+    if (_rows->isEmpty())
+        return -1;
+    const int index = indexOfId(id, true) + step;
+    return index >= _rows->size() ? _rows->size() - 1 : index;
+}
+
+template <class Model> int sqlDataSet<Model>::priorIndexOfId(qint64 id, int step) const
+{
+    if (_rows->isEmpty())
+        return -1;
+    const int index = indexOfId(id, true) - step;
+    return index < 0 ? 0 : index;
+}
+
+template <class Model> qint64 sqlDataSet<Model>::nextId(qint64 id, int step) const
+{
+    return _rows->isEmpty() ? -1 : idOfIndex(nextIndexOfId(id, step));
+}
+
+template <class Model> qint64 sqlDataSet<Model>::priorId(qint64 id, int step) const
+{
+    return _rows->isEmpty() ? -1 : idOfIndex(priorIndexOfId(id, step));
+}
+
+template <class Model> sqlJsonExport sqlDataSet<Model>::toJson()
+{
+    sqlJsonExport result;
+    QStringList texts;
+    const std::vector<sqlJsonLink> links = jsonLinks();
+    try {
+        int done = 0;
+        for (const Model &row : *_rows) {
+            if (!isBlank(row)) {
+                RowMap map = toMap(row);
+                idsToGuids(map, links);
+                texts.append(QString::fromStdString(map.toJson().dump()));
+            }
+            reportProgress(++done);
+        }
+    } catch (const std::exception &error) {
+        warn("toJson", error);
+        result.complete = false;
+    }
+    result.text = jsonMember(jsonName(), texts);
+    return result;
+}
+
+template <class Model> sqlJsonImport sqlDataSet<Model>::fromJson(const nlohmann::ordered_json &list)
+{
+    sqlJsonImport result;
+    clear();
+    if (list.is_null())
+        return result;
+    try {
+        if (!list.is_array())
+            throw std::invalid_argument("not a JSON array");
+        const std::vector<sqlJsonLink> links = jsonLinks();
+        for (const nlohmann::ordered_json &object : list) {
+            RowMap map = RowMap::fromJson(object);
+            guidsToIds(map, links);
+            Model row = fromMap(map);
+            synchronization(row);
+            _rows->append(std::move(row));
+            reportProgress(++result.count);
+        }
+    } catch (const std::exception &error) {
+        warn("fromJson", error);
+        result.complete = false;
+    }
+    return result;
+}

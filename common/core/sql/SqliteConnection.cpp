@@ -1,0 +1,120 @@
+#include "common/core/sql/SqliteConnection.h"
+
+#include "common/core/sql/SqlError.h"
+#include "common/core/sql/SqliteStatement.h"
+
+#include <sqlite3.h>
+
+SqliteConnection::SqliteConnection(const QString &path, const SqliteOpenOptions &options)
+    : _path(path)
+{
+    int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (!options.readOnly && options.create)
+        flags |= SQLITE_OPEN_CREATE;
+    const int result = sqlite3_open_v2(path.toUtf8().constData(), &_db, flags, nullptr);
+    if (result != SQLITE_OK) {
+        // SQLite hands out a handle even on failure, only to carry the message.
+        const QString message = _db ? QString::fromUtf8(sqlite3_errmsg(_db))
+                                    : QString::fromUtf8(sqlite3_errstr(result));
+        sqlite3_close_v2(_db);
+        _db = nullptr;
+        throw SqlError(result, message + QStringLiteral(": ") + path);
+    }
+    sqlite3_extended_result_codes(_db, 1);
+    sqlite3_busy_timeout(_db, options.busyTimeoutMs);
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    // close_v2 defers the close while statements are alive instead of failing.
+    sqlite3_close_v2(_db);
+}
+
+std::shared_ptr<SqliteConnection> SqliteConnection::open(const QString &path,
+                                                         const SqliteOpenOptions &options)
+{
+    return std::make_shared<SqliteConnection>(path, options);
+}
+
+qint64 SqliteConnection::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(_db);
+}
+
+int SqliteConnection::changes() const
+{
+    return sqlite3_changes(_db);
+}
+
+bool SqliteConnection::inTransaction() const
+{
+    return sqlite3_get_autocommit(_db) == 0;
+}
+
+void SqliteConnection::executeScript(const QString &sql)
+{
+    const QByteArray text = sql.toUtf8();
+    const char *cursor = text.constData();
+    const char *const end = cursor + text.size();
+    while (cursor < end) {
+        sqlite3_stmt *statement = nullptr;
+        const char *tail = nullptr;
+        int result = sqlite3_prepare_v2(_db, cursor, int(end - cursor), &statement, &tail);
+        const QString statementText =
+            QString::fromUtf8(cursor, tail ? tail - cursor : end - cursor);
+        if (result != SQLITE_OK)
+            throwError(result, statementText.trimmed());
+        if (statement) {
+            while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+            }
+            sqlite3_finalize(statement);
+            if (result != SQLITE_DONE)
+                throwError(result, statementText.trimmed());
+        }
+        if (!tail || tail == cursor)
+            break;
+        cursor = tail;
+    }
+}
+
+int SqliteConnection::execute(const QString &sql, const QVariantList &arguments)
+{
+    SqliteStatement statement(*this, sql);
+    statement.bindAll(arguments);
+    while (statement.step()) {
+    }
+    return changes();
+}
+
+QList<RowMap> SqliteConnection::query(const QString &sql, const QVariantList &arguments)
+{
+    SqliteStatement statement(*this, sql);
+    statement.bindAll(arguments);
+    QList<RowMap> rows;
+    while (statement.step())
+        rows.append(statement.row());
+    return rows;
+}
+
+void SqliteConnection::query(const QString &sql, const QVariantList &arguments,
+                             const std::function<void(const RowMap &)> &onRow)
+{
+    SqliteStatement statement(*this, sql);
+    statement.bindAll(arguments);
+    RowMap row;
+    while (statement.step()) {
+        statement.readRow(row);
+        onRow(row);
+    }
+}
+
+void SqliteConnection::throwError(int code, const QString &statement) const
+{
+    // The connection's message belongs to its last failing call; fall back to the code's.
+    const int lastCode = sqlite3_extended_errcode(_db);
+    const int reported = (lastCode & 0xff) == (code & 0xff) ? lastCode : code;
+    const QString message = (lastCode & 0xff) == (code & 0xff)
+                                ? QString::fromUtf8(sqlite3_errmsg(_db))
+                                : QString::fromUtf8(sqlite3_errstr(code));
+    throw SqlError(reported, message, statement);
+}

@@ -1,0 +1,128 @@
+#include "common/desktop/platform/WindowManagement.h"
+
+#include <QCloseEvent>
+#include <QScreen>
+#include <QWindowStateChangeEvent>
+
+WindowManagement::WindowManagement(QWidget &window, QObject *parent)
+    : QObject(parent)
+    , _window(&window)
+{
+    window.installEventFilter(this);
+}
+
+QSize WindowManagement::size() const
+{
+    return _window ? _window->size() : QSize();
+}
+
+void WindowManagement::setSize(QSize size)
+{
+    if (_window)
+        _window->resize(size);
+}
+
+void WindowManagement::setMinimumSize(QSize size)
+{
+    if (_window)
+        _window->setMinimumSize(size);
+}
+
+void WindowManagement::center()
+{
+    if (!_window || !_window->screen())
+        return;
+    QRect frame = _window->frameGeometry();
+    frame.moveCenter(_window->screen()->availableGeometry().center());
+    _window->move(frame.topLeft());
+}
+
+bool WindowManagement::isMaximized() const
+{
+    return _window && _window->isMaximized();
+}
+
+void WindowManagement::maximize()
+{
+    if (_window)
+        _window->setWindowState((_window->windowState() & ~Qt::WindowMinimized) |
+                                Qt::WindowMaximized);
+}
+
+void WindowManagement::show()
+{
+    if (!_window)
+        return;
+    if (_window->isMinimized())
+        _window->setWindowState(_window->windowState() & ~Qt::WindowMinimized);
+    _window->show();
+}
+
+void WindowManagement::focus()
+{
+    if (!_window)
+        return;
+    _window->raise();
+    _window->activateWindow();
+}
+
+void WindowManagement::setTitle(const QString &title)
+{
+    if (_window)
+        _window->setWindowTitle(title);
+}
+
+void WindowManagement::setPreventClose(bool prevent)
+{
+    _preventClose = prevent;
+}
+
+bool WindowManagement::isPreventClose() const
+{
+    return _preventClose;
+}
+
+bool WindowManagement::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != _window)
+        return false;
+    switch (event->type()) {
+    case QEvent::Resize:
+        emit resized();
+        break;
+    case QEvent::WindowStateChange:
+        windowStateChanged(static_cast<QWindowStateChangeEvent *>(event)->oldState(),
+                           _window->windowState());
+        break;
+    case QEvent::WindowActivate:
+        emit focused();
+        break;
+    case QEvent::WindowDeactivate:
+        emit blurred();
+        break;
+    case QEvent::Close:
+        if (_preventClose) {
+            event->ignore();
+            emit closeRequested();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void WindowManagement::windowStateChanged(Qt::WindowStates before, Qt::WindowStates now)
+{
+    const bool wasMaximized = before.testFlag(Qt::WindowMaximized);
+    const bool isMaximized = now.testFlag(Qt::WindowMaximized);
+    const bool wasMinimized = before.testFlag(Qt::WindowMinimized);
+    const bool isMinimized = now.testFlag(Qt::WindowMinimized);
+    if (wasMinimized && !isMinimized)
+        emit restored();
+    if (isMaximized && !wasMaximized)
+        emit maximized();
+    else if (wasMaximized && !isMaximized && !isMinimized)
+        emit unmaximized();
+}

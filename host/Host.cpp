@@ -1,0 +1,76 @@
+#include "host/Host.h"
+
+#include "host/NativeServices.h"
+#include "host/TitleBarThemeWatcher.h"
+#include "host/platform/Platform.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QTimer>
+
+Host::Host(LaunchSettings settings)
+    : _settings(std::move(settings))
+{
+}
+
+Host::~Host() = default;
+
+bool Host::start()
+{
+    const platform::Point origin = platform::initialWindowOrigin;
+    const platform::Size size = platform::initialWindowSize;
+    // Logical pixels, which Qt scales to the display: the frame at the origin, the content at
+    // the size. On Windows the native placement below then sets the whole window in physical
+    // pixels from the dpi of the monitor at the origin.
+    _window.move(int(origin.x), int(origin.y));
+    _window.resize(int(size.width), int(size.height));
+    const auto handle = reinterpret_cast<platform::NativeWindowHandle>(_window.winId());
+    if (!handle)
+        return false;
+    platform::PlaceWindow(handle, origin, size);
+    _themeWatcher = std::make_unique<TitleBarThemeWatcher>(handle);
+
+    _services = std::make_unique<NativeServices>(_window);
+
+    // Qt draws a window's first frame as soon as the event loop runs; the window appears then,
+    // fully drawn, rather than empty while the application prepares it.
+    QTimer::singleShot(0, &_window, [this] { revealWindow(); });
+    return true;
+}
+
+bool Host::revealWindow()
+{
+    const bool wasVisible = _window.isVisible();
+    _window.showNormal();
+    return wasVisible;
+}
+
+void applyProductIdentity()
+{
+    const platform::VersionInfo info = platform::ReadVersionInfo();
+    QCoreApplication::setOrganizationName(QString::fromStdString(info.companyName));
+    QCoreApplication::setApplicationName(QString::fromStdString(info.productName));
+    QCoreApplication::setApplicationVersion(
+        QString::fromStdString(platform::VersionTextOf(info.productVersion)));
+}
+
+int runHost(int argc, char **argv, const std::function<void(Host &)> &onStarted)
+{
+    platform::PrepareConsole();
+    const platform::ComApartment apartment;
+    LaunchSettings settings{platform::CollectCommandLineArguments(argc, argv)};
+
+    applyProductIdentity();
+    ApplicationArgv applicationArgv(argc > 0 && argv[0] ? argv[0] : "quarvo_desk",
+                                    settings.entryArguments);
+    QApplication application(applicationArgv.argc(), applicationArgv.argv());
+    Q_INIT_RESOURCE(host); // the resources of a static library are not registered by themselves
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/host/quarvo_desk.png")));
+
+    Host host(std::move(settings));
+    if (!host.start())
+        return 1;
+    if (onStarted)
+        onStarted(host);
+    return QApplication::exec();
+}

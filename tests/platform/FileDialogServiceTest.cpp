@@ -1,0 +1,100 @@
+#include "common/desktop/platform/QtFileDialogService.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// QFileDialog makes accept() protected; QDialog's public one reaches it.
+void accept(QFileDialog &dialog)
+{
+    static_cast<QDialog &>(dialog).accept();
+}
+
+// Runs `act` on the file dialog once it is open, while the task awaits it. Without a dialog the
+// task could never complete: the test program stops at once instead of hanging.
+template <typename Act>
+std::optional<QString> answer(QCoro::Task<std::optional<QString>> task, Act act)
+{
+    QTimer::singleShot(0, qApp, [act] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            qFatal("no modal file dialog is open");
+        act(*dialog);
+    });
+    return QCoro::waitFor(std::move(task));
+}
+
+class QtFileDialogServiceTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir folder;
+    QtFileDialogService service;
+    const FileTypeGroup backups{QStringLiteral("fichier de sauvegarde"), {QStringLiteral("json")}};
+};
+
+} // namespace
+
+TEST(FileTypeGroup, writesItsNameFilter)
+{
+    struct Case
+    {
+        FileTypeGroup group;
+        QString filter;
+    };
+    const Case cases[] = {
+        {{"fichier de sauvegarde", {"json"}}, "fichier de sauvegarde (*.json)"},
+        {{"images", {"png", "jpg"}}, "images (*.png *.jpg)"},
+        {{"tout", {}}, "tout (*)"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(nameFilterOf(c.group), c.filter);
+}
+
+TEST_F(QtFileDialogServiceTest, openAnswersTheChosenExistingFile)
+{
+    const QString path = folder.filePath(QStringLiteral("rozurorad.db"));
+    QFile(path).open(QIODevice::WriteOnly);
+    const FileTypeGroup databases{QStringLiteral("fichier de base de données"),
+                                  {QStringLiteral("db")}};
+
+    const auto chosen = answer(service.openFile(databases, folder.path()), [&](QFileDialog &d) {
+        EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(d.fileMode(), QFileDialog::ExistingFile);
+        EXPECT_EQ(d.nameFilters(), QStringList{nameFilterOf(databases)});
+        EXPECT_EQ(QDir(d.directory()), QDir(folder.path()));
+        d.selectFile(path);
+        accept(d);
+    });
+    EXPECT_EQ(chosen, path);
+}
+
+TEST_F(QtFileDialogServiceTest, cancelAnswersNothing)
+{
+    const auto chosen =
+        answer(service.openFile(backups, folder.path()), [](QFileDialog &d) { d.reject(); });
+    EXPECT_EQ(chosen, std::nullopt);
+}
+
+TEST_F(QtFileDialogServiceTest, saveProposesTheSuggestedNameAndAddsTheExtension)
+{
+    const auto suggested =
+        answer(service.saveFile(backups, folder.path(), QStringLiteral("MADAME_D-ARC_JEANNE.json")),
+               [](QFileDialog &d) {
+                   EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptSave);
+                   accept(d);
+               });
+    EXPECT_EQ(suggested, folder.filePath(QStringLiteral("MADAME_D-ARC_JEANNE.json")));
+
+    const auto typed = answer(service.saveFile(backups, folder.path(), {}), [](QFileDialog &d) {
+        d.selectFile(QStringLiteral("backup_quarvo_desk"));
+        accept(d);
+    });
+    EXPECT_EQ(typed, folder.filePath(QStringLiteral("backup_quarvo_desk.json")));
+}

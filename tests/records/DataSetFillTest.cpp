@@ -1,0 +1,204 @@
+#include "common/core/sql/SqlError.h"
+#include "common/core/sql/sqlite.h"
+#include "tests/records/RecordsFixture.h"
+#include "tests/records/family/TestItemDataSet.h"
+
+namespace {
+
+// A data set that records the condition text its getCommand was handed.
+class RecordingDataSet : public TestItemDataSet
+{
+public:
+    using TestItemDataSet::TestItemDataSet;
+    QString getCommand(bool defaultFilters, const QString &filter, bool orderBy,
+                       bool tableOnly) override
+    {
+        handedFilter = filter;
+        return TestItemDataSet::getCommand(defaultFilters, filter, orderBy, tableOnly);
+    }
+    QString handedFilter;
+};
+
+class DataSetFillTest : public RecordsFixture
+{
+protected:
+    void SetUp() override
+    {
+        RecordsFixture::SetUp();
+        house = addGroup(QStringLiteral("Maison"));
+        const struct
+        {
+            const char *title;
+            bool deleted;
+            qint64 group;
+        } rows[] = {{"Ménage", false, house},
+                    {"Jardinage", false, -1},
+                    {"Repassage", true, house},
+                    {"Ménage du soir", false, house}};
+        for (const auto &row : rows)
+            addItem(
+                {{QStringLiteral("IdKey"), QStringLiteral("item-") + QString::fromUtf8(row.title)},
+                 {QStringLiteral("Title"), QString::fromUtf8(row.title)},
+                 {QStringLiteral("Deleted"), row.deleted},
+                 {QStringLiteral("Price"), 10.5},
+                 {QStringLiteral("IdGroup"), row.group}});
+    }
+
+    static QStringList titles(const TestItemDataSet &set)
+    {
+        QStringList result;
+        for (const TestItemModel &row : set.rows())
+            result.append(row.Title);
+        return result;
+    }
+
+    qint64 house = -1;
+};
+
+TEST_F(DataSetFillTest, loadsTheRowsTheFamilySelectsWithComputedColumns)
+{
+    TestItemDataSet set;
+    EXPECT_EQ(set.tableName(), QStringLiteral("TEST_ITEM"));
+    EXPECT_EQ(set.fill(), 3);
+    EXPECT_EQ(titles(set), (QStringList{QStringLiteral("Ménage"), QStringLiteral("Jardinage"),
+                                        QStringLiteral("Ménage du soir")}));
+    EXPECT_EQ(set.rows()[0].GroupName, QStringLiteral("Maison"));
+    EXPECT_EQ(set.rows()[1].GroupName, QString());
+    EXPECT_EQ(set.rows()[0].Price, 10.5);
+    EXPECT_EQ(set.rows()[0].state, sqlDataSetStates::none);
+}
+
+TEST_F(DataSetFillTest, optionsChooseDefaultConditionsAndTheWholeTable)
+{
+    struct Case
+    {
+        sqlDataSetOptions options;
+        int rows;
+        bool computed;
+    };
+    const Case cases[] = {
+        {{}, 3, true},
+        {{.defaultFilters = false}, 4, true},
+        {{.tableOnly = true}, 3, false},
+        {{.defaultFilters = false, .orderBy = false, .tableOnly = true}, 4, false},
+    };
+    for (const Case &c : cases) {
+        TestItemDataSet set(c.options);
+        EXPECT_EQ(set.fill(), c.rows);
+        EXPECT_EQ(set.rows()[0].GroupName.isEmpty(), !c.computed);
+    }
+}
+
+TEST_F(DataSetFillTest, anIdIsJoinedToTheFilterWhichKeepsItsValue)
+{
+    RecordingDataSet set;
+    set.fill({.id = 12});
+    EXPECT_EQ(set.handedFilter, QStringLiteral("[TEST_ITEM].[Id] = 12"));
+
+    set.filter = QStringLiteral("[TEST_ITEM].[Price] > 1");
+    EXPECT_EQ(set.fill({.id = 4}), 1);
+    EXPECT_EQ(set.handedFilter, QStringLiteral("[TEST_ITEM].[Price] > 1 AND [TEST_ITEM].[Id] = 4"));
+    EXPECT_EQ(set.filter, QStringLiteral("[TEST_ITEM].[Price] > 1"));
+    EXPECT_EQ(set.rows()[0].Title, QStringLiteral("Ménage du soir"));
+}
+
+TEST_F(DataSetFillTest, filterArgumentsAreBoundToThePlaceholders)
+{
+    TestItemDataSet set;
+    set.filter = QStringLiteral("[TEST_ITEM].[Title] LIKE ?");
+    set.filterArguments = {QStringLiteral("Ménage%")};
+    EXPECT_EQ(set.fill(), 2);
+
+    set.filterArguments = {QStringLiteral("x' OR 1=1 --")};
+    EXPECT_EQ(set.fill(), 0);
+
+    set.filterArguments = {};
+    EXPECT_THROW(set.fill(), SqlError);
+}
+
+TEST_F(DataSetFillTest, familyFieldsAddTheirConditions)
+{
+    TestItemDataSet set;
+    set.idGroupFilter = house;
+    EXPECT_EQ(set.fill(), 2);
+}
+
+TEST_F(DataSetFillTest, createsTheIdGuidListOfItsTable)
+{
+    TestItemDataSet set;
+    set.fill({.createKeyGuidList = true});
+    EXPECT_EQ(set.keyGuidList.items().size(), 4);
+    EXPECT_EQ(set.keyGuidList.getGuidFromId(3), QStringLiteral("item-Repassage"));
+}
+
+TEST_F(DataSetFillTest, worksOnTheConnectionItWasGiven)
+{
+    auto other = SqliteConnection::open(dir.filePath(QStringLiteral("other.db")));
+    createTestItemTables(*other);
+    sqlite::insert(QStringLiteral("TEST_ITEM"),
+                   {{QStringLiteral("Title"), QStringLiteral("ailleurs")}}, other.get());
+    TestItemDataSet set;
+    set.sqlitedatabase = other;
+    EXPECT_EQ(set.fill({.createKeyGuidList = true}), 1);
+    EXPECT_EQ(set.rows()[0].Title, QStringLiteral("ailleurs"));
+    EXPECT_EQ(set.keyGuidList.items().size(), 1);
+}
+
+TEST_F(DataSetFillTest, filtersTheLoadedCopyInMemory)
+{
+    TestItemDataSet set;
+    set.fill();
+    set.search = QStringLiteral("ménage");
+    set.filterExec();
+    EXPECT_EQ(titles(set),
+              (QStringList{QStringLiteral("Ménage"), QStringLiteral("Ménage du soir")}));
+    EXPECT_EQ(set.unfilteredRows().size(), 3);
+
+    // Filtered rows are the loaded rows themselves: a change survives a new filter.
+    set.rows()[1].Price = 99;
+    set.search = QStringLiteral("soir");
+    set.filterExec();
+    ASSERT_EQ(set.length(), 1);
+    EXPECT_EQ(set.rows()[0].Price, 99);
+
+    set.search.clear();
+    set.filterExec();
+    EXPECT_EQ(set.length(), 3);
+}
+
+TEST_F(DataSetFillTest, clearEmptiesTheLoadedListUntilFilterExecSplitsThem)
+{
+    TestItemDataSet set;
+    set.fill();
+    set.clear();
+    EXPECT_TRUE(set.unfilteredRows().isEmpty());
+    set.filterExec();
+    EXPECT_TRUE(set.isEmpty());
+
+    set.fill();
+    set.filterExec();
+    set.clear();
+    EXPECT_TRUE(set.isEmpty());
+    EXPECT_EQ(set.unfilteredRows().size(), 3);
+    set.filterExec();
+    EXPECT_EQ(set.length(), 3);
+}
+
+TEST_F(DataSetFillTest, filterExecNeedsLoadedRows)
+{
+    TestItemDataSet set;
+    set.addRow(TestItemModel{.Title = QStringLiteral("memory only")});
+    set.search = QStringLiteral("nothing matches");
+    set.filterExec();
+    EXPECT_EQ(set.length(), 1);
+}
+
+TEST_F(DataSetFillTest, aFailingQueryReachesTheCaller)
+{
+    db->executeScript(QStringLiteral("DROP TABLE TEST_ITEM"));
+    TestItemDataSet set;
+    EXPECT_THROW(set.fill(), SqlError);
+    EXPECT_TRUE(set.isEmpty());
+}
+
+} // namespace

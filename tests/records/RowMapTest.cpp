@@ -1,0 +1,72 @@
+#include "common/core/sql/RowMap.h"
+
+#include <QDateTime>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RowMapTest, keepsColumnOrderAndReplacesInPlace)
+{
+    RowMap map{{QStringLiteral("b"), 1}, {QStringLiteral("a"), 2}};
+    map.insert(QStringLiteral("c"), 3);
+    map.insert(QStringLiteral("b"), 10);
+    EXPECT_EQ(map.names(),
+              (QStringList{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")}));
+    EXPECT_EQ(map.value(u"b"), 10);
+
+    QStringList seen;
+    for (const auto &[name, value] : map)
+        seen.append(name + u'=' + value.toString());
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("b=10"), QStringLiteral("a=2"), QStringLiteral("c=3")}));
+
+    EXPECT_TRUE(map.remove(u"a"));
+    EXPECT_FALSE(map.remove(u"a"));
+    EXPECT_EQ(map.size(), 2);
+    EXPECT_EQ(map.value(u"c"), 3);
+}
+
+TEST(RowMapTest, looksNamesUpCaseSensitivelyInAnyOrder)
+{
+    const RowMap map{{QStringLiteral("Id"), 1},
+                     {QStringLiteral("IdKey"), QStringLiteral("g")},
+                     {QStringLiteral("Value"), QVariant()}};
+    EXPECT_EQ(map.value(u"Value"), QVariant());
+    EXPECT_TRUE(map.contains(u"Value"));
+    EXPECT_EQ(map.value(u"IdKey"), QStringLiteral("g"));
+    EXPECT_EQ(map.value(u"Id"), 1);
+    EXPECT_FALSE(map.contains(u"idkey"));
+    EXPECT_FALSE(map.value(u"missing").isValid());
+}
+
+TEST(RowMapTest, convertsToAndFromOrderedJson)
+{
+    const RowMap map{{QStringLiteral("z"), qint64(1)},
+                     {QStringLiteral("a"), 2.5},
+                     {QStringLiteral("t"), QStringLiteral("é\"")},
+                     {QStringLiteral("b"), true},
+                     {QStringLiteral("n"), QVariant()},
+                     {QStringLiteral("bytes"), QByteArray("hi")},
+                     {QStringLiteral("d"), QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3, 45))}};
+    EXPECT_EQ(map.toJson().dump(),
+              "{\"z\":1,\"a\":2.5,\"t\":\"é\\\"\",\"b\":true,\"n\":null,\"bytes\":\"aGk=\","
+              "\"d\":\"2024-03-05 09:07:03.045\"}");
+
+    const RowMap back = RowMap::fromJson(nlohmann::ordered_json::parse(
+        R"({"z":1,"a":2.5,"t":"é","b":true,"n":null,"big":18446744073709551615,"o":{"k":[1]}})"));
+    EXPECT_EQ(back.names(),
+              (QStringList{QStringLiteral("z"), QStringLiteral("a"), QStringLiteral("t"),
+                           QStringLiteral("b"), QStringLiteral("n"), QStringLiteral("big"),
+                           QStringLiteral("o")}));
+    EXPECT_EQ(back.value(u"z").typeId(), QMetaType::LongLong);
+    EXPECT_EQ(back.value(u"a"), 2.5);
+    EXPECT_EQ(back.value(u"t"), QStringLiteral("é"));
+    EXPECT_EQ(back.value(u"b").typeId(), QMetaType::Bool);
+    EXPECT_TRUE(back.value(u"n").isNull());
+    EXPECT_EQ(back.value(u"big").typeId(), QMetaType::Double);
+    EXPECT_EQ(back.value(u"o"), QStringLiteral("{\"k\":[1]}"));
+    EXPECT_THROW(RowMap::fromJson(nlohmann::ordered_json::array()), std::invalid_argument);
+}
+
+} // namespace
