@@ -19,7 +19,7 @@ QString AddressCityModel::toString() const
     return AddressCityHelper::toJsonString(*this);
 }
 
-AddressCityModel AddressCityHelper::fromMap(const QVariantMap &map)
+AddressCityModel AddressCityHelper::fromMap(const RowMap &map)
 {
     return textFields::fromMap<AddressCityModel>(cityFields, map);
 }
@@ -29,7 +29,7 @@ AddressCityModel AddressCityHelper::fromObject(const JsonObjectView &object, Jso
     return textFields::fromObject<AddressCityModel>(cityFields, object, pool);
 }
 
-TextRowMap AddressCityHelper::toMap(const AddressCityModel &model)
+RowMap AddressCityHelper::toMap(const AddressCityModel &model)
 {
     return textFields::toMap<AddressCityModel>(cityFields, model);
 }

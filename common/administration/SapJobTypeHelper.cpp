@@ -18,7 +18,7 @@ QString SapJobTypeModel::toString() const
     return SapJobTypeHelper::toJsonString(*this);
 }
 
-SapJobTypeModel SapJobTypeHelper::fromMap(const QVariantMap &map)
+SapJobTypeModel SapJobTypeHelper::fromMap(const RowMap &map)
 {
     return textFields::fromMap<SapJobTypeModel>(jobTypeFields, map);
 }
@@ -28,7 +28,7 @@ SapJobTypeModel SapJobTypeHelper::fromObject(const JsonObjectView &object)
     return textFields::fromObject<SapJobTypeModel>(jobTypeFields, object);
 }
 
-TextRowMap SapJobTypeHelper::toMap(const SapJobTypeModel &model)
+RowMap SapJobTypeHelper::toMap(const SapJobTypeModel &model)
 {
     return textFields::toMap<SapJobTypeModel>(jobTypeFields, model);
 }

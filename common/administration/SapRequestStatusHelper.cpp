@@ -17,7 +17,7 @@ QString SapRequestStatusModel::toString() const
     return SapRequestStatusHelper::toJsonString(*this);
 }
 
-SapRequestStatusModel SapRequestStatusHelper::fromMap(const QVariantMap &map)
+SapRequestStatusModel SapRequestStatusHelper::fromMap(const RowMap &map)
 {
     return textFields::fromMap<SapRequestStatusModel>(statusFields, map);
 }
@@ -27,7 +27,7 @@ SapRequestStatusModel SapRequestStatusHelper::fromObject(const JsonObjectView &o
     return textFields::fromObject<SapRequestStatusModel>(statusFields, object);
 }
 
-TextRowMap SapRequestStatusHelper::toMap(const SapRequestStatusModel &model)
+RowMap SapRequestStatusHelper::toMap(const SapRequestStatusModel &model)
 {
     return textFields::toMap<SapRequestStatusModel>(statusFields, model);
 }

@@ -2,6 +2,7 @@
 
 #include "common/address/AddressCity.h"
 #include "common/address/AddressCityHelper.h"
+#include "common/core/sql/RowMap.h"
 
 #include <QStringList>
 
@@ -153,10 +154,12 @@ TEST(AddressCityHelper, ReadsTextsLenientlyAndWritesKeysInFileOrder)
     EXPECT_EQ(paris.toString(),
               QStringLiteral(R"({"title":"Paris","code":"75056","shortcode":"056",)"
                              R"("postcode":"75001","departmentcode":"075"})"));
-    const TextRowMap map = AddressCityHelper::toMap(paris);
-    ASSERT_EQ(map.size(), 5);
-    EXPECT_EQ(map.first(), std::make_pair(QStringLiteral("title"), QStringLiteral("Paris")));
-    EXPECT_EQ(map.last().first, QStringLiteral("departmentcode"));
+    const RowMap map = AddressCityHelper::toMap(paris);
+    EXPECT_EQ(map.names(), QStringList({QStringLiteral("title"), QStringLiteral("code"),
+                                        QStringLiteral("shortcode"), QStringLiteral("postcode"),
+                                        QStringLiteral("departmentcode")}));
+    EXPECT_EQ(map.valueAt(0), QVariant(QStringLiteral("Paris")));
+    EXPECT_EQ(AddressCityHelper::fromMap(map).toString(), paris.toString());
 }
 
 // The shipped asset, loaded once for the suite.

@@ -3,6 +3,7 @@
 #include "common/administration/SapJobType.h"
 #include "common/administration/SapJobTypeHelper.h"
 #include "common/core/lists/KeyValueList.h"
+#include "common/core/sql/RowMap.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,9 @@ TEST(SapJobTypeHelper, TextFormNeedsEveryField)
         {{QStringLiteral("code"), QStringLiteral("10")}, {QStringLiteral("title"), true}});
     EXPECT_EQ(read.code, QStringLiteral("10"));
     EXPECT_EQ(read.title, QString());
-    EXPECT_EQ(SapJobTypeHelper::toMap(read).at(1),
-              std::make_pair(QStringLiteral("code"), QStringLiteral("10")));
+    const RowMap map = SapJobTypeHelper::toMap(read);
+    EXPECT_EQ(map.nameAt(1), QStringLiteral("code"));
+    EXPECT_EQ(map.valueAt(1), QVariant(QStringLiteral("10")));
 }
 
 TEST(SapJobType, LoadsTheShippedAssetWithoutAnEmptyFirstRow)

@@ -2,6 +2,7 @@
 
 #include "common/administration/SapRequestStatus.h"
 #include "common/administration/SapRequestStatusHelper.h"
+#include "common/core/sql/RowMap.h"
 #include "tests/support/TempCurrentDir.h"
 
 #include <QDir>
@@ -128,9 +129,10 @@ TEST(SapRequestStatusHelper, ReadsTextsOnly)
     EXPECT_EQ(row.code, QString());
     EXPECT_EQ(row.title, QStringLiteral("Intégrée"));
     EXPECT_FALSE(row.isNotEmpty());
-    const TextRowMap map = SapRequestStatusHelper::toMap(row);
+    const RowMap map = SapRequestStatusHelper::toMap(row);
     ASSERT_EQ(map.size(), 3);
-    EXPECT_EQ(map.at(2).first, QStringLiteral("description"));
+    EXPECT_EQ(map.nameAt(2), QStringLiteral("description"));
+    EXPECT_EQ(map.valueAt(2), QVariant(QString()));
 }
 
 } // namespace

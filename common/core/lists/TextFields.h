@@ -8,10 +8,8 @@
 // Include this header in .cpp files only.
 
 #include "common/core/lists/JsonObjectArray.h"
-#include "common/core/lists/TextRowMap.h"
+#include "common/core/sql/RowMap.h"
 #include "common/core/values/DataUtils.h"
-
-#include <QVariantMap>
 
 #include <nlohmann/json.hpp>
 
@@ -28,12 +26,11 @@ template <class Model> struct TextField
 namespace textFields {
 
 // Every field read with DataUtils::checkString: empty when missing or not a text.
-template <class Model>
-Model fromMap(std::span<const TextField<Model>> fields, const QVariantMap &map)
+template <class Model> Model fromMap(std::span<const TextField<Model>> fields, const RowMap &map)
 {
     Model model;
     for (const TextField<Model> &field : fields)
-        model.*field.member = DataUtils::checkString(map.value(QLatin1String(field.key)));
+        model.*field.member = DataUtils::checkString(map.value(QString::fromLatin1(field.key)));
     return model;
 }
 
@@ -51,13 +48,12 @@ Model fromObject(std::span<const TextField<Model>> fields, const JsonObjectView 
     return model;
 }
 
-template <class Model>
-TextRowMap toMap(std::span<const TextField<Model>> fields, const Model &model)
+// The fields as texts, in key order.
+template <class Model> RowMap toMap(std::span<const TextField<Model>> fields, const Model &model)
 {
-    TextRowMap map;
-    map.reserve(static_cast<qsizetype>(fields.size()));
+    RowMap map;
     for (const TextField<Model> &field : fields)
-        map.append({QString::fromLatin1(field.key), model.*field.member});
+        map.insert(QString::fromLatin1(field.key), model.*field.member);
     return map;
 }
 
