@@ -1,5 +1,6 @@
 #include "app/data/schema/database.h"
 #include "common/core/database/appDatabaseDB.h"
+#include "common/core/lists/combobox.h"
 #include "common/core/sql/SqliteTransaction.h"
 #include "common/core/sql/sqlite.h"
 #include "tests/schema/OwnDatabaseFixture.h"
@@ -111,4 +112,15 @@ TEST_F(SchemaClearTest, withoutAnOpenDatabaseItReportsFailure)
 {
     sqlite::database.reset();
     EXPECT_FALSE(database::clear());
+}
+
+TEST_F(SchemaClearTest, theComboBoxListIsEmptiedAndReloadedAfterClearing)
+{
+    combobox::list().append(dataComboboxItem{7, QStringLiteral("stale"), QString()});
+    ASSERT_TRUE(database::clear());
+    EXPECT_TRUE(database::initComboBox());
+    EXPECT_EQ(combobox::list().length(), 0);
+
+    db->execute(QStringLiteral("DROP TABLE [COMBODATA]"));
+    EXPECT_FALSE(database::initComboBox());
 }

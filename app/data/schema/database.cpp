@@ -1,6 +1,7 @@
 #include "app/data/schema/database.h"
 
 #include "app/data/schema/OwnSchema.h"
+#include "common/core/lists/combobox.h"
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/SqliteTransaction.h"
@@ -66,4 +67,10 @@ bool database::clear()
         qWarning().noquote() << "database.clear() => ERROR:" << error.what();
         return false;
     }
+}
+
+bool database::initComboBox()
+{
+    combobox::list().clear();
+    return combobox::loadAsync();
 }

@@ -22,4 +22,7 @@ public:
     // fails the transaction is rolled back and every table keeps its rows; false after the
     // commit means the data is gone but the compaction failed. Never throws.
     static bool clear();
+    // Empties the program-wide combo-box list and reloads it from COMBODATA; run after the
+    // data were emptied or restored. False when the reload query failed.
+    static bool initComboBox();
 };
