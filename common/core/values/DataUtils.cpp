@@ -2,37 +2,13 @@
 
 #include "common/core/values/DateText.h"
 #include "common/core/values/Validator.h"
+#include "common/core/values/VariantKinds.h"
 
 namespace {
 
-bool isInteger(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isReal(const QVariant &value)
-{
-    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
-}
-
-bool isText(const QVariant &value)
-{
-    return value.typeId() == QMetaType::QString;
-}
+using VariantKinds::isInteger;
+using VariantKinds::isReal;
+using VariantKinds::isText;
 
 QString withPoints(QString text)
 {
