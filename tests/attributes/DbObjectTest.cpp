@@ -212,10 +212,19 @@ TEST_F(DbObjectTest, FailedWriteLeavesNoValueRow)
 
     EXPECT_FALSE(dbObject::setStringValue("company", "numnova", "refusé", -1));
 
+    // Nothing of the failed write is left, not even its new class and attribute rows.
     EXPECT_EQ(count(QStringLiteral("OBJECT_VAL_STRING")), 0);
-    // Class and attribute rows made before the failure stay.
-    EXPECT_EQ(count(QStringLiteral("OBJECT_CLASS")), 1);
+    EXPECT_EQ(count(QStringLiteral("OBJECT_CLASS")), 0);
+    EXPECT_EQ(count(QStringLiteral("OBJECT_ATTRIBUTE")), 0);
     EXPECT_EQ(dbObject::getStringValue("company", "numnova", -1), QString());
+    EXPECT_EQ(count(QStringLiteral("OBJECT_VAL_STRING")), 1);
+
+    // A failing read undoes the rows it was creating and reports the error.
+    exec(QStringLiteral("CREATE TRIGGER refuseFlag BEFORE INSERT ON OBJECT_VAL_BOOLEAN "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    EXPECT_THROW(dbObject::getBoolValue("customer", "showAll", true, -1), SqlError);
+    EXPECT_EQ(count(QStringLiteral("OBJECT_CLASS")), 1);
+    EXPECT_EQ(count(QStringLiteral("OBJECT_ATTRIBUTE")), 1);
 }
 
 TEST_F(DbObjectTest, StoreFollowsTheMainConnection)

@@ -1,8 +1,8 @@
 #include "app/data/settings/SettingData.h"
 
 #include "app/data/settings/settingFields.h"
-#include "app/data/settings/settingSavepoint.h"
 #include "common/core/globals/globalVar.h"
+#include "common/core/sql/SqliteSavepoint.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/storage/PreferenceStore.h"
 #include "common/core/storage/fileUtils.h"
@@ -15,6 +15,8 @@
 namespace {
 
 // Attribute-store class names and the fields of each section, in load and save order.
+const QString savepointName = QStringLiteral("setting_data");
+
 constexpr char companyClass[] = "company";
 constexpr char customerClass[] = "customer";
 constexpr char userInterfaceClass[] = "userinterface";
@@ -44,7 +46,7 @@ const std::array<settingField<settingSearchRequestData>, 1> searchRequestFields{
 // Reads under one savepoint: the defaults a load stores are stored together or not at all.
 void loadAsUnit(const std::function<void()> &read)
 {
-    settingSavepoint savepoint(sqlite::connection());
+    SqliteSavepoint savepoint(sqlite::connection(), savepointName);
     read();
     savepoint.release();
 }
@@ -53,7 +55,7 @@ void loadAsUnit(const std::function<void()> &read)
 bool saveAsUnit(const char *operation, const std::function<bool()> &write)
 {
     try {
-        settingSavepoint savepoint(sqlite::connection());
+        SqliteSavepoint savepoint(sqlite::connection(), savepointName);
         if (!write()) {
             qWarning().noquote() << operation << "=> ERROR: a value could not be written";
             return false;

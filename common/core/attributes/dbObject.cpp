@@ -4,6 +4,7 @@
 #include "common/core/database/StoreTables.h"
 #include "common/core/sql/SqlText.h"
 #include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/SqliteSavepoint.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/values/DataUtils.h"
 #include "common/core/values/Guid.h"
@@ -34,8 +35,10 @@ ValueTable valueTable(dbValueTypes kind, const char *name, int index)
 {
     const QString table = u'[' + QString::fromLatin1(name) + u']';
     return {kind, firstValueSlot + index * valueSlotCount,
+            // "+" keeps SQLite off the IdClass and IdFile indexes, which match many rows:
+            // the attribute's index leads to the few values of one name and kind.
             QStringLiteral("SELECT [Id], [Value] FROM ") + table +
-                QStringLiteral(" WHERE [IdClass] = ? AND [IdAttribute] = ? AND [IdFile] = ?"),
+                QStringLiteral(" WHERE +[IdClass] = ? AND [IdAttribute] = ? AND +[IdFile] = ?"),
             QStringLiteral("INSERT INTO ") + table +
                 QStringLiteral(" ([IdKey], [AddDate], [ModDate], [Deleted], [IdFile], [IdClass], "
                                "[IdAttribute], [Value]) VALUES(?, datetime('now','localtime'), "
@@ -95,8 +98,9 @@ qint64 classId(dbObjectStatements &statements, const QString &className)
 
 qint64 attributeId(dbObjectStatements &statements, const QString &attributeName, dbValueTypes kind)
 {
+    // By the Name index: the TypeOfValue index matches every attribute of a kind.
     static const QString lookup = QStringLiteral(
-        "SELECT [Id] FROM [OBJECT_ATTRIBUTE] WHERE [Name] = ? AND [TypeOfValue] = ?");
+        "SELECT [Id] FROM [OBJECT_ATTRIBUTE] WHERE [Name] = ? AND +[TypeOfValue] = ?");
     static const QString insert = QStringLiteral(
         "INSERT INTO [OBJECT_ATTRIBUTE] ([IdKey], [AddDate], [ModDate], [Deleted], [Name], "
         "[TypeOfValue]) VALUES(?, datetime('now','localtime'), datetime('now','localtime'), 0, "
@@ -161,26 +165,36 @@ private:
     QString _text;
 };
 
+// Each operation runs as one unit: its statements share one lock of the file instead of
+// taking it one by one, the rows it creates are committed together, and a failure undoes them.
+const QString unitName = QStringLiteral("dbobject");
+
 // The stored text, or nullopt when the value was not stored yet: it is now, as `stored`.
 std::optional<QString> readValue(const QString &className, const QString &attributeName,
                                  dbValueTypes kind, int idFile, const QVariant &stored)
 {
+    SqliteSavepoint unit(dbObjectStatements::current().connection(), unitName);
     ValueRow row(className, attributeName, kind, idFile);
+    std::optional<QString> text;
     if (row.exists())
-        return row.text();
-    row.insert(stored);
-    return std::nullopt;
+        text = row.text();
+    else
+        row.insert(stored);
+    unit.release();
+    return text;
 }
 
 bool writeValue(const char *operation, const QString &className, const QString &attributeName,
                 dbValueTypes kind, int idFile, const QVariant &stored)
 {
     try {
+        SqliteSavepoint unit(dbObjectStatements::current().connection(), unitName);
         ValueRow row(className, attributeName, kind, idFile);
         if (row.exists())
             row.update(stored);
         else
             row.insert(stored);
+        unit.release();
         return true;
     } catch (const std::exception &error) {
         qWarning().noquote()

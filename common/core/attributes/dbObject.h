@@ -16,9 +16,12 @@
 // Reads store and return the default when the value was never stored; a failure while
 // resolving or creating rows (database not open, SQL error) throws SqlError. A stored value
 // that cannot be read gives the conversion of the empty text (false, 0, ""). Writes answer
-// false on any failure (printing a diagnostic) and true once the value is stored; rows created
-// before a failure stay. A new value row is written by one INSERT carrying all its columns, so
-// a failed write never leaves a row without its value.
+// false on any failure (printing a diagnostic) and true once the value is stored.
+//
+// Each read or write runs under one savepoint (nesting in a caller's transaction): the class,
+// attribute and value rows it creates are stored together or not at all, and its statements
+// share one lock of the file. A new value row is written by one INSERT carrying all its
+// columns, never as a blank row filled in afterwards.
 //
 // Statements are prepared once per connection and reused; the store keeps no values. Used
 // from the UI thread only; callers run one operation after the other.
