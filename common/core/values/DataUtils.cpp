@@ -86,12 +86,14 @@ bool DataUtils::checkBool(const QVariant &value)
 
 QDateTime DataUtils::checkDate(const QVariant &value, const std::optional<QDateTime> &defaultValue)
 {
-    const QDateTime fallback = defaultValue ? *defaultValue : QDateTime::currentDateTime();
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime();
     if (value.typeId() == QMetaType::QDate)
         return QDateTime(value.toDate(), QTime(0, 0));
-    if (isText(value))
-        return DateText::read(value.toString()).value_or(fallback);
-    return fallback;
+    if (isText(value)) {
+        if (auto date = DateText::read(value.toString()))
+            return *date;
+    }
+    // Asking the clock only when needed keeps the common path free of a local-time lookup.
+    return defaultValue ? *defaultValue : QDateTime::currentDateTime();
 }
