@@ -139,16 +139,20 @@ void addToolbarShots(Gallery &g)
 
 void addFeedbackShots(Gallery &g)
 {
+    // Fixed widths; the height follows the message and includes the shadow above the band.
+    auto snackBar = [](const QString &message, int width) {
+        ZuSnackBarNotice *notice = ZuSnackBar(message);
+        notice->setFixedSize(width, notice->heightForWidth(width));
+        return notice;
+    };
     g.add({QStringLiteral("snackbar"),
-           [] { return ZuSnackBar("La demande de paiement a été supprimée !"); },
-           Gallery::State::rest, QSize(420, 58)});
-    g.add({QStringLiteral("snackbar-long"),
-           [] {
-               return ZuSnackBar(
+           [snackBar] { return snackBar("La demande de paiement a été supprimée !", 420); }});
+    g.add({QStringLiteral("snackbar-long"), [snackBar] {
+               return snackBar(
                    "Un message bien plus long qui doit passer à la ligne sous lui-même, "
-                   "jamais sous l'icône.");
-           },
-           Gallery::State::rest, QSize(300, 104)});
+                   "jamais sous l'icône.",
+                   300);
+           }});
     g.add({QStringLiteral("busyindicator"), [] { return busyIndicator(true); },
            Gallery::State::rest, QSize(80, 80)});
 }
