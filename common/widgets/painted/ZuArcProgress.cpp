@@ -162,6 +162,9 @@ void ZuArcProgress::setInk(bool hovered, bool pressed)
 bool ZuArcProgress::event(QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Enter:
+        setInk(inInkArea(static_cast<QEnterEvent *>(event)->position()), false);
+        break;
     case QEvent::MouseMove: {
         const bool inside = inInkArea(static_cast<QMouseEvent *>(event)->position());
         setInk(inside, _inkPressed && inside);
