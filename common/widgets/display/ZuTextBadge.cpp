@@ -55,6 +55,9 @@ QWidget *ZuText::badgeWidget() const
 
 void ZuText::placeBadge()
 {
+    // Captions that never showed a badge skip the layout.
+    if (!_badge && !isBadgeShown())
+        return;
     const QRect badge = badgeRect();
     if (!_badge && badge.isEmpty())
         return;
