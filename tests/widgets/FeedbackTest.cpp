@@ -25,7 +25,7 @@ TEST_F(FeedbackTest, snackBarLeavesAfterOneSecondAndTheNextFollows)
     EXPECT_EQ(ZuSnackBarPresenter::current(window), first.data());
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->geometry().bottom(), window->height() - 1);
-    EXPECT_EQ(pixelAt(first, QPoint(first->width() - 3, 3)), 0xFFF44336u);
+    EXPECT_EQ(pixelAt(first, first->bandRect().topRight() + QPoint(-3, 3)), 0xFFF44336u);
     clock().advance(999);
     EXPECT_TRUE(first->isVisible());
     clock().advance(1);
@@ -36,6 +36,22 @@ TEST_F(FeedbackTest, snackBarLeavesAfterOneSecondAndTheNextFollows)
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(second.isNull());
     EXPECT_EQ(ZuSnackBarPresenter::current(window), nullptr);
+}
+
+// The elevation shows as a grey shadow fading upwards from the band's top edge.
+TEST_F(FeedbackTest, snackBarBandCastsItsElevationShadow)
+{
+    auto *notice = ZuSnackBar("Supprimée");
+    place(notice, QSize(300, notice->heightForWidth(300)));
+    const QImage image = notice->grab().toImage();
+    const QRect band = notice->bandRect();
+    ASSERT_GT(band.top(), 4);
+    EXPECT_EQ(pixelAt(image, QPoint(150, band.top() + 3)), 0xFFF44336u);
+    const QRgb near = pixelAt(image, QPoint(150, band.top() - 2));
+    const QRgb far = pixelAt(image, QPoint(150, 0));
+    EXPECT_TRUE(qRed(near) == qGreen(near) && qGreen(near) == qBlue(near)) << std::hex << near;
+    EXPECT_LT(qRed(near), 250) << std::hex << near;
+    EXPECT_GT(qRed(far), qRed(near));
 }
 
 TEST_F(FeedbackTest, longMessageWrapsUnderItselfNotUnderTheIcon)

@@ -5,6 +5,8 @@
 #include "common/widgets/painted/ZuDrawLine.h"
 #include "common/widgets/painted/zuBarProgress.h"
 
+#include <QTest>
+
 namespace {
 
 using P = ZuArcProgressPainter;
@@ -55,6 +57,41 @@ TEST_F(PaintedControlsTest, arcGaugeDrawsTheValueClockwiseFromTheTop)
     const QImage w = waiting->grab().toImage();
     EXPECT_EQ(pixelAt(w, QPoint(165, 35)), 0xFFE0E0E0u);
     EXPECT_TRUE(anyPixel(w, QRect(40, 90, 120, 20), 0xFF448AFF));
+}
+
+// The gauge's ink area is the circle inscribed in its box: hover ink and press splash show
+// inside it only, under the gauge, and the box's corners take no pointer input.
+TEST_F(PaintedControlsTest, arcGaugeInkAreaIsCircular)
+{
+    auto *gauge = place(new ZuArcProgress("Sauvegarde", 200, 50));
+    const QPoint inside(100, 45); // between the spinner and the figures
+    const QPoint corner(6, 6);    // in the box, outside the circle
+    auto look = [&](QPoint at) { return pixelAt(gauge, at); };
+    const QRgb rest = look(inside);
+    EXPECT_EQ(rest, 0xFFFFFFFFu);
+
+    hover(gauge, corner);
+    EXPECT_FALSE(gauge->isInkHovered());
+    QTest::mousePress(gauge, Qt::LeftButton, {}, corner);
+    EXPECT_FALSE(gauge->isInkPressed());
+    QTest::mouseRelease(gauge, Qt::LeftButton, {}, corner);
+    EXPECT_EQ(look(inside), rest);
+
+    QTest::mouseMove(gauge, inside);
+    ASSERT_TRUE(gauge->isInkHovered());
+    const QRgb hovered = look(inside);
+    EXPECT_LT(qRed(hovered), qRed(rest));
+    EXPECT_EQ(look(corner), 0xFFFFFFFFu);
+    // The track stays drawn over the ink.
+    EXPECT_EQ(look(QPoint(165, 165)), look(QPoint(35, 165)));
+
+    QTest::mousePress(gauge, Qt::LeftButton, {}, inside);
+    EXPECT_LT(qRed(look(inside)), qRed(hovered));
+    EXPECT_EQ(look(corner), 0xFFFFFFFFu);
+    QTest::mouseRelease(gauge, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(look(inside), hovered);
+    leave(gauge);
+    EXPECT_EQ(look(inside), rest);
 }
 
 TEST_F(PaintedControlsTest, barGaugeFillsUpToTheFullWidth)

@@ -2,8 +2,10 @@
 
 #include "common/widgets/container/ZuCardContainer.h"
 
+#include <QLineEdit>
 #include <QStyleHints>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -181,6 +183,92 @@ TEST_F(ZuCardContainerTest, bordersVisibilityAndTitle)
     EXPECT_GT(titled.sizeHint().height(), plain.sizeHint().height() + 20);
     ZuCardContainer fixed({.width = 100, .height = 50});
     EXPECT_EQ(fixed.sizeHint(), QSize(120, 60));
+}
+
+// A panel of line edits named by `names`, handed to a card as its child.
+QWidget *fieldPanel(std::initializer_list<const char *> names)
+{
+    auto *panel = new QWidget;
+    auto *layout = new QVBoxLayout(panel);
+    for (const char *name : names) {
+        auto *field = new QLineEdit;
+        field->setObjectName(QLatin1String(name));
+        layout->addWidget(field);
+    }
+    return panel;
+}
+
+class CardFocusGroupTest : public ZuCardContainerTest
+{
+protected:
+    QLineEdit *field(const char *name) { return host().findChild<QLineEdit *>(name); }
+    QLineEdit *outside(const char *name, int y)
+    {
+        auto *edit = new QLineEdit(&host());
+        edit->setObjectName(QLatin1String(name));
+        edit->setGeometry(400, y, 100, 24);
+        edit->show();
+        return edit;
+    }
+    // The window's tab chain in the order given.
+    void chain(std::initializer_list<const char *> names)
+    {
+        QWidget *previous = nullptr;
+        for (const char *name : names) {
+            if (previous)
+                QWidget::setTabOrder(previous, field(name));
+            previous = field(name);
+        }
+    }
+    QString afterKey(const char *from, Qt::Key key)
+    {
+        field(from)->setFocus();
+        QTest::keyClick(field(from), key);
+        return host().focusWidget() ? host().focusWidget()->objectName() : QString();
+    }
+};
+
+// The window's chain interleaves outside fields between the card's: a group still visits all
+// of its own fields before leaving, and leaves towards the chain's next outside field.
+TEST_F(CardFocusGroupTest, tabStaysInsideTheCardBeforeLeaving)
+{
+    struct Case
+    {
+        bool group;
+        const char *from;
+        Qt::Key key;
+        const char *to;
+    };
+    const Case cases[] = {
+        {true, "e1", Qt::Key_Tab, "e2"},      {true, "e2", Qt::Key_Tab, "last"},
+        {true, "e2", Qt::Key_Backtab, "e1"},  {true, "e1", Qt::Key_Backtab, "first"},
+        {false, "e1", Qt::Key_Tab, "middle"}, {false, "e2", Qt::Key_Backtab, "middle"},
+    };
+    for (const Case &c : cases) {
+        auto *box =
+            card({.child = fieldPanel({"e1", "e2"}), .enableFocusGroup = c.group}, QSize(200, 120));
+        const std::unique_ptr<QLineEdit> first(outside("first", 0));
+        const std::unique_ptr<QLineEdit> middle(outside("middle", 40));
+        const std::unique_ptr<QLineEdit> last(outside("last", 80));
+        chain({"first", "e1", "middle", "e2", "last"});
+        EXPECT_EQ(afterKey(c.from, c.key), QLatin1String(c.to)) << c.group << c.from << c.key;
+        delete box;
+    }
+}
+
+// A group inside a group is one block of the outer one.
+TEST_F(CardFocusGroupTest, nestedGroupIsVisitedAsOneBlock)
+{
+    auto *inner = new ZuCardContainer({.child = fieldPanel({"i1", "i2"})});
+    auto *panel = fieldPanel({"o1"});
+    panel->layout()->addWidget(inner);
+    card({.child = panel}, QSize(250, 250));
+    const std::unique_ptr<QLineEdit> after(outside("after", 0));
+    chain({"i1", "o1", "i2", "after"});
+    EXPECT_EQ(afterKey("i1", Qt::Key_Tab), QLatin1String("i2"));
+    EXPECT_EQ(afterKey("i2", Qt::Key_Tab), QLatin1String("o1"));
+    EXPECT_EQ(afterKey("o1", Qt::Key_Tab), QLatin1String("after"));
+    EXPECT_EQ(afterKey("o1", Qt::Key_Backtab), QLatin1String("i2"));
 }
 
 } // namespace

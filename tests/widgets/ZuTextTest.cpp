@@ -4,6 +4,7 @@
 #include "common/widgets/display/vellText.h"
 
 #include <QFontMetricsF>
+#include <QPointer>
 
 #include <QStyleHints>
 #include <QTest>
@@ -287,8 +288,61 @@ TEST_F(ZuTextTest, badgeNeedsTextAndRoom)
             {.badgeText = c.badgeText, .badgeVisible = true, .textExpanded = c.expanded}));
         EXPECT_EQ(text->isBadgeShown(), c.shown) << c.badgeText.toStdString() << c.expanded;
         if (c.shown) {
-            EXPECT_TRUE(anyPixel(text->grab().toImage(), text->rect(), 0xFFE040FB));
+            EXPECT_TRUE(
+                anyPixel(host().grab().toImage(), text->badgeWidget()->geometry(), 0xFFE040FB));
         }
+        delete text;
+    }
+}
+
+// The badge overlays a corner of the main text, standing 10 px out sideways and 5 px out
+// vertically, past the control's own bounds; it takes no room in the line.
+TEST_F(ZuTextTest, badgeOverflowsTheControl)
+{
+    struct Case
+    {
+        std::optional<ZuBadgePosition> position;
+        bool start, bottom;
+    };
+    const Case cases[] = {
+        {std::nullopt, false, false},
+        {ZuBadgePosition::topStart, true, false},
+        {ZuBadgePosition::bottomEnd, false, true},
+        {ZuBadgePosition::bottomStart, true, true},
+    };
+    const QSize plain = ZuText("Demandes").sizeHint();
+    for (const Case &c : cases) {
+        auto *text = place(new ZuText(
+            "Demandes", {.badgePosition = c.position, .badgeText = "12", .badgeVisible = true}));
+        EXPECT_EQ(text->sizeHint(), plain);
+        text->move(100, 100);
+        const QRect main = text->mainTextRect();
+        const QRect badge = text->badgeRect();
+        if (c.start)
+            EXPECT_EQ(badge.left(), main.left() - 10);
+        else
+            EXPECT_EQ(badge.right(), main.right() + 10);
+        if (c.bottom)
+            EXPECT_EQ(badge.bottom(), main.bottom() + 5);
+        else
+            EXPECT_EQ(badge.top(), main.top() - 5);
+
+        // Sampled in the badge's padding beside its caption, outside the control.
+        const QRect onHost = badge.translated(text->pos());
+        const QPoint out(c.start ? onHost.left() + 3 : onHost.right() - 3, onHost.center().y());
+        EXPECT_FALSE(text->geometry().contains(out));
+        EXPECT_EQ(pixelAt(&host(), out), 0xFFE040FBu);
+
+        // The badge follows the control and goes with it.
+        QPointer<QWidget> badgeWidget = text->badgeWidget();
+        text->hide();
+        EXPECT_FALSE(badgeWidget->isVisible());
+        text->show();
+        EXPECT_TRUE(badgeWidget->isVisible());
+        text->setOptions("Demandes", {.badgeText = "12"});
+        EXPECT_FALSE(badgeWidget->isVisible());
+        delete text;
+        EXPECT_TRUE(badgeWidget.isNull());
     }
 }
 

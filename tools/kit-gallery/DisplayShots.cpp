@@ -65,6 +65,13 @@ void addTextShots(Gallery &g)
                return new ZuText("Demandes",
                                  {.badgeText = "12", .badgeVisible = true, .textFontSize = 14});
            }});
+    g.add({QStringLiteral("zutext-badge-bottomstart"), [] {
+               return new ZuText("Demandes", {.badgePosition = ZuBadgePosition::bottomStart,
+                                              .badgeShape = ZuBadgeShape::circle,
+                                              .badgeText = "3",
+                                              .badgeVisible = true,
+                                              .textFontSize = 14});
+           }});
     g.add({QStringLiteral("zutext-shadow"),
            [] { return new ZuText("Ombre portée", {.textFontSize = 20, .textShadow = true}); }});
     g.add({QStringLiteral("zutext-blurred"),

@@ -11,7 +11,10 @@
 #include "common/widgets/painted/ZuDrawLine.h"
 #include "common/widgets/painted/zuBarProgress.h"
 
+#include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 void addCardShots(Gallery &g)
@@ -50,6 +53,36 @@ void addCardShots(Gallery &g)
             },
             QSize(260, 90), 0xFFF0F0F0);
     }
+    // A focus group card after a Tab from its first field: the focus stays in the card
+    // although the window's tab order puts the outside field next.
+    g.add({QStringLiteral("card-focusgroup-tabbed"),
+           [] {
+               auto *panel = new QWidget;
+               auto *layout = new QVBoxLayout(panel);
+               auto *inside = new ZuCardContainer({.title = "Adresse",
+                                                   .child = new QWidget,
+                                                   .childPadding = QMargins(5, 0, 5, 10)});
+               auto *fields = new QVBoxLayout(inside->options().child);
+               auto *street = new QLineEdit("12 rue des Lilas");
+               auto *city = new QLineEdit("Lyon");
+               fields->addWidget(street);
+               fields->addWidget(city);
+               auto *outside = new QLineEdit("Hors de la carte");
+               layout->addWidget(inside);
+               layout->addWidget(outside);
+               QWidget::setTabOrder(street, outside);
+               QWidget::setTabOrder(outside, city);
+               street->setObjectName(QStringLiteral("street"));
+               return panel;
+           },
+           Gallery::State::rest, QSize(), 0xFFF0F0F0,
+           [](QWidget *panel) {
+               auto *street = panel->findChild<QLineEdit *>(QStringLiteral("street"));
+               street->setFocus();
+               QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+               QApplication::sendEvent(street, &tab);
+               return panel;
+           }});
     g.addStates(
         QStringLiteral("card-inkwell"),
         [] {
@@ -72,8 +105,9 @@ void addCardShots(Gallery &g)
 
 void addPaintedShots(Gallery &g)
 {
-    g.add({QStringLiteral("arcprogress-quarter"),
-           [] { return new ZuArcProgress("Sauvegarde", 200, 50); }});
+    // Rest, hover and pressed show the circular ink area under the gauge.
+    g.addStates(QStringLiteral("arcprogress-quarter"),
+                [] { return new ZuArcProgress("Sauvegarde", 200, 50); });
     g.add({QStringLiteral("arcprogress-complete"),
            [] { return new ZuArcProgress("Sauvegarde", 200, 200); }});
     g.add({QStringLiteral("arcprogress-caption"),
@@ -139,16 +173,20 @@ void addToolbarShots(Gallery &g)
 
 void addFeedbackShots(Gallery &g)
 {
+    // Fixed widths; the height follows the message and includes the shadow above the band.
+    auto snackBar = [](const QString &message, int width) {
+        ZuSnackBarNotice *notice = ZuSnackBar(message);
+        notice->setFixedSize(width, notice->heightForWidth(width));
+        return notice;
+    };
     g.add({QStringLiteral("snackbar"),
-           [] { return ZuSnackBar("La demande de paiement a été supprimée !"); },
-           Gallery::State::rest, QSize(420, 58)});
-    g.add({QStringLiteral("snackbar-long"),
-           [] {
-               return ZuSnackBar(
+           [snackBar] { return snackBar("La demande de paiement a été supprimée !", 420); }});
+    g.add({QStringLiteral("snackbar-long"), [snackBar] {
+               return snackBar(
                    "Un message bien plus long qui doit passer à la ligne sous lui-même, "
-                   "jamais sous l'icône.");
-           },
-           Gallery::State::rest, QSize(300, 104)});
+                   "jamais sous l'icône.",
+                   300);
+           }});
     g.add({QStringLiteral("busyindicator"), [] { return busyIndicator(true); },
            Gallery::State::rest, QSize(80, 80)});
 }

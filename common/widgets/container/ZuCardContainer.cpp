@@ -1,5 +1,6 @@
 #include "common/widgets/container/ZuCardContainer.h"
 
+#include "common/widgets/container/FocusGroup.h"
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/gesture/GestureCore.h"
 #include "common/widgets/gfx/Shadows.h"
@@ -96,6 +97,7 @@ void ZuCardContainer::setOptions(Options options)
 {
     _options = applyPreset(std::move(options), &_derived);
     setObjectName(_options.key);
+    kit::setFocusGroup(this, _options.enableFocusGroup && _options.visible);
 
     if (!_options.title.isEmpty()) {
         ZuTextOptions t{.icon = _options.titleIcon,
@@ -287,6 +289,13 @@ bool ZuCardContainer::event(QEvent *event)
     if (_gesture && _options.visible && _gesture->handleEvent(event))
         return true;
     return QWidget::event(event);
+}
+
+bool ZuCardContainer::focusNextPrevChild(bool next)
+{
+    if (kit::isFocusGroup(this) && kit::moveFocusInGroup(this, next))
+        return true;
+    return QWidget::focusNextPrevChild(next);
 }
 
 void ZuCardContainer::paintEvent(QPaintEvent *)

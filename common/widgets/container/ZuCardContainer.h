@@ -120,6 +120,8 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    // With `enableFocusGroup`, Tab and Backtab keep to the card's widgets before leaving it.
+    bool focusNextPrevChild(bool next) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -1,4 +1,5 @@
 #include "common/widgets/display/ZuText.h"
+#include "common/widgets/display/ZuTextBadge.h"
 #include "common/widgets/display/ZuTextParts.h"
 
 #include "common/widgets/gesture/GestureCore.h"
@@ -8,6 +9,7 @@
 #include "common/widgets/kit/KitTime.h"
 
 #include <QEasingCurve>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -16,14 +18,17 @@
 #include <numbers>
 
 using kit::TextStyle;
+using zutext::badgePaddingX;
+using zutext::badgePaddingY;
 using zutext::plainStyle;
 
 namespace {
 
 constexpr int iconGap = 5;
 constexpr QRgb bottomLineColor = 0x0F000000; // gfxColor::getGray(0, alpha 15)
-constexpr int badgePaddingX = 5;
-constexpr int badgePaddingY = 2;
+// How far the badge stands out of the main text's corner, outwards.
+constexpr int badgeOutX = 10;
+constexpr int badgeOutY = 5;
 
 QMargins sum(const QMargins &a, const QMargins &b)
 {
@@ -88,12 +93,17 @@ ZuText::ZuText(const QString &text, Options options, QWidget *parent)
     _badgeAnimation->setEndValue(1.0);
     connect(_badgeAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         _badgeScale = v.toReal();
-        update();
+        if (_badge)
+            _badge->update();
     });
     setOptions(text, std::move(options));
 }
 
-ZuText::~ZuText() = default;
+ZuText::~ZuText()
+{
+    // The badge may live beside the caption, in its parent.
+    delete _badge;
+}
 
 void ZuText::adoptChild(QPointer<QWidget> &slot, QWidget *widget)
 {
@@ -140,6 +150,7 @@ void ZuText::setOptions(const QString &text, Options options)
     configureGesture();
     updateGeometry();
     placeChildren();
+    placeBadge();
     update();
 }
 
@@ -257,8 +268,9 @@ ZuText::Geometry ZuText::layoutFor(int width) const
         if (o.badgeShape == ZuBadgeShape::circle)
             badgeS.setWidth(std::max(badgeS.width(), badgeS.height()));
     }
+    // The badge overlays the text and takes no room in the line.
     const int fixed = (_icon ? iconS.width() + iconGap : 0) + prefixS.width() + afterS.width() +
-                      suffixS.width() + tm.left() + tm.right() + badgeS.width();
+                      suffixS.width() + tm.left() + tm.right();
 
     QSize aboveS(0, 0), belowS(0, 0);
     const gfx::TextBlock above = lineBlock(o.textAbove, textAboveStyle(), o.textAboveAlign);
@@ -277,7 +289,7 @@ ZuText::Geometry ZuText::layoutFor(int width) const
     const int textH = qCeil(main.sizeForWidth(textW).height());
     const int rowW = fixed + textW;
     const int rowH = std::max({iconS.height(), prefixS.height(), textH + tm.top() + tm.bottom(),
-                               afterS.height(), suffixS.height(), badgeS.height()});
+                               afterS.height(), suffixS.height()});
 
     int y = insets.top();
     const int x0 = insets.left();
@@ -304,20 +316,19 @@ ZuText::Geometry ZuText::layoutFor(int width) const
     }
     if (_prefix)
         g.prefix = cell(prefixS);
-    const bool badgeStart = o.badgePosition == ZuBadgePosition::topStart ||
-                            o.badgePosition == ZuBadgePosition::bottomStart;
-    if (!badgeS.isEmpty() && badgeStart)
-        x += badgeS.width();
     g.mainText = QRect(x + tm.left(), y + (rowH - textH) / 2, textW, textH);
     x += textW + tm.left() + tm.right();
     if (!badgeS.isEmpty()) {
-        const bool bottom = o.badgePosition == ZuBadgePosition::bottomStart ||
-                            o.badgePosition == ZuBadgePosition::bottomEnd;
-        const int bx = badgeStart ? g.mainText.left() - tm.left() - badgeS.width() : x;
-        const int by = bottom ? y + rowH - badgeS.height() : y;
+        // Over a corner of the main text (top-end unless told), standing out of it.
+        const ZuBadgePosition at = o.badgePosition.value_or(ZuBadgePosition::topEnd);
+        const bool start = at == ZuBadgePosition::topStart || at == ZuBadgePosition::bottomStart;
+        const bool bottom = at == ZuBadgePosition::bottomStart || at == ZuBadgePosition::bottomEnd;
+        const QRect &t = g.mainText;
+        const int bx =
+            start ? t.left() - badgeOutX : t.left() + t.width() + badgeOutX - badgeS.width();
+        const int by =
+            bottom ? t.top() + t.height() + badgeOutY - badgeS.height() : t.top() - badgeOutY;
         g.badge = QRect(QPoint(bx, by), badgeS);
-        if (!badgeStart)
-            x += badgeS.width();
     }
     if (!o.textAfter.isEmpty())
         g.after = cell(afterS).marginsRemoved(o.textAfterMargin);
@@ -371,6 +382,23 @@ QRect ZuText::mainTextRect() const
     return layoutFor(width()).mainText;
 }
 
+QRect ZuText::badgeRect() const
+{
+    return layoutFor(width()).badge;
+}
+
+QTransform ZuText::rotation() const
+{
+    QTransform t;
+    if (_options.rotateAngle != 0) {
+        const QPointF c = QRectF(rect()).center();
+        t.translate(c.x(), c.y());
+        t.rotate(_options.rotateAngle * 180 / std::numbers::pi);
+        t.translate(-c.x(), -c.y());
+    }
+    return t;
+}
+
 void ZuText::placeChildren()
 {
     const Geometry g = layoutFor(width());
@@ -390,13 +418,25 @@ void ZuText::placeChildren()
 void ZuText::resizeEvent(QResizeEvent *)
 {
     placeChildren();
+    placeBadge();
 }
 
 bool ZuText::event(QEvent *event)
 {
     if (_gesture && _gesture->handleEvent(event))
         return true;
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ParentChange:
+        placeBadge();
+        break;
+    default:
+        break;
+    }
+    return handled;
 }
 
 void ZuText::paintEvent(QPaintEvent *)
@@ -407,12 +447,7 @@ void ZuText::paintEvent(QPaintEvent *)
     const Geometry g = layoutFor(width());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (o.rotateAngle != 0) {
-        const QPointF c = QRectF(rect()).center();
-        painter.translate(c);
-        painter.rotate(o.rotateAngle * 180 / std::numbers::pi);
-        painter.translate(-c);
-    }
+    painter.setTransform(rotation());
     if (textOnly()) {
         mainBlock(_text, mainTextStyle(), o, true).paint(painter, g.mainText);
         return;
@@ -435,27 +470,6 @@ void ZuText::paintEvent(QPaintEvent *)
     if (!o.textBelow.isEmpty())
         lineBlock(o.textBelow, textBelowStyle(), o.textBelowAlign).paint(painter, g.below);
 
-    if (g.badge.isValid() && _badgeScale > 0) {
-        painter.save();
-        const QPointF c = QRectF(g.badge).center();
-        painter.translate(c);
-        painter.scale(_badgeScale, _badgeScale);
-        painter.translate(-c);
-        const qreal radius =
-            o.badgeShape == ZuBadgeShape::circle ? g.badge.height() / 2.0 : o.badgeBorderRadius;
-        if (o.badgeElevation > 0)
-            gfx::paintBoxShadow(painter, g.badge, radius, 0x42000000,
-                                QPointF(0, o.badgeElevation / 2), o.badgeElevation);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(g.badge), radius, radius);
-        painter.fillPath(path, QColor::fromRgba(o.badgeColor));
-        gfx::TextBlock{.text = o.badgeText,
-                       .style = plainStyle(o.badgeTextColor, o.badgeTextFontSize,
-                                           o.badgeTextFontWeight, o.badgeTextFontStyle),
-                       .align = Qt::AlignHCenter}
-            .paint(painter, g.badge.marginsRemoved(QMargins(0, badgePaddingY, 0, badgePaddingY)));
-        painter.restore();
-    }
     if (o.rotateAngle != 0) {
         for (QWidget *child : {_icon.data(), _prefix.data(), _suffix.data()}) {
             if (child)

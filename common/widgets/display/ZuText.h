@@ -10,7 +10,10 @@
 #include <optional>
 
 class GestureCore;
+class QPainter;
+class QTransform;
 class QVariantAnimation;
+class ZuTextBadge;
 
 // Presets of the rich text control.
 enum class ZuTextStyles {
@@ -132,6 +135,11 @@ public:
     // Where the main text is painted, in widget coordinates (empty when not shown).
     QRect mainTextRect() const;
     bool isBadgeShown() const;
+    // The badge's box in widget coordinates (empty when not shown). The badge overlaps the
+    // main text's top-end corner by default and may lie partly outside the control.
+    QRect badgeRect() const;
+    // The widget the badge is painted in (null before a badge is first shown).
+    QWidget *badgeWidget() const;
 
     // Applies the preset of `options.style` and returns the result; `bottomLine` receives
     // the preset's bottom line width.
@@ -148,12 +156,16 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    friend class ZuTextBadge;
     struct Geometry;
     Geometry layoutFor(int width) const;
     void placeChildren();
     void configureGesture();
     void adoptChild(QPointer<QWidget> &slot, QWidget *widget);
     bool textOnly() const;
+    QTransform rotation() const;
+    void placeBadge();
+    void paintBadge(QPainter &painter) const;
 
     QString _text;
     Options _options;
@@ -166,4 +178,5 @@ private:
     QPointer<QWidget> _suffix;
     GestureCore *_gesture = nullptr;
     QVariantAnimation *_badgeAnimation = nullptr;
+    QPointer<ZuTextBadge> _badge;
 };

@@ -8,11 +8,16 @@
 #include <QEvent>
 #include <QPainter>
 #include <QQueue>
+#include <QtMath>
 
 namespace {
 constexpr QMargins noticePadding{16, 14, 16, 14};
 constexpr int iconSize = 30;
 constexpr int iconGap = 10;
+// The kit draws an elevation as a black 26 % shadow, blurred by the elevation and dropped by
+// half of it.
+constexpr QRgb shadowColor = 0x42000000;
+constexpr QPointF shadowOffset(0, ZuSnackBarNotice::elevation / 2.0);
 
 // One presenter per window, a child of it, following the window's size.
 class Presenter : public QObject
@@ -108,17 +113,27 @@ ZuSnackBarNotice::ZuSnackBarNotice(const QString &message, QWidget *parent)
                           this);
 }
 
+int ZuSnackBarNotice::shadowRoom()
+{
+    return qCeil(gfx::blurExtent(elevation) - shadowOffset.y());
+}
+
+QRect ZuSnackBarNotice::bandRect() const
+{
+    return rect().adjusted(0, shadowRoom(), 0, 0);
+}
+
 QRect ZuSnackBarNotice::iconRect() const
 {
-    return QRect(noticePadding.left(), noticePadding.top(), iconSize, iconSize);
+    return QRect(noticePadding.left(), shadowRoom() + noticePadding.top(), iconSize, iconSize);
 }
 
 int ZuSnackBarNotice::heightForWidth(int width) const
 {
     const int textWidth =
         std::max(0, width - noticePadding.left() - noticePadding.right() - iconSize - iconGap);
-    return std::max(iconSize, _message->heightForWidth(textWidth)) + noticePadding.top() +
-           noticePadding.bottom();
+    return shadowRoom() + std::max(iconSize, _message->heightForWidth(textWidth)) +
+           noticePadding.top() + noticePadding.bottom();
 }
 
 QSize ZuSnackBarNotice::sizeHint() const
@@ -131,15 +146,16 @@ void ZuSnackBarNotice::resizeEvent(QResizeEvent *)
     const int left = noticePadding.left() + iconSize + iconGap;
     const int textWidth = std::max(0, width() - left - noticePadding.right());
     // The row is top-aligned: the message starts level with the icon's top.
-    _message->setGeometry(left, noticePadding.top(), textWidth,
-                          _message->heightForWidth(textWidth));
+    _message->setGeometry(left, iconRect().top(), textWidth, _message->heightForWidth(textWidth));
 }
 
 void ZuSnackBarNotice::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor::fromRgba(background));
+    const QRect band = bandRect();
+    gfx::paintBoxShadow(painter, band, 0, shadowColor, shadowOffset, elevation);
+    painter.fillRect(band, QColor::fromRgba(background));
     painter.setFont(IconFonts::font(Glyphs::info.family, iconSize));
     painter.setPen(Qt::white);
     painter.drawText(iconRect(), Qt::AlignCenter, Glyphs::info.text());

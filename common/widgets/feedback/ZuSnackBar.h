@@ -5,7 +5,9 @@
 
 class ZuText;
 
-// A transient notice: red band, info icon and a white message that wraps under itself.
+// A transient notice: red band, info icon and a white message that wraps under itself. The
+// band casts the shadow of its elevation into a transparent strip above it (the notice lies
+// along the bottom edge of its window, so only the upper part of the shadow can show).
 class ZuSnackBarNotice : public QWidget
 {
     Q_OBJECT
@@ -16,6 +18,10 @@ public:
 
     explicit ZuSnackBarNotice(const QString &message, QWidget *parent = nullptr);
     ZuText *message() const { return _message; }
+    // Height of the shadow strip above the band.
+    static int shadowRoom();
+    // The red band, below the shadow strip.
+    QRect bandRect() const;
     QRect iconRect() const;
 
     bool hasHeightForWidth() const override { return true; }

@@ -1,10 +1,15 @@
 #include "common/widgets/painted/ZuArcProgress.h"
 
 #include "common/widgets/gfx/skiaDraw.h"
+#include "common/widgets/kit/KitTheme.h"
 #include "common/widgets/kit/KitTime.h"
 
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 namespace {
 constexpr QRgb trackColor = 0x1F000000;
@@ -109,6 +114,7 @@ ZuArcProgress::ZuArcProgress(const QString &text, qreal maximum, qreal value, QW
         update();
     });
     setFixedSize(200, 200);
+    setMouseTracking(true);
     setOptions(text, maximum, value);
 }
 
@@ -136,8 +142,70 @@ void ZuArcProgress::hideEvent(QHideEvent *)
     _spinner->pause();
 }
 
+bool ZuArcProgress::inInkArea(QPointF at) const
+{
+    const QPointF d = at - QRectF(rect()).center();
+    const qreal r = std::min(width(), height()) / 2.0;
+    return d.x() * d.x() + d.y() * d.y() <= r * r;
+}
+
+void ZuArcProgress::setInk(bool hovered, bool pressed)
+{
+    if (hovered == _inkHovered && pressed == _inkPressed)
+        return;
+    _inkHovered = hovered;
+    _inkPressed = pressed;
+    setCursor(hovered ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    update();
+}
+
+bool ZuArcProgress::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Enter:
+        setInk(inInkArea(static_cast<QEnterEvent *>(event)->position()), false);
+        break;
+    case QEvent::MouseMove: {
+        const bool inside = inInkArea(static_cast<QMouseEvent *>(event)->position());
+        setInk(inside, _inkPressed && inside);
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const bool inside = inInkArea(mouse->position());
+        // Outside the circle the press belongs to whatever lies under the gauge's corners.
+        if (!inside || mouse->button() != Qt::LeftButton)
+            return QWidget::event(event);
+        setInk(true, true);
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (!_inkPressed)
+            return QWidget::event(event);
+        setInk(_inkHovered, false);
+        return true;
+    case QEvent::Leave:
+        setInk(false, false);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
 void ZuArcProgress::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    if (_inkHovered || _inkPressed) {
+        // The ink lies under the gauge, inside the circle only.
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath circle;
+        circle.addEllipse(QRectF(rect()));
+        if (_inkHovered)
+            painter.fillPath(circle, QColor::fromRgba(kit::hoverColor));
+        if (_inkPressed)
+            painter.fillPath(circle, QColor::fromRgba(kit::splashColor));
+    }
     ZuArcProgressPainter(_value, _maximum, _text, _angle).paint(painter, size());
 }

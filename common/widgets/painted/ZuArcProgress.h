@@ -32,7 +32,9 @@ private:
 
 // A 200 x 200 progress ring with the percent and figures at its centre and a spinner that
 // turns once every 5 s for as long as the gauge is shown. With a maximum of 0 or less, the
-// caption shows instead of the figures.
+// caption shows instead of the figures. The gauge lies on a circular ink area (the circle
+// inscribed in its box): the pointer over it shows the hover ink, a press the splash; presses
+// do nothing else and there is no pressed highlight.
 class ZuArcProgress : public QWidget
 {
     Q_OBJECT
@@ -42,18 +44,26 @@ public:
     void setOptions(const QString &text, qreal maximum, qreal value);
     qreal spinnerAngle() const { return _angle; }
     bool isSpinning() const;
+    bool isInkHovered() const { return _inkHovered; }
+    bool isInkPressed() const { return _inkPressed; }
 
     QSize sizeHint() const override { return QSize(200, 200); }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
+    bool inInkArea(QPointF at) const;
+    void setInk(bool hovered, bool pressed);
+
     QString _text;
     qreal _maximum = 0;
     qreal _value = 0;
     qreal _angle = 0;
+    bool _inkHovered = false;
+    bool _inkPressed = false;
     QVariantAnimation *_spinner = nullptr;
 };
