@@ -1,5 +1,6 @@
 #include "host/Host.h"
 
+#include "app/data/api/ApiAccessDatas.h"
 #include "host/NativeServices.h"
 #include "host/TitleBarThemeWatcher.h"
 #include "host/platform/Platform.h"
@@ -31,6 +32,8 @@ bool Host::start()
     _themeWatcher = std::make_unique<TitleBarThemeWatcher>(handle);
 
     _services = std::make_unique<NativeServices>(_window);
+    // The URSSAF credentials live in the platform keychain for the whole run.
+    ApiAccess.secureStore = _services->secureStore();
 
     // Qt draws a window's first frame as soon as the event loop runs; the window appears then,
     // fully drawn, rather than empty while the application prepares it.

@@ -1,5 +1,6 @@
 #include "host/NativeServices.h"
 
+#include "app/data/KeychainSecureStore.h"
 #include "app/data/platform/NetworkConnectivityProbe.h"
 #include "common/desktop/platform/DesktopUrlLauncher.h"
 #include "common/desktop/platform/QtDisplayGeometry.h"
@@ -18,7 +19,7 @@ NativeServices::NativeServices(QWidget &window)
     _fileDialogs = std::make_unique<QtFileDialogService>(&window);
     registered("file_dialogs");
 
-    // Secure storage: the SecureStore implementation (QtKeychain) is created here.
+    _secureStore = std::make_shared<KeychainSecureStore>();
     registered("secure_storage");
 
     registered("permissions");

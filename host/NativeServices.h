@@ -8,6 +8,7 @@ class ConnectivityProbe;
 class DisplayGeometry;
 class FileDialogService;
 class QWidget;
+class SecureStore;
 class UrlLauncher;
 class WindowManagement;
 
@@ -26,6 +27,8 @@ public:
 
     ConnectivityProbe &connectivity() { return *_connectivity; }
     FileDialogService &fileDialogs() { return *_fileDialogs; }
+    // Shared with the URSSAF access record, which keeps the credentials in it.
+    std::shared_ptr<SecureStore> secureStore() const { return _secureStore; }
     DisplayGeometry &displays() { return *_displays; }
     UrlLauncher &urlLauncher() { return *_urlLauncher; }
     WindowManagement &windowManagement() { return *_windowManagement; }
@@ -39,6 +42,7 @@ private:
     QStringList _registered;
     std::unique_ptr<ConnectivityProbe> _connectivity;
     std::unique_ptr<FileDialogService> _fileDialogs;
+    std::shared_ptr<SecureStore> _secureStore;
     std::unique_ptr<DisplayGeometry> _displays;
     std::unique_ptr<UrlLauncher> _urlLauncher;
     std::unique_ptr<WindowManagement> _windowManagement;

@@ -11,8 +11,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     return runHost(0, nullptr);
 }
 #else
+#include <cstdlib>
+
 int main(int argc, char *argv[])
 {
+    // Without TZ, glibc checks /etc/localtime on disk for every local date-time it converts,
+    // which makes reading thousands of stored dates several times slower.
+    setenv("TZ", ":/etc/localtime", 0);
     return runHost(argc, argv);
 }
 #endif

@@ -1,5 +1,6 @@
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/SqlError.h"
+#include "common/core/sql/SqliteSavepoint.h"
 #include "common/core/sql/SqliteStatement.h"
 #include "common/core/sql/SqliteTransaction.h"
 
@@ -179,6 +180,46 @@ TEST_F(SqliteConnectionTest, transactionSurvivesAStatementThatRolledItBack)
                  SqlError);
     EXPECT_FALSE(db->inTransaction());
     EXPECT_TRUE(db->query(QStringLiteral("SELECT * FROM u")).isEmpty());
+}
+
+TEST_F(SqliteConnectionTest, savepointsNestAndUndoOnlyTheirOwnPart)
+{
+    const auto values = [this] {
+        QStringList found;
+        for (const RowMap &row : db->query(QStringLiteral("SELECT v FROM t ORDER BY Id")))
+            found.append(row.value(u"v").toString());
+        return found;
+    };
+    {
+        SqliteSavepoint outer(*db, QStringLiteral("unit"));
+        EXPECT_TRUE(db->inTransaction());
+        db->execute(QStringLiteral("INSERT INTO t (v) VALUES ('outer')"));
+        {
+            SqliteSavepoint inner(*db, QStringLiteral("unit"));
+            db->execute(QStringLiteral("INSERT INTO t (v) VALUES ('undone')"));
+        }
+        {
+            SqliteSavepoint inner(*db, QStringLiteral("unit"));
+            db->execute(QStringLiteral("INSERT INTO t (v) VALUES ('inner')"));
+            inner.release();
+        }
+        EXPECT_TRUE(db->inTransaction());
+        outer.release();
+    }
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(values(), QStringList({"outer", "inner"}));
+
+    // Inside a transaction the savepoint is a point within it; the transaction decides.
+    {
+        SqliteTransaction transaction(*db);
+        {
+            SqliteSavepoint savepoint(*db, QStringLiteral("unit"));
+            db->execute(QStringLiteral("INSERT INTO t (v) VALUES ('later')"));
+            savepoint.release();
+        }
+        EXPECT_TRUE(db->inTransaction());
+    }
+    EXPECT_EQ(values(), QStringList({"outer", "inner"}));
 }
 
 TEST_F(SqliteConnectionTest, rowsKeepColumnOrderAndDeclaredCase)

@@ -1,5 +1,7 @@
 #include "common/core/lists/listCoupleDynamic.h"
 
+#include "common/core/values/VariantKinds.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -7,30 +9,9 @@
 
 namespace {
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
+using VariantKinds::isNumber;
 
-bool isIntegral(const QVariant &value)
-{
-    return isNumber(value) && value.typeId() != QMetaType::Double &&
-           value.typeId() != QMetaType::Float;
-}
+using VariantKinds::isInteger;
 
 nlohmann::ordered_json toJson(const QVariant &value)
 {
@@ -49,7 +30,7 @@ nlohmann::ordered_json toJson(const QVariant &value)
     default:
         break;
     }
-    if (isIntegral(value))
+    if (isInteger(value))
         return value.toLongLong();
     return value.toString().toStdString();
 }
@@ -61,7 +42,7 @@ bool sameValue(const QVariant &a, const QVariant &b)
     if (!a.isValid() || !b.isValid())
         return !a.isValid() && !b.isValid();
     if (isNumber(a) && isNumber(b)) {
-        if (isIntegral(a) && isIntegral(b))
+        if (isInteger(a) && isInteger(b))
             return a.toLongLong() == b.toLongLong();
         return a.toDouble() == b.toDouble();
     }

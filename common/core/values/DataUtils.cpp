@@ -2,37 +2,13 @@
 
 #include "common/core/values/DateText.h"
 #include "common/core/values/Validator.h"
+#include "common/core/values/VariantKinds.h"
 
 namespace {
 
-bool isInteger(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isReal(const QVariant &value)
-{
-    return value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
-}
-
-bool isText(const QVariant &value)
-{
-    return value.typeId() == QMetaType::QString;
-}
+using VariantKinds::isInteger;
+using VariantKinds::isReal;
+using VariantKinds::isText;
 
 QString withPoints(QString text)
 {
@@ -86,12 +62,14 @@ bool DataUtils::checkBool(const QVariant &value)
 
 QDateTime DataUtils::checkDate(const QVariant &value, const std::optional<QDateTime> &defaultValue)
 {
-    const QDateTime fallback = defaultValue ? *defaultValue : QDateTime::currentDateTime();
     if (value.typeId() == QMetaType::QDateTime)
         return value.toDateTime();
     if (value.typeId() == QMetaType::QDate)
         return QDateTime(value.toDate(), QTime(0, 0));
-    if (isText(value))
-        return DateText::read(value.toString()).value_or(fallback);
-    return fallback;
+    if (isText(value)) {
+        if (auto date = DateText::read(value.toString()))
+            return *date;
+    }
+    // Asking the clock only when needed keeps the common path free of a local-time lookup.
+    return defaultValue ? *defaultValue : QDateTime::currentDateTime();
 }

@@ -1,0 +1,196 @@
+#include "app/data/api/Api.h"
+
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/data/api/ApiJson.h"
+#include "app/data/api/ApiTransport.h"
+#include "common/core/values/DataUtils.h"
+
+#include <QDebug>
+#include <QUrlQuery>
+
+#include <limits>
+
+namespace {
+
+const QString tokenPath = QStringLiteral("api/oauth/v1/token");
+const QString customerPath = QStringLiteral("atp/v1/tiersPrestations/particulier");
+const QString paymentRequestPath = QStringLiteral("atp/v1/tiersPrestations/demandePaiement");
+const QString searchPath = QStringLiteral("atp/v1/tiersPrestations/demandePaiement/rechercher");
+
+// A token lifetime beyond a year is not a lifetime URSSAF gives; it is refused rather than
+// turned into a date far out of range.
+constexpr qint64 maxLifetimeSeconds = 366LL * 24 * 3600;
+
+void warn(const QString &prefix, const QString &error)
+{
+    qWarning().noquote() << prefix + error;
+}
+
+AuthResponseDatas authFailure(const QString &error)
+{
+    warn(QStringLiteral("Api.auth() => ERROR: "), error + QLatin1Char('.'));
+    return {};
+}
+
+// The token lifetime in seconds: "expires_in", or "expires" when "expires_in" is absent;
+// nullopt when missing, not an integer, or out of range.
+std::optional<qint64> lifetimeOf(const ApiJson::Json &answer)
+{
+    auto found = answer.find("expires_in");
+    if (found == answer.end())
+        found = answer.find("expires");
+    if (found == answer.end() || !found->is_number_integer())
+        return std::nullopt;
+    if (found->is_number_unsigned() && found->get<quint64>() > quint64(maxLifetimeSeconds))
+        return std::nullopt;
+    const qint64 seconds = found->get<qint64>();
+    if (seconds < -maxLifetimeSeconds || seconds > maxLifetimeSeconds)
+        return std::nullopt;
+    return seconds;
+}
+
+ApiTransport::Post jsonPost(const QString &path, const QString &body, const ApiAccessDatas &access)
+{
+    ApiTransport::Post post;
+    post.url = ApiAddress::endpoint(access.apiBaseUrl, path);
+    post.headers = {{"Content-Type", "application/json"},
+                    {"Accept", "application/json"},
+                    {"Authorization", "Bearer " + access.accessToken.toUtf8()}};
+    post.body = body.toUtf8();
+    post.timeout = access.transferTimeout;
+    return post;
+}
+
+ErrorResponse errorFrom(const QString &answer)
+{
+    ErrorResponse error;
+    error.fromJsonString(answer);
+    return error;
+}
+
+} // namespace
+
+QByteArray TicketGrant::handle() const
+{
+    QUrlQuery form;
+    form.addQueryItem(QStringLiteral("grant_type"), grantType);
+    form.addQueryItem(QStringLiteral("scope"), scope);
+    return form.toString(QUrl::FullyEncoded).toUtf8();
+}
+
+QCoro::Task<AuthResponseDatas> Api::oauth()
+{
+    return oauth(ApiAccess);
+}
+
+QCoro::Task<AuthResponseDatas> Api::oauth(const ApiAccessDatas &access)
+{
+    // Everything needed is copied before the first suspension.
+    const std::function<QDateTime()> now = access.now;
+    ApiTransport::Post post;
+    post.url = ApiAddress::endpoint(access.apiBaseUrl, tokenPath);
+    post.headers = {
+        {"Content-Type", "application/x-www-form-urlencoded"},
+        {"Accept", "application/json"},
+        {"Authorization",
+         "Basic " +
+             (access.clientId + QLatin1Char(':') + access.clientSecret).toUtf8().toBase64()}};
+    post.body = TicketGrant().handle();
+    post.timeout = access.transferTimeout;
+
+    const ApiTransport::Answer answer = co_await ApiTransport::post(std::move(post));
+    if (!answer.received)
+        co_return authFailure(answer.error);
+    if (answer.status < 200 || answer.status > 299)
+        co_return authFailure(QStringLiteral("HTTP status %1").arg(answer.status));
+
+    // The parser's message may quote the answer, which holds the token: it is not printed.
+    const std::optional<ApiJson::Json> decoded = ApiJson::parse(answer.text, nullptr);
+    if (!decoded || !decoded->is_object())
+        co_return authFailure(QStringLiteral("the answer is not a JSON object"));
+    const std::optional<qint64> lifetime = lifetimeOf(*decoded);
+    if (!lifetime)
+        co_return authFailure(QStringLiteral("the answer has no valid token lifetime"));
+
+    const QDateTime readAt = now();
+    AuthResponseDatas result;
+    result.accessToken = DataUtils::checkString(ApiJson::value(*decoded, "access_token"));
+    result.expiration = readAt.addSecs(*lifetime);
+    result.isExpired = readAt > *result.expiration;
+    result.refreshToken = DataUtils::checkString(ApiJson::value(*decoded, "refresh_token"));
+    co_return result;
+}
+
+QCoro::Task<ApiResponse> Api::sendRequest(QString body)
+{
+    return sendRequest(std::move(body), ApiAccess);
+}
+
+QCoro::Task<ApiResponse> Api::sendRequest(QString body, const ApiAccessDatas &access)
+{
+    const ApiTransport::Answer answer =
+        co_await ApiTransport::post(jsonPost(paymentRequestPath, body, access));
+    ApiResponse response;
+    if (!answer.received) {
+        warn(QStringLiteral("Api.sendRequest() => ERROR: "), answer.error);
+    } else if (answer.status == 200) {
+        SendRequestResponse datas;
+        datas.fromJsonString(answer.text);
+        response.success = true;
+        response.datas = datas;
+    } else if (answer.status == 400) {
+        response.error = errorFrom(answer.text);
+    } else {
+        response.datas = answer.text;
+    }
+    co_return response;
+}
+
+QCoro::Task<ApiResponse> Api::addCustomer(QString body)
+{
+    return addCustomer(std::move(body), ApiAccess);
+}
+
+QCoro::Task<ApiResponse> Api::addCustomer(QString body, const ApiAccessDatas &access)
+{
+    const ApiTransport::Answer answer =
+        co_await ApiTransport::post(jsonPost(customerPath, body, access));
+    ApiResponse response;
+    if (!answer.received) {
+        warn(QStringLiteral("Api.addCustomer() => ERROR: "), answer.error);
+    } else if (answer.status == 200) {
+        AddCustomerResponse datas;
+        datas.fromJsonString(answer.text);
+        response.success = true;
+        response.datas = datas;
+    } else if (answer.status == 400) {
+        response.datas = errorFrom(answer.text);
+    } else {
+        response.datas = answer.text;
+    }
+    co_return response;
+}
+
+QCoro::Task<ApiResponse> Api::search(QString body)
+{
+    return search(std::move(body), ApiAccess);
+}
+
+QCoro::Task<ApiResponse> Api::search(QString body, const ApiAccessDatas &access)
+{
+    const ApiTransport::Answer answer =
+        co_await ApiTransport::post(jsonPost(searchPath, body, access));
+    ApiResponse response;
+    if (!answer.received) {
+        warn(QStringLiteral("Api.search() => ERROR: "), answer.error);
+    } else if (answer.status == 200) {
+        response.success = true;
+        response.datas = answer.text;
+    } else if (answer.status == 400) {
+        response.error = errorFrom(answer.text);
+    } else {
+        response.datas = answer.text;
+        response.error = answer.text;
+    }
+    co_return response;
+}

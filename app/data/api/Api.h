@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/data/api/ApiResponses.h"
+#include "app/data/api/AuthResponseDatas.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <QCoroTask>
+
+class ApiAccessDatas;
+
+// The grant of the token request: OAuth 2.0 client credentials for URSSAF's scope.
+struct TicketGrant
+{
+    QString grantType = QStringLiteral("client_credentials");
+    QString scope = QStringLiteral("homeplus.tiersprestations");
+
+    // The form body of the token request: grant_type, then scope.
+    QByteArray handle() const;
+};
+
+// The gateway to URSSAF's API for service providers. Static operations only; each reads the
+// address, credentials, token and time-out of the access record when it starts (`ApiAccess`
+// unless one is given). None throws: every failure is a neutral result and a diagnostic line
+// that never shows the credentials or the token.
+//
+// Results of the JSON calls by HTTP status:
+//   200: success; `datas` = SendRequestResponse / AddCustomerResponse / the body text (search)
+//   400: `error` = ErrorResponse (addCustomer: in `datas`)
+//   other: `datas` = the body text (search: `datas` and `error`)
+//   no answer (network, time-out, refused address, undecodable body): both empty.
+class Api
+{
+public:
+    // OAuth 2.0 client-credentials token request. A failure gives an empty record.
+    static QCoro::Task<AuthResponseDatas> oauth();
+    static QCoro::Task<AuthResponseDatas> oauth(const ApiAccessDatas &access);
+
+    // Posts a payment request body.
+    static QCoro::Task<ApiResponse> sendRequest(QString body);
+    static QCoro::Task<ApiResponse> sendRequest(QString body, const ApiAccessDatas &access);
+
+    // Posts a customer registration body.
+    static QCoro::Task<ApiResponse> addCustomer(QString body);
+    static QCoro::Task<ApiResponse> addCustomer(QString body, const ApiAccessDatas &access);
+
+    // Posts a payment request search body.
+    static QCoro::Task<ApiResponse> search(QString body);
+    static QCoro::Task<ApiResponse> search(QString body, const ApiAccessDatas &access);
+};

@@ -1,0 +1,93 @@
+#include "app/data/api/ApiAccessDatas.h"
+
+#include "app/data/api/Api.h"
+#include "common/core/platform/SecureStore.h"
+
+#include <QDebug>
+
+#include <exception>
+
+ApiAccessDatas ApiAccess;
+
+namespace {
+
+const QString clientIdKey = QStringLiteral("client-id");
+const QString clientSecretKey = QStringLiteral("client-secret");
+
+} // namespace
+
+bool ApiAccessDatas::checkLogin() const
+{
+    return !clientId.isEmpty() && !clientSecret.isEmpty();
+}
+
+bool ApiAccessDatas::check() const
+{
+    return !accessToken.isEmpty() && checkLogin() && expiration.has_value();
+}
+
+bool ApiAccessDatas::checkConnexion() const
+{
+    return !accessToken.isEmpty() && expiration.has_value() && now() < *expiration;
+}
+
+QCoro::Task<bool> ApiAccessDatas::connexion()
+{
+    isConnecting = true;
+    try {
+        const AuthResponseDatas auth = co_await Api::oauth(*this);
+        if (auth.check()) {
+            accessToken = auth.accessToken;
+            expiration = auth.expiration;
+        } else {
+            accessToken.clear();
+            expiration.reset();
+        }
+    } catch (const std::exception &exception) {
+        qWarning().noquote() << QStringLiteral("ApiAccessDatas.connexion() => ERROR: ") +
+                                    QString::fromUtf8(exception.what());
+    }
+    isConnecting = false;
+    const bool connected = checkConnexion();
+    if (onConnexionChange)
+        onConnexionChange(connected);
+    co_return connected;
+}
+
+QCoro::Task<bool> ApiAccessDatas::logout()
+{
+    accessToken.clear();
+    expiration.reset();
+    isConnecting = false;
+    if (onConnexionChange)
+        onConnexionChange(false);
+    co_return checkConnexion();
+}
+
+QCoro::Task<void> ApiAccessDatas::loadCredentialsLogin()
+{
+    const std::shared_ptr<SecureStore> store = secureStore;
+    if (!store) {
+        qWarning("ApiAccessDatas.loadCredentialsLogin() => ERROR: no secure store.");
+        co_return;
+    }
+    const SecureStore::ReadResult id = co_await store->read(clientIdKey);
+    const SecureStore::ReadResult secret = co_await store->read(clientSecretKey);
+    clientId = id.value;
+    clientSecret = secret.value;
+}
+
+QCoro::Task<void> ApiAccessDatas::saveCredentialsLogin()
+{
+    const std::shared_ptr<SecureStore> store = secureStore;
+    const QString id = clientId;
+    const QString secret = clientSecret;
+    if (!store) {
+        qWarning("ApiAccessDatas.saveCredentialsLogin() => ERROR: no secure store.");
+        co_return;
+    }
+    const bool idSaved = co_await store->write(clientIdKey, id);
+    const bool secretSaved = co_await store->write(clientSecretKey, secret);
+    if (!idSaved || !secretSaved)
+        qWarning("ApiAccessDatas.saveCredentialsLogin() => ERROR: the secure store refused.");
+}

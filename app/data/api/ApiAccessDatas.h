@@ -1,0 +1,69 @@
+#pragma once
+
+#include "app/data/api/ApiAddress.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class SecureStore;
+
+// Credentials and token of the URSSAF connection, with the settings of the client. One
+// instance, `ApiAccess`, lives for the whole run; every URSSAF call reads it when it starts.
+// The token is held in memory only; the credentials are kept in the secure store, never in
+// a plain file or a diagnostic line.
+class ApiAccessDatas
+{
+public:
+    QString clientId;
+    QString clientSecret;
+    // Current access token; empty means none.
+    QString accessToken;
+    std::optional<QDateTime> expiration;
+    // Called with `checkConnexion` after every connection attempt and with false on logout.
+    std::function<void(bool)> onConnexionChange;
+    // A token request started by `connexion` is under way.
+    bool isConnecting = false;
+
+    // Base address of the API (production by default). Plain http is refused unless the
+    // host is a loopback address.
+    QUrl apiBaseUrl = ApiAddress::baseUrl(ApiEnvironment::production);
+    // Longest time one URSSAF call may take before it fails.
+    std::chrono::milliseconds transferTimeout{std::chrono::seconds(30)};
+    // The local time, injectable for tests.
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    // Where `saveCredentialsLogin` and `loadCredentialsLogin` keep the credentials.
+    std::shared_ptr<SecureStore> secureStore;
+
+    // Client identifier and secret both non-empty.
+    bool checkLogin() const;
+    // Token, client identifier and secret non-empty and an expiry present; the expiry itself
+    // is not compared with the time.
+    bool check() const;
+    // Token non-empty and the current local time strictly before the expiry.
+    bool checkConnexion() const;
+
+    // Requests a token; on success keeps it and its expiry, otherwise clears both. Calls
+    // `onConnexionChange` in every case and gives `checkConnexion`. Never throws. The record
+    // must outlive the returned task.
+    QCoro::Task<bool> connexion();
+    // Clears the token, then calls `onConnexionChange(false)`; gives false.
+    QCoro::Task<bool> logout();
+
+    // Reads "client-id" and "client-secret" from the secure store; an absent or unreadable
+    // key gives the empty text. The record must outlive the returned task.
+    QCoro::Task<void> loadCredentialsLogin();
+    // Writes `clientId` under "client-id" and `clientSecret` under "client-secret". The values
+    // are taken when the call starts, so callers need not wait for it.
+    QCoro::Task<void> saveCredentialsLogin();
+};
+
+// The application's URSSAF connection.
+extern ApiAccessDatas ApiAccess;

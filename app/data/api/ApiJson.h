@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+// Reading URSSAF's JSON answers: key order is kept, values are handed to the lenient readers
+// as QVariant. Internal to the API client.
+namespace ApiJson {
+
+using Json = nlohmann::ordered_json;
+
+// The decoded text, or nullopt with the parser's message in `error` (the message may quote
+// a few characters of the text).
+std::optional<Json> parse(const QString &text, QString *error);
+
+// The value under `key` of an object as a QVariant (texts, numbers, booleans, lists and
+// maps); an invalid QVariant when the key is absent, null, or the value is not an object.
+QVariant value(const Json &object, const char *key);
+
+// A value as readable text (how an "errors" value is kept): texts unquoted, a list
+// as its items between square brackets, an object as "key: value" pairs between braces,
+// both joined by ", ". Parts nested deeper than 64 levels are written "...".
+QString render(const Json &value, int depth = 0);
+
+} // namespace ApiJson

@@ -1,0 +1,161 @@
+#include "app/data/api/ApiResponses.h"
+
+#include "app/data/api/ApiJson.h"
+#include "common/core/values/DataUtils.h"
+
+#include <QDebug>
+
+namespace {
+
+using ApiJson::Json;
+
+QString text(const Json &map, const char *key)
+{
+    return DataUtils::checkString(ApiJson::value(map, key));
+}
+
+std::string utf8(const QString &value)
+{
+    return value.toStdString();
+}
+
+QString compact(const Json &map)
+{
+    return QString::fromStdString(map.dump());
+}
+
+// The decoded answer when it is an object, or the first element of an array of objects;
+// nullopt with the reason otherwise.
+std::optional<Json> objectOrFirstOfArray(const QString &answer, QString *error)
+{
+    std::optional<Json> decoded = ApiJson::parse(answer, error);
+    if (!decoded)
+        return std::nullopt;
+    if (decoded->is_array()) {
+        if (decoded->empty()) {
+            *error = QStringLiteral("empty array");
+            return std::nullopt;
+        }
+        decoded = Json((*decoded)[0]);
+    }
+    if (!decoded->is_object()) {
+        *error = QStringLiteral("not a JSON object");
+        return std::nullopt;
+    }
+    return decoded;
+}
+
+// URSSAF sometimes renders an error as {code: C, message: M, description: D}, without quotes;
+// this puts the quotes in so that the text decodes as JSON.
+QString quotePlainRendering(QString answer)
+{
+    answer.replace(QStringLiteral("code: "), QStringLiteral("\"code\": \""));
+    answer.replace(QStringLiteral(", message: "), QStringLiteral("\", \"message\": \""));
+    answer.replace(QStringLiteral(", description: "), QStringLiteral("\", \"description\": \""));
+    answer.replace(QStringLiteral("}"), QStringLiteral("\"}"));
+    return answer;
+}
+
+} // namespace
+
+void ErrorResponse::fromJsonString(const QString &answer)
+{
+    const QString json = answer.contains(QLatin1Char('"')) ? answer : quotePlainRendering(answer);
+    QString error;
+    const std::optional<Json> map = objectOrFirstOfArray(json, &error);
+    if (!map) {
+        qWarning().noquote() << QStringLiteral("**ERROR (ErrorResponse.fromJsonString) => ") +
+                                    error;
+        return;
+    }
+    fromMap(*map);
+}
+
+void ErrorResponse::fromMap(const Json &map)
+{
+    code = text(map, "code");
+    message = text(map, "message");
+    description = text(map, "description");
+}
+
+Json ErrorResponse::toMap() const
+{
+    Json map = Json::object();
+    map["code"] = utf8(code);
+    map["message"] = utf8(message);
+    map["description"] = utf8(description);
+    return map;
+}
+
+QString ErrorResponse::toJsonString() const
+{
+    return compact(toMap());
+}
+
+bool SendRequestResponse::check() const
+{
+    return !idClient.isEmpty() && !idDemandePaiement.isEmpty() && !numFactureTiers.isEmpty() &&
+           !statut.isEmpty();
+}
+
+void SendRequestResponse::fromJsonString(const QString &answer)
+{
+    QString error;
+    const std::optional<Json> map = objectOrFirstOfArray(answer, &error);
+    if (!map) {
+        qWarning().noquote() << QStringLiteral("**ERROR (SendRequestResponse.fromJsonString) => ") +
+                                    error;
+        return;
+    }
+    fromMap(*map);
+}
+
+void SendRequestResponse::fromMap(const Json &map)
+{
+    idClient = text(map, "idClient");
+    idDemandePaiement = text(map, "idDemandePaiement");
+    numFactureTiers = text(map, "numFactureTiers");
+    statut = text(map, "statut");
+    const auto found = map.is_object() ? map.find("errors") : map.end();
+    errors = (found == map.end() || found->is_null()) ? QString() : ApiJson::render(*found);
+}
+
+Json SendRequestResponse::toMap() const
+{
+    Json map = Json::object();
+    map["idClient"] = utf8(idClient);
+    map["idDemandePaiement"] = utf8(idDemandePaiement);
+    map["numFactureTiers"] = utf8(numFactureTiers);
+    map["statut"] = utf8(statut);
+    map["errors"] = utf8(errors);
+    return map;
+}
+
+QString SendRequestResponse::toJsonString() const
+{
+    return compact(toMap());
+}
+
+void AddCustomerResponse::fromJsonString(const QString &answer)
+{
+    const std::optional<Json> map = ApiJson::parse(answer, nullptr);
+    if (map && map->is_object())
+        fromMap(*map);
+}
+
+void AddCustomerResponse::fromMap(const Json &map)
+{
+    idClient = text(map, "idClient");
+}
+
+Json AddCustomerResponse::toMap() const
+{
+    Json map = Json::object();
+    map["idClient"] = utf8(idClient);
+    return map;
+}
+
+QString AddCustomerResponse::toJsonString() const
+{
+    return compact(toMap());
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+// The result of one token request. After a failure every field is empty or absent.
+struct AuthResponseDatas
+{
+    QString accessToken;
+    // Local time after which the token is no longer valid; absent after a failure.
+    std::optional<QDateTime> expiration;
+    // The expiry lay before the moment the answer was read.
+    bool isExpired = false;
+    // Kept as received but never used: an expired token is replaced by a new request.
+    QString refreshToken;
+
+    // True when a token and an expiry are present.
+    bool check() const { return !accessToken.isEmpty() && expiration.has_value(); }
+
+    // The fields in order, "expiration" as yyyy-MM-dd HH:mm:ss.zzz or "null" when absent.
+    // The map and `toJsonString` carry the tokens: never print them.
+    nlohmann::ordered_json toMap() const;
+    QString toJsonString() const;
+    // The same JSON text with each non-empty token replaced by "***", safe for diagnostics.
+    QString toString() const;
+};

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "common/core/values/YearPeriods.h"
+
+#include <QString>
+
+#include <memory>
+
+// The application's settings. Four sections live in the attribute store (dbObject) under a
+// class name, one value per attribute; the accounting database path is read from the
+// per-user preference store, where the accounting-database link keeps it.
+//
+// Loads read every value in a fixed order; a value never stored reads as its default and is
+// stored with it. A load that cannot read the store throws SqlError (nothing of it is stored
+// then). Saves write every value of the section(s) as one unit: they answer false and leave
+// the stored values as they were when any write fails (database not open, read-only, SQL
+// error). Used from the UI thread only; the main database must be open.
+
+// The accounting database path, as last saved by the accounting-database link.
+struct SettingQuarvoComptaData
+{
+    QString dbPath;
+
+    // The preference key: the per-installation prefix and "quarvo_compta_database_path".
+    static QString preferenceKey();
+    // dbPath from the preference store; the empty text when absent.
+    void load();
+};
+
+// The provider's identifiers, shared by all user files (-1).
+struct SettingCompanyData
+{
+    QString numsiren;
+    QString numsiret;
+    QString numnova;
+    bool usenova = true; // the payment request complement uses NOVA, else the SIRET
+
+    void load(int idFile);
+    bool save(int idFile) const;
+};
+
+// The accounting customer list's choice, shared by all user files (-1).
+struct SettingCustomerData
+{
+    bool showAll = true;
+
+    void load(int idFile);
+    bool save(int idFile) const;
+};
+
+// Date entry choices, per user file.
+struct settingUserInterfaceData
+{
+    YearPeriods datepickercalendartype = YearPeriods::semester;
+    bool useLastdatepickercalendartype = false;
+    bool canenterkeyboarddate = true;
+
+    void load(int idFile);
+    bool save(int idFile) const;
+};
+
+// The search screen's period warning, per user file.
+struct settingSearchRequestData
+{
+    bool showunvalidperioddatemsg = true;
+
+    void load(int idFile);
+    bool save(int idFile) const;
+};
+
+// The five sections. A default-constructed record holds every default; a copy holds its own
+// sections (changes to it do not reach the source).
+struct SettingData
+{
+    SettingQuarvoComptaData database;
+    SettingCompanyData company;
+    SettingCustomerData customer;
+    settingUserInterfaceData userInterface;
+    settingSearchRequestData searchRequest;
+
+    // The path, then company and customer with user file -1, then user interface and search
+    // with the current user file (globalVar::userfileId). Throws SqlError.
+    void load();
+    // The four attribute-store sections in the order of load, as one unit; the path is not
+    // written here. False when anything could not be written.
+    bool save() const;
+};
+
+// The records of the whole run: `data`, the settings in force, and `temp`, the settings
+// dialog's working copy. The dialog makes `temp` a copy of `data` when it opens and on OK
+// makes `data` refer to `temp`.
+class setting
+{
+public:
+    static inline std::shared_ptr<SettingData> data = std::make_shared<SettingData>();
+    static inline std::shared_ptr<SettingData> temp = std::make_shared<SettingData>();
+};

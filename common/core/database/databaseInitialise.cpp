@@ -1,0 +1,56 @@
+// Start-up of the main database: the operations of class sqlite that open files.
+
+#include "common/core/database/DataFolderError.h"
+#include "common/core/database/StoreSchema.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/sqlite.h"
+#include "common/core/storage/LaunchMetrics.h"
+#include "common/core/storage/StartupTrace.h"
+#include "common/core/storage/pathUtils.h"
+
+#include <QDir>
+
+namespace {
+
+// The trace is best effort: a failed write is ignored.
+void trace(const char *key, const QString &value)
+{
+    LaunchMetrics::addStringToSharedPreferencesJson(QString::fromLatin1(key), value);
+}
+
+const QString traced = QStringLiteral("trace");
+
+} // namespace
+
+void sqlite::databaseInitialise(const QString &fileName)
+{
+#ifdef Q_OS_WIN
+    trace(StartupTrace::isWindows, QStringLiteral("true"));
+#else
+    trace(StartupTrace::isWindows, QStringLiteral("false"));
+#endif
+    pathUtils::initDataPath();
+    trace(StartupTrace::dataPath, pathUtils::dbFilesPath());
+
+    const QString sqliteFolder = pathUtils::dbSqlitePath();
+    for (const QString &folder : pathUtils::dataFolders()) {
+        if (!pathUtils::checkAndCreate(folder))
+            throw DataFolderError(folder);
+        if (folder == sqliteFolder)
+            trace(StartupTrace::dbSqlitePath, sqliteFolder);
+    }
+
+    const QString path = sqliteFolder + QDir::separator() + fileName;
+    trace(StartupTrace::dbPath, path);
+    // SQLite is linked into the program; there is no library to load.
+    trace(StartupTrace::sqliteInit, traced);
+    database = SqliteConnection::open(path);
+    trace(StartupTrace::openDatabase, traced);
+
+    StoreSchema::createMissingTables(*database, [](const char *key) { trace(key, traced); });
+}
+
+std::shared_ptr<SqliteConnection> sqlite::initDataBaseFfi(const QString &path)
+{
+    return SqliteConnection::open(path);
+}

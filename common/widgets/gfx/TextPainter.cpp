@@ -1,0 +1,159 @@
+#include "common/widgets/gfx/TextPainter.h"
+
+#include "common/widgets/gfx/Shadows.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace gfx {
+
+namespace {
+
+struct Lines
+{
+    QStringList texts;
+    bool overflows = false;
+};
+
+// Breaks the text into at most `maxLines` lines of at most `width` (no limit when width < 0).
+Lines breakLines(const TextBlock &block, const QFont &font, qreal width)
+{
+    Lines lines;
+    const QFontMetricsF metrics(font);
+    if (!block.wrap) {
+        QString line = block.text;
+        line.replace(u'\n', u' ');
+        lines.texts << line;
+        lines.overflows = width >= 0 && metrics.horizontalAdvance(line) > width + 0.01;
+        return lines;
+    }
+    const int limit = std::max(1, block.maxLines);
+    QTextLayout layout(block.text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        if (width >= 0)
+            line.setLineWidth(width);
+        else
+            line.setNumColumns(std::numeric_limits<int>::max() / 2);
+        if (lines.texts.size() == limit) {
+            lines.overflows = true;
+            break;
+        }
+        lines.texts << block.text.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    if (lines.overflows && !lines.texts.isEmpty()) {
+        // The last shown line carries the rest of the text, cut by the overflow rule.
+        const int shown = static_cast<int>(lines.texts.join(QString()).size());
+        lines.texts.last() += block.text.mid(shown);
+        lines.texts.last().replace(u'\n', u' ');
+    }
+    for (QString &text : lines.texts) {
+        while (text.endsWith(u'\n'))
+            text.chop(1);
+    }
+    return lines;
+}
+
+void paintLines(QPainter &painter, const QRectF &rect, const QStringList &texts, const QFont &font,
+                QRgb color, const TextBlock &block, bool elideLast)
+{
+    const QFontMetricsF metrics(font);
+    painter.setFont(font);
+    painter.setPen(QColor::fromRgba(color));
+    qreal y = rect.top();
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        QString text = texts[i];
+        if (elideLast && i == texts.size() - 1)
+            text = metrics.elidedText(text, Qt::ElideRight, rect.width());
+        painter.drawText(QRectF(rect.left(), y, rect.width(), metrics.height()),
+                         (block.align & Qt::AlignHorizontal_Mask) | Qt::AlignTop | Qt::TextDontClip,
+                         text);
+        y += metrics.height();
+    }
+}
+
+} // namespace
+
+QSizeF TextBlock::naturalSize() const
+{
+    return sizeForWidth(-1);
+}
+
+QSizeF TextBlock::sizeForWidth(qreal width) const
+{
+    const QFont font = style.toFont();
+    const QFontMetricsF metrics(font);
+    const Lines lines = breakLines(*this, font, width);
+    qreal w = 0;
+    for (const QString &line : lines.texts)
+        w = std::max(w, metrics.horizontalAdvance(line));
+    if (width >= 0)
+        w = std::min(w, width);
+    return {std::ceil(w), std::ceil(metrics.height() * std::max<qsizetype>(1, lines.texts.size()))};
+}
+
+void TextBlock::paint(QPainter &painter, const QRectF &rect) const
+{
+    if (text.isEmpty() || rect.width() <= 0)
+        return;
+    const QFont font = style.toFont();
+    const Lines lines = breakLines(*this, font, rect.width());
+    const bool elide = lines.overflows && overflow == Overflow::ellipsis;
+    const bool fade = lines.overflows && overflow == Overflow::fade;
+
+    painter.save();
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const kit::TextShadow &shadow : style.shadows) {
+        const qreal extent = blurExtent(shadow.blurRadius);
+        QImage image((rect.size() + QSizeF(2 * extent, 2 * extent)).toSize(),
+                     QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            paintLines(p, QRectF(QPointF(extent, extent), rect.size()), lines.texts, font,
+                       shadow.color, *this, elide);
+        }
+        blurImage(image, shadow.blurRadius);
+        painter.drawImage(rect.topLeft() + shadow.offset - QPointF(extent, extent), image);
+    }
+    if (qAlpha(style.color) != 0) {
+        if (fade) {
+            // Draw into a layer, then fade its last part out.
+            QImage layer(rect.size().toSize().expandedTo(QSize(1, 1)),
+                         QImage::Format_ARGB32_Premultiplied);
+            layer.fill(Qt::transparent);
+            {
+                QPainter p(&layer);
+                p.setRenderHint(QPainter::TextAntialiasing);
+                paintLines(p, QRectF(QPointF(0, 0), rect.size()), lines.texts, font, style.color,
+                           *this, false);
+                const qreal fadeWidth = std::min<qreal>(24, rect.width() / 3);
+                QLinearGradient gradient(rect.width() - fadeWidth, 0, rect.width(), 0);
+                gradient.setColorAt(0, Qt::black);
+                gradient.setColorAt(1, Qt::transparent);
+                p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+                const QFontMetricsF metrics(font);
+                const qreal lastTop = metrics.height() * (lines.texts.size() - 1);
+                p.fillRect(QRectF(0, lastTop, rect.width(), rect.height() - lastTop), gradient);
+            }
+            painter.drawImage(rect.topLeft(), layer);
+        } else {
+            painter.setClipRect(rect, Qt::IntersectClip);
+            paintLines(painter, rect, lines.texts, font, style.color, *this, elide);
+        }
+    }
+    painter.restore();
+}
+
+} // namespace gfx

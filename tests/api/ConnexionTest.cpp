@@ -1,0 +1,153 @@
+#include "tests/api/ApiTestFixture.h"
+
+#include <QCoroTask>
+
+#include <vector>
+
+using Endpoint = UrssafTestServer::Endpoint;
+
+namespace {
+
+UrssafTestServer::Reply hangingReply()
+{
+    UrssafTestServer::Reply reply;
+    reply.behaviour = UrssafTestServer::Behaviour::hang;
+    return reply;
+}
+
+} // namespace
+
+class ConnexionTest : public ApiTest
+{
+protected:
+    void SetUp() override
+    {
+        ApiTest::SetUp();
+        ApiAccess.onConnexionChange = [this](bool connected) { changes.push_back(connected); };
+    }
+
+    std::vector<bool> changes;
+};
+
+TEST_F(ConnexionTest, readinessTestsFollowCredentialsTokenAndExpiry)
+{
+    struct Case
+    {
+        const char *name;
+        QString clientId, clientSecret, token;
+        std::optional<qint64> expiresIn;
+        bool checkLogin, check, checkConnexion;
+    };
+    const Case cases[] = {
+        {"nothing", "", "", "", {}, false, false, false},
+        {"empty secret", "id", "", "", {}, false, false, false},
+        {"credentials only", "id", "secret", "", {}, true, false, false},
+        {"token without expiry", "id", "secret", "T", {}, true, false, false},
+        {"connected", "id", "secret", "T", 60, true, true, true},
+        {"expired", "id", "secret", "T", -1, true, true, false},
+        {"expires right now", "id", "secret", "T", 0, true, true, false},
+        {"token without credentials", "", "", "T", 60, false, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ApiAccess.clientId = c.clientId;
+        ApiAccess.clientSecret = c.clientSecret;
+        ApiAccess.accessToken = c.token;
+        ApiAccess.expiration.reset();
+        if (c.expiresIn)
+            ApiAccess.expiration = clock.addSecs(*c.expiresIn);
+        EXPECT_EQ(ApiAccess.checkLogin(), c.checkLogin);
+        EXPECT_EQ(ApiAccess.check(), c.check);
+        EXPECT_EQ(ApiAccess.checkConnexion(), c.checkConnexion);
+    }
+}
+
+TEST_F(ConnexionTest, keepsTheTokenUntilItsExpiryWhileCheckStaysTrue)
+{
+    EXPECT_TRUE(QCoro::waitFor(ApiAccess.connexion()));
+
+    EXPECT_EQ(ApiAccess.accessToken, server->accessToken());
+    EXPECT_EQ(ApiAccess.expiration, clock.addSecs(3600));
+    EXPECT_FALSE(ApiAccess.isConnecting);
+    EXPECT_EQ(changes, std::vector<bool>{true});
+
+    clock = clock.addSecs(3599);
+    EXPECT_TRUE(ApiAccess.checkConnexion());
+    clock = clock.addSecs(1);
+    EXPECT_FALSE(ApiAccess.checkConnexion());
+    EXPECT_TRUE(ApiAccess.check());
+}
+
+TEST_F(ConnexionTest, refusedCredentialsClearTheConnection)
+{
+    ASSERT_TRUE(QCoro::waitFor(ApiAccess.connexion()));
+    ApiAccess.clientSecret = QStringLiteral("changed");
+
+    EXPECT_FALSE(QCoro::waitFor(ApiAccess.connexion()));
+
+    EXPECT_TRUE(ApiAccess.accessToken.isEmpty());
+    EXPECT_FALSE(ApiAccess.expiration.has_value());
+    EXPECT_FALSE(ApiAccess.check());
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ConnexionTest, anAnswerWithoutLifetimeClearsTheConnection)
+{
+    connectDirectly();
+    UrssafTestServer::Reply reply;
+    reply.body = R"({"access_token":"other"})";
+    server->enqueue(Endpoint::token, reply);
+
+    EXPECT_FALSE(QCoro::waitFor(ApiAccess.connexion()));
+
+    EXPECT_TRUE(ApiAccess.accessToken.isEmpty());
+    EXPECT_FALSE(ApiAccess.expiration.has_value());
+}
+
+TEST_F(ConnexionTest, callsTheCallbackOnEveryAttemptAlsoWithoutChange)
+{
+    QCoro::waitFor(ApiAccess.connexion());
+    QCoro::waitFor(ApiAccess.connexion());
+
+    EXPECT_EQ(changes, (std::vector<bool>{true, true}));
+    EXPECT_EQ(server->requests(Endpoint::token).size(), 2);
+}
+
+TEST_F(ConnexionTest, isConnectingHoldsOnlyWhileTheTokenRequestRuns)
+{
+    ApiAccess.transferTimeout = std::chrono::milliseconds(200);
+    server->enqueue(Endpoint::token, hangingReply());
+
+    QCoro::Task<bool> attempt = ApiAccess.connexion();
+    EXPECT_TRUE(ApiAccess.isConnecting);
+    EXPECT_FALSE(QCoro::waitFor(attempt));
+    EXPECT_FALSE(ApiAccess.isConnecting);
+}
+
+TEST_F(ConnexionTest, aTimedOutAttemptIsAnOrdinaryFailureAndTheNextOneSucceeds)
+{
+    ApiAccess.transferTimeout = std::chrono::milliseconds(200);
+    server->enqueue(Endpoint::token, hangingReply());
+
+    EXPECT_FALSE(QCoro::waitFor(ApiAccess.connexion()));
+    EXPECT_FALSE(ApiAccess.isConnecting);
+    ApiAccess.transferTimeout = std::chrono::seconds(10);
+    EXPECT_TRUE(QCoro::waitFor(ApiAccess.connexion()));
+
+    EXPECT_TRUE(ApiAccess.checkConnexion());
+    EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+}
+
+TEST_F(ConnexionTest, logoutClearsTheTokenAndTellsTheCallback)
+{
+    ASSERT_TRUE(QCoro::waitFor(ApiAccess.connexion()));
+
+    EXPECT_FALSE(QCoro::waitFor(ApiAccess.logout()));
+
+    EXPECT_TRUE(ApiAccess.accessToken.isEmpty());
+    EXPECT_FALSE(ApiAccess.expiration.has_value());
+    EXPECT_FALSE(ApiAccess.isConnecting);
+    EXPECT_FALSE(ApiAccess.check());
+    EXPECT_TRUE(ApiAccess.checkLogin());
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}

@@ -1,0 +1,318 @@
+#include "tests/support/urssaf/UrssafTestServer.h"
+
+#include <QUrlQuery>
+
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using Endpoint = UrssafTestServer::Endpoint;
+using Reply = UrssafTestServer::Reply;
+
+constexpr Endpoint allEndpoints[] = {Endpoint::token, Endpoint::customer, Endpoint::paymentRequest,
+                                     Endpoint::search};
+
+Reply jsonReply(int status, const char *body)
+{
+    Reply reply;
+    reply.status = status;
+    reply.body = body;
+    return reply;
+}
+
+Reply defaultReplyOf(Endpoint endpoint)
+{
+    switch (endpoint) {
+    case Endpoint::customer:
+        return jsonReply(200, R"({"idClient":"0a1b2c3d-0000-4000-8000-000000000001"})");
+    case Endpoint::paymentRequest:
+        return jsonReply(200, R"({"idClient":"0a1b2c3d-0000-4000-8000-000000000001",)"
+                              R"("idDemandePaiement":"0d0e0f00-0000-4000-8000-000000000002",)"
+                              R"("numFactureTiers":"FA-0001","statut":"10"})");
+    case Endpoint::search:
+        return jsonReply(200, R"({"infoRecherche":{"nbItemsParPage":10,"numPage":1,)"
+                              R"("totalItems":0,"totalPages":0},"resultats":[]})");
+    case Endpoint::token:
+        break;
+    }
+    return {}; // the token reply is built from the current token when it is served
+}
+
+QByteArray toBytes(const std::string &text)
+{
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool startsWith(const std::string &text, const char *prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+// A server over TLS with a fresh EC key and a one-hour certificate for 127.0.0.1 that signs
+// itself.
+std::unique_ptr<httplib::Server> makeSelfSignedServer()
+{
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_EC_gen("P-256"), &EVP_PKEY_free);
+    std::unique_ptr<X509, decltype(&X509_free)> certificate(X509_new(), &X509_free);
+    X509_set_version(certificate.get(), 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(certificate.get()), 1);
+    X509_gmtime_adj(X509_getm_notBefore(certificate.get()), 0);
+    X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 3600);
+    X509_set_pubkey(certificate.get(), key.get());
+    X509_NAME *name = X509_get_subject_name(certificate.get());
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char *>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(certificate.get(), name);
+    X509_sign(certificate.get(), key.get(), EVP_sha256());
+    // The server takes its own references to both.
+    return std::make_unique<httplib::SSLServer>(certificate.get(), key.get());
+}
+
+} // namespace
+
+QByteArray UrssafTestServer::Request::header(QByteArrayView name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+struct UrssafTestServer::Impl
+{
+    std::unique_ptr<httplib::Server> server;
+    QString scheme;
+    int port = -1;
+    std::thread thread;
+
+    mutable std::mutex mutex;
+    std::condition_variable released;
+    bool stopping = false;
+    QString clientId = QStringLiteral("test-client-id");
+    QString clientSecret = QStringLiteral("test-client-secret");
+    QString token = QStringLiteral("test-access-token");
+    std::map<Endpoint, std::deque<Reply>> queued;
+    std::map<Endpoint, Reply> defaults;
+    QList<Request> recorded;
+
+    void record(Endpoint endpoint, const httplib::Request &request)
+    {
+        Request copy;
+        copy.endpoint = endpoint;
+        copy.method = toBytes(request.method);
+        copy.path = toBytes(request.path);
+        copy.body = toBytes(request.body);
+        for (const auto &[name, value] : request.headers)
+            copy.headers.append({toBytes(name), toBytes(value)});
+        std::lock_guard lock(mutex);
+        recorded.append(copy);
+    }
+
+    // Why a request is refused, as a status and body; status 0 when it is accepted.
+    Reply refusal(Endpoint endpoint, const httplib::Request &request)
+    {
+        std::lock_guard lock(mutex);
+        const std::string authorization = request.get_header_value("Authorization");
+        const std::string contentType = request.get_header_value("Content-Type");
+        if (endpoint == Endpoint::token) {
+            const QByteArray basic =
+                "Basic " + (clientId + QLatin1Char(':') + clientSecret).toUtf8().toBase64();
+            if (toBytes(authorization) != basic)
+                return jsonReply(401, R"({"error":"invalid_client"})");
+            if (!startsWith(contentType, "application/x-www-form-urlencoded"))
+                return jsonReply(400, R"({"error":"invalid_request"})");
+            const QUrlQuery form(QString::fromUtf8(toBytes(request.body)));
+            if (form.queryItemValue(QStringLiteral("grant_type")) != "client_credentials")
+                return jsonReply(400, R"({"error":"unsupported_grant_type"})");
+            if (form.queryItemValue(QStringLiteral("scope")) != "homeplus.tiersprestations")
+                return jsonReply(400, R"({"error":"invalid_scope"})");
+            return jsonReply(0, "");
+        }
+        if (toBytes(authorization) != "Bearer " + token.toUtf8())
+            return jsonReply(401, R"({"code":"401","message":"Unauthorized",)"
+                                  R"("description":"Jeton absent ou invalide"})");
+        if (!startsWith(contentType, "application/json"))
+            return jsonReply(415, R"({"code":"415","message":"Unsupported Media Type",)"
+                                  R"("description":""})");
+        return jsonReply(0, "");
+    }
+
+    Reply nextReply(Endpoint endpoint)
+    {
+        std::lock_guard lock(mutex);
+        auto &queue = queued[endpoint];
+        if (!queue.empty()) {
+            Reply reply = queue.front();
+            queue.pop_front();
+            return reply;
+        }
+        if (endpoint == Endpoint::token && !defaults.count(Endpoint::token)) {
+            Reply reply;
+            reply.body = R"({"access_token":")" + token.toUtf8() +
+                         R"(","token_type":"Bearer","expires_in":3600,)"
+                         R"("scope":"homeplus.tiersprestations"})";
+            return reply;
+        }
+        return defaults.count(endpoint) ? defaults[endpoint] : defaultReplyOf(endpoint);
+    }
+
+    void serve(Endpoint endpoint, const httplib::Request &request, httplib::Response &response)
+    {
+        record(endpoint, request);
+        Reply reply = refusal(endpoint, request);
+        if (reply.status == 0)
+            reply = nextReply(endpoint);
+
+        if (reply.behaviour == Behaviour::hang) {
+            std::unique_lock lock(mutex);
+            released.wait(lock, [this] { return stopping; });
+            response.status = 503;
+            return;
+        }
+        response.status = reply.status;
+        for (const auto &[name, value] : std::as_const(reply.headers))
+            response.set_header(name.toStdString(), value.toStdString());
+        if (reply.behaviour == Behaviour::truncatedChunked) {
+            const std::string half = reply.body.left(reply.body.size() / 2).toStdString();
+            response.set_chunked_content_provider(reply.contentType.toStdString(),
+                                                  [half](size_t, httplib::DataSink &sink) {
+                                                      sink.write(half.data(), half.size());
+                                                      return false;
+                                                  });
+            return;
+        }
+        if (reply.contentType.isEmpty()) {
+            response.body = reply.body.toStdString();
+            return;
+        }
+        // A body with a declared length from a provider is never compressed by the server.
+        const auto body = std::make_shared<std::string>(reply.body.toStdString());
+        response.set_content_provider(
+            body->size(), reply.contentType.toStdString().c_str(),
+            [body](size_t offset, size_t length, httplib::DataSink &sink) {
+                return sink.write(body->data() + offset, std::min(length, body->size() - offset));
+            });
+    }
+};
+
+UrssafTestServer::UrssafTestServer(Security security)
+    : _impl(std::make_unique<Impl>())
+{
+    if (security == Security::selfSignedTls) {
+        _impl->server = makeSelfSignedServer();
+        _impl->scheme = QStringLiteral("https");
+    } else {
+        _impl->server = std::make_unique<httplib::Server>();
+        _impl->scheme = QStringLiteral("http");
+    }
+    // One request per connection, so that stopping never waits on an idle keep-alive.
+    _impl->server->set_keep_alive_max_count(1);
+    for (const Endpoint endpoint : allEndpoints) {
+        _impl->server->Post("/" + pathOf(endpoint).toStdString(),
+                            [impl = _impl.get(), endpoint](const httplib::Request &request,
+                                                           httplib::Response &response) {
+                                impl->serve(endpoint, request, response);
+                            });
+    }
+    _impl->port = _impl->server->bind_to_any_port("127.0.0.1");
+    _impl->thread = std::thread([impl = _impl.get()] { impl->server->listen_after_bind(); });
+    // stop() only ends a server that is already running.
+    while (!_impl->server->is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+UrssafTestServer::~UrssafTestServer()
+{
+    {
+        std::lock_guard lock(_impl->mutex);
+        _impl->stopping = true;
+    }
+    _impl->released.notify_all();
+    _impl->server->stop();
+    if (_impl->thread.joinable())
+        _impl->thread.join();
+}
+
+QUrl UrssafTestServer::baseUrl() const
+{
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2/").arg(_impl->scheme).arg(_impl->port));
+}
+
+QString UrssafTestServer::pathOf(Endpoint endpoint)
+{
+    switch (endpoint) {
+    case Endpoint::customer:
+        return QStringLiteral("atp/v1/tiersPrestations/particulier");
+    case Endpoint::paymentRequest:
+        return QStringLiteral("atp/v1/tiersPrestations/demandePaiement");
+    case Endpoint::search:
+        return QStringLiteral("atp/v1/tiersPrestations/demandePaiement/rechercher");
+    case Endpoint::token:
+        break;
+    }
+    return QStringLiteral("api/oauth/v1/token");
+}
+
+void UrssafTestServer::setCredentials(const QString &clientId, const QString &clientSecret)
+{
+    std::lock_guard lock(_impl->mutex);
+    _impl->clientId = clientId;
+    _impl->clientSecret = clientSecret;
+}
+
+void UrssafTestServer::setAccessToken(const QString &token)
+{
+    std::lock_guard lock(_impl->mutex);
+    _impl->token = token;
+}
+
+QString UrssafTestServer::accessToken() const
+{
+    std::lock_guard lock(_impl->mutex);
+    return _impl->token;
+}
+
+void UrssafTestServer::enqueue(Endpoint endpoint, Reply reply)
+{
+    std::lock_guard lock(_impl->mutex);
+    _impl->queued[endpoint].push_back(std::move(reply));
+}
+
+void UrssafTestServer::setDefaultReply(Endpoint endpoint, Reply reply)
+{
+    std::lock_guard lock(_impl->mutex);
+    _impl->defaults[endpoint] = std::move(reply);
+}
+
+QList<UrssafTestServer::Request> UrssafTestServer::requests() const
+{
+    std::lock_guard lock(_impl->mutex);
+    return _impl->recorded;
+}
+
+QList<UrssafTestServer::Request> UrssafTestServer::requests(Endpoint endpoint) const
+{
+    QList<Request> matching;
+    for (const Request &request : requests()) {
+        if (request.endpoint == endpoint)
+            matching.append(request);
+    }
+    return matching;
+}
+
+void UrssafTestServer::clearRequests()
+{
+    std::lock_guard lock(_impl->mutex);
+    _impl->recorded.clear();
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QColor>
+#include <QDir>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Renders kit controls in given pointer states into PNG files, one file per shot.
+class Gallery
+{
+public:
+    enum class State { rest, hover, pressed };
+
+    struct Shot
+    {
+        QString name; // file name without extension
+        std::function<QWidget *()> make;
+        State state = State::rest;
+        QSize size{}; // empty: the control's size hint
+        QRgb background = 0xFFFFFFFF;
+        // Where the pointer goes for hover and press; by default the control itself.
+        std::function<QWidget *(QWidget *)> target;
+    };
+
+    explicit Gallery(QDir output);
+
+    void add(Shot shot);
+    // Adds the shot once per state, named "<name>-rest", "<name>-hover", "<name>-pressed".
+    void addStates(const QString &name, const std::function<QWidget *()> &make, QSize size = {},
+                   QRgb background = 0xFFFFFFFF, std::function<QWidget *(QWidget *)> target = {});
+
+    // Renders every shot; returns the number of files written (-1 on a write failure).
+    int render() const;
+
+private:
+    bool renderShot(const Shot &shot) const;
+
+    QDir _output;
+    QList<Shot> _shots;
+};
+
+// The kit's families; later issues add their own functions beside these.
+void addTextShots(Gallery &gallery);
+void addIconShots(Gallery &gallery);
+void addCardShots(Gallery &gallery);
+void addButtonShots(Gallery &gallery);
+void addPaintedShots(Gallery &gallery);
+void addToolbarShots(Gallery &gallery);
+void addFeedbackShots(Gallery &gallery);
+void addGlyphSheet(Gallery &gallery);
