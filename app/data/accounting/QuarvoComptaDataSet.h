@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/data/accounting/link/QuarvoCompta.h"
+#include "common/core/records/sqlDataSet.h"
+#include "common/core/sql/sqlite.h"
+
+// What a write of URSSAF columns into the accounting file did.
+enum class QuarvoComptaWriteResult {
+    written,  // the row was found and its URSSAF columns were written
+    notFound, // the row is no longer found under the default conditions: nothing was written
+};
+
+// The accounting connection of a data set; throws SqlError when it has none, so that an
+// accounting data set never falls back to the application's own database.
+SqliteConnection &quarvoComptaConnection(const std::shared_ptr<SqliteConnection> &connection);
+
+// Base of the data sets over the accounting database. The connection is the accounting one
+// current at construction (QuarvoCompta::database), kept for the data set's life; rows are
+// filtered in memory by the family's filterEngine. A data set constructed while no accounting
+// file is open has no connection: its fill and writes throw SqlError.
+//
+// The accounting file is never altered but for the URSSAF columns of one row at a time: the
+// framework's post and sqlUpdateRow are not available here (they could insert rows), and
+// updateStoredRow writes the family's toMap columns onto one stored row by Id.
+template <class Model> class QuarvoComptaDataSet : public sqlDataSet<Model>
+{
+public:
+    QuarvoComptaDataSet(const QString &name, const sqlDataSetOptions &options)
+        : sqlDataSet<Model>(name, options)
+    {
+        this->sqlitedatabase = QuarvoCompta::database;
+        this->useFilterEngine = true;
+    }
+
+    // The framework's fill on the accounting connection. Throws SqlError.
+    int fill(const sqlFillOptions &options = {})
+    {
+        quarvoComptaConnection(this->sqlitedatabase);
+        return sqlDataSet<Model>::fill(options);
+    }
+
+    void post() = delete;
+    qint64 sqlUpdateRow(Model &row) = delete;
+    qint64 sqlUpdateCurrent(bool updateDate = true) = delete;
+
+    // One UPDATE of the row whose Id is `row.Id`, setting the columns of toMap(row) (the
+    // family's URSSAF columns) as bound values; every other column, Mod_Date included, is left
+    // as stored. Never inserts: a row that was not read from the file (Id < 0) or a family
+    // without writable columns writes nothing. Returns whether a stored row was changed.
+    // Throws SqlError when SQLite fails.
+    bool updateStoredRow(const Model &row)
+    {
+        if (row.Id < 0)
+            return false;
+        const RowMap map = this->toMap(row);
+        if (map.isEmpty())
+            return false;
+        return sqlite::update(this->tableName(), map, {row.Id},
+                              &quarvoComptaConnection(this->sqlitedatabase)) > 0;
+    }
+};

@@ -1,0 +1,45 @@
+#include "app/data/accounting/company/QuarvoComptaCompanyDataSet.h"
+
+#include "app/data/accounting/QuarvoComptaCommand.h"
+
+using Sql = QuarvoComptaCompanySql;
+
+QString Sql::select()
+{
+    return QStringLiteral("SELECT DISTINCT ") + t + QStringLiteral(".* ");
+}
+
+QString Sql::from()
+{
+    return QStringLiteral("FROM [") + t + u']';
+}
+
+QString Sql::orderby()
+{
+    return QStringLiteral("ORDER BY [") + t + QStringLiteral("].[CompanyName], [") + t +
+           QStringLiteral("].[Name]");
+}
+
+QuarvoComptaCompanyDataSet::QuarvoComptaCompanyDataSet(const sqlDataSetOptions &options)
+    : QuarvoComptaDataSet(QStringLiteral("company"), options)
+{
+}
+
+QString QuarvoComptaCompanyDataSet::getCommand(bool defaultFilters, const QString &filter,
+                                               bool orderBy, bool tableOnly)
+{
+    const QString t = tableName();
+    QuarvoComptaCommand command{
+        .table = t, .select = Sql::select(), .from = Sql::from(), .orderby = Sql::orderby()};
+    if (defaultFilters)
+        command.addCondition(u'[' + t + QStringLiteral("].[Id_File]!=-1"));
+    if (idFilter != -1)
+        command.addCondition(u'[' + t + QStringLiteral("].[Id]=") + QString::number(idFilter));
+    command.addCondition(filter);
+    return command.build(orderBy, tableOnly);
+}
+
+RowMap QuarvoComptaCompanyDataSet::toMap(const QuarvoComptaCompanyModel &, bool, bool)
+{
+    return {};
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/data/accounting/company/QuarvoComptaCompanyModel.h"
+#include "common/core/records/RowList.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// The company identifiers copied into the company settings.
+struct CompanyRegistrationNumbers
+{
+    QString numnova;
+    QString numsiren;
+    QString numsiret;
+
+    bool operator==(const CompanyRegistrationNumbers &) const = default;
+};
+
+// The start-up copy of the provider's NOVA, SIREN and SIRET numbers from the accounting
+// company into the settings, when no NOVA number is set yet.
+class QuarvoComptaCompanyUtils
+{
+public:
+    // The NOVA number written in a SAP_RegistrationNo: trimmed, every space removed, every
+    // "SAP" (upper case only) removed; taken only when exactly 9 characters remain (they are
+    // not checked for digits here). "" otherwise.
+    static QString novaFromRegistrationNo(const QString &registrationNo);
+
+    // What to copy: nothing when `currentNova` (trimmed, spaces removed) is set, else the
+    // first row, in the given order, with a usable number: that number with the row's NoSIREN
+    // and NoSIRET as stored. Rows after it are not looked at.
+    static std::optional<CompanyRegistrationNumbers>
+    registrationNumbersToCopy(const QString &currentNova,
+                              const RowList<QuarvoComptaCompanyModel> &companies);
+
+    // The same decision over the accounting file: nothing when no accounting file is
+    // connected, when `currentNova` is set (nothing is read then), or when the company rows
+    // (Id_File not -1, by CompanyName then Name) cannot be read.
+    static std::optional<CompanyRegistrationNumbers>
+    findRegistrationNumbers(const QString &currentNova);
+
+    // Start-up step: when findRegistrationNumbers gives numbers, hands them to
+    // `saveToSettings`, which stores them as numnova, numsiren and numsiret of the settings
+    // and saves and reloads them. True when the settings were given numbers.
+    static bool CheckCompanyRegistrationNum(
+        const QString &currentNova,
+        const std::function<void(const CompanyRegistrationNumbers &)> &saveToSettings);
+};

@@ -1,0 +1,144 @@
+#include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
+
+#include "app/data/accounting/QuarvoComptaCommand.h"
+#include "app/data/accounting/customer/QuarvoComptaCustomerSql.h"
+#include "common/core/records/sqlColumnValue.h"
+
+#include <algorithm>
+#include <vector>
+
+using Customer = QuarvoComptaCustomerModel;
+using Sql = QuarvoComptaCustomerSql;
+
+QuarvoComptaCustomerDataSet::QuarvoComptaCustomerDataSet(const sqlDataSetOptions &options)
+    : QuarvoComptaDataSet(QStringLiteral("customer"), options)
+{
+}
+
+Customer QuarvoComptaCustomerDataSet::row() const
+{
+    if (currentIndex < 0 || currentIndex >= rows().size())
+        return QuarvoComptaCustomerHelper::New();
+    return rows()[currentIndex];
+}
+
+QString QuarvoComptaCustomerDataSet::getCommand(bool defaultFilters, const QString &filter,
+                                                bool orderBy, bool tableOnly)
+{
+    const QString t = tableName();
+    QuarvoComptaCommand command{
+        .table = t, .select = Sql::select(), .from = Sql::from(), .orderby = Sql::orderby()};
+    if (defaultFilters) {
+        command.addCondition(QStringLiteral("([") + t + QStringLiteral("].[Archived]=0 OR [") + t +
+                             QStringLiteral("].[Archived] IS NULL)"));
+        if (!(showAllSetting && showAllSetting()))
+            command.addCondition(QStringLiteral("ItemSAPCount>0"));
+        command.addCondition(QStringLiteral("[USERFILE].[Delete]=0"));
+        command.addCondition(u'[' + t + QStringLiteral("].[Id_File]!=-1"));
+    }
+    if (idFilter != -1)
+        command.addCondition(u'[' + t + QStringLiteral("].[Id]=") + QString::number(idFilter));
+    command.addCondition(filter);
+    return command.build(orderBy, tableOnly);
+}
+
+RowMap QuarvoComptaCustomerDataSet::toMap(const Customer &model, bool, bool)
+{
+    return RowMap{
+        {QStringLiteral("UrssafApiRegistration"), model.UrssafApiRegistration},
+        {QStringLiteral("UrssafApiRegistrationDate"),
+         sqlColumnValue::write(model.UrssafApiRegistrationDate)},
+        {QStringLiteral("UrssafApiIdClient"), model.UrssafApiIdClient},
+    };
+}
+
+RowList<Customer> QuarvoComptaCustomerDataSet::filterEngine(const RowList<Customer> &list)
+{
+    if (list.isEmpty() ||
+        (search.isEmpty() && registrationState == CustomersListRegistrationStates::all))
+        return list;
+    const QString needle = search.toLower();
+    return list.where([&](const Customer &row) {
+        const bool found =
+            needle.isEmpty() || row.Code.toLower().contains(needle) ||
+            row.CompanyName.toLower().contains(needle) || row.Name.toLower().contains(needle) ||
+            row.ForeName.toLower().contains(needle) || row.PostCode.toLower().contains(needle) ||
+            row.City.toLower().contains(needle);
+        switch (registrationState) {
+        case CustomersListRegistrationStates::registered:
+            return found && row.UrssafApiRegistration;
+        case CustomersListRegistrationStates::noregistered:
+            return found && !row.UrssafApiRegistration;
+        case CustomersListRegistrationStates::all:
+            break;
+        }
+        return found;
+    });
+}
+
+void QuarvoComptaCustomerDataSet::reOrder(const QString &columnName, OrderDirections direction)
+{
+    QString Customer::*field = nullptr;
+    if (columnName == u"code")
+        field = &Customer::Code;
+    else if (columnName == u"name")
+        field = &Customer::Name;
+    else if (columnName == u"city")
+        field = &Customer::City;
+    if (!field || rows().isEmpty())
+        return;
+
+    const RowList<Customer> &current = rows();
+    std::vector<int> order(std::size_t(current.size()));
+    std::vector<QString> keys;
+    keys.reserve(order.size());
+    for (int index = 0; index < current.size(); ++index) {
+        order[std::size_t(index)] = index;
+        keys.push_back((current[index].*field).toLower());
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
+        const QString &a = keys[std::size_t(left)];
+        const QString &b = keys[std::size_t(right)];
+        return direction == OrderDirections::asc ? a < b : b < a;
+    });
+    RowList<Customer> sorted;
+    sorted.reserve(current.size());
+    for (int index : order)
+        sorted.appendShared(current, index);
+    setRows(std::move(sorted));
+}
+
+int QuarvoComptaCustomerDataSet::countRegistered() const
+{
+    return int(std::count_if(rows().begin(), rows().end(),
+                             [](const Customer &row) { return row.UrssafApiRegistration; }));
+}
+
+int QuarvoComptaCustomerDataSet::countNoRegistered() const
+{
+    return rows().size() - countRegistered();
+}
+
+qint64 QuarvoComptaCustomerDataSet::idFileFromId(qint64 id) const
+{
+    for (const Customer &row : rows()) {
+        if (row.Id == id)
+            return row.Id_File;
+    }
+    return -1;
+}
+
+QuarvoComptaWriteResult QuarvoComptaCustomerDataSet::writeRegistration(qint64 customerId,
+                                                                       const QString &idClient,
+                                                                       const QDateTime &when)
+{
+    QuarvoComptaCustomerDataSet customers;
+    if (customerId < 0 || customers.fill({.id = customerId}) == 0)
+        return QuarvoComptaWriteResult::notFound;
+    Customer row = customers.rows()[0];
+    row.UrssafApiRegistration = true;
+    row.UrssafApiIdClient = idClient;
+    row.UrssafApiRegistrationDate = when;
+    return customers.updateStoredRow(row) ? QuarvoComptaWriteResult::written
+                                          : QuarvoComptaWriteResult::notFound;
+}

@@ -1,0 +1,123 @@
+#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
+
+#include "app/data/accounting/QuarvoComptaCommand.h"
+#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentSql.h"
+#include "common/core/records/sqlColumnValue.h"
+#include "common/core/sql/SqlText.h"
+#include "common/core/sql/sqlite.h"
+
+using Invoice = QuarvoComptaAccountingDocumentModel;
+using Sql = QuarvoComptaAccountingDocumentSql;
+
+QuarvoComptaAccountingDocumentDataSet::QuarvoComptaAccountingDocumentDataSet(
+    const sqlDataSetOptions &options)
+    : QuarvoComptaDataSet(QStringLiteral("bookdocument"), options)
+{
+}
+
+Invoice QuarvoComptaAccountingDocumentDataSet::row() const
+{
+    if (currentIndex < 0 || currentIndex >= rows().size())
+        return QuarvoComptaAccountingDocumentHelper::New();
+    return rows()[currentIndex];
+}
+
+QString QuarvoComptaAccountingDocumentDataSet::getCommand(bool defaultFilters,
+                                                          const QString &filter, bool orderBy,
+                                                          bool tableOnly)
+{
+    const QString t = tableName();
+    const QString column = u'[' + t + QStringLiteral("].[");
+    QuarvoComptaCommand command{
+        .table = t, .select = Sql::select(), .from = Sql::from(), .orderby = Sql::orderby()};
+    // Conditions on the computed columns, named by their aliases (which SQLite accepts in a
+    // WHERE clause); with sumsOnce they apply to the outer query.
+    QString computed;
+    if (defaultFilters) {
+        command.addCondition(column + QStringLiteral("Id_Credit]=-1"));
+        command.addCondition(column + QStringLiteral("Archived]=0"));
+        command.addCondition(column + QStringLiteral("Delete]=0"));
+        command.addCondition(column + QStringLiteral("DocumentType]=") +
+                             QString::number(documentType));
+        command.conditions += QStringLiteral(" AND [USERFILE].[Delete]=0");
+        computed = QStringLiteral("RowCount>0 AND RowCount=RowSAPCount AND BalanceTTC<-0.05 "
+                                  "AND UrssafApiPaymentRequest=0");
+        if (!sumsOnce || tableOnly)
+            command.conditions += QStringLiteral(" AND ") + computed;
+    }
+    if (idCustomer != -1)
+        command.addCondition(QStringLiteral("[CUSTOMER].[Id]=") + QString::number(idCustomer));
+    for (qint64 id : excludeInvoiceIdList)
+        command.addCondition(column + QStringLiteral("Id]!=") + QString::number(id));
+    if (defaultFilters)
+        command.addCondition(column + QStringLiteral("Id_File]!=-1"));
+    command.addCondition(filter);
+    if (!sumsOnce || tableOnly)
+        return command.build(orderBy, tableOnly);
+
+    // The grouped inner query keeps the joins, conditions and grouping of the single query;
+    // the conditions on computed columns hold for every row of a group alike, so they apply
+    // after the grouping with the same result.
+    command.select = Sql::sumsSelect();
+    return Sql::levelsSelect(command.build(false, false), computed, orderBy);
+}
+
+RowMap QuarvoComptaAccountingDocumentDataSet::toMap(const Invoice &model, bool, bool)
+{
+    return RowMap{
+        {QStringLiteral("UrssafApiPaymentRequest"), model.UrssafApiPaymentRequest},
+        {QStringLiteral("UrssafApiPaymentRequestDate"),
+         sqlColumnValue::write(model.UrssafApiPaymentRequestDate)},
+        {QStringLiteral("UrssafApiIdDemandePaiement"), model.UrssafApiIdDemandePaiement},
+    };
+}
+
+RowList<Invoice> QuarvoComptaAccountingDocumentDataSet::filterEngine(const RowList<Invoice> &list)
+{
+    if (list.isEmpty() || search.isEmpty())
+        return list;
+    const QString needle = search.toLower();
+    return list.where([&](const Invoice &row) {
+        if (row.Reference.toLower().contains(needle) || row.CustomerDesc.toLower().contains(needle))
+            return true;
+        if (row.DocumentDate && sqlite::dateTimeToSqliteString(*row.DocumentDate).contains(needle))
+            return true;
+        for (double amount : {row.TotalHT, row.TotalTTC, row.TotalTVA, row.PaymentTotalHT,
+                              row.PaymentTotalTTC, row.PaymentTotalTVA}) {
+            if (SqlText::doubleText(amount).contains(needle))
+                return true;
+        }
+        return false;
+    });
+}
+
+double QuarvoComptaAccountingDocumentDataSet::sumTotalTTC() const
+{
+    double sum = 0;
+    for (const Invoice &row : rows())
+        sum += row.TotalTTC;
+    return sum;
+}
+
+qint64 QuarvoComptaAccountingDocumentDataSet::idFileFromId(qint64 id) const
+{
+    for (const Invoice &row : rows()) {
+        if (row.Id == id)
+            return row.Id_File;
+    }
+    return -1;
+}
+
+QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::markAsSent(
+    qint64 invoiceId, const QString &idDemandePaiement, const QDateTime &when)
+{
+    QuarvoComptaAccountingDocumentDataSet invoices;
+    if (invoiceId < 0 || invoices.fill({.id = invoiceId}) == 0)
+        return QuarvoComptaWriteResult::notFound;
+    Invoice row = invoices.rows()[0];
+    row.UrssafApiPaymentRequest = true;
+    row.UrssafApiIdDemandePaiement = idDemandePaiement;
+    row.UrssafApiPaymentRequestDate = when;
+    return invoices.updateStoredRow(row) ? QuarvoComptaWriteResult::written
+                                         : QuarvoComptaWriteResult::notFound;
+}

@@ -1,0 +1,160 @@
+#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentSql.h"
+
+#include "app/data/accounting/invoice/QuarvoComptaInvoiceFormulas.h"
+
+#include <QStringList>
+
+using Sql = QuarvoComptaAccountingDocumentSql;
+using namespace QuarvoComptaInvoiceFormulas;
+
+QString Sql::select()
+{
+    return QStringLiteral("SELECT DISTINCT ") + t + QStringLiteral(".*, ") +
+           (computedColumns(subQueries()) + customerDescriptions()).join(QStringLiteral(", "));
+}
+
+QString Sql::sumsSelect()
+{
+    return QStringLiteral("SELECT ") + t + QStringLiteral(".*, ") +
+           (columnsOf(subQueries(), Level::sums) + customerDescriptions())
+               .join(QStringLiteral(", "));
+}
+
+QString Sql::levelsSelect(const QString &sumsQuery, const QString &conditions, bool orderBy)
+{
+    // "LIMIT -1 OFFSET 0" (no limit) keeps SQLite from merging a level into the next one or
+    // pushing the outer conditions down into it, which would write the values out again.
+    const auto level = [](const QString &select, const QString &inner) {
+        return select + QStringLiteral(" FROM (") + inner +
+               QStringLiteral(" LIMIT -1 OFFSET 0) AS [") + t + QStringLiteral("] ");
+    };
+    const QString all = QStringLiteral("SELECT [") + t + QStringLiteral("].*, ");
+    const Sums sums = readFrom(subQueries(), Level::sums);
+    const Sums totals = readFrom(withTotals(sums), Level::totals);
+    const Sums balances = readFrom(withBalances(totals), Level::balances);
+    QString sql = level(all + columnsOf(withTotals(sums), Level::totals).join(QStringLiteral(", ")),
+                        sumsQuery);
+    sql = level(all + columnsOf(withBalances(totals), Level::balances).join(QStringLiteral(", ")),
+                sql);
+    sql = level(all + computedColumns(balances).join(QStringLiteral(", ")), sql);
+    if (!conditions.isEmpty())
+        sql += QStringLiteral("WHERE ") + conditions + u' ';
+    if (orderBy)
+        sql += orderby();
+    return sql;
+}
+
+QString Sql::from()
+{
+    return QStringLiteral("FROM [BOOKDOCUMENT] "
+                          "LEFT JOIN [USERFILE] ON [BOOKDOCUMENT].[Id_File] = [USERFILE].[Id] "
+                          "LEFT JOIN [CUSTOMER] ON [BOOKDOCUMENT].[Id_Ref] = [CUSTOMER].[Id] "
+                          "LEFT JOIN [BOOKDOCUMENTDETAIL] ON [BOOKDOCUMENT].[Id] = "
+                          "[BOOKDOCUMENTDETAIL].[Id_BookDocument] "
+                          "LEFT JOIN [ITEM] ON [BOOKDOCUMENTDETAIL].[Id_Item] = [ITEM].[Id]");
+}
+
+QString Sql::orderby()
+{
+    return QStringLiteral("ORDER BY [BOOKDOCUMENT].[DocumentDate], [BOOKDOCUMENT].[DocumentNo]");
+}
+
+QString Sql::linesQuery()
+{
+    return QStringLiteral("FROM [BOOKDOCUMENTDETAIL] WHERE "
+                          "[BOOKDOCUMENTDETAIL].[Id_BookDocument] = [BOOKDOCUMENT].[Id]");
+}
+
+QString Sql::totalHT(bool alias)
+{
+    return aliased(subQueries().totalHT, alias, "TotalHT");
+}
+
+QString Sql::totalTTC(bool alias)
+{
+    return aliased(subQueries().totalTTC, alias, "TotalTTC");
+}
+
+QString Sql::totalTVA(bool alias)
+{
+    return aliased(roundedDifference(totalTTC(false), totalHT(false)), alias, "TotalTVA");
+}
+
+QString Sql::totalQuantity(bool alias)
+{
+    return aliased(QStringLiteral("ROUND(COALESCE(") + subQueries().linesQuantity +
+                       QStringLiteral(", 0.00), 2)"),
+                   alias, "TotalQuantity");
+}
+
+QString Sql::discountTotalHT(bool alias)
+{
+    return aliased(discountOf(subQueries().linesHT), alias, "DiscountHT");
+}
+
+QString Sql::discountTotalTTC(bool alias)
+{
+    return aliased(discountOf(subQueries().linesTTC), alias, "DiscountTTC");
+}
+
+QString Sql::discountTotalTVA(bool alias)
+{
+    return aliased(roundedDifference(discountTotalTTC(false), discountTotalHT(false)), alias,
+                   "DiscountTVA");
+}
+
+QString Sql::shippingCostTotalHT(bool alias)
+{
+    return aliased(QStringLiteral("COALESCE(ROUND([BOOKDOCUMENT].[ShippingCost], 2), 0.00)"), alias,
+                   "ShippingCostHT");
+}
+
+QString Sql::shippingCostTotalTTC(bool alias)
+{
+    return aliased(QStringLiteral("COALESCE(ROUND(CAST(CAST([BOOKDOCUMENT].[ShippingCost] * (1 + "
+                                  "([BOOKDOCUMENT].[ShippingCostVatRate]/100)) * 1000 as integer) "
+                                  "as float)/1000, 2), 0.00)"),
+                   alias, "ShippingCostTTC");
+}
+
+QString Sql::shippingCostTotalTVA(bool alias)
+{
+    return aliased(roundedDifference(shippingCostTotalTTC(false), shippingCostTotalHT(false)),
+                   alias, "ShippingCostTVA");
+}
+
+QString Sql::balanceHT(bool alias)
+{
+    return aliased(subQueries().balanceHT, alias, "BalanceHT");
+}
+
+QString Sql::balanceTTC(bool alias)
+{
+    return aliased(subQueries().balanceTTC, alias, "BalanceTTC");
+}
+
+QString Sql::balanceTVA(bool alias)
+{
+    return aliased(notPositive(roundedDifference(balanceTTC(false), balanceHT(false))), alias,
+                   "BalanceTVA");
+}
+
+QString Sql::rowCount(bool alias)
+{
+    return aliased(QStringLiteral("COALESCE((SELECT COUNT(DISTINCT [SUB_BOOKDOCUMENTDETAIL].[Id]) "
+                                  "FROM [BOOKDOCUMENTDETAIL] as SUB_BOOKDOCUMENTDETAIL WHERE "
+                                  "[SUB_BOOKDOCUMENTDETAIL].[Id_BookDocument]=[BOOKDOCUMENT].[Id])"
+                                  ", 0)"),
+                   alias, "RowCount");
+}
+
+QString Sql::rowSAPCount(bool alias)
+{
+    return aliased(QStringLiteral("COALESCE((SELECT COUNT(DISTINCT [SUB_BOOKDOCUMENTDETAIL].[Id]) "
+                                  "FROM [BOOKDOCUMENTDETAIL] as SUB_BOOKDOCUMENTDETAIL LEFT JOIN "
+                                  "[ITEM] as SUB_ITEM ON "
+                                  "[SUB_BOOKDOCUMENTDETAIL].[Id_Item]=[SUB_ITEM].[Id] WHERE "
+                                  "[SUB_BOOKDOCUMENTDETAIL].[Id_BookDocument]=[BOOKDOCUMENT].[Id] "
+                                  "AND [SUB_ITEM].[SAP]=1), 0)"),
+                   alias, "RowSAPCount");
+}

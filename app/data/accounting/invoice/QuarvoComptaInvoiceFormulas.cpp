@@ -1,0 +1,204 @@
+#include "app/data/accounting/invoice/QuarvoComptaInvoiceFormulas.h"
+
+#include "app/data/accounting/customer/QuarvoComptaCustomerSql.h"
+#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentSql.h"
+#include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailSql.h"
+#include "app/data/accounting/journal/QuarvoComptaAccountingJournalSql.h"
+#include "common/core/records/dbSql.h"
+
+#include <span>
+
+using Sql = QuarvoComptaAccountingDocumentSql;
+using LineSql = QuarvoComptaAccountingDocumentDetailSql;
+using CustomerSql = QuarvoComptaCustomerSql;
+using JournalSql = QuarvoComptaAccountingJournalSql;
+
+namespace QuarvoComptaInvoiceFormulas {
+
+namespace {
+
+// Both sides of a credit note's balance are taken as absolute values.
+QString creditNoteAbs(const QString &amount)
+{
+    return QStringLiteral("(CASE WHEN [BOOKDOCUMENT].[DocumentType]=5 THEN ABS(") + amount +
+           QStringLiteral(") ELSE ") + amount + QStringLiteral(" END)");
+}
+
+QString balance(const QString &total, const QString &payment)
+{
+    return notPositive(roundedDifference(creditNoteAbs(payment), creditNoteAbs(total)));
+}
+
+// (<lines> - <discount> + <shipping>), kept in parentheses wherever it is embedded.
+QString totalOf(const QString &lines, const QString &discount, const QString &shipping)
+{
+    return u'(' + lines + QStringLiteral(" - ") + discount + QStringLiteral(" + ") + shipping +
+           u')';
+}
+
+// Computed by the grouped inner query, from the accounting tables.
+const SumColumn sumColumns[] = {
+    {&Sums::linesHT, "QVO_LinesHT"},
+    {&Sums::linesTTC, "QVO_LinesTTC"},
+    {&Sums::linesQuantity, "QVO_LinesQuantity"},
+    {&Sums::paidHT, "QVO_PaymentTotalHT"},
+    {&Sums::paidTTC, "QVO_PaymentTotalTTC"},
+    {&Sums::paymentCount, "QVO_PaymentCount"},
+    {&Sums::paymentLastDate, "QVO_PaymentLastDate"},
+    {&Sums::selfPaidHT, "QVO_SelfPaymentTotalHT"},
+    {&Sums::selfPaidTTC, "QVO_SelfPaymentTotalTTC"},
+    {&Sums::selfPaymentCount, "QVO_SelfPaymentCount"},
+    {&Sums::rowSAPCount, "QVO_RowSAPCount"},
+    {&Sums::rowCount, "QVO_RowCount"},
+};
+// Computed by the next level from the sums.
+const SumColumn totalColumns[] = {
+    {&Sums::totalHT, "QVO_TotalHT"},
+    {&Sums::totalTTC, "QVO_TotalTTC"},
+};
+// Computed by the level after from the totals and payments.
+const SumColumn balanceColumns[] = {
+    {&Sums::balanceHT, "QVO_BalanceHT"},
+    {&Sums::balanceTTC, "QVO_BalanceTTC"},
+};
+
+QString paymentQuery(bool self)
+{
+    return Sql::paymentSqlFROM(true) + u' ' + Sql::paymentSqlWHERE(self);
+}
+
+std::span<const SumColumn> columnsOf(Level level)
+{
+    switch (level) {
+    case Level::sums:
+        return sumColumns;
+    case Level::totals:
+        return totalColumns;
+    case Level::balances:
+        break;
+    }
+    return balanceColumns;
+}
+
+} // namespace
+
+QString aliased(const QString &expression, bool alias, const char *name)
+{
+    return expression + dbSql::alias(alias, QString::fromLatin1(name));
+}
+
+QString roundedDifference(const QString &a, const QString &b)
+{
+    return QStringLiteral("ROUND(COALESCE(") + a + QStringLiteral(" - ") + b +
+           QStringLiteral(", 0.00), 2)");
+}
+
+QString notPositive(const QString &x)
+{
+    return QStringLiteral("(CASE WHEN ") + x + QStringLiteral(" <= 0 THEN ") + x +
+           QStringLiteral(" ELSE 0.00 END)");
+}
+
+QString discountOf(const QString &lines)
+{
+    return QStringLiteral("COALESCE(ROUND(") + lines +
+           QStringLiteral(" * ([BOOKDOCUMENT].[DiscountPercent]/100), 2), 0.00)");
+}
+
+Sums withTotals(Sums s)
+{
+    s.totalHT = totalOf(s.linesHT, discountOf(s.linesHT), Sql::shippingCostTotalHT(false));
+    s.totalTTC = totalOf(s.linesTTC, discountOf(s.linesTTC), Sql::shippingCostTotalTTC(false));
+    return s;
+}
+
+Sums withBalances(Sums s)
+{
+    s.balanceHT = balance(s.totalHT, s.paidHT);
+    s.balanceTTC = balance(s.totalTTC, s.paidTTC);
+    return s;
+}
+
+Sums readFrom(Sums s, Level level)
+{
+    for (const SumColumn &column : columnsOf(level))
+        s.*column.member = QStringLiteral("[BOOKDOCUMENT].[") + QLatin1String(column.column) + u']';
+    return s;
+}
+
+QStringList columnsOf(const Sums &s, Level level)
+{
+    QStringList list;
+    for (const SumColumn &column : columnsOf(level))
+        list.append(aliased(s.*column.member, true, column.column));
+    return list;
+}
+
+const Sums &subQueries()
+{
+    static const Sums sums = withBalances(withTotals(Sums{
+        .linesHT = LineSql::totalHTSum(Sql::linesQuery()),
+        .linesTTC = LineSql::totalTTCSum(Sql::linesQuery()),
+        .linesQuantity = LineSql::totalQuantity(Sql::linesQuery()),
+        .paidHT = Sql::paymentTotalHT({.alias = false}),
+        .paidTTC = Sql::paymentTotalTTC({.alias = false}),
+        .paymentCount = JournalSql::count(paymentQuery(false)),
+        .paymentLastDate = JournalSql::lastDate(paymentQuery(false)),
+        .selfPaidHT = Sql::paymentTotalHT({.alias = false, .self = true}),
+        .selfPaidTTC = Sql::paymentTotalTTC({.alias = false, .self = true}),
+        .selfPaymentCount = JournalSql::count(paymentQuery(true)),
+        .rowSAPCount = Sql::rowSAPCount(false),
+        .rowCount = Sql::rowCount(false),
+    }));
+    return sums;
+}
+
+QStringList computedColumns(const Sums &s)
+{
+    const auto as = [](const QString &expression, const char *alias) {
+        return aliased(expression, true, alias);
+    };
+    return {
+        as(s.totalHT, "TotalHT"),
+        as(s.totalTTC, "TotalTTC"),
+        as(roundedDifference(s.totalTTC, s.totalHT), "TotalTVA"),
+        as(QStringLiteral("ROUND(COALESCE(") + s.linesQuantity + QStringLiteral(", 0.00), 2)"),
+           "TotalQuantity"),
+        as(discountOf(s.linesHT), "DiscountHT"),
+        as(discountOf(s.linesTTC), "DiscountTTC"),
+        as(roundedDifference(discountOf(s.linesTTC), discountOf(s.linesHT)), "DiscountTVA"),
+        Sql::shippingCostTotalHT(),
+        Sql::shippingCostTotalTTC(),
+        Sql::shippingCostTotalTVA(),
+        as(s.paidHT, "PaymentTotalHT"),
+        as(s.paidTTC, "PaymentTotalTTC"),
+        as(roundedDifference(s.paidTTC, s.paidHT), "PaymentTotalTVA"),
+        as(s.paymentCount, "PaymentCount"),
+        as(s.paymentLastDate, "PaymentLastDate"),
+        as(s.selfPaidHT, "SelfPaymentTotalHT"),
+        as(s.selfPaidTTC, "SelfPaymentTotalTTC"),
+        as(roundedDifference(s.selfPaidTTC, s.selfPaidHT), "SelfPaymentTotalTVA"),
+        as(s.selfPaymentCount, "SelfPaymentCount"),
+        as(s.balanceHT, "BalanceHT"),
+        as(s.balanceTTC, "BalanceTTC"),
+        as(notPositive(roundedDifference(s.balanceTTC, s.balanceHT)), "BalanceTVA"),
+        as(s.rowSAPCount, "RowSAPCount"),
+        as(s.rowCount, "RowCount"),
+    };
+}
+
+QStringList customerDescriptions()
+{
+    return {
+        CustomerSql::personNameDesc(true, QStringLiteral("CustomerDesc")),
+        CustomerSql::personCityDesc(),
+        CustomerSql::personAddressDesc(),
+        CustomerSql::personAddressMultiLinesDesc(),
+        CustomerSql::personAddressFullDesc(),
+        CustomerSql::personAddressFullMultiLinesDesc(),
+        CustomerSql::personFullDesc(),
+        CustomerSql::personFullMultiLinesDesc(),
+    };
+}
+
+} // namespace QuarvoComptaInvoiceFormulas

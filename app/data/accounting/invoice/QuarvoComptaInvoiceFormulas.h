@@ -1,0 +1,71 @@
+#pragma once
+
+// The expressions that make the computed columns of the invoice select, shared by the single
+// query of QuarvoComptaAccountingDocumentSql::select and by its levels (levelsSelect).
+
+#include <QString>
+#include <QStringList>
+
+namespace QuarvoComptaInvoiceFormulas {
+
+// The per-invoice values that the computed columns are made of: the line sums, the payments,
+// the line counts, then the totals and the balances made of them. Written out in full
+// wherever they are used, or read from the columns of inner queries that computed each of
+// them once per invoice.
+struct Sums
+{
+    QString linesHT;
+    QString linesTTC;
+    QString linesQuantity;
+    QString paidHT;
+    QString paidTTC;
+    QString paymentCount;
+    QString paymentLastDate;
+    QString selfPaidHT;
+    QString selfPaidTTC;
+    QString selfPaymentCount;
+    QString rowSAPCount;
+    QString rowCount;
+    QString totalHT;
+    QString totalTTC;
+    QString balanceHT;
+    QString balanceTTC;
+};
+
+// A value of Sums and the column that holds it in the inner queries of the levels.
+struct SumColumn
+{
+    QString Sums::*member;
+    const char *column;
+};
+
+// The levels that compute Sums values as columns: the line and payment sums and line counts
+// (QVO_LinesHT, ...), then the totals (QVO_TotalHT, QVO_TotalTTC), then the balances
+// (QVO_BalanceHT, QVO_BalanceTTC).
+enum class Level { sums, totals, balances };
+
+// "<expression> as <name>" when `alias`, else the expression.
+QString aliased(const QString &expression, bool alias, const char *name);
+// ROUND(COALESCE(<a> - <b>, 0.00), 2)
+QString roundedDifference(const QString &a, const QString &b);
+// (CASE WHEN X <= 0 THEN X ELSE 0.00 END): never positive.
+QString notPositive(const QString &x);
+// COALESCE(ROUND(<lines> * ([BOOKDOCUMENT].[DiscountPercent]/100), 2), 0.00)
+QString discountOf(const QString &lines);
+
+// Every value written out in full, as correlated sub-queries.
+const Sums &subQueries();
+// `s` with its totals written out from its sums and the shipping cost.
+Sums withTotals(Sums s);
+// `s` with its balances written out from its totals and payments.
+Sums withBalances(Sums s);
+// `s` with the values of `level` read from the columns of the query below.
+Sums readFrom(Sums s, Level level);
+// The columns of `level`, each as its expression in `s` followed by " as <column>".
+QStringList columnsOf(const Sums &s, Level level);
+// The computed columns of the invoice select over `s`, in their order, with their aliases.
+QStringList computedColumns(const Sums &s);
+// The customer's descriptions over the joined [CUSTOMER] row, its name as CustomerDesc.
+QStringList customerDescriptions();
+
+} // namespace QuarvoComptaInvoiceFormulas

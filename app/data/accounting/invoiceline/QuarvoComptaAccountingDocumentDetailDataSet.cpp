@@ -1,0 +1,44 @@
+#include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailDataSet.h"
+
+#include "app/data/accounting/QuarvoComptaCommand.h"
+#include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailSql.h"
+
+using Sql = QuarvoComptaAccountingDocumentDetailSql;
+
+QuarvoComptaAccountingDocumentDetailDataSet::QuarvoComptaAccountingDocumentDetailDataSet(
+    qint64 idInvoice, const sqlDataSetOptions &options)
+    : QuarvoComptaDataSet(QStringLiteral("bookdocumentdetail"), options)
+    , idInvoice(idInvoice)
+{
+}
+
+QString QuarvoComptaAccountingDocumentDetailDataSet::getCommand(bool defaultFilters,
+                                                                const QString &filter, bool orderBy,
+                                                                bool tableOnly)
+{
+    const QString t = tableName();
+    QuarvoComptaCommand command{
+        .table = t, .select = Sql::select(), .from = Sql::from(), .orderby = Sql::orderby()};
+    if (defaultFilters)
+        command.addCondition(u'[' + t + QStringLiteral("].[Id_File]!=-1"));
+    if (idInvoice != -1)
+        command.addCondition(u'[' + t + QStringLiteral("].[Id_BookDocument]=") +
+                             QString::number(idInvoice));
+    command.addCondition(filter);
+    return command.build(orderBy, tableOnly);
+}
+
+RowMap QuarvoComptaAccountingDocumentDetailDataSet::toMap(
+    const QuarvoComptaAccountingDocumentDetailModel &, bool, bool)
+{
+    return {};
+}
+
+qint64 QuarvoComptaAccountingDocumentDetailDataSet::idFileFromId(qint64 id) const
+{
+    for (const QuarvoComptaAccountingDocumentDetailModel &row : rows()) {
+        if (row.Id == id)
+            return row.Id_File;
+    }
+    return -1;
+}

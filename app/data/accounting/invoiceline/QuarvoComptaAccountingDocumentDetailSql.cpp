@@ -1,0 +1,100 @@
+#include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailSql.h"
+
+#include "app/data/accounting/QuarvoComptaFormula.h"
+#include "common/core/records/dbSql.h"
+
+#include <QStringList>
+
+using Sql = QuarvoComptaAccountingDocumentDetailSql;
+
+QString Sql::select()
+{
+    const QStringList columns{unitHT(), unitTTC(), unitTVA(), totalHT(), totalTTC(), totalTVA()};
+    return QStringLiteral("SELECT DISTINCT ") + t + QStringLiteral(".*, ") +
+           columns.join(QStringLiteral(", "));
+}
+
+QString Sql::from()
+{
+    return QStringLiteral("FROM [") + t + u']';
+}
+
+QString Sql::orderby()
+{
+    return QStringLiteral("ORDER BY [") + t + QStringLiteral("].[Pos], [") + t +
+           QStringLiteral("].[Id]");
+}
+
+QString Sql::unitHT(bool alias)
+{
+    return QuarvoComptaFormula{.alias = alias, .aliasName = QStringLiteral("UnitHT")}.apply(
+        QStringLiteral("COALESCE(<SubQuery>ROUND([BOOKDOCUMENTDETAIL].[Price] *  "
+                       "(1-([BOOKDOCUMENTDETAIL].[DiscountPercent]/100)) + 0.000  "
+                       ",2)</SubQuery>, 0.00)"));
+}
+
+QString Sql::unitTTC(bool alias)
+{
+    return QuarvoComptaFormula{.alias = alias, .aliasName = QStringLiteral("UnitTTC")}.apply(
+        QStringLiteral("COALESCE(<SubQuery>ROUND(CAST(CAST(ROUND([BOOKDOCUMENTDETAIL].[Price] * "
+                       "(1-([BOOKDOCUMENTDETAIL].[DiscountPercent]/100)) + 0.000  ,2) * (1 + "
+                       "([BOOKDOCUMENTDETAIL].[VatRate]/100)) * [BOOKDOCUMENTDETAIL].[VatRound] "
+                       "as integer) as float) / [BOOKDOCUMENTDETAIL].[VatRound] + 0.000  "
+                       ",2)</SubQuery>, 0.00)"));
+}
+
+QString Sql::unitTVA()
+{
+    return QStringLiteral("ROUND(COALESCE(") + unitTTC(false) + QStringLiteral(" - ") +
+           unitHT(false) + QStringLiteral(", 0.00), 2)") +
+           dbSql::alias(true, QStringLiteral("UnitTVA"));
+}
+
+QString Sql::totalHT(const TotalOptions &options)
+{
+    return QuarvoComptaFormula{.sum = options.sum,
+                               .query = options.query,
+                               .alias = options.alias,
+                               .aliasName = QStringLiteral("TotalHT")}
+        .apply(QStringLiteral("COALESCE(<SubQuery><Sum>ROUND(([BOOKDOCUMENTDETAIL].[Price] * [") +
+               t +
+               QStringLiteral("].[Quantity]) * (1-([BOOKDOCUMENTDETAIL].[DiscountPercent]/100)) "
+                              "+ 0.000, 2)</Sum></SubQuery>, 0.00)"));
+}
+
+QString Sql::totalTTC(const TotalOptions &options)
+{
+    return QuarvoComptaFormula{.sum = options.sum,
+                               .query = options.query,
+                               .alias = options.alias,
+                               .aliasName = QStringLiteral("TotalTTC")}
+        .apply(QStringLiteral(
+            "COALESCE(<SubQuery><Sum>ROUND(CAST(CAST(ROUND(([BOOKDOCUMENTDETAIL].[Price] * "
+            "[BOOKDOCUMENTDETAIL].[Quantity]) * (1-([BOOKDOCUMENTDETAIL].[DiscountPercent]/100)) "
+            "+ 0.000  ,2) * (1 + ([BOOKDOCUMENTDETAIL].[VatRate]/100)) * "
+            "[BOOKDOCUMENTDETAIL].[VatRound] as integer) as float) / "
+            "[BOOKDOCUMENTDETAIL].[VatRound] + 0.000  ,2)</Sum></SubQuery>, 0.00)"));
+}
+
+QString Sql::totalTVA()
+{
+    return QStringLiteral("ROUND(COALESCE(") + totalTTC({.alias = false}) + QStringLiteral(" - ") +
+           totalHT({.alias = false}) + QStringLiteral(", 0.00), 2)") +
+           dbSql::alias(true, QStringLiteral("TotalTVA"));
+}
+
+QString Sql::totalHTSum(const QString &query)
+{
+    return totalHT({.alias = false, .query = query, .sum = true});
+}
+
+QString Sql::totalTTCSum(const QString &query)
+{
+    return totalTTC({.alias = false, .query = query, .sum = true});
+}
+
+QString Sql::totalQuantity(const QString &query)
+{
+    return QuarvoComptaFormula{.sum = true, .query = query}.apply(QStringLiteral(
+        "COALESCE(<SubQuery><Sum>[BOOKDOCUMENTDETAIL].[Quantity]</Sum></SubQuery>, 0.000)"));
+}

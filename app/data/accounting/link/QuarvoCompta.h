@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <memory>
+
+class FileDialogService;
+class SqliteConnection;
+
+// The one process-wide link to the accounting program's SQLite file: where it is, whether it
+// is open and accepted, and the open connection on which every accounting data set runs.
+// Static members only; used from the UI thread.
+//
+// The accounting file belongs to the accounting program: it is opened read-write WITHOUT
+// create, with a busy timeout (the accounting program may be writing to it), and nothing here
+// creates, alters or drops anything in it. A file is accepted when it holds the tables
+// CUSTOMER, BOOKDOCUMENT and BOOKDOCUMENTDETAIL (names compared case-insensitively).
+//
+// Errors never leave these operations: they become the neutral result named below and a
+// diagnostic line "**ERROR (QuarvoCompta.<operation>) => " followed by the error.
+class QuarvoCompta
+{
+public:
+    QuarvoCompta() = delete;
+
+    // Full path of the accounting file in use; empty when none was found.
+    static inline QString dbPath;
+    // The file is open and (after the last check) holds the accounting tables.
+    static inline bool connected = false;
+    // The open accounting database, or none. Data sets keep the connection that was current
+    // when they were constructed; replacing it here does not close theirs.
+    static inline std::shared_ptr<SqliteConnection> database;
+    // The accounting program's default location of its file (replaceable, for tests).
+    static inline QString defaultLocation = QStringLiteral(
+        "C:\\Données Halvern Software Development\\Quarvo Compta\\Data\\SQLite\\rozurorad.db");
+
+    // How long a statement on the accounting file waits for the accounting program's lock.
+    static constexpr int busyTimeoutMs = 5000;
+
+    // The preference key of the remembered path: the installation prefix followed by
+    // "quarvo_compta_database_path".
+    static QString preferenceKey();
+    // The remembered path; "" when none.
+    static QString loadPath();
+    // Remembers `path` in the per-user preference store; false when it could not be stored.
+    static bool savePath(const QString &path);
+    // Whether a file exists at dbPath (false for "").
+    static bool dbExist();
+    // dbPath := the remembered path when a file exists there, else the default location when
+    // a file exists there, else "". The remembered value is not changed.
+    static void initPath();
+    // Start-up: initPath(); when the file exists, opens it and sets connected (the table check
+    // is left to dbCheckConnect); otherwise, or when it cannot be opened, not connected and no
+    // connection.
+    static void dbConnection();
+    // Whether the held connection's file exists and holds the three accounting tables.
+    static bool dbCheckTables();
+    // dbExist(), a connection held and dbCheckTables(); `connected` is set to the result.
+    static bool dbCheckConnect();
+    // The open-file dialog for an accounting file ("fichier de base de données de Quarvo
+    // Compta", extension db); the chosen path when a file exists there, else "". The service
+    // must outlive the task.
+    static QCoro::Task<QString> dbSelectFile(FileDialogService &dialogs);
+    // Makes `path` the accounting file when it is one; true when the link is then connected
+    // to it. A path without a file, a file that cannot be opened or lacks one of the tables is
+    // refused and changes nothing: the previous path, remembered path, connection and state
+    // stay as they were, and no file is created.
+    static bool dbConnectToDataBaseFile(const QString &path);
+
+    // Opens the file at `path` read-write without create, with the busy timeout. Throws
+    // SqlError when it cannot be opened.
+    static std::shared_ptr<SqliteConnection> openFile(const QString &path);
+    // Whether `connection` holds CUSTOMER, BOOKDOCUMENT and BOOKDOCUMENTDETAIL, tested in
+    // this order. Throws SqlError when the file cannot be read (not a database, ...).
+    static bool hasAccountingTables(SqliteConnection &connection);
+};

@@ -1,0 +1,132 @@
+// The start-up copy of the provider's NOVA, SIREN and SIRET numbers from the accounting
+// company into the settings.
+
+#include "tests/accounting/AccountingTestFixture.h"
+
+#include "app/data/accounting/company/QuarvoComptaCompanyDataSet.h"
+#include "app/data/accounting/company/QuarvoComptaCompanyUtils.h"
+#include "tests/support/accounting/AccountingScenarios.h"
+
+#include <QList>
+
+#include <functional>
+
+namespace {
+
+class CompanyTest : public AccountingTest
+{
+protected:
+    // Runs the start-up step with `nova` as the current setting; the numbers it saved.
+    QList<CompanyRegistrationNumbers> check(const QString &nova, bool *result = nullptr)
+    {
+        QList<CompanyRegistrationNumbers> saved;
+        const bool copied = QuarvoComptaCompanyUtils::CheckCompanyRegistrationNum(
+            nova, [&](const CompanyRegistrationNumbers &numbers) { saved.append(numbers); });
+        if (result)
+            *result = copied;
+        EXPECT_EQ(copied, !saved.isEmpty());
+        return saved;
+    }
+};
+
+TEST(CompanyNumbers, TheNovaNumberIsTheRegistrationNumberWithoutSapAndSpaces)
+{
+    struct Case
+    {
+        const char *registrationNo;
+        const char *nova;
+    };
+    const Case cases[] = {
+        {"SAP 123 456 789", "123456789"},
+        {"  SAP123456789  ", "123456789"},
+        {"123456789", "123456789"},
+        {"SAP 123 SAP 456 789", "123456789"},
+        {"sap123456789", ""}, // lower-case prefix kept: 12 characters
+        {"12345678", ""},
+        {"1234567890", ""},
+        {"SAP 12345678", ""},
+        {"", ""},
+        {"ABCDEFGHI", "ABCDEFGHI"}, // not checked for digits here
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(
+            QuarvoComptaCompanyUtils::novaFromRegistrationNo(QString::fromUtf8(c.registrationNo)),
+            QString::fromUtf8(c.nova))
+            << c.registrationNo;
+    }
+}
+
+TEST_F(CompanyTest, TheFirstUsableNumberInCompanyOrderIsCopiedWithItsSirenAndSiret)
+{
+    using Scenario = CompanyRecordScenario (*)(AccountingDbBuilder &);
+    const Scenario scenarios[] = {&AccountingScenarios::companyWithSpacedNumber,
+                                  &AccountingScenarios::companyNumberAfterSkippedRows,
+                                  &AccountingScenarios::companyWithoutUsableNumber};
+    for (Scenario make : scenarios) {
+        db.execute(QStringLiteral("DELETE FROM [COMPANY]"));
+        const CompanyRecordScenario s = make(db);
+        connect();
+        SCOPED_TRACE(s.expectedNova.toStdString());
+
+        const QList<CompanyRegistrationNumbers> saved = check(QString());
+        if (s.expectedNova.isEmpty()) {
+            EXPECT_TRUE(saved.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(saved.size(), 1);
+        EXPECT_EQ(saved.first(),
+                  (CompanyRegistrationNumbers{s.expectedNova, s.expectedSiren, s.expectedSiret}));
+    }
+}
+
+TEST_F(CompanyTest, ASetNovaNumberIsNeverReplaced)
+{
+    AccountingScenarios::companyWithSpacedNumber(db);
+    connect();
+
+    EXPECT_TRUE(check(QStringLiteral("987654321")).isEmpty());
+    EXPECT_TRUE(check(QStringLiteral(" 987 654 321 ")).isEmpty());
+    EXPECT_EQ(check(QStringLiteral("   ")).size(), 1) << "only spaces counts as not set";
+}
+
+TEST_F(CompanyTest, NothingIsCopiedWithoutAConnectedAccountingFile)
+{
+    AccountingScenarios::companyWithSpacedNumber(db);
+    bool result = true;
+    EXPECT_TRUE(check(QString(), &result).isEmpty());
+    EXPECT_FALSE(result);
+}
+
+TEST_F(CompanyTest, AnUnreadableCompanyTableCopiesNothing)
+{
+    AccountingScenarios::companyWithSpacedNumber(db);
+    connect();
+    db.execute(QStringLiteral("DROP TABLE [COMPANY]"));
+    EXPECT_TRUE(check(QString()).isEmpty());
+}
+
+TEST_F(CompanyTest, CompanyRowsAreReadWithTheirDatesAndWithoutIdFileMinusOne)
+{
+    const CompanyRecordScenario s = AccountingScenarios::companyNumberAfterSkippedRows(db);
+    db.execute(QStringLiteral("UPDATE [COMPANY] SET [CESUDate] = ?, [SAP_RegistrationDate] = ? "
+                              "WHERE [Id] = ?"),
+               {QStringLiteral("2023-06-15 00:00:00.000"),
+                QStringLiteral("2023-07-01 08:30:00.000"), s.taken});
+    connect();
+
+    QuarvoComptaCompanyDataSet companies;
+    ASSERT_EQ(companies.fill(), s.rows.size() - 1);
+    EXPECT_EQ(companies.rows()[0].CompanyName, QStringLiteral("B Minuscules")) << "by CompanyName";
+    for (const QuarvoComptaCompanyModel &company : companies.rows())
+        EXPECT_NE(company.Id_File, -1);
+
+    companies.idFilter = s.taken;
+    ASSERT_EQ(companies.fill(), 1);
+    const QuarvoComptaCompanyModel &taken = companies.rows()[0];
+    EXPECT_EQ(taken.CESUDate, QDateTime(QDate(2023, 6, 15), QTime(0, 0)));
+    EXPECT_EQ(taken.SAP_RegistrationDate, QDateTime(QDate(2023, 7, 1), QTime(8, 30)));
+    EXPECT_EQ(taken.SAP_RegistrationNo, QStringLiteral("SAP 987 654 321"));
+    EXPECT_EQ(QuarvoComptaCompanyHelper::toMap(taken, true).size(), 106);
+}
+
+} // namespace
