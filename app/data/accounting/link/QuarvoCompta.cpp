@@ -1,5 +1,7 @@
 #include "app/data/accounting/link/QuarvoCompta.h"
 
+#include "app/data/settings/SettingData.h"
+
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/storage/PreferenceStore.h"
@@ -35,7 +37,8 @@ QString rebuiltPath(const QString &path)
 
 QString QuarvoCompta::preferenceKey()
 {
-    return fileUtils::platformPrefix() + QStringLiteral("quarvo_compta_database_path");
+    // The settings read the same key: one definition for both.
+    return SettingQuarvoComptaData::preferenceKey();
 }
 
 QString QuarvoCompta::loadPath()
