@@ -86,7 +86,7 @@ public:
     // Normalises a value read as text according to `kind` ("date", "int", "string",
     // "double", "bool", compared upper-cased); other kinds keep the text.
     static QString checkMapValue(const QString &text, const QString &kind = {});
-    // yyyy-MM-dd HH:mm:ss.zzz in the date's own time spec; "" for an invalid date.
+    // yyyy-MM-dd HH:mm:ss.zzz in the date's own time zone; "" for an invalid date.
     static QString dateTimeToSqliteString(const QDateTime &date);
 
 private:

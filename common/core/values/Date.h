@@ -6,7 +6,7 @@
 #include <QString>
 
 // Calendar helpers over local date-times. A null QDateTime stands for "no date".
-// A "date without time" is the same calendar day at 00:00:00.000 in the same time spec.
+// A "date without time" is the same calendar day at 00:00:00.000 in the same time zone.
 class Date
 {
 public:
