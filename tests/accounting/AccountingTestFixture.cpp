@@ -1,7 +1,7 @@
 #include "tests/accounting/AccountingTestFixture.h"
 
-#include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/settings/SettingData.h"
 #include "common/core/storage/PreferenceStore.h"
 #include "common/core/storage/pathUtils.h"
 
@@ -12,7 +12,9 @@ void resetLink()
     QuarvoCompta::dbPath.clear();
     QuarvoCompta::connected = false;
     QuarvoCompta::database.reset();
-    QuarvoComptaCustomerDataSet::showAllSetting = nullptr;
+    // Customers without home-service lines are left out unless a test asks for them.
+    setting::data = std::make_shared<SettingData>();
+    setting::data->customer.showAll = false;
 }
 
 } // namespace

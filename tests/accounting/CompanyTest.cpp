@@ -5,6 +5,10 @@
 
 #include "app/data/accounting/company/QuarvoComptaCompanyDataSet.h"
 #include "app/data/accounting/company/QuarvoComptaCompanyUtils.h"
+#include "app/data/settings/SettingData.h"
+#include "common/core/attributes/dbObject.h"
+#include "common/core/database/DatabaseFile.h"
+#include "common/core/sql/sqlite.h"
 #include "tests/support/accounting/AccountingScenarios.h"
 
 #include <QList>
@@ -21,7 +25,10 @@ protected:
     {
         QList<CompanyRegistrationNumbers> saved;
         const bool copied = QuarvoComptaCompanyUtils::CheckCompanyRegistrationNum(
-            nova, [&](const CompanyRegistrationNumbers &numbers) { saved.append(numbers); });
+            nova, [&](const CompanyRegistrationNumbers &numbers) {
+                saved.append(numbers);
+                return true;
+            });
         if (result)
             *result = copied;
         EXPECT_EQ(copied, !saved.isEmpty());
@@ -127,6 +134,60 @@ TEST_F(CompanyTest, CompanyRowsAreReadWithTheirDatesAndWithoutIdFileMinusOne)
     EXPECT_EQ(taken.SAP_RegistrationDate, QDateTime(QDate(2023, 7, 1), QTime(8, 30)));
     EXPECT_EQ(taken.SAP_RegistrationNo, QStringLiteral("SAP 987 654 321"));
     EXPECT_EQ(QuarvoComptaCompanyHelper::toMap(taken, true).size(), 106);
+}
+
+// The start-up step over the settings in force, with the application's own database.
+class CompanySettingsTest : public AccountingTest
+{
+protected:
+    CompanySettingsTest() { sqlite::databaseInitialise(DatabaseFile::fileName()); }
+    ~CompanySettingsTest() override
+    {
+        dbObject::releaseStatements();
+        sqlite::database.reset();
+    }
+
+    // The company settings as stored.
+    static SettingCompanyData stored()
+    {
+        SettingData settings;
+        settings.load();
+        return settings.company;
+    }
+};
+
+TEST_F(CompanySettingsTest, TheNumbersAreSavedAndLoadedAgain)
+{
+    AccountingScenarios::companyWithSpacedNumber(db);
+    connect();
+    setting::data->load();
+    setting::data->company.numnova = QStringLiteral("  ");
+
+    EXPECT_TRUE(QuarvoComptaCompanyUtils::CheckCompanyRegistrationNum());
+    EXPECT_EQ(setting::data->company.numnova, QStringLiteral("123456789"));
+    EXPECT_EQ(stored().numnova, QStringLiteral("123456789"));
+    EXPECT_EQ(stored().numsiren, QStringLiteral("123456789"));
+    EXPECT_EQ(stored().numsiret, QStringLiteral("12345678900018"));
+    EXPECT_TRUE(stored().usenova) << "the choice between NOVA and SIRET is not changed";
+
+    EXPECT_FALSE(QuarvoComptaCompanyUtils::CheckCompanyRegistrationNum()) << "now set";
+}
+
+TEST_F(CompanySettingsTest, ASetNumberIsKeptAndAFailedSaveChangesNothing)
+{
+    AccountingScenarios::companyWithSpacedNumber(db);
+    connect();
+    setting::data->load();
+    setting::data->company.numnova = QStringLiteral("987654321");
+    EXPECT_FALSE(QuarvoComptaCompanyUtils::CheckCompanyRegistrationNum());
+    EXPECT_EQ(setting::data->company.numnova, QStringLiteral("987654321"));
+
+    setting::data->company.numnova.clear();
+    dbObject::releaseStatements();
+    sqlite::database.reset();
+    EXPECT_FALSE(QuarvoComptaCompanyUtils::CheckCompanyRegistrationNum());
+    EXPECT_TRUE(setting::data->company.numnova.isEmpty());
+    EXPECT_TRUE(setting::data->company.numsiren.isEmpty());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
 #include "app/data/accounting/customer/QuarvoComptaCustomerSql.h"
+#include "app/data/settings/SettingData.h"
 #include "tests/support/accounting/AccountingScenarios.h"
 
 #include <QList>
@@ -66,7 +67,7 @@ TEST_F(CustomerTest, TheDefaultListFollowsTheShowAllSetting)
 {
     for (bool showAll : {false, true}) {
         SCOPED_TRACE(showAll ? "showAll" : "home-service customers only");
-        QuarvoComptaCustomerDataSet::showAllSetting = [showAll] { return showAll; };
+        setting::data->customer.showAll = showAll;
         QuarvoComptaCustomerDataSet customers;
         customers.fill();
         EXPECT_EQ(sorted(idsOf(customers.rows())), expectedIds(showAll));
@@ -187,7 +188,7 @@ TEST_F(CustomerTest, ReOrderSortsTheCurrentRowsByLowerCasedText)
 
 TEST_F(CustomerTest, DescriptionTextsAreComputedBySqlite)
 {
-    QuarvoComptaCustomerDataSet::showAllSetting = [] { return true; };
+    setting::data->customer.showAll = true;
     for (const ExpectedCustomerTexts &texts : s.texts) {
         QuarvoComptaCustomerDataSet customers;
         customers.idFilter = texts.id;

@@ -5,6 +5,7 @@
 
 #include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/settings/SettingData.h"
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/storage/PreferenceStore.h"
@@ -238,7 +239,7 @@ TEST_F(LinkTest, TheAccountingFileIsOpenedWithABusyTimeout)
 {
     const qint64 customer = db.addCustomer().code(QStringLiteral("A0001")).insert();
     db.close();
-    QuarvoComptaCustomerDataSet::showAllSetting = [] { return true; };
+    setting::data->customer.showAll = true;
     connect();
 
     std::atomic<bool> locked = false;

@@ -2,12 +2,19 @@
 
 #include "app/data/accounting/company/QuarvoComptaCompanyDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/settings/SettingData.h"
 
 #include <QDebug>
 
 #include <exception>
 
 namespace {
+
+void diagnostic(const char *error)
+{
+    qWarning().noquote() << "**ERROR (QuarvoComptaCompanyUtils.CheckCompanyRegistrationNum) => " +
+                                QString::fromUtf8(error);
+}
 
 QString withoutSpaces(const QString &text)
 {
@@ -45,20 +52,40 @@ QuarvoComptaCompanyUtils::findRegistrationNumbers(const QString &currentNova)
         companies.fill();
         return registrationNumbersToCopy(currentNova, companies.rows());
     } catch (const std::exception &error) {
-        qWarning().noquote()
-            << "**ERROR (QuarvoComptaCompanyUtils.CheckCompanyRegistrationNum) => " +
-                   QString::fromUtf8(error.what());
+        diagnostic(error.what());
         return std::nullopt;
     }
 }
 
 bool QuarvoComptaCompanyUtils::CheckCompanyRegistrationNum(
     const QString &currentNova,
-    const std::function<void(const CompanyRegistrationNumbers &)> &saveToSettings)
+    const std::function<bool(const CompanyRegistrationNumbers &)> &saveToSettings)
 {
     const std::optional<CompanyRegistrationNumbers> numbers = findRegistrationNumbers(currentNova);
-    if (!numbers || !saveToSettings)
-        return false;
-    saveToSettings(*numbers);
-    return true;
+    return numbers && saveToSettings && saveToSettings(*numbers);
+}
+
+bool QuarvoComptaCompanyUtils::CheckCompanyRegistrationNum()
+{
+    return CheckCompanyRegistrationNum(setting::data->company.numnova, &saveToCompanySettings);
+}
+
+bool QuarvoComptaCompanyUtils::saveToCompanySettings(const CompanyRegistrationNumbers &numbers)
+{
+    SettingData &settings = *setting::data;
+    const SettingCompanyData previous = settings.company;
+    settings.company.numnova = numbers.numnova;
+    settings.company.numsiren = numbers.numsiren;
+    settings.company.numsiret = numbers.numsiret;
+    try {
+        if (settings.save()) {
+            settings.load();
+            return true;
+        }
+    } catch (const std::exception &error) {
+        diagnostic(error.what());
+    }
+    // Not stored: the settings in force keep what is stored.
+    settings.company = previous;
+    return false;
 }

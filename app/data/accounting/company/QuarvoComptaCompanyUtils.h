@@ -43,8 +43,15 @@ public:
 
     // Start-up step: when findRegistrationNumbers gives numbers, hands them to
     // `saveToSettings`, which stores them as numnova, numsiren and numsiret of the settings
-    // and saves and reloads them. True when the settings were given numbers.
+    // and answers whether they were saved. True when they were.
     static bool CheckCompanyRegistrationNum(
         const QString &currentNova,
-        const std::function<void(const CompanyRegistrationNumbers &)> &saveToSettings);
+        const std::function<bool(const CompanyRegistrationNumbers &)> &saveToSettings);
+    // The same over the settings in force (setting::data): their NOVA number, and
+    // saveToCompanySettings.
+    static bool CheckCompanyRegistrationNum();
+    // Puts the numbers into the company settings of setting::data, saves the settings and
+    // loads them again. False, with a diagnostic, when they could not be saved or read back
+    // (the stored settings are then left as they were).
+    static bool saveToCompanySettings(const CompanyRegistrationNumbers &numbers);
 };

@@ -2,6 +2,7 @@
 
 #include "app/data/accounting/QuarvoComptaCommand.h"
 #include "app/data/accounting/customer/QuarvoComptaCustomerSql.h"
+#include "app/data/settings/SettingData.h"
 #include "common/core/records/sqlColumnValue.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ QString QuarvoComptaCustomerDataSet::getCommand(bool defaultFilters, const QStri
     if (defaultFilters) {
         command.addCondition(QStringLiteral("([") + t + QStringLiteral("].[Archived]=0 OR [") + t +
                              QStringLiteral("].[Archived] IS NULL)"));
-        if (!(showAllSetting && showAllSetting()))
+        if (!setting::data->customer.showAll)
             command.addCondition(QStringLiteral("ItemSAPCount>0"));
         command.addCondition(QStringLiteral("[USERFILE].[Delete]=0"));
         command.addCondition(u'[' + t + QStringLiteral("].[Id_File]!=-1"));

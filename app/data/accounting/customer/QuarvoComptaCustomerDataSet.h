@@ -7,20 +7,16 @@
 
 #include <QDateTime>
 
-#include <functional>
 
 // The accounting customers. Default conditions: not archived (Archived 0 or NULL), at least
-// one home-service line unless the customer setting "show all" is on, a live user file, and
+// one home-service line unless the customer setting showAll (setting::data, read by every
+// getCommand) is on, a live user file, and
 // Id_File not -1. Ordered by CompanyName, then Name. In memory: `search` and
 // `registrationState`. The only columns ever written are the three URSSAF registration ones.
 class QuarvoComptaCustomerDataSet : public QuarvoComptaDataSet<QuarvoComptaCustomerModel>
 {
 public:
     explicit QuarvoComptaCustomerDataSet(const sqlDataSetOptions &options = {});
-
-    // The customer setting "show all" (customers without home-service lines listed too), read
-    // by every getCommand; the settings wire it once at start-up. None reads as false.
-    static inline std::function<bool()> showAllSetting;
 
     // When not -1, only the customer with this Id is selected.
     qint64 idFilter = -1;
