@@ -7,11 +7,9 @@
 
 #include <QDateTime>
 
-
 // The accounting customers. Default conditions: not archived (Archived 0 or NULL), at least
 // one home-service line unless the customer setting showAll (setting::data, read by every
-// getCommand) is on, a live user file, and
-// Id_File not -1. Ordered by CompanyName, then Name. In memory: `search` and
+// getCommand) is on, a live user file, and Id_File not -1. Ordered by CompanyName, then Name. In memory: `search` and
 // `registrationState`. The only columns ever written are the three URSSAF registration ones.
 class QuarvoComptaCustomerDataSet : public QuarvoComptaDataSet<QuarvoComptaCustomerModel>
 {
