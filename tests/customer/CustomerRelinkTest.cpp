@@ -96,8 +96,8 @@ TEST_F(CustomerRelinkTest, linkedCustomersTakeTheGuidAndUserFileOfTheirAccountin
         {"linked to an archived customer, deleted", "local-archived", archived, 9, true,
          archivedGuid, fileB},
         {"accounting customer without GUID", "local-noguid", withoutGuid, 9, false, "", fileA},
-        {"accounting customer gone", "local-gone", 999, 7, false, "", 7},
-        {"not linked", "local-none", -1, 7, false, "", 7},
+        {"accounting customer gone", "local-gone", 999, 7, false, "", -1},
+        {"not linked", "local-none", -1, 7, false, "", -1},
     };
     QList<qint64> ids;
     for (const Case &c : cases)
@@ -148,7 +148,7 @@ TEST_F(CustomerRelinkTest, afterRelinkingTheBackupCarriesTheAccountingGuids)
     EXPECT_EQ(rows[0].at("IdFile"), fileAGuid.toStdString());
     EXPECT_EQ(rows[1].at("IdKey"), "local-none");
     EXPECT_EQ(rows[1].at("IdCustomerQVO"), -1);
-    EXPECT_EQ(rows[1].at("IdFile"), 7);
+    EXPECT_EQ(rows[1].at("IdFile"), -1) << "not linked: no user file";
     EXPECT_EQ(rows[2].at("IdKey"), "local-noguid") << "a customer without GUID is no GUID";
     EXPECT_EQ(rows[2].at("IdCustomerQVO"), withoutGuid);
     EXPECT_EQ(rows[2].at("IdFile"), fileAGuid.toStdString());

@@ -48,9 +48,8 @@ int CustomerUtils::setIdFileFromCompta()
 {
     const QDateTime now = QDateTime::currentDateTime();
     return relinkAll([&now](const QuarvoComptaCustomerDataSet &accounting, CustomerModel &row) {
-        // A customer whose accounting customer is gone keeps its user file.
-        if (accounting.indexOfId(row.IdCustomerQVO, false) >= 0)
-            row.IdFile = accounting.idFileFromId(row.IdCustomerQVO);
+        // -1 when the accounting customer is gone, as for requests and their lines.
+        row.IdFile = accounting.idFileFromId(row.IdCustomerQVO);
         row.ModDate = now;
     });
 }
