@@ -192,8 +192,11 @@ struct UrssafTestServer::Impl
                                                   });
             return;
         }
-        if (reply.contentType.isEmpty()) {
+        if (reply.contentType.isEmpty() || reply.body.isEmpty()) {
+            // An empty provider body would be sent without a length, ended only by closing.
             response.body = reply.body.toStdString();
+            if (!reply.contentType.isEmpty())
+                response.set_header("Content-Type", reply.contentType.toStdString());
             return;
         }
         // A body with a declared length from a provider is never compressed by the server.
