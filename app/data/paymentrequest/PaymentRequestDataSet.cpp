@@ -46,9 +46,12 @@ std::vector<sqlJsonLink> PaymentRequestDataSet::jsonLinks() const
             {QStringLiteral("IdInvoice"), &idInvoiceGuids}};
 }
 
-RowMap PaymentRequestDataSet::jsonMap(const PaymentRequestModel &row)
+RowMap PaymentRequestDataSet::toJsonRow(const PaymentRequestModel &row,
+                                        const std::vector<sqlJsonLink> &links)
 {
-    return PaymentRequestHelper::toMap(row);
+    RowMap map = PaymentRequestHelper::toMap(row);
+    idsToGuids(map, links);
+    return map;
 }
 
 PaymentRequestModel PaymentRequestDataSet::row()

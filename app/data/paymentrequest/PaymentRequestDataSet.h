@@ -33,7 +33,8 @@ public:
     RowList<PaymentRequestModel> filterEngine(const RowList<PaymentRequestModel> &rows) override;
     QString jsonName() const override { return QStringLiteral("paymentrequest"); }
     std::vector<sqlJsonLink> jsonLinks() const override;
-    RowMap jsonMap(const PaymentRequestModel &row) override;
+    RowMap toJsonRow(const PaymentRequestModel &row,
+                     const std::vector<sqlJsonLink> &links) override;
 
     // The current row, or PaymentRequestHelper::New() (not held) when there is none.
     PaymentRequestModel row();

@@ -36,9 +36,12 @@ std::vector<sqlJsonLink> PaymentRequestDetailDataSet::jsonLinks() const
             {QStringLiteral("IdInvoiceDetail"), &idInvoiceDetailGuids}};
 }
 
-RowMap PaymentRequestDetailDataSet::jsonMap(const PaymentRequestDetailModel &row)
+RowMap PaymentRequestDetailDataSet::toJsonRow(const PaymentRequestDetailModel &row,
+                                              const std::vector<sqlJsonLink> &links)
 {
-    return PaymentRequestDetailHelper::toMap(row);
+    RowMap map = PaymentRequestDetailHelper::toMap(row);
+    idsToGuids(map, links);
+    return map;
 }
 
 PaymentRequestDetailModel PaymentRequestDetailDataSet::row()

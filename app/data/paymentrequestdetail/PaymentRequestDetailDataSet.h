@@ -24,7 +24,8 @@ public:
                        bool tableOnly) override;
     QString jsonName() const override { return QStringLiteral("paymentrequestdetail"); }
     std::vector<sqlJsonLink> jsonLinks() const override;
-    RowMap jsonMap(const PaymentRequestDetailModel &row) override;
+    RowMap toJsonRow(const PaymentRequestDetailModel &row,
+                     const std::vector<sqlJsonLink> &links) override;
 
     // The current line, or PaymentRequestDetailHelper::New() (not held) when there is none.
     PaymentRequestDetailModel row();

@@ -5,9 +5,9 @@
 
 #include <QString>
 
-// The identity row and the user files write a date they do not have as the text "null" in
-// their JSON (backups read it back through the lenient date reader), where the other families
-// write JSON null. Applied to a row map made by the generic helper.
+// Backup rows write a date they do not have as the text "null" (restores read it back through
+// the lenient date reader), where the generic row map holds SQL NULL. Applied to a row map
+// made by the generic helper.
 template <class Model> void writeMissingDatesAsNullText(RowMap &map)
 {
     for (const sqlColumn<Model> &column : Model::columns()) {

@@ -62,10 +62,11 @@ public:
     virtual QString jsonName() const { return dataSetName; }
     virtual std::vector<sqlJsonLink> jsonLinks() const { return {}; }
     virtual bool isBlank(const Model &row) const;
-    // The row map that toJson writes for one row, before the links become GUIDs (default:
-    // toMap(row)); a family whose backup form differs from its stored form overrides it.
-    virtual RowMap jsonMap(const Model &row) { return toMap(row); }
     virtual void synchronization(Model &row) { Q_UNUSED(row); }
+    // The object that toJson writes for one row: by default toMap(row) with the `links`
+    // columns as GUIDs. A family whose backup form differs from its stored form (other
+    // columns replaced by GUIDs, text forms of missing values) overrides it.
+    virtual RowMap toJsonRow(const Model &row, const std::vector<sqlJsonLink> &links);
 
     // --- Rows ------------------------------------------------------------------------------
 
@@ -131,9 +132,9 @@ public:
 
     // --- JSON backup ---------------------------------------------------------------------
 
-    // `"<jsonName>": [row, row]`: each row's map without Id, links as GUIDs (a link without a
-    // known GUID keeps its number), blank rows left out; onProgress told the rows done after
-    // each row, blank ones included.
+    // `"<jsonName>": [row, row]`: each row's toJsonRow (by default its map without Id, links
+    // as GUIDs, a link without a known GUID keeping its number), blank rows left out;
+    // onProgress told the rows done after each row, blank ones included.
     sqlJsonExport toJson();
     // Empties the rows, then for each object of the array: GUIDs of the links back to local
     // ids (-1 when unknown), fromMap, synchronization, append, onProgress. Stops at the first

@@ -56,6 +56,14 @@ template <class Model> bool sqlDataSet<Model>::isBlank(const Model &row) const
         return false;
 }
 
+template <class Model>
+RowMap sqlDataSet<Model>::toJsonRow(const Model &row, const std::vector<sqlJsonLink> &links)
+{
+    RowMap map = toMap(row);
+    idsToGuids(map, links);
+    return map;
+}
+
 template <class Model> void sqlDataSet<Model>::setRows(RowList<Model> rows)
 {
     _rows = std::make_shared<RowList<Model>>(std::move(rows));
@@ -232,11 +240,8 @@ template <class Model> sqlJsonExport sqlDataSet<Model>::toJson()
     try {
         int done = 0;
         for (const Model &row : *_rows) {
-            if (!isBlank(row)) {
-                RowMap map = jsonMap(row);
-                idsToGuids(map, links);
-                texts.append(QString::fromStdString(map.toJson().dump()));
-            }
+            if (!isBlank(row))
+                texts.append(QString::fromStdString(toJsonRow(row, links).toJson().dump()));
             reportProgress(++done);
         }
     } catch (const std::exception &error) {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/data/customer/CustomerModel.h"
+#include "common/core/records/sqlDataSet.h"
+
+// The customers of the program's own database, named "customer" (backup array "customer").
+// Default condition: not deleted; ordered by LastName, then FirstName. No in-memory filter.
+//
+// Backups: the backup sets `userfileKeys` (the accounting user files) and
+// `accountingCustomerKeys` (the accounting customers) before toJson or fromJson. toJson
+// writes each row with its user file's GUID as IdFile and its accounting customer's GUID as
+// both IdKey and IdCustomerQVO; a link without a known GUID keeps its number and the row its
+// own IdKey. fromJson turns those GUIDs back into ids (-1 when unknown; a number is kept) and
+// restores each customer through `synchronization`.
+class CustomerDataSet : public sqlDataSet<CustomerModel>
+{
+public:
+    explicit CustomerDataSet(const sqlDataSetOptions &options = {});
+
+    linkPrimaryKeyGuidList userfileKeys;
+    linkPrimaryKeyGuidList accountingCustomerKeys;
+    // When not -1, only the customer with this Id is selected.
+    qint64 idFilter = -1;
+
+    // The GUID that `keys` give for `id`; "" when unknown or when that row has no GUID (read
+    // as the text "null"), so that such a link keeps its number.
+    static QString guidOf(const linkPrimaryKeyGuidList &keys, qint64 id);
+
+    // The current row, or CustomerHelper::New() when there is none.
+    CustomerModel row() const;
+
+    QString getCommand(bool defaultFilters, const QString &filter, bool orderBy,
+                       bool tableOnly) override;
+    CustomerModel fromMap(const RowMap &map) override;
+    // The stored form (CustomerHelper::toStoredMap): what post and the current-row saves write.
+    RowMap toMap(const CustomerModel &model, bool addId = false, bool calcColumns = false) override;
+    std::vector<sqlJsonLink> jsonLinks() const override;
+    RowMap toJsonRow(const CustomerModel &row, const std::vector<sqlJsonLink> &links) override;
+
+    // Restores one customer from a backup: an empty model is ignored; no stored customer with
+    // its IdKey (deleted ones included; an empty IdKey matches none): inserted as restored
+    // (the model takes the new Id); a stored one with an earlier ModDate: replaced, ModDate
+    // now; an as recent or newer one: left as it is. On a database error it prints
+    // "**ERROR (CustomerDataSet.synchronization) => " and the error, and throws it on, so that
+    // fromJson stops there and reports the rows restored before as incomplete.
+    void synchronization(CustomerModel &row) override;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "common/core/records/sqlColumn.h"
+#include "common/core/records/sqlDataSetModel.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// A customer (particulier) of the program's own CUSTOMER table: the program's copy of one
+// accounting customer (IdCustomerQVO) with what URSSAF needs to register it, and once
+// registered its URSSAF client identifier (AtpIdClient).
+//
+// A default-constructed model is empty (Id -1, no GUID, no dates); CustomerHelper::New gives a
+// fresh customer. The columns Tag and AtpRegistrationDate have no field: the row map writes
+// AtpRegistrationDate from AddDate.
+struct CustomerModel : sqlDataSetModel
+{
+    qint64 Id = -1;
+    QString IdKey;
+    qint64 IdFile = -1;
+    qint64 IdCustomerQVO = -1;
+    std::optional<QDateTime> AddDate;
+    std::optional<QDateTime> ModDate;
+    bool Deleted = false;
+    std::optional<QDateTime> DeletedDate;
+    QString Civility;
+    qint64 CivilityCode = 1;
+    QString LastName;
+    QString UseName;
+    QString FirstName;
+    std::optional<QDateTime> DateOfBirth;
+    QString CountryCodeOfBirth = QStringLiteral("99100");
+    QString CountryOfBirth = QStringLiteral("FRANCE");
+    QString DepartmentCodeOfBirth;
+    QString DepartmentOfBirth;
+    QString CityPostCodeOfBirth;
+    QString CityCodeOfBirth;
+    QString CityOfBirth;
+    QString Phone;
+    QString Email;
+    QString AddressNo;
+    QString AddressRepeatIndex;
+    QString AddressRepeatIndexCode;
+    QString AddressType;
+    QString AddressTypeCode;
+    QString Address;
+    QString AddressComplement;
+    QString AddressName;
+    QString Country = QStringLiteral("FRANCE");
+    QString CityCode;
+    QString City;
+    QString PostCode;
+    QString CountryCode = QStringLiteral("99100");
+    QString BankHolder;
+    QString BankBIC;
+    QString BankIBAN;
+    QString AtpIdClient;
+    QString Comment;
+
+    // Not stored yet, without GUID and dates, and without a name (LastName then FirstName
+    // blank once trimmed).
+    bool isEmpty() const;
+    bool isNotEmpty() const { return !isEmpty(); }
+
+    // "Civility UseName-or-LastName FirstName", trimmed.
+    QString NameDesc() const;
+    // "PostCode City", trimmed.
+    QString CityDesc() const;
+    // The street line: number, repeat index and street type when set, street name; trimmed.
+    QString AddressDesc() const;
+    // CustomerHelper::toJsonString with the Id.
+    QString toString() const;
+
+    // The columns in the order of the row map (IdKey, IdCustomerQVO, IdFile, ...).
+    static const sqlColumns<CustomerModel> &columns();
+};

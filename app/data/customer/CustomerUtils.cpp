@@ -1,0 +1,79 @@
+#include "app/data/customer/CustomerUtils.h"
+
+#include "app/data/customer/CustomerHelper.h"
+#include "app/data/customer/CustomerSql.h"
+#include "common/core/records/sqlCommand.h"
+#include "common/core/sql/sqlite.h"
+#include "common/core/values/Strings.h"
+
+#include <QRegularExpression>
+
+CustomerModel CustomerUtils::getAsync(const CustomerLookup &lookup)
+{
+    const QString t = CustomerSql::t;
+    QStringList conditions;
+    QVariantList arguments;
+    auto equal = [&](const char *column, const QVariant &value) {
+        conditions.append(u'[' + t + QStringLiteral("].[") + QLatin1String(column) +
+                          QStringLiteral("]=?"));
+        arguments.append(value);
+    };
+    if (lookup.id != -1)
+        equal("Id", lookup.id);
+    if (!lookup.idKey.isEmpty())
+        equal("IdKey", lookup.idKey);
+    if (lookup.idCustomerQVO != -1)
+        equal("IdCustomerQVO", lookup.idCustomerQVO);
+    if (!lookup.atpIdClient.isEmpty())
+        equal("AtpIdClient", lookup.atpIdClient);
+
+    const QList<CustomerModel> list =
+        getListAsync(lookup.defaultFilters, conditions.join(QStringLiteral(" AND ")), arguments,
+                     lookup.orderBy, lookup.tableOnly);
+    return list.isEmpty() ? CustomerModel{} : list.first();
+}
+
+QList<CustomerModel> CustomerUtils::getListAsync(bool defaultFilters, const QString &condition,
+                                                 const QVariantList &arguments, bool orderBy,
+                                                 bool tableOnly)
+{
+    const QString t = CustomerSql::t;
+    sqlCommand command{
+        .table = t,
+        .select = CustomerSql::select(),
+        .from = CustomerSql::from(),
+        .defaultConditions = {CustomerSql::notDeleted()},
+        .groupBy =
+            orderBy ? QString() : QStringLiteral("GROUP BY [") + t + QStringLiteral("].[Id]"),
+        .orderByClause = CustomerSql::orderby(),
+    };
+    const QString sql = command.build(defaultFilters, condition, orderBy, tableOnly);
+
+    QList<CustomerModel> list;
+    sqlite::connection().query(
+        sql, arguments, [&](const RowMap &row) { list.append(CustomerHelper::fromMap(row)); });
+    return list;
+}
+
+qint64 CustomerUtils::insertAsync(const CustomerModel &model)
+{
+    return sqlite::insert(CustomerSql::t, CustomerHelper::toStoredMap(model));
+}
+
+int CustomerUtils::updateAsync(CustomerModel &model)
+{
+    model.ModDate = QDateTime::currentDateTime();
+    return sqlite::update(CustomerSql::t, CustomerHelper::toStoredMap(model), {model.Id});
+}
+
+bool CustomerUtils::checkName(const QString &text)
+{
+    static const QRegularExpression name(
+        QRegularExpression::anchoredPattern(QStringLiteral("[a-zA-Z\\- ']+")));
+    return name.match(text).hasMatch();
+}
+
+bool CustomerUtils::checkAddressNo(const QString &text)
+{
+    return text.size() <= 4 && Strings::isNumeric(text) && text.toInt() > 0;
+}

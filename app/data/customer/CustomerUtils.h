@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/data/customer/CustomerModel.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+// The criteria of CustomerUtils::getAsync (designated initialisers give the named options):
+//     CustomerUtils::getAsync({.idCustomerQVO = 12});
+// Each set criterion (id and idCustomerQVO not -1, texts not empty) adds an equality.
+struct CustomerLookup
+{
+    qint64 id = -1;
+    QString idKey;
+    qint64 idCustomerQVO = -1;
+    QString atpIdClient;
+    bool defaultFilters = true; // leave out deleted customers
+    bool orderBy = true;
+    bool tableOnly = false;
+};
+
+// Queries and writes of the program's customers on the main database, and the checks of the
+// customer form. The database operations throw SqlError to the caller.
+class CustomerUtils
+{
+public:
+    // The first customer matching every set criterion (values bound), in the list's order;
+    // an empty model (isEmpty) when none does. Without criteria, the first of all.
+    static CustomerModel getAsync(const CustomerLookup &lookup = {});
+    // The customers matching `condition` (with "?" for each value of `arguments`), joined
+    // after the not-deleted condition when `defaultFilters`; by name when `orderBy`.
+    static QList<CustomerModel> getListAsync(bool defaultFilters = true,
+                                             const QString &condition = {},
+                                             const QVariantList &arguments = {},
+                                             bool orderBy = true, bool tableOnly = false);
+    // Inserts the stored map of `model` (without Id) and returns the new row's Id; the model
+    // is not changed.
+    static qint64 insertAsync(const CustomerModel &model);
+    // Sets the model's ModDate to now and writes it over the row with its Id; returns the
+    // number of rows changed (0 when there is none).
+    static int updateAsync(CustomerModel &model);
+
+    // One or more of the letters A-Z and a-z, the hyphen, the blank and the apostrophe.
+    static bool checkName(const QString &text);
+    // One to four digits whose value is above 0 ("0012" passes, "0" fails).
+    static bool checkAddressNo(const QString &text);
+
+    // Before a backup: each local customer whose accounting customer (IdCustomerQVO) is found
+    // in the accounting file takes that customer's GUID as IdKey; the others keep theirs. All
+    // rows are written in one batch, ModDate unchanged. Returns the number of local customers.
+    // Throws SqlError, also when no accounting file is open.
+    static int setIdKeyFromCompta();
+    // Before a backup: each local customer whose accounting customer is found takes that
+    // customer's Id_File as IdFile (the others keep theirs); every row gets ModDate now and
+    // all are written in one batch. Returns the number of local customers. Throws SqlError.
+    static int setIdFileFromCompta();
+};
