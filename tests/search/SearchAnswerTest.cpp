@@ -107,8 +107,9 @@ TEST(SearchAnswerTest, missingObjectsAreMarkedAsNotReceived)
         EXPECT_EQ(row.received.transferAmount, c.received.transferAmount);
         EXPECT_EQ(row.received.transferDate, c.received.transferDate);
         EXPECT_EQ(row.received.reject, c.received.reject);
-        if (!c.received.transferAmount)
+        if (!c.received.transferAmount) {
             EXPECT_EQ(row.mntVirement, 0);
+        }
         // The row itself still shows the time of reading, as New set it.
         ASSERT_TRUE(row.dateVirement.has_value());
         EXPECT_GE(*row.dateVirement, before);
