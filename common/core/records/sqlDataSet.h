@@ -62,6 +62,9 @@ public:
     virtual QString jsonName() const { return dataSetName; }
     virtual std::vector<sqlJsonLink> jsonLinks() const { return {}; }
     virtual bool isBlank(const Model &row) const;
+    // The row map that toJson writes for one row, before the links become GUIDs (default:
+    // toMap(row)); a family whose backup form differs from its stored form overrides it.
+    virtual RowMap jsonMap(const Model &row) { return toMap(row); }
     virtual void synchronization(Model &row) { Q_UNUSED(row); }
 
     // --- Rows ------------------------------------------------------------------------------
@@ -89,7 +92,8 @@ public:
     // Writes the rows marked update, then those marked insert, in one exclusive transaction.
     // After the commit they are marked none (inserted rows keep their negative Id). When it
     // fails nothing is stored, the marks stay, and SqlError is thrown. No marked row: nothing
-    // is run.
+    // is run. Called while the connection is in a transaction (a caller's SqliteTransaction),
+    // the batch becomes part of it and is committed or rolled back with it.
     void post();
     // Saves the current row: inserts it when its Id is negative (the row takes the new key),
     // else sets ModDate (when `updateDate`) and updates it. Returns the row's Id. Throws

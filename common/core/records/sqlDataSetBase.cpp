@@ -2,6 +2,7 @@
 
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqlText.h"
+#include "common/core/sql/SqliteSavepoint.h"
 #include "common/core/sql/SqliteStatement.h"
 #include "common/core/sql/SqliteTransaction.h"
 #include "common/core/sql/sqlite.h"
@@ -12,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
+
+#include <optional>
 
 sqlDataSetBase::sqlDataSetBase(const QString &name, const sqlDataSetOptions &options)
     : dataSetName(name)
@@ -47,7 +50,14 @@ void sqlDataSetBase::writeBatch(const std::vector<std::pair<RowMap, qint64>> &up
                                 const std::vector<RowMap> &inserts)
 {
     SqliteConnection &db = connection();
-    SqliteTransaction transaction(db, SqliteTransaction::Mode::exclusive);
+    // Inside a caller's transaction the batch is a savepoint of it, so that it commits or
+    // rolls back with the caller's other statements.
+    std::optional<SqliteTransaction> transaction;
+    std::optional<SqliteSavepoint> savepoint;
+    if (db.inTransaction())
+        savepoint.emplace(db, QStringLiteral("sqlDataSet_post"));
+    else
+        transaction.emplace(db, SqliteTransaction::Mode::exclusive);
     {
         // Rows of one model give the same statement text: prepare it once per run of them.
         std::unique_ptr<SqliteStatement> statement;
@@ -70,7 +80,10 @@ void sqlDataSetBase::writeBatch(const std::vector<std::pair<RowMap, qint64>> &up
             run(SqlText::insertStatement(table, map.names(), SqlText::Conflict::rollback),
                 map.values());
     }
-    transaction.commit();
+    if (savepoint)
+        savepoint->release();
+    else
+        transaction->commit();
 }
 
 qint64 sqlDataSetBase::insertMap(const RowMap &map)

@@ -93,7 +93,8 @@ protected:
                    const std::function<void(const RowMap &)> &onRow) const;
 
     // Runs the updates ("Id = ?" with the id) then the inserts in one exclusive transaction,
-    // each with ON CONFLICT ROLLBACK. Throws SqlError; nothing is stored then.
+    // each with ON CONFLICT ROLLBACK; inside a transaction the caller opened, in a savepoint
+    // of it instead. Throws SqlError; nothing of the batch is stored then.
     void writeBatch(const std::vector<std::pair<RowMap, qint64>> &updates,
                     const std::vector<RowMap> &inserts);
     // Inserts `map` and returns the new key (same connection's last rowid).

@@ -233,7 +233,7 @@ template <class Model> sqlJsonExport sqlDataSet<Model>::toJson()
         int done = 0;
         for (const Model &row : *_rows) {
             if (!isBlank(row)) {
-                RowMap map = toMap(row);
+                RowMap map = jsonMap(row);
                 idsToGuids(map, links);
                 texts.append(QString::fromStdString(map.toJson().dump()));
             }

@@ -1,0 +1,88 @@
+#include "app/data/paymentrequest/PaymentRequestDataSet.h"
+
+#include "app/data/paymentrequest/PaymentRequestSql.h"
+#include "common/core/records/sqlCommand.h"
+
+PaymentRequestDataSet::PaymentRequestDataSet(const sqlDataSetOptions &options)
+    : sqlDataSet(QStringLiteral("payment_request"), options)
+{
+    useFilterEngine = true;
+}
+
+QString PaymentRequestDataSet::getCommand(bool defaultFilters, const QString &filter, bool orderBy,
+                                          bool tableOnly)
+{
+    const QString &t = PaymentRequestSql::t;
+    sqlCommand command{
+        .table = t,
+        .select = PaymentRequestSql::select(),
+        .from = PaymentRequestSql::from(),
+        .defaultConditions = {u'[' + t + QStringLiteral("].[Deleted]=0")},
+        .groupBy = PaymentRequestSql::groupBy(),
+        .orderByClause = PaymentRequestSql::orderby(),
+    };
+    if (idCustomer != -1)
+        command.conditions.append(u'[' + t + QStringLiteral("].[IdCustomer]=") +
+                                  QString::number(idCustomer));
+    return command.build(defaultFilters, filter, orderBy, tableOnly);
+}
+
+RowList<PaymentRequestModel>
+PaymentRequestDataSet::filterEngine(const RowList<PaymentRequestModel> &rows)
+{
+    if (!rows.isEmpty() && toUpdate)
+        return rows.where(requestIsToUpdate);
+    if (rows.isEmpty() || requestStatus == RequestStatus::all)
+        return rows;
+    const RequestStatus status = requestStatus;
+    return rows.where(
+        [status](const PaymentRequestModel &row) { return requestStatusContains(status, row); });
+}
+
+std::vector<sqlJsonLink> PaymentRequestDataSet::jsonLinks() const
+{
+    return {{QStringLiteral("IdFile"), &idFileGuids},
+            {QStringLiteral("IdCustomer"), &idCustomerGuids},
+            {QStringLiteral("IdInvoice"), &idInvoiceGuids}};
+}
+
+RowMap PaymentRequestDataSet::jsonMap(const PaymentRequestModel &row)
+{
+    return PaymentRequestHelper::toMap(row);
+}
+
+PaymentRequestModel PaymentRequestDataSet::row()
+{
+    if (const PaymentRequestModel *current = datarow())
+        return *current;
+    return PaymentRequestHelper::New();
+}
+
+QList<qint64> PaymentRequestDataSet::getInvoiceIdList() const
+{
+    QList<qint64> ids;
+    ids.reserve(rows().size());
+    for (const PaymentRequestModel &row : rows())
+        ids.append(row.IdInvoice);
+    return ids;
+}
+
+QStringList PaymentRequestDataSet::getIdDemandePaiementList() const
+{
+    QStringList ids;
+    for (const PaymentRequestModel &row : rows()) {
+        if (!row.AtpIdDemandePaiement.isEmpty())
+            ids.append(row.AtpIdDemandePaiement);
+    }
+    return ids;
+}
+
+PaymentRequestModel *
+PaymentRequestDataSet::rowFromIdDemandePaiement(const QString &idDemandePaiement)
+{
+    for (PaymentRequestModel &row : rows()) {
+        if (row.AtpIdDemandePaiement == idDemandePaiement)
+            return &row;
+    }
+    return nullptr;
+}

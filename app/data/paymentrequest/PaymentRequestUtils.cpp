@@ -1,0 +1,52 @@
+#include "app/data/paymentrequest/PaymentRequestUtils.h"
+
+#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
+#include "app/data/paymentrequest/PaymentRequestDataSet.h"
+#include "app/data/paymentrequest/PaymentRequestSql.h"
+#include "common/core/sql/sqlite.h"
+#include "common/core/values/DataUtils.h"
+
+#include <QHash>
+
+qint64 PaymentRequestUtils::lastNumber()
+{
+    const QList<RowMap> rows = sqlite::connection().query(
+        QStringLiteral("SELECT MAX([RequestNumber]) as value FROM [PAYMENT_REQUEST]"));
+    if (rows.isEmpty())
+        return 0;
+    return DataUtils::checkInt(rows.first().value(u"value"), 0);
+}
+
+qint64 PaymentRequestUtils::newNumber()
+{
+    return lastNumber() + 1;
+}
+
+bool PaymentRequestUtils::deleteAsync(qint64 id)
+{
+    return sqlite::deleteByTagAsync(PaymentRequestSql::t, id);
+}
+
+int PaymentRequestUtils::setIdFileFromCompta()
+{
+    QuarvoComptaAccountingDocumentDataSet invoices(
+        {.defaultFilters = false, .orderBy = false, .tableOnly = true});
+    invoices.fill();
+    QHash<qint64, qint64> idFileByInvoice;
+    idFileByInvoice.reserve(invoices.length());
+    for (const QuarvoComptaAccountingDocumentModel &invoice : invoices.rows()) {
+        if (!idFileByInvoice.contains(invoice.Id))
+            idFileByInvoice.insert(invoice.Id, invoice.Id_File);
+    }
+
+    PaymentRequestDataSet requests({.defaultFilters = false, .orderBy = false, .tableOnly = true});
+    requests.fill();
+    const QDateTime now = QDateTime::currentDateTime();
+    for (PaymentRequestModel &request : requests.rows()) {
+        request.IdFile = idFileByInvoice.value(request.IdInvoice, -1);
+        request.ModDate = now;
+        request.state = sqlDataSetStates::update;
+    }
+    requests.post();
+    return requests.length();
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Static queries on PAYMENT_REQUEST (main database).
+class PaymentRequestUtils
+{
+public:
+    // The highest RequestNumber, soft-deleted requests included; 0 for an empty table.
+    // Throws SqlError.
+    static qint64 lastNumber();
+    // lastNumber() + 1: a number never given before. Not reserved: it is used once the
+    // request is saved. Throws SqlError.
+    static qint64 newNumber();
+    // Soft-deletes the request `id` (Deleted, DeletedDate and ModDate from the database clock);
+    // its lines stay. True when done, also for -1 (nothing to do); false, with the row
+    // unchanged, when the update fails.
+    static bool deleteAsync(qint64 id);
+    // Before a backup: every request (soft-deleted ones too) takes the Id_File of its
+    // accounting invoice, -1 when the invoice is gone, with ModDate now; one transaction.
+    // Returns the number of requests. Throws SqlError, before any change when the accounting
+    // invoices cannot be read (no accounting file open).
+    static int setIdFileFromCompta();
+};

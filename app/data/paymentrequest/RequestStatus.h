@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+struct PaymentRequestModel;
+
+// The status filter of request lists, dashboard tiles and charts, in selector order (0 to 6).
+enum class RequestStatus {
+    all,     // every request
+    prepare, // not sent: no URSSAF identifier
+    sent,    // sent, with an URSSAF identifier, status "10", "20" or "30"
+    valid,   // status "30"
+    paid,    // status "70" or "120"
+    cancel,  // status "110", "111" or "112"
+    reject,  // status "40" or "60"
+};
+
+// "RequestStatus." followed by the value's name.
+QString toString(RequestStatus status);
+
+// Whether `request` belongs to `status`.
+bool requestStatusContains(RequestStatus status, const PaymentRequestModel &request);
+
+// Whether the status of `request` can still change at URSSAF: sent, with an URSSAF
+// identifier, and not paid, cancelled or rejected.
+bool requestIsToUpdate(const PaymentRequestModel &request);

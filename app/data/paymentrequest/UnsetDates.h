@@ -1,0 +1,20 @@
+#pragma once
+
+#include "common/core/records/sqlColumn.h"
+
+#include <QDateTime>
+
+#include <optional>
+#include <variant>
+
+// Gives every date-time column of `model` that is unset the value `when`.
+template <class Model> void setUnsetDates(Model &model, const QDateTime &when)
+{
+    for (const sqlColumn<Model> &column : Model::columns()) {
+        using DateField = std::optional<QDateTime> Model::*;
+        if (const DateField *field = std::get_if<DateField>(&column.member)) {
+            if (!(model.**field))
+                model.**field = when;
+        }
+    }
+}

@@ -1,0 +1,78 @@
+#include "app/data/paymentrequestdetail/PaymentRequestDetailUtils.h"
+
+#include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailDataSet.h"
+#include "app/data/paymentrequest/PaymentRequestModel.h"
+#include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
+#include "app/data/paymentrequestdetail/PaymentRequestDetailSql.h"
+#include "common/core/sql/SqliteTransaction.h"
+#include "common/core/sql/sqlite.h"
+
+#include <QHash>
+
+int PaymentRequestDetailUtils::sqlDelete(const QString &condition, const QVariantList &arguments)
+{
+    return sqlite::deleteAsync(PaymentRequestDetailSql::t, condition, arguments);
+}
+
+int PaymentRequestDetailUtils::setIdFileFromCompta()
+{
+    QuarvoComptaAccountingDocumentDetailDataSet invoiceLines(
+        -1, {.defaultFilters = false, .orderBy = false, .tableOnly = true});
+    invoiceLines.fill();
+    QHash<qint64, qint64> idFileByInvoiceLine;
+    idFileByInvoiceLine.reserve(invoiceLines.length());
+    for (const QuarvoComptaAccountingDocumentDetailModel &line : invoiceLines.rows()) {
+        if (!idFileByInvoiceLine.contains(line.Id))
+            idFileByInvoiceLine.insert(line.Id, line.Id_File);
+    }
+
+    PaymentRequestDetailDataSet lines(
+        -1, {.defaultFilters = false, .orderBy = false, .tableOnly = true});
+    lines.fill();
+    const QDateTime now = QDateTime::currentDateTime();
+    for (PaymentRequestDetailModel &line : lines.rows()) {
+        line.IdFile = idFileByInvoiceLine.value(line.IdInvoiceDetail, -1);
+        line.ModDate = now;
+        line.state = sqlDataSetStates::update;
+    }
+    lines.post();
+    return lines.length();
+}
+
+int PaymentRequestDetailUtils::rebuildFromInvoice(const PaymentRequestModel &request)
+{
+    if (request.Id < 0 || request.IdInvoice == -1)
+        return 0;
+
+    QuarvoComptaAccountingDocumentDetailDataSet invoiceLines(request.IdInvoice);
+    invoiceLines.fill();
+    PaymentRequestDetailDataSet lines(request.Id);
+    lines.fill();
+
+    // The stale-line condition: every value bound.
+    QString staleCondition = QStringLiteral("[IdRequest]=?");
+    QVariantList staleArguments{request.Id};
+    for (const QuarvoComptaAccountingDocumentDetailModel &invoiceLine : invoiceLines.rows()) {
+        PaymentRequestDetailModel &line = lines.rowOfIdInvoiceDetail(invoiceLine.Id);
+        line.IdRequest = request.Id;
+        line.IdInvoiceDetail = invoiceLine.Id;
+        line.CodeServiceType = request.CodeServiceType;
+        line.CodeActivity = request.CodeActivity;
+        line.BeginDate = request.BeginDate;
+        line.EndDate = request.EndDate;
+        line.Quantity = invoiceLine.Quantity;
+        line.UnitTTC = invoiceLine.UnitTTC;
+        line.TotalTTC = invoiceLine.TotalTTC;
+        line.TotalHT = invoiceLine.TotalHT;
+        line.TotalTVA = invoiceLine.TotalTVA;
+        line.Unit = QStringLiteral("HEURE");
+        staleCondition += QStringLiteral(" AND [IdInvoiceDetail]!=?");
+        staleArguments.append(invoiceLine.Id);
+    }
+
+    SqliteTransaction transaction(sqlite::connection());
+    lines.post();
+    sqlDelete(staleCondition, staleArguments);
+    transaction.commit();
+    return invoiceLines.length();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+struct PaymentRequestModel;
+
+// Static operations on PAYMENT_REQUEST_DETAIL (main database).
+class PaymentRequestDetailUtils
+{
+public:
+    // Deletes for good the lines matching `condition` (names, integers and "?" only; values
+    // in `arguments`); an empty condition deletes every line and restarts the id sequence.
+    // Returns the number of lines deleted. Throws SqlError.
+    static int sqlDelete(const QString &condition, const QVariantList &arguments = {});
+
+    // Before a backup: every line (soft-deleted ones too) takes the Id_File of its accounting
+    // invoice line, -1 when that line is gone, with ModDate now; one transaction. Returns the
+    // number of lines. Throws SqlError, before any change when the accounting invoice lines
+    // cannot be read (no accounting file open).
+    static int setIdFileFromCompta();
+
+    // Brings the stored lines of `request` (saved, with an invoice) in step with the lines of
+    // its accounting invoice: one line per invoice line, in invoice order, updated when it
+    // exists and inserted otherwise, with the request's job nature, activity and period, the
+    // invoice line's quantity and amounts, unit "HEURE"; lines of invoice lines that are gone
+    // are deleted. All of it in one transaction: on any failure the stored lines stay as they
+    // were. Returns the number of lines of the request. Nothing is done (0) for a request
+    // without Id or invoice. Throws SqlError (also when no accounting file is open).
+    static int rebuildFromInvoice(const PaymentRequestModel &request);
+};
