@@ -52,17 +52,17 @@ TEST(SearchAnswerTest, aCompleteResultFillsEveryField)
     EXPECT_EQ(row.dateVirement, day(2024, 3, 10));
     EXPECT_EQ(row.rejetCode, "R01");
     EXPECT_EQ(row.rejetCommentaire, QStringLiteral("Montant erroné"));
-    EXPECT_TRUE(row.received.status && row.received.transferAmount &&
-                row.received.transferDate && row.received.reject);
+    EXPECT_TRUE(row.received.status && row.received.transferAmount && row.received.transferDate &&
+                row.received.reject);
 }
 
 TEST(SearchAnswerTest, olderKeyNamesAreReadWhenUrssafsOwnAreAbsent)
 {
     SearchDataSet results;
-    results.fillFromJsonString(QStringLiteral(
-        R"({"infoDemandePaiements":[{"idDemandePaiement":"D1",)"
-        R"("demandePaiement":{"AdvanceDate":"2024-02-16T00:00:00"},)"
-        R"("infoRejet":{"rejetCode":"R02","rejetCommentaire":"Doublon"}}]})"));
+    results.fillFromJsonString(
+        QStringLiteral(R"({"infoDemandePaiements":[{"idDemandePaiement":"D1",)"
+                       R"("demandePaiement":{"AdvanceDate":"2024-02-16T00:00:00"},)"
+                       R"("infoRejet":{"rejetCode":"R02","rejetCommentaire":"Doublon"}}]})"));
     ASSERT_EQ(results.length(), 1);
     const SearchModel row = results.row();
     EXPECT_EQ(row.AdvanceDate, day(2024, 2, 16));
@@ -81,9 +81,11 @@ TEST(SearchAnswerTest, missingObjectsAreMarkedAsNotReceived)
     };
     const Case cases[] = {
         {"nothing but the id", R"({"idDemandePaiement":"D1"})", {}},
-        {"status only", R"({"idDemandePaiement":"D1","statut":{"code":"30","libelle":"V"}})",
+        {"status only",
+         R"({"idDemandePaiement":"D1","statut":{"code":"30","libelle":"V"}})",
          {.status = true}},
-        {"empty status code", R"({"idDemandePaiement":"D1","statut":{"code":"","libelle":"V"}})",
+        {"empty status code",
+         R"({"idDemandePaiement":"D1","statut":{"code":"","libelle":"V"}})",
          {}},
         {"status code as a number", R"({"idDemandePaiement":"D1","statut":{"code":30}})", {}},
         {"status not an object", R"({"idDemandePaiement":"D1","statut":"30"})", {}},
@@ -132,15 +134,16 @@ TEST(SearchAnswerTest, malformedAnswersKeepTheRowsReadBeforeTheFault)
         {"no list", R"({"autre":[]})", 0, true},
         {"an array answer", R"([{"idDemandePaiement":"D1"}])", 0, true},
         {"an element that is not an object",
-         R"({"infoDemandePaiements":[{"idDemandePaiement":"D1"},7,{"idDemandePaiement":"D3"}]})",
-         1, true},
+         R"({"infoDemandePaiements":[{"idDemandePaiement":"D1"},7,{"idDemandePaiement":"D3"}]})", 1,
+         true},
         {"numbers where texts are expected",
          R"({"infoDemandePaiements":[{"idDemandePaiement":5,"demandePaiement":{"idClient":[1]},)"
          R"("statut":{"code":70,"libelle":{"a":1}}}]})",
          1, false},
         {"empty list", R"({"infoDemandePaiements":[]})", 0, false},
-        {"paged answer", R"({"infoRecherche":{"totalItems":1},"resultats":[{"idDemandePaiement":"D1"}]})",
-         1, false},
+        {"paged answer",
+         R"({"infoRecherche":{"totalItems":1},"resultats":[{"idDemandePaiement":"D1"}]})", 1,
+         false},
         {"paged answer, results not an array", R"({"resultats":{}})", 0, true},
     };
     for (const Case &c : cases) {
@@ -149,8 +152,9 @@ TEST(SearchAnswerTest, malformedAnswersKeepTheRowsReadBeforeTheFault)
         SearchDataSet results;
         results.fillFromJsonString(QString::fromUtf8(c.answer));
         EXPECT_EQ(results.length(), c.rows);
-        EXPECT_EQ(messages.contains(QStringLiteral("SearchDataSet.fillFromJsonString() => ERROR: ")),
-                  c.diagnostic);
+        EXPECT_EQ(
+            messages.contains(QStringLiteral("SearchDataSet.fillFromJsonString() => ERROR: ")),
+            c.diagnostic);
         for (const SearchModel &row : results.rows()) {
             EXPECT_FALSE(row.received.status);
             EXPECT_TRUE(row.statutLibelle.isEmpty());

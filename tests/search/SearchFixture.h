@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/data/paymentrequest/PaymentRequestModel.h"
+#include "app/data/paymentrequest/PaymentRequestHelper.h"
 #include "tests/api/ApiTestFixture.h"
 #include "tests/search/QStringPrinter.h"
 

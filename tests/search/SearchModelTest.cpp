@@ -17,9 +17,9 @@ TEST(SearchModelTest, newGivesAFreshIdentityAndTheCurrentTimeInEveryDate)
     EXPECT_EQ(row.Id, -1);
     EXPECT_EQ(row.IdKey.size(), 36);
     EXPECT_NE(row.IdKey, SearchHelper::New().IdKey);
-    for (const auto &date : {row.AddDate, row.ModDate, row.dateNaissanceClient, row.dateFacture,
-                             row.dateDebutEmploi, row.dateFinEmploi, row.AdvanceDate,
-                             row.dateVirement, row.RequestSendDate}) {
+    for (const auto &date :
+         {row.AddDate, row.ModDate, row.dateNaissanceClient, row.dateFacture, row.dateDebutEmploi,
+          row.dateFinEmploi, row.AdvanceDate, row.dateVirement, row.RequestSendDate}) {
         ASSERT_TRUE(date.has_value());
         EXPECT_GE(*date, before);
         EXPECT_LE(*date, after);
@@ -40,13 +40,33 @@ TEST(SearchModelTest, theRowMapListsEveryFieldInOrderWithStoredDateTexts)
     row.mntVirement = 12.5;
 
     const RowMap map = SearchHelper::toMap(row);
-    const QStringList expectedNames = {
-        "Id", "IdKey", "AddDate", "ModDate", "idDemandePaiement", "idClient",
-        "idTiersFacturation", "dateNaissanceClient", "numFactureTiers", "dateFacture",
-        "dateDebutEmploi", "dateFinEmploi", "AdvanceDate", "mntAcompte", "mntFactureHT",
-        "mntFactureTTC", "statutCode", "statutLibelle", "mntVirement", "dateVirement",
-        "rejetCode", "rejetCommentaire", "erreurCode", "erreurMessage", "erreurDescription",
-        "RequestSendDate", "CustomerDesc"};
+    const QStringList expectedNames = {"Id",
+                                       "IdKey",
+                                       "AddDate",
+                                       "ModDate",
+                                       "idDemandePaiement",
+                                       "idClient",
+                                       "idTiersFacturation",
+                                       "dateNaissanceClient",
+                                       "numFactureTiers",
+                                       "dateFacture",
+                                       "dateDebutEmploi",
+                                       "dateFinEmploi",
+                                       "AdvanceDate",
+                                       "mntAcompte",
+                                       "mntFactureHT",
+                                       "mntFactureTTC",
+                                       "statutCode",
+                                       "statutLibelle",
+                                       "mntVirement",
+                                       "dateVirement",
+                                       "rejetCode",
+                                       "rejetCommentaire",
+                                       "erreurCode",
+                                       "erreurMessage",
+                                       "erreurDescription",
+                                       "RequestSendDate",
+                                       "CustomerDesc"};
     EXPECT_EQ(map.names(), expectedNames);
 
     const QJsonObject json = QJsonDocument::fromJson(row.toString().toUtf8()).object();

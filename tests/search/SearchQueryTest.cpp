@@ -39,10 +39,7 @@ TEST(SearchQueryTest, periodsAreCutIntoTwoDayWindowsClampedToTheEnd)
         {"within one day", at(0, 9), at(0, 17), {{at(0, 9), at(0, 17)}}},
         {"start after end", at(5, 9), at(2, 17), {{at(2, 17), at(2, 17)}}},
         {"next day", at(0, 9), at(1, 17), {{at(0, 9), at(1, 17)}}},
-        {"five days",
-         at(0, 9),
-         at(4, 17),
-         {{at(0, 9), at(2)}, {at(2), at(4)}, {at(4), at(4, 17)}}},
+        {"five days", at(0, 9), at(4, 17), {{at(0, 9), at(2)}, {at(2), at(4)}, {at(4), at(4, 17)}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

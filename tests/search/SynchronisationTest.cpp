@@ -18,8 +18,7 @@ QDateTime sentOn(int day, int hour = 10)
 
 QByteArray result(const QByteArray &id, const QByteArray &members = {})
 {
-    return R"({"idDemandePaiement":")" + id + '"' + (members.isEmpty() ? "" : ",") + members +
-           '}';
+    return R"({"idDemandePaiement":")" + id + '"' + (members.isEmpty() ? "" : ",") + members + '}';
 }
 
 const QByteArray paid =
@@ -123,9 +122,9 @@ TEST_F(SynchronisationTest, accentedLabelsArriveIntactInEveryDeclaredCharset)
     addRequest(QStringLiteral("D1"), sentOn(1));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString body = QStringLiteral(
-            R"({"infoDemandePaiements":[{"idDemandePaiement":"D1",)"
-            R"("statut":{"code":"30","libelle":"Validée à l'échéance"}}]})");
+        const QString body =
+            QStringLiteral(R"({"infoDemandePaiements":[{"idDemandePaiement":"D1",)"
+                           R"("statut":{"code":"30","libelle":"Validée à l'échéance"}}]})");
         Reply reply;
         reply.body = c.encode(body);
         reply.contentType = c.contentType;
@@ -136,8 +135,7 @@ TEST_F(SynchronisationTest, accentedLabelsArriveIntactInEveryDeclaredCharset)
 
         ASSERT_EQ(results.length(), 1);
         EXPECT_EQ(results.row().statutLibelle, QStringLiteral("Validée à l'échéance"));
-        EXPECT_EQ(stored(QStringLiteral("D1")).StatusLabel,
-                  QStringLiteral("Validée à l'échéance"));
+        EXPECT_EQ(stored(QStringLiteral("D1")).StatusLabel, QStringLiteral("Validée à l'échéance"));
     }
 }
 
@@ -224,6 +222,7 @@ TEST_F(SynchronisationTest, aFailedBatchDoesNotStopTheOthers)
     }
     Reply failure;
     failure.status = 500;
+    failure.body = "panne";
     server->enqueue(Endpoint::search, failure);
     server->enqueue(Endpoint::search, answer({result("D11", paid)}));
     SearchDataSet results;
@@ -263,15 +262,21 @@ TEST_F(SynchronisationTest, periodSearchesSendTwoDayWindows)
         int calls;
     };
     const Case cases[] = {
-        {"thirty days", sentOn(0), sentOn(30),
+        {"thirty days",
+         sentOn(0),
+         sentOn(30),
          {{"2024-01-01T10:00:00.000", "2024-01-03T00:00:00.000"},
           {"2024-01-31T00:00:00.000", "2024-01-31T10:00:00.000"}},
          16},
-        {"start after end", sentOn(9, 8), sentOn(3, 17),
+        {"start after end",
+         sentOn(9, 8),
+         sentOn(3, 17),
          {{"2024-01-04T17:00:00.000", "2024-01-04T17:00:00.000"},
           {"2024-01-04T17:00:00.000", "2024-01-04T17:00:00.000"}},
          1},
-        {"within one day", sentOn(3, 8), sentOn(3, 17),
+        {"within one day",
+         sentOn(3, 8),
+         sentOn(3, 17),
          {{"2024-01-04T08:00:00.000", "2024-01-04T17:00:00.000"},
           {"2024-01-04T08:00:00.000", "2024-01-04T17:00:00.000"}},
          1},
@@ -348,6 +353,7 @@ TEST_F(SynchronisationTest, noSecretReachesTheDebugOutput)
     addRequest(QStringLiteral("D1"), sentOn(1));
     Reply failure;
     failure.status = 500;
+    failure.body = "panne";
     server->enqueue(Endpoint::search, failure);
     server->enqueue(Endpoint::search, answer({"{"}));
     runOnlineUpdate();

@@ -76,8 +76,7 @@ Json services(const PaymentRequestModel &model, const RowList<PaymentRequestDeta
             list.push_back(service(utf8(line.CodeServiceType), amountText(line.Quantity),
                                    utf8(line.Unit), amountText(line.UnitTTC),
                                    amountText(line.TotalTTC), amountText(line.TotalHT),
-                                   amountText(line.TotalTVA),
-                                   dateText(line.BeginDate, "BeginDate"),
+                                   amountText(line.TotalTVA), dateText(line.BeginDate, "BeginDate"),
                                    dateText(line.EndDate, "EndDate"), complement2));
         return list;
     }
@@ -124,7 +123,8 @@ QString PaymentRequestHelper::toAPIJsonString(const PaymentRequestModel &model)
         message.push_back(requestObject(model, services(model, lines.rows())));
         return QString::fromStdString(message.dump());
     } catch (const std::exception &error) {
-        qWarning().noquote() << QStringLiteral("PaymentRequestHelper.toAPIJsonString() => ERROR: ") +
+        qWarning().noquote() << QStringLiteral(
+                                    "PaymentRequestHelper.toAPIJsonString() => ERROR: ") +
                                     QString::fromUtf8(error.what());
         return {};
     }

@@ -27,6 +27,8 @@ QCoro::Task<bool> PaymentRequest::onlineUpdate()
     if (ids.isEmpty())
         co_return true;
     SearchDataSet results;
-    co_await results.search(ids, false);
+    const std::optional<QDateTime> noDate;
+    const SearchDataSet::Redraw noRedraw;
+    co_await results.search(ids, false, noDate, noDate, noRedraw);
     co_return true;
 }

@@ -80,8 +80,8 @@ void readTransfer(SearchModel &row, const Json &transfer)
                                                 std::numeric_limits<double>::quiet_NaN());
     row.received.transferAmount = std::isfinite(value);
     row.mntVirement = row.received.transferAmount ? value : 0;
-    const QDateTime date = DataUtils::checkDate(ApiJson::value(transfer, "dateVirement"),
-                                                QDateTime());
+    const QDateTime date =
+        DataUtils::checkDate(ApiJson::value(transfer, "dateVirement"), QDateTime());
     row.received.transferDate = date.isValid();
     if (date.isValid())
         row.dateVirement = date;

@@ -27,8 +27,9 @@ public:
 
     SearchDataSet();
 
-    // The local time, injectable for tests (the dates of an identifier search).
-    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    // The local time of the dates of an identifier search; when empty, the clock of the URSSAF
+    // connection (ApiAccess.now).
+    std::function<QDateTime()> now;
     // What went wrong in the calls of the last search: one error per call whose answer was
     // not a success (an empty record when nothing readable arrived). URSSAF's "no result"
     // answer is not a failure and is not listed.
@@ -39,8 +40,7 @@ public:
     // Every call is awaited before the next starts.
     QCoro::Task<void> search(QStringList ids, bool addPaymentRequestData = true,
                              std::optional<QDateTime> dateDebut = std::nullopt,
-                             std::optional<QDateTime> dateFin = std::nullopt,
-                             Redraw state = {});
+                             std::optional<QDateTime> dateFin = std::nullopt, Redraw state = {});
     // One call of the search endpoint: appends the answer's results, updates the local
     // requests that match the rows held (stored before it returns), sorts, redraws. An answer
     // that is not a success changes nothing.

@@ -1,6 +1,7 @@
 #include "app/data/search/SearchDataSet.h"
 
 #include "app/data/api/Api.h"
+#include "app/data/api/ApiAccessDatas.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/search/SearchQuery.h"
 #include "common/core/sql/sqliteExpression.h"
@@ -88,7 +89,7 @@ QCoro::Task<void> SearchDataSet::search(QStringList ids, bool addPaymentRequestD
     }
     const QList<QStringList> batches = SearchQuery::batches(ids);
     for (const QStringList &batch : batches) {
-        const QDateTime current = now();
+        const QDateTime current = now ? now() : ApiAccess.now();
         co_await callAPI(addPaymentRequestData, current, current, batch, state);
     }
 }

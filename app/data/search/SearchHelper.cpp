@@ -1,5 +1,6 @@
 #include "app/data/search/SearchHelper.h"
 
+#include "app/data/paymentrequest/PaymentRequestModel.h"
 #include "common/core/values/Guid.h"
 
 SearchModel SearchHelper::New()
@@ -12,6 +13,40 @@ SearchModel SearchHelper::New()
           &SearchModel::dateFacture, &SearchModel::dateDebutEmploi, &SearchModel::dateFinEmploi,
           &SearchModel::AdvanceDate, &SearchModel::dateVirement, &SearchModel::RequestSendDate})
         row.*date = now;
+    return row;
+}
+
+SearchModel SearchHelper::fromPaymentRequest(const PaymentRequestModel &request)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const auto date = [&now](const std::optional<QDateTime> &value) {
+        return std::optional<QDateTime>(value.value_or(now));
+    };
+    SearchModel row;
+    row.Id = request.Id;
+    row.IdKey = request.IdKey;
+    row.AddDate = date(request.AddDate);
+    row.ModDate = date(request.ModDate);
+    row.idDemandePaiement = request.AtpIdDemandePaiement;
+    row.idClient = request.AtpIdClient;
+    row.idTiersFacturation = request.AtpIdTiersFacturation;
+    row.dateNaissanceClient = date(request.CustomerDateOfBirth);
+    row.numFactureTiers = request.InvoiceNo;
+    row.dateFacture = date(request.InvoiceDate);
+    row.dateDebutEmploi = date(request.BeginDate);
+    row.dateFinEmploi = date(request.EndDate);
+    row.AdvanceDate = date(request.AdvanceDate);
+    row.mntAcompte = request.AdvanceAmount;
+    row.mntFactureHT = request.InvoiceAmountHT;
+    row.mntFactureTTC = request.InvoiceAmountTTC;
+    row.statutCode = request.StatusCode;
+    row.statutLibelle = request.StatusLabel;
+    row.mntVirement = request.TransfertAmount;
+    row.dateVirement = date(request.TransfertDate);
+    row.rejetCode = request.RejectCode;
+    row.rejetCommentaire = request.RejectComment;
+    row.RequestSendDate = date(request.RequestSendDate);
+    row.CustomerDesc = request.CustomerDesc;
     return row;
 }
 
