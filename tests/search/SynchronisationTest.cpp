@@ -1,10 +1,13 @@
 // Status synchronisation against the URSSAF stand-in, over a real own database file.
 
+#include "app/data/api/ConnexionChangeHook.h"
 #include "app/data/search/PaymentRequest.h"
 #include "app/data/search/SearchDataSet.h"
+#include "app/data/search/SearchHelper.h"
 #include "tests/search/SearchFixture.h"
 
 #include <QCoroTask>
+#include <QTest>
 
 using Endpoint = UrssafTestServer::Endpoint;
 using Reply = UrssafTestServer::Reply;
@@ -364,4 +367,64 @@ TEST_F(SynchronisationTest, noSecretReachesTheDebugOutput)
         EXPECT_FALSE(line.contains(ApiAccess.clientSecret)) << line.toStdString();
         EXPECT_FALSE(line.contains(ApiAccess.clientId)) << line.toStdString();
     }
+}
+
+TEST_F(SynchronisationTest, aResultTwiceInTheAnswersIsWrittenFromTheLastDifferentOne)
+{
+    addRequest(QStringLiteral("D1"), sentOn(1));
+    server->enqueue(Endpoint::search,
+                    answer({result("D1", R"("statut":{"code":"30","libelle":"Validée"})"),
+                            result("D1", paid)}));
+    SearchDataSet results;
+
+    runSearch(results, {QStringLiteral("D1")});
+
+    EXPECT_EQ(results.length(), 2);
+    const PaymentRequestModel after = stored(QStringLiteral("D1"));
+    EXPECT_EQ(after.StatusCode, "70");
+    EXPECT_EQ(after.TransfertAmount, 120.5);
+}
+
+TEST_F(SynchronisationTest, aConnectionStartsTheSynchronisationThroughTheShellHook)
+{
+    addRequest(QStringLiteral("D1"), sentOn(1));
+    server->enqueue(Endpoint::search, answer({result("D1", paid)}));
+    ConnexionChangeHook hook(&PaymentRequest::onlineUpdate);
+
+    hook.callback()(true);
+    QTRY_VERIFY_WITH_TIMEOUT(hook.dashboardRefreshRequested(), 10000);
+
+    EXPECT_EQ(stored(QStringLiteral("D1")).StatusCode, "70");
+    EXPECT_TRUE(hook.takeShellRebuildRequest());
+}
+
+TEST_F(SynchronisationTest, aStoredRequestBecomesAResultForTheDetailView)
+{
+    PaymentRequestModel request = addRequest(QStringLiteral("D1"), sentOn(1), QStringLiteral("70"));
+    request.AtpIdClient = QStringLiteral("C1");
+    request.InvoiceNo = QStringLiteral("FA-1");
+    request.InvoiceAmountTTC = 120.5;
+    request.TransfertAmount = 100;
+    request.RejectComment = QStringLiteral("aucun");
+    request.CustomerDesc = QStringLiteral("Dupont Hélène");
+    request.TransfertDate.reset();
+    const QDateTime before = QDateTime::currentDateTime();
+
+    const SearchModel row = SearchHelper::fromPaymentRequest(request);
+
+    EXPECT_EQ(row.Id, request.Id);
+    EXPECT_EQ(row.IdKey, request.IdKey);
+    EXPECT_EQ(row.idDemandePaiement, "D1");
+    EXPECT_EQ(row.idClient, "C1");
+    EXPECT_EQ(row.numFactureTiers, "FA-1");
+    EXPECT_EQ(row.mntFactureTTC, 120.5);
+    EXPECT_EQ(row.statutCode, "70");
+    EXPECT_EQ(row.statutLibelle, QStringLiteral("Libellé 70"));
+    EXPECT_EQ(row.mntVirement, 100);
+    EXPECT_EQ(row.rejetCommentaire, "aucun");
+    EXPECT_EQ(row.RequestSendDate, sentOn(1));
+    EXPECT_EQ(row.CustomerDesc, QStringLiteral("Dupont Hélène"));
+    ASSERT_TRUE(row.dateVirement.has_value());
+    EXPECT_GE(*row.dateVirement, before);
+    EXPECT_TRUE(row.erreurCode.isEmpty());
 }
