@@ -197,6 +197,7 @@ TEST_F(SynchronisationTest, anEmptySearchIsNoResultWhileOtherFailuresAreKept)
         {"not an array", 200, R"({"infoDemandePaiements":"D1"})", 0},
     };
     addRequest(QStringLiteral("D1"), sentOn(1), QStringLiteral("30"));
+    qsizetype diagnostics = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Reply reply;
@@ -211,6 +212,10 @@ TEST_F(SynchronisationTest, anEmptySearchIsNoResultWhileOtherFailuresAreKept)
 
         EXPECT_EQ(results.length(), 0);
         EXPECT_EQ(results.failures.size(), c.failures);
+        EXPECT_EQ(
+            messages.lines().filter(QStringLiteral("SearchDataSet.callAPI() => ERROR")).size(),
+            diagnostics + c.failures);
+        diagnostics += c.failures;
         EXPECT_EQ(redraws, c.status == 200 ? 1 : 0);
         EXPECT_EQ(stored(QStringLiteral("D1")).StatusCode, "30");
     }

@@ -22,7 +22,8 @@
 class SearchDataSet : public sqlDataSet<SearchModel>
 {
 public:
-    // Asked to redraw whatever shows the results; may be empty.
+    // Asked to redraw whatever shows the results after each answer; may be empty. A caller
+    // whose screen may close during the search guards it (QPointer).
     using Redraw = std::function<void()>;
 
     SearchDataSet();

@@ -104,6 +104,9 @@ QCoro::Task<void> SearchDataSet::callAPI(bool addPaymentRequestData, QDateTime d
         if (!isEmptySearch(response)) {
             const ErrorResponse *error = response.errorAs<ErrorResponse>();
             failures.append(error ? *error : ErrorResponse{});
+            qWarning().noquote() << QStringLiteral("SearchDataSet.callAPI() => ERROR: ") +
+                                        (error ? error->toString()
+                                               : QStringLiteral("no usable answer"));
         }
         co_return;
     }
