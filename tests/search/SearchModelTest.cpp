@@ -72,7 +72,7 @@ TEST(SearchModelTest, theRowMapListsEveryFieldInOrderWithStoredDateTexts)
     const QJsonObject json = QJsonDocument::fromJson(row.toString().toUtf8()).object();
     EXPECT_EQ(json.value("Id").toInteger(), 3);
     EXPECT_EQ(json.value("AddDate").toString(), "2024-03-05 08:30:15.042");
-    EXPECT_TRUE(json.value("ModDate").isNull());
+    EXPECT_EQ(json.value("ModDate").toString(), "null");
     EXPECT_EQ(json.value("statutLibelle").toString(), QStringLiteral("Validée"));
     EXPECT_EQ(json.value("mntVirement").toDouble(), 12.5);
 }

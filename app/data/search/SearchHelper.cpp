@@ -1,6 +1,7 @@
 #include "app/data/search/SearchHelper.h"
 
 #include "app/data/paymentrequest/PaymentRequestModel.h"
+#include "common/core/database/backupDateText.h"
 #include "common/core/values/Guid.h"
 
 SearchModel SearchHelper::New()
@@ -52,7 +53,9 @@ SearchModel SearchHelper::fromPaymentRequest(const PaymentRequestModel &request)
 
 RowMap SearchHelper::toMap(const SearchModel &row)
 {
-    return sqlModelHelper<SearchModel>::toMap(row, true, true);
+    RowMap map = sqlModelHelper<SearchModel>::toMap(row, true, true);
+    writeMissingDatesAsNullText<SearchModel>(map);
+    return map;
 }
 
 QString SearchHelper::toJsonString(const SearchModel &row)

@@ -16,7 +16,7 @@ public:
     // current local time.
     static SearchModel fromPaymentRequest(const PaymentRequestModel &request);
     // Every field under its name, Id included, in column order; dates as
-    // yyyy-MM-dd HH:mm:ss.zzz, absent dates null, amounts as numbers.
+    // yyyy-MM-dd HH:mm:ss.zzz, absent dates the text "null", amounts as numbers.
     static RowMap toMap(const SearchModel &row);
     // The compact JSON of toMap for a row that isNotEmpty; "" otherwise or on failure.
     static QString toJsonString(const SearchModel &row);
