@@ -127,9 +127,23 @@ void sqlDataSetBase::guidsToIds(RowMap &map, const std::vector<sqlJsonLink> &lin
 
 QString sqlDataSetBase::jsonMember(const QString &name, const QStringList &rows)
 {
-    const std::string quoted = nlohmann::ordered_json(name.toStdString()).dump();
-    return QString::fromStdString(quoted) + QStringLiteral(": [") +
-           rows.join(QStringLiteral(", ")) + u']';
+    const QString head = QString::fromStdString(nlohmann::ordered_json(name.toStdString()).dump()) +
+                         QStringLiteral(": [");
+    // A backup member can hold tens of megabytes: one allocation of the final size, each row
+    // copied once.
+    qsizetype size = head.size() + 1;
+    for (const QString &row : rows)
+        size += row.size() + 2;
+    QString text;
+    text.reserve(size);
+    text += head;
+    for (qsizetype index = 0; index < rows.size(); ++index) {
+        if (index > 0)
+            text += QStringLiteral(", ");
+        text += rows.at(index);
+    }
+    text += u']';
+    return text;
 }
 
 void sqlDataSetBase::reportProgress(int count) const
