@@ -2,6 +2,7 @@
 // charsets an answer may declare, must give neutral records without crashing.
 #include "app/data/api/ApiResponses.h"
 #include "app/data/api/ApiTransport.h"
+#include "app/data/search/SearchDataSet.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -43,5 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     (void)sent.toJsonString();
     (void)sent.check();
     (void)added.toJsonString();
+    SearchDataSet results;
+    results.fillFromJsonString(*text);
+    results.reorder();
+    for (const SearchModel &row : results.rows())
+        (void)row.toString();
     return 0;
 }

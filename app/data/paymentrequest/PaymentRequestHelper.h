@@ -35,4 +35,5 @@ public:
     // The compact JSON of toMap; "" for an empty record or when encoding fails.
     static QString toJsonString(const PaymentRequestModel &model,
                                 const PaymentRequestJsonOptions &options = {});
+    static QString toAPIJsonString(const PaymentRequestModel &model); // URSSAF message, or ""
 };

@@ -57,4 +57,5 @@ struct PaymentRequestModel : sqlDataSetModel
     bool isEmpty() const { return !isNotEmpty(); }
     // Diagnostic text: the JSON of the record with Id and computed columns.
     QString toString() const;
+    QString toAPIJsonString() const; // PaymentRequestHelper::toAPIJsonString(*this)
 };

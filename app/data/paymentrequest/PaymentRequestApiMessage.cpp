@@ -1,0 +1,136 @@
+// The URSSAF message of a stored payment request: a JSON array holding one request object
+// with its service lines, every value a text, written compactly.
+
+#include "app/data/paymentrequest/PaymentRequestHelper.h"
+#include "app/data/paymentrequest/PaymentRequestModel.h"
+#include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
+#include "app/data/search/PaymentRequest.h"
+#include "app/data/search/SearchQuery.h"
+#include "common/core/values/Numeric.h"
+
+#include <QDebug>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+std::string amountText(double value)
+{
+    return utf8(Numeric::formatToString(QStringLiteral("."), value));
+}
+
+// A message never carries a made-up date: an unset one stops the building.
+std::string dateText(const std::optional<QDateTime> &date, const char *field)
+{
+    if (!date || !date->isValid())
+        throw std::runtime_error(std::string("unset date ") + field);
+    return utf8(SearchQuery::dateText(*date));
+}
+
+// Lines are sent one by one only when each total is exactly its quantity times its price.
+bool linesAddUp(const RowList<PaymentRequestDetailModel> &lines)
+{
+    return std::all_of(lines.begin(), lines.end(), [](const PaymentRequestDetailModel &line) {
+        return line.TotalTTC == line.Quantity * line.UnitTTC;
+    });
+}
+
+Json service(const std::string &nature, const std::string &quantity, const std::string &unit,
+             const std::string &unitTTC, const std::string &totalTTC, const std::string &totalHT,
+             const std::string &totalTVA, const std::string &begin, const std::string &end,
+             const std::string &complement2)
+{
+    Json object;
+    object["codeNature"] = nature;
+    object["quantite"] = quantity;
+    object["unite"] = unit;
+    object["mntUnitaireTTC"] = unitTTC;
+    object["mntPrestationTTC"] = totalTTC;
+    object["mntPrestationHT"] = totalHT;
+    object["mntPrestationTVA"] = totalTVA;
+    object["dateDebutEmploi"] = begin;
+    object["dateFinEmploi"] = end;
+    object["complement1"] = "";
+    object["complement2"] = complement2;
+    return object;
+}
+
+Json services(const PaymentRequestModel &model, const RowList<PaymentRequestDetailModel> &lines)
+{
+    Json list = Json::array();
+    if (lines.isEmpty())
+        return list;
+    const std::string complement2 = utf8(PaymentRequest::getComplement2());
+    if (linesAddUp(lines)) {
+        for (const PaymentRequestDetailModel &line : lines)
+            list.push_back(service(utf8(line.CodeServiceType), amountText(line.Quantity),
+                                   utf8(line.Unit), amountText(line.UnitTTC),
+                                   amountText(line.TotalTTC), amountText(line.TotalHT),
+                                   amountText(line.TotalTVA), dateText(line.BeginDate, "BeginDate"),
+                                   dateText(line.EndDate, "EndDate"), complement2));
+        return list;
+    }
+    const PaymentRequestDetailModel &first = *lines.begin();
+    const std::string total = amountText(model.InvoiceAmountTTC);
+    list.push_back(service(utf8(first.CodeServiceType), "1.00", utf8(first.Unit), total, total,
+                           amountText(model.InvoiceAmountHT),
+                           amountText(model.InvoiceAmountTTC - model.InvoiceAmountHT),
+                           dateText(first.BeginDate, "BeginDate"),
+                           dateText(first.EndDate, "EndDate"), complement2));
+    return list;
+}
+
+Json requestObject(const PaymentRequestModel &model, Json prestations)
+{
+    Json object;
+    object["idTiersFacturation"] = std::to_string(model.RequestNumber);
+    object["idClient"] = utf8(model.AtpIdClient);
+    object["dateNaissanceClient"] = dateText(model.CustomerDateOfBirth, "CustomerDateOfBirth");
+    object["numFactureTiers"] = utf8(model.InvoiceNo);
+    object["dateFacture"] = dateText(model.InvoiceDate, "InvoiceDate");
+    object["dateDebutEmploi"] = dateText(model.BeginDate, "BeginDate");
+    object["dateFinEmploi"] = dateText(model.EndDate, "EndDate");
+    object["mntFactureTTC"] = amountText(model.InvoiceAmountTTC);
+    object["mntFactureHT"] = amountText(model.InvoiceAmountHT);
+    object["mntAcompte"] = amountText(model.AdvanceAmount);
+    object["dateVersementAcompte"] =
+        model.AdvanceAmount > 0 ? dateText(model.AdvanceDate, "AdvanceDate") : std::string();
+    object["inputPrestations"] = std::move(prestations);
+    return object;
+}
+
+} // namespace
+
+QString PaymentRequestHelper::toAPIJsonString(const PaymentRequestModel &model)
+{
+    try {
+        // Lines are read by the request's Id: a request not stored yet has none to read.
+        if (model.Id < 0)
+            throw std::runtime_error("the request is not stored");
+        PaymentRequestDetailDataSet lines(model.Id);
+        lines.fill();
+        Json message = Json::array();
+        message.push_back(requestObject(model, services(model, lines.rows())));
+        return QString::fromStdString(message.dump());
+    } catch (const std::exception &error) {
+        qWarning().noquote() << QStringLiteral(
+                                    "PaymentRequestHelper.toAPIJsonString() => ERROR: ") +
+                                    QString::fromUtf8(error.what());
+        return {};
+    }
+}
+
+QString PaymentRequestModel::toAPIJsonString() const
+{
+    return PaymentRequestHelper::toAPIJsonString(*this);
+}

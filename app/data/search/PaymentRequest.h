@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <QCoroTask>
+
+// Operations on payment requests that involve URSSAF: the status synchronisation and the
+// provider identifier every service line of a message carries. Static, no state.
+class PaymentRequest
+{
+public:
+    // Brings every request that can still change up to date with URSSAF (identifier search,
+    // most recently sent first). Does nothing when not connected (ApiAccess.check false).
+    // Gives true; failures end as diagnostic lines, never as an exception.
+    static QCoro::Task<bool> onlineUpdate();
+
+    // From the company settings (setting::data): "SAP" and the NOVA number without blanks
+    // when `usenova`, else "SIR" and the SIRET without blanks; "" when the chosen number does
+    // not have its length (9 or 14). The choice never falls back to the other number.
+    static QString getComplement2();
+    // getComplement2() is not empty: a request may be sent.
+    static bool checkComplement2();
+};

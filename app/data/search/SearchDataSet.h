@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/data/api/ApiResponses.h"
+#include "app/data/search/SearchModel.h"
+#include "common/core/records/sqlDataSet.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <optional>
+
+// The results of URSSAF searches, in memory (the data set "search"; never filled from SQL,
+// never written). Each search replaces the rows with the answers and brings the matching
+// local payment requests up to date with the status, transfer and reject that URSSAF sent.
+//
+// The coroutines use `this` until they end: the set must outlive them. None throws.
+class SearchDataSet : public sqlDataSet<SearchModel>
+{
+public:
+    // Asked to redraw whatever shows the results after each answer; may be empty. A caller
+    // whose screen may close during the search guards it (QPointer).
+    using Redraw = std::function<void()>;
+
+    SearchDataSet();
+
+    // The local time of the dates of an identifier search; when empty, the clock of the URSSAF
+    // connection (ApiAccess.now).
+    std::function<QDateTime()> now;
+    // What went wrong in the calls of the last search: one error per call whose answer was
+    // not a success (an empty record when nothing readable arrived). URSSAF's "no result"
+    // answer is not a failure and is not listed.
+    QList<ErrorResponse> failures;
+
+    // Clears the rows, then asks URSSAF: by identifier when `ids` is not empty (batches of
+    // ten, dates ignored), else by period when both dates are given (two-day windows).
+    // Every call is awaited before the next starts.
+    QCoro::Task<void> search(QStringList ids, bool addPaymentRequestData = true,
+                             std::optional<QDateTime> dateDebut = std::nullopt,
+                             std::optional<QDateTime> dateFin = std::nullopt, Redraw state = {});
+    // One call of the search endpoint: appends the answer's results, updates the local
+    // requests that match the rows held (stored before it returns), sorts, redraws. An answer
+    // that is not a success changes nothing.
+    QCoro::Task<void> callAPI(bool addPaymentRequestData, QDateTime dateDebut, QDateTime dateFin,
+                              QStringList ids, Redraw state = {});
+
+    // Appends the results of one answer text. A malformed answer keeps the rows read before
+    // the fault and prints a diagnostic line.
+    void fillFromJsonString(const QString &text);
+    // Sorts the rows by RequestSendDate, oldest first (an absent date counts as now).
+    void reorder();
+
+    // The current row, or a blank result when there is none.
+    SearchModel row();
+
+private:
+    // Copies what each row received into the first matching local request and stores them.
+    void updatePaymentRequests(bool addPaymentRequestData, const QDateTime &dateDebut,
+                               const QDateTime &dateFin, const QStringList &ids);
+};

@@ -1,0 +1,154 @@
+#include "app/data/search/SearchDataSet.h"
+
+#include "app/data/api/Api.h"
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/data/paymentrequest/PaymentRequestDataSet.h"
+#include "app/data/search/SearchQuery.h"
+#include "common/core/sql/sqliteExpression.h"
+
+#include <QDebug>
+
+#include <exception>
+
+namespace {
+
+// URSSAF answers a search that found nothing with HTTP 400 and this code.
+const QString emptySearchCode = QStringLiteral("ERR_RECHERCHE_VIDE");
+
+bool isEmptySearch(const ApiResponse &response)
+{
+    const ErrorResponse *error = response.errorAs<ErrorResponse>();
+    return error && error->code == emptySearchCode;
+}
+
+// The requests sent within the period, or named in `ids`; each id a bound argument.
+QString candidateCondition(const QDateTime &dateDebut, const QDateTime &dateFin,
+                           const QStringList &ids)
+{
+    const QString column = QStringLiteral("[PAYMENT_REQUEST].[RequestSendDate]");
+    QString condition = QStringLiteral("(") +
+                        sqliteExpression::dateCompare(column, QStringLiteral(">="), dateDebut) +
+                        QStringLiteral(" AND ") +
+                        sqliteExpression::dateCompare(column, QStringLiteral("<="), dateFin) +
+                        QStringLiteral(")");
+    if (!ids.isEmpty()) {
+        QStringList placeholders;
+        for (qsizetype index = 0; index < ids.size(); ++index)
+            placeholders.append(QStringLiteral("?"));
+        condition += QStringLiteral(" OR [PAYMENT_REQUEST].[AtpIdDemandePaiement] IN (") +
+                     placeholders.join(QStringLiteral(",")) + QStringLiteral(")");
+    }
+    return QStringLiteral("(") + condition + QStringLiteral(")");
+}
+
+bool sameTransferAndReject(const PaymentRequestModel &request, const SearchModel &row)
+{
+    return request.TransfertAmount == row.mntVirement && request.TransfertDate &&
+           row.dateVirement && request.TransfertDate->date() == row.dateVirement->date() &&
+           request.RejectCode == row.rejetCode;
+}
+
+// Only what the answer carried reaches the request.
+void copyReceived(PaymentRequestModel &request, const SearchModel &row)
+{
+    if (row.received.status) {
+        request.StatusCode = row.statutCode;
+        request.StatusLabel = row.statutLibelle;
+    }
+    if (row.received.transferAmount)
+        request.TransfertAmount = row.mntVirement;
+    if (row.received.transferDate)
+        request.TransfertDate = row.dateVirement;
+    if (row.received.reject) {
+        request.RejectCode = row.rejetCode;
+        request.RejectComment = row.rejetCommentaire;
+    }
+}
+
+} // namespace
+
+QCoro::Task<void> SearchDataSet::search(QStringList ids, bool addPaymentRequestData,
+                                        std::optional<QDateTime> dateDebut,
+                                        std::optional<QDateTime> dateFin, Redraw state)
+{
+    clear();
+    currentIndex = 0;
+    failures.clear();
+    if (ids.isEmpty()) {
+        if (!dateDebut || !dateFin)
+            co_return;
+        const QList<std::pair<QDateTime, QDateTime>> windows =
+            SearchQuery::windows(*dateDebut, *dateFin);
+        for (const auto &window : windows) {
+            const QDateTime start = window.first;
+            const QDateTime end = window.second;
+            const QStringList none;
+            co_await callAPI(addPaymentRequestData, start, end, none, state);
+        }
+        co_return;
+    }
+    const QList<QStringList> batches = SearchQuery::batches(ids);
+    for (const QStringList &batch : batches) {
+        const QDateTime current = now ? now() : ApiAccess.now();
+        co_await callAPI(addPaymentRequestData, current, current, batch, state);
+    }
+}
+
+QCoro::Task<void> SearchDataSet::callAPI(bool addPaymentRequestData, QDateTime dateDebut,
+                                         QDateTime dateFin, QStringList ids, Redraw state)
+{
+    const QString body = SearchQuery::body(dateDebut, dateFin, ids);
+    const ApiResponse response = co_await Api::search(body);
+    const QString *answer = response.datasAs<QString>();
+    if (!response.success || !answer) {
+        if (!isEmptySearch(response)) {
+            const ErrorResponse *error = response.errorAs<ErrorResponse>();
+            failures.append(error ? *error : ErrorResponse{});
+            qWarning().noquote() << QStringLiteral("SearchDataSet.callAPI() => ERROR: ") +
+                                        (error ? error->toString()
+                                               : QStringLiteral("no usable answer"));
+        }
+        co_return;
+    }
+    try {
+        fillFromJsonString(*answer);
+        updatePaymentRequests(addPaymentRequestData, dateDebut, dateFin, ids);
+        reorder();
+        if (state)
+            state();
+    } catch (const std::exception &error) {
+        qWarning().noquote() << QStringLiteral("SearchDataSet.callAPI() => ERROR: ") +
+                                    QString::fromUtf8(error.what());
+    }
+}
+
+void SearchDataSet::updatePaymentRequests(bool addPaymentRequestData, const QDateTime &dateDebut,
+                                          const QDateTime &dateFin, const QStringList &ids)
+{
+    PaymentRequestDataSet requests;
+    requests.filter = candidateCondition(dateDebut, dateFin, ids);
+    for (const QString &id : ids)
+        requests.filterArguments.append(id);
+    requests.fill();
+
+    for (SearchModel &row : rows()) {
+        // A result without an identifier would match a request that was never sent.
+        if (row.idDemandePaiement.isEmpty())
+            continue;
+        PaymentRequestModel *request = requests.rowFromIdDemandePaiement(row.idDemandePaiement);
+        if (!request)
+            continue;
+        if (addPaymentRequestData) {
+            row.RequestSendDate = request->RequestSendDate;
+            row.CustomerDesc = request->CustomerDesc;
+        }
+        if (!row.received.any())
+            continue;
+        // The same request twice in the answers: a second, identical result changes nothing.
+        if (request->state == sqlDataSetStates::update && sameTransferAndReject(*request, row))
+            continue;
+        request->state = sqlDataSetStates::update;
+        copyReceived(*request, row);
+    }
+    requests.post();
+}

@@ -1,0 +1,88 @@
+#include "tests/search/SearchFixture.h"
+
+#include "app/data/paymentrequest/PaymentRequestDataSet.h"
+#include "app/data/schema/database.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/sqlite.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+void SearchFixture::SetUp()
+{
+    ApiTest::SetUp();
+    connectDirectly();
+    ASSERT_TRUE(dir.isValid());
+    sqlite::database = SqliteConnection::open(dir.filePath(QStringLiteral("quarvo_desk.db")));
+    database::checkTable();
+}
+
+void SearchFixture::TearDown()
+{
+    sqlite::database.reset();
+    ApiTest::TearDown();
+}
+
+PaymentRequestModel SearchFixture::addRequest(const QString &atpId, const QDateTime &sendDate,
+                                              const QString &status)
+{
+    PaymentRequestModel model = PaymentRequestHelper::New();
+    model.AtpIdDemandePaiement = atpId;
+    model.RequestSend = true;
+    model.RequestSendDate = sendDate;
+    model.StatusCode = status;
+    model.StatusLabel = QStringLiteral("Libellé ") + status;
+    return store(model);
+}
+
+PaymentRequestModel SearchFixture::store(PaymentRequestModel model)
+{
+    PaymentRequestDataSet requests;
+    requests.addRow(model);
+    model.Id = requests.sqlUpdateCurrent();
+    return model;
+}
+
+PaymentRequestModel SearchFixture::stored(const QString &atpId)
+{
+    PaymentRequestDataSet requests({.defaultFilters = false});
+    requests.filter = QStringLiteral("[PAYMENT_REQUEST].[AtpIdDemandePaiement] = ?");
+    requests.filterArguments = {atpId};
+    requests.fill();
+    EXPECT_EQ(requests.length(), 1) << atpId.toStdString();
+    return requests.row();
+}
+
+UrssafTestServer::Reply SearchFixture::answer(const QList<QByteArray> &results,
+                                              const QByteArray &contentType)
+{
+    UrssafTestServer::Reply reply;
+    reply.body = R"({"infoDemandePaiements":[)" + results.join(',') + "]}";
+    reply.contentType = contentType;
+    return reply;
+}
+
+QList<QStringList> SearchFixture::askedIds() const
+{
+    QList<QStringList> calls;
+    for (const auto &request : server->requests(UrssafTestServer::Endpoint::search)) {
+        QStringList ids;
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        for (const QJsonValue &id : body.value(QStringLiteral("idDemandePaiements")).toArray())
+            ids.append(id.toString());
+        calls.append(ids);
+    }
+    return calls;
+}
+
+QList<QPair<QString, QString>> SearchFixture::askedDates() const
+{
+    QList<QPair<QString, QString>> calls;
+    for (const auto &request : server->requests(UrssafTestServer::Endpoint::search)) {
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        calls.append({body.value(QStringLiteral("dateDebut")).toString(),
+                      body.value(QStringLiteral("dateFin")).toString()});
+    }
+    return calls;
+}
