@@ -3,7 +3,6 @@
 #include "app/data/customer/CustomerHelper.h"
 #include "app/data/customer/CustomerSql.h"
 #include "app/data/customer/CustomerUtils.h"
-#include "common/core/records/sqlCommand.h"
 #include "common/core/values/Date.h"
 
 #include <QDebug>
@@ -29,15 +28,8 @@ CustomerModel CustomerDataSet::row() const
 QString CustomerDataSet::getCommand(bool defaultFilters, const QString &filter, bool orderBy,
                                     bool tableOnly)
 {
-    const QString t = CustomerSql::t;
-    sqlCommand command{
-        .table = t,
-        .select = CustomerSql::select(),
-        .from = CustomerSql::from(),
-        .defaultConditions = {CustomerSql::notDeleted()},
-        .groupBy = QStringLiteral("GROUP BY [") + t + QStringLiteral("].[Id]"),
-        .orderByClause = CustomerSql::orderby(),
-    };
+    const QString &t = CustomerSql::t;
+    sqlCommand command = CustomerSql::command(true);
     if (idFilter != -1)
         command.conditions.append(u'[' + t + QStringLiteral("].[Id]=") + QString::number(idFilter));
     return command.build(defaultFilters, filter, orderBy, tableOnly);

@@ -20,3 +20,16 @@ QString CustomerSql::notDeleted()
 {
     return u'[' + t + QStringLiteral("].[Deleted]=0");
 }
+
+sqlCommand CustomerSql::command(bool grouped)
+{
+    return {
+        .table = t,
+        .select = select(),
+        .from = from(),
+        .defaultConditions = {notDeleted()},
+        .groupBy =
+            grouped ? QStringLiteral("GROUP BY [") + t + QStringLiteral("].[Id]") : QString(),
+        .orderByClause = orderby(),
+    };
+}

@@ -2,7 +2,6 @@
 
 #include "app/data/customer/CustomerHelper.h"
 #include "app/data/customer/CustomerSql.h"
-#include "common/core/records/sqlCommand.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/values/Strings.h"
 
@@ -37,16 +36,8 @@ QList<CustomerModel> CustomerUtils::getListAsync(bool defaultFilters, const QStr
                                                  const QVariantList &arguments, bool orderBy,
                                                  bool tableOnly)
 {
-    const QString t = CustomerSql::t;
-    sqlCommand command{
-        .table = t,
-        .select = CustomerSql::select(),
-        .from = CustomerSql::from(),
-        .defaultConditions = {CustomerSql::notDeleted()},
-        .groupBy =
-            orderBy ? QString() : QStringLiteral("GROUP BY [") + t + QStringLiteral("].[Id]"),
-        .orderByClause = CustomerSql::orderby(),
-    };
+    // Ordered, or grouped by Id when not.
+    const sqlCommand command = CustomerSql::command(!orderBy);
     const QString sql = command.build(defaultFilters, condition, orderBy, tableOnly);
 
     QList<CustomerModel> list;
