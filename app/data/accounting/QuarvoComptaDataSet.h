@@ -4,6 +4,8 @@
 #include "common/core/records/sqlDataSet.h"
 #include "common/core/sql/sqlite.h"
 
+#include <QHash>
+
 // What a write of URSSAF columns into the accounting file did.
 enum class QuarvoComptaWriteResult {
     written,  // the row was found and its URSSAF columns were written
@@ -37,6 +39,28 @@ public:
     {
         quarvoComptaConnection(this->sqlitedatabase);
         return sqlDataSet<Model>::fill(options);
+    }
+
+    // The Id_File of the first row whose Id is `id`; -1 when no row has it.
+    qint64 idFileFromId(qint64 id) const
+    {
+        for (const Model &row : this->rows()) {
+            if (row.Id == id)
+                return row.Id_File;
+        }
+        return -1;
+    }
+    // Every row's Id_File by Id (the first row of an Id), for realigning whole tables; look
+    // ids up with value(id, -1).
+    QHash<qint64, qint64> idFilesById() const
+    {
+        QHash<qint64, qint64> idFiles;
+        idFiles.reserve(this->rows().size());
+        for (const Model &row : this->rows()) {
+            if (!idFiles.contains(row.Id))
+                idFiles.insert(row.Id, row.Id_File);
+        }
+        return idFiles;
     }
 
     void post() = delete;

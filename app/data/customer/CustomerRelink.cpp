@@ -9,6 +9,7 @@
 #include <QDateTime>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -47,9 +48,12 @@ int CustomerUtils::setIdKeyFromCompta()
 int CustomerUtils::setIdFileFromCompta()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    return relinkAll([&now](const QuarvoComptaCustomerDataSet &accounting, CustomerModel &row) {
+    std::optional<QHash<qint64, qint64>> idFileByCustomer; // made on the first row
+    return relinkAll([&](const QuarvoComptaCustomerDataSet &accounting, CustomerModel &row) {
+        if (!idFileByCustomer)
+            idFileByCustomer = accounting.idFilesById();
         // -1 when the accounting customer is gone, as for requests and their lines.
-        row.IdFile = accounting.idFileFromId(row.IdCustomerQVO);
+        row.IdFile = idFileByCustomer->value(row.IdCustomerQVO, -1);
         row.ModDate = now;
     });
 }

@@ -32,12 +32,7 @@ int PaymentRequestUtils::setIdFileFromCompta()
     QuarvoComptaAccountingDocumentDataSet invoices(
         {.defaultFilters = false, .orderBy = false, .tableOnly = true});
     invoices.fill();
-    QHash<qint64, qint64> idFileByInvoice;
-    idFileByInvoice.reserve(invoices.length());
-    for (const QuarvoComptaAccountingDocumentModel &invoice : invoices.rows()) {
-        if (!idFileByInvoice.contains(invoice.Id))
-            idFileByInvoice.insert(invoice.Id, invoice.Id_File);
-    }
+    const QHash<qint64, qint64> idFileByInvoice = invoices.idFilesById();
 
     PaymentRequestDataSet requests({.defaultFilters = false, .orderBy = false, .tableOnly = true});
     requests.fill();

@@ -19,12 +19,7 @@ int PaymentRequestDetailUtils::setIdFileFromCompta()
     QuarvoComptaAccountingDocumentDetailDataSet invoiceLines(
         -1, {.defaultFilters = false, .orderBy = false, .tableOnly = true});
     invoiceLines.fill();
-    QHash<qint64, qint64> idFileByInvoiceLine;
-    idFileByInvoiceLine.reserve(invoiceLines.length());
-    for (const QuarvoComptaAccountingDocumentDetailModel &line : invoiceLines.rows()) {
-        if (!idFileByInvoiceLine.contains(line.Id))
-            idFileByInvoiceLine.insert(line.Id, line.Id_File);
-    }
+    const QHash<qint64, qint64> idFileByInvoiceLine = invoiceLines.idFilesById();
 
     PaymentRequestDetailDataSet lines(
         -1, {.defaultFilters = false, .orderBy = false, .tableOnly = true});

@@ -120,15 +120,6 @@ int QuarvoComptaCustomerDataSet::countNoRegistered() const
     return rows().size() - countRegistered();
 }
 
-qint64 QuarvoComptaCustomerDataSet::idFileFromId(qint64 id) const
-{
-    for (const Customer &row : rows()) {
-        if (row.Id == id)
-            return row.Id_File;
-    }
-    return -1;
-}
-
 QuarvoComptaWriteResult QuarvoComptaCustomerDataSet::writeRegistration(qint64 customerId,
                                                                        const QString &idClient,
                                                                        const QDateTime &when)

@@ -9,8 +9,9 @@
 
 // The accounting customers. Default conditions: not archived (Archived 0 or NULL), at least
 // one home-service line unless the customer setting showAll (setting::data, read by every
-// getCommand) is on, a live user file, and Id_File not -1. Ordered by CompanyName, then Name. In memory: `search` and
-// `registrationState`. The only columns ever written are the three URSSAF registration ones.
+// getCommand) is on, a live user file, and Id_File not -1. Ordered by CompanyName, then Name. In
+// memory: `search` and `registrationState`. The only columns ever written are the three URSSAF
+// registration ones.
 class QuarvoComptaCustomerDataSet : public QuarvoComptaDataSet<QuarvoComptaCustomerModel>
 {
 public:
@@ -39,8 +40,6 @@ public:
     void reOrder(const QString &columnName, OrderDirections direction);
     int countRegistered() const;
     int countNoRegistered() const;
-    // Id_File of the first current row with this Id; -1 when none.
-    qint64 idFileFromId(qint64 id) const;
 
     // After URSSAF accepted the registration of accounting customer `customerId`: reads it
     // through the default conditions and writes UrssafApiRegistration true, `idClient` and

@@ -99,15 +99,6 @@ double QuarvoComptaAccountingDocumentDataSet::sumTotalTTC() const
     return sum;
 }
 
-qint64 QuarvoComptaAccountingDocumentDataSet::idFileFromId(qint64 id) const
-{
-    for (const Invoice &row : rows()) {
-        if (row.Id == id)
-            return row.Id_File;
-    }
-    return -1;
-}
-
 QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::markAsSent(
     qint64 invoiceId, const QString &idDemandePaiement, const QDateTime &when)
 {

@@ -45,8 +45,6 @@ public:
 
     // The sum of TotalTTC over the current rows, unrounded; 0 without rows.
     double sumTotalTTC() const;
-    // Id_File of the first current row with this Id; -1 when none.
-    qint64 idFileFromId(qint64 id) const;
 
     // After URSSAF accepted the payment request made from invoice `invoiceId`: reads it
     // through the default conditions (so only while it is still offered) and writes

@@ -33,12 +33,3 @@ RowMap QuarvoComptaAccountingDocumentDetailDataSet::toMap(
 {
     return {};
 }
-
-qint64 QuarvoComptaAccountingDocumentDetailDataSet::idFileFromId(qint64 id) const
-{
-    for (const QuarvoComptaAccountingDocumentDetailModel &row : rows()) {
-        if (row.Id == id)
-            return row.Id_File;
-    }
-    return -1;
-}

@@ -21,7 +21,4 @@ public:
     // Nothing is written into the lines: an empty map.
     RowMap toMap(const QuarvoComptaAccountingDocumentDetailModel &model, bool addId = false,
                  bool calcColumns = false) override;
-
-    // Id_File of the first row with this Id; -1 when none.
-    qint64 idFileFromId(qint64 id) const;
 };
