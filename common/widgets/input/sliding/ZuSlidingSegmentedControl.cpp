@@ -229,6 +229,12 @@ QList<QVariant> ZuSlidingSegmentedControl::values() const
     return list;
 }
 
+QWidget *ZuSlidingSegmentedControl::content(const QVariant &value) const
+{
+    const int index = indexOfValue(value);
+    return index < 0 ? nullptr : _segments[index].content.data();
+}
+
 int ZuSlidingSegmentedControl::indexOfValue(const QVariant &value) const
 {
     if (!value.isValid())

@@ -58,6 +58,8 @@ public:
     QRgb thumbColor() const { return _thumbColor; }
     int count() const;
     QList<QVariant> values() const;
+    // The content shown for `value`; null when the value is not a segment.
+    QWidget *content(const QVariant &value) const;
 
     // Gesture and animation state, for owners and checks.
     QVariant highlightedValue() const { return _highlighted; }
