@@ -45,6 +45,8 @@ constexpr Entry g_table[] = {
     {"receipt", receipt},
     {"home", home},
     {"logout", logout},
+    {"playArrow", playArrow},
+    {"today", today},
     {"faEye", faEye},
     {"faTimes", faTimes},
     {"faCheck", faCheck},

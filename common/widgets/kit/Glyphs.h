@@ -50,6 +50,8 @@ inline constexpr Glyph cloudOff{0xe2c1};
 inline constexpr Glyph receipt{0xe8b0};
 inline constexpr Glyph home{0xe88a};
 inline constexpr Glyph logout{0xe9ba};
+inline constexpr Glyph playArrow{0xe037}; // right-pointing play triangle
+inline constexpr Glyph today{0xe8df};     // calendar page with today marked
 
 inline constexpr Glyph faEye{0xf06e, F::fontAwesome};
 inline constexpr Glyph faTimes{0xf00d, F::fontAwesome};

@@ -1,0 +1,77 @@
+#include "Gallery.h"
+
+#include "common/widgets/calendar/DateCalendarPickerCustomForm.h"
+#include "common/widgets/calendar/MonthCalendar.h"
+#include "common/widgets/calendar/Today.h"
+#include "common/widgets/display/ZuText.h"
+#include "common/widgets/input/segments/SegmentsBooleanSelector.h"
+#include "common/widgets/input/segments/SegmentsSelector.h"
+#include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
+
+namespace {
+
+// Screenshots show a fixed day so that they do not change from one run to the next.
+const QDateTime shotDay(QDate(2024, 11, 15), QTime(10, 30));
+
+QWidget *slidingControl(QVariant selected)
+{
+    ZuSlidingSegmentedControl::Children children;
+    const char *captions[] = {"Tous", "En cours", "Payés"};
+    for (int i = 0; i < 3; ++i)
+        children.push_back({i, new ZuText(QString::fromUtf8(captions[i]),
+                                          {.textAlign = ZuTextAlign::center,
+                                           .textFontSize = 12,
+                                           .textFontWeight = i == selected.toInt() ? 500 : 400})});
+    return new ZuSlidingSegmentedControl(0xFFE6E6E6, std::move(children), selected, {}, {},
+                                         0xFFFFFFFF);
+}
+
+QWidget *calendarForm(YearPeriods period, int width)
+{
+    Today::setFixed(shotDay);
+    auto *form = new DateCalendarPickerCustomForm(shotDay.addDays(-3), period, {}, {}, {});
+    form->setFixedWidth(width);
+    return form;
+}
+
+} // namespace
+
+void addDateShots(Gallery &g)
+{
+    g.add({QStringLiteral("sliding-second"), [] { return slidingControl(1); }});
+    g.add({QStringLiteral("sliding-none"), [] { return slidingControl(QVariant()); }});
+    g.addStates(
+        QStringLiteral("sliding-first"), [] { return slidingControl(0); }, {}, 0xFFFFFFFF,
+        [](QWidget *control) { return control; });
+
+    g.add({QStringLiteral("segments-selector"), [] {
+               return new SegmentsSelector({{1, "Particulier", 0xFF448AFF},
+                                            {2, "Entreprise", 0xFFFF9800},
+                                            {3, "Association", 0xFF4CAF50}},
+                                           {}, {}, 2);
+           }});
+    g.add({QStringLiteral("segments-selector-focusframe"), [] {
+               return new SegmentsSelector({{1, "Particulier"}, {2, "Entreprise"}}, {}, {}, 1,
+                                           {.focusFrame = true});
+           }});
+    g.add({QStringLiteral("segments-selector-single"), [] {
+               return new SegmentsSelector({{1, "Seul choix", 0xFF4CAF50}}, {}, {}, 1);
+           }});
+    g.add({QStringLiteral("segments-boolean-non"),
+           [] { return new SegmentsBooleanSelector(false, {}); }});
+    g.add({QStringLiteral("segments-boolean-oui"),
+           [] { return new SegmentsBooleanSelector(true, {}); }});
+
+    g.add({QStringLiteral("month-calendar"), [] {
+               Today::setFixed(shotDay);
+               return new MonthCalendar(shotDay.addDays(2), 11, {}, {}, 2024);
+           }});
+    g.add({QStringLiteral("calendar-form-month"),
+           [] { return calendarForm(YearPeriods::month, 320); }});
+    g.add({QStringLiteral("calendar-form-quarter"),
+           [] { return calendarForm(YearPeriods::quarter, 510); }});
+    g.add({QStringLiteral("calendar-form-semester"),
+           [] { return calendarForm(YearPeriods::semester, 510); }});
+    g.add({QStringLiteral("calendar-form-year"),
+           [] { return calendarForm(YearPeriods::year, 680); }});
+}
