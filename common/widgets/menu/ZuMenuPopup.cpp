@@ -1,10 +1,12 @@
 #include "common/widgets/menu/ZuMenuPopup.h"
 
+#include "common/widgets/kit/DesktopMetrics.h"
 #include "common/widgets/menu/zuMenuContent.h"
 
 #include <QHideEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <utility>
 
 ZuMenuPopup::ZuMenuPopup(QWidget *window, zuMenuListOptions list, const QRectF &cardRect)
@@ -28,6 +30,31 @@ ZuMenuPopup::ZuMenuPopup(QWidget *window, zuMenuListOptions list, const QRectF &
 }
 
 ZuMenuPopup::~ZuMenuPopup() = default;
+
+ZuMenuPopup *ZuMenuPopup::create(QWidget *window, const zuMenuPopupRequest &r)
+{
+    const int count = static_cast<int>(r.items.size());
+    const zuMenuPlacement::Result place = zuMenuPlacement::compute(
+        {.window = QSizeF(window->size()),
+         .insets = {},
+         .reservedBottom = static_cast<qreal>(kit::menuBarHeight),
+         .itemCount = count,
+         .rowHeight = r.rowHeight,
+         .listWidth = zuMenuPlacement::listWidth(r.items, r.textStyle, r.rowContentPadding,
+                                                 r.rowHeight, r.hideItemsIcons),
+         .start = r.start,
+         .position = r.position});
+    zuMenuListOptions list{.items = r.items,
+                           .highlightedIndex =
+                               std::clamp(r.rememberedIndex, 0, std::max(0, count - 1)),
+                           .rowHeight = r.rowHeight,
+                           .textStyle = r.textStyle,
+                           .hideItemsIcons = r.hideItemsIcons,
+                           .multiLinesItemsText = r.multiLinesItemsText,
+                           .rowContentPadding = r.rowContentPadding,
+                           .enabled = r.enabled};
+    return new ZuMenuPopup(window, std::move(list), place.popup);
+}
 
 zuMenuList *ZuMenuPopup::list() const
 {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/widgets/menu/zuMenuList.h"
+#include "common/widgets/menu/zuMenuPlacement.h"
+#include "common/widgets/menu/zuMenuStyle.h"
 
 #include <QPointer>
 #include <QRectF>
@@ -18,6 +20,22 @@ struct zuMenuChoice
     ZuMenuItem item;
 };
 
+// What opens a popup: the items, where it starts (main window coordinates) and lies, the index
+// the anchor remembers (brought into the list) and the row look the anchor fixed.
+struct zuMenuPopupRequest
+{
+    QList<ZuMenuItem> items;
+    QPointF start;
+    zuMenuPosition position = zuMenuPosition::belowright;
+    int rememberedIndex = 0;
+    qreal rowHeight = 30;
+    kit::TextStyle textStyle = zuMenuStyle::captionStyle();
+    bool hideItemsIcons = false;
+    bool multiLinesItemsText = true;
+    QMargins rowContentPadding = zuMenuStyle::defaultRowContentPadding;
+    bool enabled = true;
+};
+
 // The popup menu's window: a Qt::Popup above everything, holding the card at a place given in
 // the coordinates of the main window. A press outside the card closes it without a choice (and
 // is not passed on), as do Escape and a choice of an index that holds no item. `onFinished` is
@@ -30,6 +48,9 @@ public:
     // coordinates.
     ZuMenuPopup(QWidget *window, zuMenuListOptions list, const QRectF &cardRect);
     ~ZuMenuPopup() override;
+
+    // A popup placed in `window` (reserving kit::menuBarHeight at its bottom), not shown yet.
+    static ZuMenuPopup *create(QWidget *window, const zuMenuPopupRequest &request);
 
     // Shows the window, gives the list the keyboard and scrolls the highlighted row into view.
     void open();

@@ -2,7 +2,6 @@
 
 #include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/gesture/GestureCore.h"
-#include "common/widgets/kit/DesktopMetrics.h"
 #include "common/widgets/kit/Glyphs.h"
 #include "common/widgets/kit/KitTime.h"
 #include "common/widgets/menu/MenuClosedLatch.h"
@@ -12,7 +11,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -178,28 +176,18 @@ void ZuWidgetMenu::openPopup(std::optional<QPoint> point)
 {
     QWidget *main = window();
     const QRectF anchor(mapTo(main, QPoint(0, 0)), QSizeF(size()));
-    const QPointF start =
-        point ? QPointF(*point) : zuMenuPlacement::startPoint(anchor, _options.menuLocation);
-    const int count = static_cast<int>(_items.size());
-    const zuMenuPlacement::Result place = zuMenuPlacement::compute(
-        {.window = QSizeF(main->size()),
-         .insets = {},
-         .reservedBottom = static_cast<qreal>(kit::menuBarHeight),
-         .itemCount = count,
-         .rowHeight = _rowHeight,
-         .listWidth = zuMenuPlacement::listWidth(_items, _textStyle, _options.rowContentPadding,
-                                                 _rowHeight, _options.hideItemsIcons),
-         .start = start,
-         .position = _position});
-    zuMenuListOptions list{.items = _items,
-                           .highlightedIndex = std::clamp(_remembered, 0, count - 1),
-                           .rowHeight = _rowHeight,
-                           .textStyle = _textStyle,
-                           .hideItemsIcons = _options.hideItemsIcons,
-                           .multiLinesItemsText = _options.multiLinesItemsText,
-                           .rowContentPadding = _options.rowContentPadding,
-                           .enabled = _options.enabled};
-    _popup = new ZuMenuPopup(main, std::move(list), place.popup);
+    _popup = ZuMenuPopup::create(
+        main, {.items = _items,
+               .start = point ? QPointF(*point)
+                              : zuMenuPlacement::startPoint(anchor, _options.menuLocation),
+               .position = _position,
+               .rememberedIndex = _remembered,
+               .rowHeight = _rowHeight,
+               .textStyle = _textStyle,
+               .hideItemsIcons = _options.hideItemsIcons,
+               .multiLinesItemsText = _options.multiLinesItemsText,
+               .rowContentPadding = _options.rowContentPadding,
+               .enabled = _options.enabled});
     _popup->onFinished = [this](std::optional<zuMenuChoice> choice) {
         finishPopup(std::move(choice));
     };
