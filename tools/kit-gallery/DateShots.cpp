@@ -1,12 +1,16 @@
 #include "Gallery.h"
 
-#include "common/widgets/calendar/DateCalendarPickerCustomForm.h"
+#include "common/desktop/modal/CustomModalDialog.h"
+#include "common/widgets/calendar/DateCalendarPickerDialog.h"
 #include "common/widgets/calendar/MonthCalendar.h"
 #include "common/widgets/calendar/Today.h"
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/input/segments/SegmentsBooleanSelector.h"
 #include "common/widgets/input/segments/SegmentsSelector.h"
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -26,12 +30,13 @@ QWidget *slidingControl(QVariant selected)
                                          0xFFFFFFFF);
 }
 
-QWidget *calendarForm(YearPeriods period, int width)
+// The calendar dialog's frame as it opens in a period view (its state lives with the gallery).
+QWidget *calendarDialogFrame(YearPeriods period)
 {
+    static std::vector<std::shared_ptr<DateCalendarPickerDialog>> dialogs;
     Today::setFixed(shotDay);
-    auto *form = new DateCalendarPickerCustomForm(shotDay.addDays(-3), period, {}, {}, {});
-    form->setFixedWidth(width);
-    return form;
+    dialogs.push_back(DateCalendarPickerDialog::create(shotDay.addDays(-3), period));
+    return dialogs.back()->frame();
 }
 
 } // namespace
@@ -66,12 +71,16 @@ void addDateShots(Gallery &g)
                Today::setFixed(shotDay);
                return new MonthCalendar(shotDay.addDays(2), 11, {}, {}, 2024);
            }});
-    g.add({QStringLiteral("calendar-form-month"),
-           [] { return calendarForm(YearPeriods::month, 320); }});
-    g.add({QStringLiteral("calendar-form-quarter"),
-           [] { return calendarForm(YearPeriods::quarter, 510); }});
-    g.add({QStringLiteral("calendar-form-semester"),
-           [] { return calendarForm(YearPeriods::semester, 510); }});
-    g.add({QStringLiteral("calendar-form-year"),
-           [] { return calendarForm(YearPeriods::year, 680); }});
+    const std::pair<const char *, YearPeriods> periods[] = {{"month", YearPeriods::month},
+                                                            {"quarter", YearPeriods::quarter},
+                                                            {"semester", YearPeriods::semester},
+                                                            {"year", YearPeriods::year}};
+    for (const auto &[name, period] : periods) {
+        const YearPeriods p = period;
+        g.add({QStringLiteral("calendar-dialog-%1").arg(QLatin1String(name)),
+               [p] { return calendarDialogFrame(p); },
+               Gallery::State::rest,
+               {},
+               0xFFF0F0F0});
+    }
 }

@@ -148,6 +148,16 @@ QSizeF CustomModalDialog::dialogSize() const
     return {_width * scale, _options.height * scale};
 }
 
+void CustomModalDialog::setWidth(qreal width)
+{
+    if (width == _width)
+        return;
+    _width = width;
+    updateGeometry();
+    if (ModalRoute *route = ModalRoute::of(this))
+        route->relayout();
+}
+
 int CustomModalDialog::bodyMinimumHeight() const
 {
     const int scaled = static_cast<int>(std::round(dialogSize().height()));

@@ -85,6 +85,9 @@ public:
 
     // (`width`, `height`) times the text scale capped at 1.3.
     QSizeF dialogSize() const;
+    // A new width (at text scale 1) for a frame whose content changes shape while it is open
+    // (the calendar follows its period); the route lays the frame out again at once.
+    void setWidth(qreal width);
     int bodyMinimumHeight() const;
 
     // The parts, for the screens' and the tests' look-ups.
