@@ -5,9 +5,12 @@
 #include "common/widgets/calendar/MonthCalendar.h"
 #include "common/widgets/calendar/Today.h"
 #include "common/widgets/display/ZuText.h"
+#include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
 #include "common/widgets/input/segments/SegmentsBooleanSelector.h"
 #include "common/widgets/input/segments/SegmentsSelector.h"
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
+
+#include <QLocale>
 
 #include <memory>
 #include <vector>
@@ -39,6 +42,22 @@ QWidget *calendarDialogFrame(YearPeriods period)
     return dialogs.back()->frame();
 }
 
+// A date field of a form in global focus mode: at rest, or holding the form's focus flag.
+QWidget *dateField(bool focused, bool enabled = true, bool error = false)
+{
+    // The application shows dates in French.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    auto *field = new ZuInputDateDesktopPicker(
+        InputDecorationTypes::desktopsmall, true, enabled, error, QStringLiteral("Date incorrecte"),
+        true, focused, shotDay, QStringLiteral("Date de naissance"), {}, {}, {},
+        YearPeriods::month);
+    field->setFixedWidth(220);
+    // The shot's window would give the field its focus (and the form's flag with it).
+    if (!focused)
+        field->setFocusPolicy(Qt::NoFocus);
+    return field;
+}
+
 } // namespace
 
 void addDateShots(Gallery &g)
@@ -66,6 +85,11 @@ void addDateShots(Gallery &g)
            [] { return new SegmentsBooleanSelector(false, {}); }});
     g.add({QStringLiteral("segments-boolean-oui"),
            [] { return new SegmentsBooleanSelector(true, {}); }});
+
+    g.add({QStringLiteral("date-field-display"), [] { return dateField(false); }});
+    g.add({QStringLiteral("date-field-editing"), [] { return dateField(true); }});
+    g.add({QStringLiteral("date-field-disabled"), [] { return dateField(false, false); }});
+    g.add({QStringLiteral("date-field-error"), [] { return dateField(false, true, true); }});
 
     g.add({QStringLiteral("month-calendar"), [] {
                Today::setFixed(shotDay);
