@@ -6,6 +6,7 @@
 #include "common/widgets/calendar/Today.h"
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
+#include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
 #include "common/widgets/input/segments/SegmentsBooleanSelector.h"
 #include "common/widgets/input/segments/SegmentsSelector.h"
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
@@ -90,6 +91,29 @@ void addDateShots(Gallery &g)
     g.add({QStringLiteral("date-field-editing"), [] { return dateField(true); }});
     g.add({QStringLiteral("date-field-disabled"), [] { return dateField(false, false); }});
     g.add({QStringLiteral("date-field-error"), [] { return dateField(false, true, true); }});
+
+    g.add({QStringLiteral("date-span-decorated-halves"), [] {
+               QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+               auto *span = new ZuInputDateSpanDesktopPicker(
+                   shotDay.addDays(-10), InputDecorationTypes::desktopsmall, true, shotDay,
+                   QStringLiteral("Début prestation"), QStringLiteral("Fin prestation"), {}, {},
+                   YearPeriods::month);
+               span->setFixedWidth(440);
+               return span;
+           }});
+    g.add({QStringLiteral("date-span-search"), [] {
+               QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+               auto *span = new ZuInputDateSpanDesktopPicker(
+                   shotDay.addDays(-30), InputDecorationTypes::roundborder3, false, shotDay, {}, {},
+                   {}, {}, YearPeriods::month,
+                   {.decorationOnChild = false,
+                    .prefixBeginDatePadding = QMargins(0, 0, 8, 0),
+                    .prefixBeginDateVisible = true,
+                    .prefixEndDatePadding = QMargins(0, 0, 8, 0),
+                    .spaceBetweenDates = 30});
+               span->setFixedWidth(440);
+               return span;
+           }});
 
     g.add({QStringLiteral("month-calendar"), [] {
                Today::setFixed(shotDay);
