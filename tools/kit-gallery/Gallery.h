@@ -54,3 +54,4 @@ void addToolbarShots(Gallery &gallery);
 void addFeedbackShots(Gallery &gallery);
 void addGlyphSheet(Gallery &gallery);
 void addMenuShots(Gallery &gallery);
+void addGridShots(Gallery &gallery);
