@@ -266,21 +266,30 @@ TEST_F(DatasListViewTest, cellsShareTheWidthByFlexAndTheIconIsHitTestedByTheGrid
 
 TEST_F(DatasListViewTest, rowsAreDescribedOnlyWhenShownAndAgainAfterEachRebuild)
 {
-    DatasListView *grid = open(50);
-    // Opening asks for the 11 rows on screen only.
-    EXPECT_EQ(screen->controller.calls, 11);
-    EXPECT_EQ(screen->controller.asked.first(), 0);
-    EXPECT_EQ(screen->controller.asked.last(), 10);
-    // A repaint without rebuild asks for nothing.
-    grid->repaint();
-    EXPECT_EQ(screen->controller.calls, 11);
-    // A page step: the screen rebuilds, the rows on screen are described again.
-    screen->controller.asked.clear();
-    press(Qt::Key_PageDown);
-    grid->repaint();
-    for (int index : screen->controller.asked)
-        EXPECT_TRUE(grid->visibleRange().contains(index)) << index;
-    EXPECT_LE(grid->describedRowCount(), 11 + 8);
+    for (int rows : {50, 50000}) {
+        DatasListView *grid = open(rows);
+        GridController &controller = screen->controller;
+        // Opening asks for the 11 rows on screen only.
+        EXPECT_EQ(controller.calls, 11) << rows;
+        EXPECT_EQ(controller.asked.first(), 0);
+        EXPECT_EQ(controller.asked.last(), 10);
+        // A repaint without rebuild asks for nothing.
+        grid->repaint();
+        EXPECT_EQ(controller.calls, 11) << rows;
+        // A jump far down and a page step there: the screen rebuilds each time, and only the
+        // rows then on screen are described again.
+        press(Qt::Key_End);
+        press(Qt::Key_PageUp);
+        controller.asked.clear();
+        controller.calls = 0;
+        press(Qt::Key_PageUp);
+        grid->repaint();
+        EXPECT_EQ(controller.calls, 11) << rows;
+        for (int index : controller.asked)
+            EXPECT_TRUE(grid->visibleRange().contains(index)) << rows << " " << index;
+        EXPECT_GE(grid->visibleRange().first, rows - 30);
+        EXPECT_LE(grid->describedRowCount(), 11 + 8);
+    }
 }
 
 } // namespace

@@ -120,7 +120,7 @@ QRectF DatasListView::partRect(int row, int cell, int part)
     const Described &d = described(row);
     if (!ListRowPainter::part(d.row, {cell, part}))
         return {};
-    return d.geometry.cells[std::size_t(cell)].parts[std::size_t(part)].translated(
+    return d.geometry.cells[std::size_t(cell)].parts[std::size_t(part)].rect.translated(
         rowRect(row).topLeft());
 }
 
@@ -336,9 +336,9 @@ bool DatasListView::event(QEvent *event)
             const CellPart *part = ListRowPainter::part(d.row, ref);
             const QString text = part ? ListRowPainter::tooltipOf(*part) : QString();
             if (!text.isEmpty()) {
-                const QRectF area =
-                    d.geometry.cells[std::size_t(ref.cell)].parts[std::size_t(ref.part)].translated(
-                        origin);
+                const QRectF area = d.geometry.cells[std::size_t(ref.cell)]
+                                        .parts[std::size_t(ref.part)]
+                                        .rect.translated(origin);
                 ZuTooltip::showText(this, text, area.toAlignedRect());
                 return true;
             }

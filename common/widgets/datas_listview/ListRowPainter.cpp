@@ -4,6 +4,7 @@
 #include "common/widgets/display/ZuIconButton.h"
 #include "common/widgets/gfx/TextPainter.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -39,7 +40,7 @@ gfx::TextBlock block(const QString &text, const kit::TextStyle &style, bool wrap
 
 qreal lineHeight(const kit::TextStyle &style)
 {
-    return gfx::TextBlock{.text = QStringLiteral("X"), .style = style}.naturalSize().height();
+    return std::ceil(QFontMetricsF(style.toFont()).height());
 }
 
 qreal naturalTextWidth(const QString &text, const kit::TextStyle &style)
@@ -61,8 +62,13 @@ Fitted fit(const QString &text, const kit::TextStyle &style, bool wrap, ZuTextAl
     Fitted f{block(text, style, wrap, align)};
     if (text.isEmpty())
         return f;
-    if (wrap)
-        f.block.maxLines = std::max(1, static_cast<int>(std::floor(height / lineHeight(style))));
+    const qreal line = lineHeight(style);
+    if (!wrap) {
+        // One line is one line high whatever its width: no need to measure it.
+        f.height = std::min(height, line);
+        return f;
+    }
+    f.block.maxLines = std::max(1, static_cast<int>(std::floor(height / line)));
     f.height = std::min(height, f.block.sizeForWidth(std::max<qreal>(0, width)).height());
     return f;
 }
@@ -121,7 +127,7 @@ qreal alignedTop(Qt::Alignment alignment, const QRectF &area, qreal height)
 }
 
 void layoutParts(const CellContent &content, Qt::Alignment alignment, const QRectF &area,
-                 std::vector<QRectF> &rects)
+                 std::vector<RowGeometry::Part> &rects)
 {
     const std::size_t count = content.parts.size();
     std::vector<qreal> widths(count);
@@ -153,42 +159,57 @@ void layoutParts(const CellContent &content, Qt::Alignment alignment, const QRec
         // A part that would pass the cell's right edge keeps what is left.
         const qreal w = std::max<qreal>(0, std::min(widths[i], area.right() - x));
         const qreal h = std::min(area.height(), partHeight(content.parts[i], w, area.height()));
-        rects.emplace_back(x, alignedTop(alignment, area, h), w, h);
+        rects.push_back({QRectF(x, alignedTop(alignment, area, h), w, h)});
         x += widths[i] + content.spacing;
     }
 }
 
-void paintGlyph(QPainter &painter, const Glyph &glyph, qreal size, QRgb color, const QRectF &box)
+PreparedGlyph prepareGlyph(const Glyph &glyph, qreal size, const QRectF &box)
 {
     if (glyph.isNull())
-        return;
-    painter.setFont(IconFonts::font(glyph.family, size));
-    painter.setPen(QColor::fromRgba(color));
-    painter.drawText(box, Qt::AlignCenter | Qt::TextDontClip, glyph.text());
+        return {};
+    PreparedGlyph prepared{IconFonts::font(glyph.family, size), QStaticText(glyph.text())};
+    prepared.glyph.setTextFormat(Qt::PlainText);
+    prepared.glyph.prepare(QTransform(), prepared.font);
+    // Centred as drawText(box, Qt::AlignCenter) would: the advance across, the font's height down.
+    const QFontMetricsF metrics(prepared.font);
+    prepared.position = QPointF(box.center().x() - metrics.horizontalAdvance(glyph.text()) / 2,
+                                box.center().y() - metrics.height() / 2);
+    return prepared;
 }
 
-void paintText(QPainter &painter, const CellText &t, const QRectF &rect)
+void paintGlyph(QPainter &painter, const PreparedGlyph &glyph, QRgb color)
 {
+    if (glyph.isEmpty())
+        return;
+    painter.setFont(glyph.font);
+    painter.setPen(QColor::fromRgba(color));
+    painter.drawStaticText(glyph.position, glyph.glyph);
+}
+
+void prepareText(const CellText &t, RowGeometry::Part &place)
+{
+    const QRectF &rect = place.rect;
     const qreal below = t.textBelow.isEmpty() ? 0 : lineHeight(t.belowStyle);
     const Fitted main =
         fit(t.text, t.style, t.multiLines, t.align, rect.width(), rect.height() - below);
-    main.block.paint(painter, QRectF(rect.left(), rect.top(), rect.width(), main.height));
-    if (below > 0) {
-        const gfx::TextBlock line = block(t.textBelow, t.belowStyle, false, t.align);
-        line.paint(painter, QRectF(rect.left(), rect.top() + main.height, rect.width(), below));
-    }
+    place.main =
+        gfx::PreparedText(main.block, QRectF(rect.left(), rect.top(), rect.width(), main.height));
+    if (below > 0)
+        place.below =
+            gfx::PreparedText(block(t.textBelow, t.belowStyle, false, t.align),
+                              QRectF(rect.left(), rect.top() + main.height, rect.width(), below));
 }
 
-void paintButton(QPainter &painter, const CellButton &b, const QRectF &rect, bool hovered,
-                 bool pressed)
+void prepareButton(const CellButton &b, RowGeometry::Part &place)
 {
-    ZuIconButton::paintFace(painter, rect, rect.height() / 2, b.enabled ? b.color : b.disableColor,
-                            b.enabled, hovered, pressed);
+    const QRectF &rect = place.rect;
     const qreal content = buttonContentWidth(b);
     qreal x = rect.left() + std::max<qreal>(buttonPadding, (rect.width() - content) / 2);
     if (!b.icon.isNull()) {
-        const QRectF box(x, rect.top() + (rect.height() - b.iconSize) / 2, b.iconSize, b.iconSize);
-        paintGlyph(painter, b.icon, b.iconSize, b.enabled ? 0xFFFFFFFF : b.disableIconColor, box);
+        place.glyph = prepareGlyph(
+            b.icon, b.iconSize,
+            QRectF(x, rect.top() + (rect.height() - b.iconSize) / 2, b.iconSize, b.iconSize));
         x += b.iconSize + buttonIconGap;
     }
     if (!b.text.isEmpty()) {
@@ -197,9 +218,19 @@ void paintButton(QPainter &painter, const CellButton &b, const QRectF &rect, boo
                                                .fontSize = b.textFontSize,
                                                .fontWeight = b.textFontWeight}};
         const qreal h = caption.naturalSize().height();
-        caption.paint(painter, QRectF(x, rect.top() + (rect.height() - h) / 2,
-                                      std::max<qreal>(0, rect.right() - buttonPadding - x), h));
+        place.main = gfx::PreparedText(
+            caption, QRectF(x, rect.top() + (rect.height() - h) / 2,
+                            std::max<qreal>(0, rect.right() - buttonPadding - x), h));
     }
+}
+
+void preparePart(const CellPart &part, RowGeometry::Part &place)
+{
+    std::visit(
+        Visitor{[&](const CellText &t) { prepareText(t, place); },
+                [&](const CellIcon &i) { place.glyph = prepareGlyph(i.icon, i.size, place.rect); },
+                [&](const CellButton &b) { prepareButton(b, place); }, [](const CellGap &) {}},
+        part);
 }
 
 } // namespace
@@ -241,11 +272,14 @@ RowGeometry layout(const ListRow &row, qreal width)
         const QRectF area = inner.marginsRemoved(QMarginsF(cell.padding));
         if (cell.child) {
             layoutParts(*cell.child, cell.alignment, area, place.parts);
+            for (std::size_t p = 0; p < place.parts.size(); ++p)
+                preparePart(cell.child->parts[p], place.parts[p]);
         } else {
             const Fitted text = fit(cell.text, BodyCellListView::textStyle(), cell.multiLines,
                                     cell.textAlign, area.width(), area.height());
             place.text = QRectF(area.left(), alignedTop(cell.alignment, area, text.height),
                                 area.width(), text.height);
+            place.label = gfx::PreparedText(text.block, place.text);
         }
     }
     return geometry;
@@ -255,38 +289,43 @@ void paint(QPainter &painter, const ListRow &row, const RowGeometry &geometry, C
            CellPartRef pressed)
 {
     const QColor border = QColor::fromRgba(BodyCellListView::borderColor);
-    for (std::size_t i = 0; i < row.cells.size(); ++i) {
+    for (std::size_t i = 0; i < row.cells.size() && i < geometry.cells.size(); ++i) {
         const BodyCellListView &cell = row.cells[i];
         const RowGeometry::Cell &place = geometry.cells[i];
         const QRectF box = place.box;
         painter.fillRect(QRectF(box.left(), box.bottom() - 1, box.width(), 1), border);
         if (cell.rightBorder)
             painter.fillRect(QRectF(box.right() - 1, box.top(), 1, box.height()), border);
-        painter.save();
-        painter.setClipRect(box);
         if (!cell.child) {
-            fit(cell.text, BodyCellListView::textStyle(), cell.multiLines, cell.textAlign,
-                place.text.width(), place.text.height())
-                .block.paint(painter, place.text);
-        } else {
-            for (std::size_t p = 0; p < cell.child->parts.size(); ++p) {
-                const CellPartRef ref{static_cast<int>(i), static_cast<int>(p)};
-                const QRectF rect = place.parts[p];
-                std::visit(Visitor{[&](const CellText &t) { paintText(painter, t, rect); },
-                                   [&](const CellIcon &icon) {
-                                       const bool over = ref == hovered && icon.hoverColor;
-                                       paintGlyph(painter, icon.icon, icon.size,
-                                                  over ? *icon.hoverColor : icon.color, rect);
-                                   },
-                                   [&](const CellButton &b) {
-                                       paintButton(painter, b, rect, ref == hovered,
-                                                   ref == pressed);
-                                   },
-                                   [](const CellGap &) {}},
-                           cell.child->parts[p]);
-            }
+            place.label.paint(painter);
+            continue;
         }
-        painter.restore();
+        for (std::size_t p = 0; p < cell.child->parts.size() && p < place.parts.size(); ++p) {
+            const CellPartRef ref{static_cast<int>(i), static_cast<int>(p)};
+            const RowGeometry::Part &look = place.parts[p];
+            std::visit(
+                Visitor{[&](const CellText &) {
+                            look.main.paint(painter);
+                            look.below.paint(painter);
+                        },
+                        [&](const CellIcon &icon) {
+                            const bool over = ref == hovered && icon.hoverColor;
+                            paintGlyph(painter, look.glyph, over ? *icon.hoverColor : icon.color);
+                        },
+                        [&](const CellButton &b) {
+                            painter.save();
+                            painter.setRenderHint(QPainter::Antialiasing);
+                            ZuIconButton::paintFace(painter, look.rect, look.rect.height() / 2,
+                                                    b.enabled ? b.color : b.disableColor, b.enabled,
+                                                    ref == hovered, ref == pressed);
+                            painter.restore();
+                            paintGlyph(painter, look.glyph,
+                                       b.enabled ? 0xFFFFFFFF : b.disableIconColor);
+                            look.main.paint(painter);
+                        },
+                        [](const CellGap &) {}},
+                cell.child->parts[p]);
+        }
     }
 }
 
@@ -297,7 +336,7 @@ CellPartRef partAt(const ListRow &row, const RowGeometry &geometry, QPointF poin
         if (!place.box.contains(point))
             continue;
         for (std::size_t p = 0; p < place.parts.size(); ++p) {
-            if (place.parts[p].contains(point))
+            if (place.parts[p].rect.contains(point))
                 return {static_cast<int>(i), static_cast<int>(p)};
         }
         return {};

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "common/widgets/datas_listview/BodyCellListView.h"
+#include "common/widgets/gfx/TextPainter.h"
 
+#include <QFont>
 #include <QPointF>
 #include <QRectF>
+#include <QStaticText>
 
 #include <vector>
 
@@ -18,14 +21,32 @@ struct CellPartRef
     bool operator==(const CellPartRef &) const = default;
 };
 
-// Where the cells of a row and their content lie, relative to the row's top-left corner.
+// A glyph shaped once, drawn in the pen of the moment (an icon's colour follows the pointer).
+struct PreparedGlyph
+{
+    QFont font;
+    QStaticText glyph;
+    QPointF position;
+    bool isEmpty() const { return glyph.text().isEmpty(); }
+};
+
+// Where the cells of a row and their content lie, relative to the row's top-left corner, with
+// their texts and glyphs laid out and shaped: painting a described row shapes no text again.
 struct RowGeometry
 {
+    struct Part
+    {
+        QRectF rect;
+        gfx::PreparedText main;  // a text's caption, a button's caption
+        gfx::PreparedText below; // a text's line below
+        PreparedGlyph glyph;     // an icon, a button's icon
+    };
     struct Cell
     {
-        QRectF box;                // the whole cell, borders included
-        QRectF text;               // the plain text (cells without child)
-        std::vector<QRectF> parts; // one per part of the child
+        QRectF box;              // the whole cell, borders included
+        QRectF text;             // the plain text (cells without child)
+        gfx::PreparedText label; // the plain text, laid out
+        std::vector<Part> parts; // one per part of the child
     };
     std::vector<Cell> cells;
     qreal width = 0;
