@@ -38,6 +38,7 @@ int main(int argc, char **argv)
     addGlyphSheet(gallery);
     addMenuShots(gallery);
     addGridShots(gallery);
+    addInputShots(gallery);
 
     const int written = gallery.render();
     if (written < 0) {
