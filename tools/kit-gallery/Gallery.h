@@ -56,5 +56,6 @@ void addToolbarShots(Gallery &gallery);
 void addFeedbackShots(Gallery &gallery);
 void addGlyphSheet(Gallery &gallery);
 void addMenuShots(Gallery &gallery);
+void addGridShots(Gallery &gallery);
 void addInputShots(Gallery &gallery);
 void addChartShots(Gallery &gallery);

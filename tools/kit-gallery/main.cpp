@@ -37,6 +37,7 @@ int main(int argc, char **argv)
     addFeedbackShots(gallery);
     addGlyphSheet(gallery);
     addMenuShots(gallery);
+    addGridShots(gallery);
     addInputShots(gallery);
     addChartShots(gallery);
 

@@ -51,6 +51,9 @@ inline constexpr Glyph cloudOff{0xe2c1};
 inline constexpr Glyph receipt{0xe8b0};
 inline constexpr Glyph home{0xe88a};
 inline constexpr Glyph logout{0xe9ba};
+inline constexpr Glyph send{0xe163};
+inline constexpr Glyph checkCircle{0xe86c};
+inline constexpr Glyph howToReg{0xe174}; // registration
 
 inline constexpr Glyph faEye{0xf06e, F::fontAwesome};
 inline constexpr Glyph faTimes{0xf00d, F::fontAwesome};
