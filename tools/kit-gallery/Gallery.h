@@ -53,3 +53,4 @@ void addPaintedShots(Gallery &gallery);
 void addToolbarShots(Gallery &gallery);
 void addFeedbackShots(Gallery &gallery);
 void addGlyphSheet(Gallery &gallery);
+void addDialogShots(Gallery &gallery);

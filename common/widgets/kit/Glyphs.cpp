@@ -45,6 +45,13 @@ constexpr Entry g_table[] = {
     {"receipt", receipt},
     {"home", home},
     {"logout", logout},
+    {"cancel", cancel},
+    {"checkCircle", checkCircle},
+    {"networkCheck", networkCheck},
+    {"apps", apps},
+    {"layers", layers},
+    {"dateRange", dateRange},
+    {"equalizer", equalizer},
     {"faEye", faEye},
     {"faTimes", faTimes},
     {"faCheck", faCheck},
@@ -68,6 +75,8 @@ constexpr Entry g_table[] = {
     {"faRefresh", faRefresh},
     {"faSave", faSave},
     {"faCode", faCode},
+    {"faEyeSlash", faEyeSlash},
+    {"faBan", faBan},
 };
 } // namespace
 
