@@ -37,6 +37,8 @@ int main(int argc, char **argv)
     addFeedbackShots(gallery);
     addGlyphSheet(gallery);
     addDialogShots(gallery);
+    addMenuShots(gallery);
+    addInputShots(gallery);
 
     const int written = gallery.render();
     if (written < 0) {
