@@ -36,6 +36,7 @@ int main(int argc, char **argv)
     addToolbarShots(gallery);
     addFeedbackShots(gallery);
     addGlyphSheet(gallery);
+    addDialogShots(gallery);
     addMenuShots(gallery);
     addGridShots(gallery);
     addInputShots(gallery);

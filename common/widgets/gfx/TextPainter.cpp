@@ -32,7 +32,10 @@ Lines breakLines(const TextBlock &block, const QFont &font, qreal width)
         return lines;
     }
     const int limit = std::max(1, block.maxLines);
-    QTextLayout layout(block.text, font);
+    // A line feed breaks the line: QTextLayout breaks on the line separator only.
+    QString text = block.text;
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -49,18 +52,18 @@ Lines breakLines(const TextBlock &block, const QFont &font, qreal width)
             lines.overflows = true;
             break;
         }
-        lines.texts << block.text.mid(line.textStart(), line.textLength());
+        lines.texts << text.mid(line.textStart(), line.textLength());
     }
     layout.endLayout();
     if (lines.overflows && !lines.texts.isEmpty()) {
         // The last shown line carries the rest of the text, cut by the overflow rule.
         const int shown = static_cast<int>(lines.texts.join(QString()).size());
-        lines.texts.last() += block.text.mid(shown);
-        lines.texts.last().replace(u'\n', u' ');
+        lines.texts.last() += text.mid(shown);
+        lines.texts.last().replace(QChar::LineSeparator, u' ');
     }
-    for (QString &text : lines.texts) {
-        while (text.endsWith(u'\n'))
-            text.chop(1);
+    for (QString &line : lines.texts) {
+        while (line.endsWith(QChar::LineSeparator))
+            line.chop(1);
     }
     return lines;
 }

@@ -49,6 +49,12 @@ constexpr Entry g_table[] = {
     {"send", send},
     {"checkCircle", checkCircle},
     {"howToReg", howToReg},
+    {"cancel", cancel},
+    {"networkCheck", networkCheck},
+    {"apps", apps},
+    {"layers", layers},
+    {"dateRange", dateRange},
+    {"equalizer", equalizer},
     {"faEye", faEye},
     {"faTimes", faTimes},
     {"faCheck", faCheck},
@@ -72,6 +78,8 @@ constexpr Entry g_table[] = {
     {"faRefresh", faRefresh},
     {"faSave", faSave},
     {"faCode", faCode},
+    {"faEyeSlash", faEyeSlash},
+    {"faBan", faBan},
 };
 } // namespace
 
