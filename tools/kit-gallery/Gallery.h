@@ -55,4 +55,5 @@ void addPaintedShots(Gallery &gallery);
 void addToolbarShots(Gallery &gallery);
 void addFeedbackShots(Gallery &gallery);
 void addGlyphSheet(Gallery &gallery);
+void addMenuShots(Gallery &gallery);
 void addInputShots(Gallery &gallery);
