@@ -4,11 +4,15 @@
 #include "common/widgets/calendar/DateCalendarPickerCustomForm.h"
 #include "common/widgets/calendar/MonthCalendar.h"
 #include "common/widgets/calendar/MonthCalendarDayCell.h"
+#include "common/widgets/calendar/SelectEnumerationPicker.h"
 #include "common/widgets/calendar/SelectPeriodAndYear.h"
 #include "common/widgets/calendar/Today.h"
 #include "common/widgets/display/ZuIcon.h"
+#include "common/widgets/display/ZuText.h"
+#include "common/widgets/input/autocomplete/InputTextAutoComplete.h"
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QTest>
@@ -204,6 +208,106 @@ TEST_F(CalendarFormTest, periodTabsReportThePeriodAndStepsKeepTheirOwnPeriods)
     EXPECT_EQ(shownMonths(), QList<int>({4, 5, 6}));
     EXPECT_EQ(form->month(), 6);
     EXPECT_EQ(form->semester(), 1);
+}
+
+} // namespace
+
+namespace {
+
+class EnumerationPickerTest : public KitWidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        KitWidgetTest::SetUp();
+        host().show();
+        host().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host()));
+    }
+    // Opens the picker's list with a click and takes the row `steps` below the current one.
+    void choose(SelectEnumerationPicker *picker, int steps)
+    {
+        InputTextAutoComplete *field = picker->field();
+        QTest::mouseClick(field, Qt::LeftButton, {}, field->valueText()->geometry().center());
+        settleEvents();
+        clock().advance(20);
+        settleEvents();
+        ASSERT_TRUE(field->overlayIsVisible());
+        for (int i = 0; i < steps; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        settleEvents();
+    }
+    QStringList keys(const SelectEnumerationPicker &picker) const
+    {
+        QStringList list;
+        for (const dataCoupleDynamic &couple : picker.items().items())
+            list << couple.value1.toString();
+        return list;
+    }
+    QList<double> reported;
+};
+
+TEST_F(EnumerationPickerTest, itemsComeFromTheNumbersOrTheCouples)
+{
+    SelectEnumerationPicker sorted(2020, {}, {.values = QList<double>{2030, 2010, 2020, 2010}});
+    EXPECT_EQ(keys(sorted), QStringList({"2010", "2020", "2030"}));
+    EXPECT_EQ(sorted.currentLabel(), "2020");
+    SelectEnumerationPicker asGiven(7, {},
+                                    {.values = QList<double>{2030, 2010}, .sortValues = false});
+    EXPECT_EQ(keys(asGiven), QStringList({"2030", "2010"}));
+    EXPECT_EQ(asGiven.currentLabel(), "");
+
+    KeyValueList quarters;
+    quarters.addKeyValue("1", "1er trimestre");
+    quarters.addKeyValue("2", "2ème trimestre");
+    SelectEnumerationPicker couples(2, {}, {.keyValues = quarters});
+    EXPECT_EQ(couples.currentLabel(), "2ème trimestre");
+    SelectEnumerationPicker emptyValues(2, {}, {.keyValues = quarters, .values = QList<double>{}});
+    EXPECT_TRUE(keys(emptyValues).isEmpty());
+    EXPECT_EQ(SelectEnumerationPicker::formatString(1.5), "1.5");
+    EXPECT_EQ(enumText(EnumerationPickerTypes::none), "EnumerationPickerTypes.none");
+}
+
+TEST_F(EnumerationPickerTest, takingAnItemReportsItsNumberUnlessItIsCurrent)
+{
+    auto *picker = place(new SelectEnumerationPicker(2020, [this](double v) { reported << v; },
+                                                     {.values = QList<double>{2019, 2020, 2021}}),
+                         QSize(120, 40));
+    settleEvents();
+    EXPECT_EQ(picker->field()->valueText()->text(), "2020");
+    choose(picker, 1);
+    EXPECT_EQ(reported, QList<double>({2021}));
+    EXPECT_EQ(picker->value(), 2021);
+    choose(picker, 0);
+    EXPECT_EQ(reported, QList<double>({2021}));
+}
+
+TEST_F(EnumerationPickerTest, periodSelectorDropDownsFollowThePeriod)
+{
+    QStringList calls;
+    auto *selector = place(new SelectPeriodAndYear(
+        2044, 2014, 11,
+        [&](int m, int q, int s, int y) {
+            calls << QString("%1/%2/%3/%4").arg(m).arg(q).arg(s).arg(y);
+        },
+        QMargins(), YearPeriods::month, 4, 2, 2024));
+    settleEvents();
+    EXPECT_EQ(selector->periodPicker()->currentLabel(), "Novembre");
+    EXPECT_EQ(selector->periodPicker()->width(), SelectPeriodAndYear::periodPickerWidth);
+    EXPECT_EQ(selector->yearPicker()->width(), SelectPeriodAndYear::yearPickerWidth);
+    EXPECT_EQ(selector->yearPicker()->items().items().front().value1.toString(), "2044");
+    choose(selector->periodPicker(), 1);
+    EXPECT_EQ(calls, QStringList({"12/4/2/2024"}));
+    choose(selector->yearPicker(), 1); // the list runs from the newest year down
+    EXPECT_EQ(calls.last(), "12/4/2/2023");
+
+    selector->setOptions(2044, 2014, 11, {}, {}, YearPeriods::year, 4, 2, 2024);
+    settleEvents();
+    EXPECT_FALSE(selector->periodPicker()->isVisible());
+    selector->setOptions(2044, 2014, 0, {}, {}, YearPeriods::month, 4, 2, 2024);
+    settleEvents();
+    EXPECT_EQ(selector->periodPicker()->currentLabel(), "");
 }
 
 } // namespace

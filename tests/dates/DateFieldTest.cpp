@@ -1,3 +1,4 @@
+#include "DatesTestSupport.h"
 #include "tests/widgets/KitTestSupport.h"
 
 #include "common/widgets/calendar/Today.h"
@@ -66,6 +67,7 @@ protected:
         QWidget::setTabOrder(before, field);
         QWidget::setTabOrder(field, after);
         before->setFocus();
+        settleEvents();
         calls.clear();
         return field;
     }
@@ -74,6 +76,7 @@ protected:
         field->setOptions(InputDecorationTypes::desktopsmall, keyboardEntry, enabled, error,
                           errorText, true, hasFocus, value, "Date de naissance", onChangePeriod(),
                           onChanged(), onFocusedChange(), period, options());
+        field->flushBuild();
     }
     ZuInputDateDesktopPicker::PeriodCallback onChangePeriod()
     {
@@ -107,19 +110,29 @@ protected:
     // Puts the field in editing mode the way a click does.
     void focusByClick()
     {
-        QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(60, field->height() / 2));
-        clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+        click(field, QPoint(60, field->height() / 2));
         clock().advance(ZuInputDateDesktopPicker::focusDelayMs + 1);
+        settleEvents();
         calls.clear();
+    }
+    // A click as the user makes it, the double-click wait included, and what follows it.
+    void click(QWidget *widget, QPoint at = {-1, -1})
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at.x() < 0 ? widget->rect().center() : at);
+        settleEvents();
+        clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+        settleEvents();
     }
     FieldLineEdit *box(Part part) const { return field->box(part); }
     static void press(int key, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::keyPress(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        settleEvents();
     }
     static void release(int key, Qt::KeyboardModifiers modifiers = {})
     {
         QTest::keyRelease(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        settleEvents();
     }
     static void stroke(int key)
     {
@@ -128,8 +141,10 @@ protected:
     }
     static void type(const QString &text)
     {
-        for (QChar c : text)
+        for (QChar c : text) {
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            settleEvents();
+        }
     }
 
     FixedToday today{QDateTime(QDate(2024, 6, 3), QTime(14, 25))};
@@ -169,7 +184,7 @@ TEST_F(DateFieldTest, arrowsStepThePartsWithClampAndBounds)
 {
     make(day(2024, 3, 31));
     focusByClick();
-    QTest::mouseClick(box(Part::month), Qt::LeftButton);
+    click(box(Part::month));
     stroke(Qt::Key_Down);
     EXPECT_EQ(value, day(2024, 2, 29));
     EXPECT_EQ(box(Part::day)->text(), "29"); // the day box shows the clamped day
@@ -177,7 +192,7 @@ TEST_F(DateFieldTest, arrowsStepThePartsWithClampAndBounds)
 
     value = day(2100, 5, 1);
     rebuild();
-    QTest::mouseClick(box(Part::year), Qt::LeftButton);
+    click(box(Part::year));
     calls.clear();
     stroke(Qt::Key_Up);
     EXPECT_EQ(value, day(2100, 5, 1));
@@ -188,7 +203,7 @@ TEST_F(DateFieldTest, typedYearsApplyWithinTheirRangeOnly)
 {
     make(day(2024, 2, 29));
     focusByClick();
-    QTest::mouseClick(box(Part::year), Qt::LeftButton);
+    click(box(Part::year));
     box(Part::year)->selectAll();
     type("2023");
     EXPECT_EQ(value, day(2023, 2, 28));
@@ -219,7 +234,7 @@ TEST_F(DateFieldTest, aSecondDigitMakingTheDayInvalidGoesBackAndReports)
 
     // Month 13 likewise; a single 1 applies January at once.
     calls.clear();
-    QTest::mouseClick(box(Part::month), Qt::LeftButton);
+    click(box(Part::month));
     box(Part::month)->selectAll();
     type("13");
     EXPECT_EQ(calls, QStringList({"changed 2024-01-15", "changed 2024-04-15"}));
@@ -229,6 +244,7 @@ TEST_F(DateFieldTest, tabIntoTheFieldSelectsTheDayBoxAndTabOutLeavesOnce)
 {
     make(day(2024, 11, 5));
     QTest::keyPress(before, Qt::Key_Tab);
+    settleEvents();
     EXPECT_TRUE(hasFocus);
     EXPECT_TRUE(field->isEditing());
     // The release of that Tab reaches the day box within 150 ms: it does not move on.
@@ -250,7 +266,7 @@ TEST_F(DateFieldTest, tabIntoTheFieldSelectsTheDayBoxAndTabOutLeavesOnce)
 
     // From the month box the Tab release leaves at once.
     focusByClick();
-    QTest::mouseClick(box(Part::month), Qt::LeftButton);
+    click(box(Part::month));
     calls.clear();
     stroke(Qt::Key_Tab);
     EXPECT_TRUE(after->hasFocus());
@@ -288,7 +304,6 @@ TEST_F(DateFieldTest, enterOpensTheCalendarAndItsResultIsApplied)
     focusByClick();
     calendarAnswer = {ModalDialogActionResults::ok, YearPeriods::quarter, day(2024, 12, 24)};
     stroke(Qt::Key_Return);
-    QCoreApplication::processEvents();
     EXPECT_EQ(calls, QStringList({"calendar 2024-11-05 YearPeriods.month",
                                   "period YearPeriods.quarter", "changed 2024-12-24"}));
 
@@ -296,13 +311,11 @@ TEST_F(DateFieldTest, enterOpensTheCalendarAndItsResultIsApplied)
     calls.clear();
     calendarAnswer = {ModalDialogActionResults::ok, YearPeriods::year, day(2024, 12, 24)};
     stroke(Qt::Key_Enter);
-    QCoreApplication::processEvents();
     EXPECT_EQ(calls,
               QStringList({"calendar 2024-12-24 YearPeriods.quarter", "period YearPeriods.year"}));
     calls.clear();
     calendarAnswer = {};
     stroke(Qt::Key_Return);
-    QCoreApplication::processEvents();
     EXPECT_EQ(calls, QStringList({"calendar 2024-12-24 YearPeriods.year"}));
 }
 
@@ -313,9 +326,7 @@ TEST_F(DateFieldTest, withoutKeyboardEntryATapOnTheFocusedFieldOpensTheCalendar)
     EXPECT_TRUE(hasFocus);
     EXPECT_FALSE(field->isEditing());
     calendarAnswer = {ModalDialogActionResults::ok, YearPeriods::month, Today::now()};
-    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(60, field->height() / 2));
-    clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
-    QCoreApplication::processEvents();
+    click(field, QPoint(60, field->height() / 2));
     EXPECT_EQ(calls, QStringList({"calendar 2024-11-05 YearPeriods.month", "changed 2024-06-03"}));
     EXPECT_EQ(value, Today::now()); // "Aujourd'hui" and OK: the moment itself
 }
@@ -325,12 +336,8 @@ TEST_F(DateFieldTest, aDisabledFieldPassesTheFocusOnWithoutCalendarOrTooltip)
     make(day(2024, 11, 5), true, false);
     EXPECT_EQ(field->calendarButton()->options().tooltip, "");
     EXPECT_EQ(field->dateText()->options().textColor, 0xFF8C8C8Cu);
-    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(60, field->height() / 2));
-    clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
-    ZuIcon *icon = field->calendarButton();
-    QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
-    clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
-    QCoreApplication::processEvents();
+    click(field, QPoint(60, field->height() / 2));
+    click(field->calendarButton());
     EXPECT_TRUE(after->hasFocus());
     EXPECT_FALSE(hasFocus);
     EXPECT_FALSE(calls.contains("calendar 2024-11-05 YearPeriods.month"));

@@ -1,3 +1,4 @@
+#include "DatesTestSupport.h"
 #include "tests/widgets/KitTestSupport.h"
 
 #include "common/widgets/calendar/Today.h"
@@ -47,6 +48,7 @@ protected:
                          [this](const QDateTime &d) { calls << "end " + d.toString("MM-dd"); },
                          YearPeriods::month, options),
                      QSize(500, 80));
+        settleEvents();
         return span;
     }
     // Picks `day` in a half's calendar (the stand-in answers with it).
@@ -56,7 +58,7 @@ protected:
         ZuIcon *icon = half->calendarButton();
         QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
         clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
-        QCoreApplication::processEvents();
+        settleEvents();
     }
 
     FixedToday today{at(6, 3, QTime(9, 0))};

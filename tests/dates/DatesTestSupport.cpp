@@ -28,3 +28,11 @@ void releaseAt(QWidget *widget, QPoint at)
 {
     send(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
 }
+
+void settleEvents()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}

@@ -23,3 +23,7 @@ private:
 void pressAt(QWidget *widget, QPoint at);
 void moveTo(QWidget *widget, QPoint at);
 void releaseAt(QWidget *widget, QPoint at);
+
+// Runs what the event loop has pending: the fields' deferred builds, queued coroutine
+// resumptions and deferred deletions.
+void settleEvents();

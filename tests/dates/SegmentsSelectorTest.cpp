@@ -1,6 +1,8 @@
 #include "DatesTestSupport.h"
 #include "tests/widgets/KitTestSupport.h"
 
+#include "common/widgets/dialogs/DialogCheckRows.h"
+#include "common/widgets/dialogs/ZuSwitch.h"
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/gfx/skiaDraw.h"
 #include "common/widgets/input/segments/SegmentsBooleanSelector.h"
@@ -214,6 +216,38 @@ TEST_F(SegmentsSelectorTest, yesNoSelectorThumbIsGreyOnNonAndGreenOnOui)
     EXPECT_TRUE(yesNo->value());
     EXPECT_EQ(pixelAt(yesNo, oui + QPoint(3, 2)), SegmentsBooleanSelector::yesThumbColor);
     EXPECT_EQ(pixelAt(yesNo, non + QPoint(3, 2)), SegmentsSelector::backgroundColor);
+}
+
+TEST_F(SegmentsSelectorTest, dialogCheckRowsShowTheYesNoSelectorForTheNonSwitchKind)
+{
+    auto asSwitch = std::make_shared<dialogCheckOption>(
+        dialogCheckOption{.title = "Tout supprimer", .name = "deleteall"});
+    auto asSegments = std::make_shared<dialogCheckOption>(
+        dialogCheckOption{.title = "Garder les clients",
+                          .name = "keep",
+                          .widget = DialogCheckOptionWidget::segmentswidget,
+                          .onCheckWarning = "Attention"});
+    QStringList changes;
+    auto *rows = place(new DialogCheckRows({asSwitch, asSegments},
+                                           [&](dialogCheckOption &option, bool value) {
+                                               changes << option.name + (value ? "=1" : "=0");
+                                           }),
+                       QSize(400, 120));
+    ASSERT_EQ(rows->rows().size(), 2);
+    EXPECT_NE(qobject_cast<ZuSwitch *>(rows->rows()[0].control), nullptr);
+    auto *yesNo = qobject_cast<SegmentsBooleanSelector *>(rows->rows()[1].control);
+    ASSERT_NE(yesNo, nullptr);
+    EXPECT_FALSE(yesNo->value());
+
+    ZuSlidingSegmentedControl *control = yesNo->selector()->slidingControl();
+    QTest::mouseClick(control, Qt::LeftButton, {}, control->segmentRect(true).center().toPoint());
+    EXPECT_TRUE(asSegments->value);
+    EXPECT_EQ(changes, QStringList({"keep=1"}));
+
+    asSegments->value = false;
+    rows->refresh({});
+    EXPECT_FALSE(yesNo->value());
+    EXPECT_EQ(yesNo->selector()->slidingControl()->groupValue(), QVariant(false));
 }
 
 } // namespace

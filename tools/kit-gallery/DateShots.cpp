@@ -43,15 +43,25 @@ QWidget *calendarDialogFrame(YearPeriods period)
     return dialogs.back()->frame();
 }
 
+// Dates show in the application's French; the gallery's own locale comes back with the shot.
+template <typename Make> QWidget *inFrench(Make make)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QWidget *widget = make();
+    QObject::connect(widget, &QObject::destroyed, [previous] { QLocale::setDefault(previous); });
+    return widget;
+}
+
 // A date field of a form in global focus mode: at rest, or holding the form's focus flag.
 QWidget *dateField(bool focused, bool enabled = true, bool error = false)
 {
-    // The application shows dates in French.
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    auto *field = new ZuInputDateDesktopPicker(
-        InputDecorationTypes::desktopsmall, true, enabled, error, QStringLiteral("Date incorrecte"),
-        true, focused, shotDay, QStringLiteral("Date de naissance"), {}, {}, {},
-        YearPeriods::month);
+    auto *field = static_cast<ZuInputDateDesktopPicker *>(inFrench([&] {
+        return new ZuInputDateDesktopPicker(InputDecorationTypes::desktopsmall, true, enabled,
+                                            error, QStringLiteral("Date incorrecte"), true, focused,
+                                            shotDay, QStringLiteral("Date de naissance"), {}, {},
+                                            {}, YearPeriods::month);
+    }));
     field->setFixedWidth(220);
     // The shot's window would give the field its focus (and the form's flag with it).
     if (!focused)
@@ -93,26 +103,28 @@ void addDateShots(Gallery &g)
     g.add({QStringLiteral("date-field-error"), [] { return dateField(false, true, true); }});
 
     g.add({QStringLiteral("date-span-decorated-halves"), [] {
-               QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-               auto *span = new ZuInputDateSpanDesktopPicker(
-                   shotDay.addDays(-10), InputDecorationTypes::desktopsmall, true, shotDay,
-                   QStringLiteral("Début prestation"), QStringLiteral("Fin prestation"), {}, {},
-                   YearPeriods::month);
-               span->setFixedWidth(440);
-               return span;
+               return inFrench([] {
+                   auto *span = new ZuInputDateSpanDesktopPicker(
+                       shotDay.addDays(-10), InputDecorationTypes::desktopsmall, true, shotDay,
+                       QStringLiteral("Début prestation"), QStringLiteral("Fin prestation"), {}, {},
+                       YearPeriods::month);
+                   span->setFixedWidth(440);
+                   return span;
+               });
            }});
     g.add({QStringLiteral("date-span-search"), [] {
-               QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-               auto *span = new ZuInputDateSpanDesktopPicker(
-                   shotDay.addDays(-30), InputDecorationTypes::roundborder3, false, shotDay, {}, {},
-                   {}, {}, YearPeriods::month,
-                   {.decorationOnChild = false,
-                    .prefixBeginDatePadding = QMargins(0, 0, 8, 0),
-                    .prefixBeginDateVisible = true,
-                    .prefixEndDatePadding = QMargins(0, 0, 8, 0),
-                    .spaceBetweenDates = 30});
-               span->setFixedWidth(440);
-               return span;
+               return inFrench([] {
+                   auto *span = new ZuInputDateSpanDesktopPicker(
+                       shotDay.addDays(-30), InputDecorationTypes::roundborder3, false, shotDay, {},
+                       {}, {}, {}, YearPeriods::month,
+                       {.decorationOnChild = false,
+                        .prefixBeginDatePadding = QMargins(0, 0, 8, 0),
+                        .prefixBeginDateVisible = true,
+                        .prefixEndDatePadding = QMargins(0, 0, 8, 0),
+                        .spaceBetweenDates = 30});
+                   span->setFixedWidth(440);
+                   return span;
+               });
            }});
 
     g.add({QStringLiteral("month-calendar"), [] {

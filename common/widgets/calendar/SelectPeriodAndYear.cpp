@@ -1,6 +1,7 @@
 #include "common/widgets/calendar/SelectPeriodAndYear.h"
 
 #include "common/core/values/Date.h"
+#include "common/widgets/calendar/SelectEnumerationPicker.h"
 #include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/kit/Glyphs.h"
 
@@ -34,10 +35,15 @@ SelectPeriodAndYear::SelectPeriodAndYear(int maxYear, int minYear, int month,
     _previous = new ZuIcon(Glyphs::playArrow, arrowColor, arrowSize, arrow);
     _previous->setGlyphRotation(180);
     _next = new ZuIcon(Glyphs::playArrow, arrowColor, arrowSize, arrow);
-    _row->addWidget(_previous);
+    _periodPicker = new SelectEnumerationPicker(0, {});
+    _periodPicker->setFixedWidth(periodPickerWidth);
+    _yearPicker = new SelectEnumerationPicker(0, {});
+    _yearPicker->setFixedWidth(yearPickerWidth);
+    _row->addWidget(_previous, 0, Qt::AlignTop);
     _row->addSpacing(previousArrowGap);
-    // The period and year drop-downs sit between the arrows.
-    _row->addWidget(_next);
+    _row->addWidget(_periodPicker, 0, Qt::AlignTop);
+    _row->addWidget(_yearPicker, 0, Qt::AlignTop);
+    _row->addWidget(_next, 0, Qt::AlignTop);
 
     setOptions(maxYear, minYear, month, std::move(onChanged), padding, period, quarter, semester,
                year);
@@ -74,6 +80,27 @@ void SelectPeriodAndYear::rebuild()
     next.tooltip = incTooltip();
     next.onTap = [this] { inc(); };
     _next->setOptions(std::move(next));
+
+    KeyValueList periods;
+    for (const auto &[number, label] : periodValues())
+        periods.addKeyValue(QString::number(number), label);
+    _periodPicker->setVisible(_period != YearPeriods::year);
+    _periodPicker->setOptions(getPeriodValue(),
+                              [this](double number) {
+                                  setPeriodValue(static_cast<int>(number));
+                                  onChange();
+                              },
+                              {.keyValues = std::move(periods)});
+    QList<double> years;
+    for (int y : this->years())
+        years << y;
+    _yearPicker->setOptions(_year,
+                            [this](double number) {
+                                _year = static_cast<int>(number);
+                                rebuild();
+                                onChange();
+                            },
+                            {.values = std::move(years), .sortValues = false});
 }
 
 int SelectPeriodAndYear::periodMaximum() const

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QHBoxLayout;
+class SelectEnumerationPicker;
 class ZuIcon;
 
 // A one-line stepper over a period of a year: previous arrow, a drop-down of the months,
@@ -59,6 +60,8 @@ public:
 
     ZuIcon *previousArrow() const { return _previous; }
     ZuIcon *nextArrow() const { return _next; }
+    SelectEnumerationPicker *periodPicker() const { return _periodPicker; }
+    SelectEnumerationPicker *yearPicker() const { return _yearPicker; }
 
 private:
     void rebuild();
@@ -83,4 +86,6 @@ private:
     QHBoxLayout *_row = nullptr;
     ZuIcon *_previous = nullptr; // owned through the row
     ZuIcon *_next = nullptr;
+    SelectEnumerationPicker *_periodPicker = nullptr;
+    SelectEnumerationPicker *_yearPicker = nullptr;
 };

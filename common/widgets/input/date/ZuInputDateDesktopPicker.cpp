@@ -95,7 +95,7 @@ ZuInputDateDesktopPicker::ZuInputDateDesktopPicker(
                              onDoubleTap();
                      },
                  .onLongPress = [] {}});
-    rebuild();
+    buildNow();
 }
 
 ZuInputDateDesktopPicker::~ZuInputDateDesktopPicker()

@@ -68,7 +68,7 @@ ZuInputDateSpanDesktopPicker::ZuInputDateSpanDesktopPicker(
     row->addWidget(_gap);
     row->addWidget(_au, 0, Qt::AlignTop);
     row->addWidget(_end, 1, Qt::AlignTop);
-    rebuild();
+    buildNow();
 }
 
 ZuInputDateSpanDesktopPicker::~ZuInputDateSpanDesktopPicker() = default;
@@ -149,6 +149,9 @@ void ZuInputDateSpanDesktopPicker::build()
 
     buildHalf(_begin, true);
     buildHalf(_end, false);
+    // The halves show the span's values when the span has built.
+    _begin->flushBuild();
+    _end->flushBuild();
 
     // With a decoration on each half the row stands bare; else one frame holds both.
     setFrameLook({.decoration = o.decorationOnChild ? decoration().without() : decoration().get(),

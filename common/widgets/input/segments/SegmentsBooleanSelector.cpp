@@ -19,6 +19,19 @@ void SegmentsBooleanSelector::setOptions(bool value, std::function<void(bool)> o
     rebuild();
 }
 
+SegmentsSelector *SegmentsBooleanSelector::selector() const
+{
+    return _selector;
+}
+
+void SegmentsBooleanSelector::setValue(bool value)
+{
+    if (value == _value)
+        return;
+    _value = value;
+    rebuild();
+}
+
 void SegmentsBooleanSelector::rebuild()
 {
     SegmentsSelector::Items items{{false, QStringLiteral("Non"), noThumbColor},

@@ -20,8 +20,10 @@ public:
                             QWidget *parent = nullptr);
 
     void setOptions(bool value, std::function<void(bool)> onChanged);
+    // Shows `value` (the owner's rebuild with the same callback); nothing is reported.
+    void setValue(bool value);
     bool value() const { return _value; }
-    SegmentsSelector *selector() const { return _selector; }
+    SegmentsSelector *selector() const;
 
     QSize sizeHint() const override;
 
