@@ -40,7 +40,11 @@ QWidget *calendarDialogFrame(YearPeriods period)
     static std::vector<std::shared_ptr<DateCalendarPickerDialog>> dialogs;
     Today::setFixed(shotDay);
     dialogs.push_back(DateCalendarPickerDialog::create(shotDay.addDays(-3), period));
-    return dialogs.back()->frame();
+    CustomModalDialog *frame = dialogs.back()->frame();
+    // At its own size: the shot's window would be held within two thirds of the screen.
+    const int width = frame->sizeHint().width();
+    frame->setFixedSize(width, frame->heightForWidth(width));
+    return frame;
 }
 
 // Dates show in the application's French; the gallery's own locale comes back with the shot.

@@ -27,6 +27,8 @@ constexpr QRgb selectedCaptionColor = 0xFFFFFFFF;
 constexpr qreal captionSize = 12;
 constexpr int selectedWeight = 600;
 constexpr qreal boxRadius = 4;
+// Around the control inside its box: one pixel at the sides, and one above and below too when
+// the focus frame is drawn (the frame lies in that room).
 constexpr int boxPaddingX = 1;
 // Around the caption of a single item, inside its coloured box.
 constexpr QMargins singlePadding{5, 2, 5, 5};
@@ -236,18 +238,24 @@ QRect SegmentsSelector::boxRect() const
     else
         return QRect();
     return QRect(QPoint(outerPadding.left(), outerPadding.top()),
-                 QSize(inner.width() + 2 * boxPaddingX, inner.height()));
+                 QSize(inner.width() + 2 * boxPaddingX, inner.height() + 2 * boxPaddingY()));
+}
+
+int SegmentsSelector::boxPaddingY() const
+{
+    return _options.focusFrame ? 1 : 0;
 }
 
 void SegmentsSelector::placeChildren()
 {
     const QRect box = boxRect();
     if (_control)
-        _control->setGeometry(box.left() + boxPaddingX, box.top(), box.width() - 2 * boxPaddingX,
-                              box.height());
+        _control->setGeometry(
+            box.adjusted(boxPaddingX, boxPaddingY(), -boxPaddingX, -boxPaddingY()));
     if (_single)
-        _single->setGeometry(QRect(box.topLeft() + QPoint(boxPaddingX, 0), _single->sizeHint())
-                                 .translated(segmentPadding.left(), segmentPadding.top()));
+        _single->setGeometry(
+            QRect(box.topLeft() + QPoint(boxPaddingX, boxPaddingY()), _single->sizeHint())
+                .translated(segmentPadding.left(), segmentPadding.top()));
 }
 
 QSize SegmentsSelector::sizeHint() const

@@ -88,6 +88,7 @@ private:
     void setFocusState(bool value);
     void placeChildren();
     QRect boxRect() const;
+    int boxPaddingY() const;
 
     Items _items;
     ChangedCallback _onChanged;
