@@ -44,4 +44,7 @@ inline constexpr int contentFadeMs = 470;
 inline constexpr qreal dimmedOpacity = 0.2;
 inline constexpr qreal separatorInset = 6;
 inline constexpr QRgb separatorColor = 0x4D8E8E93;
+
+// Restarts `animation` from `from` to `to` (or jumps there when animations are immediate).
+void animateTo(QVariantAnimation *animation, qreal from, qreal to);
 } // namespace sliding
