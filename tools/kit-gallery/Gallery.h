@@ -57,4 +57,6 @@ void addFeedbackShots(Gallery &gallery);
 void addGlyphSheet(Gallery &gallery);
 void addDialogShots(Gallery &gallery);
 void addMenuShots(Gallery &gallery);
+void addGridShots(Gallery &gallery);
 void addInputShots(Gallery &gallery);
+void addChartShots(Gallery &gallery);

@@ -38,7 +38,9 @@ int main(int argc, char **argv)
     addGlyphSheet(gallery);
     addDialogShots(gallery);
     addMenuShots(gallery);
+    addGridShots(gallery);
     addInputShots(gallery);
+    addChartShots(gallery);
 
     const int written = gallery.render();
     if (written < 0) {

@@ -159,4 +159,66 @@ void TextBlock::paint(QPainter &painter, const QRectF &rect) const
     painter.restore();
 }
 
+PreparedText::PreparedText(const TextBlock &block, const QRectF &rect)
+    : _font(block.style.toFont())
+    , _color(block.style.color)
+    , _rect(rect)
+{
+    if (block.text.isEmpty() || rect.width() <= 0 || qAlpha(_color) == 0)
+        return;
+    const QFontMetricsF metrics(_font);
+    const auto shape = [this](const QString &text) {
+        QStaticText shaped(text);
+        shaped.setTextFormat(Qt::PlainText);
+        shaped.prepare(QTransform(), _font);
+        return shaped;
+    };
+    const auto place = [&](QStaticText shaped, qreal y) {
+        const qreal width = shaped.size().width();
+        qreal x = rect.left();
+        if (block.align & Qt::AlignRight)
+            x = rect.right() - width;
+        else if (block.align & Qt::AlignHCenter)
+            x = rect.left() + (rect.width() - width) / 2;
+        _clip = _clip || x < rect.left() - 0.5 || x + width > rect.right() + 0.5;
+        _lines.push_back({QPointF(x, y), std::move(shaped)});
+    };
+    if (!block.wrap) {
+        // One line: shaped once, and once more only when it has to be cut.
+        QString text = block.text;
+        text.replace(u'\n', u' ');
+        QStaticText shaped = shape(text);
+        if (shaped.size().width() > rect.width() + 0.01)
+            shaped = shape(metrics.elidedText(text, Qt::ElideRight, rect.width()));
+        place(std::move(shaped), rect.top());
+        _clip = _clip || metrics.height() > rect.height() + 0.5;
+        return;
+    }
+    const Lines lines = breakLines(block, _font, rect.width());
+    qreal y = rect.top();
+    for (qsizetype i = 0; i < lines.texts.size(); ++i) {
+        QString text = lines.texts[i];
+        if (lines.overflows && i == lines.texts.size() - 1)
+            text = metrics.elidedText(text, Qt::ElideRight, rect.width());
+        place(shape(text), y);
+        y += metrics.height();
+    }
+    _clip = _clip || y > rect.bottom() + 0.5;
+}
+
+void PreparedText::paint(QPainter &painter) const
+{
+    if (_lines.empty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (_clip)
+        painter.setClipRect(_rect, Qt::IntersectClip);
+    painter.setFont(_font);
+    painter.setPen(QColor::fromRgba(_color));
+    for (const Line &line : _lines)
+        painter.drawStaticText(line.position, line.text);
+    painter.restore();
+}
+
 } // namespace gfx

@@ -51,8 +51,10 @@ inline constexpr Glyph cloudOff{0xe2c1};
 inline constexpr Glyph receipt{0xe8b0};
 inline constexpr Glyph home{0xe88a};
 inline constexpr Glyph logout{0xe9ba};
+inline constexpr Glyph send{0xe163};
+inline constexpr Glyph checkCircle{0xe86c};
+inline constexpr Glyph howToReg{0xe174}; // registration
 inline constexpr Glyph cancel{0xe5c9};       // cross in a circle
-inline constexpr Glyph checkCircle{0xe86c};  // check in a circle
 inline constexpr Glyph networkCheck{0xe640}; // network check
 inline constexpr Glyph apps{0xe5c3};         // grid of squares
 inline constexpr Glyph layers{0xe53b};       // stacked layers
