@@ -56,6 +56,8 @@ CustomModalDialog::CustomModalDialog(QWidget *body, ModalDialogActionButtons act
 
     _scroll = new QScrollArea(this);
     _scroll->setFrameShape(QFrame::NoFrame);
+    // The keyboard focus goes to the form's fields, not to the scrolling.
+    _scroll->setFocusPolicy(Qt::NoFocus);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setWidgetResizable(true);
     _scroll->viewport()->setAutoFillBackground(false);
