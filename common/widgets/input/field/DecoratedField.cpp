@@ -162,6 +162,19 @@ void DecoratedField::watchDoubleClicks(QWidget *child)
         child->installEventFilter(this);
 }
 
+namespace {
+// Whether `w` is a relay field or lies inside one: handing the focus to it would only bounce.
+bool insideRelay(const QWidget *w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (const auto *field = qobject_cast<const DecoratedField *>(w);
+            field && field->relaysFocus())
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 void DecoratedField::setRelaysFocus(bool relays)
 {
     _relaysFocus = relays;
@@ -184,7 +197,7 @@ void DecoratedField::handFocusOn()
          w != start; w = backwards ? w->previousInFocusChain() : w->nextInFocusChain()) {
         if (w == this || isAncestorOf(w))
             continue;
-        if (auto *field = qobject_cast<DecoratedField *>(w); field && field->relaysFocus())
+        if (insideRelay(w))
             continue;
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() &&
             !w->focusProxy()) {
@@ -235,6 +248,8 @@ bool DecoratedField::event(QEvent *event)
 
 bool DecoratedField::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn)
+        _cameByBacktab = static_cast<QFocusEvent *>(event)->reason() == Qt::BacktabFocusReason;
     if (event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (const auto onDoubleTap = _gesture->options().onDoubleTap)
