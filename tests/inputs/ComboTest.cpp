@@ -246,6 +246,23 @@ TEST_F(ComboTest, aDisabledComboIsGreyAndHandsTheFocusOn)
     EXPECT_EQ(combo->frameLook().decoration.fillColor, 0xFFFAFAFAu);
 }
 
+TEST_F(ComboTest, aDoubleClickIsReportedOnceEnabledOrNot)
+{
+    for (bool enabled : {true, false}) {
+        int doubleTaps = 0;
+        Owner owner{.text = "Rue",
+                    .options = {.enabled = enabled, .onDoubleTap = [&] { ++doubleTaps; }}};
+        auto *input = show(owner.make(), {10, 10});
+        doubleClick(input->combo()->textView(), input->combo()->textView()->rect().center());
+        settle();
+        EXPECT_EQ(doubleTaps, 1) << enabled;
+        // Let the list the first click opened close again.
+        if (auto *popup = input->combo()->anchor()->popup())
+            popup->close();
+        settle();
+    }
+}
+
 TEST_F(ComboTest, theErrorLineShowsTheCurrentText)
 {
     Owner owner{.options = {.error = true, .errorText = "Donnée obligatoire"}};

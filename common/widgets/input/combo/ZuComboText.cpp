@@ -182,11 +182,6 @@ void ZuComboText::build()
     menu.multiLinesItemsText = false;
     menu.rowContentPadding = QMargins(5, 0, 5, 0);
     menu.rowHeight = rowHeight;
-    if (p.onDoubleTap)
-        menu.onDoubleTapChild = [this] {
-            if (const auto onDoubleTap = _params.onDoubleTap)
-                onDoubleTap();
-        };
     menu.onShowMenu = [this] {
         _forceOpen = false;
         _listOpen = true;

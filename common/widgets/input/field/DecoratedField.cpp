@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <utility>
+
 DecoratedField::DecoratedField(vellInputDecoration::Args decoration, QWidget *parent)
     : QWidget(parent)
     , _decoration(std::move(decoration))
@@ -236,6 +238,9 @@ bool DecoratedField::event(QEvent *event)
     default:
         break;
     }
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        event == std::exchange(_doubleClickSeen, nullptr))
+        return QWidget::event(event);
     if (_gesture && _gesture->handleEvent(event))
         return true;
     const bool handled = QWidget::event(event);
@@ -251,7 +256,10 @@ bool DecoratedField::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn)
         _cameByBacktab = static_cast<QFocusEvent *>(event)->reason() == Qt::BacktabFocusReason;
     if (event->type() == QEvent::MouseButtonDblClick &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+        event != _doubleClickSeen) {
+        // Reported once: the same event may come on to this field if the child ignores it.
+        _doubleClickSeen = event;
         if (const auto onDoubleTap = _gesture->options().onDoubleTap)
             onDoubleTap();
     }

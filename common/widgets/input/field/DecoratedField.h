@@ -116,4 +116,5 @@ private:
     bool _cameByBacktab = false;
     bool _relaysFocus = false;
     int _lastHeight = -1;
+    const QEvent *_doubleClickSeen = nullptr;
 };
