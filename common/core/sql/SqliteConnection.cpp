@@ -97,19 +97,23 @@ int SqliteConnection::onProgress(void *connection)
 SqliteConnection::Work::Work(SqliteConnection &connection, std::chrono::nanoseconds &spent)
     : _connection(connection)
     , _spent(spent)
-    , _start(std::chrono::steady_clock::now())
+    , _timed(connection._statementDeadline.count() > 0)
 {
     _connection._deadlinePassed = false;
-    if (_connection._statementDeadline.count() > 0) {
-        const std::chrono::nanoseconds left = _connection._statementDeadline - _spent;
-        // A run already past its deadline is stopped at the first check.
-        _connection._workDeadline.store(steadyNow() + std::max<std::int64_t>(left.count(), 1),
-                                        std::memory_order_relaxed);
-    }
+    // Without a deadline nothing is measured: no clock read per row.
+    if (!_timed)
+        return;
+    _start = std::chrono::steady_clock::now();
+    const std::chrono::nanoseconds left = _connection._statementDeadline - _spent;
+    // A run already past its deadline is stopped at the first check.
+    _connection._workDeadline.store(steadyNow() + std::max<std::int64_t>(left.count(), 1),
+                                    std::memory_order_relaxed);
 }
 
 SqliteConnection::Work::~Work()
 {
+    if (!_timed)
+        return;
     _connection._workDeadline.store(0, std::memory_order_relaxed);
     _spent += std::chrono::steady_clock::now() - _start;
 }

@@ -86,9 +86,9 @@ public:
     [[noreturn]] void throwError(int code, const QString &statement = {}) const;
 
     // One call into SQLite on behalf of a statement run that has already worked `spent`:
-    // arms the deadline for the rest of the run while it lasts, and adds its own time to
-    // `spent` when it ends. Made by SqliteStatement::step and executeScript around
-    // sqlite3_step.
+    // while the connection has a deadline, arms it for the rest of the run while the call
+    // lasts and adds the call's time to `spent` when it ends. Made by SqliteStatement::step
+    // and executeScript around sqlite3_step.
     class Work
     {
     public:
@@ -100,6 +100,7 @@ public:
     private:
         SqliteConnection &_connection;
         std::chrono::nanoseconds &_spent;
+        bool _timed;
         std::chrono::steady_clock::time_point _start;
     };
 

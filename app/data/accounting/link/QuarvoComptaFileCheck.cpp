@@ -83,6 +83,28 @@ QString missingColumn(SqliteConnection &connection, const TableColumns &wanted)
     return {};
 }
 
+// The tables named after FROM or JOIN in `texts`, upper-cased, each once, in order.
+QStringList tablesOf(const QStringList &texts)
+{
+    // A name after FROM or JOIN, bracketed or bare; one followed by "(" is a table-valued
+    // function (json_each), a "(" alone a sub-query.
+    static const QRegularExpression named(
+        QStringLiteral(R"(\b(?:FROM|JOIN)\s+(?:\[([^\]]+)\]|([A-Za-z_]\w*))(\s*\()?)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList names;
+    for (const QString &text : texts) {
+        for (const QRegularExpressionMatch &match : named.globalMatch(text)) {
+            if (match.hasCaptured(3))
+                continue;
+            const QString name =
+                (match.hasCaptured(1) ? match.captured(1) : match.captured(2)).toUpper();
+            if (!names.contains(name))
+                names.append(name);
+        }
+    }
+    return names;
+}
+
 } // namespace
 
 QStringList statements()
@@ -128,28 +150,13 @@ QStringList statements()
 
 QStringList tables()
 {
-    // A name after FROM or JOIN, bracketed or bare; one followed by "(" is a table-valued
-    // function (json_each), a "(" alone a sub-query.
-    static const QRegularExpression named(
-        QStringLiteral(R"(\b(?:FROM|JOIN)\s+(?:\[([^\]]+)\]|([A-Za-z_]\w*))(\s*\()?)"),
-        QRegularExpression::CaseInsensitiveOption);
-    QStringList names;
-    for (const QString &text : statements()) {
-        for (const QRegularExpressionMatch &match : named.globalMatch(text)) {
-            if (match.hasCaptured(3))
-                continue;
-            const QString name =
-                (match.hasCaptured(1) ? match.captured(1) : match.captured(2)).toUpper();
-            if (!names.contains(name))
-                names.append(name);
-        }
-    }
-    return names;
+    return tablesOf(statements());
 }
 
 QString problem(SqliteConnection &connection)
 {
-    for (const QString &table : tables()) {
+    const QStringList texts = statements();
+    for (const QString &table : tablesOf(texts)) {
         const QString kind = kindOf(connection, table);
         if (kind.isEmpty())
             return QStringLiteral("no table %1").arg(table);
@@ -161,7 +168,7 @@ QString problem(SqliteConnection &connection)
         if (!column.isEmpty())
             return QStringLiteral("no column %1 in %2").arg(column, family.table);
     }
-    for (const QString &text : statements()) {
+    for (const QString &text : texts) {
         try {
             const SqliteStatement prepared(connection, text);
         } catch (const SqlError &error) {
