@@ -25,8 +25,7 @@ bool valueWithin(const nlohmann::ordered_json &value, int maxDepth = limit);
 
 // The decoded text, or nothing with the reason in `error` (when given): nested deeper than
 // `limit`, or not JSON (the parser's message, which may quote a few characters of the text).
-template <class Json>
-std::optional<Json> parse(QByteArrayView utf8, QString *error = nullptr)
+template <class Json> std::optional<Json> parse(QByteArrayView utf8, QString *error = nullptr)
 {
     if (!within(utf8)) {
         if (error)
