@@ -46,9 +46,11 @@ struct Owner
         field = new ZuInputText(type, value, onChanged(), withCallbacks(options));
         return field;
     }
+    // The owner's rebuild, and the event loop's turn that builds the field.
     void rebuild(T type = T::desktopsmall)
     {
         field->setOptions(type, value, onChanged(), withCallbacks(options));
+        settle();
     }
 };
 
@@ -176,6 +178,24 @@ TEST_F(ZuInputTextTest, aDisabledFieldIsAGreyDisplayThatReenablingRestores)
     EXPECT_FALSE(hidden->eyeToggle()->isVisible());
 }
 
+TEST_F(ZuInputTextTest, aDoubleClickAnywhereIsReportedOnceEnabledOrNot)
+{
+    for (bool enabled : {true, false}) {
+        int doubleTaps = 0;
+        Owner owner{.value = "Dupont",
+                    .options = {.enabled = enabled, .onDoubleTap = [&] { ++doubleTaps; }}};
+        auto *field = show(owner.make());
+        QWidget *content = enabled ? static_cast<QWidget *>(field->editor())
+                                   : static_cast<QWidget *>(field->readOnlyText());
+        doubleClick(content, content->rect().center());
+        settle();
+        EXPECT_EQ(doubleTaps, 1) << enabled;
+        doubleClick(field, QPoint(3, field->frameGeometry().container.center().y()));
+        settle();
+        EXPECT_EQ(doubleTaps, 2) << enabled;
+    }
+}
+
 TEST_F(ZuInputTextTest, aDisabledFieldPassesTheFocusOn)
 {
     auto *before = show(new QLineEdit, {0, 0});
@@ -204,6 +224,7 @@ TEST_F(ZuInputTextTest, thePasswordHidesAgainTenSecondsAfterTheFirstReveal)
         QTest::mouseClick(field->eyeToggle(), Qt::LeftButton, {},
                           field->eyeToggle()->rect().center());
         clock().advance(wait);
+        settle();
     };
     tapEye(); // 0 s: revealed
     EXPECT_FALSE(field->isObscured());
@@ -217,6 +238,7 @@ TEST_F(ZuInputTextTest, thePasswordHidesAgainTenSecondsAfterTheFirstReveal)
     clock().advance(4999);
     EXPECT_FALSE(field->isObscured());
     clock().advance(1); // 10 s: the first reveal's timer hides it
+    settle();
     EXPECT_TRUE(field->isObscured());
     EXPECT_EQ(field->editor()->echoMode(), QLineEdit::Password);
 }

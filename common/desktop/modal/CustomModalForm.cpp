@@ -19,6 +19,7 @@ QScrollArea *transparentScrollArea(QWidget *parent)
 {
     auto *area = new QScrollArea(parent);
     area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setWidgetResizable(true);
     area->setAutoFillBackground(false);
@@ -49,8 +50,11 @@ CustomModalForm::CustomModalForm(QWidget *body, QMargins bodyMargin, QWidget *pa
     if (_body)
         layout->addWidget(_body);
     _bodyBox->setWidget(_bodyContent);
+    // The scroll areas fill their widgets with the window colour; the frame paints its own.
+    _bodyContent->setAutoFillBackground(false);
     _bodyContent->installEventFilter(this);
     _frameScroll->setWidget(_bodyBox);
+    _bodyBox->setAutoFillBackground(false);
     _outline = new FrameOutline(accent, radius, this);
 }
 

@@ -46,6 +46,17 @@ constexpr Entry g_table[] = {
     {"receipt", receipt},
     {"home", home},
     {"logout", logout},
+    {"send", send},
+    {"checkCircle", checkCircle},
+    {"howToReg", howToReg},
+    {"cancel", cancel},
+    {"networkCheck", networkCheck},
+    {"apps", apps},
+    {"layers", layers},
+    {"dateRange", dateRange},
+    {"equalizer", equalizer},
+    {"playArrow", playArrow},
+    {"today", today},
     {"faEye", faEye},
     {"faTimes", faTimes},
     {"faCheck", faCheck},
@@ -69,6 +80,8 @@ constexpr Entry g_table[] = {
     {"faRefresh", faRefresh},
     {"faSave", faSave},
     {"faCode", faCode},
+    {"faEyeSlash", faEyeSlash},
+    {"faBan", faBan},
 };
 } // namespace
 

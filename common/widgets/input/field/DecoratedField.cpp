@@ -3,12 +3,15 @@
 #include "common/widgets/gesture/GestureCore.h"
 #include "common/widgets/input/decoration/vellInputUtils.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+
+#include <utility>
 
 DecoratedField::DecoratedField(vellInputDecoration::Args decoration, QWidget *parent)
     : QWidget(parent)
@@ -30,21 +33,36 @@ DecoratedField::DecoratedField(vellInputDecoration::Args decoration, QWidget *pa
 
 DecoratedField::~DecoratedField() = default;
 
+namespace {
+const QEvent::Type buildEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+}
+
 void DecoratedField::rebuild()
 {
+    if (_buildPending)
+        return;
+    _buildPending = true;
+    QCoreApplication::postEvent(this, new QEvent(buildEvent));
+}
+
+void DecoratedField::flushBuild()
+{
+    if (_buildPending)
+        buildNow();
+}
+
+void DecoratedField::buildNow()
+{
     if (_building) {
-        _rebuildAgain = true;
+        rebuild();
         return;
     }
+    _buildPending = false;
     QPointer<DecoratedField> alive(this);
     _building = true;
-    do {
-        _rebuildAgain = false;
-        build();
-        if (!alive)
-            return;
-    } while (_rebuildAgain);
-    _building = false;
+    build();
+    if (alive)
+        _building = false;
 }
 
 void DecoratedField::setFrameLook(FieldFrameLook look)
@@ -146,6 +164,19 @@ void DecoratedField::watchDoubleClicks(QWidget *child)
         child->installEventFilter(this);
 }
 
+namespace {
+// Whether `w` is a relay field or lies inside one: handing the focus to it would only bounce.
+bool insideRelay(const QWidget *w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (const auto *field = qobject_cast<const DecoratedField *>(w);
+            field && field->relaysFocus())
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 void DecoratedField::setRelaysFocus(bool relays)
 {
     _relaysFocus = relays;
@@ -168,7 +199,7 @@ void DecoratedField::handFocusOn()
          w != start; w = backwards ? w->previousInFocusChain() : w->nextInFocusChain()) {
         if (w == this || isAncestorOf(w))
             continue;
-        if (auto *field = qobject_cast<DecoratedField *>(w); field && field->relaysFocus())
+        if (insideRelay(w))
             continue;
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() &&
             !w->focusProxy()) {
@@ -183,6 +214,10 @@ void DecoratedField::handFocusOn()
 
 bool DecoratedField::event(QEvent *event)
 {
+    if (event->type() == buildEvent) {
+        flushBuild();
+        return true;
+    }
     switch (event->type()) {
     case QEvent::Enter:
         _look.hovered = true;
@@ -203,6 +238,9 @@ bool DecoratedField::event(QEvent *event)
     default:
         break;
     }
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        event == std::exchange(_doubleClickSeen, nullptr))
+        return QWidget::event(event);
     if (_gesture && _gesture->handleEvent(event))
         return true;
     const bool handled = QWidget::event(event);
@@ -215,8 +253,13 @@ bool DecoratedField::event(QEvent *event)
 
 bool DecoratedField::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn)
+        _cameByBacktab = static_cast<QFocusEvent *>(event)->reason() == Qt::BacktabFocusReason;
     if (event->type() == QEvent::MouseButtonDblClick &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+        event != _doubleClickSeen) {
+        // Reported once: the same event may come on to this field if the child ignores it.
+        _doubleClickSeen = event;
         if (const auto onDoubleTap = _gesture->options().onDoubleTap)
             onDoubleTap();
     }
