@@ -37,10 +37,10 @@ public:
     }
 
     qint64 offered() const { return _result.offered; }
-    QString select(bool sumsOnce) const
+    QString select(QuarvoComptaInvoiceForm form) const
     {
         QuarvoComptaAccountingDocumentDataSet invoices;
-        invoices.sumsOnce = sumsOnce;
+        invoices.form = form;
         return invoices.getCommand(invoices.defaultFilters, invoices.filter, invoices.orderBy,
                                    invoices.tableOnly);
     }
@@ -107,12 +107,12 @@ void BM_AccountingFileCheck(benchmark::State &state)
         benchmark::DoNotOptimize(QuarvoComptaFileCheck::problem(*QuarvoCompta::database));
 }
 
-// The same SELECT with sqlite3_step, every column read in its stored type; argument 1: in
-// levels (the list's own), 0: the single query.
+// The same SELECT with sqlite3_step, every column read in its stored type; the argument is
+// the form (0 single query, 1 levels, 2 set-based).
 void BM_OfferedInvoiceSelectRaw(benchmark::State &state)
 {
     Fixture &fixture = Fixture::instance();
-    const QByteArray sql = fixture.select(state.range(0) == 1).toUtf8();
+    const QByteArray sql = fixture.select(QuarvoComptaInvoiceForm(state.range(0))).toUtf8();
     sqlite3 *db = QuarvoCompta::database->handle();
     for (auto _ : state) {
         sqlite3_stmt *statement = nullptr;
@@ -149,7 +149,7 @@ void BM_OfferedInvoiceSelectRaw(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_OfferedInvoiceSelectRaw)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_OfferedInvoiceSelectRaw)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_OfferedInvoiceList)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_OfferedInvoiceListVariants)
     ->Args({5000, 1})
