@@ -150,6 +150,16 @@ QString QuarvoComptaAccountingDocumentDataSet::figuresCommand() const
     return QuarvoComptaInvoiceSets::figures(setsQuery(defaultFilters, filter, false));
 }
 
+QString QuarvoComptaAccountingDocumentDataSet::orderCommand() const
+{
+    QuarvoComptaCommand documents = command(defaultFilters, filter, false);
+    documents.select = QStringLiteral("SELECT [BOOKDOCUMENT].[Id]");
+    documents.from = Sql::documentsFrom(namesLines(filter));
+    return documents.build(false, false) +
+           QStringLiteral("ORDER BY [BOOKDOCUMENT].[DocumentDate], [BOOKDOCUMENT].[DocumentNo], "
+                          "[BOOKDOCUMENT].[Id]");
+}
+
 QuarvoComptaInvoiceFigures QuarvoComptaAccountingDocumentDataSet::figures()
 {
     QuarvoComptaInvoiceFigures result;

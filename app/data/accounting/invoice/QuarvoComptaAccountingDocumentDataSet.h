@@ -79,6 +79,10 @@ public:
     QuarvoComptaInvoiceFigures figures();
     // Its statement, whose placeholders take commandArguments().
     QString figuresCommand() const;
+    // The Ids of the documents the list chooses from (by its conditions on stored columns and
+    // joined rows), in the list's order (DocumentDate, DocumentNo, Id): the order of any of its
+    // rows among the others. Its placeholders take commandArguments().
+    QString orderCommand() const;
 
     // After URSSAF accepted the payment request made from invoice `invoiceId`: reads it
     // through the default conditions (so only while it is still offered) and writes
