@@ -128,7 +128,9 @@ QStringList statements()
     QStringList texts;
     {
         QuarvoComptaCustomerDataSet customers;
+        customers.showAll = false;
         texts.append(customers.getCommand(true, QString(), true, false));
+        texts.append(customers.figuresCommand());
         texts.append(customers.getCommand(false, QString(), false, true));
         texts.append(updateOf(customers));
     }
@@ -139,6 +141,7 @@ QStringList statements()
         invoices.idCustomer = 0;
         texts.append(invoices.getCommand(true, QString(), true, false));
         texts.append(invoices.figuresCommand());
+        texts.append(invoices.orderCommand());
         for (const QuarvoComptaInvoiceForm form :
              {QuarvoComptaInvoiceForm::levels, QuarvoComptaInvoiceForm::single}) {
             invoices.form = form;
