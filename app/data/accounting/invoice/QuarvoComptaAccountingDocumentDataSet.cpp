@@ -68,6 +68,10 @@ QuarvoComptaCommand QuarvoComptaAccountingDocumentDataSet::command(bool defaultF
         command.addCondition(SqlText::notInIdList(column + QStringLiteral("Id]")));
     if (defaultFilters)
         command.addCondition(column + QStringLiteral("Id_File]!=-1"));
+    if (idRange)
+        command.addCondition(column + QStringLiteral("Id] BETWEEN ") +
+                             QString::number(idRange->first) + QStringLiteral(" AND ") +
+                             QString::number(idRange->second));
     command.addCondition(filter);
     return command;
 }

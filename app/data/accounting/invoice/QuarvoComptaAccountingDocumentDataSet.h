@@ -50,6 +50,9 @@ public:
     // travels as one bound value (a JSON array), the first of commandArguments().
     QList<qint64> excludeInvoiceIdList;
     QuarvoComptaInvoiceForm form = QuarvoComptaInvoiceForm::sets;
+    // When set, only documents whose Id lies in this range, bounds included (one part of a
+    // read cut into ranges; the set-based form tests it early in every pass).
+    std::optional<std::pair<qint64, qint64>> idRange;
 
     // The data set bound to `connection` rather than to the link's current one (a reader's
     // own connection).

@@ -31,6 +31,17 @@ QString inDocuments(const QString &expression, const char *column)
            QStringLiteral("] FROM [QVO_DOCUMENTS])");
 }
 
+// "<document> BETWEEN <first> AND <last> AND " for a query over a range of documents: a
+// cheap test before the look-up in the candidates.
+QString inRange(const Query &query, const char *document)
+{
+    if (!query.idRange)
+        return {};
+    return QLatin1String(document) + QStringLiteral(" BETWEEN ") +
+           QString::number(query.idRange->first) + QStringLiteral(" AND ") +
+           QString::number(query.idRange->second) + QStringLiteral(" AND ");
+}
+
 // A sub-query in FROM kept as it is ("LIMIT -1 OFFSET 0": neither merged into the query
 // around it nor given its conditions), under the name `alias`.
 QString kept(const QString &select, const char *alias)
@@ -46,7 +57,7 @@ QString payments()
 }
 
 // Lines of the documents, grouped by document in the order of their Id.
-QString linesPass(Need need)
+QString linesPass(const Query &query, Need need)
 {
     QStringList columns{
         QStringLiteral("[BOOKDOCUMENTDETAIL].[Id_BookDocument] AS [QVO_Id]"),
@@ -62,12 +73,13 @@ QString linesPass(Need need)
         columns.append(LineSql::totalQuantity(QString()) + QStringLiteral(" AS [QVO_Quantity]"));
     return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
            QStringLiteral(" FROM [BOOKDOCUMENTDETAIL] WHERE ") +
+           inRange(query, "[BOOKDOCUMENTDETAIL].[Id_BookDocument]") +
            inDocuments(QStringLiteral("[BOOKDOCUMENTDETAIL].[Id_BookDocument]"), "QVO_Id") +
            QStringLiteral(" GROUP BY [BOOKDOCUMENTDETAIL].[Id_BookDocument]");
 }
 
 // Payments recorded on the documents themselves, by document, in the order of the entries.
-QString selfPaidPass()
+QString selfPaidPass(const Query &query)
 {
     return QStringLiteral(
                "SELECT [JOURNAL].[Id_Document] AS [QVO_Id], SUM([JOURNAL].[PaymentAmount]) "
@@ -78,13 +90,13 @@ QString selfPaidPass()
 }
 
 // Their value rows, by document, in the order of the entries, then of the value rows.
-QString selfPaidHTPass()
+QString selfPaidHTPass(const Query &query)
 {
     const QString rows =
         QStringLiteral("SELECT [JOURNAL].[Id_Document] AS [QVO_Id], [JOURNALVALUES].[HTAmount] AS "
                        "[HTAmount] FROM [JOURNALVALUES] CROSS JOIN [JOURNAL] ON [JOURNAL].[Id] = "
                        "[JOURNALVALUES].[Id_Journal] WHERE ") +
-        payments() + QStringLiteral(" AND ") +
+        payments() + QStringLiteral(" AND ") + inRange(query, "[JOURNAL].[Id_Document]") +
         inDocuments(QStringLiteral("[JOURNAL].[Id_Document]"), "QVO_Id") +
         QStringLiteral(" ORDER BY [JOURNAL].[Id_Document], [JOURNAL].[Id], [JOURNALVALUES].[Id]");
     return QStringLiteral("SELECT [JOURNALVALUES].[QVO_Id] AS [QVO_Id], "
@@ -212,13 +224,13 @@ QStringList tablesOf(const Query &query, Need need)
 {
     QStringList tables{
         table("QVO_DOCUMENTS", query.candidates),
-        table("QVO_LINES", linesPass(need)),
+        table("QVO_LINES", linesPass(query, need)),
         table("QVO_CYCLE_PAID", cyclePaidPass(need)),
     };
     if (need == Need::list) {
         tables.append(table("QVO_CYCLE_PAID_HT", cyclePaidHTPass()));
-        tables.append(table("QVO_SELF_PAID", selfPaidPass()));
-        tables.append(table("QVO_SELF_PAID_HT", selfPaidHTPass()));
+        tables.append(table("QVO_SELF_PAID", selfPaidPass(query)));
+        tables.append(table("QVO_SELF_PAID_HT", selfPaidHTPass(query)));
     }
     tables.append(table("QVO_VALUES", valuesLevels(need, query.offered)));
     return tables;

@@ -21,6 +21,11 @@
 // Id within the life cycle. A pass either follows that order (an index on the link column) or
 // groups rows that arrive in it with SQLite's sorter, which keeps the order of equal keys on
 // a connection without sorter worker threads (the default, and the reader's setting).
+#include <QString>
+
+#include <optional>
+#include <utility>
+
 namespace QuarvoComptaInvoiceSets {
 
 struct Query
@@ -32,6 +37,10 @@ struct Query
     bool offered = true;
     // By DocumentDate, then DocumentNo (the list's order); otherwise by Id.
     bool orderBy = true;
+    // When set, the candidates are documents whose Id lies in this range (bounds included),
+    // which the passes over the lines and the documents' own payments then test before they
+    // look the document up (a part of a read cut into ranges).
+    std::optional<std::pair<qint64, qint64>> idRange;
 };
 
 // The select part of Query::candidates.

@@ -38,8 +38,7 @@ std::vector<IdRange> idRanges(SqliteConnection &connection, int parts)
 // A part of the list: the documents of one range of Ids.
 void restrictTo(InvoiceDataSet &invoices, const IdRange &range)
 {
-    invoices.filter = QStringLiteral("[BOOKDOCUMENT].[Id] BETWEEN ? AND ?");
-    invoices.filterArguments = {range.first, range.second};
+    invoices.idRange = range;
 }
 
 bool isBusy(const SqlError &error)
