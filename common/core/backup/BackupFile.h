@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <QCoroTask>
+
+// Checks of a file chosen for a restore.
+namespace BackupFile {
+
+// The text when it decodes as JSON, has a readable "backup" header (BackupInfos::fromJson) and
+// the header's appAlias is `appAlias` or one of `acceptedKinds`; "" otherwise. A text that
+// does not decode prints "backupUtils.loadFileAndCheck => error : " and the reason.
+QString check(const QString &text, const QStringList &acceptedKinds, const QString &appAlias);
+
+// Reads the file as UTF-8 (an unreadable file reads as "Error") and checks it, on a worker
+// thread: a backup file may hold tens of megabytes.
+QCoro::Task<QString> loadAndCheck(QString path, QStringList acceptedKinds, QString appAlias);
+
+} // namespace BackupFile
