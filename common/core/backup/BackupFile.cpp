@@ -29,11 +29,18 @@ QString BackupFile::check(const QString &text, const QStringList &acceptedKinds,
     return text;
 }
 
+QString BackupFile::loadAndCheckNow(const QString &path, const QStringList &acceptedKinds,
+                                    const QString &appAlias)
+{
+    const QString text = fileUtils::readText(path).value_or(QStringLiteral("Error"));
+    return check(text, acceptedKinds, appAlias);
+}
+
 QCoro::Task<QString> BackupFile::loadAndCheck(QString path, QStringList acceptedKinds,
                                               QString appAlias)
 {
-    co_return co_await QtConcurrent::run([path, acceptedKinds, appAlias] {
-        const QString text = fileUtils::readText(path).value_or(QStringLiteral("Error"));
-        return check(text, acceptedKinds, appAlias);
-    });
+    // The future is made before the await: GCC 12 mishandles copies captured by a lambda
+    // that is a temporary of an awaited expression.
+    QFuture<QString> checked = QtConcurrent::run(&loadAndCheckNow, path, acceptedKinds, appAlias);
+    co_return co_await checked;
 }

@@ -13,8 +13,10 @@ namespace BackupFile {
 // does not decode prints "backupUtils.loadFileAndCheck => error : " and the reason.
 QString check(const QString &text, const QStringList &acceptedKinds, const QString &appAlias);
 
-// Reads the file as UTF-8 (an unreadable file reads as "Error") and checks it, on a worker
-// thread: a backup file may hold tens of megabytes.
+// Reads the file as UTF-8 (an unreadable file reads as "Error") and checks it.
+QString loadAndCheckNow(const QString &path, const QStringList &acceptedKinds,
+                        const QString &appAlias);
+// loadAndCheckNow on a worker thread: a backup file may hold tens of megabytes.
 QCoro::Task<QString> loadAndCheck(QString path, QStringList acceptedKinds, QString appAlias);
 
 } // namespace BackupFile

@@ -60,8 +60,9 @@ std::function<void(int)> DataBackupControler::rowCallback()
 void DataBackupControler::incProgress()
 {
     ++progressCount;
-    if (progressCallback)
-        progressCallback(progressCount, progressTotal);
+    // A copy: the callback may unbind itself (its view closing) while it runs.
+    if (const auto callback = progressCallback)
+        callback(progressCount, progressTotal);
 }
 
 int DataBackupControler::lenght() const
@@ -132,8 +133,10 @@ QCoro::Task<bool> DataBackupControler::toJson(bool loadData)
 
 QCoro::Task<Json> DataBackupControler::decodeJsonText()
 {
-    const QString text = jsonText;
-    Decoded decoded = co_await QtConcurrent::run([text] { return decode(text); });
+    // The future is made before the await: GCC 12 mishandles copies captured by a lambda
+    // that is a temporary of an awaited expression.
+    QFuture<Decoded> decoding = QtConcurrent::run(&decode, jsonText);
+    Decoded decoded = co_await decoding;
     if (!decoded.error.isEmpty())
         throw BackupError(decoded.error.toStdString());
     co_return std::move(decoded.document);
@@ -202,8 +205,8 @@ QCoro::Task<bool> DataBackupControler::backup(QString fileName, QString folder)
     } else {
         result = false;
     }
-    if (completedCallback)
-        completedCallback(result, written);
+    if (const auto callback = completedCallback)
+        callback(result, written);
     co_return result;
 }
 
@@ -229,8 +232,8 @@ QCoro::Task<bool> DataBackupControler::restore(bool clearDataBase, QString text)
             jsonText = text;
         result = !jsonText.isEmpty() && co_await fromJson();
     }
-    if (completedCallback)
-        completedCallback(result, QString());
+    if (const auto callback = completedCallback)
+        callback(result, QString());
     co_return result;
 }
 
