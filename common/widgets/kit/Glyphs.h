@@ -50,6 +50,11 @@ inline constexpr Glyph cloudOff{0xe2c1};
 inline constexpr Glyph receipt{0xe8b0};
 inline constexpr Glyph home{0xe88a};
 inline constexpr Glyph logout{0xe9ba};
+inline constexpr Glyph wifiTetheringError{0xead9}; // no internet connection
+inline constexpr Glyph sensors{0xe51e};            // searching
+inline constexpr Glyph downloadArrow{0xf090};      // "download": arrow onto a line
+inline constexpr Glyph checkCircleOutline{0xe92d};
+inline constexpr Glyph storage{0xe1db}; // database
 
 inline constexpr Glyph faEye{0xf06e, F::fontAwesome};
 inline constexpr Glyph faTimes{0xf00d, F::fontAwesome};
