@@ -5,6 +5,7 @@ namespace Glyphs {
 namespace {
 constexpr Entry g_table[] = {
     {"eye", eye},
+    {"eyeOff", eyeOff},
     {"moreVert", moreVert},
     {"close", close},
     {"clear", clear},
@@ -45,6 +46,15 @@ constexpr Entry g_table[] = {
     {"receipt", receipt},
     {"home", home},
     {"logout", logout},
+    {"send", send},
+    {"checkCircle", checkCircle},
+    {"howToReg", howToReg},
+    {"cancel", cancel},
+    {"networkCheck", networkCheck},
+    {"apps", apps},
+    {"layers", layers},
+    {"dateRange", dateRange},
+    {"equalizer", equalizer},
     {"wifiTetheringError", wifiTetheringError},
     {"sensors", sensors},
     {"downloadArrow", downloadArrow},
@@ -73,6 +83,8 @@ constexpr Entry g_table[] = {
     {"faRefresh", faRefresh},
     {"faSave", faSave},
     {"faCode", faCode},
+    {"faEyeSlash", faEyeSlash},
+    {"faBan", faBan},
 };
 } // namespace
 
