@@ -9,24 +9,31 @@
 #include <QCoroFuture>
 #include <nlohmann/json.hpp>
 
-QString BackupFile::check(const QString &text, const QStringList &acceptedKinds,
-                          const QString &appAlias)
+BackupFile::Checked BackupFile::checkWithHeader(const QString &text,
+                                                const QStringList &acceptedKinds,
+                                                const QString &appAlias)
 {
-    BackupInfos header;
+    Checked checked;
     try {
         const nlohmann::ordered_json document = nlohmann::ordered_json::parse(text.toStdString());
         if (!document.is_object())
-            return {};
+            return checked;
         const auto member = document.find("backup");
-        if (member == document.end() || !header.fromJson(*member))
-            return {};
+        if (member == document.end() || !checked.header.fromJson(*member))
+            return checked;
     } catch (const std::exception &error) {
         qWarning().noquote() << "backupUtils.loadFileAndCheck => error :" << error.what();
-        return {};
+        return checked;
     }
-    if (header.appAlias != appAlias && !acceptedKinds.contains(header.appAlias))
-        return {};
-    return text;
+    if (checked.header.appAlias == appAlias || acceptedKinds.contains(checked.header.appAlias))
+        checked.text = text;
+    return checked;
+}
+
+QString BackupFile::check(const QString &text, const QStringList &acceptedKinds,
+                          const QString &appAlias)
+{
+    return checkWithHeader(text, acceptedKinds, appAlias).text;
 }
 
 QString BackupFile::loadAndCheckNow(const QString &path, const QStringList &acceptedKinds,
@@ -42,5 +49,25 @@ QCoro::Task<QString> BackupFile::loadAndCheck(QString path, QStringList accepted
     // The future is made before the await: GCC 12 mishandles copies captured by a lambda
     // that is a temporary of an awaited expression.
     QFuture<QString> checked = QtConcurrent::run(&loadAndCheckNow, path, acceptedKinds, appAlias);
+    co_return co_await checked;
+}
+
+namespace {
+
+BackupFile::Checked loadAndCheckHeaderNow(const QString &path, const QStringList &acceptedKinds,
+                                          const QString &appAlias)
+{
+    const QString text = fileUtils::readText(path).value_or(QStringLiteral("Error"));
+    return BackupFile::checkWithHeader(text, acceptedKinds, appAlias);
+}
+
+} // namespace
+
+QCoro::Task<BackupFile::Checked> BackupFile::loadAndCheckWithHeader(QString path,
+                                                                    QStringList acceptedKinds,
+                                                                    QString appAlias)
+{
+    QFuture<Checked> checked =
+        QtConcurrent::run(&loadAndCheckHeaderNow, path, acceptedKinds, appAlias);
     co_return co_await checked;
 }
