@@ -13,6 +13,7 @@
 #include "app/data/backup/BackupControler.h"
 #include "app/data/schema/database.h"
 #include "common/core/backup/BackupFile.h"
+#include "common/core/database/StoreSchema.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/storage/fileUtils.h"
@@ -59,6 +60,7 @@ private:
         QuarvoCompta::connected = true;
 
         sqlite::database = SqliteConnection::open(_dir.filePath(QStringLiteral("quarvo_desk.db")));
+        StoreSchema::createMissingTables(*sqlite::database);
         database::checkTable();
         database::updateTable();
         sqlite::database->executeScript(QStringLiteral(
@@ -182,21 +184,29 @@ void BM_Restore(benchmark::State &state)
 {
     Fixture &fixture = Fixture::instance();
     qint64 stall = 0;
+    qint64 checkMs = 0;
+    qint64 restoreMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         sqlite::connection().execute(QStringLiteral("DELETE FROM CUSTOMER"));
         state.ResumeTiming();
         StallWatch watch;
-        const QString text = QCoro::waitFor(
-            BackupFile::loadAndCheck(fixture.backupPath(), {}, QStringLiteral("quarvo_desk")));
+        QElapsedTimer clock;
+        clock.start();
+        const QString text = QCoro::waitFor(BackupFile::loadAndCheck(
+            fixture.backupPath(), {}, QStringLiteral("quarvo_desk")));
+        checkMs += clock.restart();
         const auto controler = makeControler(nullptr);
         if (text.isEmpty() || !QCoro::waitFor(controler->restore(false, text)))
             state.SkipWithError("restore failed");
+        restoreMs += clock.elapsed();
         stall = std::max(stall, watch.longestMs());
         if (sqlite::getRowsCountAsync(QStringLiteral("CUSTOMER")) != customerCount)
             state.SkipWithError("customers missing");
     }
     state.counters["longest_stall_ms"] = double(stall);
+    state.counters["file_check_ms"] = double(checkMs) / double(state.iterations());
+    state.counters["restore_ms"] = double(restoreMs) / double(state.iterations());
 }
 
 } // namespace

@@ -54,19 +54,24 @@ void BackupControler::loadCustomerLinks()
 
 QCoro::Task<void> BackupControler::loadDatas()
 {
-    CustomerUtils::setIdKeyFromCompta();
-    CustomerUtils::setIdFileFromCompta();
-    PaymentRequestUtils::setIdFileFromCompta();
-    PaymentRequestDetailUtils::setIdFileFromCompta();
-    co_await pacer.yield();
-
     const sqlFillOptions withKeys{.createKeyGuidList = true};
+    // The accounting rows first: the stored links are brought up to date from them (the
+    // realignment changes only the own database, so reading them before gives the same rows).
     loadCustomerLinks();
     co_await pacer.pace();
     compta_accountingdocument.fill(withKeys);
     co_await pacer.pace();
     compta_accountingdocumentdetail.fill(withKeys);
     co_await pacer.pace();
+
+    CustomerUtils::setIdKeyFromCompta(compta_customer.keyGuidList);
+    CustomerUtils::setIdFileFromCompta(compta_customer.idFilesById());
+    co_await pacer.pace();
+    PaymentRequestUtils::setIdFileFromCompta(compta_accountingdocument.idFilesById());
+    co_await pacer.pace();
+    PaymentRequestDetailUtils::setIdFileFromCompta(compta_accountingdocumentdetail.idFilesById());
+    co_await pacer.pace();
+
     customer.fill(withKeys);
     co_await pacer.pace();
     paymentrequest.fill(withKeys);
@@ -74,6 +79,14 @@ QCoro::Task<void> BackupControler::loadDatas()
     paymentrequestdetail.fill(withKeys);
     co_await pacer.pace();
     co_await DataBackupControler::loadDatas();
+}
+
+void BackupControler::appendPiece(const QString &piece)
+{
+    // The pieces are tens of megabytes: appended in place, without a joined temporary.
+    jsonText.reserve(jsonText.size() + piece.size() + pieceEnd.size());
+    jsonText += piece;
+    jsonText += pieceEnd;
 }
 
 QCoro::Task<bool> BackupControler::toJson(bool loadData)
@@ -95,14 +108,14 @@ QCoro::Task<bool> BackupControler::toJson(bool loadData)
                 customer.userfileKeys = compta_userfile.keyGuidList;
                 customer.accountingCustomerKeys = compta_customer.keyGuidList;
                 if ((piece = co_await exportMember(customer)))
-                    jsonText += *piece + pieceEnd;
+                    appendPiece(*piece);
             }
             if (!cancelled) {
                 paymentrequest.idFileGuids = compta_userfile.keyGuidList;
                 paymentrequest.idCustomerGuids = customer.keyGuidList;
                 paymentrequest.idInvoiceGuids = compta_accountingdocument.keyGuidList;
                 if ((piece = co_await exportMember(paymentrequest)))
-                    jsonText += *piece + pieceEnd;
+                    appendPiece(*piece);
             }
             if (!cancelled) {
                 paymentrequestdetail.idFileGuids = compta_userfile.keyGuidList;
@@ -110,7 +123,7 @@ QCoro::Task<bool> BackupControler::toJson(bool loadData)
                 paymentrequestdetail.idInvoiceDetailGuids =
                     compta_accountingdocumentdetail.keyGuidList;
                 if ((piece = co_await exportMember(paymentrequestdetail)))
-                    jsonText += *piece + pieceEnd;
+                    appendPiece(*piece);
             }
             if (!cancelled) {
                 if ((piece = co_await exportMember(appdatabase)))

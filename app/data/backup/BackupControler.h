@@ -35,8 +35,9 @@ public:
     // Counts the rows of every known member, then restores the customers (merged by IdKey
     // and ModDate, links turned back into this installation's ids) and the identity row.
     QCoro::Task<bool> fromJson() override;
-    // Brings the stored links up to date, then fills the seven data sets and the base ones,
-    // each with its id and GUID pairs. Throws SqlError.
+    // Fills the four accounting data sets, brings the stored links up to date from them, then
+    // fills the own data sets and the base ones, each with its id and GUID pairs. Throws
+    // SqlError.
     QCoro::Task<void> loadDatas() override;
     int lenght() const override;
 
@@ -44,4 +45,6 @@ private:
     // Fills the accounting user files and customers with their id and GUID pairs, and hands
     // those pairs to the customer data set.
     void loadCustomerLinks();
+    // Appends a piece and the ", \n" that follows it.
+    void appendPiece(const QString &piece);
 };
