@@ -2,6 +2,7 @@
 // progress dialog, the closing messages, driven by clicks on the offscreen platform.
 
 #include "app/data/backup/BackupControler.h"
+#include "app/screens/about/ShowAboutForm.h"
 #include "app/screens/backup/BackupProgressAnimation.h"
 #include "app/screens/backup/backupUtils.h"
 #include "app/screens/backup/dbBackup.h"
@@ -9,15 +10,18 @@
 #include "common/core/backup/BackupNames.h"
 #include "common/core/database/DatabaseFile.h"
 #include "common/core/sql/sqlite.h"
+#include "common/core/storage/pathUtils.h"
 #include "common/desktop/modal/CustomModalDialog.h"
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/windows_manager/DesktopConfigWidget.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
+#include "common/versioning/ProductVersioningButton.h"
 #include "common/widgets/dialogs/DialogButtonRow.h"
 #include "common/widgets/dialogs/DialogCheckRows.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/dialogs/ZuSwitch.h"
+#include "common/widgets/display/ZuIconButton.h"
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/kit/KitTime.h"
 #include "common/widgets/painted/ZuArcProgress.h"
@@ -433,4 +437,104 @@ TEST_F(BackupDialogTest, theRepairSaysTheDatabaseWasCompacted)
     EXPECT_EQ(messageOf(done), QStringLiteral("La base de données a été compactée et réindexée."));
     press(done, dialogResults::close);
     ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+}
+
+namespace {
+
+AboutFormOptions started()
+{
+    return {.applicationTitle = QStringLiteral("Quarvo Urssaf - Avance Immédiate"),
+            .twoLineTitle = QStringLiteral("Quarvo Urssaf\nAvance Immédiate"),
+            .appInitialized = true,
+            .homePageBuilt = false};
+}
+
+// The application version for the time of a test.
+class VersionScope
+{
+public:
+    explicit VersionScope(const QString &version)
+        : _previous(QCoreApplication::applicationVersion())
+    {
+        QCoreApplication::setApplicationVersion(version);
+    }
+    ~VersionScope() { QCoreApplication::setApplicationVersion(_previous); }
+
+private:
+    QString _previous;
+};
+
+AboutFormContent *aboutContent()
+{
+    ModalRoute *route = ModalRoute::top();
+    return route ? route->findChild<AboutFormContent *>() : nullptr;
+}
+
+} // namespace
+
+TEST_F(BackupDialogTest, theAboutBoxShowsTheVersionAndFoldersAndOpensOnce)
+{
+    const VersionScope version(QStringLiteral("1.2.2.31"));
+    Flow<bool> first([&]() -> QCoro::Task<bool> {
+        co_await ShowAboutForm(&main, started());
+        co_return true;
+    });
+    settle();
+    AboutFormContent *content = aboutContent();
+    ASSERT_NE(content, nullptr);
+    EXPECT_TRUE(aboutFormOpen());
+    EXPECT_TRUE(DesktopConfigWidget::of().dialogOpen) << "a dialog is shown: \"?\" is disabled";
+    EXPECT_EQ(content->versionLine()->text(), QStringLiteral("Version 1.2.2.31"));
+    EXPECT_EQ(content->dataLine()->text(),
+              QDir::toNativeSeparators(pathUtils::dataRoot()) + QStringLiteral("\\appdatas"));
+    EXPECT_EQ(content->installationLine()->text(), QDir::toNativeSeparators(QDir::currentPath()));
+    EXPECT_TRUE(
+        content->legalLine()->text().endsWith(QString::number(QDate::currentDate().year())));
+    EXPECT_TRUE(content->updateIndicator()->isVisibleTo(content)) << "shown once started";
+
+    // A second request while it is shown opens nothing.
+    Flow<bool> second([&]() -> QCoro::Task<bool> {
+        co_await ShowAboutForm(&main, started());
+        co_return true;
+    });
+    EXPECT_TRUE(second.done());
+    EXPECT_EQ(ModalRoute::stack().size(), 1);
+
+    click(content->okButton());
+    ASSERT_TRUE(waitUntil([&] { return first.done(); }));
+    EXPECT_FALSE(aboutFormOpen());
+    EXPECT_FALSE(DesktopConfigWidget::of().dialogOpen) << "\"?\" and \"about\" enabled again";
+}
+
+TEST_F(BackupDialogTest, aClickOutsideClosesTheAboutBox)
+{
+    Flow<bool> shown([&]() -> QCoro::Task<bool> {
+        co_await ShowAboutForm(&main, started());
+        co_return true;
+    });
+    settle();
+    ModalRoute *route = ModalRoute::top();
+    ASSERT_NE(route, nullptr);
+    click(route, QPoint(5, 5));
+    ASSERT_TRUE(waitUntil([&] { return shown.done(); }));
+    EXPECT_FALSE(aboutFormOpen());
+    EXPECT_FALSE(DesktopConfigWidget::of().dialogOpen);
+}
+
+TEST_F(BackupDialogTest, theAboutBoxOfAVersionWithoutNumberAndDuringStartUp)
+{
+    const VersionScope version(QStringLiteral("7"));
+    AboutFormOptions duringStartUp = started();
+    duringStartUp.appInitialized = false;
+    Flow<bool> shown([&]() -> QCoro::Task<bool> {
+        co_await ShowAboutForm(&main, duringStartUp);
+        co_return true;
+    });
+    settle();
+    AboutFormContent *content = aboutContent();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->versionLine()->text(), QStringLiteral("Version "));
+    EXPECT_FALSE(content->updateIndicator()->isVisibleTo(content)) << "hidden during start-up";
+    click(content->okButton());
+    ASSERT_TRUE(waitUntil([&] { return shown.done(); }));
 }
