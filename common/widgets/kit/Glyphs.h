@@ -60,6 +60,8 @@ inline constexpr Glyph apps{0xe5c3};         // grid of squares
 inline constexpr Glyph layers{0xe53b};       // stacked layers
 inline constexpr Glyph dateRange{0xe916};
 inline constexpr Glyph equalizer{0xe01d};          // equaliser bars
+inline constexpr Glyph playArrow{0xe037};          // right-pointing play triangle
+inline constexpr Glyph today{0xe8df};              // calendar page with today marked
 inline constexpr Glyph wifiTetheringError{0xead9}; // no internet connection
 inline constexpr Glyph sensors{0xe51e};            // searching
 inline constexpr Glyph downloadArrow{0xf090};      // "download": arrow onto a line
