@@ -6,6 +6,7 @@
 #include "app/screens/backup/BackupProgressAnimation.h"
 #include "app/screens/backup/backupUtils.h"
 #include "app/screens/backup/dbBackup.h"
+#include "app/screens/backup/dbDelete.h"
 #include "app/screens/backup/dbUtils.h"
 #include "common/core/backup/BackupNames.h"
 #include "common/core/database/DatabaseFile.h"
@@ -537,4 +538,47 @@ TEST_F(BackupDialogTest, theAboutBoxOfAVersionWithoutNumberAndDuringStartUp)
     EXPECT_FALSE(content->updateIndicator()->isVisibleTo(content)) << "hidden during start-up";
     click(content->okButton());
     ASSERT_TRUE(waitUntil([&] { return shown.done(); }));
+}
+
+TEST_F(BackupDialogTest, deletingAllDataTakesThreeTapsThenEmptiesAndTells)
+{
+    BackupScenario scenario;
+    scenario.writeAccounting(*accounting);
+    openAccounting();
+    scenario.writeOwn();
+    ASSERT_GT(count(QStringLiteral("CUSTOMER")), 0);
+    Flow<bool> flow([&] { return dbDelete::deleteAllDatas(&main); });
+
+    ZuDialogButtons *confirm = message();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(titleOf(confirm), QStringLiteral("Supprimer toutes les données"));
+    for (int tap = 0; tap < 3; ++tap) {
+        EXPECT_FALSE(confirm->button(dialogResults::yes)->isButtonEnabled());
+        press(confirm, dialogResults::yes);
+        settle();
+    }
+    EXPECT_EQ(count(QStringLiteral("CUSTOMER")), 2) << "nothing before the fourth tap";
+    press(confirm, dialogResults::yes);
+    ASSERT_TRUE(closed(confirm));
+
+    ZuDialogButtons *told = message();
+    EXPECT_EQ(titleOf(told), QStringLiteral("Suppression de toutes les données"));
+    EXPECT_EQ(messageOf(told), QStringLiteral("La base de données a été vidée."));
+    EXPECT_EQ(count(QStringLiteral("CUSTOMER")), 0);
+    EXPECT_EQ(count(QStringLiteral("PAYMENT_REQUEST")), 0);
+    press(told, dialogResults::close);
+    ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+    EXPECT_TRUE(flow.result());
+}
+
+TEST_F(BackupDialogTest, refusingToDeleteKeepsEverything)
+{
+    openAccounting();
+    exec(QStringLiteral("INSERT INTO CUSTOMER (IdKey, LastName) VALUES ('k', 'Gardée')"));
+    Flow<bool> flow([&] { return dbDelete::deleteAllDatas(&main); });
+    press(message(), dialogResults::no);
+    ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+    EXPECT_FALSE(flow.result());
+    EXPECT_EQ(count(QStringLiteral("CUSTOMER")), 1);
+    EXPECT_EQ(ModalRoute::top(), nullptr);
 }
