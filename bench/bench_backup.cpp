@@ -164,6 +164,29 @@ void BM_Backup(benchmark::State &state)
     state.counters["longest_stall_ms"] = double(stall);
 }
 
+// The two halves of the backup: loading (relinking included) and building the text.
+void BM_BackupLoading(benchmark::State &state)
+{
+    Fixture::instance();
+    for (auto _ : state) {
+        const auto controler = makeControler(nullptr);
+        QCoro::waitFor(controler->loadDatas());
+        benchmark::DoNotOptimize(controler->lenght());
+    }
+}
+
+void BM_BackupText(benchmark::State &state)
+{
+    Fixture::instance();
+    const auto controler = makeControler(nullptr);
+    QCoro::waitFor(controler->loadDatas());
+    for (auto _ : state) {
+        if (!QCoro::waitFor(controler->toJson(false)))
+            state.SkipWithError("build failed");
+    }
+    state.counters["text_chars"] = double(controler->jsonText.size());
+}
+
 void BM_WriteSameBytesInOneWrite(benchmark::State &state)
 {
     Fixture &fixture = Fixture::instance();
@@ -193,8 +216,8 @@ void BM_Restore(benchmark::State &state)
         StallWatch watch;
         QElapsedTimer clock;
         clock.start();
-        const QString text = QCoro::waitFor(BackupFile::loadAndCheck(
-            fixture.backupPath(), {}, QStringLiteral("quarvo_desk")));
+        const QString text = QCoro::waitFor(
+            BackupFile::loadAndCheck(fixture.backupPath(), {}, QStringLiteral("quarvo_desk")));
         checkMs += clock.restart();
         const auto controler = makeControler(nullptr);
         if (text.isEmpty() || !QCoro::waitFor(controler->restore(false, text)))
@@ -212,6 +235,8 @@ void BM_Restore(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BackupLoading)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BackupText)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteSameBytesInOneWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -249,7 +249,7 @@ template <class Model> bool sqlDataSet<Model>::appendJsonRows(int from, int to, 
         for (int index = std::max(from, 0); index < std::min(to, _rows->size()); ++index) {
             const Model &row = (*_rows)[index];
             if (!isBlank(row))
-                texts.append(QString::fromStdString(toJsonRow(row, links).toJson().dump()));
+                texts.append(toJsonRow(row, links).toJsonText());
             reportProgress(index + 1);
         }
     } catch (const std::exception &error) {

@@ -21,22 +21,24 @@ int sqlRelink::run(const std::function<QVariant(const QVariant &, const QVariant
                  ++rows;
                  const QVariant current = row.valueAt(2);
                  QVariant next = value(row.valueAt(1), current);
-                 if (stampModDate || next != current)
+                 if (next != current)
                      changes.emplace_back(row.valueAt(0).toLongLong(), std::move(next));
              });
-    if (changes.empty())
+    if (changes.empty() && !stampModDate)
         return rows;
 
-    const QString set = stampModDate ? QStringLiteral("[%1] = ?, [ModDate] = ?").arg(target)
-                                     : QStringLiteral("[%1] = ?").arg(target);
-    const QVariant now = sqlite::dateTimeToSqliteString(QDateTime::currentDateTime());
     SqliteSavepoint savepoint(db, QStringLiteral("sqlRelink"));
-    {
+    if (stampModDate) {
+        // Every row at once: the stamp does not depend on the row.
+        db.execute(QStringLiteral("UPDATE %1 SET [ModDate] = ?").arg(quotedTable),
+                   {sqlite::dateTimeToSqliteString(QDateTime::currentDateTime())});
+    }
+    if (!changes.empty()) {
         SqliteStatement update(
-            db, QStringLiteral("UPDATE %1 SET %2 WHERE [Id] = ?").arg(quotedTable, set));
+            db, QStringLiteral("UPDATE %1 SET [%2] = ? WHERE [Id] = ?").arg(quotedTable, target));
         for (const auto &[id, next] : changes) {
             update.reset();
-            update.bindAll(stampModDate ? QVariantList{next, now, id} : QVariantList{next, id});
+            update.bindAll({next, id});
             while (update.step()) {
             }
         }

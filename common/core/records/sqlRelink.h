@@ -19,10 +19,11 @@ struct sqlRelink
     // Also set ModDate to the current local time on every row.
     bool stampModDate = false;
 
-    // For every row (soft-deleted ones too): target := value(source, target). A row whose
-    // target keeps its value is not written, unless ModDate is stamped. Only those columns
-    // change; one transaction (a savepoint of the caller's), one UPDATE prepared once. Returns
-    // the number of rows of the table. Throws SqlError: nothing is changed then.
+    // For every row (soft-deleted ones too): target := value(source, target), and the stamp.
+    // Only those columns change: the stamp in one UPDATE of the whole table, the target by Id
+    // on the rows where it changes (one statement prepared once); all in one transaction (a
+    // savepoint of the caller's). Returns the number of rows of the table. Throws SqlError:
+    // nothing is changed then.
     int run(const std::function<QVariant(const QVariant &source, const QVariant &target)> &value,
             SqliteConnection *connection = nullptr) const;
 };
