@@ -84,7 +84,8 @@ public:
     // in which backups write their rows.
     QString toJsonText() const;
     // The members of a JSON object in order; nested arrays and objects are kept as their
-    // compact JSON text. Throws std::invalid_argument when `object` is not an object.
+    // compact JSON text. Throws std::invalid_argument when `object` is not an object or is
+    // nested deeper than JsonDepth::limit.
     static RowMap fromJson(const nlohmann::ordered_json &object);
 
     bool operator==(const RowMap &other) const;
