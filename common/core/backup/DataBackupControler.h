@@ -125,7 +125,8 @@ protected:
     template <class DataSet> QCoro::Task<std::optional<QString>> exportMember(DataSet &set);
     // Reads the array `list` into `set` (its fromJson) in slices, each slice of rows written
     // in one transaction on the main database; a failing row ends the import, the rows before
-    // it stay written. A null list reads nothing. Throws BackupError.
+    // it stay written. A null list reads nothing. Returns the rows written (rows the data set
+    // skips are not counted). Throws BackupError.
     template <class DataSet>
     QCoro::Task<int> importMember(DataSet &set, nlohmann::ordered_json list);
 
@@ -187,10 +188,11 @@ QCoro::Task<int> DataBackupControler::importMember(DataSet &set, nlohmann::order
             read = set.fromJson(slice);
             slicePoint.release();
         }
-        count += read.count;
         if (!read.complete)
-            throw BackupError("la ligne " + std::to_string(count + 1) + " de \"" +
-                              set.jsonName().toStdString() + "\" n'a pas pu être restaurée");
+            throw BackupError("la ligne " + std::to_string(from + read.count + read.skipped + 1) +
+                              " de \"" + set.jsonName().toStdString() +
+                              "\" n'a pas pu être restaurée");
+        count += read.count;
         co_await pacer.pace();
     }
     co_return count;
