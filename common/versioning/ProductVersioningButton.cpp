@@ -43,6 +43,16 @@ ProductVersioningButton::ProductVersioningButton(bool mayCheck, bool shown, QWid
 
 ProductVersioningButton::~ProductVersioningButton() = default;
 
+ZuIcon *ProductVersioningButton::icon() const
+{
+    return _icon;
+}
+
+ZuText *ProductVersioningButton::caption() const
+{
+    return _caption;
+}
+
 QCoro::Task<void> ProductVersioningButton::checkVersioning()
 {
     if (AppStore::fromWindows() || !_mayCheck || _checked || _checking)

@@ -43,8 +43,8 @@ public:
     bool isConnected() const { return _connected; }
     bool isChecked() const { return _checked; }
     bool isChecking() const { return _checking; }
-    ZuIcon *icon() const { return _icon; }
-    ZuText *caption() const { return _caption; }
+    ZuIcon *icon() const;
+    ZuText *caption() const;
 
     // One check, unless this is a store install, checks may not run, an earlier check of this
     // indicator succeeded or one is still running.
