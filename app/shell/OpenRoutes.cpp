@@ -1,0 +1,6 @@
+#include "app/shell/OpenRoutes.h"
+
+// PENDING-DIALOGS: Pages::popUntilRootOnGlobalContext once the dialogs land.
+void closeOpenRoutes()
+{
+}
