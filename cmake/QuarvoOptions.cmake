@@ -29,3 +29,21 @@ endif()
 
 # URLs are never built implicitly from text; deprecated Qt APIs stay out of the code.
 add_compile_definitions(QT_NO_URL_CAST_FROM_STRING QT_DISABLE_DEPRECATED_UP_TO=0x060400)
+
+# Precompiled headers: the Qt, JSON and GoogleTest headers that nearly every file includes are
+# parsed once per target instead of once per file (most of a clean build's time otherwise).
+option(QUARVO_PCH "Precompile the headers shared by most files" ON)
+
+set(QUARVO_PCH_CORE
+    <QByteArray> <QDateTime> <QHash> <QList> <QObject> <QString> <QStringList> <QVariant>
+    <nlohmann/json.hpp> <functional> <memory> <optional> <vector>)
+set(QUARVO_PCH_WIDGETS ${QUARVO_PCH_CORE}
+    <QColor> <QEvent> <QFont> <QPainter> <QPointer> <QTimer> <QWidget>)
+set(QUARVO_PCH_TESTS ${QUARVO_PCH_WIDGETS} <gtest/gtest.h> <gmock/gmock.h> <QTest>)
+
+# quarvo_precompile(<target> CORE|WIDGETS|TESTS)
+function(quarvo_precompile target set)
+    if(QUARVO_PCH)
+        target_precompile_headers(${target} PRIVATE ${QUARVO_PCH_${set}})
+    endif()
+endfunction()

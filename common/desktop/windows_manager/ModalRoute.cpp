@@ -1,0 +1,234 @@
+#include "common/desktop/windows_manager/ModalRoute.h"
+
+#include "common/desktop/windows_manager/Pages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+// The open routes, bottom first.
+QList<ModalRoute *> &openRoutes()
+{
+    static QList<ModalRoute *> routes;
+    return routes;
+}
+
+// The window the routes lie over: the application's root window once it is known, else the
+// active window.
+QWidget *hostWindow()
+{
+    if (QWidget *root = navigatorKey.currentContext())
+        return root->window();
+    // Over the top route, which itself lies over the window.
+    if (!openRoutes().isEmpty())
+        return openRoutes().last();
+    return QApplication::activeWindow();
+}
+} // namespace
+
+void RouteState::complete(const QVariant &value)
+{
+    if (done)
+        return;
+    done = true;
+    data = value;
+    std::vector<std::coroutine_handle<>> pending;
+    pending.swap(waiters);
+    for (std::coroutine_handle<> waiter : pending) {
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+        else
+            waiter.resume();
+    }
+}
+
+ModalRoute::ModalRoute(QWidget *content, ModalRouteOptions options, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint)
+    , _content(content)
+    , _host(hostWindow())
+    , _options(options)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setWindowModality(Qt::ApplicationModal);
+    setModal(true);
+    content->setParent(this);
+    if (_host)
+        _host->installEventFilter(this);
+}
+
+ModalRoute::~ModalRoute()
+{
+    openRoutes().removeAll(this);
+    _state->complete(QVariant());
+}
+
+ModalRoute *ModalRoute::push(QWidget *content, ModalRouteOptions options)
+{
+    // Stacked over the top route so that the platform keeps it above; the first route is a
+    // child window of the main window.
+    QWidget *parent = openRoutes().isEmpty() ? hostWindow() : openRoutes().last();
+    auto *route = new ModalRoute(content, options, parent);
+    route->openOverHost();
+    return route;
+}
+
+void ModalRoute::openOverHost()
+{
+    openRoutes().append(this);
+    placeOverHost();
+    // Application-modal and non-blocking: show(), never exec() (open() would make the route
+    // only window-modal).
+    QDialog::show();
+    activateWindow();
+    focusContent();
+}
+
+void ModalRoute::placeOverHost()
+{
+    if (_host) {
+        setGeometry(_host->geometry());
+    } else {
+        const QSize size = _content ? _content->sizeHint().grownBy(_options.insets) : QSize();
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 900, 700);
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                                        size.boundedTo(available.size()), available));
+    }
+    relayout();
+}
+
+void ModalRoute::relayout()
+{
+    if (!_content)
+        return;
+    const QRect area = rect().marginsRemoved(_options.insets);
+    const QSize hint = _content->sizeHint();
+    int width = std::min(hint.width(), area.width());
+    width = std::clamp(width, _content->minimumWidth(),
+                       std::max(_content->minimumWidth(), _content->maximumWidth()));
+    int height = _content->hasHeightForWidth() ? _content->heightForWidth(width) : hint.height();
+    height = std::min(height, area.height());
+    height = std::max(height, _content->minimumHeight());
+    _content->setGeometry(
+        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(width, height), area));
+}
+
+void ModalRoute::focusContent()
+{
+    if (!_content)
+        return;
+    // The content takes the keyboard focus: its first widget that takes Tab focus, else itself.
+    for (QWidget *child : _content->findChildren<QWidget *>()) {
+        if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled() &&
+            child->isVisibleTo(this)) {
+            child->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    _content->setFocus(Qt::OtherFocusReason);
+}
+
+void ModalRoute::pop(const QVariant &data)
+{
+    if (_popped)
+        return;
+    _popped = true;
+    openRoutes().removeAll(this);
+    hide();
+    emit popped(data);
+    _state->complete(data);
+    deleteLater();
+}
+
+ModalRoute *ModalRoute::of(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (auto *route = qobject_cast<ModalRoute *>(const_cast<QWidget *>(w)))
+            return route;
+    }
+    return nullptr;
+}
+
+QList<ModalRoute *> ModalRoute::stack()
+{
+    return openRoutes();
+}
+
+ModalRoute *ModalRoute::top()
+{
+    return openRoutes().isEmpty() ? nullptr : openRoutes().last();
+}
+
+bool ModalRoute::event(QEvent *event)
+{
+    // The content's size hint changed.
+    if (event->type() == QEvent::LayoutRequest)
+        relayout();
+    return QDialog::event(event);
+}
+
+bool ModalRoute::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _host && !_popped &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        placeOverHost();
+    return QDialog::eventFilter(watched, event);
+}
+
+void ModalRoute::keyPressEvent(QKeyEvent *event)
+{
+    // Not QDialog's: Escape and Enter do nothing here.
+    event->ignore();
+}
+
+void ModalRoute::closeEvent(QCloseEvent *event)
+{
+    if (_popped)
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool ModalRoute::onBarrier(const QPointF &position) const
+{
+    return !_content || !_content->geometry().contains(position.toPoint());
+}
+
+void ModalRoute::mousePressEvent(QMouseEvent *event)
+{
+    _barrierPressed = event->button() == Qt::LeftButton && onBarrier(event->position());
+    event->accept();
+}
+
+void ModalRoute::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool tapped =
+        _barrierPressed && event->button() == Qt::LeftButton && onBarrier(event->position());
+    _barrierPressed = false;
+    event->accept();
+    if (tapped && _options.barrierDismissible) {
+        // Ended like Pages.pop: the dialog-shown flag follows.
+        Pages::pop(this);
+    }
+}
+
+void ModalRoute::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), QColor::fromRgba(_options.barrierColor));
+}
+
+void ModalRoute::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    relayout();
+}

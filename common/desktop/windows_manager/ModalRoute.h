@@ -1,0 +1,82 @@
+#pragma once
+
+#include "common/desktop/windows_manager/RouteCompletion.h"
+#include "common/widgets/gfx/gfxColor.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QMargins>
+#include <QPointer>
+
+struct ModalRouteOptions
+{
+    // Painted over the whole main window behind the content.
+    QRgb barrierColor = zuColors::barrierColor();
+    // A click on the barrier ends the route (with no data).
+    bool barrierDismissible = false;
+    // Least space kept between the content and the window's edges.
+    QMargins insets{};
+};
+
+// One modal route of the kit's own stack of open dialogs: a frameless, application-modal,
+// translucent QDialog laid over the main window, painting the barrier and holding one content
+// widget (a dialog frame) centred in it. It opens without blocking (no exec()) and ends through
+// `pop`, which hides it, takes it off the stack, emits `popped` and resumes the awaiters of
+// `completion()` from the event loop; the route and its content are then deleted later.
+//
+// Keys: the route handles none (QDialog's Escape-rejects and Enter-presses-default are off),
+// and a close request from the platform is refused; only `pop` ends a route.
+class ModalRoute : public QDialog
+{
+    Q_OBJECT
+public:
+    // Opens `content` (owned by the route) over the main window on top of the stack.
+    static ModalRoute *push(QWidget *content, ModalRouteOptions options = {});
+
+    ~ModalRoute() override;
+
+    // Ends the route with `data`; does nothing on a route already ended.
+    void pop(const QVariant &data = {});
+    bool isPopped() const { return _popped; }
+
+    QWidget *content() const { return _content; }
+    const ModalRouteOptions &options() const { return _options; }
+    RouteCompletion completion() const { return RouteCompletion(_state); }
+
+    // The route holding `widget` (the widget itself or one of its ancestors); null when none.
+    static ModalRoute *of(const QWidget *widget);
+    // The open routes, bottom first.
+    static QList<ModalRoute *> stack();
+    static ModalRoute *top();
+
+    // Lays the content out again (after its size hint changed, or the window moved).
+    void relayout();
+
+signals:
+    // Emitted once, when the route ends, before the awaiters resume.
+    void popped(const QVariant &data);
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    ModalRoute(QWidget *content, ModalRouteOptions options, QWidget *parent);
+    void openOverHost();
+    void placeOverHost();
+    void focusContent();
+    bool onBarrier(const QPointF &position) const;
+
+    QPointer<QWidget> _content;
+    QPointer<QWidget> _host;
+    ModalRouteOptions _options;
+    std::shared_ptr<RouteState> _state = std::make_shared<RouteState>();
+    bool _popped = false;
+    bool _barrierPressed = false;
+};

@@ -1,0 +1,56 @@
+#include "DialogTestSupport.h"
+
+#include "common/desktop/windows_manager/DesktopConfigWidget.h"
+#include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/desktop/windows_manager/Pages.h"
+
+#include <QTest>
+
+void DialogTest::SetUp()
+{
+    kit::setImmediateAnimations(true);
+    _clock = std::make_unique<kit::ManualClock>();
+    _main = std::make_unique<QWidget>();
+    _main->setAutoFillBackground(true);
+    _main->resize(900, 700);
+    _main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(_main.get()));
+    navigatorKey.attach(_main.get());
+    DesktopConfigWidget::of().dialogOpen = false;
+}
+
+void DialogTest::TearDown()
+{
+    Pages::popUntilRoot(_main.get());
+    settle();
+    navigatorKey.attach(nullptr);
+    _main.reset();
+    settle();
+    _clock.reset();
+    kit::setImmediateAnimations(false);
+}
+
+void DialogTest::settle()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+ModalRoute *DialogTest::topRoute()
+{
+    ModalRoute *route = ModalRoute::top();
+    EXPECT_NE(route, nullptr) << "no open route";
+    return route;
+}
+
+void click(QWidget *widget, QPoint at)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+}
+
+void click(QWidget *widget)
+{
+    click(widget, widget->rect().center());
+}
