@@ -1,25 +1,31 @@
 #include "app/shell/DialogState.h"
 
-// PENDING-DIALOGS: WindowsManager and DesktopConfigWidget once the dialogs land.
+#include "common/desktop/windows_manager/DesktopConfigWidget.h"
+#include "common/desktop/windows_manager/WindowsManager.h"
+
+#include <utility>
+
 namespace DialogState {
 
 void registerIdentifiers()
 {
+    for (const char *id : identifiers)
+        WindowsManager::instance().add(QString::fromLatin1(id));
 }
 
 bool registeredDialogOpen()
 {
-    return false;
+    return WindowsManager::instance().asOpeningWindows();
 }
 
 bool takeRegistryChange()
 {
-    return false;
+    return std::exchange(WindowsManager::instance().changed, false);
 }
 
-bool dialogShown(const QWidget *)
+bool dialogShown(const QWidget *context)
 {
-    return false;
+    return DesktopConfigWidget::of(context).dialogOpen;
 }
 
 } // namespace DialogState

@@ -20,6 +20,8 @@
 #include "common/desktop/frame/DesktopLoadingView.h"
 #include "common/desktop/frame/WindowsSetting.h"
 #include "common/desktop/platform/WindowManagement.h"
+#include "common/desktop/windows_manager/DesktopConfigWidget.h"
+#include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/kit/KitTime.h"
 
 #include <QDebug>
@@ -40,6 +42,10 @@ MyApp::MyApp(MainWindow &window, AppServices services, Options options)
     lingua.init({QStringLiteral("fr")});
     registerScreens();
     connectWindowEvents();
+    // Dialogs open over the main window; when one closes, the menus are redrawn.
+    navigatorKey.attach(&_window);
+    connect(&DesktopConfigWidget::of(&_window), &DesktopConfigWidget::rebuildRequested, this,
+            &MyApp::build, Qt::QueuedConnection);
 
     // The URSSAF connection of the run: no credentials or token yet, and the shell's
     // connection-change callback.

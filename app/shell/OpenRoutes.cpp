@@ -1,6 +1,8 @@
 #include "app/shell/OpenRoutes.h"
 
-// PENDING-DIALOGS: Pages::popUntilRootOnGlobalContext once the dialogs land.
+#include "common/desktop/windows_manager/Pages.h"
+
 void closeOpenRoutes()
 {
+    Pages::popUntilRootOnGlobalContext();
 }

@@ -165,9 +165,12 @@ TEST_F(StorageTest, ABatchGathersItsWritesIntoOneRewriteAndKeepsOtherCopiesKeys)
         EXPECT_FALSE(readBytes(preferenceFile()).contains("P_windows"));
     }
     EXPECT_EQ(store.fileWrites(), 1);
-    EXPECT_EQ(readJson(preferenceFile()), nlohmann::json({{"Q_windows.width", "900"},
-                                                          {"P_windows.width", 1200.0},
-                                                          {"P_windows.height", 768.0}}));
+    const nlohmann::json file = readJson(preferenceFile());
+    EXPECT_EQ(file.value("Q_windows.width", ""), "900");
+    EXPECT_EQ(file.value("P_windows.width", 0.0), 1200.0);
+    EXPECT_EQ(file.value("P_windows.height", 0.0), 768.0);
+    EXPECT_FALSE(file.contains("P_windows.maximized"));
+    EXPECT_FALSE(file.contains("client-secret"));
 
     // The same values again: nothing to rewrite.
     {

@@ -14,6 +14,8 @@
 #include "common/core/storage/PreferenceStore.h"
 #include "common/core/storage/pathUtils.h"
 #include "common/desktop/frame/WindowsSetting.h"
+#include "common/desktop/windows_manager/DesktopConfigWidget.h"
+#include "common/desktop/windows_manager/WindowsManager.h"
 #include "host/Host.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
 #include "tests/support/accounting/AccountingSample.h"
@@ -133,4 +135,10 @@ void AppHarness::resetProcessState()
     PreferenceStore::resetShared();
     WindowsSetting::shared() = WindowsSetting();
     AppIdentity::set({});
+    for (const Windows &entry : WindowsManager::instance().entries()) {
+        if (entry.isOpen)
+            WindowsManager::instance().close(entry.id);
+    }
+    WindowsManager::instance().changed = false;
+    DesktopConfigWidget::of().dialogOpen = false;
 }
