@@ -24,7 +24,8 @@ TEST(AutoConnectBackoff, waitsLongerAfterEachRefusalOfTheSameCredentials)
 {
     const QByteArray wrong = AutoConnectBackoff::fingerprint("id", "faux");
     const QByteArray right = AutoConnectBackoff::fingerprint("id", "vrai");
-    EXPECT_NE(AutoConnectBackoff::fingerprint("ab", "c"), AutoConnectBackoff::fingerprint("a", "bc"));
+    EXPECT_NE(AutoConnectBackoff::fingerprint("ab", "c"),
+              AutoConnectBackoff::fingerprint("a", "bc"));
     EXPECT_FALSE(wrong.contains("faux")) << "only a digest is kept";
 
     AutoConnectBackoff backoff;
@@ -62,8 +63,8 @@ protected:
         QuarvoCompta::connected = true;
         network.connections = QList{ConnectionKind::Ethernet};
         AppServices::install({.connectivity = &network});
-        keeper = std::make_unique<UrssafConnectionKeeper>(ApiAccess,
-                                                          UrssafConnectionKeeper::Options{});
+        keeper =
+            std::make_unique<UrssafConnectionKeeper>(ApiAccess, UrssafConnectionKeeper::Options{});
     }
 
     void TearDown() override

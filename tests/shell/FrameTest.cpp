@@ -43,14 +43,12 @@ TEST(DesktopMenuBar, convertsVisibleItemsIntoLeavesDividersAndSubmenus)
     DesktopMenuBar bar;
     bar.items.push_back(Item(
         {.label = "Fichier",
-         .menus = items({Item({.label = "Ouvrir", .onSelected = [&] { ++pressed; }}),
-                         Item({.enabled = false, .label = "Fermer", .onSelected = [&] { ++pressed; }}),
-                         Item::divider(false),
-                         Item::divider(),
-                         Item::divider(),
-                         Item({.visible = false, .label = "Caché"}),
-                         Item({.label = "Sous-menu",
-                               .menus = items({Item({.label = "Feuille"})})})})}));
+         .menus =
+             items({Item({.label = "Ouvrir", .onSelected = [&] { ++pressed; }}),
+                    Item({.enabled = false, .label = "Fermer", .onSelected = [&] { ++pressed; }}),
+                    Item::divider(false), Item::divider(), Item::divider(),
+                    Item({.visible = false, .label = "Caché"}),
+                    Item({.label = "Sous-menu", .menus = items({Item({.label = "Feuille"})})})})}));
     bar.items.push_back(Item({.visible = false, .label = "Invisible"}));
     bar.items.push_back(Item({.enabled = false,
                               .label = "Vide",
@@ -120,13 +118,11 @@ TEST(DesktopMenuBarView, updatesActionsInPlaceSoThatAnOpenMenuStaysOpen)
     int second = 0;
     auto model = [&](bool enabled, int *counter, const QString &label) {
         DesktopMenuBar menu;
-        menu.items.push_back(
-            Item({.label = "Fichier",
-                  .menus = items({Item({.enabled = enabled,
-                                        .label = label,
-                                        .onSelected = [counter] { ++*counter; }}),
-                                  Item::divider(),
-                                  Item({.label = "Quitter"})})}));
+        menu.items.push_back(Item({.label = "Fichier",
+                                   .menus = items({Item({.enabled = enabled,
+                                                         .label = label,
+                                                         .onSelected = [counter] { ++*counter; }}),
+                                                   Item::divider(), Item({.label = "Quitter"})})}));
         return menu.toMaterialMenuBar();
     };
     bar.setEntries(model(true, &first, "Paramètres"));
@@ -168,10 +164,9 @@ TEST(DesktopMenuBarView, replacesAnEntryOfAnotherKindAndDropsTheEntriesThatAreGo
     QAction *kept = bar.menuAt(0)->actions().at(0);
 
     menu.items.pop_back();
-    menu.items[0].menus = items({Item({.label = "un"}), Item::divider(),
-                                 Item({.enabled = false,
-                                       .label = "sous",
-                                       .menus = items({Item({.label = "feuille"})})})});
+    menu.items[0].menus = items(
+        {Item({.label = "un"}), Item::divider(),
+         Item({.enabled = false, .label = "sous", .menus = items({Item({.label = "feuille"})})})});
     bar.setEntries(menu.toMaterialMenuBar());
 
     EXPECT_EQ(bar.actions().size(), 1);
@@ -239,7 +234,8 @@ TEST(DesktopStateBar, drawsItsTextAtTheLeftAndItsElementsAtTheRight)
 TEST(DesktopLoadingView, namesTheApplicationAndShowsTheProgress)
 {
     DesktopLoadingView view(QStringLiteral("Quarvo Urssaf - Avance Immédiate"), 2, 9);
-    EXPECT_EQ(view.text(), QStringLiteral("Chargement de Quarvo Urssaf - Avance Immédiate en cours..."));
+    EXPECT_EQ(view.text(),
+              QStringLiteral("Chargement de Quarvo Urssaf - Avance Immédiate en cours..."));
     view.setProgress(5, 9);
     EXPECT_EQ(view.done(), 5);
     EXPECT_EQ(view.total(), 9);

@@ -28,10 +28,10 @@
 namespace {
 
 constexpr ScreenAction allScreens[] = {
-    ScreenAction::urssafLogin,    ScreenAction::settings,       ScreenAction::customerList,
-    ScreenAction::paymentRequestList, ScreenAction::search,     ScreenAction::invoiceList,
-    ScreenAction::databaseBackup, ScreenAction::databaseRestore, ScreenAction::databaseDelete,
-    ScreenAction::databaseRepair, ScreenAction::databaseUpdate, ScreenAction::about};
+    ScreenAction::urssafLogin,        ScreenAction::settings,        ScreenAction::customerList,
+    ScreenAction::paymentRequestList, ScreenAction::search,          ScreenAction::invoiceList,
+    ScreenAction::databaseBackup,     ScreenAction::databaseRestore, ScreenAction::databaseDelete,
+    ScreenAction::databaseRepair,     ScreenAction::databaseUpdate,  ScreenAction::about};
 
 class MenuTest : public ::testing::Test
 {
@@ -43,10 +43,11 @@ protected:
         AppServices::install({.urlLauncher = &urls});
         navigatorKey.attach(&window);
         for (ScreenAction action : allScreens) {
-            ScreenActions::set(action, [this, action](QPointer<QWidget> context) -> QCoro::Task<void> {
-                opened.push_back({action, context.data(), Pages::routes().size()});
-                co_return;
-            });
+            ScreenActions::set(
+                action, [this, action](QPointer<QWidget> context) -> QCoro::Task<void> {
+                    opened.push_back({action, context.data(), Pages::routes().size()});
+                    co_return;
+                });
         }
         window.resize(800, 600);
         window.show();
@@ -160,26 +161,45 @@ TEST_F(MenuTest, entriesFollowTheAccountingLinkTheStartUpAndTheOpenDialogs)
     const auto expect = [&](const char *state, const QMap<QString, bool> &wanted) {
         const QMap<QString, bool> states = enablement();
         for (auto it = wanted.cbegin(); it != wanted.cend(); ++it)
-            EXPECT_EQ(states.value(it.key()), it.value()) << state << ": " << it.key().toStdString();
+            EXPECT_EQ(states.value(it.key()), it.value())
+                << state << ": " << it.key().toStdString();
     };
     // Start-up, no accounting database: "Fichier" and "Fonctions" open, their URSSAF and list
     // entries not; "Paramètres" and "Quitter" always.
-    expect("no accounting database",
-           {{"Fichier", true}, {connexion, false}, {settings, true}, {quit, true},
-            {"Fonctions", true}, {customers, false}, {requests, false}, {search, false},
-            {statusUpdate, false}, {tools, false}, {help, false}});
+    expect("no accounting database", {{"Fichier", true},
+                                      {connexion, false},
+                                      {settings, true},
+                                      {quit, true},
+                                      {"Fonctions", true},
+                                      {customers, false},
+                                      {requests, false},
+                                      {search, false},
+                                      {statusUpdate, false},
+                                      {tools, false},
+                                      {help, false}});
 
     QuarvoCompta::connected = true;
     AppFlags::appInitialized = true;
-    expect("ready and idle",
-           {{connexion, true}, {customers, true}, {requests, true}, {search, true},
-            {statusUpdate, true}, {tools, true}, {help, true}, {manual, true}, {about, true}});
+    expect("ready and idle", {{connexion, true},
+                              {customers, true},
+                              {requests, true},
+                              {search, true},
+                              {statusUpdate, true},
+                              {tools, true},
+                              {help, true},
+                              {manual, true},
+                              {about, true}});
 
     WindowsManager::instance().add(QStringLiteral("customer_list"));
     WindowsManager::instance().open(QStringLiteral("customer_list"));
-    expect("a registered dialog open",
-           {{connexion, false}, {customers, false}, {requests, false}, {search, false},
-            {statusUpdate, false}, {settings, true}, {quit, true}, {help, true}});
+    expect("a registered dialog open", {{connexion, false},
+                                        {customers, false},
+                                        {requests, false},
+                                        {search, false},
+                                        {statusUpdate, false},
+                                        {settings, true},
+                                        {quit, true},
+                                        {help, true}});
     WindowsManager::instance().close(QStringLiteral("customer_list"));
 
     DesktopConfigWidget::openDialog(&window);
@@ -188,7 +208,8 @@ TEST_F(MenuTest, entriesFollowTheAccountingLinkTheStartUpAndTheOpenDialogs)
 
     ScreenActions::clear(ScreenAction::customerList);
     ScreenActions::clear(ScreenAction::settings);
-    expect("screens that do not exist yet", {{customers, false}, {settings, false}, {requests, true}});
+    expect("screens that do not exist yet",
+           {{customers, false}, {settings, false}, {requests, true}});
 }
 
 TEST_F(MenuTest, aScreenEntryClosesTheOpenDialogsThenOpensItsScreenOverTheWindow)

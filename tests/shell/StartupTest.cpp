@@ -56,9 +56,8 @@ protected:
     }
     static bool setUp(AppHarness &harness)
     {
-        return AppHarness::waitUntil([&] {
-            return harness.app().windowSetup() && harness.app().windowSetup()->isDone();
-        });
+        return AppHarness::waitUntil(
+            [&] { return harness.app().windowSetup() && harness.app().windowSetup()->isDone(); });
     }
     static QStringList columnsOf(const QString &table)
     {
@@ -81,12 +80,14 @@ TEST_F(StartupTest, opensTheDataFoldersAndDatabasesAndCopiesTheCompanyNumbers)
 
     for (const QString &folder : pathUtils::dataFolders())
         EXPECT_TRUE(QDir(folder).exists()) << folder.toStdString();
-    EXPECT_TRUE(QDir(harness.folder()).exists(QStringLiteral("appdatas/data/sqlite/quarvo_desk.db")));
+    EXPECT_TRUE(
+        QDir(harness.folder()).exists(QStringLiteral("appdatas/data/sqlite/quarvo_desk.db")));
     ASSERT_TRUE(sqlite::database);
     for (const char *table : {"CUSTOMER", "PAYMENT_REQUEST", "PAYMENT_REQUEST_DETAIL", "DATABASE",
                               "COMBODATA", "OBJECT_CLASS", "DATABASEINFO"})
         EXPECT_FALSE(columnsOf(QString::fromLatin1(table)).isEmpty()) << table;
-    EXPECT_TRUE(columnsOf(QStringLiteral("CUSTOMER")).contains(QStringLiteral("AtpRegistrationDate")));
+    EXPECT_TRUE(
+        columnsOf(QStringLiteral("CUSTOMER")).contains(QStringLiteral("AtpRegistrationDate")));
 
     EXPECT_TRUE(QuarvoCompta::connected);
     EXPECT_EQ(setting::data->company.numnova, QStringLiteral("812345678"));
@@ -95,7 +96,8 @@ TEST_F(StartupTest, opensTheDataFoldersAndDatabasesAndCopiesTheCompanyNumbers)
 
     // The start-up trace of a first start is one write of the preference file.
     EXPECT_EQ(PreferenceStore::shared().fileWrites(), 1);
-    EXPECT_FALSE(PreferenceStore::shared().getString(QStringLiteral("dbPath")).value_or("").isEmpty());
+    EXPECT_FALSE(
+        PreferenceStore::shared().getString(QStringLiteral("dbPath")).value_or("").isEmpty());
 
     ASSERT_TRUE(AppHarness::waitUntil([&] {
         return harness.host().window().windowTitle() ==
@@ -166,9 +168,8 @@ TEST_F(StartupTest, aResizeBeforeTheStartUpHasEndedSavesNothingAndOneAfterItSave
     harness.keychain().holdReads = true;
     harness.start();
     MainWindow &window = harness.host().window();
-    ASSERT_TRUE(AppHarness::waitUntil([&] {
-        return window.isVisible() && harness.keychain().pendingReads() > 0;
-    }));
+    ASSERT_TRUE(AppHarness::waitUntil(
+        [&] { return window.isVisible() && harness.keychain().pendingReads() > 0; }));
     window.resize(1100, 800);
     QTest::qWait(50);
     EXPECT_FALSE(PreferenceStore::shared().contains(WindowsSetting::widthKey()));
@@ -177,9 +178,8 @@ TEST_F(StartupTest, aResizeBeforeTheStartUpHasEndedSavesNothingAndOneAfterItSave
     ASSERT_TRUE(AppHarness::waitUntil([] { return AppFlags::appInitialized; }));
     ASSERT_TRUE(setUp(harness));
     window.resize(1150, 820);
-    ASSERT_TRUE(AppHarness::waitUntil([] {
-        return PreferenceStore::shared().getDouble(WindowsSetting::widthKey()) == 1150.0;
-    }));
+    ASSERT_TRUE(AppHarness::waitUntil(
+        [] { return PreferenceStore::shared().getDouble(WindowsSetting::widthKey()) == 1150.0; }));
     EXPECT_EQ(PreferenceStore::shared().getDouble(WindowsSetting::heightKey()), 820);
     EXPECT_TRUE(WindowsSetting::widthKey().startsWith(
         QDir::toNativeSeparators(harness.folder()).replace(QLatin1Char('/'), QLatin1Char('_'))));
@@ -293,9 +293,8 @@ TEST_F(StartupTest, withoutAnAccountingDatabaseTheListEntriesStayOffAndDialogsTu
         options.accountingFile = false;
         AppHarness harness(options);
         MyApp &app = harness.start();
-        ASSERT_TRUE(AppHarness::waitUntil([&] {
-            return AppFlags::appInitialized && app.menuModel().items.size() == 4;
-        }));
+        ASSERT_TRUE(AppHarness::waitUntil(
+            [&] { return AppFlags::appInitialized && app.menuModel().items.size() == 4; }));
         EXPECT_FALSE(QuarvoCompta::connected);
         EXPECT_EQ(customersEntry(app), std::optional<bool>(false));
     }

@@ -1,9 +1,9 @@
 // Window geometry kept in the preference store: defaults, limits, keys by installation folder.
 
+#include "common/desktop/frame/WindowsSetting.h"
 #include "common/core/storage/PreferenceStore.h"
 #include "common/core/storage/fileUtils.h"
 #include "common/core/storage/pathUtils.h"
-#include "common/desktop/frame/WindowsSetting.h"
 #include "tests/support/TempCurrentDir.h"
 
 #include <QDir>

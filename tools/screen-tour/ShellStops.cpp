@@ -46,8 +46,8 @@ TourStop menuStop(const QString &name, int index, int submenu = -1)
                         QAction *entry = menu->actions().at(submenu);
                         menu->setActiveAction(entry);
                         if (entry->menu())
-                            entry->menu()->popup(menu->mapToGlobal(
-                                menu->actionGeometry(entry).topRight()));
+                            entry->menu()->popup(
+                                menu->mapToGlobal(menu->actionGeometry(entry).topRight()));
                     }
                 },
             .ready =

@@ -5,10 +5,10 @@
 #include "Tour.h"
 
 #include "app/shell/MainWindow.h"
+#include "common/widgets/kit/KitTime.h"
 #include "host/Host.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/app/HarnessSecureStore.h"
-#include "common/widgets/kit/KitTime.h"
 
 #include <QApplication>
 #include <QFile>

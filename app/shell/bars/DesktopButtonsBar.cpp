@@ -26,8 +26,8 @@ DesktopButtonsBar::DesktopButtonsBar(QWidget *context, QWidget *parent)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    _bar = new ZuButtonBar(items(), [](const QString &) {}, ZuButtonBarItemStyles::mainbuttonbar,
-                           barOptions());
+    _bar = new ZuButtonBar(
+        items(), [](const QString &) {}, ZuButtonBarItemStyles::mainbuttonbar, barOptions());
     _card = new ZuCardContainer({.style = zuContainerStyle::onlyborderonbottom_grey220,
                                  .color = 0x00000000,
                                  .height = barHeight,
@@ -52,9 +52,9 @@ QList<ZuButtonBarItem> DesktopButtonsBar::items() const
         entry.onPressed = [action, context] { ScreenActions::open(action, context); };
         return entry;
     };
-    ZuButtonBarItem connection = item("connection", QStringLiteral("Connexion"),
-                                      connected ? Glyphs::plug : Glyphs::plugOff,
-                                      ScreenAction::urssafLogin, linked);
+    ZuButtonBarItem connection =
+        item("connection", QStringLiteral("Connexion"), connected ? Glyphs::plug : Glyphs::plugOff,
+             ScreenAction::urssafLogin, linked);
     if (connected)
         connection.iconColor = connectedColor;
     return {connection,
@@ -70,6 +70,6 @@ QList<ZuButtonBarItem> DesktopButtonsBar::items() const
 
 void DesktopButtonsBar::rebuild()
 {
-    _bar->setOptions(items(), [](const QString &) {}, ZuButtonBarItemStyles::mainbuttonbar,
-                     barOptions());
+    _bar->setOptions(
+        items(), [](const QString &) {}, ZuButtonBarItemStyles::mainbuttonbar, barOptions());
 }

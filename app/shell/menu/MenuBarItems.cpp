@@ -54,16 +54,16 @@ void MenuBarItems::set(QWidget *newContext, DesktopMenuBar *menuBar)
 DesktopMenuBarItem MenuBarItems::fileMenu(bool readyAndIdle) const
 {
     std::vector<DesktopMenuBarItem> entries;
-    entries.push_back(screenEntry(QStringLiteral("Connexion à l'Urssaf"),
-                                  ScreenAction::urssafLogin, readyAndIdle, context));
+    entries.push_back(screenEntry(QStringLiteral("Connexion à l'Urssaf"), ScreenAction::urssafLogin,
+                                  readyAndIdle, context));
     entries.push_back(
         screenEntry(QStringLiteral("Paramètres"), ScreenAction::settings, true, context));
     entries.push_back(DesktopMenuBarItem::divider());
-    entries.push_back(DesktopMenuBarItem({.label = QStringLiteral("Quitter"),
-                                          .onSelected = [quit = onQuit] {
-                                              if (quit)
-                                                  quit();
-                                          }}));
+    entries.push_back(
+        DesktopMenuBarItem({.label = QStringLiteral("Quitter"), .onSelected = [quit = onQuit] {
+                                if (quit)
+                                    quit();
+                            }}));
     return DesktopMenuBarItem({.label = QStringLiteral("Fichier"), .menus = std::move(entries)});
 }
 
@@ -77,10 +77,10 @@ DesktopMenuBarItem MenuBarItems::functionsMenu(bool readyAndIdle) const
     entries.push_back(screenEntry(QStringLiteral("Recherche d'informations sur vos demandes"),
                                   ScreenAction::search, readyAndIdle, context));
     entries.push_back(DesktopMenuBarItem::divider());
-    entries.push_back(DesktopMenuBarItem(
-        {.enabled = readyAndIdle,
-         .label = QStringLiteral("Mise à jour du statut des demandes"),
-         .onSelected = [context = context] { statusUpdate(context); }}));
+    entries.push_back(
+        DesktopMenuBarItem({.enabled = readyAndIdle,
+                            .label = QStringLiteral("Mise à jour du statut des demandes"),
+                            .onSelected = [context = context] { statusUpdate(context); }}));
     return DesktopMenuBarItem({.label = QStringLiteral("Fonctions"), .menus = std::move(entries)});
 }
 
@@ -92,8 +92,8 @@ DesktopMenuBarItem MenuBarItems::toolsMenu() const
     database.push_back(typedScreenEntry(Types::database_restore, ScreenAction::databaseRestore,
                                         true, context, false));
     database.push_back(DesktopMenuBarItem::divider(false));
-    database.push_back(typedScreenEntry(Types::database_delete, ScreenAction::databaseDelete,
-                                        true, context, false));
+    database.push_back(typedScreenEntry(Types::database_delete, ScreenAction::databaseDelete, true,
+                                        context, false));
     database.push_back(DesktopMenuBarItem::divider());
     database.push_back(
         typedScreenEntry(Types::database_repair, ScreenAction::databaseRepair, true, context));
@@ -126,20 +126,18 @@ DesktopMenuBarItem MenuBarItems::about() const
 
 DesktopMenuBarItem MenuBarItems::website() const
 {
-    return DesktopMenuBarItem({.type = Types::website,
-                               .enabled = !dialogShown,
-                               .onSelected = [context = context] {
-                                   Internet::launchWebsite(context);
-                               }});
+    return DesktopMenuBarItem(
+        {.type = Types::website, .enabled = !dialogShown, .onSelected = [context = context] {
+             Internet::launchWebsite(context);
+         }});
 }
 
 DesktopMenuBarItem MenuBarItems::manual() const
 {
-    return DesktopMenuBarItem({.type = Types::manual,
-                               .enabled = !dialogShown,
-                               .onSelected = [context = context] {
-                                   Internet::launchManual(context);
-                               }});
+    return DesktopMenuBarItem(
+        {.type = Types::manual, .enabled = !dialogShown, .onSelected = [context = context] {
+             Internet::launchManual(context);
+         }});
 }
 
 QCoro::Task<void> MenuBarItems::statusUpdate(QPointer<QWidget> context)

@@ -2,10 +2,10 @@
 
 #include <QAction>
 #include <QHash>
-#include <QPair>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
+#include <QPair>
 #include <QPixmap>
 
 namespace {

@@ -62,6 +62,5 @@ void DesktopStateBar::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), QColor::fromRgba(background));
     painter.setFont(kit::font(textSize));
     painter.setPen(QColor::fromRgba(textColor));
-    painter.drawText(rect().adjusted(sideSpace, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                     _text);
+    painter.drawText(rect().adjusted(sideSpace, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, _text);
 }

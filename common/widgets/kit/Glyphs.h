@@ -54,9 +54,9 @@ inline constexpr Glyph tools{0xf10b};         // handyman: two crossed tools
 inline constexpr Glyph fileOpen{0xeaf3};
 inline constexpr Glyph infoOutline{0xe88f};
 inline constexpr Glyph helpOutline{0xe8fd};
-inline constexpr Glyph globe{0xe80b};    // public
-inline constexpr Glyph plug{0xe63c};     // power: a plug
-inline constexpr Glyph plugOff{0xe646};  // power_off: a struck-out plug
+inline constexpr Glyph globe{0xe80b};   // public
+inline constexpr Glyph plug{0xe63c};    // power: a plug
+inline constexpr Glyph plugOff{0xe646}; // power_off: a struck-out plug
 inline constexpr Glyph faDatabase{0xf1c0, IconFamily::fontAwesome};
 inline constexpr Glyph receipt{0xe8b0};
 inline constexpr Glyph home{0xe88a};
