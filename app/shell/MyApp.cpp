@@ -25,6 +25,7 @@
 #include "common/widgets/kit/KitTime.h"
 
 #include <QDebug>
+#include <QEvent>
 
 #include <exception>
 
@@ -57,6 +58,7 @@ MyApp::MyApp(MainWindow &window, AppServices services, Options options)
     ApiAccess.isConnecting = false;
     ApiAccess.onConnexionChange = _hook->callback();
 
+    _window.installEventFilter(this);
     _menuItems.onQuit = [window = QPointer<QWidget>(&_window)] { AppExit::request(window); };
     _statusBar = new DesktopStatusBar;
     _container = new DesktopContainer(nullptr, {}, _statusBar);
@@ -72,6 +74,16 @@ MyApp::MyApp(MainWindow &window, AppServices services, Options options)
 }
 
 MyApp::~MyApp() = default;
+
+bool MyApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &_window && event->type() == QEvent::Paint && !_windowPainted) {
+        _windowPainted = true;
+        _window.removeEventFilter(this);
+        emit windowPainted();
+    }
+    return false;
+}
 
 void MyApp::start()
 {

@@ -78,6 +78,11 @@ signals:
     void pageChanged(QWidget *page);
     // The start-up sequence has finished.
     void initialized();
+    // The main window painted its first frame.
+    void windowPainted();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QCoro::Task<void> initApp();
@@ -101,6 +106,7 @@ private:
     QPointer<DesktopLoadingView> _loading;
     QPointer<HomeView> _home;
     WindowSetup *_setup = nullptr;
+    bool _windowPainted = false;
     bool _initStarted = false;
     bool _homePageBuilt = false;
     QString _startupFailure;

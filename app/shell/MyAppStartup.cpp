@@ -16,6 +16,7 @@
 
 #include <QPointer>
 
+#include <QCoroSignal>
 #include <QCoroTimer>
 
 #include <exception>
@@ -28,6 +29,10 @@ QCoro::Task<void> nextTurn()
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
 }
 
+// How long the start-up waits for the window's first frame (a window never shown waits no
+// longer).
+constexpr std::chrono::milliseconds firstFrameWait{250};
+
 QString failureMessage(const std::exception &error)
 {
     return QStringLiteral("Le démarrage de l'application a échoué : ") +
@@ -39,8 +44,13 @@ QString failureMessage(const std::exception &error)
 QCoro::Task<void> MyApp::initApp()
 {
     QPointer<MyApp> self(this);
-    // The first build that started the sequence ends first.
+    // The first build that started the sequence ends first, and the window shows its first
+    // frame (the loading view) before the data folders and databases are opened.
     co_await nextTurn();
+    if (!self)
+        co_return;
+    if (!_windowPainted)
+        co_await qCoro(this, &MyApp::windowPainted, firstFrameWait);
     if (!self)
         co_return;
     globalVar::dataInitProgress = ProgressStruc{progressTotal, 0};
