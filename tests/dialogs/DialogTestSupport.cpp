@@ -3,6 +3,7 @@
 #include "common/desktop/windows_manager/DesktopConfigWidget.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/kit/KitTheme.h"
 
 #include <QTest>
 
@@ -53,4 +54,14 @@ void click(QWidget *widget, QPoint at)
 void click(QWidget *widget)
 {
     click(widget, widget->rect().center());
+}
+
+TextScaleScope::TextScaleScope(double scale)
+{
+    kit::setTextScale(scale);
+}
+
+TextScaleScope::~TextScaleScope()
+{
+    kit::setTextScale(1.0);
 }

@@ -37,3 +37,31 @@ protected:
 // holding the widget, the way a user's click arrives.
 void click(QWidget *widget, QPoint at);
 void click(QWidget *widget);
+
+// A plain body of a fixed natural size.
+class Block : public QWidget
+{
+public:
+    explicit Block(QSize size, QWidget *parent = nullptr)
+        : QWidget(parent)
+        , _size(size)
+    {
+    }
+    QSize sizeHint() const override { return _size; }
+    void setHint(QSize size)
+    {
+        _size = size;
+        updateGeometry();
+    }
+
+private:
+    QSize _size;
+};
+
+// Restores the kit's text scale when it goes.
+class TextScaleScope
+{
+public:
+    explicit TextScaleScope(double scale);
+    ~TextScaleScope();
+};

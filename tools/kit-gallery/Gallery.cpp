@@ -55,6 +55,10 @@ bool Gallery::renderShot(const Shot &shot) const
     frame->show();
     frame->adjustSize();
     QApplication::processEvents();
+    if (shot.prepare) {
+        shot.prepare(control);
+        QApplication::processEvents();
+    }
 
     QWidget *target = shot.target ? shot.target(control) : control;
     const QPointF at = QRectF(target->rect()).center();

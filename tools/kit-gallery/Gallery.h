@@ -25,6 +25,8 @@ public:
         QRgb background = 0xFFFFFFFF;
         // Where the pointer goes for hover and press; by default the control itself.
         std::function<QWidget *(QWidget *)> target;
+        // Runs once the control is shown, before the picture is taken (opens a list, types).
+        std::function<void(QWidget *)> prepare;
     };
 
     explicit Gallery(QDir output);
@@ -53,3 +55,5 @@ void addPaintedShots(Gallery &gallery);
 void addToolbarShots(Gallery &gallery);
 void addFeedbackShots(Gallery &gallery);
 void addGlyphSheet(Gallery &gallery);
+void addMenuShots(Gallery &gallery);
+void addInputShots(Gallery &gallery);

@@ -36,6 +36,8 @@ int main(int argc, char **argv)
     addToolbarShots(gallery);
     addFeedbackShots(gallery);
     addGlyphSheet(gallery);
+    addMenuShots(gallery);
+    addInputShots(gallery);
 
     const int written = gallery.render();
     if (written < 0) {

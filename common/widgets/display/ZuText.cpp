@@ -6,6 +6,7 @@
 #include "common/widgets/gfx/Shadows.h"
 #include "common/widgets/gfx/TextPainter.h"
 #include "common/widgets/kit/EnumText.h"
+#include "common/widgets/kit/KitTheme.h"
 #include "common/widgets/kit/KitTime.h"
 
 #include <QEasingCurve>
@@ -222,6 +223,7 @@ gfx::TextBlock lineBlock(const QString &text, const TextStyle &style, ZuTextAlig
 
 ZuText::Geometry ZuText::layoutFor(int width) const
 {
+    const kit::ScopedTextScale scale(this);
     Geometry g;
     const Options &o = _options;
     if (!o.visible)
@@ -444,6 +446,7 @@ void ZuText::paintEvent(QPaintEvent *)
     const Options &o = _options;
     if (!o.visible)
         return;
+    const kit::ScopedTextScale scale(this);
     const Geometry g = layoutFor(width());
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -1,6 +1,7 @@
 #include "common/widgets/display/vellText.h"
 
 #include "common/widgets/gfx/TextPainter.h"
+#include "common/widgets/kit/KitTheme.h"
 
 #include <QPainter>
 
@@ -54,6 +55,7 @@ void vellText::setOptions(const QString &text, qreal fontSize, Options options)
 
 QRect vellText::captionRectFor(int width) const
 {
+    const kit::ScopedTextScale scale(this);
     const QMargins outer = _options.margin + _options.textMargin;
     const gfx::TextBlock block = captionBlock(_text, _fontSize, _options);
     const QSizeF natural = block.naturalSize();
@@ -102,6 +104,7 @@ int vellText::heightForWidth(int width) const
 
 void vellText::paintEvent(QPaintEvent *)
 {
+    const kit::ScopedTextScale scale(this);
     QPainter painter(this);
     if (qAlpha(_options.backColor))
         painter.fillRect(rect(), QColor::fromRgba(_options.backColor));

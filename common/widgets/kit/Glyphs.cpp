@@ -5,6 +5,7 @@ namespace Glyphs {
 namespace {
 constexpr Entry g_table[] = {
     {"eye", eye},
+    {"eyeOff", eyeOff},
     {"moreVert", moreVert},
     {"close", close},
     {"clear", clear},

@@ -10,6 +10,7 @@ namespace Glyphs {
 using F = IconFamily;
 
 inline constexpr Glyph eye{0xe8f4};      // visibility
+inline constexpr Glyph eyeOff{0xe8f5};   // visibility_off (crossed-out eye)
 inline constexpr Glyph moreVert{0xe5d4}; // vertical dots
 inline constexpr Glyph close{0xe5cd};    // close cross
 inline constexpr Glyph clear{0xe14c};    // "clear" cross

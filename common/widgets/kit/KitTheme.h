@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QMargins>
 
+class QWidget;
+
 // Look constants shared by every control of the kit, and the kit-wide text scale.
 namespace kit {
 
@@ -33,6 +35,26 @@ inline constexpr int longPressMs = 500;
 qreal textScale();
 void setTextScale(qreal scale);
 qreal dialogTextScale();
+
+// A ceiling on the text scale of everything below `root` (dialogs cap theirs at 1.3); 0 removes
+// it. The kit's text controls follow it while they measure and paint.
+void setTextScaleCap(QWidget *root, qreal cap);
+// The text scale that applies to `widget`: textScale(), capped by the nearest cap set on the
+// widget or its ancestors.
+qreal textScaleOf(const QWidget *widget);
+
+// While alive, font() and TextStyle::toFont() use the text scale that applies to `widget`.
+class ScopedTextScale
+{
+public:
+    explicit ScopedTextScale(const QWidget *widget);
+    ~ScopedTextScale();
+    ScopedTextScale(const ScopedTextScale &) = delete;
+    ScopedTextScale &operator=(const ScopedTextScale &) = delete;
+
+private:
+    qreal _saved;
+};
 
 // A font of the default family at `pixelSize` logical pixels times the text scale.
 QFont font(qreal pixelSize, int weight = 400, bool italic = false);

@@ -1,0 +1,235 @@
+#include "common/widgets/input/field/DecoratedField.h"
+
+#include "common/widgets/gesture/GestureCore.h"
+#include "common/widgets/input/decoration/vellInputUtils.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+DecoratedField::DecoratedField(vellInputDecoration::Args decoration, QWidget *parent)
+    : QWidget(parent)
+    , _decoration(std::move(decoration))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::NoFocus);
+    _row = new QWidget(this);
+    auto *layout = new QHBoxLayout(_row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    _gesture = new GestureCore(this);
+    ZuGestureOptions none;
+    none.circleVisible = false;
+    none.circleRippleVisible = false;
+    none.mousePointer = false;
+    _gesture->setOptions(std::move(none));
+}
+
+DecoratedField::~DecoratedField() = default;
+
+void DecoratedField::rebuild()
+{
+    if (_building) {
+        _rebuildAgain = true;
+        return;
+    }
+    QPointer<DecoratedField> alive(this);
+    _building = true;
+    do {
+        _rebuildAgain = false;
+        build();
+        if (!alive)
+            return;
+    } while (_rebuildAgain);
+    _building = false;
+}
+
+void DecoratedField::setFrameLook(FieldFrameLook look)
+{
+    _look = std::move(look);
+    const int height = frameGeometry().height;
+    if (height != _lastHeight) {
+        _lastHeight = height;
+        updateGeometry();
+    }
+    placeRow();
+    update();
+}
+
+FieldFrame::Geometry DecoratedField::frameGeometry() const
+{
+    return FieldFrame::layout(_look, rowHint(), width());
+}
+
+QSize DecoratedField::rowHint() const
+{
+    QSize hint = _row->sizeHint();
+    if (!hint.isValid())
+        hint = _row->minimumSizeHint();
+    return hint.expandedTo(QSize(0, 0));
+}
+
+QSize DecoratedField::sizeHint() const
+{
+    const QSize row = rowHint();
+    const int width = FieldFrame::preferredWidth(_look, row);
+    return {width, FieldFrame::layout(_look, row, width).height};
+}
+
+QSize DecoratedField::minimumSizeHint() const
+{
+    const QSize row = _row->minimumSizeHint().expandedTo(QSize(0, 0));
+    const int width = FieldFrame::preferredWidth(_look, QSize(row.width(), rowHint().height()));
+    return {std::min(width, sizeHint().width()), sizeHint().height()};
+}
+
+void DecoratedField::placeRow()
+{
+    _row->setGeometry(frameGeometry().content);
+}
+
+void DecoratedField::syncLabel(const QString &labelText)
+{
+    if (_decoration.labelText != labelText)
+        _decoration.labelText = labelText;
+}
+
+void DecoratedField::syncStyle(InputDecorationTypes type)
+{
+    if (_decoration.inputDecorationType != type) {
+        _decoration.inputDecorationType = type;
+        _decoration.setDecorationType();
+    }
+}
+
+void DecoratedField::syncLabelColor(bool enabled)
+{
+    if (enabled) {
+        if (_decoration.labelColor) {
+            _decoration.labelColor.reset();
+            _decoration.setDecorationType();
+        }
+    } else {
+        _decoration.labelColor = vellInputUtils::disableTextColor;
+    }
+}
+
+void DecoratedField::syncError(bool error, const QString &errorText)
+{
+    // A new text while the error stays on is shown at once.
+    if (error)
+        _decoration.errorText = errorText;
+    else
+        _decoration.errorText.reset();
+}
+
+void DecoratedField::setGestures(ZuGestureOptions options)
+{
+    options.circleVisible = false;
+    options.circleRippleVisible = false;
+    options.overCircleEffect = false;
+    options.mousePointer = false;
+    _gesture->setOptions(std::move(options));
+}
+
+const ZuGestureOptions &DecoratedField::gestures() const
+{
+    return _gesture->options();
+}
+
+void DecoratedField::watchDoubleClicks(QWidget *child)
+{
+    if (child)
+        child->installEventFilter(this);
+}
+
+void DecoratedField::setRelaysFocus(bool relays)
+{
+    _relaysFocus = relays;
+    setFocusPolicy(relays ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void DecoratedField::handFocusOn()
+{
+    QWidget *focus = window()->focusWidget();
+    const bool inside = focus && (focus == this || isAncestorOf(focus));
+    const bool backwards = inside && _cameByBacktab;
+    // Past the last widget of this control in the chain, or before the first.
+    QWidget *start = this;
+    if (!backwards) {
+        for (QWidget *w = nextInFocusChain(); w != this && isAncestorOf(w);
+             w = w->nextInFocusChain())
+            start = w;
+    }
+    for (QWidget *w = backwards ? start->previousInFocusChain() : start->nextInFocusChain();
+         w != start; w = backwards ? w->previousInFocusChain() : w->nextInFocusChain()) {
+        if (w == this || isAncestorOf(w))
+            continue;
+        if (auto *field = qobject_cast<DecoratedField *>(w); field && field->relaysFocus())
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() &&
+            !w->focusProxy()) {
+            w->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+            return;
+        }
+    }
+    // Nowhere to go: the focus leaves this control.
+    if (inside)
+        focus->clearFocus();
+}
+
+bool DecoratedField::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Enter:
+        _look.hovered = true;
+        update();
+        break;
+    case QEvent::Leave:
+        _look.hovered = false;
+        update();
+        break;
+    case QEvent::FocusIn:
+        _cameByBacktab = static_cast<QFocusEvent *>(event)->reason() == Qt::BacktabFocusReason;
+        break;
+    case QEvent::LayoutRequest:
+        // A child of the row changed its size: the frame follows.
+        updateGeometry();
+        placeRow();
+        break;
+    default:
+        break;
+    }
+    if (_gesture && _gesture->handleEvent(event))
+        return true;
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::FocusIn)
+        frameFocusChanged(true);
+    else if (event->type() == QEvent::FocusOut)
+        frameFocusChanged(false);
+    return handled;
+}
+
+bool DecoratedField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (const auto onDoubleTap = _gesture->options().onDoubleTap)
+            onDoubleTap();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DecoratedField::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    FieldFrame::paint(painter, _look, frameGeometry());
+}
+
+void DecoratedField::resizeEvent(QResizeEvent *)
+{
+    placeRow();
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "common/widgets/gesture/GestureTypes.h"
+#include "common/widgets/input/decoration/vellInputDecoration.h"
+#include "common/widgets/input/field/FieldFrame.h"
+
+#include <QWidget>
+
+class GestureCore;
+
+// The base of every decorated input control (text field, combo box, auto-complete, postal-code
+// and city picker, file path picker, date fields): one widget that paints the field frame of
+// its `vellInputDecoration` (fill, border, floating label, hint, error line) around a content
+// row, takes the pointer input of the whole field and runs the control's build.
+//
+// How a control is built on it:
+// - The constructor makes its children inside `contentRow()` (a QHBoxLayout with no margins or
+//   spacing) and ends with `rebuild()`, which runs the first build.
+// - `build()` is the control's rebuild: it brings its children and its decoration in step with
+//   its options and state, using the shared steps `syncLabel`, `syncStyle`, `syncLabelColor`
+//   and `syncError`, then hands the look to `setFrameLook` (the decoration's `get()`, the
+//   focused and empty flags, the outer padding such as `defaultInputPadding`).
+// - `rebuild()` never nests: a rebuild asked while one runs (from a focus change, a callback)
+//   runs once more after it. `setOptions` of a control stores the options and calls rebuild().
+// - `firstBuild()` is the state's first-build flag: true until the control's build clears it
+//   with `endFirstBuild()`; controls ignore focus and text notifications while it is set.
+// - Pointer input of the whole field goes through `setGestures` (tap, double tap, enter and
+//   exit; no circle effects). Children that take presses themselves (line edits) are passed to
+//   `watchDoubleClicks`, so a double click anywhere on the field reaches `onDoubleTap`.
+// - A disabled control passes the keyboard focus on with `handFocusOn()`: to the next control
+//   of the window's focus chain, or the previous one when it came by Backtab.
+// - `contentRow()` is also the anchor of the floating lists (`SuggestionOverlay`).
+class DecoratedField : public QWidget
+{
+    Q_OBJECT
+public:
+    ~DecoratedField() override;
+
+    // The decoration record of the control (its state's `_decoration`).
+    vellInputDecoration &decoration() { return _decoration; }
+    const vellInputDecoration &decoration() const { return _decoration; }
+    // The row inside the frame that holds the content.
+    QWidget *contentRow() const { return _row; }
+    // What the frame shows since the last build, and where.
+    const FieldFrameLook &frameLook() const { return _look; }
+    FieldFrame::Geometry frameGeometry() const;
+    bool firstBuild() const { return _firstBuild; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    explicit DecoratedField(vellInputDecoration::Args decoration, QWidget *parent = nullptr);
+
+    // The control's build (see the class comment).
+    virtual void build() = 0;
+    // Runs build() now, or once more after the running one.
+    void rebuild();
+    bool isBuilding() const { return _building; }
+    void endFirstBuild() { _firstBuild = false; }
+
+    // Shows the frame with this look (relayout when its size changes).
+    void setFrameLook(FieldFrameLook look);
+
+    // Shared build steps on the decoration record:
+    // the label text, when it differs;
+    void syncLabel(const QString &labelText);
+    // the style, re-applied when it differs;
+    void syncStyle(InputDecorationTypes type);
+    // enabled: an own label colour is dropped and the style re-applied (its colours come back);
+    // disabled: the label takes `vellInputUtils::disableTextColor`;
+    void syncLabelColor(bool enabled);
+    // the error line shows the current `errorText` while `error` is true, none otherwise.
+    void syncError(bool error, const QString &errorText);
+
+    void setGestures(ZuGestureOptions options);
+    const ZuGestureOptions &gestures() const;
+    void watchDoubleClicks(QWidget *child);
+
+    // A relay frame (a disabled control) takes the focus by Tab only to hand it on.
+    void setRelaysFocus(bool relays);
+    bool relaysFocus() const { return _relaysFocus; }
+    // Moves the keyboard focus to the next focusable control outside this one (the previous one
+    // when the focus came here by Backtab), passing over other relays.
+    void handFocusOn();
+    // Called when the field widget itself gains or loses the keyboard focus.
+    virtual void frameFocusChanged(bool focused) { Q_UNUSED(focused) }
+
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void placeRow();
+    QSize rowHint() const;
+
+    vellInputDecoration _decoration;
+    FieldFrameLook _look;
+    QWidget *_row = nullptr;
+    GestureCore *_gesture = nullptr;
+    bool _firstBuild = true;
+    bool _building = false;
+    bool _rebuildAgain = false;
+    bool _cameByBacktab = false;
+    bool _relaysFocus = false;
+    int _lastHeight = -1;
+};

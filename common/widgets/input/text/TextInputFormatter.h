@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+// The text of an editor with its selection (a collapsed selection is the caret).
+struct TextEditingValue
+{
+    QString text;
+    int selectionStart = 0;
+    int selectionEnd = 0;
+
+    static TextEditingValue collapsed(QString text, int caret)
+    {
+        return {std::move(text), caret, caret};
+    }
+    bool operator==(const TextEditingValue &) const = default;
+};
+
+// Turns each edit of a text field into the value the field keeps: `formatEditUpdate` gets the
+// value before and after the edit and returns the one to keep (the old one refuses the edit).
+class TextInputFormatter
+{
+public:
+    virtual ~TextInputFormatter() = default;
+    virtual TextEditingValue formatEditUpdate(const TextEditingValue &oldValue,
+                                              const TextEditingValue &newValue) const = 0;
+};
+
+// Formatters applied in order to each edit.
+using TextInputFormatters = QList<std::shared_ptr<const TextInputFormatter>>;
+
+// Automatic capitals of the typed text.
+enum class TextCapitalization { none, words, sentences, characters };
