@@ -18,10 +18,12 @@
 #include "common/core/product/Product.h"
 #include "common/desktop/frame/DesktopContainer.h"
 #include "common/desktop/frame/DesktopLoadingView.h"
+#include "common/desktop/frame/DesktopMenuBarView.h"
 #include "common/desktop/frame/WindowsSetting.h"
 #include "common/desktop/platform/WindowManagement.h"
 #include "common/desktop/windows_manager/DesktopConfigWidget.h"
 #include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/kit/DesktopMetrics.h"
 #include "common/widgets/kit/KitTime.h"
 
 #include <QDebug>
@@ -125,6 +127,9 @@ void MyApp::build()
     }
     showPage();
     _statusBar->rebuild();
+    // Popups keep the menu bar's height clear once the application has started.
+    if (AppFlags::appInitialized)
+        kit::menuBarHeight = DesktopMenuBarView::rowHeight;
 }
 
 void MyApp::showPage()

@@ -21,6 +21,7 @@
 #include "common/desktop/frame/DesktopLoadingView.h"
 #include "common/desktop/frame/WindowsSetting.h"
 #include "common/desktop/windows_manager/WindowsManager.h"
+#include "common/widgets/kit/DesktopMetrics.h"
 #include "host/Host.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/app/HarnessSecureStore.h"
@@ -109,6 +110,7 @@ TEST_F(StartupTest, theLoadingViewCountsFiveOfNineThenTheHomePageReplacesIt)
 {
     AppHarness harness;
     MyApp &app = harness.start();
+    EXPECT_EQ(kit::menuBarHeight, 0);
     QSignalSpy progress(&app, &MyApp::progressChanged);
     QSignalSpy pages(&app, &MyApp::pageChanged);
     // Texts are loaded before the first window: the loading view names the application.
@@ -125,6 +127,7 @@ TEST_F(StartupTest, theLoadingViewCountsFiveOfNineThenTheHomePageReplacesIt)
     EXPECT_EQ(done, (std::vector<double>{1, 2, 3, 4, 5}));
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(pages[0][0].value<QWidget *>(), app.homeView());
+    EXPECT_EQ(kit::menuBarHeight, 30) << "popups keep the menu bar's height clear from now on";
     EXPECT_EQ(app.page(), app.homeView());
     EXPECT_EQ(app.loadingView(), nullptr) << "the loading view is gone";
 }

@@ -16,6 +16,7 @@
 #include "common/desktop/frame/WindowsSetting.h"
 #include "common/desktop/windows_manager/DesktopConfigWidget.h"
 #include "common/desktop/windows_manager/WindowsManager.h"
+#include "common/widgets/kit/DesktopMetrics.h"
 #include "host/Host.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
 #include "tests/support/accounting/AccountingSample.h"
@@ -135,6 +136,7 @@ void AppHarness::resetProcessState()
     PreferenceStore::resetShared();
     WindowsSetting::shared() = WindowsSetting();
     AppIdentity::set({});
+    kit::menuBarHeight = 0;
     for (const Windows &entry : WindowsManager::instance().entries()) {
         if (entry.isOpen)
             WindowsManager::instance().close(entry.id);
