@@ -5,6 +5,9 @@
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/modal/ModalDialogSequence.h"
 #include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/dialogs/DialogButtonRow.h"
+#include "common/widgets/dialogs/Dialogs.h"
+#include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuIcon.h"
 
 #include <QGuiApplication>
@@ -79,6 +82,58 @@ QCoro::Task<ModalDialogReturn> showAfterLoad(Loader *loader, QPointer<QWidget> c
         co_return show.result;
     co_return co_await show.run(
         new CustomModalDialog(new Block({100, 100}), ModalDialogActionButtons::ok, true, 300));
+}
+
+// Three levels: a list whose "Ajouter" opens an edit dialog whose "Ok" asks for confirmation.
+struct Books
+{
+    int saved = 0;
+    std::vector<QString> trace;
+};
+
+QCoro::Task<ModalDialogReturn> showBookEdit(Books *books)
+{
+    ModalDialogSequence show(editId);
+    auto *form = new Block({300, 120});
+    auto *frame = new CustomModalDialog(
+        form, ModalDialogActionButtons::okcancel, false, 400,
+        {.title = "Livre",
+         .onResultAsync = [&show, form, books](ModalDialogReturn r) -> QCoro::Task<> {
+             QPointer<QWidget> alive(form);
+             show.result = r;
+             if (r.ok()) {
+                 const dialogReturn answer =
+                     co_await Dialogs::showConfirm(form, "Enregistrer le livre ?", "Livre");
+                 books->trace.push_back("confirm answered");
+                 if (!answer.ok() || !alive)
+                     co_return;
+                 ++books->saved;
+                 show.result.id = books->saved;
+             }
+             Pages::pop(form);
+         }});
+    co_return co_await show.run(frame);
+}
+
+QCoro::Task<ModalDialogReturn> showBookList(Books *books)
+{
+    ModalDialogSequence show(QStringLiteral("customer_list"));
+    auto *list = new Block({500, 300});
+    auto *frame = new CustomModalDialog(
+        list, ModalDialogActionButtons::addclose, false, 600,
+        {.title = "Livres",
+         .onResultAsync = [&show, list, books](ModalDialogReturn r) -> QCoro::Task<> {
+             QPointer<QWidget> alive(list);
+             if (r.result == ModalDialogActionResults::add) {
+                 const ModalDialogReturn edited = co_await showBookEdit(books);
+                 books->trace.push_back("edit returned " + QString::number(edited.id));
+                 co_return;
+             }
+             show.result = r;
+             if (alive)
+                 Pages::pop(list);
+         }});
+    co_return co_await show.run(frame);
 }
 
 class SequenceTest : public DialogTest
@@ -183,6 +238,45 @@ TEST_F(SequenceTest, skippedOrFailedSequencesLeaveNoEntryOpen)
         EXPECT_EQ(threw, c.fail) << c.name;
         delete callerGuard.data();
     }
+}
+
+TEST_F(SequenceTest, threeLevelsDeepWithoutNestedLoops)
+{
+    if (WindowsManager::instance().indexOf("customer_list") < 0)
+        WindowsManager::instance().add("customer_list");
+    Books books;
+    std::optional<ModalDialogReturn> answer;
+    auto task = showBookList(&books).then([&answer](ModalDialogReturn r) { answer = r; });
+
+    CustomModalDialog *list = topFrame();
+    click(list->buttonsRow()->button(R::add));
+    CustomModalDialog *edit = topFrame();
+    ASSERT_NE(edit, list);
+    EXPECT_TRUE(entryOpen("customer_list"));
+    EXPECT_TRUE(entryOpen(editId));
+
+    click(edit->buttonsRow()->button(R::ok));
+    settle();
+    ASSERT_EQ(Pages::routes().size(), 3);
+    auto *confirm = qobject_cast<ZuDialogButtons *>(topRoute()->content());
+    ASSERT_NE(confirm, nullptr);
+    // The frames below are blocked by the confirmation and busy with their handlers.
+    click(list->buttonsRow()->button(R::close));
+    EXPECT_EQ(Pages::routes().size(), 3);
+
+    click(confirm->button(dialogResults::yes));
+    settle();
+    EXPECT_EQ(books.saved, 1);
+    EXPECT_EQ(Pages::routes().size(), 1) << "the confirmation and the edit dialog closed";
+    EXPECT_FALSE(entryOpen(editId));
+    EXPECT_TRUE(entryOpen("customer_list"));
+    EXPECT_EQ(books.trace, (std::vector<QString>{"confirm answered", "edit returned 1"}));
+
+    click(list->buttonsRow()->button(R::close));
+    settle();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->result, R::close);
+    EXPECT_FALSE(WindowsManager::instance().asOpeningWindows());
 }
 
 } // namespace

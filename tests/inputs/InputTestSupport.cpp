@@ -21,7 +21,7 @@ void InputTest::showWidget(QWidget *widget, QPoint at, int width)
     settle();
 }
 
-void InputTest::settle()
+void settle()
 {
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -20,9 +20,11 @@ protected:
         return widget;
     }
     void showWidget(QWidget *widget, QPoint at, int width);
-    // Lets pending deletions and posted events run.
-    static void settle();
 };
+
+// Lets posted events (the controls' builds) and pending deletions run, as the event loop does
+// between two user actions.
+void settle();
 
 // The colour at the middle of a widget's left inner edge area (x, y in widget coordinates).
 QRgb grabbedPixel(QWidget *widget, QPoint at);

@@ -46,9 +46,11 @@ struct Owner
         field = new ZuInputText(type, value, onChanged(), withCallbacks(options));
         return field;
     }
+    // The owner's rebuild, and the event loop's turn that builds the field.
     void rebuild(T type = T::desktopsmall)
     {
         field->setOptions(type, value, onChanged(), withCallbacks(options));
+        settle();
     }
 };
 
@@ -204,6 +206,7 @@ TEST_F(ZuInputTextTest, thePasswordHidesAgainTenSecondsAfterTheFirstReveal)
         QTest::mouseClick(field->eyeToggle(), Qt::LeftButton, {},
                           field->eyeToggle()->rect().center());
         clock().advance(wait);
+        settle();
     };
     tapEye(); // 0 s: revealed
     EXPECT_FALSE(field->isObscured());
@@ -217,6 +220,7 @@ TEST_F(ZuInputTextTest, thePasswordHidesAgainTenSecondsAfterTheFirstReveal)
     clock().advance(4999);
     EXPECT_FALSE(field->isObscured());
     clock().advance(1); // 10 s: the first reveal's timer hides it
+    settle();
     EXPECT_TRUE(field->isObscured());
     EXPECT_EQ(field->editor()->echoMode(), QLineEdit::Password);
 }

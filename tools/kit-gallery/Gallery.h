@@ -55,5 +55,8 @@ void addPaintedShots(Gallery &gallery);
 void addToolbarShots(Gallery &gallery);
 void addFeedbackShots(Gallery &gallery);
 void addGlyphSheet(Gallery &gallery);
+void addDialogShots(Gallery &gallery);
 void addMenuShots(Gallery &gallery);
+void addGridShots(Gallery &gallery);
 void addInputShots(Gallery &gallery);
+void addChartShots(Gallery &gallery);

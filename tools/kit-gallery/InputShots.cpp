@@ -1,9 +1,11 @@
 #include "Gallery.h"
 
+#include "common/widgets/input/autocomplete/InputTextAutoComplete.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/MaskedTextInputFormatter.h"
 #include "common/widgets/input/text/ZuInputText.h"
 
+#include <QApplication>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -80,6 +82,58 @@ QWidget *textFields(FieldState state)
     return column(fields);
 }
 
+AutoCompleteItems jobNatures()
+{
+    AutoCompleteItems items;
+    const char *labels[][2] = {
+        {"10", "10 - Entretien de la maison"},      {"12", "12 - Aide aux personnes"},
+        {"13", "13 - Petits travaux de bricolage"}, {"14", "14 - Garde d'enfants"},
+        {"21", "21 - Petits travaux de jardinage"}, {"22", "22 - Soutien scolaire"}};
+    for (const auto &couple : labels)
+        items.addItem(QString::fromUtf8(couple[0]), QString::fromUtf8(couple[1]));
+    return items;
+}
+
+InputTextAutoComplete *jobField(FieldState state, QString text = {})
+{
+    return new InputTextAutoComplete(T::desktopsmall, state == FieldState::error,
+                                     QStringLiteral("Saisie incorrecte"), true,
+                                     state == FieldState::focused, std::move(text), jobNatures(),
+                                     QStringLiteral("Nature de l'emploi"), {}, {});
+}
+
+QWidget *autoCompleteFields(FieldState state)
+{
+    auto *readOnly = new InputTextAutoComplete(
+        T::none, false, {}, false, false, QStringLiteral("Trimestre 2"), jobNatures(), {}, {}, {},
+        {.editable = false,
+         .focusEnabled = false,
+         .iconColor = 0x8A000000,
+         .iconOverColor = 0xFF2196F3,
+         .textColor = 0xFF464646,
+         .textOverColor = 0xFF2196F3});
+    return column(
+        {jobField(state, QStringLiteral("12 - Aide aux personnes")), jobField(state), readOnly});
+}
+
+// A field with its list open, in a panel tall enough for the list.
+QWidget *openListPanel(QWidget *field)
+{
+    auto *panel = new QWidget;
+    panel->setFixedSize(340, 300);
+    field->setParent(panel);
+    field->setGeometry(0, 0, 340, field->sizeHint().height());
+    return panel;
+}
+
+void typeInto(FieldLineEdit *editor, const QString &text)
+{
+    editor->window()->activateWindow();
+    QApplication::processEvents();
+    editor->setFocus();
+    editor->insert(text);
+}
+
 } // namespace
 
 // The window gives its first field the focus when it shows: only the focused shots keep it.
@@ -96,5 +150,17 @@ void addInputShots(Gallery &g)
         g.add({.name = QStringLiteral("input-text-%1").arg(QLatin1String(s.name)),
                .make = [state] { return textFields(state); },
                .prepare = state == FieldState::focused ? nullptr : dropWindowFocus});
+        if (state != FieldState::disabled) {
+            g.add({.name = QStringLiteral("input-autocomplete-%1").arg(QLatin1String(s.name)),
+                   .make = [state] { return autoCompleteFields(state); },
+                   .prepare = state == FieldState::focused ? nullptr : dropWindowFocus});
+        }
     }
+    g.add({.name = QStringLiteral("input-autocomplete-list"),
+           .make = [] { return openListPanel(jobField(FieldState::unfocused)); },
+           .prepare =
+               [](QWidget *panel) {
+                   auto *field = panel->findChild<InputTextAutoComplete *>();
+                   typeInto(field->editor(), QStringLiteral("1"));
+               }});
 }

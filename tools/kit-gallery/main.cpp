@@ -36,8 +36,11 @@ int main(int argc, char **argv)
     addToolbarShots(gallery);
     addFeedbackShots(gallery);
     addGlyphSheet(gallery);
+    addDialogShots(gallery);
     addMenuShots(gallery);
+    addGridShots(gallery);
     addInputShots(gallery);
+    addChartShots(gallery);
 
     const int written = gallery.render();
     if (written < 0) {

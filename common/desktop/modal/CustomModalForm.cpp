@@ -49,8 +49,11 @@ CustomModalForm::CustomModalForm(QWidget *body, QMargins bodyMargin, QWidget *pa
     if (_body)
         layout->addWidget(_body);
     _bodyBox->setWidget(_bodyContent);
+    // The scroll areas fill their widgets with the window colour; the frame paints its own.
+    _bodyContent->setAutoFillBackground(false);
     _bodyContent->installEventFilter(this);
     _frameScroll->setWidget(_bodyBox);
+    _bodyBox->setAutoFillBackground(false);
     _outline = new FrameOutline(accent, radius, this);
 }
 

@@ -36,7 +36,6 @@ QString enumText(ZuContainerEvent value)
 
 namespace {
 
-constexpr QRgb hoverGrey = 0xFFE6E6E6;
 constexpr QRgb stackShadowColor = 0xFF969696;
 
 QRgb onlyBorderGrey(zuContainerStyle style)
@@ -214,7 +213,7 @@ bool ZuCardContainer::roundsCorners() const
 QRgb ZuCardContainer::backgroundColor() const
 {
     if (!inkEffect() && _state == ZuContainerEvent::over && _options.overColorEnabled)
-        return hoverGrey;
+        return overColor;
     return _options.color;
 }
 

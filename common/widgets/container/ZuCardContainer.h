@@ -91,6 +91,8 @@ class ZuCardContainer : public QWidget
     Q_OBJECT
 public:
     using Options = ZuCardContainerOptions;
+    // The background under the pointer when `overColorEnabled` (and no ink effect).
+    static constexpr QRgb overColor = 0xFFE6E6E6;
 
     // What a preset derives besides the options.
     struct Derived

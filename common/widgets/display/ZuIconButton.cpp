@@ -183,21 +183,26 @@ bool ZuIconButton::event(QEvent *event)
     return QWidget::event(event);
 }
 
+void ZuIconButton::paintFace(QPainter &painter, const QRectF &face, qreal radius, QRgb color,
+                             bool enabled, bool hovered, bool pressed)
+{
+    QPainterPath shape;
+    shape.addRoundedRect(face, radius, radius);
+    if (enabled)
+        gfx::paintBoxShadow(painter, face, radius, 0x42000000, QPointF(0, 1), 3);
+    painter.fillPath(shape, QColor::fromRgba(color));
+    if (enabled && (hovered || pressed))
+        painter.fillPath(shape, QColor::fromRgba(pressed ? pressOverlay : hoverOverlay));
+}
+
 void ZuIconButton::paintEvent(QPaintEvent *)
 {
     if (!_options.visible)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF face = buttonRect();
-    const qreal radius = _options.borderRadius.value_or(_height / 2);
-    QPainterPath shape;
-    shape.addRoundedRect(face, radius, radius);
-    if (_options.enabled)
-        gfx::paintBoxShadow(painter, face, radius, 0x42000000, QPointF(0, 1), 3);
-    painter.fillPath(shape, QColor::fromRgba(faceColor()));
-    if (_options.enabled && (_hovered || _pressed))
-        painter.fillPath(shape, QColor::fromRgba(_pressed ? pressOverlay : hoverOverlay));
+    paintFace(painter, buttonRect(), _options.borderRadius.value_or(_height / 2), faceColor(),
+              _options.enabled, _hovered, _pressed);
     if (_child || _options.icon.isNull())
         return;
     const QRect content = buttonRect().marginsRemoved(_options.margin);

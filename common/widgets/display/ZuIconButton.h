@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QPainter;
 class ZuText;
 
 struct ZuIconButtonOptions
@@ -54,6 +55,11 @@ public:
     QRgb faceColor() const;
     QRgb iconColor() const;
     ZuText *caption() const { return _caption; }
+
+    // The button's face: shadow (enabled only), rounded fill in `color`, and the hover or
+    // press overlay. Also used by the data grid for the buttons it paints in its cells.
+    static void paintFace(QPainter &painter, const QRectF &face, qreal radius, QRgb color,
+                          bool enabled, bool hovered, bool pressed);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

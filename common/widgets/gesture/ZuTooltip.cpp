@@ -77,20 +77,27 @@ void ZuTooltip::show()
 {
     if (!isActive() || !_target->isVisible())
         return;
-    QWidget *window = _target->window();
+    showText(_target, _message, _target->rect());
+}
+
+void ZuTooltip::showText(QWidget *owner, const QString &message, const QRect &area)
+{
+    if (message.isEmpty() || !owner->isVisible())
+        return;
+    QWidget *window = owner->window();
     if (!g_window)
         g_window = new TooltipWindow(window);
     else if (g_window->parentWidget() != window)
         g_window->setParent(window, g_window->windowFlags());
-    g_window->setText(_message);
-    // Below the control where there is room, else above it.
-    QPoint at = _target->mapToGlobal(QPoint(0, _target->height()));
-    const QScreen *screen = _target->screen();
+    g_window->setText(message);
+    // Below the area where there is room, else above it.
+    QPoint at = owner->mapToGlobal(area.bottomLeft() + QPoint(0, 1));
+    const QScreen *screen = owner->screen();
     if (screen && at.y() + g_window->height() > screen->geometry().bottom())
-        at = _target->mapToGlobal(QPoint(0, -g_window->height()));
+        at = owner->mapToGlobal(area.topLeft() - QPoint(0, g_window->height()));
     g_window->move(at);
     g_window->show();
-    g_owner = _target;
+    g_owner = owner;
 }
 
 QString ZuTooltip::shownText()

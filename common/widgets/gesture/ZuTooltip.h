@@ -29,6 +29,9 @@ public:
     // Shows the tooltip of this control now (as the pointer resting over it would).
     void show();
 
+    // Shows `message` below `area` (in `owner`'s coordinates), or above it where there is no
+    // room: for controls that paint several pointer targets in one widget.
+    static void showText(QWidget *owner, const QString &message, const QRect &area);
     // The text of the tooltip on screen; empty when none is shown.
     static QString shownText();
     static void hideText();

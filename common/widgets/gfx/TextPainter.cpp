@@ -32,7 +32,10 @@ Lines breakLines(const TextBlock &block, const QFont &font, qreal width)
         return lines;
     }
     const int limit = std::max(1, block.maxLines);
-    QTextLayout layout(block.text, font);
+    // A line feed breaks the line: QTextLayout breaks on the line separator only.
+    QString text = block.text;
+    text.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -49,18 +52,18 @@ Lines breakLines(const TextBlock &block, const QFont &font, qreal width)
             lines.overflows = true;
             break;
         }
-        lines.texts << block.text.mid(line.textStart(), line.textLength());
+        lines.texts << text.mid(line.textStart(), line.textLength());
     }
     layout.endLayout();
     if (lines.overflows && !lines.texts.isEmpty()) {
         // The last shown line carries the rest of the text, cut by the overflow rule.
         const int shown = static_cast<int>(lines.texts.join(QString()).size());
-        lines.texts.last() += block.text.mid(shown);
-        lines.texts.last().replace(u'\n', u' ');
+        lines.texts.last() += text.mid(shown);
+        lines.texts.last().replace(QChar::LineSeparator, u' ');
     }
-    for (QString &text : lines.texts) {
-        while (text.endsWith(u'\n'))
-            text.chop(1);
+    for (QString &line : lines.texts) {
+        while (line.endsWith(QChar::LineSeparator))
+            line.chop(1);
     }
     return lines;
 }
@@ -153,6 +156,68 @@ void TextBlock::paint(QPainter &painter, const QRectF &rect) const
             paintLines(painter, rect, lines.texts, font, style.color, *this, elide);
         }
     }
+    painter.restore();
+}
+
+PreparedText::PreparedText(const TextBlock &block, const QRectF &rect)
+    : _font(block.style.toFont())
+    , _color(block.style.color)
+    , _rect(rect)
+{
+    if (block.text.isEmpty() || rect.width() <= 0 || qAlpha(_color) == 0)
+        return;
+    const QFontMetricsF metrics(_font);
+    const auto shape = [this](const QString &text) {
+        QStaticText shaped(text);
+        shaped.setTextFormat(Qt::PlainText);
+        shaped.prepare(QTransform(), _font);
+        return shaped;
+    };
+    const auto place = [&](QStaticText shaped, qreal y) {
+        const qreal width = shaped.size().width();
+        qreal x = rect.left();
+        if (block.align & Qt::AlignRight)
+            x = rect.right() - width;
+        else if (block.align & Qt::AlignHCenter)
+            x = rect.left() + (rect.width() - width) / 2;
+        _clip = _clip || x < rect.left() - 0.5 || x + width > rect.right() + 0.5;
+        _lines.push_back({QPointF(x, y), std::move(shaped)});
+    };
+    if (!block.wrap) {
+        // One line: shaped once, and once more only when it has to be cut.
+        QString text = block.text;
+        text.replace(u'\n', u' ');
+        QStaticText shaped = shape(text);
+        if (shaped.size().width() > rect.width() + 0.01)
+            shaped = shape(metrics.elidedText(text, Qt::ElideRight, rect.width()));
+        place(std::move(shaped), rect.top());
+        _clip = _clip || metrics.height() > rect.height() + 0.5;
+        return;
+    }
+    const Lines lines = breakLines(block, _font, rect.width());
+    qreal y = rect.top();
+    for (qsizetype i = 0; i < lines.texts.size(); ++i) {
+        QString text = lines.texts[i];
+        if (lines.overflows && i == lines.texts.size() - 1)
+            text = metrics.elidedText(text, Qt::ElideRight, rect.width());
+        place(shape(text), y);
+        y += metrics.height();
+    }
+    _clip = _clip || y > rect.bottom() + 0.5;
+}
+
+void PreparedText::paint(QPainter &painter) const
+{
+    if (_lines.empty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    if (_clip)
+        painter.setClipRect(_rect, Qt::IntersectClip);
+    painter.setFont(_font);
+    painter.setPen(QColor::fromRgba(_color));
+    for (const Line &line : _lines)
+        painter.drawStaticText(line.position, line.text);
     painter.restore();
 }
 

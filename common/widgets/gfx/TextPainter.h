@@ -2,9 +2,13 @@
 
 #include "common/widgets/kit/TextStyle.h"
 
+#include <QFont>
 #include <QRectF>
 #include <QSizeF>
+#include <QStaticText>
 #include <QString>
+
+#include <vector>
 
 class QPainter;
 
@@ -29,6 +33,31 @@ struct TextBlock
     QSizeF sizeForWidth(qreal width) const;
     // Paints the block in `rect` (top-aligned inside it).
     void paint(QPainter &painter, const QRectF &rect) const;
+};
+
+// A block laid out once in a rectangle and painted many times from its shaped lines (the rows of
+// a painted list). Wrapping, the line limit and the ellipsis are those of TextBlock::paint;
+// shadows and the fade are not kept (the block is painted plain, cut by the ellipsis).
+class PreparedText
+{
+public:
+    PreparedText() = default;
+    PreparedText(const TextBlock &block, const QRectF &rect);
+
+    bool isEmpty() const { return _lines.empty(); }
+    void paint(QPainter &painter) const;
+
+private:
+    struct Line
+    {
+        QPointF position;
+        QStaticText text;
+    };
+    QFont _font;
+    QRgb _color = 0;
+    QRectF _rect;
+    bool _clip = false;
+    std::vector<Line> _lines;
 };
 
 } // namespace gfx

@@ -56,6 +56,15 @@ constexpr Entry g_table[] = {
     {"receipt", receipt},
     {"home", home},
     {"logout", logout},
+    {"send", send},
+    {"checkCircle", checkCircle},
+    {"howToReg", howToReg},
+    {"cancel", cancel},
+    {"networkCheck", networkCheck},
+    {"apps", apps},
+    {"layers", layers},
+    {"dateRange", dateRange},
+    {"equalizer", equalizer},
     {"faEye", faEye},
     {"faTimes", faTimes},
     {"faCheck", faCheck},
@@ -79,6 +88,8 @@ constexpr Entry g_table[] = {
     {"faRefresh", faRefresh},
     {"faSave", faSave},
     {"faCode", faCode},
+    {"faEyeSlash", faEyeSlash},
+    {"faBan", faBan},
 };
 } // namespace
 

@@ -98,7 +98,7 @@ void IndexedScrollView::syncBar()
     _bar->setValue(qRound(_offset));
     _syncing = false;
     _bar->setGeometry(width() - barWidth, 0, barWidth, height());
-    _bar->setVisible(max > 0);
+    _bar->setVisible(max > 0 && _pointerOver);
     _bar->raise();
 }
 
@@ -171,6 +171,18 @@ void IndexedScrollView::scrollCheck(int target)
 void IndexedScrollView::resizeEvent(QResizeEvent *)
 {
     applyOffset(_offset);
+}
+
+void IndexedScrollView::enterEvent(QEnterEvent *)
+{
+    _pointerOver = true;
+    syncBar();
+}
+
+void IndexedScrollView::leaveEvent(QEvent *)
+{
+    _pointerOver = false;
+    syncBar();
 }
 
 void IndexedScrollView::showEvent(QShowEvent *)

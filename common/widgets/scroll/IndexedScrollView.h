@@ -8,7 +8,8 @@ class QVariantAnimation;
 // A vertical list of equal slots scrolled by pixels, the base of the kit's painted lists (the
 // popup menu, the data grid). The slot pitch, the row count and an empty tail below the last
 // row give the content height; the mouse wheel and an overlay scroll bar move the offset; an
-// animated scroll brings a row to the top edge. Rows are never widgets: a subclass paints the
+// animated scroll brings a row to the top edge. The scroll bar lies over the rows' right edge and
+// shows while the pointer is over the list. Rows are never widgets: a subclass paints the
 // rows of `visibleRange()` at `rowRect()` and hit-tests with `indexAt()`.
 class IndexedScrollView : public QWidget
 {
@@ -63,6 +64,8 @@ protected:
     // Called whenever the offset or the visible rows may have changed.
     virtual void viewChanged() {}
 
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -76,6 +79,7 @@ private:
     qreal _tail = 0;
     qreal _offset = 0;
     bool _syncing = false;
+    bool _pointerOver = false;
     QScrollBar *_bar = nullptr;
     QVariantAnimation *_scroll = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "common/widgets/gesture/GestureCore.h"
 #include "common/widgets/input/decoration/vellInputUtils.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -30,21 +31,36 @@ DecoratedField::DecoratedField(vellInputDecoration::Args decoration, QWidget *pa
 
 DecoratedField::~DecoratedField() = default;
 
+namespace {
+const QEvent::Type buildEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+}
+
 void DecoratedField::rebuild()
 {
+    if (_buildPending)
+        return;
+    _buildPending = true;
+    QCoreApplication::postEvent(this, new QEvent(buildEvent));
+}
+
+void DecoratedField::flushBuild()
+{
+    if (_buildPending)
+        buildNow();
+}
+
+void DecoratedField::buildNow()
+{
     if (_building) {
-        _rebuildAgain = true;
+        rebuild();
         return;
     }
+    _buildPending = false;
     QPointer<DecoratedField> alive(this);
     _building = true;
-    do {
-        _rebuildAgain = false;
-        build();
-        if (!alive)
-            return;
-    } while (_rebuildAgain);
-    _building = false;
+    build();
+    if (alive)
+        _building = false;
 }
 
 void DecoratedField::setFrameLook(FieldFrameLook look)
@@ -183,6 +199,10 @@ void DecoratedField::handFocusOn()
 
 bool DecoratedField::event(QEvent *event)
 {
+    if (event->type() == buildEvent) {
+        flushBuild();
+        return true;
+    }
     switch (event->type()) {
     case QEvent::Enter:
         _look.hovered = true;

@@ -15,13 +15,16 @@ class GestureCore;
 //
 // How a control is built on it:
 // - The constructor makes its children inside `contentRow()` (a QHBoxLayout with no margins or
-//   spacing) and ends with `rebuild()`, which runs the first build.
+//   spacing) and ends with `buildNow()`, which runs the first build.
 // - `build()` is the control's rebuild: it brings its children and its decoration in step with
 //   its options and state, using the shared steps `syncLabel`, `syncStyle`, `syncLabelColor`
 //   and `syncError`, then hands the look to `setFrameLook` (the decoration's `get()`, the
 //   focused and empty flags, the outer padding such as `defaultInputPadding`).
-// - `rebuild()` never nests: a rebuild asked while one runs (from a focus change, a callback)
-//   runs once more after it. `setOptions` of a control stores the options and calls rebuild().
+// - `rebuild()` asks for a build, which runs once when the current event is over however many
+//   times it was asked (a focus move out of one box and into another, the owner's rebuilds
+//   from the reports of both, make one build), never nested in another. `setOptions` of a
+//   control stores the options and calls rebuild(); `flushBuild()` runs a pending build at
+//   once for an owner that reads the result straight away.
 // - `firstBuild()` is the state's first-build flag: true until the control's build clears it
 //   with `endFirstBuild()`; controls ignore focus and text notifications while it is set.
 // - Pointer input of the whole field goes through `setGestures` (tap, double tap, enter and
@@ -45,6 +48,9 @@ public:
     const FieldFrameLook &frameLook() const { return _look; }
     FieldFrame::Geometry frameGeometry() const;
     bool firstBuild() const { return _firstBuild; }
+    bool buildPending() const { return _buildPending; }
+    // Runs a pending build now.
+    void flushBuild();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -54,8 +60,10 @@ protected:
 
     // The control's build (see the class comment).
     virtual void build() = 0;
-    // Runs build() now, or once more after the running one.
+    // Asks for a build once the current event is over.
     void rebuild();
+    // Runs the build now (a build asked meanwhile runs after the current event).
+    void buildNow();
     bool isBuilding() const { return _building; }
     void endFirstBuild() { _firstBuild = false; }
 
@@ -101,7 +109,7 @@ private:
     GestureCore *_gesture = nullptr;
     bool _firstBuild = true;
     bool _building = false;
-    bool _rebuildAgain = false;
+    bool _buildPending = false;
     bool _cameByBacktab = false;
     bool _relaysFocus = false;
     int _lastHeight = -1;

@@ -255,6 +255,20 @@ QWidget *SuggestionOverlay::listWidget() const
     return _list;
 }
 
+void SuggestionOverlay::dismiss()
+{
+    setWatchPressesOutside(false);
+    onRowClicked = nullptr;
+    onPointerInside = nullptr;
+    onPressOutside = nullptr;
+    _size = QSize();
+    if (_list)
+        _list->hide();
+    if (_shadow)
+        _shadow->hide();
+    deleteLater();
+}
+
 void SuggestionOverlay::setWatchPressesOutside(bool on)
 {
     if (on == _watchPresses)

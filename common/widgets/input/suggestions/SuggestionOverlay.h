@@ -55,6 +55,10 @@ public:
     // The card (for hit tests and tests).
     QWidget *listWidget() const;
 
+    // Takes the list off the screen at once and deletes the overlay once the current event is
+    // over (it may be running one of the overlay's callbacks).
+    void dismiss();
+
     // A click on a row (the row's index).
     std::function<void(int)> onRowClicked;
     // The pointer enters (true) or leaves (false) the card.

@@ -100,7 +100,7 @@ ZuInputText::ZuInputText(InputDecorationTypes decorationType, QString value, OnC
                      },
                  .onDoubleTap = _options.onDoubleTap,
                  .onLongPress = [] {}});
-    rebuild();
+    buildNow();
 }
 
 ZuInputText::~ZuInputText()

@@ -1,0 +1,148 @@
+#include "app/screens/dashboard/charts/DistributionCharts.h"
+
+#include "app/screens/dashboard/charts/DashboardColors.h"
+#include "common/core/values/Strings.h"
+#include "common/widgets/charts/ZuChartPie.h"
+#include "common/widgets/charts/ZuLegend.h"
+#include "common/widgets/display/ZuText.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// A round dot of 15 in front of a legend line.
+class LegendDot : public QWidget
+{
+public:
+    static constexpr int size = 15;
+
+    explicit LegendDot(QRgb color)
+        : _color(color)
+    {
+        setFixedSize(size, size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(_color));
+        painter.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    QRgb _color;
+};
+
+ZuText *hiddenTitle(const QString &text)
+{
+    auto *title = new ZuText(text, {.textColor = DashboardColors::titleBlue, .textFontSize = 12});
+    title->hide();
+    return title;
+}
+
+ZuText *countLine(const QString &caption)
+{
+    return new ZuText(QString(), {.textAbove = caption,
+                                  .textAboveFontSize = 12,
+                                  .textAfterFontSize = 12,
+                                  .textColor = DashboardColors::grey,
+                                  .textFontSize = 20,
+                                  .textFontWeight = 600});
+}
+
+// The pie, then `side`, centred in a row; `title` above, hidden.
+void layOut(QWidget *chart, ZuText *title, ZuChartPie *pie, QWidget *side)
+{
+    auto *column = new QVBoxLayout(chart);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(title);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(pie);
+    row->addWidget(side);
+    row->addStretch(1);
+    column->addLayout(row);
+}
+
+template <typename Member>
+std::shared_ptr<const seriePieCharts> pieOf(const std::shared_ptr<const DashboardChartData> &data,
+                                            Member member)
+{
+    // Shares the dashboard's record: the pie reads the live serie.
+    return data ? std::shared_ptr<const seriePieCharts>(data, &((*data).*member)) : nullptr;
+}
+
+} // namespace
+
+CustomerDistributionChart::CustomerDistributionChart(std::shared_ptr<const DashboardChartData> data,
+                                                     QWidget *parent)
+    : QWidget(parent)
+    , _data(std::move(data))
+{
+    _title = hiddenTitle(QStringLiteral("Situation des clients"));
+    _pie = new ZuChartPie(pieOf(_data, &DashboardChartData::customerPie));
+    auto *lines = new QWidget;
+    auto *centred = new QVBoxLayout(lines);
+    centred->setContentsMargins(0, 0, 0, 0);
+    auto *column = new QGridLayout;
+    centred->addStretch(1);
+    centred->addLayout(column);
+    centred->addStretch(1);
+    _registered = countLine(QStringLiteral("Clients inscrits"));
+    _nonRegistered = countLine(QStringLiteral("Clients non inscrits"));
+    column->addWidget(new LegendDot(DashboardColors::blueAccent), 0, 0, Qt::AlignCenter);
+    column->addWidget(_registered, 0, 1);
+    column->addWidget(new LegendDot(DashboardColors::blueAccent60), 1, 0, Qt::AlignCenter);
+    column->addWidget(_nonRegistered, 1, 1);
+    layOut(this, _title, _pie, lines);
+    rebuild();
+}
+
+QString CustomerDistributionChart::shareText(double share)
+{
+    return u'(' + Strings::formatRateToString(share) + u')';
+}
+
+void CustomerDistributionChart::rebuild()
+{
+    const DashboardChartData data = _data ? *_data : DashboardChartData();
+    auto update = [](ZuText *line, int count, double share) {
+        ZuText::Options options = line->options();
+        options.textAfter = shareText(share);
+        line->setOptions(QString::number(count), options);
+    };
+    update(_registered, data.registeredCount, data.registeredShare);
+    update(_nonRegistered, data.nonRegisteredCount, data.nonRegisteredShare);
+    _pie->rebuild();
+}
+
+RequestStatusDistributionChart::RequestStatusDistributionChart(
+    std::shared_ptr<const DashboardChartData> data, QWidget *parent)
+    : QWidget(parent)
+    , _data(std::move(data))
+{
+    _title = hiddenTitle(QStringLiteral("Statuts des demandes"));
+    _pie = new ZuChartPie(pieOf(_data, &DashboardChartData::statusPie));
+    _legend = new ZuLegend(1, {});
+    _legend->setFixedWidth(legendWidth);
+    layOut(this, _title, _pie, _legend);
+    rebuild();
+}
+
+void RequestStatusDistributionChart::rebuild()
+{
+    QList<ZuLegendItem> items;
+    if (_data) {
+        for (const dataPieCharts &item : _data->statusPie.items)
+            items << ZuLegendItem{item.color, item.label, true};
+    }
+    _legend->setOptions(
+        1, items, {.columnsLayout = MainAxisAlignment::start, .padding = QMargins(0, 0, 5, 0)});
+    _pie->rebuild();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "app/screens/dashboard/charts/DashboardSeries.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class ZuChartPie;
+class ZuLegend;
+class ZuText;
+
+// "Situation des clients": the customer pie, then two legend lines, each a dot of 15 and the
+// count (20, semi-bold, grey) with its caption above and its share after it:
+// "Clients inscrits" in blue accent, "Clients non inscrits" in blue accent at 60 %. The
+// title is present but hidden. Reads the dashboard's chart inputs at each `rebuild()`.
+class CustomerDistributionChart : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CustomerDistributionChart(std::shared_ptr<const DashboardChartData> data,
+                                       QWidget *parent = nullptr);
+
+    void rebuild();
+    ZuChartPie *pie() const { return _pie; }
+    // The legend lines: registered first, then not registered.
+    ZuText *registeredLine() const { return _registered; }
+    ZuText *nonRegisteredLine() const { return _nonRegistered; }
+    ZuText *title() const { return _title; }
+
+    // "(75.00 %)".
+    static QString shareText(double share);
+
+private:
+    std::shared_ptr<const DashboardChartData> _data;
+    ZuText *_title = nullptr;
+    ZuChartPie *_pie = nullptr;
+    ZuText *_registered = nullptr;
+    ZuText *_nonRegistered = nullptr;
+};
+
+// "Statuts des demandes": the status pie, then a legend 100 wide in one column, aligned to
+// the start with 5 px free on the right, with every item of the pie (zero counts too, which
+// have no section). The title is present but hidden.
+class RequestStatusDistributionChart : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int legendWidth = 100;
+
+    explicit RequestStatusDistributionChart(std::shared_ptr<const DashboardChartData> data,
+                                            QWidget *parent = nullptr);
+
+    void rebuild();
+    ZuChartPie *pie() const { return _pie; }
+    ZuLegend *legend() const { return _legend; }
+    ZuText *title() const { return _title; }
+
+private:
+    std::shared_ptr<const DashboardChartData> _data;
+    ZuText *_title = nullptr;
+    ZuChartPie *_pie = nullptr;
+    ZuLegend *_legend = nullptr;
+};

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "common/widgets/datas_listview/ListRowPainter.h"
+#include "common/widgets/menu/ZuMenuItem.h"
+#include "common/widgets/scroll/IndexedScrollView.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+#include <unordered_map>
+
+class DataRow;
+class DatasListViewController;
+class ZuMenuPopup;
+namespace kit {
+class KitTimer;
+}
+
+// Callbacks of `DatasListView`, all called synchronously from pointer and key handling.
+struct DatasListViewOptions
+{
+    // Enter pressed while the grid has the focus (before onValidateIndex).
+    std::function<void()> onEnterKey;
+    // The grid gained (true) or lost (false) the keyboard focus.
+    std::function<void(bool)> onFocusChange;
+    // An item of a row's menu was chosen: that row (not called when the row has gone) and the
+    // item's key.
+    std::function<void(const DataRow &, const QString &)> onMenuSelection;
+    // The user moved the selection: the Id of the row to select.
+    std::function<void(qint64)> onSelectId;
+    // A row was pressed: its index (always followed by onSelectId for the same row).
+    std::function<void(int)> onSelectIndex;
+    // Tab pressed while the grid has the focus; the focus stays.
+    std::function<void()> onTabKey;
+    // A row was double-clicked (its index), or Enter was pressed (the selected index, -1).
+    std::function<void(int)> onValidateIndex;
+};
+
+// The keyboard-driven data grid of the list screens: one painted, lazily described row per
+// record of the controller's data set, 34 high, with 60 pixels of empty space below the last.
+// Rows come from the controller's rowChild, asked only for the rows on screen (a few more are
+// kept while they stay near) and again after every rebuild; no row is a widget, and the view
+// hit-tests the icons and buttons of the cells itself (hover colour, tooltip, press).
+//
+// The screen owns the selection: it passes `selectedId` at every rebuild (setOptions) and the
+// grid reports the user's moves. Keyboard moves scroll the new row into view (one slot above
+// the bottom when moving down); a rebuild never scrolls. A secondary press on a row selects it
+// and opens the row menu (menuItems, read after the selection callbacks) at the pointer.
+class DatasListView : public IndexedScrollView
+{
+    Q_OBJECT
+public:
+    using Options = DatasListViewOptions;
+    static constexpr qreal tail = 60;
+    static constexpr QRgb selectedColor = 0xFFC3DAFF; // the blue accent lightened by 0.25
+    static constexpr QRgb rowColor = 0xFFFFFFFF;
+
+    DatasListView(DatasListViewController *controller, qint64 selectedId,
+                  QList<ZuMenuItem> menuItems, Options options = {}, QWidget *parent = nullptr);
+    ~DatasListView() override;
+
+    // The rebuild: rows are described again when next painted.
+    void setOptions(DatasListViewController *controller, qint64 selectedId,
+                    QList<ZuMenuItem> menuItems, Options options);
+
+    DatasListViewController *controller() const { return _controller; }
+    qint64 selectedId() const { return _selectedId; }
+    // Index of the selected row, recomputed at every rebuild; -1 when none.
+    int selectedIndex() const { return _selectedIndex; }
+    int hoveredRow() const { return _hoveredRow; }
+    // The open row menu; null when none.
+    ZuMenuPopup *rowMenu() const;
+    // Where a cell and one part of its content lie, in the grid's coordinates (empty when the
+    // row is not laid out).
+    QRectF cellRect(int row, int cell);
+    QRectF partRect(int row, int cell, int part);
+    // Rows described and kept for painting (the visible ones and a small margin).
+    int describedRowCount() const { return static_cast<int>(_rows.size()); }
+
+protected:
+    bool event(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void viewChanged() override;
+
+private:
+    struct Described
+    {
+        ListRow row;
+        RowGeometry geometry;
+    };
+    // The description of a row, asked of the controller when not kept.
+    Described &described(int index);
+    void forgetFarRows();
+    int findSelectedIndex() const;
+    bool pressRow(int index);
+    void takeFocus();
+    void moveTo(qint64 id, int indexHint);
+    void moveKey(int key);
+    void openRowMenu(int index, QPointF globalPosition);
+    void firePendingTap();
+    void updatePointer(QPointF position);
+
+    DatasListViewController *_controller = nullptr;
+    qint64 _selectedId = -1;
+    QList<ZuMenuItem> _menuItems;
+    Options _options;
+    int _selectedIndex = -1;
+    // Where the last report or move put the selection: checked first when the screen passes
+    // the id back, so that a rebuild does not scan the data set.
+    int _indexHint = -1;
+    bool _movePending = false;
+    std::unordered_map<int, Described> _rows;
+    int _hoveredRow = -1;
+    CellPartRef _hoveredPart;
+    int _pressedRow = -1;
+    CellPartRef _pressedPart;
+    bool _doubleClicked = false;
+    int _pendingTapRow = -1;
+    kit::KitTimer *_tapTimer = nullptr;
+    QHash<int, int> _rememberedMenuIndex;
+    QPointer<ZuMenuPopup> _menu;
+};

@@ -1,0 +1,123 @@
+#include "common/widgets/dialogs/DialogButtonRow.h"
+
+#include "common/desktop/modal/ModalButtonSets.h"
+#include "common/widgets/gesture/GestureCore.h"
+#include "common/widgets/gfx/TextPainter.h"
+#include "common/widgets/kit/KitTheme.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr qreal cornerRadius = 14;
+
+// The message dialogs share the frames' captions and results; their sets lack `cancel` alone.
+ModalDialogActionButtons modalSetOf(dialogButtons set)
+{
+    const int position = static_cast<int>(set);
+    return static_cast<ModalDialogActionButtons>(position < 3 ? position : position + 1);
+}
+
+static_assert(static_cast<int>(dialogResults::select) ==
+              static_cast<int>(ModalDialogActionResults::select));
+static_assert(static_cast<int>(dialogResults::close) ==
+              static_cast<int>(ModalDialogActionResults::close));
+} // namespace
+
+QList<DialogButtonSpec> dialogButtonsOf(dialogButtons set)
+{
+    const QList<ModalActionButton> buttons = modalButtonsOf(modalSetOf(set));
+    // The sets whose rightmost button never shows the counter.
+    const bool noCounter = set == dialogButtons::close || set == dialogButtons::addclose ||
+                           set == dialogButtons::renewcancel || set == dialogButtons::backcancel;
+    QList<DialogButtonSpec> specs;
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        const bool rightmost = i == buttons.size() - 1;
+        specs << DialogButtonSpec{.result = static_cast<dialogResults>(buttons[i].result),
+                                  .caption = buttons[i].caption(),
+                                  .counter = rightmost && !noCounter,
+                                  .validating = rightmost && buttons.size() > 1};
+    }
+    return specs;
+}
+
+DialogButton::DialogButton(const DialogButtonSpec &spec, bool roundBottomLeft,
+                           bool roundBottomRight, QWidget *parent)
+    : QWidget(parent)
+    , _spec(spec)
+    , _caption(spec.caption)
+    , _roundLeft(roundBottomLeft)
+    , _roundRight(roundBottomRight)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(40);
+    _gesture = new GestureCore(this);
+    _gesture->setOptions({.circleVisible = false,
+                          .circleRippleVisible = true,
+                          .circleRadius = 200,
+                          .centerEffect = false,
+                          .onTap = [this] {
+                              if (const auto callback = onTapped)
+                                  callback();
+                          }});
+}
+
+void DialogButton::setCaption(const QString &caption)
+{
+    if (_caption == caption)
+        return;
+    _caption = caption;
+    update();
+}
+
+void DialogButton::setButtonEnabled(bool enabled)
+{
+    if (_enabled == enabled)
+        return;
+    _enabled = enabled;
+    update();
+}
+
+bool DialogButton::event(QEvent *event)
+{
+    if (_gesture && _gesture->handleEvent(event))
+        return true;
+    return QWidget::event(event);
+}
+
+void DialogButton::paintEvent(QPaintEvent *)
+{
+    const kit::ScopedTextScale scale(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // The ripple keeps to the dialog's rounded bottom corners.
+    const QRectF box(rect());
+    const qreal r = cornerRadius;
+    QPainterPath shape;
+    shape.moveTo(box.topLeft());
+    shape.lineTo(box.topRight());
+    if (_roundRight) {
+        shape.lineTo(box.right(), box.bottom() - r);
+        shape.arcTo(QRectF(box.right() - 2 * r, box.bottom() - 2 * r, 2 * r, 2 * r), 0, -90);
+    } else {
+        shape.lineTo(box.bottomRight());
+    }
+    if (_roundLeft) {
+        shape.lineTo(box.left() + r, box.bottom());
+        shape.arcTo(QRectF(box.left(), box.bottom() - 2 * r, 2 * r, 2 * r), 270, -90);
+    } else {
+        shape.lineTo(box.bottomLeft());
+    }
+    shape.closeSubpath();
+    painter.setClipPath(shape);
+    _gesture->paint(painter, box);
+
+    const gfx::TextBlock caption{
+        .text = _caption,
+        .style = {.color = captionColor(), .fontSize = 14, .fontWeight = 500},
+        .align = Qt::AlignHCenter,
+        .overflow = gfx::Overflow::fade};
+    const qreal h = caption.sizeForWidth(width()).height();
+    caption.paint(painter, QRectF(0, (height() - h) / 2, width(), h));
+}

@@ -1,0 +1,363 @@
+#include "InputTestSupport.h"
+
+#include "common/widgets/display/ZuIcon.h"
+#include "common/widgets/display/ZuRotation.h"
+#include "common/widgets/input/autocomplete/InputTextAutoComplete.h"
+#include "common/widgets/input/field/FieldLineEdit.h"
+#include "common/widgets/input/suggestions/SuggestionOverlay.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using T = InputDecorationTypes;
+
+AutoCompleteItems jobs()
+{
+    AutoCompleteItems items;
+    items.addItem("12", "12 - Aide");
+    items.addItem("13", "13 - Bricolage");
+    items.addItem("21", "21 - Jardin");
+    return items;
+}
+
+AutoCompleteItems numbered(int count)
+{
+    AutoCompleteItems items;
+    for (int i = 0; i < count; ++i)
+        items.addItem(QString::number(i), QStringLiteral("Ligne %1").arg(i, 2, 10, QChar(u'0')));
+    return items;
+}
+
+// A form owner: keeps the text, the key and the focus flag, and rebuilds the field.
+struct Owner
+{
+    QString text;
+    QString key;
+    bool hasFocus = false;
+    bool globalFocus = true;
+    AutoCompleteItems items = jobs();
+    InputTextAutoComplete::Options options;
+    QList<std::pair<QString, QString>> changes;
+    QList<bool> focusReports;
+    InputTextAutoComplete *field = nullptr;
+
+    ~Owner() { delete field; }
+
+    InputTextAutoComplete::OnChanged onChanged()
+    {
+        return [this](const QString &k, const QString &t) {
+            changes.append({k, t});
+            text = t;
+            key = k;
+            rebuild();
+        };
+    }
+    InputTextAutoComplete::OnFocusedChange onFocused()
+    {
+        return [this](bool f) {
+            focusReports << f;
+            hasFocus = f;
+            rebuild();
+        };
+    }
+    InputTextAutoComplete *make(T type = T::desktopsmall)
+    {
+        options.inputkey = key;
+        field = new InputTextAutoComplete(type, false, {}, globalFocus, hasFocus, text, items,
+                                          "Nature", onChanged(), onFocused(), options);
+        return field;
+    }
+    void rebuild()
+    {
+        if (!field)
+            return;
+        options.inputkey = key;
+        field->setOptions(T::desktopsmall, false, {}, globalFocus, hasFocus, text, items, "Nature",
+                          onChanged(), onFocused(), options);
+    }
+};
+
+class AutoCompleteTest : public InputTest
+{
+protected:
+    QStringList labels(InputTextAutoComplete *field)
+    {
+        QStringList out;
+        for (const dataCoupleDynamic &c : field->suggestions())
+            out << c.value2.toString();
+        return out;
+    }
+    QWidget *list(InputTextAutoComplete *field)
+    {
+        return field->overlay() ? field->overlay()->listWidget() : nullptr;
+    }
+    bool listShown(InputTextAutoComplete *field)
+    {
+        QWidget *l = list(field);
+        return l && l->isVisible() && l->height() > 0;
+    }
+    void clickRow(InputTextAutoComplete *field, int row)
+    {
+        QWidget *l = list(field);
+        ASSERT_NE(l, nullptr);
+        const QPoint at(20, row * 30 + 15 - int(field->overlay()->scrollOffset()));
+        QTest::mouseClick(l, Qt::LeftButton, {}, at);
+    }
+    // Lets the field's short delays (10 ms rebuild, 200 ms scroll check) run.
+    void wait(int ms = 250)
+    {
+        clock().advance(ms);
+        settle();
+    }
+};
+
+TEST(AutoCompleteItems, findMatchesLabelStartsAndAddItemKeepsCouplesUnique)
+{
+    AutoCompleteItems items = jobs();
+    items.addItem("12", "Autre");       // known key
+    items.addItem("99", "21 - Jardin"); // known label
+    EXPECT_EQ(items.length(), 3);
+    struct Case
+    {
+        const char *query, *current;
+        bool full;
+        QStringList labels;
+    };
+    const Case cases[] = {
+        {"1", "1", false, {"12 - Aide", "13 - Bricolage"}},
+        {"13 - b", "13 - b", false, {"13 - Bricolage"}},
+        {"13 - bricolage", "13 - bricolage", false, {}}, // the current label is left out
+        {"é", "é", false, {}},
+        {"", "", false, {}},
+        {"", "13 - Bricolage", true, {"12 - Aide", "13 - Bricolage", "21 - Jardin"}},
+        {"2", "", false, {"21 - Jardin"}},
+    };
+    for (const Case &c : cases) {
+        QStringList found;
+        for (const dataCoupleDynamic &couple :
+             items.find(QString::fromUtf8(c.query), QString::fromUtf8(c.current), c.full))
+            found << couple.value2.toString();
+        EXPECT_EQ(found, c.labels) << c.query;
+    }
+    KeyValueList source;
+    source.addKeyValue("A", "Alpha");
+    source.addKeyValue("B", "Alpha");
+    items.fromKeyValueList(source);
+    EXPECT_EQ(items.length(), 1);
+}
+
+TEST_F(AutoCompleteTest, typingOpensTheMatchingLabelsAndReportsTheKeyOfAnExactLabel)
+{
+    Owner owner;
+    auto *field = show(owner.make(), {10, 10});
+    field->editor()->setFocus();
+    EXPECT_TRUE(owner.hasFocus);
+    QTest::keyClick(field->editor(), Qt::Key_1);
+    EXPECT_EQ(labels(field), QStringList({"12 - Aide", "13 - Bricolage"}));
+    EXPECT_EQ(field->highlight(), 0);
+    EXPECT_TRUE(listShown(field));
+    EXPECT_EQ(list(field)->height(), 60);
+    EXPECT_EQ(owner.changes.last(), std::make_pair(QString(), QStringLiteral("1")));
+    // The list lies 25 under the top of the field's row, as wide as the row.
+    const QPoint rowTop = field->contentRow()->mapTo(&host(), QPoint(0, 0));
+    EXPECT_EQ(list(field)->geometry().topLeft(), rowTop + QPoint(0, 25));
+    EXPECT_EQ(list(field)->width(), field->contentRow()->width());
+    EXPECT_EQ(QApplication::focusWidget(), field->editor());
+
+    QTest::keyClicks(field->editor(), "3 - Bricolage");
+    EXPECT_TRUE(field->suggestions().isEmpty());
+    EXPECT_FALSE(listShown(field));
+    EXPECT_EQ(owner.changes.last(),
+              std::make_pair(QStringLiteral("13"), QStringLiteral("13 - Bricolage")));
+
+    field->editor()->selectAll();
+    QTest::keyClicks(field->editor(), "13 - bricolage");
+    EXPECT_TRUE(field->suggestions().isEmpty());
+    EXPECT_EQ(owner.changes.last(), std::make_pair(QString(), QStringLiteral("13 - bricolage")));
+    wait();
+    EXPECT_EQ(field->editor()->text(), QStringLiteral("13 - bricolage"));
+}
+
+TEST_F(AutoCompleteTest, theKeyboardMovesTheHighlightAndEnterTakesIt)
+{
+    Owner owner{.text = "13 - Bricolage", .key = "13"};
+    auto *field = show(owner.make(), {10, 10});
+    field->editor()->setFocus();
+    // Enter on a closed list opens the whole list on the current label.
+    QTest::keyClick(field->editor(), Qt::Key_Return);
+    EXPECT_TRUE(field->isFullList());
+    EXPECT_EQ(labels(field).size(), 3);
+    EXPECT_EQ(field->highlight(), 1);
+    EXPECT_TRUE(listShown(field));
+    QTest::keyClick(field->editor(), Qt::Key_Up);
+    EXPECT_EQ(field->highlight(), 0);
+    QTest::keyClick(field->editor(), Qt::Key_Up); // from the first row to the last
+    EXPECT_EQ(field->highlight(), 2);
+    QTest::keyClick(field->editor(), Qt::Key_Down); // and back to the first
+    EXPECT_EQ(field->highlight(), 0);
+    QTest::keyClick(field->editor(), Qt::Key_End);
+    EXPECT_EQ(field->highlight(), 2);
+    owner.changes.clear();
+    QTest::keyClick(field->editor(), Qt::Key_Return);
+    EXPECT_EQ(owner.changes, (QList<std::pair<QString, QString>>{{"21", "21 - Jardin"}}));
+    EXPECT_EQ(field->text(), QStringLiteral("21 - Jardin"));
+    EXPECT_EQ(field->currentKey(), QStringLiteral("21"));
+    EXPECT_EQ(field->editor()->text(), QStringLiteral("21 - Jardin"));
+    EXPECT_EQ(field->editor()->cursorPosition(), 11);
+    EXPECT_EQ(field->overlay(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), field->editor());
+    // With the list closed, Up and Down are consumed; Home and End reach the line edit.
+    QTest::keyClick(field->editor(), Qt::Key_Home);
+    EXPECT_EQ(field->editor()->cursorPosition(), 0);
+    // Escape closes an open list and is consumed.
+    QTest::keyClick(field->editor(), Qt::Key_Return);
+    EXPECT_TRUE(listShown(field));
+    QTest::keyClick(field->editor(), Qt::Key_Escape);
+    EXPECT_EQ(field->overlay(), nullptr);
+}
+
+TEST_F(AutoCompleteTest, longListsPageAndScrollTheHighlightIntoView)
+{
+    Owner owner{.items = numbered(25)};
+    auto *field = show(owner.make(), {10, 10});
+    field->editor()->setFocus();
+    QTest::keyClick(field->editor(), Qt::Key_Return);
+    EXPECT_EQ(field->overlayHeight(), 300);
+    wait();
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(field->editor(), Qt::Key_Down);
+    EXPECT_EQ(field->highlight(), 10);
+    // Row 10 is followed by five rows: the view starts at (10 + 5) × 30 − 270.
+    EXPECT_EQ(field->overlay()->scrollOffset(), 15 * 30 - 270);
+    QTest::keyClick(field->editor(), Qt::Key_PageDown);
+    EXPECT_EQ(field->highlight(), 20);
+    QTest::keyClick(field->editor(), Qt::Key_PageDown); // past the end: the first row
+    EXPECT_EQ(field->highlight(), 0);
+    EXPECT_EQ(field->overlay()->scrollOffset(), 0);
+    QTest::keyClick(field->editor(), Qt::Key_PageUp); // before the start: the last row
+    EXPECT_EQ(field->highlight(), 24);
+    EXPECT_EQ(field->overlay()->scrollOffset(), field->overlay()->maxScrollOffset());
+    // Twelve rows: Page Down from row 5 goes to row 0.
+    owner.items = numbered(12);
+    owner.rebuild();
+    QTest::keyClick(field->editor(), Qt::Key_Escape);
+    QTest::keyClick(field->editor(), Qt::Key_Return);
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(field->editor(), Qt::Key_Down);
+    QTest::keyClick(field->editor(), Qt::Key_PageDown);
+    EXPECT_EQ(field->highlight(), 0);
+}
+
+TEST_F(AutoCompleteTest, aClickOnARowTakesItAndTheFocusStaysInTheLineEdit)
+{
+    Owner owner;
+    auto *field = show(owner.make(), {10, 10});
+    field->editor()->setFocus();
+    QTest::keyClick(field->editor(), Qt::Key_1);
+    ASSERT_TRUE(listShown(field));
+    hover(list(field));
+    field->editor()->clearFocus(); // a focus loss while the pointer rests on the list
+    EXPECT_TRUE(listShown(field));
+    field->editor()->setFocus();
+    owner.changes.clear();
+    clickRow(field, 1);
+    EXPECT_EQ(owner.changes, (QList<std::pair<QString, QString>>{{"13", "13 - Bricolage"}}));
+    EXPECT_EQ(field->overlay(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), field->editor());
+    EXPECT_TRUE(owner.hasFocus);
+}
+
+TEST_F(AutoCompleteTest, aClickOutsideClosesTheListAndStillReachesItsTarget)
+{
+    Owner owner;
+    auto *field = show(owner.make(), {10, 10});
+    auto *button = show(new QPushButton("Autre"), {400, 300}, 100);
+    int clicked = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicked; });
+    field->editor()->setFocus();
+    QTest::keyClick(field->editor(), Qt::Key_1);
+    ASSERT_TRUE(listShown(field));
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    EXPECT_EQ(field->overlay(), nullptr);
+    EXPECT_EQ(clicked, 1);
+}
+
+TEST_F(AutoCompleteTest, nearTheWindowBottomTheListOpensAbove)
+{
+    Owner owner;
+    auto *field = show(owner.make(), {10, host().height() - 90});
+    field->editor()->setFocus();
+    QTest::keyClick(field->editor(), Qt::Key_1);
+    ASSERT_TRUE(listShown(field));
+    const QPoint rowTop = field->contentRow()->mapTo(&host(), QPoint(0, 0));
+    EXPECT_EQ(list(field)->geometry().bottom() + 1, rowTop.y());
+}
+
+TEST_F(AutoCompleteTest, withoutItemsThereIsNoArrowAndNoList)
+{
+    Owner owner{.items = {}};
+    auto *field = show(owner.make(), {10, 10});
+    EXPECT_FALSE(field->arrow()->isVisible());
+    field->editor()->setFocus();
+    QTest::keyClick(field->editor(), Qt::Key_1);
+    QTest::keyClick(field->editor(), Qt::Key_Return);
+    EXPECT_EQ(field->overlay(), nullptr);
+}
+
+TEST_F(AutoCompleteTest, theArrowOpensAndClosesTheWholeList)
+{
+    Owner owner{.text = "12 - Aide", .key = "12"};
+    auto *field = show(owner.make(), {10, 10});
+    QWidget *arrow = field->arrow();
+    const int wait = QApplication::doubleClickInterval() + 20;
+    hover(arrow);
+    QTest::mouseClick(arrow, Qt::LeftButton, {}, arrow->rect().center());
+    clock().advance(wait);
+    EXPECT_TRUE(field->isFullList());
+    EXPECT_TRUE(listShown(field));
+    EXPECT_EQ(QApplication::focusWidget(), field->editor());
+    EXPECT_EQ(field->highlight(), 0);
+    QTest::mouseClick(arrow, Qt::LeftButton, {}, arrow->rect().center());
+    clock().advance(wait);
+    EXPECT_EQ(field->overlay(), nullptr);
+}
+
+TEST_F(AutoCompleteTest, theReadOnlyDropDownOpensOnAClickAndNeverEdits)
+{
+    Owner owner{.text = "13 - Bricolage",
+                .key = "13",
+                .globalFocus = false,
+                .options = {.editable = false, .textOverColor = 0xFF2196F3}};
+    auto *field = show(owner.make(T::none), {10, 10});
+    EXPECT_FALSE(field->editor()->isVisible());
+    EXPECT_EQ(field->valueText()->text(), QStringLiteral("13 - Bricolage"));
+    hover(field);
+    EXPECT_EQ(field->textColor(), 0xFF2196F3u);
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->valueText()->geometry().center());
+    wait(20);
+    EXPECT_TRUE(field->isFullList());
+    EXPECT_TRUE(listShown(field));
+    EXPECT_EQ(field->highlight(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), field);
+    QTest::keyClick(field, Qt::Key_A);
+    QTest::keyClick(field, Qt::Key_Down);
+    EXPECT_EQ(field->highlight(), 2);
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(owner.changes.last(),
+              std::make_pair(QStringLiteral("21"), QStringLiteral("21 - Jardin")));
+    EXPECT_EQ(field->valueText()->text(), QStringLiteral("21 - Jardin"));
+    EXPECT_EQ(field->overlay(), nullptr);
+    // A second click closes the list it opened.
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->valueText()->geometry().center());
+    wait(20);
+    EXPECT_TRUE(listShown(field));
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->valueText()->geometry().center());
+    wait(20);
+    EXPECT_EQ(field->overlay(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,295 @@
+#include "GridTestSupport.h"
+#include "KitTestSupport.h"
+
+#include "common/widgets/container/ZuCardContainer.h"
+#include "common/widgets/gesture/ZuTooltip.h"
+#include "common/widgets/menu/ZuMenuPopup.h"
+#include "common/widgets/menu/zuMenuList.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QStyleHints>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int rowH = 34;
+
+class DatasListViewTest : public KitWidgetTest
+{
+protected:
+    // A grid of `rows` rows, 10.3 rows high: rows 0 to 10 are at least partly visible.
+    DatasListView *open(int rows, int height = 350)
+    {
+        if (screen)
+            delete screen->grid;
+        screen = std::make_unique<GridScreen>(rows);
+        host().resize(700, 500);
+        DatasListView *grid = screen->makeGrid(nullptr);
+        place(grid, QSize(600, height));
+        grid->setFocus();
+        QApplication::processEvents();
+        screen->journal.clear();
+        return grid;
+    }
+    void press(int key) { QTest::keyClick(screen->grid, static_cast<Qt::Key>(key)); }
+    QStringList takeJournal() { return std::exchange(screen->journal, {}); }
+    QPoint rowPoint(int index, int x = 100)
+    {
+        return QPoint(x, qRound(screen->grid->rowRect(index).top()) + rowH / 2);
+    }
+    void settle()
+    {
+        clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+    }
+
+    std::unique_ptr<GridScreen> screen;
+};
+
+TEST_F(DatasListViewTest, moveKeysOnFiftyRowsFollowTheDataSetsNavigation)
+{
+    DatasListView *grid = open(50);
+    EXPECT_EQ(grid->pageStep(), 10);
+    struct Step
+    {
+        int key;
+        qint64 id;
+    };
+    // No selection: Down and Up both give the first row.
+    press(Qt::Key_Down);
+    EXPECT_EQ(takeJournal(), QStringList{"id 1001"});
+    screen->selectedId = -1;
+    screen->rebuild();
+    press(Qt::Key_Up);
+    EXPECT_EQ(takeJournal(), QStringList{"id 1001"});
+    // No selection again: Page Down gives the row at index (page step - 1).
+    screen->selectedId = -1;
+    screen->rebuild();
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(takeJournal(), QStringList{"id 1010"});
+
+    const Step steps[] = {{Qt::Key_Home, 1001},   {Qt::Key_Down, 1002}, {Qt::Key_PageDown, 1012},
+                          {Qt::Key_PageUp, 1002}, {Qt::Key_Up, 1001},   {Qt::Key_Up, 1001},
+                          {Qt::Key_End, 1050},    {Qt::Key_Down, 1050}, {Qt::Key_PageDown, 1050},
+                          {Qt::Key_Home, 1001}};
+    for (const Step &s : steps) {
+        press(s.key);
+        EXPECT_EQ(takeJournal(), QStringList{QStringLiteral("id %1").arg(s.id)}) << s.key;
+        EXPECT_EQ(grid->selectedId(), s.id);
+    }
+}
+
+TEST_F(DatasListViewTest, enterEscapeAndTab)
+{
+    DatasListView *grid = open(50);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    takeJournal();
+    press(Qt::Key_Return);
+    EXPECT_EQ(takeJournal(), (QStringList{"enter", "validate 1"}));
+    // Escape is taken and does nothing; Tab reports and the grid keeps the focus.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(grid, &escape);
+    EXPECT_TRUE(escape.isAccepted());
+    press(Qt::Key_Tab);
+    EXPECT_EQ(takeJournal(), QStringList{"tab"});
+    EXPECT_TRUE(grid->hasFocus());
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(grid, &other);
+    EXPECT_FALSE(other.isAccepted());
+}
+
+TEST_F(DatasListViewTest, anEmptyDataSetDrawsNothingMovesNothingAndStillValidates)
+{
+    DatasListView *grid = open(0);
+    for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End})
+        press(key);
+    EXPECT_TRUE(takeJournal().isEmpty());
+    press(Qt::Key_Enter);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(takeJournal(), (QStringList{"enter", "validate -1", "tab"}));
+    EXPECT_EQ(screen->controller.calls, 0);
+    EXPECT_FALSE(anyPixelOtherThan(grid->grab().toImage(), grid->rect(), 0xFFFFFFFF));
+}
+
+TEST_F(DatasListViewTest, keyboardMovesScrollAtTheEdgesAndARebuildNeverScrolls)
+{
+    DatasListView *grid = open(50);
+    press(Qt::Key_Home);
+    // Down to row 9: strictly inside 0..10, no scroll.
+    for (int i = 0; i < 9; ++i)
+        press(Qt::Key_Down);
+    EXPECT_EQ(grid->visibleRange().first, 0);
+    // Row 10 is the bottom visible row: it ends one slot above the bottom (row 1 on top).
+    press(Qt::Key_Down);
+    EXPECT_EQ(grid->visibleRange().first, 1);
+    EXPECT_EQ(grid->visibleRange().last, 11);
+    // End: the last row one slot above the bottom (row 40 on top), the tail below it.
+    press(Qt::Key_End);
+    EXPECT_EQ(grid->offset(), 40 * rowH);
+    EXPECT_EQ(grid->visibleRange().last, 49);
+    // Page Up lands on the top visible row or above it: that row goes to the top edge.
+    press(Qt::Key_PageUp);
+    const int top = grid->selectedIndex();
+    EXPECT_EQ(grid->visibleRange().first, top);
+    EXPECT_EQ(grid->offset(), top * rowH);
+
+    // The screen selects a row far away: no scroll.
+    const qreal offset = grid->offset();
+    screen->selectedId = 1002;
+    screen->rebuild();
+    EXPECT_EQ(grid->selectedIndex(), 1);
+    EXPECT_EQ(grid->offset(), offset);
+}
+
+TEST_F(DatasListViewTest, withOneRowVisibleTheGridNeverScrollsOnItsOwn)
+{
+    DatasListView *grid = open(50, 30);
+    EXPECT_EQ(grid->visibleRange().first, grid->visibleRange().last);
+    for (int i = 0; i < 3; ++i)
+        press(Qt::Key_Down);
+    EXPECT_EQ(grid->offset(), 0);
+    EXPECT_EQ(grid->pageStep(), 0);
+}
+
+TEST_F(DatasListViewTest, aClickSelectsOnPressAndAgainAsTheRowsTapThenTakesTheFocus)
+{
+    DatasListView *grid = open(50);
+    grid->clearFocus();
+    takeJournal();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, rowPoint(3));
+    EXPECT_EQ(takeJournal(), (QStringList{"index 3", "id 1004", "focus 1"}));
+    settle();
+    EXPECT_EQ(takeJournal(), (QStringList{"index 3", "id 1004"}));
+    EXPECT_EQ(grid->selectedIndex(), 3);
+
+    doubleClick(grid, rowPoint(5));
+    settle();
+    EXPECT_EQ(takeJournal(), (QStringList{"index 5", "id 1006", "index 5", "id 1006", "index 5",
+                                          "id 1006", "validate 5"}));
+    // A press in the tail below the last row only takes the focus.
+    DatasListView *few = open(3);
+    few->clearFocus();
+    takeJournal();
+    QTest::mouseClick(few, Qt::LeftButton, {}, QPoint(100, 3 * rowH + 20));
+    EXPECT_EQ(takeJournal(), QStringList{"focus 1"});
+}
+
+TEST_F(DatasListViewTest, secondaryPressSelectsThenOpensTheMenuOfTheNewRowAtThePointer)
+{
+    DatasListView *grid = open(50);
+    press(Qt::Key_Down); // row 0 selected: its menu has "Supprimer"
+    press(Qt::Key_Down); // row 1: "Voir le détail"
+    takeJournal();
+    const QPoint at = rowPoint(4, 150);
+    QTest::mousePress(grid, Qt::RightButton, {}, at);
+    QApplication::processEvents();
+    EXPECT_EQ(takeJournal().mid(0, 2), (QStringList{"index 4", "id 1005"}));
+    ZuMenuPopup *menu = grid->rowMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->cardRect().topLeft(), QPointF(grid->mapTo(grid->window(), at)));
+    // The items are those of row 4, read after the selection.
+    zuMenuList *list = menu->list();
+    ASSERT_EQ(list->itemCount(), 3);
+    EXPECT_EQ(list->options().items[2].key, "delete");
+    QTest::keyClick(list, Qt::Key_End);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(grid->rowMenu(), nullptr);
+    EXPECT_TRUE(takeJournal().contains("menu Ligne 4 delete"));
+}
+
+TEST_F(DatasListViewTest, aMenuChoiceForARowThatHasGoneIsNotReported)
+{
+    DatasListView *grid = open(5);
+    QTest::mousePress(grid, Qt::RightButton, {}, rowPoint(4));
+    ASSERT_NE(grid->rowMenu(), nullptr);
+    zuMenuList *list = grid->rowMenu()->list();
+    // The data set lost rows meanwhile.
+    screen->dataSet.fillWith(2);
+    takeJournal();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_TRUE(takeJournal().filter("menu").isEmpty());
+}
+
+TEST_F(DatasListViewTest, rowsShowTheSelectionAndTheHoverOfUnselectedRows)
+{
+    DatasListView *grid = open(50);
+    screen->selectedId = 1003;
+    screen->rebuild();
+    const int x = 20;
+    hover(grid, rowPoint(4, x));
+    const QImage image = grid->grab().toImage();
+    EXPECT_EQ(image.pixel(x, rowPoint(2).y()), DatasListView::selectedColor);
+    EXPECT_EQ(image.pixel(x, rowPoint(4).y()), ZuCardContainer::overColor);
+    EXPECT_EQ(image.pixel(x, rowPoint(5).y()), DatasListView::rowColor);
+    // The bottom line of every cell.
+    EXPECT_EQ(image.pixel(x, rowH - 1), BodyCellListView::borderColor);
+    // Hovering the selected row keeps its colour.
+    hover(grid, rowPoint(2, x));
+    EXPECT_EQ(grid->grab().toImage().pixel(x, rowPoint(2).y()), DatasListView::selectedColor);
+}
+
+TEST_F(DatasListViewTest, cellsShareTheWidthByFlexAndTheIconIsHitTestedByTheGrid)
+{
+    DatasListView *grid = open(50);
+    int eyes = -1;
+    screen->controller.onEye = [&](int index) { eyes = index; };
+    const QRectF name = grid->cellRect(2, 0);
+    const QRectF code = grid->cellRect(2, 1);
+    const QRectF eye = grid->cellRect(2, 2);
+    // The icon cell keeps its natural width (10 + 18 + 10), the others share the rest 3 to 1.
+    EXPECT_EQ(eye.width(), 38);
+    EXPECT_EQ(eye.right(), 600);
+    EXPECT_NEAR(name.width(), 3 * code.width(), 3); // edges on whole pixels
+    EXPECT_EQ(grid->grab().toImage().pixel(qRound(code.right()) - 1, rowPoint(2).y()),
+              BodyCellListView::borderColor);
+
+    const QPoint icon = grid->partRect(2, 2, 0).center().toPoint();
+    // Hover: the icon turns to its hover colour; the tooltip shows on the pointer's rest.
+    hover(grid, icon);
+    EXPECT_TRUE(
+        anyPixel(grid->grab().toImage(), grid->partRect(2, 2, 0).toAlignedRect(), 0xFF448AFF));
+    QHelpEvent help(QEvent::ToolTip, icon, grid->mapToGlobal(icon));
+    QApplication::sendEvent(grid, &help);
+    EXPECT_EQ(ZuTooltip::shownText(), "Voir le détail");
+    ZuTooltip::hideText();
+
+    takeJournal();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, icon);
+    EXPECT_EQ(eyes, 2);
+    settle();
+    // The press selected the row; the icon's press is not also a tap of the row.
+    EXPECT_EQ(takeJournal(), (QStringList{"index 2", "id 1003"}));
+}
+
+TEST_F(DatasListViewTest, rowsAreDescribedOnlyWhenShownAndAgainAfterEachRebuild)
+{
+    for (int rows : {50, 50000}) {
+        DatasListView *grid = open(rows);
+        GridController &controller = screen->controller;
+        // Opening asks for the 11 rows on screen only.
+        EXPECT_EQ(controller.calls, 11) << rows;
+        EXPECT_EQ(controller.asked.first(), 0);
+        EXPECT_EQ(controller.asked.last(), 10);
+        // A repaint without rebuild asks for nothing.
+        grid->repaint();
+        EXPECT_EQ(controller.calls, 11) << rows;
+        // A jump far down and a page step there: the screen rebuilds each time, and only the
+        // rows then on screen are described again.
+        press(Qt::Key_End);
+        press(Qt::Key_PageUp);
+        controller.asked.clear();
+        controller.calls = 0;
+        press(Qt::Key_PageUp);
+        grid->repaint();
+        EXPECT_EQ(controller.calls, 11) << rows;
+        for (int index : controller.asked)
+            EXPECT_TRUE(grid->visibleRange().contains(index)) << rows << " " << index;
+        EXPECT_GE(grid->visibleRange().first, rows - 30);
+        EXPECT_LE(grid->describedRowCount(), 11 + 8);
+    }
+}
+
+} // namespace
