@@ -4,6 +4,8 @@
 #include "common/core/globals/AppIdentity.h"
 #include "common/core/platform/ConnectivityProbe.h"
 #include "common/core/platform/UrlLauncher.h"
+#include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/dialogs/Dialogs.h"
 
 #include <QDebug>
 
@@ -16,11 +18,12 @@ bool Internet::connected()
     return kinds && countsAsConnected(*kinds);
 }
 
-QCoro::Task<bool> Internet::checkConnectivityAsync(QPointer<QWidget> context, bool showErrorDialog)
+QCoro::Task<bool> Internet::checkConnectivityAsync(QPointer<QWidget> context,
+                                                   dialogInformations resultErrorDialog)
 {
     const bool online = connected();
-    if (!online && showErrorDialog && context)
-        co_await showNoInternet(context);
+    if (!online && resultErrorDialog != dialogInformations::none)
+        co_await showInformation(context, resultErrorDialog);
     co_return online;
 }
 
@@ -55,8 +58,7 @@ QCoro::Task<void> Internet::launchUrl(QUrl url, QPointer<QWidget> context)
         co_return;
     qDebug().noquote() << "ERROR (Internet.launchUrl) : the desktop could not open"
                        << url.toString();
-    if (context)
-        co_await showNoInternet(context);
+    co_await showInformation(context, dialogInformations::nointernet);
 }
 
 QCoro::Task<void> Internet::launchWebsite(QPointer<QWidget> context)
@@ -69,8 +71,11 @@ QCoro::Task<void> Internet::launchManual(QPointer<QWidget> context)
     return launchUrl(manualUrl(), std::move(context));
 }
 
-// PENDING-DIALOGS: replaced by the "nointernet" information dialog once the dialogs land.
-QCoro::Task<void> Internet::showNoInternet(QPointer<QWidget>)
+QCoro::Task<void> Internet::showInformation(QPointer<QWidget> context, dialogInformations kind)
 {
-    co_return;
+    // The given context, else the main window; none before the window exists.
+    QPointer<QWidget> over = context ? context : QPointer<QWidget>(navigatorKey.currentContext());
+    if (!over)
+        co_return;
+    co_await Dialogs::showInformation(over, {.type = kind});
 }

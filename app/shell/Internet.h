@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/widgets/dialogs/DialogEnums.h"
+
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
@@ -13,17 +15,19 @@ class Internet
 {
 public:
     // Whether Wi-Fi, Ethernet or mobile data is active. A platform that cannot tell (or no
-    // probe installed) gives false. When the answer is false, `showErrorDialog` is set and
-    // `context` still exists, the "nointernet" information dialog is shown over it and awaited.
-    static QCoro::Task<bool> checkConnectivityAsync(QPointer<QWidget> context = {},
-                                                    bool showErrorDialog = false);
+    // probe installed) gives false. When the answer is false and `resultErrorDialog` is not
+    // `none`, the information dialog of that kind is shown over the context (or the main
+    // window) and awaited.
+    static QCoro::Task<bool>
+    checkConnectivityAsync(QPointer<QWidget> context = {},
+                           dialogInformations resultErrorDialog = dialogInformations::none);
     // checkConnectivityAsync without context or dialog: the timers' network test.
     static QCoro::Task<bool> checkDatasConnectionAsync();
     // The same test, answered at once.
     static bool connected();
 
-    // Opens `url` with the desktop. When the desktop reports failure and `context` still
-    // exists, the "nointernet" information dialog is shown over it and awaited.
+    // Opens `url` with the desktop. When the desktop reports failure, the "nointernet"
+    // information dialog is shown over the context (or the main window) and awaited.
     static QCoro::Task<void> launchUrl(QUrl url, QPointer<QWidget> context = {});
     // https://<web-site host>/
     static QCoro::Task<void> launchWebsite(QPointer<QWidget> context = {});
@@ -34,5 +38,5 @@ public:
     static QUrl manualUrl();
 
 private:
-    static QCoro::Task<void> showNoInternet(QPointer<QWidget> context);
+    static QCoro::Task<void> showInformation(QPointer<QWidget> context, dialogInformations kind);
 };

@@ -15,7 +15,9 @@
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/desktop/windows_manager/WindowsManager.h"
 #include "common/widgets/buttonbar/ZuButtonBar.h"
+#include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuIcon.h"
+#include "common/widgets/display/ZuText.h"
 #include "common/widgets/kit/Glyphs.h"
 #include "tests/support/fakes/FakeUrlLauncher.h"
 
@@ -246,12 +248,20 @@ TEST_F(MenuTest, theHelpEntriesOpenTheManualAndTheWebSite)
     EXPECT_EQ(urls.opened[1], QUrl(QStringLiteral("https://www.halvern.fr/")));
 }
 
-TEST_F(MenuTest, theStatusUpdateAsksForADashboardRefreshAndAShellRebuild)
+TEST_F(MenuTest, theStatusUpdateAsksForARefreshAndTellsTheUser)
 {
     AppFlags::dashboardRefreshRequested = false;
-    QCoro::waitFor(MenuBarItems::statusUpdate(&window));
+    QCoro::Task<void> update = MenuBarItems::statusUpdate(&window);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ModalRoute::top() != nullptr; }));
     EXPECT_TRUE(AppFlags::dashboardRefreshRequested);
     EXPECT_TRUE(AppFlags::shellRebuildRequested);
+    auto *body = qobject_cast<ZuDialogButtons *>(ModalRoute::top()->content());
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->titleText()->text(), QStringLiteral("Information"));
+    EXPECT_EQ(body->messageText()->text(),
+              QStringLiteral("Le statut de demandes de paiement a été mis à jour."));
+    Pages::popUntilRoot(&window);
+    QCoro::waitFor(update);
 }
 
 TEST_F(MenuTest, theButtonsBarShowsFourButtonsThatFollowTheAccountingLinkAndTheToken)

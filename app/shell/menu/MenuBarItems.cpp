@@ -6,6 +6,7 @@
 #include "app/shell/DialogState.h"
 #include "app/shell/Internet.h"
 #include "app/shell/menu/ScreenActions.h"
+#include "common/widgets/dialogs/Dialogs.h"
 
 namespace {
 
@@ -148,8 +149,10 @@ QCoro::Task<void> MenuBarItems::statusUpdate(QPointer<QWidget> context)
         co_await showStatusUpdated(context);
 }
 
-// PENDING-DIALOGS: Dialogs::showInformation once the dialogs land.
-QCoro::Task<void> MenuBarItems::showStatusUpdated(QPointer<QWidget>)
+QCoro::Task<void> MenuBarItems::showStatusUpdated(QPointer<QWidget> context)
 {
-    co_return;
+    co_await Dialogs::showInformation(
+        context,
+        {.messageText = QStringLiteral("Le statut de demandes de paiement a été mis à jour."),
+         .title = QStringLiteral("Information")});
 }
