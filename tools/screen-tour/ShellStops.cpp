@@ -6,12 +6,16 @@
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/shell/AppFlags.h"
 #include "app/shell/HomeView.h"
+#include "app/shell/Internet.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/MyApp.h"
 #include "app/shell/bars/DesktopStatusBar.h"
+#include "app/shell/menu/MenuBarItems.h"
 #include "common/desktop/frame/DesktopContainer.h"
 #include "common/desktop/frame/DesktopLoadingView.h"
 #include "common/desktop/frame/DesktopMenuBarView.h"
+#include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/desktop/windows_manager/Pages.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/app/HarnessSecureStore.h"
 
@@ -97,5 +101,23 @@ void addShellStops(Tour &tour)
                       return ApiAccess.checkConnexion() &&
                              scene.app.statusBar()->connectionText() ==
                                  QStringLiteral("Connecté à l'Urssaf");
+                  }});
+    // "Mise à jour du statut des demandes" ends with its information dialog.
+    tour.add({.name = QStringLiteral("shell-09-status-updated"),
+              .enter = [](TourScene &scene) { MenuBarItems::statusUpdate(&scene.window); },
+              .ready = [](TourScene &) { return ModalRoute::top() != nullptr; },
+              .leave = [](TourScene &scene) { Pages::popUntilRoot(&scene.window); }});
+    // A link the desktop cannot open.
+    tour.add({.name = QStringLiteral("shell-10-no-internet"),
+              .enter =
+                  [](TourScene &scene) {
+                      scene.harness.urls().succeeds = false;
+                      Internet::launchWebsite(&scene.window);
+                  },
+              .ready = [](TourScene &) { return ModalRoute::top() != nullptr; },
+              .leave =
+                  [](TourScene &scene) {
+                      Pages::popUntilRoot(&scene.window);
+                      scene.harness.urls().succeeds = true;
                   }});
 }
