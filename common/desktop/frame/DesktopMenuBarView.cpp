@@ -47,17 +47,11 @@ QPixmap glyphPixmap(const Glyph &glyph, QRgb color)
 
 QIcon menuEntryIcon(const Glyph &glyph, std::optional<QRgb> color)
 {
-    // Kept, so that a rebuild hands an action the icon it already has.
-    static QHash<QPair<quint64, QRgb>, QIcon> made;
     const QRgb normal = color.value_or(DesktopMenuBarView::iconColor);
-    const QPair<quint64, QRgb> key{quint64(glyph.codePoint) << 8 | quint64(glyph.family), normal};
-    if (const auto found = made.constFind(key); found != made.cend())
-        return *found;
     QIcon icon;
     icon.addPixmap(glyphPixmap(glyph, normal), QIcon::Normal);
     icon.addPixmap(glyphPixmap(glyph, normal), QIcon::Active);
     icon.addPixmap(glyphPixmap(glyph, DesktopMenuBarView::disabledIconColor), QIcon::Disabled);
-    made.insert(key, icon);
     return icon;
 }
 
@@ -175,7 +169,7 @@ void DesktopMenuBarView::updateAction(QAction *action, const MenuEntry &entry)
     if (action->isSeparator())
         return;
     action->setText(entry.label);
-    const QIcon icon = entry.icon ? menuEntryIcon(*entry.icon, entry.iconColor) : QIcon();
+    const QIcon icon = entry.icon ? iconFor(*entry.icon, entry.iconColor) : QIcon();
     if (icon.cacheKey() != action->icon().cacheKey())
         action->setIcon(icon);
     action->setEnabled(entry.enabled);
@@ -185,6 +179,16 @@ void DesktopMenuBarView::updateAction(QAction *action, const MenuEntry &entry)
     } else {
         _presses.insert(action, entry.onPressed);
     }
+}
+
+QIcon DesktopMenuBarView::iconFor(const Glyph &glyph, std::optional<QRgb> color)
+{
+    // Kept, so that a rebuild hands an action the icon it already has.
+    const IconKey key{quint64(glyph.codePoint) << 8 | quint64(glyph.family),
+                      color.value_or(iconColor)};
+    if (const auto found = _icons.constFind(key); found != _icons.cend())
+        return *found;
+    return *_icons.insert(key, menuEntryIcon(glyph, color));
 }
 
 void DesktopMenuBarView::pressed(QAction *action)

@@ -3,7 +3,9 @@
 #include "common/desktop/frame/DesktopMenuBar.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QMenuBar>
+#include <QPair>
 
 #include <functional>
 #include <vector>
@@ -51,11 +53,14 @@ private:
     QAction *makeAction(QMenu *menu, const MenuEntry &entry, QAction *before);
     void updateAction(QAction *action, const MenuEntry &entry);
     void discard(QMenu *menu, QAction *action);
+    QIcon iconFor(const Glyph &glyph, std::optional<QRgb> color);
     QMenu *makeMenu(const QString &title);
     void pressed(QAction *action);
 
     std::vector<MenuEntry> _entries;
     QHash<QAction *, std::function<void()>> _presses;
+    using IconKey = QPair<quint64, QRgb>;
+    QHash<IconKey, QIcon> _icons;
 };
 
 // The icon of a menu entry: the glyph in `color` (or #787878), #C8C8C8 in the disabled mode.
