@@ -13,12 +13,15 @@
 #include "app/shell/bars/DesktopStatusBar.h"
 #include "app/shell/menu/ScreenActions.h"
 #include "app/shell/window/WindowSetup.h"
+#include "common/core/globals/AppIdentity.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/SqliteStatement.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/storage/PreferenceStore.h"
 #include "common/core/storage/pathUtils.h"
+#include "common/desktop/frame/DesktopContainer.h"
 #include "common/desktop/frame/DesktopLoadingView.h"
+#include "common/desktop/frame/DesktopMenuBarView.h"
 #include "common/desktop/frame/WindowsSetting.h"
 #include "common/desktop/windows_manager/WindowsManager.h"
 #include "common/widgets/kit/DesktopMetrics.h"
@@ -26,12 +29,14 @@
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/app/HarnessSecureStore.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -104,6 +109,49 @@ TEST_F(StartupTest, opensTheDataFoldersAndDatabasesAndCopiesTheCompanyNumbers)
         return harness.host().window().windowTitle() ==
                QStringLiteral("Quarvo Urssaf - Avance Immédiate v1.22");
     })) << harness.host().window().windowTitle().toStdString();
+
+    // The nine dialog identifiers, registered in their order.
+    const QList<Windows> &entries = WindowsManager::instance().entries();
+    ASSERT_GE(entries.size(), 9);
+    QStringList last;
+    for (qsizetype i = entries.size() - 9; i < entries.size(); ++i)
+        last << entries[i].id;
+    EXPECT_EQ(last, (QStringList{"about", "setting", "urssaf_login", "customer_list",
+                                 "customer_edit", "payment_request_list", "payment_request_edit",
+                                 "payment_request_detail", "payment_request_search"}));
+    const AppIdentity &identity = AppIdentity::current();
+    EXPECT_EQ(identity.applicationAlias, QStringLiteral("quarvo_desk"));
+    EXPECT_EQ(identity.versionText, QStringLiteral("1.2.2.31"));
+    EXPECT_DOUBLE_EQ(identity.versionNumber, 1.22);
+    EXPECT_EQ(identity.twoLineTitle, QStringLiteral("Quarvo Urssaf\nAvance Immédiate"));
+    EXPECT_EQ(identity.manualFileName, QStringLiteral("quarvo_desk_desktop_manual-fr.pdf"));
+}
+
+TEST_F(StartupTest, aShellRebuildLeavesAnOpenMenuOpen)
+{
+    ScreenActions::set(ScreenAction::customerList,
+                       [](QPointer<QWidget>) -> QCoro::Task<void> { co_return; });
+    AppHarness harness;
+    MyApp &app = harness.start();
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        return AppFlags::appInitialized && app.menuModel().items.size() == 4 &&
+               harness.host().window().isVisible();
+    }));
+    DesktopMenuBarView *bar = app.container()->menuBar();
+    bar->setActiveAction(bar->actions().value(1));
+    QMenu *menu = bar->menuAt(1);
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return menu->isVisible(); }));
+    const QList<QAction *> actions = menu->actions();
+    ASSERT_TRUE(actions[0]->isEnabled());
+
+    QuarvoCompta::connected = false; // the entries change at the next rebuild
+    AppFlags::shellRebuildRequested = true;
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return !AppFlags::shellRebuildRequested; }, 2000));
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->actions(), actions);
+    EXPECT_FALSE(actions[0]->isEnabled()) << "updated in place";
+    menu->close();
+    ScreenActions::clear(ScreenAction::customerList);
 }
 
 TEST_F(StartupTest, theLoadingViewCountsFiveOfNineThenTheHomePageReplacesIt)
