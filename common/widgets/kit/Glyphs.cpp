@@ -65,6 +65,8 @@ constexpr Entry g_table[] = {
     {"layers", layers},
     {"dateRange", dateRange},
     {"equalizer", equalizer},
+    {"playArrow", playArrow},
+    {"today", today},
     {"faEye", faEye},
     {"faTimes", faTimes},
     {"faCheck", faCheck},

@@ -71,6 +71,8 @@ inline constexpr Glyph apps{0xe5c3};         // grid of squares
 inline constexpr Glyph layers{0xe53b};       // stacked layers
 inline constexpr Glyph dateRange{0xe916};
 inline constexpr Glyph equalizer{0xe01d}; // equaliser bars
+inline constexpr Glyph playArrow{0xe037}; // right-pointing play triangle
+inline constexpr Glyph today{0xe8df};     // calendar page with today marked
 
 inline constexpr Glyph faEye{0xf06e, F::fontAwesome};
 inline constexpr Glyph faTimes{0xf00d, F::fontAwesome};
