@@ -5,6 +5,7 @@
 #include "app/data/settings/SettingData.h"
 #include "app/screens/backup/backupUtils.h"
 #include "common/core/database/DatabaseFile.h"
+#include "common/core/globals/AppIdentity.h"
 #include "common/core/product/Product.h"
 #include "common/widgets/dialogs/Dialogs.h"
 
@@ -17,9 +18,13 @@ namespace {
 // A controller with this application's identity.
 std::shared_ptr<BackupControler> makeControler(FileDialogService *dialogs)
 {
+    const AppIdentity &identity = AppIdentity::current();
     auto controler = std::make_shared<BackupControler>();
-    controler->appTitle = Dialogs::applicationTitle();
-    controler->appAlias = QString::fromLatin1(DatabaseFile::applicationAlias);
+    controler->appTitle = identity.applicationTitle.isEmpty() ? Dialogs::applicationTitle()
+                                                              : identity.applicationTitle;
+    controler->appAlias = identity.applicationAlias.isEmpty()
+                              ? QString::fromLatin1(DatabaseFile::applicationAlias)
+                              : identity.applicationAlias;
     controler->appVersion = product::getPackageVersion();
     controler->fileDialogs = dialogs;
     return controler;
