@@ -49,6 +49,10 @@ BackupProgressAnimation::BackupProgressAnimation(Options options, QWidget *paren
     textOptions.circleVisible = false;
     textOptions.circleRippleVisible = false;
     _text = new ZuText(waitText(), textOptions);
+    // The text takes its second line once rows are expected: its room is kept from the
+    // start, so the dialog keeps its size.
+    const ZuText twoLines(_running + u'\n' + _text->text(), textOptions);
+    _text->setMinimumHeight(twoLines.sizeHint().height());
     column->addWidget(_text, 0, Qt::AlignHCenter);
 }
 

@@ -50,6 +50,9 @@ public:
     // The text under the gauge: the running caption and a line break once rows are expected,
     // then the request to wait.
     QString waitText() const;
+    // The figures the gauge shows: rows handled and rows expected.
+    int count() const { return _count; }
+    int total() const { return _total; }
     ZuArcProgress *gauge() const { return _gauge; }
     ZuText *text() const { return _text; }
     bool isStarted() const { return _started; }
