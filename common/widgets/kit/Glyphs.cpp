@@ -55,6 +55,8 @@ constexpr Entry g_table[] = {
     {"layers", layers},
     {"dateRange", dateRange},
     {"equalizer", equalizer},
+    {"business", business},
+    {"saveAlt", saveAlt},
     {"faEye", faEye},
     {"faTimes", faTimes},
     {"faCheck", faCheck},
@@ -80,6 +82,7 @@ constexpr Entry g_table[] = {
     {"faCode", faCode},
     {"faEyeSlash", faEyeSlash},
     {"faBan", faBan},
+    {"faDatabase", faDatabase},
 };
 } // namespace
 

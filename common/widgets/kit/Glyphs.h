@@ -53,13 +53,15 @@ inline constexpr Glyph home{0xe88a};
 inline constexpr Glyph logout{0xe9ba};
 inline constexpr Glyph send{0xe163};
 inline constexpr Glyph checkCircle{0xe86c};
-inline constexpr Glyph howToReg{0xe174}; // registration
+inline constexpr Glyph howToReg{0xe174};     // registration
 inline constexpr Glyph cancel{0xe5c9};       // cross in a circle
 inline constexpr Glyph networkCheck{0xe640}; // network check
 inline constexpr Glyph apps{0xe5c3};         // grid of squares
 inline constexpr Glyph layers{0xe53b};       // stacked layers
 inline constexpr Glyph dateRange{0xe916};
 inline constexpr Glyph equalizer{0xe01d}; // equaliser bars
+inline constexpr Glyph business{0xe0af};  // office building
+inline constexpr Glyph saveAlt{0xe171};   // tray with an arrow pointing down
 
 inline constexpr Glyph faEye{0xf06e, F::fontAwesome};
 inline constexpr Glyph faTimes{0xf00d, F::fontAwesome};
@@ -86,6 +88,7 @@ inline constexpr Glyph faSave{0xf0c7, F::fontAwesome};
 inline constexpr Glyph faCode{0xf121, F::fontAwesome};
 inline constexpr Glyph faEyeSlash{0xf070, F::fontAwesome};
 inline constexpr Glyph faBan{0xf05e, F::fontAwesome};
+inline constexpr Glyph faDatabase{0xf1c0, F::fontAwesome};
 
 struct Entry
 {
