@@ -12,10 +12,12 @@
 #include "common/widgets/kit/KitTheme.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <qcoro/qcorosignal.h>
 
@@ -437,6 +439,18 @@ TEST_F(FrameTest, fixedShadowsFollowTheirOptions)
         Pages::popUntilRoot(&mainWindow());
         settle();
     }
+}
+
+TEST_F(FrameTest, theFormTakesTheKeyboardFocus)
+{
+    auto *form = new QWidget;
+    auto *layout = new QVBoxLayout(form);
+    auto *first = new QLineEdit(form);
+    layout->addWidget(first);
+    layout->addWidget(new QLineEdit(form));
+    Probe probe;
+    openFrame(frameWith(&probe, form, B::okcancel, false, {.title = "T"}));
+    EXPECT_TRUE(first->hasFocus());
 }
 
 TEST_F(FrameTest, firstBuildSetsTheDialogShownFlag)

@@ -59,4 +59,5 @@ void addDialogShots(Gallery &gallery);
 void addMenuShots(Gallery &gallery);
 void addGridShots(Gallery &gallery);
 void addInputShots(Gallery &gallery);
+void addDateShots(Gallery &gallery);
 void addChartShots(Gallery &gallery);

@@ -40,6 +40,7 @@ int main(int argc, char **argv)
     addMenuShots(gallery);
     addGridShots(gallery);
     addInputShots(gallery);
+    addDateShots(gallery);
     addChartShots(gallery);
 
     const int written = gallery.render();

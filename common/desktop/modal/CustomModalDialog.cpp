@@ -56,6 +56,8 @@ CustomModalDialog::CustomModalDialog(QWidget *body, ModalDialogActionButtons act
 
     _scroll = new QScrollArea(this);
     _scroll->setFrameShape(QFrame::NoFrame);
+    // The keyboard focus goes to the form's fields, not to the scrolling.
+    _scroll->setFocusPolicy(Qt::NoFocus);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setWidgetResizable(true);
     _scroll->viewport()->setAutoFillBackground(false);
@@ -146,6 +148,16 @@ QSizeF CustomModalDialog::dialogSize() const
 {
     const qreal scale = kit::textScaleOf(this);
     return {_width * scale, _options.height * scale};
+}
+
+void CustomModalDialog::setWidth(qreal width)
+{
+    if (width == _width)
+        return;
+    _width = width;
+    updateGeometry();
+    if (ModalRoute *route = ModalRoute::of(this))
+        route->relayout();
 }
 
 int CustomModalDialog::bodyMinimumHeight() const

@@ -44,12 +44,15 @@ struct CustomModalDialogOptions
     // end.
     bool bottomShadowOnScrollOnly = false;
     bool closeIconVisible = true;
-    // Called when the cross is pressed, and before every button result.
+    // Called when the cross is pressed, and before every button result (also a result that
+    // leaves the dialog open). The registry entry is not closed here: ModalDialogSequence keeps
+    // it open until the dialog has really closed.
     std::function<void()> onClose;
     // Receives the result of a pressed action button.
     std::function<void(const ModalDialogReturn &)> onResult;
     // Instead of `onResult`: a handler that waits (a confirmation, a save) before it closes the
-    // dialog or leaves it open; action-bar presses are ignored until it has finished.
+    // dialog or leaves it open; action-bar presses are ignored until it has finished. The frame
+    // keeps a copy of the handler (and so its captures) alive until its coroutine has finished.
     std::function<QCoro::Task<>(ModalDialogReturn)> onResultAsync;
     // Always `cross` and `none`; no caller sets them.
     ModalDialogStyles style = ModalDialogStyles::cross;
@@ -85,6 +88,9 @@ public:
 
     // (`width`, `height`) times the text scale capped at 1.3.
     QSizeF dialogSize() const;
+    // A new width (at text scale 1) for a frame whose content changes shape while it is open
+    // (the calendar follows its period); the route lays the frame out again at once.
+    void setWidth(qreal width);
     int bodyMinimumHeight() const;
 
     // The parts, for the screens' and the tests' look-ups.

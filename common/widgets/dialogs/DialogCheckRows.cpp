@@ -3,15 +3,18 @@
 #include "common/widgets/dialogs/ZuSwitch.h"
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/display/vellText.h"
+#include "common/widgets/input/segments/SegmentsBooleanSelector.h"
 #include "common/widgets/painted/ZuDrawLine.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-QWidget *makeCheckControl(DialogCheckOptionWidget, bool value, std::function<void(bool)> onChanged,
-                          QWidget *parent)
+QWidget *makeCheckControl(DialogCheckOptionWidget kind, bool value,
+                          std::function<void(bool)> onChanged, QWidget *parent)
 {
-    return new ZuSwitch(value, std::move(onChanged), parent);
+    if (kind == DialogCheckOptionWidget::switchwidget)
+        return new ZuSwitch(value, std::move(onChanged), parent);
+    return new SegmentsBooleanSelector(value, std::move(onChanged), parent);
 }
 
 DialogCheckRows::DialogCheckRows(
@@ -74,6 +77,8 @@ void DialogCheckRows::refresh(const QString &tapLine)
     for (const Row &row : _rows) {
         if (auto *toggle = qobject_cast<ZuSwitch *>(row.control))
             toggle->setValue(row.option->value);
+        else if (auto *selector = qobject_cast<SegmentsBooleanSelector *>(row.control))
+            selector->setValue(row.option->value);
         const bool shown = row.option->value && !row.option->onCheckWarning.isEmpty();
         if (shown) {
             QString text = row.option->onCheckWarning;

@@ -10,9 +10,8 @@
 class ZuText;
 class vellText;
 
-// The control a check row shows for its kind: a switch for `switchwidget`. The other kind is
-// the yes/no segment selector; until that control is part of the kit, it shows the switch
-// too. `onChanged` receives each new value.
+// The control a check row shows for its kind: a switch for `switchwidget`, the yes/no segment
+// selector ("Non" / "Oui") for any other kind. `onChanged` receives each new value.
 QWidget *makeCheckControl(DialogCheckOptionWidget kind, bool value,
                           std::function<void(bool)> onChanged, QWidget *parent);
 

@@ -70,6 +70,8 @@ ZuDialogButtons::ZuDialogButtons(dialogButtons buttons, Glyph messageIcon, QRgb 
 
     _scroll = new QScrollArea(this);
     _scroll->setFrameShape(QFrame::NoFrame);
+    // The keyboard focus goes to the form's fields, not to the scrolling.
+    _scroll->setFocusPolicy(Qt::NoFocus);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setWidgetResizable(true);
     _scroll->setAutoFillBackground(false);

@@ -55,6 +55,8 @@ constexpr Entry g_table[] = {
     {"layers", layers},
     {"dateRange", dateRange},
     {"equalizer", equalizer},
+    {"playArrow", playArrow},
+    {"today", today},
     {"business", business},
     {"saveAlt", saveAlt},
     {"faEye", faEye},

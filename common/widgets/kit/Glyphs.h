@@ -60,6 +60,8 @@ inline constexpr Glyph apps{0xe5c3};         // grid of squares
 inline constexpr Glyph layers{0xe53b};       // stacked layers
 inline constexpr Glyph dateRange{0xe916};
 inline constexpr Glyph equalizer{0xe01d}; // equaliser bars
+inline constexpr Glyph playArrow{0xe037}; // right-pointing play triangle
+inline constexpr Glyph today{0xe8df};     // calendar page with today marked
 inline constexpr Glyph business{0xe0af};  // office building
 inline constexpr Glyph saveAlt{0xe171};   // tray with an arrow pointing down
 

@@ -1,0 +1,18 @@
+#include "common/widgets/calendar/ShowDateCalendarPicker.h"
+
+#include "common/desktop/modal/CustomModalDialog.h"
+#include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/widgets/calendar/DateCalendarPickerDialog.h"
+#include "common/widgets/gfx/gfxColor.h"
+
+QCoro::Task<DateCalendarPickerReturn> ShowDateCalendarPicker(QWidget *context, QDateTime date,
+                                                             YearPeriods period)
+{
+    Q_UNUSED(context)
+    const std::shared_ptr<DateCalendarPickerDialog> dialog =
+        DateCalendarPickerDialog::create(std::move(date), period);
+    ModalRoute *route = ModalRoute::push(
+        dialog->frame(), {.barrierColor = zuColors::barrierColor(), .barrierDismissible = true});
+    co_await route->completion();
+    co_return dialog->result();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "common/core/values/YearPeriods.h"
+#include "common/widgets/calendar/DateCalendarPickerReturn.h"
+
+#include <QDateTime>
+
+#include <qcoro/qcorotask.h>
+
+class QWidget;
+
+// Opens the calendar dialog on `date` in the `period` view, over the main window (black barrier
+// at alpha 15 that a click closes), and completes once it has closed:
+// - a click on a day closes it with (ok, the period on display, that day at 00:00);
+// - OK closes it with (ok, the period on display, the date on display: "Aujourd'hui" sets
+//   the current moment, time of day included);
+// - Cancel or a click outside leave (close, month, no date).
+// The dialog stays open on "Aujourd'hui", on a period tab (its width follows the period) and
+// on the stepper. `context` is the caller's widget (the dialog opens over the main window).
+QCoro::Task<DateCalendarPickerReturn> ShowDateCalendarPicker(QWidget *context, QDateTime date,
+                                                             YearPeriods period);

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "common/core/values/YearPeriods.h"
+#include "common/widgets/calendar/DateCalendarPickerReturn.h"
+#include "common/widgets/input/date/DateFieldEntry.h"
+#include "common/widgets/input/field/DecoratedField.h"
+
+#include <QDateTime>
+#include <QMargins>
+#include <QPointer>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class FieldLineEdit;
+class QLabel;
+class ZuAnimatedRotation;
+class ZuIcon;
+class ZuText;
+
+struct ZuInputDateDesktopPickerOptions
+{
+    std::optional<QRgb> disableTextColor; // none: 0xFF8C8C8C
+    std::function<void()> onDoubleTap;
+    // Called after Tab handed the focus to the next control.
+    std::function<void()> onNextFocusRequest;
+    std::optional<QMargins> padding; // none: 15 below
+};
+
+// The one-line date field of the desktop forms. At rest it shows the date in the locale's
+// short form; while it holds the owner's focus flag (global focus mode) with keyboard entry on,
+// the text turns into three digit boxes, day / month / year, edited in place: Up and Down step
+// the part, a typed part applies as soon as it is valid, Left and Right at the caret's ends walk
+// the boxes, Enter opens the calendar dialog, and Tab (on release) leaves the field. The
+// calendar button (no keyboard focus) always opens the calendar dialog.
+//
+// The field writes `date`, `period` and, in global focus mode, `hasFocus` back and reports them
+// through `onChanged`, `onChangePeriod` and `onFocusedChange`; the owner passes them again at
+// its next rebuild (`setOptions`).
+class ZuInputDateDesktopPicker : public DecoratedField
+{
+    Q_OBJECT
+public:
+    using Options = ZuInputDateDesktopPickerOptions;
+    using Part = DateFieldEntry::Part;
+    using DateCallback = std::function<void(const QDateTime &)>;
+    using PeriodCallback = std::function<void(YearPeriods)>;
+    // Opens the calendar (the real dialog unless a test puts a stand-in).
+    using CalendarOpener =
+        std::function<QCoro::Task<DateCalendarPickerReturn>(QWidget *, QDateTime, YearPeriods)>;
+
+    static constexpr int focusDelayMs = 100;
+    static constexpr int tabGuardMs = 150;
+    static constexpr QRgb iconColor = 0xFF646464;
+    static constexpr QRgb iconOverColor = 0xFF2196F3;
+    static constexpr QRgb disabledColor = 0xFF8C8C8C;
+
+    ZuInputDateDesktopPicker(InputDecorationTypes decorationType, bool keyboardEntry, bool enabled,
+                             bool error, QString errorText, bool globalFocus, bool hasFocus,
+                             QDateTime date, QString labelText, PeriodCallback onChangePeriod,
+                             DateCallback onChanged, std::function<void(bool)> onFocusedChange,
+                             YearPeriods period, Options options = {}, QWidget *parent = nullptr);
+    ~ZuInputDateDesktopPicker() override;
+
+    // The owner's rebuild.
+    void setOptions(InputDecorationTypes decorationType, bool keyboardEntry, bool enabled,
+                    bool error, QString errorText, bool globalFocus, bool hasFocus, QDateTime date,
+                    QString labelText, PeriodCallback onChangePeriod, DateCallback onChanged,
+                    std::function<void(bool)> onFocusedChange, YearPeriods period, Options options);
+
+    QDateTime date() const { return _entry.date(); }
+    YearPeriods period() const { return _period; }
+    bool hasFocusFlag() const { return _hasFocus; }
+    bool enabledOption() const { return _enabled; }
+    // `hasFocus` in global focus mode, else false.
+    bool getFocus() const;
+    // The digit boxes are shown (editing) rather than the date text (display).
+    bool isEditing() const;
+    bool isCalendarOpen() const { return _calendarOpen; }
+
+    // The parts, for owners and checks.
+    FieldLineEdit *box(Part part) const;
+    ZuText *dateText() const { return _text; }
+    ZuIcon *calendarButton() const { return _icon; }
+    // The date as the display shows it (the locale's short form).
+    QString dateString() const;
+    QRgb textColor() const;
+    QRgb iconColorNow() const;
+
+    // Null gives the real dialog back.
+    static void setCalendarOpener(CalendarOpener opener);
+
+protected:
+    void build() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void frameFocusChanged(bool focused) override;
+
+private:
+    void makeBoxes();
+    bool anyHandleHasFocus() const;
+    bool anyBoxHasFocus() const;
+    Part partOf(const QObject *box) const;
+    void syncBoxTexts();
+    void syncFocus(bool requestOnly);
+    void applied();
+    void onBoxTextChange(Part part);
+    void onFieldFocusEvent();
+    bool handleBoxKeyPress(Part part, QKeyEvent *event);
+    bool handleBoxKeyRelease(Part part, QKeyEvent *event);
+    void goToBox(Part part, bool caretAtEnd);
+    void setFocusState(bool focused);
+    void giveFocusOfNextControl(bool forward);
+    void onTap();
+    QCoro::Task<> showDatePicker();
+    static CalendarOpener &calendarOpener();
+
+    InputDecorationTypes _decorationType;
+    bool _keyboardEntry = true;
+    bool _enabled = true;
+    bool _error = false;
+    QString _errorText;
+    bool _globalFocus = false;
+    bool _hasFocus = false;
+    QString _labelText;
+    PeriodCallback _onChangePeriod;
+    DateCallback _onChanged;
+    std::function<void(bool)> _onFocusedChange;
+    YearPeriods _period = YearPeriods::month;
+    Options _options;
+
+    DateFieldEntry _entry;
+    qint64 _focusTimeStamp = 0;
+    int _lastKey = Qt::Key_Space;
+    bool _calendarOpen = false;
+    bool _lastEnabled = true;
+    bool _fieldFocused = false;
+
+    QWidget *_boxes = nullptr;
+    FieldLineEdit *_day = nullptr;
+    FieldLineEdit *_month = nullptr;
+    FieldLineEdit *_year = nullptr;
+    ZuText *_text = nullptr;
+    ZuIcon *_icon = nullptr;
+    ZuAnimatedRotation *_rotation = nullptr;
+};

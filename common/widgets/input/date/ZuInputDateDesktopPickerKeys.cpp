@@ -1,0 +1,195 @@
+// The date field's boxes: typed entry, keys, and the calendar dialog.
+#include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
+
+#include "common/widgets/calendar/ShowDateCalendarPicker.h"
+#include "common/widgets/calendar/Today.h"
+#include "common/widgets/input/field/FieldLineEdit.h"
+#include "common/widgets/kit/KitTime.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+ZuInputDateDesktopPicker::Part previousPart(ZuInputDateDesktopPicker::Part part)
+{
+    using P = ZuInputDateDesktopPicker::Part;
+    return part == P::day ? P::year : part == P::month ? P::day : P::month;
+}
+
+ZuInputDateDesktopPicker::Part nextPart(ZuInputDateDesktopPicker::Part part)
+{
+    using P = ZuInputDateDesktopPicker::Part;
+    return part == P::day ? P::month : part == P::month ? P::year : P::day;
+}
+
+bool isTab(const QKeyEvent *event)
+{
+    return (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+bool isBacktab(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+}
+
+} // namespace
+
+void ZuInputDateDesktopPicker::onBoxTextChange(Part part)
+{
+    FieldLineEdit *b = box(part);
+    const QString text = b->text();
+    if (firstBuild() || text == _entry.partText(part) || _lastKey == Qt::Key_Up ||
+        _lastKey == Qt::Key_Down || !b->hasFocus())
+        return;
+    // Applied, or back to the date held before this entry: shown and reported either way.
+    if (_entry.typed(part, text) != DateFieldEntry::Typed::ignored)
+        applied();
+}
+
+bool ZuInputDateDesktopPicker::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _day || watched == _month || watched == _year) {
+        const Part part = partOf(watched);
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            onFieldFocusEvent();
+            break;
+        case QEvent::FocusOut:
+            // A box without the focus shows no selection.
+            static_cast<FieldLineEdit *>(watched)->deselect();
+            onFieldFocusEvent();
+            break;
+        case QEvent::ShortcutOverride: {
+            // Up and Down step the part; Enter opens the calendar: no shortcut takes them.
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Return ||
+                key == Qt::Key_Enter) {
+                event->accept();
+                return true;
+            }
+            break;
+        }
+        case QEvent::KeyPress:
+            if (handleBoxKeyPress(part, static_cast<QKeyEvent *>(event)))
+                return true;
+            break;
+        case QEvent::KeyRelease:
+            if (handleBoxKeyRelease(part, static_cast<QKeyEvent *>(event)))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return DecoratedField::eventFilter(watched, event);
+}
+
+bool ZuInputDateDesktopPicker::handleBoxKeyPress(Part part, QKeyEvent *event)
+{
+    if (!box(part)->hasFocus())
+        return false;
+    _lastKey = event->key();
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        _entry.endEntry();
+        const bool changed =
+            event->key() == Qt::Key_Up ? _entry.increment(part) : _entry.decrement(part);
+        if (changed)
+            applied();
+        event->accept();
+        return true;
+    }
+    default:
+        // Tab acts on its release: its press must not move the focus between the boxes.
+        if (isTab(event)) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+}
+
+bool ZuInputDateDesktopPicker::handleBoxKeyRelease(Part part, QKeyEvent *event)
+{
+    FieldLineEdit *b = box(part);
+    if (!b->hasFocus() || event->isAutoRepeat())
+        return false;
+    _lastKey = event->key();
+    // The day box keeps its Left, Right and Enter releases; the other boxes pass them on.
+    const bool keeps = part == Part::day;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        if (b->cursorPosition() == 0)
+            goToBox(previousPart(part), true);
+        return keeps;
+    case Qt::Key_Right:
+        if (b->cursorPosition() == b->text().size())
+            goToBox(nextPart(part), false);
+        return keeps;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        showDatePicker();
+        return keeps;
+    default:
+        break;
+    }
+    if (!isTab(event))
+        return false;
+    // The release of the Tab that brought the focus into the field must not send it on.
+    if (part == Part::day && kit::nowMs() - _focusTimeStamp <= tabGuardMs)
+        return false;
+    QPointer<ZuInputDateDesktopPicker> alive(this);
+    giveFocusOfNextControl(!isBacktab(event));
+    if (!alive)
+        return true;
+    if (const auto onNextFocusRequest = _options.onNextFocusRequest)
+        onNextFocusRequest();
+    return true;
+}
+
+void ZuInputDateDesktopPicker::goToBox(Part part, bool caretAtEnd)
+{
+    FieldLineEdit *target = box(part);
+    target->setFocus(Qt::OtherFocusReason);
+    target->deselect();
+    target->setCursorPosition(caretAtEnd ? target->text().size() : 0);
+}
+
+QCoro::Task<> ZuInputDateDesktopPicker::showDatePicker()
+{
+    if (!_enabled)
+        co_return;
+    QPointer<ZuInputDateDesktopPicker> self(this);
+    _calendarOpen = true;
+    const CalendarOpener opener = calendarOpener();
+    const DateCalendarPickerReturn result =
+        opener ? co_await opener(this, date(), _period)
+               : co_await ShowDateCalendarPicker(this, date(), _period);
+    if (!self)
+        co_return;
+    _calendarOpen = false;
+    if (!result.ok()) {
+        rebuild();
+        co_return;
+    }
+    if (result.period != _period) {
+        _period = result.period;
+        rebuild();
+        if (const auto onChangePeriod = _onChangePeriod)
+            onChangePeriod(_period);
+        if (!self)
+            co_return;
+    }
+    // A day clicked is that day at 00:00; "Aujourd'hui" and OK give the moment itself.
+    const QDateTime chosen = result.date.isValid() ? result.date : Today::now();
+    if (chosen != date()) {
+        _entry.setDate(chosen);
+        rebuild();
+        if (const auto onChanged = _onChanged)
+            onChanged(date());
+    } else {
+        rebuild();
+    }
+}

@@ -1,0 +1,152 @@
+#include "tests/dialogs/DialogTestSupport.h"
+
+#include "common/desktop/modal/CustomModalDialog.h"
+#include "common/desktop/modal/ModalButtonRow.h"
+#include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/calendar/DateCalendarPickerCustomForm.h"
+#include "common/widgets/calendar/DateCalendarPickerDialog.h"
+#include "common/widgets/calendar/MonthCalendar.h"
+#include "common/widgets/calendar/MonthCalendarDayCell.h"
+#include "common/widgets/calendar/ShowDateCalendarPicker.h"
+#include "common/widgets/calendar/Today.h"
+#include "common/widgets/display/ZuIconButton.h"
+#include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
+
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+using R = ModalDialogActionResults;
+
+class CalendarDialogTest : public DialogTest
+{
+protected:
+    void open(QDate date, YearPeriods period)
+    {
+        answer.reset();
+        task.emplace(ShowDateCalendarPicker(&mainWindow(), QDateTime(date, QTime(8, 15)), period)
+                         .then([this](DateCalendarPickerReturn r) { answer = r; }));
+        settle();
+        frame = qobject_cast<CustomModalDialog *>(topRoute()->content());
+        ASSERT_NE(frame, nullptr);
+        form = qobject_cast<DateCalendarPickerCustomForm *>(frame->body());
+        ASSERT_NE(form, nullptr);
+    }
+    void clickDay(QDate day, int gridIndex)
+    {
+        MonthCalendarDayCell *cell = form->calendars()[gridIndex]->cellFor(day);
+        ASSERT_NE(cell, nullptr);
+        click(cell);
+        clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+        settle();
+    }
+    void chooseTab(int key)
+    {
+        ZuSlidingSegmentedControl *tabs = form->periodTabs();
+        click(tabs, tabs->segmentRect(key).center().toPoint());
+        settle();
+    }
+    ZuIconButton *todayButton() const { return frame->findChild<ZuIconButton *>(); }
+
+    FixedToday today{QDateTime(QDate(2024, 6, 3), QTime(14, 25, 10))};
+    std::optional<QCoro::Task<>> task;
+    std::optional<DateCalendarPickerReturn> answer;
+    CustomModalDialog *frame = nullptr;
+    DateCalendarPickerCustomForm *form = nullptr;
+};
+
+TEST_F(CalendarDialogTest, widthFollowsThePeriodOnDisplay)
+{
+    open(QDate(2024, 11, 15), YearPeriods::month);
+    EXPECT_EQ(frame->width(), 320);
+    EXPECT_FALSE(frame->options().closeIconVisible);
+    EXPECT_EQ(frame->actionButtons(), ModalDialogActionButtons::okcancel);
+    chooseTab(1);
+    EXPECT_EQ(frame->width(), 510);
+    chooseTab(2);
+    EXPECT_EQ(frame->width(), 510);
+    EXPECT_EQ(form->calendarRows(), QList<int>({3, 3}));
+    chooseTab(3);
+    EXPECT_EQ(frame->width(), 680);
+    EXPECT_EQ(form->calendarRows(), QList<int>({4, 4, 4}));
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(calendarDialog::widthFor(YearPeriods::quarter), 510);
+}
+
+TEST_F(CalendarDialogTest, aClickOnADayClosesWithItAndThePeriodOnDisplay)
+{
+    open(QDate(2024, 11, 15), YearPeriods::quarter);
+    ASSERT_EQ(form->calendars().size(), 3);
+    EXPECT_EQ(form->calendars()[0]->month(), 10);
+    // A greyed day of a neighbouring month does nothing.
+    clickDay(QDate(2024, 12, 2), 1);
+    EXPECT_FALSE(answer);
+    EXPECT_TRUE(Pages::canPop());
+
+    clickDay(QDate(2024, 11, 20), 1);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->result, R::ok);
+    EXPECT_EQ(answer->period, YearPeriods::quarter);
+    EXPECT_EQ(answer->date, QDateTime(QDate(2024, 11, 20), QTime(0, 0)));
+    EXPECT_FALSE(Pages::canPop());
+    EXPECT_EQ(answer->toString(), "result=ModalDialogActionResults.ok; period=YearPeriods.quarter; "
+                                  "date=2024-11-20 00:00:00.000; ");
+}
+
+TEST_F(CalendarDialogTest, aPeriodChosenBeforeTheDayComesBackWithIt)
+{
+    open(QDate(2024, 11, 15), YearPeriods::month);
+    chooseTab(2);
+    clickDay(QDate(2024, 8, 6), 1);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->period, YearPeriods::semester);
+    EXPECT_EQ(answer->date.date(), QDate(2024, 8, 6));
+}
+
+TEST_F(CalendarDialogTest, cancelAndAClickOutsideLeaveTheRecordAsCreated)
+{
+    for (bool outside : {false, true}) {
+        open(QDate(2024, 11, 15), YearPeriods::year);
+        chooseTab(1);
+        if (outside)
+            click(topRoute(), QPoint(5, 5));
+        else
+            click(frame->buttonsRow()->button(R::cancel));
+        settle();
+        ASSERT_TRUE(answer) << outside;
+        EXPECT_EQ(answer->result, R::close) << outside;
+        EXPECT_FALSE(answer->ok());
+        EXPECT_EQ(answer->period, YearPeriods::month) << outside;
+        EXPECT_FALSE(answer->date.isValid()) << outside;
+        EXPECT_EQ(answer->toString(),
+                  "result=ModalDialogActionResults.close; period=YearPeriods.month; date=null; ");
+        EXPECT_FALSE(Pages::canPop());
+    }
+}
+
+TEST_F(CalendarDialogTest, todayStaysOpenOnTodayAndOkGivesTheMomentWithItsTime)
+{
+    open(QDate(2021, 2, 10), YearPeriods::quarter);
+    ASSERT_NE(todayButton(), nullptr);
+    EXPECT_EQ(todayButton()->caption()->text(), "Aujourd'hui");
+    click(todayButton(), todayButton()->buttonRect().center());
+    settle();
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(form->date(), Today::now());
+    EXPECT_EQ(form->calendars()[0]->month(), 4); // the second quarter of 2024
+    EXPECT_EQ(form->calendars()[0]->year(), 2024);
+
+    click(frame->buttonsRow()->button(R::ok));
+    settle();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->result, R::ok);
+    EXPECT_EQ(answer->period, YearPeriods::quarter);
+    EXPECT_EQ(answer->date, QDateTime(QDate(2024, 6, 3), QTime(14, 25, 10)));
+}
+
+} // namespace

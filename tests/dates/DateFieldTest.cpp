@@ -1,0 +1,362 @@
+#include "DatesTestSupport.h"
+#include "tests/widgets/KitTestSupport.h"
+
+#include "common/widgets/calendar/Today.h"
+#include "common/widgets/display/ZuIcon.h"
+#include "common/widgets/display/ZuText.h"
+#include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
+#include "common/widgets/input/field/FieldLineEdit.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QStyleHints>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+using Part = ZuInputDateDesktopPicker::Part;
+
+QDateTime day(int y, int m, int d)
+{
+    return QDateTime(QDate(y, m, d), QTime(0, 0));
+}
+
+// A form that owns one date field in global focus mode, as the business forms do: it keeps
+// the date, the period and the focus flag and rebuilds the field after each report.
+class DateFieldTest : public KitWidgetTest
+{
+protected:
+    void SetUp() override
+    {
+        KitWidgetTest::SetUp();
+        before = new QLineEdit(&host());
+        before->setGeometry(0, 200, 100, 24);
+        after = new QLineEdit(&host());
+        after->setGeometry(300, 200, 100, 24);
+        host().show();
+        host().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host()));
+        ZuInputDateDesktopPicker::setCalendarOpener(
+            [this](QWidget *, QDateTime date,
+                   YearPeriods period) -> QCoro::Task<DateCalendarPickerReturn> {
+                calls << "calendar " + date.toString("yyyy-MM-dd") + " " + toString(period);
+                co_return calendarAnswer;
+            });
+    }
+    void TearDown() override
+    {
+        ZuInputDateDesktopPicker::setCalendarOpener({});
+        KitWidgetTest::TearDown();
+    }
+
+    ZuInputDateDesktopPicker *make(QDateTime date, bool keyboardEntry = true, bool enabled = true)
+    {
+        value = date;
+        this->keyboardEntry = keyboardEntry;
+        this->enabled = enabled;
+        field = new ZuInputDateDesktopPicker(InputDecorationTypes::desktopsmall, keyboardEntry,
+                                             enabled, error, errorText, true, hasFocus, value,
+                                             "Date de naissance", onChangePeriod(), onChanged(),
+                                             onFocusedChange(), period, options());
+        field->setParent(&host());
+        field->setGeometry(0, 0, 250, field->sizeHint().height());
+        field->show();
+        QWidget::setTabOrder(before, field);
+        QWidget::setTabOrder(field, after);
+        before->setFocus();
+        settleEvents();
+        calls.clear();
+        return field;
+    }
+    void rebuild()
+    {
+        field->setOptions(InputDecorationTypes::desktopsmall, keyboardEntry, enabled, error,
+                          errorText, true, hasFocus, value, "Date de naissance", onChangePeriod(),
+                          onChanged(), onFocusedChange(), period, options());
+        field->flushBuild();
+    }
+    ZuInputDateDesktopPicker::PeriodCallback onChangePeriod()
+    {
+        return [this](YearPeriods p) {
+            period = p;
+            calls << "period " + toString(p);
+            rebuild();
+        };
+    }
+    ZuInputDateDesktopPicker::DateCallback onChanged()
+    {
+        return [this](const QDateTime &d) {
+            value = d;
+            calls << "changed " + d.toString("yyyy-MM-dd");
+            rebuild();
+        };
+    }
+    std::function<void(bool)> onFocusedChange()
+    {
+        return [this](bool focused) {
+            hasFocus = focused;
+            calls << QString("focus %1").arg(focused);
+            rebuild();
+        };
+    }
+    ZuInputDateDesktopPicker::Options options()
+    {
+        return {.onNextFocusRequest = [this] { calls << "next"; }};
+    }
+
+    // Puts the field in editing mode the way a click does.
+    void focusByClick()
+    {
+        click(field, QPoint(60, field->height() / 2));
+        clock().advance(ZuInputDateDesktopPicker::focusDelayMs + 1);
+        settleEvents();
+        calls.clear();
+    }
+    // A click as the user makes it, the double-click wait included, and what follows it.
+    void click(QWidget *widget, QPoint at = {-1, -1})
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, at.x() < 0 ? widget->rect().center() : at);
+        settleEvents();
+        clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+        settleEvents();
+    }
+    FieldLineEdit *box(Part part) const { return field->box(part); }
+    static void press(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        settleEvents();
+    }
+    static void release(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key(key), modifiers);
+        settleEvents();
+    }
+    static void stroke(int key)
+    {
+        press(key);
+        release(key);
+    }
+    static void type(const QString &text)
+    {
+        for (QChar c : text) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            settleEvents();
+        }
+    }
+
+    FixedToday today{QDateTime(QDate(2024, 6, 3), QTime(14, 25))};
+    QLineEdit *before = nullptr;
+    QLineEdit *after = nullptr;
+    ZuInputDateDesktopPicker *field = nullptr;
+    QDateTime value;
+    YearPeriods period = YearPeriods::month;
+    bool hasFocus = false;
+    bool keyboardEntry = true;
+    bool enabled = true;
+    bool error = false;
+    QString errorText;
+    QStringList calls;
+    DateCalendarPickerReturn calendarAnswer;
+};
+
+TEST_F(DateFieldTest, showsTheDateAtRestAndTheBoxesWhileFocused)
+{
+    make(day(2024, 3, 31));
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_TRUE(field->dateText()->isVisible());
+    EXPECT_EQ(field->dateText()->text(), field->dateString());
+    EXPECT_EQ(field->calendarButton()->options().tooltip, "Sélection d'une date");
+    EXPECT_EQ(field->calendarButton()->focusPolicy(), Qt::NoFocus);
+
+    focusByClick();
+    EXPECT_TRUE(field->isEditing());
+    EXPECT_TRUE(hasFocus);
+    EXPECT_TRUE(box(Part::day)->hasFocus());
+    EXPECT_EQ(box(Part::day)->text(), "31");
+    EXPECT_EQ(box(Part::month)->text(), "3");
+    EXPECT_EQ(box(Part::year)->text(), "2024");
+}
+
+TEST_F(DateFieldTest, arrowsStepThePartsWithClampAndBounds)
+{
+    make(day(2024, 3, 31));
+    focusByClick();
+    click(box(Part::month));
+    stroke(Qt::Key_Down);
+    EXPECT_EQ(value, day(2024, 2, 29));
+    EXPECT_EQ(box(Part::day)->text(), "29"); // the day box shows the clamped day
+    EXPECT_EQ(calls, QStringList({"changed 2024-02-29"}));
+
+    value = day(2100, 5, 1);
+    rebuild();
+    click(box(Part::year));
+    calls.clear();
+    stroke(Qt::Key_Up);
+    EXPECT_EQ(value, day(2100, 5, 1));
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(DateFieldTest, typedYearsApplyWithinTheirRangeOnly)
+{
+    make(day(2024, 2, 29));
+    focusByClick();
+    click(box(Part::year));
+    box(Part::year)->selectAll();
+    type("2023");
+    EXPECT_EQ(value, day(2023, 2, 28));
+    EXPECT_EQ(calls, QStringList({"changed 2023-02-28"}));
+
+    calls.clear();
+    box(Part::year)->selectAll();
+    type("1899");
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(value, day(2023, 2, 28));
+    EXPECT_EQ(box(Part::year)->text(), "1899"); // until the next rebuild
+    rebuild();
+    EXPECT_EQ(box(Part::year)->text(), "2023");
+}
+
+TEST_F(DateFieldTest, aSecondDigitMakingTheDayInvalidGoesBackAndReports)
+{
+    make(day(2024, 4, 15)); // a 30-day month
+    focusByClick();
+    ASSERT_TRUE(box(Part::day)->hasFocus());
+    EXPECT_EQ(box(Part::day)->selectedText(), "15");
+    type("3");
+    EXPECT_EQ(value, day(2024, 4, 3));
+    type("2");
+    EXPECT_EQ(value, day(2024, 4, 15));
+    EXPECT_EQ(box(Part::day)->text(), "15");
+    EXPECT_EQ(calls, QStringList({"changed 2024-04-03", "changed 2024-04-15"}));
+
+    // Month 13 likewise; a single 1 applies January at once.
+    calls.clear();
+    click(box(Part::month));
+    box(Part::month)->selectAll();
+    type("13");
+    EXPECT_EQ(calls, QStringList({"changed 2024-01-15", "changed 2024-04-15"}));
+}
+
+TEST_F(DateFieldTest, tabIntoTheFieldSelectsTheDayBoxAndTabOutLeavesOnce)
+{
+    make(day(2024, 11, 5));
+    QTest::keyPress(before, Qt::Key_Tab);
+    settleEvents();
+    EXPECT_TRUE(hasFocus);
+    EXPECT_TRUE(field->isEditing());
+    // The release of that Tab reaches the day box within 150 ms: it does not move on.
+    release(Qt::Key_Tab);
+    EXPECT_FALSE(after->hasFocus());
+    clock().advance(ZuInputDateDesktopPicker::focusDelayMs + 1);
+    EXPECT_TRUE(box(Part::day)->hasFocus());
+    EXPECT_EQ(box(Part::day)->selectedText(), "5");
+    EXPECT_EQ(calls, QStringList({"focus 1"}));
+
+    clock().advance(ZuInputDateDesktopPicker::tabGuardMs);
+    calls.clear();
+    press(Qt::Key_Tab);
+    EXPECT_TRUE(box(Part::day)->hasFocus()) << "a Tab press moves nothing";
+    release(Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_FALSE(field->isEditing());
+    EXPECT_EQ(calls, QStringList({"focus 0", "next"}));
+
+    // From the month box the Tab release leaves at once.
+    focusByClick();
+    click(box(Part::month));
+    calls.clear();
+    stroke(Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_EQ(calls.count("next"), 1);
+}
+
+TEST_F(DateFieldTest, leftAndRightAtTheCaretEndsWalkTheBoxes)
+{
+    make(day(2024, 11, 5));
+    focusByClick();
+    box(Part::day)->setCursorPosition(1);
+    stroke(Qt::Key_Right);
+    EXPECT_TRUE(box(Part::month)->hasFocus());
+    EXPECT_EQ(box(Part::month)->cursorPosition(), 0);
+    stroke(Qt::Key_Right); // caret 0 of "11": moves within the box first
+    EXPECT_TRUE(box(Part::month)->hasFocus());
+    stroke(Qt::Key_Right);
+    EXPECT_TRUE(box(Part::year)->hasFocus());
+    box(Part::year)->setCursorPosition(0);
+    stroke(Qt::Key_Left);
+    EXPECT_TRUE(box(Part::month)->hasFocus());
+    EXPECT_EQ(box(Part::month)->cursorPosition(), 2);
+    box(Part::month)->setCursorPosition(0);
+    stroke(Qt::Key_Left);
+    EXPECT_TRUE(box(Part::day)->hasFocus());
+    box(Part::day)->setCursorPosition(0);
+    stroke(Qt::Key_Left);
+    EXPECT_TRUE(box(Part::year)->hasFocus());
+    EXPECT_EQ(calls, QStringList()); // walking the boxes keeps the field focused
+}
+
+TEST_F(DateFieldTest, enterOpensTheCalendarAndItsResultIsApplied)
+{
+    make(day(2024, 11, 5));
+    focusByClick();
+    calendarAnswer = {ModalDialogActionResults::ok, YearPeriods::quarter, day(2024, 12, 24)};
+    stroke(Qt::Key_Return);
+    EXPECT_EQ(calls, QStringList({"calendar 2024-11-05 YearPeriods.month",
+                                  "period YearPeriods.quarter", "changed 2024-12-24"}));
+
+    // OK without a new day: only the period; Cancel: nothing.
+    calls.clear();
+    calendarAnswer = {ModalDialogActionResults::ok, YearPeriods::year, day(2024, 12, 24)};
+    stroke(Qt::Key_Enter);
+    EXPECT_EQ(calls,
+              QStringList({"calendar 2024-12-24 YearPeriods.quarter", "period YearPeriods.year"}));
+    calls.clear();
+    calendarAnswer = {};
+    stroke(Qt::Key_Return);
+    EXPECT_EQ(calls, QStringList({"calendar 2024-12-24 YearPeriods.year"}));
+}
+
+TEST_F(DateFieldTest, withoutKeyboardEntryATapOnTheFocusedFieldOpensTheCalendar)
+{
+    make(day(2024, 11, 5), false);
+    focusByClick();
+    EXPECT_TRUE(hasFocus);
+    EXPECT_FALSE(field->isEditing());
+    calendarAnswer = {ModalDialogActionResults::ok, YearPeriods::month, Today::now()};
+    click(field, QPoint(60, field->height() / 2));
+    EXPECT_EQ(calls, QStringList({"calendar 2024-11-05 YearPeriods.month", "changed 2024-06-03"}));
+    EXPECT_EQ(value, Today::now()); // "Aujourd'hui" and OK: the moment itself
+}
+
+TEST_F(DateFieldTest, aDisabledFieldPassesTheFocusOnWithoutCalendarOrTooltip)
+{
+    make(day(2024, 11, 5), true, false);
+    EXPECT_EQ(field->calendarButton()->options().tooltip, "");
+    EXPECT_EQ(field->dateText()->options().textColor, 0xFF8C8C8Cu);
+    click(field, QPoint(60, field->height() / 2));
+    click(field->calendarButton());
+    EXPECT_TRUE(after->hasFocus());
+    EXPECT_FALSE(hasFocus);
+    EXPECT_FALSE(calls.contains("calendar 2024-11-05 YearPeriods.month"));
+}
+
+TEST_F(DateFieldTest, theCurrentErrorTextIsShownWhileInError)
+{
+    make(day(2024, 11, 5));
+    error = true;
+    errorText = "Date incorrecte";
+    rebuild();
+    EXPECT_EQ(field->decoration().errorText, std::optional<QString>("Date incorrecte"));
+    errorText = "Donnée obligatoire";
+    rebuild();
+    EXPECT_EQ(field->decoration().errorText, std::optional<QString>("Donnée obligatoire"));
+    EXPECT_FALSE(field->frameGeometry().error.isEmpty());
+    error = false;
+    rebuild();
+    EXPECT_FALSE(field->decoration().errorText.has_value());
+}
+
+} // namespace

@@ -1,0 +1,150 @@
+#include "Gallery.h"
+
+#include "common/desktop/modal/CustomModalDialog.h"
+#include "common/widgets/calendar/DateCalendarPickerDialog.h"
+#include "common/widgets/calendar/MonthCalendar.h"
+#include "common/widgets/calendar/Today.h"
+#include "common/widgets/display/ZuText.h"
+#include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
+#include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
+#include "common/widgets/input/segments/SegmentsBooleanSelector.h"
+#include "common/widgets/input/segments/SegmentsSelector.h"
+#include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
+
+#include <QLocale>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Screenshots show a fixed day so that they do not change from one run to the next.
+const QDateTime shotDay(QDate(2024, 11, 15), QTime(10, 30));
+
+QWidget *slidingControl(QVariant selected)
+{
+    ZuSlidingSegmentedControl::Children children;
+    const char *captions[] = {"Tous", "En cours", "Payés"};
+    for (int i = 0; i < 3; ++i)
+        children.push_back({i, new ZuText(QString::fromUtf8(captions[i]),
+                                          {.textAlign = ZuTextAlign::center,
+                                           .textFontSize = 12,
+                                           .textFontWeight = i == selected.toInt() ? 500 : 400})});
+    return new ZuSlidingSegmentedControl(0xFFE6E6E6, std::move(children), selected, {}, {},
+                                         0xFFFFFFFF);
+}
+
+// The calendar dialog's frame as it opens in a period view (its state lives with the gallery).
+QWidget *calendarDialogFrame(YearPeriods period)
+{
+    static std::vector<std::shared_ptr<DateCalendarPickerDialog>> dialogs;
+    Today::setFixed(shotDay);
+    dialogs.push_back(DateCalendarPickerDialog::create(shotDay.addDays(-3), period));
+    CustomModalDialog *frame = dialogs.back()->frame();
+    // At its own size: the shot's window would be held within two thirds of the screen.
+    const int width = frame->sizeHint().width();
+    frame->setFixedSize(width, frame->heightForWidth(width));
+    return frame;
+}
+
+// Dates show in the application's French; the gallery's own locale comes back with the shot.
+template <typename Make> QWidget *inFrench(Make make)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QWidget *widget = make();
+    QObject::connect(widget, &QObject::destroyed, [previous] { QLocale::setDefault(previous); });
+    return widget;
+}
+
+// A date field of a form in global focus mode: at rest, or holding the form's focus flag.
+QWidget *dateField(bool focused, bool enabled = true, bool error = false)
+{
+    auto *field = static_cast<ZuInputDateDesktopPicker *>(inFrench([&] {
+        return new ZuInputDateDesktopPicker(InputDecorationTypes::desktopsmall, true, enabled,
+                                            error, QStringLiteral("Date incorrecte"), true, focused,
+                                            shotDay, QStringLiteral("Date de naissance"), {}, {},
+                                            {}, YearPeriods::month);
+    }));
+    field->setFixedWidth(220);
+    // The shot's window would give the field its focus (and the form's flag with it).
+    if (!focused)
+        field->setFocusPolicy(Qt::NoFocus);
+    return field;
+}
+
+} // namespace
+
+void addDateShots(Gallery &g)
+{
+    g.add({QStringLiteral("sliding-second"), [] { return slidingControl(1); }});
+    g.add({QStringLiteral("sliding-none"), [] { return slidingControl(QVariant()); }});
+    g.addStates(
+        QStringLiteral("sliding-first"), [] { return slidingControl(0); }, {}, 0xFFFFFFFF,
+        [](QWidget *control) { return control; });
+
+    g.add({QStringLiteral("segments-selector"), [] {
+               return new SegmentsSelector({{1, "Particulier", 0xFF448AFF},
+                                            {2, "Entreprise", 0xFFFF9800},
+                                            {3, "Association", 0xFF4CAF50}},
+                                           {}, {}, 2);
+           }});
+    g.add({QStringLiteral("segments-selector-focusframe"), [] {
+               return new SegmentsSelector({{1, "Particulier"}, {2, "Entreprise"}}, {}, {}, 1,
+                                           {.focusFrame = true});
+           }});
+    g.add({QStringLiteral("segments-selector-single"), [] {
+               return new SegmentsSelector({{1, "Seul choix", 0xFF4CAF50}}, {}, {}, 1);
+           }});
+    g.add({QStringLiteral("segments-boolean-non"),
+           [] { return new SegmentsBooleanSelector(false, {}); }});
+    g.add({QStringLiteral("segments-boolean-oui"),
+           [] { return new SegmentsBooleanSelector(true, {}); }});
+
+    g.add({QStringLiteral("date-field-display"), [] { return dateField(false); }});
+    g.add({QStringLiteral("date-field-editing"), [] { return dateField(true); }});
+    g.add({QStringLiteral("date-field-disabled"), [] { return dateField(false, false); }});
+    g.add({QStringLiteral("date-field-error"), [] { return dateField(false, true, true); }});
+
+    g.add({QStringLiteral("date-span-decorated-halves"), [] {
+               return inFrench([] {
+                   auto *span = new ZuInputDateSpanDesktopPicker(
+                       shotDay.addDays(-10), InputDecorationTypes::desktopsmall, true, shotDay,
+                       QStringLiteral("Début prestation"), QStringLiteral("Fin prestation"), {}, {},
+                       YearPeriods::month);
+                   span->setFixedWidth(440);
+                   return span;
+               });
+           }});
+    g.add({QStringLiteral("date-span-search"), [] {
+               return inFrench([] {
+                   auto *span = new ZuInputDateSpanDesktopPicker(
+                       shotDay.addDays(-30), InputDecorationTypes::roundborder3, false, shotDay, {},
+                       {}, {}, {}, YearPeriods::month,
+                       {.decorationOnChild = false,
+                        .prefixBeginDatePadding = QMargins(0, 0, 8, 0),
+                        .prefixBeginDateVisible = true,
+                        .prefixEndDatePadding = QMargins(0, 0, 8, 0),
+                        .spaceBetweenDates = 30});
+                   span->setFixedWidth(440);
+                   return span;
+               });
+           }});
+
+    g.add({QStringLiteral("month-calendar"), [] {
+               Today::setFixed(shotDay);
+               return new MonthCalendar(shotDay.addDays(2), 11, {}, {}, 2024);
+           }});
+    const std::pair<const char *, YearPeriods> periods[] = {{"month", YearPeriods::month},
+                                                            {"quarter", YearPeriods::quarter},
+                                                            {"semester", YearPeriods::semester},
+                                                            {"year", YearPeriods::year}};
+    for (const auto &[name, period] : periods) {
+        const YearPeriods p = period;
+        g.add({QStringLiteral("calendar-dialog-%1").arg(QLatin1String(name)),
+               [p] { return calendarDialogFrame(p); },
+               Gallery::State::rest,
+               {},
+               0xFFF0F0F0});
+    }
+}
