@@ -97,6 +97,10 @@ SettingCustomForm::SettingCustomForm(QString databasePath, FileDialogService *fi
     _contentArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _contentArea->setWidgetResizable(true);
     _contentArea->setWidget(_tabs->children().value(0));
+    // The sections lie on the dialog's own background.
+    _contentArea->viewport()->setAutoFillBackground(false);
+    if (QWidget *content = _contentArea->widget())
+        content->setAutoFillBackground(false);
     _tabs->tab(mainTab)->scrollController()->attach(_contentArea);
 
     _buttons = new CustomModalDialogButtons(
