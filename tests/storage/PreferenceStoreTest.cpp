@@ -65,6 +65,50 @@ TEST_F(StorageTest, AnUnreadableFileIsSetAsideAndTheStoreStartsEmpty)
     }
 }
 
+// A preference file nested far deeper than any real one is set aside like broken text, before
+// the parser or any walk of its value could exhaust the stack; one within the limit is read.
+TEST_F(StorageTest, ADeeplyNestedFileIsSetAsideWithoutCrashing)
+{
+    const auto nested = [](int levels, const char *open, const char *close) {
+        QByteArray text("{\"a\":\"kept\",\"deep\":");
+        text.reserve(text.size() + levels * 6 + 2);
+        for (int i = 0; i < levels; ++i)
+            text += open;
+        text += "1";
+        for (int i = 0; i < levels; ++i)
+            text += close;
+        return text + "}";
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray content;
+        bool read;
+    } cases[] = {
+        {"100 000 arrays", nested(100000, "[", "]"), false},
+        {"100 000 objects", nested(100000, "{\"k\":", "}"), false},
+        {"55 000 objects", nested(55000, "{\"k\":", "}"), false},
+        {"within the limit", nested(63, "[", "]"), true},
+    };
+    ASSERT_TRUE(QDir().mkpath(supportFolder()));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &name : QDir(supportFolder()).entryList(QDir::Files))
+            QFile::remove(QDir(supportFolder()).filePath(name));
+        writeBytes(preferenceFile(), c.content);
+
+        PreferenceStore store(preferenceFile());
+        EXPECT_EQ(store.openedCleanly(), c.read);
+        EXPECT_EQ(store.getString(QStringLiteral("a")),
+                  c.read ? std::optional<QString>(QStringLiteral("kept")) : std::nullopt);
+        if (c.read)
+            continue;
+        EXPECT_TRUE(store.setAsidePath().startsWith(preferenceFile() + ".corrupt-"));
+        EXPECT_EQ(readBytes(store.setAsidePath()), c.content) << "kept for the user";
+        EXPECT_TRUE(store.setString(QStringLiteral("a"), QStringLiteral("fresh")));
+    }
+}
+
 TEST_F(StorageTest, CheckFileReportsAndSetsAsideABadSharedFile)
 {
     EXPECT_TRUE(SharedPreferencesUtils::checkFile()); // no file yet: nothing to set aside
@@ -161,4 +205,42 @@ TEST_F(StorageTest, TwoRunningCopiesKeepEachOthersKeys)
     EXPECT_EQ(reopened.getString(QStringLiteral("C:_A_windows.width")), QStringLiteral("900"));
     EXPECT_EQ(reopened.getString(QStringLiteral("D:_B_windows.width")), QStringLiteral("1200"));
     EXPECT_EQ(reopened.getBool(QStringLiteral("C:_A_windows.maximized")), false);
+}
+
+TEST_F(StorageTest, ABatchGathersItsWritesIntoOneRewriteAndKeepsOtherCopiesKeys)
+{
+    PreferenceStore store(preferenceFile());
+    PreferenceStore other(preferenceFile());
+    {
+        PreferenceStore::WriteBatch batch(store);
+        EXPECT_TRUE(store.setDouble(QStringLiteral("P_windows.width"), 1200));
+        // Another copy writes meanwhile; its key must survive the batch's rewrite.
+        ASSERT_TRUE(other.setString(QStringLiteral("Q_windows.width"), QStringLiteral("900")));
+        {
+            PreferenceStore::WriteBatch nested(store);
+            EXPECT_TRUE(store.setDouble(QStringLiteral("P_windows.height"), 768));
+            EXPECT_TRUE(store.setBool(QStringLiteral("P_windows.maximized"), true));
+            EXPECT_TRUE(store.remove(QStringLiteral("P_windows.maximized")));
+            EXPECT_FALSE(store.setString(QStringLiteral("client-secret"), QStringLiteral("x")));
+        }
+        // Reads see the gathered values before they reach the file.
+        EXPECT_EQ(store.getDouble(QStringLiteral("P_windows.height")), 768);
+        EXPECT_EQ(store.fileWrites(), 0);
+        EXPECT_FALSE(readBytes(preferenceFile()).contains("P_windows"));
+    }
+    EXPECT_EQ(store.fileWrites(), 1);
+    const nlohmann::json file = readJson(preferenceFile());
+    EXPECT_EQ(file.value("Q_windows.width", ""), "900");
+    EXPECT_EQ(file.value("P_windows.width", 0.0), 1200.0);
+    EXPECT_EQ(file.value("P_windows.height", 0.0), 768.0);
+    EXPECT_FALSE(file.contains("P_windows.maximized"));
+    EXPECT_FALSE(file.contains("client-secret"));
+
+    // The same values again: nothing to rewrite.
+    {
+        PreferenceStore::WriteBatch batch(store);
+        store.setDouble(QStringLiteral("P_windows.width"), 1200);
+        store.setDouble(QStringLiteral("P_windows.height"), 768);
+    }
+    EXPECT_EQ(store.fileWrites(), 1);
 }
