@@ -2,6 +2,7 @@
 
 #include "app/screens/json_viewer/JsonDatasCustomForm.h"
 #include "app/screens/json_viewer/JsonDatasFile.h"
+#include "app/shell/AppServices.h"
 #include "common/widgets/dialogs/Dialogs.h"
 #include "common/widgets/kit/Glyphs.h"
 
@@ -50,6 +51,8 @@ ScreenDialog<JsonDatasCustomForm> openJsonDatasDialog(QWidget *context, const QS
     ScreenDialog<JsonDatasCustomForm> dialog;
     if (!context)
         return dialog;
+    if (!fileDialogs)
+        fileDialogs = AppServices::current().fileDialogs;
     auto opening = std::make_shared<JsonDatasOpening>(JsonDatasOpening{text, name, fileDialogs});
     auto *form = new JsonDatasCustomForm(text);
     QPointer<QWidget> viewer(form);

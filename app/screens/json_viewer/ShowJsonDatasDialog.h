@@ -11,10 +11,10 @@ class QWidget;
 // writes it there; a failed write shows an error, and the viewer stays open after a save. It
 // is not registered in the dialog registry and completes with the initial record (close,
 // visibility true, text "", id -1) whatever the user did. Nothing is shown when `context` is
-// null. `fileDialogs` must outlive the dialog.
+// null. `fileDialogs` (the platform's installed service when null) must outlive the dialog.
 ScreenDialog<JsonDatasCustomForm> openJsonDatasDialog(QWidget *context, const QString &text,
                                                       const QString &name,
-                                                      FileDialogService *fileDialogs);
+                                                      FileDialogService *fileDialogs = nullptr);
 QCoro::Task<ModalDialogReturn> ShowJsonDatasDialog(QWidget *context, const QString &text,
                                                    const QString &name,
-                                                   FileDialogService *fileDialogs);
+                                                   FileDialogService *fileDialogs = nullptr);

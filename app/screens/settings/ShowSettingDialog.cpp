@@ -3,6 +3,7 @@
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/settings/SettingData.h"
 #include "app/screens/settings/SettingCustomForm.h"
+#include "app/shell/AppServices.h"
 #include "common/desktop/windows_manager/Pages.h"
 
 ScreenDialog<SettingCustomForm> openSettingDialog(QWidget *context, FileDialogService *fileDialogs)
@@ -10,6 +11,8 @@ ScreenDialog<SettingCustomForm> openSettingDialog(QWidget *context, FileDialogSe
     ScreenDialog<SettingCustomForm> dialog;
     if (!context)
         return dialog;
+    if (!fileDialogs)
+        fileDialogs = AppServices::current().fileDialogs;
     // The form shows these from its first frame on.
     const QString databasePath = QuarvoCompta::loadPath();
     setting::temp = std::make_shared<SettingData>(*setting::data);

@@ -11,6 +11,8 @@ class SettingCustomForm;
 // It is not registered in the dialog registry. It completes with the initial record (close,
 // visibility true, text "", id -1) whatever the user did; "Ok" and "Annuler" close it, and so
 // does the frame's cross, like "Annuler". Nothing is shown when `context` is null.
-// `fileDialogs` must outlive the dialog.
-ScreenDialog<SettingCustomForm> openSettingDialog(QWidget *context, FileDialogService *fileDialogs);
-QCoro::Task<ModalDialogReturn> ShowSettingDialog(QWidget *context, FileDialogService *fileDialogs);
+// `fileDialogs` (the platform's installed service when null) must outlive the dialog.
+ScreenDialog<SettingCustomForm> openSettingDialog(QWidget *context,
+                                                  FileDialogService *fileDialogs = nullptr);
+QCoro::Task<ModalDialogReturn> ShowSettingDialog(QWidget *context,
+                                                 FileDialogService *fileDialogs = nullptr);

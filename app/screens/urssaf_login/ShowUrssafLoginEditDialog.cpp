@@ -1,6 +1,7 @@
 #include "app/screens/urssaf_login/ShowUrssafLoginEditDialog.h"
 
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/shell/Internet.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/desktop/windows_manager/WindowsManager.h"
 #include "common/widgets/dialogs/Dialogs.h"
@@ -54,6 +55,12 @@ ScreenDialog<UrssafLoginEditCustomForm> openUrssafLoginEditDialog(QWidget *conte
     ScreenDialog<UrssafLoginEditCustomForm> dialog;
     if (!context)
         return dialog;
+    if (!networkCheck) {
+        networkCheck = [](QPointer<QWidget> over) {
+            return Internet::checkConnectivityAsync(std::move(over),
+                                                    dialogInformations::nointernet);
+        };
+    }
     RegistryEntry entry = std::make_shared<std::unique_ptr<OpenWindowGuard>>(
         std::make_unique<OpenWindowGuard>(windowId));
     auto pair = std::make_shared<WorkingPair>();

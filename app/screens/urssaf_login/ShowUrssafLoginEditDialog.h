@@ -12,8 +12,9 @@ class QWidget;
 // connection; a store that cannot keep them shows an error and leaves the credentials empty.
 // Every button then closes the dialog. It completes with the initial record (close, visibility
 // true, text "", id -1): callers read the outcome from `ApiAccess`. Nothing is shown when
-// `context` is null. `networkCheck` is the test of "Tester la connexion".
+// `context` is null. `networkCheck` is the test of "Tester la connexion" (by default the
+// platform's connectivity, with the no-internet message).
 ScreenDialog<UrssafLoginEditCustomForm> openUrssafLoginEditDialog(QWidget *context,
-                                                                  NetworkCheck networkCheck);
+                                                                  NetworkCheck networkCheck = {});
 QCoro::Task<ModalDialogReturn> ShowUrssafLoginEditDialog(QWidget *context,
-                                                         NetworkCheck networkCheck);
+                                                         NetworkCheck networkCheck = {});

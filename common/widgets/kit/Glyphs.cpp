@@ -94,7 +94,6 @@ constexpr Entry g_table[] = {
     {"faCode", faCode},
     {"faEyeSlash", faEyeSlash},
     {"faBan", faBan},
-    {"faDatabase", faDatabase},
 };
 } // namespace
 

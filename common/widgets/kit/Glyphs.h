@@ -101,7 +101,6 @@ inline constexpr Glyph faSave{0xf0c7, F::fontAwesome};
 inline constexpr Glyph faCode{0xf121, F::fontAwesome};
 inline constexpr Glyph faEyeSlash{0xf070, F::fontAwesome};
 inline constexpr Glyph faBan{0xf05e, F::fontAwesome};
-inline constexpr Glyph faDatabase{0xf1c0, F::fontAwesome};
 
 struct Entry
 {
