@@ -5,7 +5,25 @@
 
 #include "app/shell/menu/ScreenActions.h"
 
+#include "app/screens/settings/ShowSettingDialog.h"
+#include "app/screens/urssaf_login/ShowUrssafLoginEditDialog.h"
+
+namespace {
+
+QCoro::Task<void> settings(QPointer<QWidget> context)
+{
+    co_await ShowSettingDialog(context);
+}
+
+QCoro::Task<void> urssafLogin(QPointer<QWidget> context)
+{
+    co_await ShowUrssafLoginEditDialog(context);
+}
+
+} // namespace
+
 void registerScreens()
 {
-    // No screen is wired yet: their menu entries and buttons stay disabled.
+    ScreenActions::set(ScreenAction::settings, &settings);
+    ScreenActions::set(ScreenAction::urssafLogin, &urssafLogin);
 }
