@@ -67,6 +67,8 @@ constexpr Entry g_table[] = {
     {"equalizer", equalizer},
     {"playArrow", playArrow},
     {"today", today},
+    {"business", business},
+    {"saveAlt", saveAlt},
     {"wifiTetheringError", wifiTetheringError},
     {"sensors", sensors},
     {"downloadArrow", downloadArrow},

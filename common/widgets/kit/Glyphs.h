@@ -73,6 +73,8 @@ inline constexpr Glyph dateRange{0xe916};
 inline constexpr Glyph equalizer{0xe01d};          // equaliser bars
 inline constexpr Glyph playArrow{0xe037};          // right-pointing play triangle
 inline constexpr Glyph today{0xe8df};              // calendar page with today marked
+inline constexpr Glyph business{0xe0af};           // office building
+inline constexpr Glyph saveAlt{0xe171};            // tray with an arrow pointing down
 inline constexpr Glyph wifiTetheringError{0xead9}; // no internet connection
 inline constexpr Glyph sensors{0xe51e};            // searching
 inline constexpr Glyph downloadArrow{0xf090};      // "download": arrow onto a line
