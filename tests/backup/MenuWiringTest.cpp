@@ -6,6 +6,7 @@
 #include "app/shell/AppFlags.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/MyApp.h"
+#include "app/shell/menu/ScreenActions.h"
 #include "common/core/globals/globalVar.h"
 #include "common/desktop/frame/DesktopMenuBar.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
@@ -53,13 +54,21 @@ protected:
         return app;
     }
 
-    // Selects the entry as a click in the menu does.
-    void select(MyApp &app, Types type)
+    // Runs the entry's screen as the menu does (through the screen table), kept so that the
+    // test can wait for its end.
+    QCoro::Task<void> run(MyApp &app, Types type, ScreenAction action)
     {
         const DesktopMenuBarItem *item = findItem(app.menuModel().items, type);
-        ASSERT_NE(item, nullptr);
-        ASSERT_TRUE(item->onSelected);
-        item->onSelected();
+        EXPECT_NE(item, nullptr);
+        EXPECT_TRUE(item && item->enabled && item->onSelected);
+        return ScreenActions::open(action, &app.window());
+    }
+
+    // Closes the dialogs and waits until the screen's road has ended.
+    static void closeAndWait(MyApp &app, const QCoro::Task<void> &road)
+    {
+        Pages::popUntilRoot(&app.window());
+        EXPECT_TRUE(AppHarness::waitUntil([&] { return road.isReady(); }));
     }
 
     static ZuDialogButtons *topMessage()
@@ -92,24 +101,23 @@ TEST_F(MenuWiringTest, theDatabaseEntriesOpenTheirScreens)
         EXPECT_FALSE(item->visible) << "hidden: " << enumText(type).toStdString();
     }
 
-    select(app, Types::database_backup);
+    QCoro::Task<void> backup = run(app, Types::database_backup, ScreenAction::databaseBackup);
     ZuDialogButtons *confirm = topMessage();
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->titleText()->text(), QStringLiteral("Créer une sauvegarde"));
-    Pages::popUntilRoot(&app.window());
-    ASSERT_TRUE(AppHarness::waitUntil([] { return ModalRoute::top() == nullptr; }));
+    closeAndWait(app, backup);
 
-    select(app, Types::database_repair);
+    QCoro::Task<void> repair = run(app, Types::database_repair, ScreenAction::databaseRepair);
     ZuDialogButtons *repaired = topMessage();
     ASSERT_NE(repaired, nullptr);
     EXPECT_EQ(repaired->titleText()->text(), QStringLiteral("Réparation de la base de données"));
-    Pages::popUntilRoot(&app.window());
-    ASSERT_TRUE(AppHarness::waitUntil([] { return ModalRoute::top() == nullptr; }));
+    closeAndWait(app, repair);
 
-    // The hidden restore still works from its opener: the file dialog is asked for.
+    // The hidden restore still has its screen: the file dialog is asked for.
     harness.fileDialogs().choices = {std::nullopt};
-    select(app, Types::database_restore);
-    ASSERT_TRUE(AppHarness::waitUntil([&] { return !harness.fileDialogs().requests.isEmpty(); }));
+    QCoro::Task<void> restore = ScreenActions::open(ScreenAction::databaseRestore, &app.window());
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return restore.isReady(); }));
+    ASSERT_EQ(harness.fileDialogs().requests.size(), 1);
     EXPECT_EQ(harness.fileDialogs().requests.first().types.extensions,
               QStringList{QStringLiteral("json")});
 }
@@ -129,7 +137,7 @@ TEST_F(MenuWiringTest, theAboutEntryShowsTheIdentityAndTheUpdateIndicator)
     harness.keychain().entries.insert(QStringLiteral("update-service-token"), updates.token());
     MyApp &app = started();
 
-    select(app, Types::about);
+    QCoro::Task<void> about = run(app, Types::about, ScreenAction::about);
     AboutFormContent *content = nullptr;
     ASSERT_TRUE(AppHarness::waitUntil([&] {
         ModalRoute *route = ModalRoute::top();
@@ -153,8 +161,8 @@ TEST_F(MenuWiringTest, theAboutEntryShowsTheIdentityAndTheUpdateIndicator)
         const DesktopMenuBarItem *about = findItem(app.menuModel().items, Types::about);
         return about && !about->enabled;
     }));
-    Pages::popUntilRoot(&app.window());
-    ASSERT_TRUE(AppHarness::waitUntil([&] { return !aboutFormOpen(); }));
+    closeAndWait(app, about);
+    EXPECT_FALSE(aboutFormOpen());
     ASSERT_TRUE(AppHarness::waitUntil([&] {
         const DesktopMenuBarItem *about = findItem(app.menuModel().items, Types::about);
         return about && about->enabled;
