@@ -3,8 +3,14 @@
 #include "common/core/storage/openDialog.h"
 #include "tests/storage/StorageFixture.h"
 #include "tests/support/fakes/FakeFileDialogService.h"
+#ifdef Q_OS_UNIX
+#include "tests/support/FileSizeLimit.h"
+#endif
 
 #include <QDir>
+
+#include <csignal>
+#include <sys/resource.h>
 
 TEST(FileUtilsPaths, PrefixReplacesEverySeparatorAndEndsWithUnderscore)
 {
@@ -68,6 +74,29 @@ TEST_F(StorageTest, WritesAndReadsUtf8TextAtomically)
     EXPECT_EQ(QDir(current.path()).entryList(QDir::Files), QStringList{QStringLiteral("note.txt")});
 }
 
+TEST_F(StorageTest, AWriteThatFailsPartWayKeepsThePreviousFile)
+{
+    const QString path = current.filePath(QStringLiteral("day.json"));
+    ASSERT_TRUE(fileUtils::writeText(path, QStringLiteral("previous")));
+
+    // As on a full disk: no file may grow beyond 1 KiB while the new text is written.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit reduced = previous;
+    reduced.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &reduced);
+    QString error;
+    const bool written = fileUtils::writeText(path, QString(5000, u'x'), &error);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(fileUtils::readText(path), QStringLiteral("previous"));
+    EXPECT_EQ(QDir(current.path()).entryList(QDir::Files), QStringList{QStringLiteral("day.json")});
+}
+
 TEST_F(StorageTest, FailuresGiveNeutralResultsNeverPlaceholderText)
 {
     const QString missing = current.filePath(QStringLiteral("missing.txt"));
@@ -89,6 +118,25 @@ TEST_F(StorageTest, FailuresGiveNeutralResultsNeverPlaceholderText)
     EXPECT_FALSE(error.isEmpty());
 }
 
+#ifdef Q_OS_UNIX
+TEST_F(StorageTest, AWriteCutShortFailsAndKeepsTheEarlierFile)
+{
+    const QString path = current.filePath(QStringLiteral("saved.json"));
+    writeBytes(path, "earlier");
+    QString error;
+    {
+        // Room for four bytes only, as on a disk that fills up during the write.
+        FileSizeLimit limit(4);
+        EXPECT_FALSE(
+            fileUtils::writeText(path, QStringLiteral("{\"a\": \"longer text\"}"), &error));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readBytes(path), QByteArray("earlier"));
+    EXPECT_EQ(QDir(current.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("saved.json")});
+}
+#endif
+
 TEST_F(StorageTest, DeleteAnswersWhetherTheFileIsGone)
 {
     const QString path = current.filePath(QStringLiteral("old.json"));
@@ -98,7 +146,6 @@ TEST_F(StorageTest, DeleteAnswersWhetherTheFileIsGone)
     EXPECT_FALSE(fileUtils::fileExists(path));
     EXPECT_TRUE(fileUtils::deleteFile(path)); // nothing left to delete
 }
-
 
 TEST_F(StorageTest, OpenJsonAsksForOneJsonFilter)
 {

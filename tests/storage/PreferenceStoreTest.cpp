@@ -1,6 +1,9 @@
 #include "common/core/storage/LaunchMetrics.h"
 #include "common/core/storage/SharedPreferencesUtils.h"
 #include "tests/storage/StorageFixture.h"
+#ifdef Q_OS_UNIX
+#include "tests/support/FileSizeLimit.h"
+#endif
 
 #include <QDir>
 #include <QFileInfo>
@@ -141,6 +144,23 @@ TEST_F(StorageTest, AFailedWriteChangesNothing)
     EXPECT_EQ(readJson(PreferenceStore::fileIn(folder)), nlohmann::json({{"a", "1"}}));
 }
 
+#ifdef Q_OS_UNIX
+// A write cut short (a full disk) fails: the store and its file keep what they held.
+TEST_F(StorageTest, AWriteCutShortFailsAndKeepsThePreviousFile)
+{
+    const QString path = current.filePath(QStringLiteral("preferences.json"));
+    PreferenceStore store(path);
+    ASSERT_TRUE(store.setString(QStringLiteral("a"), QStringLiteral("1")));
+    const QByteArray before = readBytes(path);
+    {
+        FileSizeLimit limit(static_cast<rlim_t>(before.size()));
+        EXPECT_FALSE(store.setString(QStringLiteral("b"), QString(200, QLatin1Char('x'))));
+    }
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_FALSE(store.contains(QStringLiteral("b")));
+}
+#endif
+
 #ifdef PREFERENCE_WRITER
 TEST_F(StorageTest, ACrashMidWriteLeavesThePreviousFileWhole)
 {
@@ -185,4 +205,42 @@ TEST_F(StorageTest, TwoRunningCopiesKeepEachOthersKeys)
     EXPECT_EQ(reopened.getString(QStringLiteral("C:_A_windows.width")), QStringLiteral("900"));
     EXPECT_EQ(reopened.getString(QStringLiteral("D:_B_windows.width")), QStringLiteral("1200"));
     EXPECT_EQ(reopened.getBool(QStringLiteral("C:_A_windows.maximized")), false);
+}
+
+TEST_F(StorageTest, ABatchGathersItsWritesIntoOneRewriteAndKeepsOtherCopiesKeys)
+{
+    PreferenceStore store(preferenceFile());
+    PreferenceStore other(preferenceFile());
+    {
+        PreferenceStore::WriteBatch batch(store);
+        EXPECT_TRUE(store.setDouble(QStringLiteral("P_windows.width"), 1200));
+        // Another copy writes meanwhile; its key must survive the batch's rewrite.
+        ASSERT_TRUE(other.setString(QStringLiteral("Q_windows.width"), QStringLiteral("900")));
+        {
+            PreferenceStore::WriteBatch nested(store);
+            EXPECT_TRUE(store.setDouble(QStringLiteral("P_windows.height"), 768));
+            EXPECT_TRUE(store.setBool(QStringLiteral("P_windows.maximized"), true));
+            EXPECT_TRUE(store.remove(QStringLiteral("P_windows.maximized")));
+            EXPECT_FALSE(store.setString(QStringLiteral("client-secret"), QStringLiteral("x")));
+        }
+        // Reads see the gathered values before they reach the file.
+        EXPECT_EQ(store.getDouble(QStringLiteral("P_windows.height")), 768);
+        EXPECT_EQ(store.fileWrites(), 0);
+        EXPECT_FALSE(readBytes(preferenceFile()).contains("P_windows"));
+    }
+    EXPECT_EQ(store.fileWrites(), 1);
+    const nlohmann::json file = readJson(preferenceFile());
+    EXPECT_EQ(file.value("Q_windows.width", ""), "900");
+    EXPECT_EQ(file.value("P_windows.width", 0.0), 1200.0);
+    EXPECT_EQ(file.value("P_windows.height", 0.0), 768.0);
+    EXPECT_FALSE(file.contains("P_windows.maximized"));
+    EXPECT_FALSE(file.contains("client-secret"));
+
+    // The same values again: nothing to rewrite.
+    {
+        PreferenceStore::WriteBatch batch(store);
+        store.setDouble(QStringLiteral("P_windows.width"), 1200);
+        store.setDouble(QStringLiteral("P_windows.height"), 768);
+    }
+    EXPECT_EQ(store.fileWrites(), 1);
 }

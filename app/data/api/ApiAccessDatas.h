@@ -31,6 +31,9 @@ public:
     std::function<void(bool)> onConnexionChange;
     // A token request started by `connexion` is under way.
     bool isConnecting = false;
+    // URSSAF refused the last token request (an HTTP client error: wrong credentials). Set by
+    // every `connexion`; the shell's auto-connect backs off while it holds.
+    bool lastConnexionRefused = false;
 
     // Base address of the API (production by default). Plain http is refused unless the
     // host is a loopback address.
@@ -61,8 +64,10 @@ public:
     // key gives the empty text. The record must outlive the returned task.
     QCoro::Task<void> loadCredentialsLogin();
     // Writes `clientId` under "client-id" and `clientSecret` under "client-secret". The values
-    // are taken when the call starts, so callers need not wait for it.
-    QCoro::Task<void> saveCredentialsLogin();
+    // are taken when the call starts, so callers need not wait for it. False when the secure
+    // store is missing or refused either value (no platform keychain): nothing is then kept
+    // anywhere else.
+    QCoro::Task<bool> saveCredentialsLogin();
 };
 
 // The application's URSSAF connection.

@@ -47,12 +47,20 @@ std::optional<QString> fileUtils::readText(const QString &path)
 
 bool fileUtils::writeText(const QString &path, const QString &text, QString *error)
 {
+    return writeBytes(path, text.toUtf8(), error);
+}
+
+bool fileUtils::writeBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
     QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    // Unbuffered: a failing write (a full disk) is seen by QSaveFile, which then refuses to
+    // commit. Through the write buffer the failure would only come at commit's flush, which
+    // some Qt versions ignore, replacing the previous file by a truncated one.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+        file.write(bytes) == bytes.size() && file.commit())
         return true;
     const QString reason = file.errorString();
-    qWarning().noquote() << "ERROR: fileUtils.writeText =>" << path << reason;
+    qWarning().noquote() << "ERROR: fileUtils.writeBytes =>" << path << reason;
     if (error)
         *error = reason;
     return false;

@@ -48,20 +48,38 @@ inline constexpr Glyph warning{0xe002};
 inline constexpr Glyph help{0xe887};
 inline constexpr Glyph cloudDone{0xe2bf};
 inline constexpr Glyph cloudOff{0xe2c1};
+// Desktop shell: menus, buttons bar, status bar.
+inline constexpr Glyph upload{0xe2c6};        // file_upload
+inline constexpr Glyph deleteForever{0xe92b}; // bin with a cross
+inline constexpr Glyph tools{0xf10b};         // handyman: two crossed tools
+inline constexpr Glyph fileOpen{0xeaf3};
+inline constexpr Glyph infoOutline{0xe88f};
+inline constexpr Glyph helpOutline{0xe8fd};
+inline constexpr Glyph globe{0xe80b};   // public
+inline constexpr Glyph plug{0xe63c};    // power: a plug
+inline constexpr Glyph plugOff{0xe646}; // power_off: a struck-out plug
+inline constexpr Glyph faDatabase{0xf1c0, IconFamily::fontAwesome};
 inline constexpr Glyph receipt{0xe8b0};
 inline constexpr Glyph home{0xe88a};
 inline constexpr Glyph logout{0xe9ba};
 inline constexpr Glyph send{0xe163};
 inline constexpr Glyph checkCircle{0xe86c};
-inline constexpr Glyph howToReg{0xe174}; // registration
+inline constexpr Glyph howToReg{0xe174};     // registration
 inline constexpr Glyph cancel{0xe5c9};       // cross in a circle
 inline constexpr Glyph networkCheck{0xe640}; // network check
 inline constexpr Glyph apps{0xe5c3};         // grid of squares
 inline constexpr Glyph layers{0xe53b};       // stacked layers
 inline constexpr Glyph dateRange{0xe916};
-inline constexpr Glyph equalizer{0xe01d}; // equaliser bars
-inline constexpr Glyph playArrow{0xe037}; // right-pointing play triangle
-inline constexpr Glyph today{0xe8df};     // calendar page with today marked
+inline constexpr Glyph equalizer{0xe01d};          // equaliser bars
+inline constexpr Glyph playArrow{0xe037};          // right-pointing play triangle
+inline constexpr Glyph today{0xe8df};              // calendar page with today marked
+inline constexpr Glyph business{0xe0af};           // office building
+inline constexpr Glyph saveAlt{0xe171};            // tray with an arrow pointing down
+inline constexpr Glyph wifiTetheringError{0xead9}; // no internet connection
+inline constexpr Glyph sensors{0xe51e};            // searching
+inline constexpr Glyph downloadArrow{0xf090};      // "download": arrow onto a line
+inline constexpr Glyph checkCircleOutline{0xe92d};
+inline constexpr Glyph storage{0xe1db}; // database
 
 inline constexpr Glyph faEye{0xf06e, F::fontAwesome};
 inline constexpr Glyph faTimes{0xf00d, F::fontAwesome};

@@ -1,0 +1,37 @@
+// The screens reachable from the main menu and the buttons bar. Each screen adds one line:
+//     ScreenActions::set(ScreenAction::settings, &ShowSettingDialog);
+// with an opener taking the context (QPointer<QWidget>, the main window) and giving a
+// QCoro::Task<void> that completes when the screen is done.
+
+#include "app/shell/menu/ScreenActions.h"
+
+#include "app/screens/about/AboutScreen.h"
+#include "app/screens/backup/DatabaseScreens.h"
+#include "app/screens/settings/ShowSettingDialog.h"
+#include "app/screens/urssaf_login/ShowUrssafLoginEditDialog.h"
+
+namespace {
+
+QCoro::Task<void> settings(QPointer<QWidget> context)
+{
+    co_await ShowSettingDialog(context);
+}
+
+QCoro::Task<void> urssafLogin(QPointer<QWidget> context)
+{
+    co_await ShowUrssafLoginEditDialog(context);
+}
+
+} // namespace
+
+void registerScreens()
+{
+    ScreenActions::set(ScreenAction::settings, &settings);
+    ScreenActions::set(ScreenAction::urssafLogin, &urssafLogin);
+    ScreenActions::set(ScreenAction::databaseBackup, &DatabaseScreens::backup);
+    ScreenActions::set(ScreenAction::databaseRestore, &DatabaseScreens::restore);
+    ScreenActions::set(ScreenAction::databaseDelete, &DatabaseScreens::deleteAll);
+    ScreenActions::set(ScreenAction::databaseRepair, &DatabaseScreens::repair);
+    ScreenActions::set(ScreenAction::databaseUpdate, &DatabaseScreens::update);
+    ScreenActions::set(ScreenAction::about, &AboutScreen::open);
+}
