@@ -197,9 +197,10 @@ void BM_DashboardFiguresRead(benchmark::State &state)
     }
 }
 
-// The data set's own fill on the link's connection (one statement, set-based).
+// The data set's own fill on the link's connection (one statement).
 // Argument 0: invoices excluded (the first ones by Id); argument 1: statement deadline on (1)
-// or off (0).
+// or off (0); argument 2: the form of the select (1 levels, as the list was read before the
+// set-based form; 2 set-based).
 void BM_OfferedInvoiceListFill(benchmark::State &state)
 {
     Fixture &fixture = Fixture::instance();
@@ -212,6 +213,7 @@ void BM_OfferedInvoiceListFill(benchmark::State &state)
     qint64 rows = 0;
     for (auto _ : state) {
         QuarvoComptaAccountingDocumentDataSet invoices;
+        invoices.form = QuarvoComptaInvoiceForm(state.range(2));
         invoices.excludeInvoiceIdList = excluded;
         rows = invoices.fill();
         benchmark::DoNotOptimize(invoices.sumTotalTTC());
@@ -290,9 +292,10 @@ BENCHMARK(BM_DashboardFiguresRead)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
 BENCHMARK(BM_OfferedInvoiceListFill)
-    ->Args({0, 1})
-    ->Args({5000, 1})
-    ->Args({0, 0})
+    ->Args({0, 1, 2})
+    ->Args({5000, 1, 2})
+    ->Args({0, 0, 2})
+    ->Args({0, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
 BENCHMARK(BM_OfferedInvoiceSelectRaw)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);

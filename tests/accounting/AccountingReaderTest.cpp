@@ -12,11 +12,15 @@
 #include "tests/support/accounting/AccountingScenarios.h"
 
 #include <QCoroTask>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -270,6 +274,131 @@ TEST_F(AccountingReaderTest, ANewerReadSupersedesTheOlderOne)
     ASSERT_TRUE(QTest::qWaitFor([&] { return blocker && latest; }, 10000));
     EXPECT_FALSE(ranWaiting);
     EXPECT_EQ(latest->value, 2);
+}
+
+// A read cut into parts runs a statement on every connection, on threads of the reader's
+// pool: a newer read of its kind ends them all, and so does the reader's end; the worker is
+// free for the next read at once.
+TEST_F(AccountingReaderTest, EndingAReadEndsTheStatementsOfAllItsParts)
+{
+    AccountingBulk::generate(db, {.invoices = 50, .customers = 5, .seed = 6});
+    connect();
+    auto local = std::make_unique<AccountingReader>();
+    local->setParallelParts(3);
+    std::atomic<int> running = 0;
+    const auto endlessParts = [&](const QString &kind) {
+        return local->read<qint64>(kind, [&](AccountingReadContext &context) {
+            std::atomic<qint64> total = 0;
+            context.parallel(3, [&](int, const std::shared_ptr<SqliteConnection> &connection) {
+                ++running;
+                total += connection->query(endless).first().valueAt(0).toLongLong();
+            });
+            return total.load();
+        });
+    };
+
+    std::optional<AccountingRead<qint64>> older;
+    std::optional<AccountingRead<QuarvoComptaInvoiceFigures>> newer;
+    auto olderTask = endlessParts(QStringLiteral("list")).then([&](auto read) { older = read; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return running.load() == 3; }, 5000))
+        << "three parts run at once";
+    auto newerTask =
+        local->invoiceFigures(QStringLiteral("list")).then([&](auto read) { newer = read; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return older && newer; }, 10000))
+        << "every part of the older read ended";
+    EXPECT_TRUE(older->superseded());
+    EXPECT_EQ(older->value, 0);
+    ASSERT_TRUE(newer->ok()) << newer->error.toStdString();
+    EXPECT_GT(newer->value.count, 0);
+
+    // The reader ends while a read runs: its statements end and its awaiter resumes superseded.
+    running = 0;
+    std::optional<AccountingRead<qint64>> last;
+    auto lastTask = endlessParts(QStringLiteral("list")).then([&](auto read) { last = read; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return running.load() == 3; }, 5000));
+    local.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return last.has_value(); }, 1000));
+    EXPECT_TRUE(last->superseded());
+}
+
+// The reader's connections are read-only: a write of any kind fails, on the first connection
+// and on the parallel ones, while temporary objects of a connection stay allowed. After every
+// read, the file is the same, byte for byte, and no journal was left beside it.
+TEST_F(AccountingReaderTest, ReadsNeverWriteTheAccountingFile)
+{
+    AccountingScenarios::offeredInvoiceMatrix(db);
+    AccountingScenarios::customerListing(db);
+    AccountingBulk::generate(db, {.invoices = 300, .customers = 20, .seed = 8, .varied = true});
+    connect();
+    const auto fileHash = [&] {
+        QFile file(accountingPath);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+    };
+    const QByteArray before = fileHash();
+    const QStringList besideBefore = QDir(current.path()).entryList(QDir::Files);
+    reader.setParallelParts(3);
+
+    const struct
+    {
+        const char *name;
+        QString sql;
+    } writes[] = {
+        {"insert", QStringLiteral("INSERT INTO [BOOKDOCUMENT] ([Id]) VALUES (999999)")},
+        {"update", QStringLiteral("UPDATE [BOOKDOCUMENT] SET [DocumentRef] = 'x'")},
+        {"delete", QStringLiteral("DELETE FROM [BOOKDOCUMENTDETAIL]")},
+        {"create table", QStringLiteral("CREATE TABLE main.[QVO_Scratch] ([x])")},
+        {"create index", QStringLiteral("CREATE INDEX main.[QVO_Link] ON [BOOKDOCUMENT] ([Id])")},
+        {"drop table", QStringLiteral("DROP TABLE [BOOKDOCUMENTDETAIL]")},
+        {"user version", QStringLiteral("PRAGMA user_version = 7")},
+        {"add column", QStringLiteral("ALTER TABLE [BOOKDOCUMENT] ADD COLUMN [QVO_Mark]")},
+    };
+    for (const auto &w : writes) {
+        SCOPED_TRACE(w.name);
+        const auto first = wait(reader.read<qint64>(QStringLiteral("write"), [&](auto &context) {
+            context.connection()->execute(w.sql);
+            return qint64(1);
+        }));
+        EXPECT_EQ(first.status, AccountingReadStatus::failed);
+        EXPECT_TRUE(first.error.contains(QStringLiteral("readonly"))) << first.error.toStdString();
+        EXPECT_EQ(first.value, 0);
+        const auto parts = wait(reader.read<qint64>(QStringLiteral("write"), [&](auto &context) {
+            context.parallel(3, [&](int index, const std::shared_ptr<SqliteConnection> &c) {
+                if (index > 0)
+                    c->execute(w.sql);
+            });
+            return qint64(1);
+        }));
+        EXPECT_EQ(parts.status, AccountingReadStatus::failed);
+        EXPECT_TRUE(parts.error.contains(QStringLiteral("readonly"))) << parts.error.toStdString();
+    }
+
+    const auto temporary = wait(reader.read<qint64>(QStringLiteral("temp"), [](auto &context) {
+        const auto connection = context.connection();
+        connection->execute(QStringLiteral("CREATE TEMP TABLE [QVO_Ids] ([Id] INTEGER)"));
+        connection->execute(
+            QStringLiteral("INSERT INTO temp.[QVO_Ids] SELECT [Id] FROM [BOOKDOCUMENT]"));
+        const qint64 count =
+            connection->query(QStringLiteral("SELECT count(*) FROM temp.[QVO_Ids]"))
+                .first()
+                .valueAt(0)
+                .toLongLong();
+        connection->execute(QStringLiteral("DROP TABLE temp.[QVO_Ids]"));
+        return count;
+    }));
+    ASSERT_TRUE(temporary.ok()) << temporary.error.toStdString();
+    EXPECT_GT(temporary.value, 0);
+
+    for (const int parts : {1, 3}) {
+        reader.setParallelParts(parts);
+        EXPECT_TRUE(wait(reader.invoices(QStringLiteral("list"))).ok());
+        EXPECT_TRUE(wait(reader.invoiceFigures(QStringLiteral("figures"))).ok());
+        EXPECT_TRUE(wait(reader.customers(QStringLiteral("customers"), {.showAll = true})).ok());
+        EXPECT_TRUE(
+            wait(reader.customerFigures(QStringLiteral("figures"), {.showAll = false})).ok());
+    }
+    EXPECT_EQ(fileHash(), before);
+    EXPECT_EQ(QDir(current.path()).entryList(QDir::Files), besideBefore);
 }
 
 // A statement past the link's deadline and an SQLite error end with the neutral value and a
