@@ -67,6 +67,8 @@ constexpr Entry g_table[] = {
     {"equalizer", equalizer},
     {"playArrow", playArrow},
     {"today", today},
+    {"searchOff", searchOff},
+    {"coins", coins},
     {"faEye", faEye},
     {"faTimes", faTimes},
     {"faCheck", faCheck},

@@ -73,6 +73,8 @@ inline constexpr Glyph dateRange{0xe916};
 inline constexpr Glyph equalizer{0xe01d}; // equaliser bars
 inline constexpr Glyph playArrow{0xe037}; // right-pointing play triangle
 inline constexpr Glyph today{0xe8df};     // calendar page with today marked
+inline constexpr Glyph searchOff{0xea76}; // crossed-out magnifying glass
+inline constexpr Glyph coins{0xe8e0};     // two coins ("toll")
 
 inline constexpr Glyph faEye{0xf06e, F::fontAwesome};
 inline constexpr Glyph faTimes{0xf00d, F::fontAwesome};
