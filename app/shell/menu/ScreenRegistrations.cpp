@@ -5,7 +5,22 @@
 
 #include "app/shell/menu/ScreenActions.h"
 
+#include "app/screens/dashboard/MainView.h"
+#include "app/screens/search/ShowAtpSearchDialog.h"
+#include "app/shell/HomeView.h"
+
+namespace {
+
+QCoro::Task<void> openSearch(QPointer<QWidget> context)
+{
+    co_await ShowAtpSearchDialog(context);
+}
+
+} // namespace
+
 void registerScreens()
 {
-    // No screen is wired yet: their menu entries and buttons stay disabled.
+    ScreenActions::set(ScreenAction::search, &openSearch);
+    // The home page: the dashboard.
+    HomeViews::setFactory([](QWidget *context) -> HomeView * { return new MainView(context); });
 }
