@@ -115,12 +115,13 @@ QCoro::Task<> MainView::selectDatabaseFile()
             self->rebuild();
         co_return;
     }
-    co_await Dialogs::showConfirm(
-        this,
-        QStringLiteral("Le fichier que vous avez sélectionné ne correspond pas à un fichier de la "
-                       "base de données du logiciel Quarvo Compta."),
-        QStringLiteral("Fichier non valide !"),
-        {.buttons = dialogButtons::close, .dismissible = false});
+    // Arguments of awaited calls are named locals: the compiler mishandles temporaries there.
+    const QString message = QStringLiteral("Le fichier que vous avez sélectionné ne correspond pas "
+                                           "à un fichier de la base de données du logiciel Quarvo "
+                                           "Compta.");
+    const QString title = QStringLiteral("Fichier non valide !");
+    const ShowConfirmOptions options{.buttons = dialogButtons::close, .dismissible = false};
+    co_await Dialogs::showConfirm(this, message, title, options);
 }
 
 QCoro::Task<> MainView::showInvoices()

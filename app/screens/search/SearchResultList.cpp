@@ -84,12 +84,13 @@ void SearchResultList::periodMoved(SearchPeriod::Moved moved)
 QCoro::Task<> SearchResultList::showNoValidPeriod(SearchPeriod::Moved moved)
 {
     QPointer<SearchResultList> self(this);
-    const dialogReturn answer =
-        co_await Dialogs::showInformation(this, {.messageIcon = Glyphs::warning,
-                                                 .messageIconColor = periodWarningColor,
-                                                 .messageText = SearchPeriod::movedMessage(moved),
-                                                 .title = QStringLiteral("Période non valide"),
-                                                 .visibilityOption = true});
+    // Arguments of awaited calls are named locals: the compiler mishandles temporaries there.
+    const ShowInformationOptions options{.messageIcon = Glyphs::warning,
+                                         .messageIconColor = periodWarningColor,
+                                         .messageText = SearchPeriod::movedMessage(moved),
+                                         .title = QStringLiteral("Période non valide"),
+                                         .visibilityOption = true};
+    const dialogReturn answer = co_await Dialogs::showInformation(this, options);
     if (answer.visibility)
         co_return;
     // The choice outlives the dialog: it is the user file's setting.
@@ -125,7 +126,8 @@ QCoro::Task<> SearchResultList::search()
     };
     const QDateTime begin = _period.begin;
     const QDateTime end = _period.end;
-    co_await results->search({}, true, begin, end, redraw);
+    const QStringList noIds;
+    co_await results->search(noIds, true, begin, end, redraw);
     if (!current())
         co_return;
     _selectedId = results->isEmpty() ? -1 : results->rows().first().Id;
