@@ -60,6 +60,8 @@ int main(int argc, char **argv)
 
     Tour tour{QDir(outputPath)};
     addShellStops(tour);
+    addDashboardStops(tour);
+    addSearchStops(tour);
 
     int written = 0;
     {

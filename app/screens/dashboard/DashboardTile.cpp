@@ -7,12 +7,9 @@
 
 namespace {
 
-ZuText::Options amountOptions(const QString &label)
+ZuText::Options amountOptions()
 {
-    return {.textAbove = label,
-            .textAboveColor = DashboardTile::textColor,
-            .textAboveFontSize = 14,
-            .textAfter = QStringLiteral("€"),
+    return {.textAfter = QStringLiteral("€"),
             .textAfterAlign = Qt::AlignLeft | Qt::AlignBottom,
             .textAfterColor = DashboardTile::textColor,
             .textAfterFontSize = 12,
@@ -30,10 +27,12 @@ DashboardTile::DashboardTile(const QString &label, std::function<void()> onCount
     , _onCountPressed(std::move(onCountPressed))
 {
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(10, 5, 10, 5);
+    column->setContentsMargins(2, 5, 2, 5);
     column->setSpacing(0);
-    _amount = new ZuText(QString(), amountOptions(label), this);
+    _label = new ZuText(label, {.textColor = textColor, .textFontSize = 14}, this);
+    _amount = new ZuText(QString(), amountOptions(), this);
     _count = new ZuText(QString(), {}, this);
+    column->addWidget(_label, 0, Qt::AlignHCenter);
     column->addWidget(_amount, 0, Qt::AlignHCenter);
     column->addWidget(_count, 0, Qt::AlignHCenter);
     setFigures(0, 0);

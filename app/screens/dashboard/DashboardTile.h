@@ -22,6 +22,7 @@ public:
 
     void setFigures(double amount, int count);
 
+    ZuText *label() const { return _label; }
     ZuText *amountText() const { return _amount; }
     ZuText *countLine() const { return _count; }
 
@@ -32,6 +33,7 @@ public:
 
 private:
     std::function<void()> _onCountPressed;
+    ZuText *_label = nullptr;
     ZuText *_amount = nullptr;
     ZuText *_count = nullptr;
 };

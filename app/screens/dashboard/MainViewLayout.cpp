@@ -23,9 +23,12 @@ QWidget *MainView::buildDashboard()
     column->setSpacing(0);
     _buttonsBar = new DesktopButtonsBar(_context);
     column->addWidget(_buttonsBar);
-    column->addWidget(new ZuCardContainer({.margin = QMargins(10, 10, 10, 5),
-                                           .padding = QMargins(5, 5, 5, 5),
-                                           .child = buildFigures()}));
+    auto *figures = new ZuCardContainer({.margin = QMargins(10, 10, 10, 5),
+                                         .padding = QMargins(5, 5, 5, 5),
+                                         .child = buildFigures()});
+    // The figures keep their natural height; the panels take the rest.
+    figures->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    column->addWidget(figures);
     auto *panels = new QWidget;
     buildPanels(panels);
     column->addWidget(panels, 1);
@@ -42,6 +45,7 @@ QWidget *MainView::buildFigures()
     auto *left = new QVBoxLayout;
     left->setSpacing(10);
     auto *tiles = new QHBoxLayout;
+    tiles->setSpacing(0);
     _tiles[0] =
         new DashboardTile(QStringLiteral("Factures à transmettre"), [this] { showInvoices(); });
     _tiles[1] = new DashboardTile(QStringLiteral("Demandes préparées"));

@@ -5,6 +5,7 @@
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/kit/Glyphs.h"
 
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -28,9 +29,17 @@ QString NotConnectedPanel::buttonText()
 NotConnectedPanel::NotConnectedPanel(std::function<void()> onSelectFile, QWidget *parent)
     : QWidget(parent)
 {
+    // A centred column at most `contentWidth` wide, in which the message wraps.
     auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 20, 20, 20);
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(20, 20, 20, 20);
+    auto *middle = new QWidget;
+    middle->setMaximumWidth(contentWidth);
+    row->addStretch(1);
+    row->addWidget(middle, 100);
+    row->addStretch(1);
+    auto *column = new QVBoxLayout(middle);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(20);
     column->addStretch(1);
     column->addWidget(new ZuIcon(Glyphs::cancel, iconColor, 100,
@@ -39,9 +48,9 @@ NotConnectedPanel::NotConnectedPanel(std::function<void()> onSelectFile, QWidget
     _message = new ZuText(messageText(), {.multiLines = true,
                                           .textAlign = ZuTextAlign::center,
                                           .textColor = textColor,
+                                          .textExpanded = true,
                                           .textFontSize = 20});
-    _message->setMaximumWidth(contentWidth);
-    column->addWidget(_message, 0, Qt::AlignHCenter);
+    column->addWidget(_message);
     _button = new ZuIconButton(buttonColor, std::move(onSelectFile), QMargins(5, 5, 5, 5), 40,
                                {.icon = Glyphs::check,
                                 .iconSize = 18,

@@ -6,6 +6,7 @@
 #include "common/widgets/kit/Glyphs.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 
 namespace {
 
@@ -21,6 +22,49 @@ protected:
         QWidget::resizeEvent(event);
         if (onResize)
             onResize();
+    }
+};
+
+// The count beside the title: white semi-bold text on a blue pill.
+class CountBadge : public QWidget
+{
+public:
+    static constexpr int height = 18;
+
+    void setCount(int count)
+    {
+        text = QString::number(count);
+        updateGeometry();
+        update();
+    }
+    QSize sizeHint() const override
+    {
+        const int textWidth = QFontMetrics(badgeFont()).horizontalAdvance(text);
+        return {qMax(height, textWidth + 12), height};
+    }
+
+    QString text = QStringLiteral("0");
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(RequestPanel::badgeColor));
+        painter.drawRoundedRect(rect(), height / 2.0, height / 2.0);
+        painter.setPen(Qt::white);
+        painter.setFont(badgeFont());
+        painter.drawText(rect(), Qt::AlignCenter, text);
+    }
+
+private:
+    static QFont badgeFont()
+    {
+        QFont font;
+        font.setPixelSize(11);
+        font.setWeight(QFont::DemiBold);
+        return font;
     }
 };
 
@@ -40,8 +84,12 @@ RequestPanel::RequestPanel(Glyph icon, const QString &title, RequestStatus statu
     row->setSpacing(8);
     row->addWidget(
         new ZuIcon(icon, titleColor, 20, {.circleRippleVisible = false, .circleVisible = false}));
-    _title = new ZuText(title);
-    row->addWidget(_title);
+    _title =
+        new ZuText(title, {.textColor = titleColor, .textFontSize = 16, .textFontWeight = 600});
+    row->addWidget(_title, 0, Qt::AlignVCenter);
+    _badge = new CountBadge;
+    _badge->setFixedHeight(CountBadge::height);
+    row->addWidget(_badge, 0, Qt::AlignVCenter);
     row->addStretch(1);
     _menu = new ZuIcon(Glyphs::moreVert, menuColor, 18,
                        {.onPressed =
@@ -50,8 +98,7 @@ RequestPanel::RequestPanel(Glyph icon, const QString &title, RequestStatus statu
                                     onOpenList(_status);
                             },
                         .tooltip = title});
-    row->addWidget(_menu);
-    setBadgeCount(0);
+    row->addWidget(_menu, 0, Qt::AlignVCenter);
 
     _card = new ZuCardContainer({.margin = QMargins(5, 5, 5, 5), .child = _content}, this);
     auto *layout = new QHBoxLayout(this);
@@ -73,17 +120,12 @@ void RequestPanel::setList(QWidget *list)
 void RequestPanel::setBadgeCount(int count)
 {
     _badgeCount = count;
-    ZuText::Options options{.badgeColor = badgeColor,
-                            .badgePosition = ZuBadgePosition::topEnd,
-                            .badgeText = QString::number(count),
-                            .badgeTextFontSize = 10,
-                            .badgeTextFontWeight = 600,
-                            .badgeVisible = true,
-                            .margin = QMargins(0, 0, 18, 0),
-                            .textColor = titleColor,
-                            .textFontSize = 16,
-                            .textFontWeight = 600};
-    _title->setOptions(_title->text(), options);
+    static_cast<CountBadge *>(_badge)->setCount(count);
+}
+
+QString RequestPanel::badgeText() const
+{
+    return static_cast<CountBadge *>(_badge)->text;
 }
 
 void RequestPanel::resizeEvent(QResizeEvent *event)

@@ -36,6 +36,8 @@ public:
     int badgeCount() const { return _badgeCount; }
 
     ZuText *title() const { return _title; }
+    // The badge's text as shown.
+    QString badgeText() const;
     ZuIcon *menuIcon() const { return _menu; }
 
 protected:
@@ -51,5 +53,6 @@ private:
     QPointer<QWidget> _list;
     QWidget *_header = nullptr;
     ZuText *_title = nullptr;
+    QWidget *_badge = nullptr;
     ZuIcon *_menu = nullptr;
 };

@@ -45,7 +45,9 @@ public:
     using Options = SearchResultListOptions;
     static constexpr int listHeight = 580;
     static constexpr int headerHeight = 30;
-    static constexpr int bottomBarHeight = 40;
+    // The bottom bar is 40 high, or as high as the period field when it is higher (its
+    // decoration keeps room for a label above the dates).
+    static constexpr int minimumBottomBarHeight = 40;
     static constexpr int periodWidth = 350;
     static constexpr QRgb noResultColor = 0xFFF44336;
     static constexpr QRgb periodWarningColor = 0xFFFFC107;
@@ -89,6 +91,8 @@ public:
     ZuIcon *noResultIcon() const { return _noResultIcon; }
     ZuText *noResultLabel() const { return _noResultText; }
     ZuBusyIndicator *busyIndicator() const { return _busyIndicator; }
+
+    int bottomBarHeight() const;
 
     QSize sizeHint() const override;
 

@@ -68,9 +68,12 @@ void SearchResultList::buildBottomBar()
         _period.begin, InputDecorationTypes::roundborder3, ui.canenterkeyboarddate, _period.end,
         QString(), QString(), [this](const QDateTime &date) { setBeginDate(date); },
         [this](const QDateTime &date) { setEndDate(date); }, ui.datepickercalendartype,
-        {.labelText = QString(),
+        {.decorationOnChild = false,
+         .labelText = QString(),
          .padding = QMargins(),
+         .prefixBeginDatePadding = QMargins(0, 0, 8, 0),
          .prefixBeginDateVisible = true,
+         .prefixEndDatePadding = QMargins(0, 0, 8, 0),
          .spaceBetweenDates = 30},
         content);
     _searchButton = new ZuIconButton(
@@ -87,7 +90,7 @@ void SearchResultList::buildBottomBar()
                                      content);
     _bottomBar = new ZuCardContainer({.style = zuContainerStyle::stackshadowtop,
                                       .color = barColor,
-                                      .height = bottomBarHeight,
+                                      .height = bottomBarHeight(),
                                       .margin = QMargins(),
                                       .padding = QMargins(),
                                       .borderRadius = 0,
@@ -152,13 +155,19 @@ void SearchResultList::rebuildPeriodField()
         [this](const QDateTime &date) { setEndDate(date); }, ui.datepickercalendartype, options);
 }
 
+int SearchResultList::bottomBarHeight() const
+{
+    return qMax(minimumBottomBarHeight, _periodField->sizeHint().height() + 4);
+}
+
 void SearchResultList::placeParts()
 {
     const int w = width();
     const int h = height();
+    const int bar = bottomBarHeight();
     _header->setGeometry(0, 0, w, headerHeight);
-    _grid->setGeometry(0, headerHeight, w, qMax(0, h - headerHeight - bottomBarHeight));
-    _bottomBar->setGeometry(0, h - bottomBarHeight, w, bottomBarHeight);
+    _grid->setGeometry(0, headerHeight, w, qMax(0, h - headerHeight - bar));
+    _bottomBar->setGeometry(0, h - bar, w, bar);
     placeBarControls();
     const int textWidth = qMin(noResultWidth, w);
     const int noResultHeight = _noResult->layout()->heightForWidth(textWidth) > 0

@@ -39,8 +39,7 @@ TEST_F(DashboardTileTest, amountsAndCountLinesForNoneOneAndMany)
             EXPECT_EQ(tile->countLine()->text(), QString::fromUtf8(test.countLine));
             EXPECT_EQ(tile->countLine()->options().textFontStyle, kit::FontStyle::italic);
         }
-        EXPECT_EQ(invoices.amountText()->options().textAbove,
-                  QStringLiteral("Factures à transmettre"));
+        EXPECT_EQ(invoices.label()->text(), QStringLiteral("Factures à transmettre"));
         // Only the first tile's line is a link, and only while there is something to list.
         EXPECT_EQ(invoices.countLine()->options().link, test.count > 0) << test.count;
         EXPECT_FALSE(prepared.countLine()->options().link);

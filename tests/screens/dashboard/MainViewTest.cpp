@@ -231,7 +231,7 @@ TEST_F(MainViewTest, theLayoutHoldsTheButtonsBarTheFourTilesAndTheThreePanels)
     EXPECT_TRUE(view->buttonsBar()->isVisible());
     QStringList labels;
     for (DashboardTile *tile : view->tiles())
-        labels << tile->amountText()->options().textAbove;
+        labels << tile->label()->text();
     EXPECT_EQ(labels, (QStringList{"Factures à transmettre", "Demandes préparées",
                                    "Demandes envoyées", "Factures payées"}));
     QStringList panels;
