@@ -3,6 +3,7 @@
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/settings/SettingData.h"
+#include "app/screens/api_utils/ApiUtils.h"
 #include "app/shell/AppFlags.h"
 #include "common/core/globals/globalVar.h"
 #include "common/core/values/Date.h"
@@ -105,7 +106,8 @@ QCoro::Task<> SearchResultList::search()
 {
     QPointer<SearchResultList> self(this);
     if (!ApiAccess.check()) {
-        // PENDING(settings): ApiUtils::notLoginMsg(this, "Pour effectuer une recherche")
+        const QString prefix = QStringLiteral("Pour effectuer une recherche");
+        co_await ApiUtils::notLoginMsg(this, prefix);
         co_return;
     }
     // A result set of its own: an earlier search still running keeps filling its own set,

@@ -7,9 +7,21 @@
 
 #include "app/screens/dashboard/MainView.h"
 #include "app/screens/search/ShowAtpSearchDialog.h"
+#include "app/screens/settings/ShowSettingDialog.h"
+#include "app/screens/urssaf_login/ShowUrssafLoginEditDialog.h"
 #include "app/shell/HomeView.h"
 
 namespace {
+
+QCoro::Task<void> settings(QPointer<QWidget> context)
+{
+    co_await ShowSettingDialog(context);
+}
+
+QCoro::Task<void> urssafLogin(QPointer<QWidget> context)
+{
+    co_await ShowUrssafLoginEditDialog(context);
+}
 
 QCoro::Task<void> openSearch(QPointer<QWidget> context)
 {
@@ -20,6 +32,8 @@ QCoro::Task<void> openSearch(QPointer<QWidget> context)
 
 void registerScreens()
 {
+    ScreenActions::set(ScreenAction::settings, &settings);
+    ScreenActions::set(ScreenAction::urssafLogin, &urssafLogin);
     ScreenActions::set(ScreenAction::search, &openSearch);
     // The home page: the dashboard.
     HomeViews::setFactory([](QWidget *context) -> HomeView * { return new MainView(context); });

@@ -69,6 +69,8 @@ constexpr Entry g_table[] = {
     {"today", today},
     {"searchOff", searchOff},
     {"coins", coins},
+    {"business", business},
+    {"saveAlt", saveAlt},
     {"faEye", faEye},
     {"faTimes", faTimes},
     {"faCheck", faCheck},
