@@ -7,6 +7,7 @@
 #include "common/core/values/Currency.h"
 #include "common/core/values/Date.h"
 #include "common/widgets/datas_listview/DatasListView.h"
+#include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/display/ZuIconButton.h"
 #include "common/widgets/display/ZuText.h"
@@ -194,4 +195,25 @@ TEST_F(SearchResultsTest, aSecondSearchWhileOneRunsNeverMixesTheirResults)
     EXPECT_EQ(shownIds(list), (QStringList{"NEW-1", "NEW-2"}));
     EXPECT_FALSE(list->isBusy());
     EXPECT_TRUE(list->isSearched());
+}
+
+TEST_F(SearchResultsTest, withoutTheUrssafConnectionNothingIsSearchedAndTheUserIsTold)
+{
+    SearchResultList *list = openOnFirstWeekOfMarch();
+    ASSERT_NE(list, nullptr);
+    server->enqueue(Endpoint::search, answer({result("KEPT")}));
+    searchAndWait(list);
+    ASSERT_EQ(shownIds(list), QStringList{"KEPT"});
+    const qsizetype calls = server->requests(Endpoint::search).size();
+
+    ApiAccess.accessToken.clear();
+    click(list->searchButton());
+    auto *message = topMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->titleText()->text(), QStringLiteral("Pas de connexion"));
+    EXPECT_TRUE(message->messageText()->text().startsWith(
+        QStringLiteral("Pour effectuer une recherche, vous devez être connecté")));
+    EXPECT_EQ(server->requests(Endpoint::search).size(), calls);
+    EXPECT_EQ(shownIds(list), QStringList{"KEPT"}) << "the previous results stay";
+    EXPECT_FALSE(list->isBusy());
 }
