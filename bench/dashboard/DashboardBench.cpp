@@ -97,7 +97,7 @@ void BM_DashboardRefresh(benchmark::State &state)
         if (!done)
             state.SkipWithError("the refresh failed");
     }
-    state.counters["requests"] = datas.requests().length();
+    state.counters["requests"] = requestCount;
     state.counters["invoices"] = datas.figures().invoiceCount;
 }
 BENCHMARK(BM_DashboardRefresh)->Unit(benchmark::kMillisecond)->MinTime(2);

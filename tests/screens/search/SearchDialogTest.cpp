@@ -35,6 +35,15 @@ QDateTime day(int month, int dayOfMonth, int hour = 0)
     return QDateTime(QDate(2024, month, dayOfMonth), QTime(hour, 0));
 }
 
+// The result of a task that has completed (awaiting it resumes at once).
+ModalDialogReturn resultOfReady(QCoro::Task<ModalDialogReturn> &task)
+{
+    std::optional<ModalDialogReturn> result;
+    [&]() -> QCoro::Task<> { result = co_await task; }();
+    EXPECT_TRUE(result.has_value());
+    return result.value_or(ModalDialogReturn{});
+}
+
 bool searchOpen()
 {
     const int at = WindowsManager::instance().indexOf(searchId);
@@ -113,7 +122,7 @@ TEST_F(SearchDialogTest, fermerAsksForARefreshAndTheCloseIconDoesNot)
             clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
         }
         ASSERT_TRUE(QTest::qWaitFor([this] { return shown->isReady(); }));
-        const ModalDialogReturn result = QCoro::waitFor(*shown); // ready: no wait
+        const ModalDialogReturn result = resultOfReady(*shown);
         shown.reset();
         EXPECT_EQ(result.result, ModalDialogActionResults::close);
         EXPECT_EQ(result.id, -1);
