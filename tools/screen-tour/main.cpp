@@ -63,6 +63,7 @@ int main(int argc, char **argv)
     addSettingsStops(tour);
     addDashboardStops(tour);
     addSearchStops(tour);
+    addBackupStops(tour);
 
     int written = 0;
     {

@@ -5,6 +5,8 @@
 
 #include "app/shell/menu/ScreenActions.h"
 
+#include "app/screens/about/AboutScreen.h"
+#include "app/screens/backup/DatabaseScreens.h"
 #include "app/screens/dashboard/MainView.h"
 #include "app/screens/search/ShowAtpSearchDialog.h"
 #include "app/screens/settings/ShowSettingDialog.h"
@@ -34,6 +36,12 @@ void registerScreens()
 {
     ScreenActions::set(ScreenAction::settings, &settings);
     ScreenActions::set(ScreenAction::urssafLogin, &urssafLogin);
+    ScreenActions::set(ScreenAction::databaseBackup, &DatabaseScreens::backup);
+    ScreenActions::set(ScreenAction::databaseRestore, &DatabaseScreens::restore);
+    ScreenActions::set(ScreenAction::databaseDelete, &DatabaseScreens::deleteAll);
+    ScreenActions::set(ScreenAction::databaseRepair, &DatabaseScreens::repair);
+    ScreenActions::set(ScreenAction::databaseUpdate, &DatabaseScreens::update);
+    ScreenActions::set(ScreenAction::about, &AboutScreen::open);
     ScreenActions::set(ScreenAction::search, &openSearch);
     // The home page: the dashboard.
     HomeViews::setFactory([](QWidget *context) -> HomeView * { return new MainView(context); });
