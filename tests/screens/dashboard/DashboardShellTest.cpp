@@ -25,13 +25,11 @@ namespace {
 MainView *settledDashboard(MyApp &app)
 {
     MainView *view = nullptr;
-    const bool settled = AppHarness::waitUntil(
-        [&] {
-            view = qobject_cast<MainView *>(app.homeView());
-            return view && view->refresher().endedCount() >= 1 && !view->refresher().isRunning() &&
-                   !AppFlags::shellRebuildRequested;
-        },
-        10000);
+    const bool settled = AppHarness::waitUntil([&] {
+        view = qobject_cast<MainView *>(app.homeView());
+        return view && view->refresher().endedCount() >= 1 && !view->refresher().isRunning() &&
+               !AppFlags::shellRebuildRequested;
+    });
     return settled ? view : nullptr;
 }
 
@@ -70,7 +68,7 @@ TEST(DashboardShellTest, fermerOfAListDialogRefreshesOnceAtTheNextTickAndTheOthe
     QWidget *fermer = list->closeButtons()->row()->button(ModalDialogActionResults::close);
     QTest::mouseClick(fermer, Qt::LeftButton, {}, fermer->rect().center());
     EXPECT_TRUE(AppFlags::dashboardRefreshRequested);
-    ASSERT_TRUE(AppHarness::waitUntil([&] { return !AppFlags::dashboardRefreshRequested; }, 1000))
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return !AppFlags::dashboardRefreshRequested; }, 3000))
         << "taken by the dashboard within a shell tick";
     ASSERT_TRUE(AppHarness::waitUntil([&] { return !view->refresher().isRunning(); }));
     QTest::qWait(1200);

@@ -75,13 +75,11 @@ SearchResultList *openedSearch()
 ZuDialogButtons *openedMessage()
 {
     ZuDialogButtons *message = nullptr;
-    AppHarness::waitUntil(
-        [&] {
-            ModalRoute *route = ModalRoute::top();
-            message = route ? qobject_cast<ZuDialogButtons *>(route->content()) : nullptr;
-            return message != nullptr;
-        },
-        15000);
+    AppHarness::waitUntil([&] {
+        ModalRoute *route = ModalRoute::top();
+        message = route ? qobject_cast<ZuDialogButtons *>(route->content()) : nullptr;
+        return message != nullptr;
+    });
     return message;
 }
 
@@ -119,15 +117,13 @@ protected:
     MyApp &started()
     {
         MyApp &app = harness->start();
-        EXPECT_TRUE(AppHarness::waitUntil(
-            [&] {
-                auto *view = qobject_cast<MainView *>(app.homeView());
-                return AppFlags::appInitialized && ApiAccess.checkConnexion() && view &&
-                       harness->server().requests(Endpoint::search).size() == 1 &&
-                       view->refresher().endedCount() >= 2 && !view->refresher().isRunning() &&
-                       !AppFlags::dashboardRefreshRequested;
-            },
-            15000));
+        EXPECT_TRUE(AppHarness::waitUntil([&] {
+            auto *view = qobject_cast<MainView *>(app.homeView());
+            return AppFlags::appInitialized && ApiAccess.checkConnexion() && view &&
+                   harness->server().requests(Endpoint::search).size() == 1 &&
+                   view->refresher().endedCount() >= 2 && !view->refresher().isRunning() &&
+                   !AppFlags::dashboardRefreshRequested;
+        }));
         return app;
     }
 
