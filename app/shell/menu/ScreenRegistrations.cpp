@@ -5,7 +5,17 @@
 
 #include "app/shell/menu/ScreenActions.h"
 
+#include "app/screens/invoice/ShowQuarvoComptaAccountingDocumentListDialog.h"
+#include "app/screens/paymentrequest/list/ShowPaymentRequestListDialog.h"
+
 void registerScreens()
 {
-    // No screen is wired yet: their menu entries and buttons stay disabled.
+    ScreenActions::set(ScreenAction::paymentRequestList,
+                       [](QPointer<QWidget> context) -> QCoro::Task<void> {
+                           co_await ShowPaymentRequestListDialog(context);
+                       });
+    ScreenActions::set(ScreenAction::invoiceList,
+                       [](QPointer<QWidget> context) -> QCoro::Task<void> {
+                           co_await ShowQuarvoComptaAccountingDocumentListDialog(context);
+                       });
 }
