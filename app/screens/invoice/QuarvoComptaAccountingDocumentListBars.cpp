@@ -17,13 +17,20 @@ namespace {
 constexpr QRgb barColor = 0xFFF0F0F0;
 constexpr int barPadding = 10;
 
-// A row inside a card that places its controls whenever the card gives it its size.
+// A row inside a card that places its controls whenever the card gives it its size, and
+// again when a control's size hint changes (a toolbar's rebuilt items show a moment later).
 class BarRow : public QWidget
 {
 public:
     std::function<void()> onResize;
 
 protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && onResize)
+            onResize();
+        return QWidget::event(event);
+    }
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);

@@ -12,10 +12,12 @@ void registerScreens()
 {
     ScreenActions::set(ScreenAction::paymentRequestList,
                        [](QPointer<QWidget> context) -> QCoro::Task<void> {
-                           co_await ShowPaymentRequestListDialog(context);
+                           const RequestStatus prepared = RequestStatus::prepare;
+                           co_await ShowPaymentRequestListDialog(context, prepared);
                        });
     ScreenActions::set(ScreenAction::invoiceList,
                        [](QPointer<QWidget> context) -> QCoro::Task<void> {
-                           co_await ShowQuarvoComptaAccountingDocumentListDialog(context);
+                           const InvoiceListDialogOptions browse;
+                           co_await ShowQuarvoComptaAccountingDocumentListDialog(context, browse);
                        });
 }

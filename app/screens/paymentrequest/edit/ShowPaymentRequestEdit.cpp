@@ -44,10 +44,12 @@ QCoro::Task<ModalDialogReturn> ShowPaymentRequestEdit(QWidget *context, PaymentR
                  }
                  const qint64 id = edit->save();
                  if (id == -1) {
-                     co_await Dialogs::showInformation(
-                         *frame, {.messageText = edit->saveError,
-                                  .title = QStringLiteral("Enregistrement impossible"),
-                                  .type = dialogInformations::error});
+                     const ShowInformationOptions refused{
+                         .messageText = edit->saveError,
+                         .title = QStringLiteral("Enregistrement impossible"),
+                         .type = dialogInformations::error};
+                     const QPointer<QWidget> dialog(*frame);
+                     co_await Dialogs::showInformation(dialog, refused);
                      co_return;
                  }
                  result.id = int(id);

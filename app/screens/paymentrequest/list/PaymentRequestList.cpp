@@ -14,7 +14,6 @@ PaymentRequestList::PaymentRequestList(Options options, QWidget *parent)
     , _options(std::move(options))
 {
     _options.reload = false;
-    _selectedRequest = PaymentRequestHelper::New();
     _controller.setDataSet(&_dataSet);
     _controller.listMode = _options.listMode;
     // Each row action first selects its row, then acts on it.
@@ -156,7 +155,7 @@ void PaymentRequestList::selectData(qint64 id)
 PaymentRequestModel PaymentRequestList::searchDataFromId(qint64 id)
 {
     if (_dataSet.isEmpty())
-        return PaymentRequestHelper::New();
+        return PaymentRequestModel();
     if (const PaymentRequestModel *row = _dataSet.rowOfId(id))
         return *row;
     return _dataSet.rows()[0];

@@ -48,13 +48,20 @@ ZuSlidingSegmentedControl::Children statusSegments(RequestStatus current)
     return children;
 }
 
-// A row inside a card that places its controls whenever the card gives it its size.
+// A row inside a card that places its controls whenever the card gives it its size, and
+// again when a control's size hint changes (a toolbar's rebuilt items show a moment later).
 class BarRow : public QWidget
 {
 public:
     std::function<void()> onResize;
 
 protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && onResize)
+            onResize();
+        return QWidget::event(event);
+    }
     void resizeEvent(QResizeEvent *event) override
     {
         QWidget::resizeEvent(event);

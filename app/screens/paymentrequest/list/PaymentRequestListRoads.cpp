@@ -66,6 +66,8 @@ CustomerModel localCustomer(const CustomerLookup &lookup)
 
 } // namespace
 
+// Every argument of an awaited call is a named local: GCC 12 may destroy a temporary of a
+// co_await expression twice.
 QCoro::Task<> PaymentRequestList::add()
 {
     QPointer<PaymentRequestList> self(this);
@@ -75,43 +77,47 @@ QCoro::Task<> PaymentRequestList::add()
 
     const CustomerModel customer = localCustomer({.idCustomerQVO = accounting->Id});
     if (customer.isEmpty()) {
-        co_await Dialogs::showInformation(
-            this, {.buttons = dialogButtons::ok,
-                   .messageText = QStringLiteral(
-                       "Ce client est inscrit au service de l'Urssaf, mais sa fiche client "
-                       "n'existe pas dans cette application.\nInscrivez-le à nouveau depuis la "
-                       "liste des clients (Menu [Fonctions] => [Inscrire vos clients]) pour "
-                       "préparer ses demandes de paiement."),
-                   .title = QStringLiteral("Client introuvable"),
-                   .type = dialogInformations::information});
+        const ShowInformationOptions noLocalCustomer{
+            .buttons = dialogButtons::ok,
+            .messageText = QStringLiteral(
+                "Ce client est inscrit au service de l'Urssaf, mais sa fiche client n'existe pas "
+                "dans cette application.\nInscrivez-le à nouveau depuis la liste des clients "
+                "(Menu [Fonctions] => [Inscrire vos clients]) pour préparer ses demandes de "
+                "paiement."),
+            .title = QStringLiteral("Client introuvable"),
+            .type = dialogInformations::information};
+        co_await Dialogs::showInformation(self, noLocalCustomer);
         co_return;
     }
 
     const QList<qint64> used = usedInvoices(customer.Id);
     if (offeredInvoiceCount(customer.IdCustomerQVO, used) == 0) {
-        co_await Dialogs::showInformation(
-            this, {.buttons = dialogButtons::ok,
-                   .messageText = QStringLiteral("Il n'y a pas factures contenant des services à "
-                                                 "la personne pour ce client."),
-                   .title = QStringLiteral("Pas de factures disponibles"),
-                   .type = dialogInformations::information});
+        const ShowInformationOptions noInvoice{
+            .buttons = dialogButtons::ok,
+            .messageText = QStringLiteral("Il n'y a pas factures contenant des services à la "
+                                          "personne pour ce client."),
+            .title = QStringLiteral("Pas de factures disponibles"),
+            .type = dialogInformations::information};
+        co_await Dialogs::showInformation(self, noInvoice);
         co_return;
     }
     if (!self)
         co_return;
 
-    const ModalDialogReturn picked = co_await ShowQuarvoComptaAccountingDocumentListDialog(
-        this, {.excludeInvoiceIdList = used,
-               .idCustomer = customer.IdCustomerQVO,
-               .selectDialog = true,
-               .title = QStringLiteral("Sélectionnez une facture"),
-               .width = 800});
+    const InvoiceListDialogOptions invoiceChoice{.excludeInvoiceIdList = used,
+                                                 .idCustomer = customer.IdCustomerQVO,
+                                                 .selectDialog = true,
+                                                 .title =
+                                                     QStringLiteral("Sélectionnez une facture"),
+                                                 .width = 800};
+    const ModalDialogReturn picked =
+        co_await ShowQuarvoComptaAccountingDocumentListDialog(self, invoiceChoice);
     const std::optional<QuarvoComptaAccountingDocumentModel> invoice = chosenInvoice(picked);
     if (!self || !invoice)
         co_return;
 
-    const ModalDialogReturn saved = co_await ShowPaymentRequestEdit(
-        this, {.customerDatas = customer, .invoiceDatas = *invoice});
+    const PaymentRequestEditArgs newRequest{.customerDatas = customer, .invoiceDatas = *invoice};
+    const ModalDialogReturn saved = co_await ShowPaymentRequestEdit(self, newRequest);
     if (!self || !saved.ok())
         co_return;
     // The prepared requests, with the new one selected.
@@ -125,8 +131,8 @@ QCoro::Task<> PaymentRequestList::add()
 QCoro::Task<> PaymentRequestList::edit(PaymentRequestModel request)
 {
     QPointer<PaymentRequestList> self(this);
-    const ModalDialogReturn saved =
-        co_await ShowPaymentRequestEdit(this, {.requestDatas = request});
+    const PaymentRequestEditArgs stored{.requestDatas = request};
+    const ModalDialogReturn saved = co_await ShowPaymentRequestEdit(self, stored);
     if (self && saved.ok())
         loadData();
 }
@@ -134,9 +140,10 @@ QCoro::Task<> PaymentRequestList::edit(PaymentRequestModel request)
 QCoro::Task<> PaymentRequestList::deleteRequest(qint64 id)
 {
     QPointer<PaymentRequestList> self(this);
-    const dialogReturn confirmed = co_await Dialogs::showConfirm(
-        this, QStringLiteral("Confirmez-vous la suppression de cette demande de paiement ?"),
-        QStringLiteral("Suppression"));
+    const QString question =
+        QStringLiteral("Confirmez-vous la suppression de cette demande de paiement ?");
+    const QString title = QStringLiteral("Suppression");
+    const dialogReturn confirmed = co_await Dialogs::showConfirm(self, question, title);
     // A request being sent is not deleted under the road that sends it.
     if (!confirmed.ok() || RequestsBeingSent::contains(id))
         co_return;
@@ -151,7 +158,7 @@ QCoro::Task<> PaymentRequestList::deleteRequest(qint64 id)
         if (count > 0)
             selectData(_dataSet.idOfIndex(qMin(index, count - 1)));
         else
-            onChangeData(PaymentRequestHelper::New());
+            onChangeData(PaymentRequestModel());
     }
     if (_options.onCount)
         _options.onCount(_dataSet.length());
@@ -164,11 +171,14 @@ QCoro::Task<> PaymentRequestList::deleteRequest(qint64 id)
 QCoro::Task<> PaymentRequestList::send(PaymentRequestModel request)
 {
     QPointer<PaymentRequestList> self(this);
-    const PaymentRequestSendResult result = co_await PaymentRequestSend::run(
-        this, request, _statusLabels, [self](const PaymentRequestModel &stored) {
-            if (self)
-                self->applySent(stored);
-        });
+    const QPointer<QWidget> context(this);
+    const SapRequestStatusList labels = _statusLabels;
+    const PaymentRequestSend::OnStored onStored = [self](const PaymentRequestModel &stored) {
+        if (self)
+            self->applySent(stored);
+    };
+    const PaymentRequestSendResult result =
+        co_await PaymentRequestSend::run(context, request, labels, onStored);
     // The dashboard's figures and panels follow a request that left "Préparées".
     if (result.outcome == PaymentRequestSendOutcome::sent)
         AppFlags::requestRefresh();
@@ -182,10 +192,8 @@ QCoro::Task<> PaymentRequestList::showDetail(PaymentRequestModel request)
         co_return;
     QPointer<PaymentRequestList> self(this);
     const SearchModel entry = SearchHelper::fromPaymentRequest(request);
-    CustomerModel customer = localCustomer({.id = request.IdCustomer});
-    if (!self)
-        co_return;
-    co_await ShowSearchPaymentRequestDetail(this, std::move(customer), entry);
+    const CustomerModel customer = localCustomer({.id = request.IdCustomer});
+    co_await ShowSearchPaymentRequestDetail(self, customer, entry);
 }
 
 QCoro::Task<std::optional<QuarvoComptaCustomerModel>> PaymentRequestList::pickRegisteredCustomer()

@@ -66,16 +66,20 @@ bool markInvoice(const PaymentRequestModel &request)
     }
 }
 
-QCoro::Task<> showError(QWidget *context, const QString &title, const QString &text)
+// Every argument of an awaited call is a named local: GCC 12 may destroy a temporary of a
+// co_await expression twice.
+QCoro::Task<> showError(QWidget *context, QString title, QString text)
 {
-    co_await Dialogs::showInformation(
-        context, {.messageText = text, .title = title, .type = dialogInformations::error});
+    const ShowInformationOptions options{
+        .messageText = text, .title = title, .type = dialogInformations::error};
+    co_await Dialogs::showInformation(context, options);
 }
 
 QCoro::Task<> showNotConnected(QWidget *context)
 {
 #ifdef QUARVO_HAS_API_UTILS
-    co_await ApiUtils::notLoginMsg(context, PaymentRequestSend::notConnectedPrefix());
+    const QString prefix = PaymentRequestSend::notConnectedPrefix();
+    co_await ApiUtils::notLoginMsg(context, prefix);
 #else
     Q_UNUSED(context)
     co_return;
@@ -145,18 +149,18 @@ QCoro::Task<PaymentRequestSendResult> PaymentRequestSend::run(QPointer<QWidget> 
         co_return result;
     }
     if (!PaymentRequest::checkComplement2()) {
-        co_await showError(
-            context, impossibleTitle,
-            QStringLiteral("Pour envoyer vos demandes, vous devez renseigner un n° d'agrément "
-                           "(Nova) ou un n° de SIRET valide.\nVous devez renseigner votre n° "
-                           "d'agrément (Nova) ainsi que votre n° de SIRET dans les paramètres de "
-                           "l'application (Menu [Fichier] => [Paramètres])."));
+        const QString text = QStringLiteral(
+            "Pour envoyer vos demandes, vous devez renseigner un n° d'agrément (Nova) ou un n° de "
+            "SIRET valide.\nVous devez renseigner votre n° d'agrément (Nova) ainsi que votre n° "
+            "de SIRET dans les paramètres de l'application (Menu [Fichier] => [Paramètres]).");
+        co_await showError(context, impossibleTitle, text);
         co_return result;
     }
     if (RequestsBeingSent::contains(request.Id))
         co_return result;
-    const dialogReturn confirmed = co_await Dialogs::showConfirm(
-        context, confirmMessage(request), QStringLiteral("Envoi de la demande de paiement"));
+    const QString question = confirmMessage(request);
+    const QString confirmTitle = QStringLiteral("Envoi de la demande de paiement");
+    const dialogReturn confirmed = co_await Dialogs::showConfirm(context, question, confirmTitle);
     if (!confirmed.ok())
         co_return result;
 
@@ -164,7 +168,7 @@ QCoro::Task<PaymentRequestSendResult> PaymentRequestSend::run(QPointer<QWidget> 
     RequestsBeingSent::Claim claim = RequestsBeingSent::claim(request.Id);
     if (!claim.held())
         co_return result;
-    std::optional<PaymentRequestModel> stored = storedRequest(request.Id);
+    const std::optional<PaymentRequestModel> stored = storedRequest(request.Id);
     if (!stored)
         co_return result;
     if (stored->RequestSend || !stored->AtpIdDemandePaiement.isEmpty()) {
@@ -179,12 +183,11 @@ QCoro::Task<PaymentRequestSendResult> PaymentRequestSend::run(QPointer<QWidget> 
     const QString body = stored->toAPIJsonString();
     if (body.isEmpty()) {
         claim.release();
-        co_await showError(
-            context, impossibleTitle,
+        const QString text =
             QStringLiteral("La demande de paiement pour la facture n°") + stored->InvoiceNo +
-                QStringLiteral(" ne peut pas être envoyée : ses dates ou ses montants sont "
-                               "incomplets ou hors limites.\nModifiez la demande, puis "
-                               "envoyez-la à nouveau."));
+            QStringLiteral(" ne peut pas être envoyée : ses dates ou ses montants sont incomplets "
+                           "ou hors limites.\nModifiez la demande, puis envoyez-la à nouveau.");
+        co_await showError(context, impossibleTitle, text);
         co_return result;
     }
 
@@ -199,9 +202,11 @@ QCoro::Task<PaymentRequestSendResult> PaymentRequestSend::run(QPointer<QWidget> 
         claim.release();
         result.outcome = PaymentRequestSendOutcome::refused;
         if (context) {
-            co_await Dialogs::showConfirm(context, failureMessage(answer),
-                                          QStringLiteral("Echec d'envoi de la demande"),
-                                          {.buttons = dialogButtons::close, .dismissible = false});
+            const QString text = failureMessage(answer);
+            const QString title = QStringLiteral("Echec d'envoi de la demande");
+            const ShowConfirmOptions closeOnly{.buttons = dialogButtons::close,
+                                               .dismissible = false};
+            co_await Dialogs::showConfirm(context, text, title, closeOnly);
         }
         co_return result;
     }
@@ -224,26 +229,30 @@ QCoro::Task<PaymentRequestSendResult> PaymentRequestSend::run(QPointer<QWidget> 
 
     if (!context)
         co_return result;
+    const QString accepted = successMessage(sent.InvoiceNo, sent.AtpIdDemandePaiement);
     if (!result.requestStored) {
-        co_await showError(context, QStringLiteral("Enregistrement de la demande impossible"),
-                           successMessage(sent.InvoiceNo, sent.AtpIdDemandePaiement) +
-                               QStringLiteral("\n\nmais elle n'a pas pu être enregistrée dans "
-                                              "l'application. Notez cette référence : la demande "
-                                              "ne doit pas être envoyée une nouvelle fois."));
+        const QString title = QStringLiteral("Enregistrement de la demande impossible");
+        const QString text =
+            accepted + QStringLiteral("\n\nmais elle n'a pas pu être enregistrée dans "
+                                      "l'application. Notez cette référence : la demande ne doit "
+                                      "pas être envoyée une nouvelle fois.");
+        co_await showError(context, title, text);
     } else {
-        co_await Dialogs::showInformation(
-            context, {.dismissible = false,
-                      .messageText = successMessage(sent.InvoiceNo, sent.AtpIdDemandePaiement),
-                      .title = QStringLiteral("Demande de paiement envoyée !!"),
-                      .type = dialogInformations::successfull});
+        const ShowInformationOptions success{.dismissible = false,
+                                             .messageText = accepted,
+                                             .title =
+                                                 QStringLiteral("Demande de paiement envoyée !!"),
+                                             .type = dialogInformations::successfull};
+        co_await Dialogs::showInformation(context, success);
     }
     if (!result.invoiceMarked && context) {
-        co_await showError(context, QStringLiteral("Facture non marquée"),
-                           QStringLiteral("La facture n°") + sent.InvoiceNo +
-                               QStringLiteral(" n'a pas pu être marquée comme transmise dans la "
-                                              "base de données de Quarvo Compta.\nRéférence de la "
-                                              "demande à l'Urssaf : ") +
-                               sent.AtpIdDemandePaiement);
+        const QString title = QStringLiteral("Facture non marquée");
+        const QString text = QStringLiteral("La facture n°") + sent.InvoiceNo +
+                             QStringLiteral(" n'a pas pu être marquée comme transmise dans la "
+                                            "base de données de Quarvo Compta.\nRéférence de la "
+                                            "demande à l'Urssaf : ") +
+                             sent.AtpIdDemandePaiement;
+        co_await showError(context, title, text);
     }
     co_return result;
 }
