@@ -197,6 +197,14 @@ qint64 RequestScreenTest::lineCount(qint64 idRequest)
         .toLongLong();
 }
 
+qint64 RequestScreenTest::count(const QString &table)
+{
+    return own->query(QStringLiteral("SELECT COUNT(*) AS n FROM [%1]").arg(table))
+        .first()
+        .value(u"n")
+        .toLongLong();
+}
+
 void RequestScreenTest::disconnectUrssaf()
 {
     ApiAccess.accessToken.clear();

@@ -76,6 +76,8 @@ protected:
     PaymentRequestModel storedRequest(qint64 id);
     // The lines stored for a request, by Id.
     qint64 lineCount(qint64 idRequest);
+    // The rows of a table of the own database, deleted ones included.
+    qint64 count(const QString &table);
     // The accounting BOOKDOCUMENT row as stored (every column with its storage class).
     QStringList invoiceSnapshot(qint64 id) { return accounting->rowSnapshot("BOOKDOCUMENT", id); }
 
