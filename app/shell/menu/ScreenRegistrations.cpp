@@ -7,17 +7,41 @@
 
 #include "app/screens/invoice/ShowQuarvoComptaAccountingDocumentListDialog.h"
 #include "app/screens/paymentrequest/list/ShowPaymentRequestListDialog.h"
+#include "app/screens/settings/ShowSettingDialog.h"
+#include "app/screens/urssaf_login/ShowUrssafLoginEditDialog.h"
+
+namespace {
+
+QCoro::Task<void> settings(QPointer<QWidget> context)
+{
+    co_await ShowSettingDialog(context);
+}
+
+QCoro::Task<void> urssafLogin(QPointer<QWidget> context)
+{
+    co_await ShowUrssafLoginEditDialog(context);
+}
+
+// Awaited arguments are named locals (GCC 12 may destroy a temporary of a co_await twice).
+QCoro::Task<void> paymentRequestList(QPointer<QWidget> context)
+{
+    const RequestStatus prepared = RequestStatus::prepare;
+    co_await ShowPaymentRequestListDialog(context, prepared);
+}
+
+// The hidden "Factures" button: every invoice to transmit, in browse mode.
+QCoro::Task<void> invoiceList(QPointer<QWidget> context)
+{
+    const InvoiceListDialogOptions browse;
+    co_await ShowQuarvoComptaAccountingDocumentListDialog(context, browse);
+}
+
+} // namespace
 
 void registerScreens()
 {
-    ScreenActions::set(ScreenAction::paymentRequestList,
-                       [](QPointer<QWidget> context) -> QCoro::Task<void> {
-                           const RequestStatus prepared = RequestStatus::prepare;
-                           co_await ShowPaymentRequestListDialog(context, prepared);
-                       });
-    ScreenActions::set(ScreenAction::invoiceList,
-                       [](QPointer<QWidget> context) -> QCoro::Task<void> {
-                           const InvoiceListDialogOptions browse;
-                           co_await ShowQuarvoComptaAccountingDocumentListDialog(context, browse);
-                       });
+    ScreenActions::set(ScreenAction::settings, &settings);
+    ScreenActions::set(ScreenAction::urssafLogin, &urssafLogin);
+    ScreenActions::set(ScreenAction::paymentRequestList, &paymentRequestList);
+    ScreenActions::set(ScreenAction::invoiceList, &invoiceList);
 }
