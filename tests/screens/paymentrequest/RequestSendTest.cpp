@@ -169,6 +169,20 @@ TEST_F(RequestSendTest, refusalsShowURSSAFsTextsAndStoreNothing)
     }
 }
 
+// Without a token nothing is encoded or posted; the not-connected message is the only dialog.
+TEST_F(RequestSendTest, withoutTokenOnlyTheNotConnectedMessageShows)
+{
+    disconnectUrssaf();
+    pressStatusPart(list, request.Id);
+    EXPECT_EQ(topMessageTitle(), QStringLiteral("Pas de connexion"));
+    EXPECT_TRUE(topMessageText().startsWith(QStringLiteral(
+        "Pour envoyer une demande de paiement, vous devez être connecté au serveur de L'urssaf.")));
+    answer(dialogResults::close);
+    EXPECT_EQ(topMessage(), nullptr);
+    EXPECT_EQ(posts(), 0);
+    EXPECT_FALSE(storedRequest(request.Id).RequestSend);
+}
+
 // The reference is stored as soon as URSSAF gives it, though another value is missing: the
 // request is never offered for sending again; the synchronisation brings its status later.
 TEST_F(RequestSendTest, aReferenceIsStoredEvenWithoutAStatus)

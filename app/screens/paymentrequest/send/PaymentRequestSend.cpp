@@ -6,15 +6,11 @@
 #include "app/data/api/InFlightWork.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/search/PaymentRequest.h"
+#include "app/screens/api_utils/ApiUtils.h"
 #include "app/screens/paymentrequest/send/RequestsBeingSent.h"
 #include "common/core/sql/SqlError.h"
 #include "common/core/values/Date.h"
 #include "common/widgets/dialogs/Dialogs.h"
-
-#if __has_include("app/screens/api_utils/ApiUtils.h")
-#include "app/screens/api_utils/ApiUtils.h"
-#define QUARVO_HAS_API_UTILS 1
-#endif
 
 #include <QDebug>
 
@@ -77,13 +73,8 @@ QCoro::Task<> showError(QWidget *context, QString title, QString text)
 
 QCoro::Task<> showNotConnected(QWidget *context)
 {
-#ifdef QUARVO_HAS_API_UTILS
     const QString prefix = PaymentRequestSend::notConnectedPrefix();
     co_await ApiUtils::notLoginMsg(context, prefix);
-#else
-    Q_UNUSED(context)
-    co_return;
-#endif
 }
 
 const QString impossibleTitle = QStringLiteral("Envoi de la demande impossible");
