@@ -8,6 +8,9 @@
 #include "common/widgets/kit/Glyphs.h"
 
 #include <QBoxLayout>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,16 +35,21 @@ ZuText *caption(const QString &text, bool bold, bool expanded)
     return label;
 }
 
-// A label followed directly by its value, which takes the rest of the width and wraps.
-QLayout *labelled(const DetailLine &line)
+// A label followed directly by its value, which takes the rest of the width and wraps. The
+// halves of a line share its width equally, whatever their texts.
+QWidget *labelled(const DetailLine &line)
 {
-    auto *row = new QHBoxLayout;
+    auto *half = new QWidget;
+    QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    half->setSizePolicy(policy);
+    auto *row = new QHBoxLayout(half);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     if (!line.label.isEmpty())
         row->addWidget(caption(line.label, true, false), 0, Qt::AlignTop);
     row->addWidget(caption(line.value, false, true), 1, Qt::AlignTop);
-    return row;
+    return half;
 }
 
 } // namespace
@@ -118,15 +126,15 @@ QWidget *SearchPaymentRequestDetailForm::card(const QString &title, Glyph icon,
     for (const QList<DetailLine> &line : lines) {
         auto *row = new QHBoxLayout;
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(10);
+        row->setSpacing(8);
         for (const DetailLine &half : line)
-            row->addLayout(labelled(half), 1);
+            row->addWidget(labelled(half), 1);
         column->addLayout(row);
     }
     return new ZuCardContainer(
         {.color = 0xFFFFFFFF,
          .margin = QMargins(),
-         .padding = QMargins(12, 4, 12, 12),
+         .padding = QMargins(10, 4, 10, 12),
          .title = title,
          .titleIcon = new ZuIcon(icon, iconColor, 22,
                                  {.circleRippleVisible = false, .circleVisible = false}),
@@ -137,6 +145,14 @@ QWidget *SearchPaymentRequestDetailForm::card(const QString &title, Glyph icon,
          .enableInkWell = false,
          .enableFocusGroup = false},
         this);
+}
+
+void SearchPaymentRequestDetailForm::fitWidth(int width)
+{
+    // A fixed height, that of the cards at the body's width (with the room of a scroll bar, in
+    // case the window is too short for the dialog): the texts wrap once, as laid out here.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    setFixedHeight(heightForWidth(std::max(0, width - scrollBar)));
 }
 
 QList<ZuText *> SearchPaymentRequestDetailForm::captions() const

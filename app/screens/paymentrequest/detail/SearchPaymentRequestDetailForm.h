@@ -37,6 +37,9 @@ public:
     // The label and value captions shown, in card and line order (for tests).
     QList<ZuText *> captions() const;
 
+    // Gives the form the height of its cards laid out `width` wide (the dialog's body width).
+    void fitWidth(int width);
+
 private:
     QWidget *card(const QString &title, Glyph icon, const QList<QList<DetailLine>> &lines);
 };

@@ -19,5 +19,7 @@ ShowSearchPaymentRequestDetail(QWidget *context, CustomerModel customer, SearchM
          .bottomBarShadow = false,
          // Whatever the button, the result stays the close record.
          .onResult = [form](const ModalDialogReturn &) { Pages::pop(form); }});
+    const QMargins margin = frame->options().bodyMargin;
+    form->fitWidth(qRound(frame->dialogSize().width()) - margin.left() - margin.right());
     co_return co_await show.run(frame);
 }

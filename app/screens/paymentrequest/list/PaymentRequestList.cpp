@@ -130,8 +130,13 @@ void PaymentRequestList::loadData()
 void PaymentRequestList::refreshFilter()
 {
     _dataSet.filterExec();
-    if (_dataSet.isNotEmpty())
+    if (_dataSet.isNotEmpty()) {
         selectData(_dataSet.getFirstId());
+    } else if (_selectedId != -1) {
+        // Nothing shown: nothing selected, so that no action goes to a row out of sight.
+        _selectedId = -1;
+        onChangeData(PaymentRequestModel());
+    }
     if (_options.onCount)
         _options.onCount(_dataSet.length());
 }

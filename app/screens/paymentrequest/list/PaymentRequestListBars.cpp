@@ -15,6 +15,7 @@
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
 #include "common/widgets/kit/Glyphs.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -26,7 +27,7 @@ constexpr int barPadding = 10;
 
 ZuText *segmentLabel(const QString &text, bool selected)
 {
-    return new ZuText(text, {.margin = QMargins(8, 4, 8, 4),
+    return new ZuText(text, {.margin = QMargins(4, 4, 4, 4),
                              .textColor = selected ? 0xFFFFFFFF : 0xFF505050,
                              .textFontSize = 12,
                              .textFontWeight = selected ? 700 : 400});
@@ -239,7 +240,11 @@ void PaymentRequestList::placeBarControls()
     const QSize close = _closeButton->sizeHint();
     _closeButton->setGeometry(content->width() - close.width(), (barHeight - close.height()) / 2,
                               close.width(), close.height());
+    // Centred in the room between the actions and "Fermer".
+    const int left = barPadding + bar.width() + barPadding;
+    const int room = std::max(0, content->width() - close.width() - barPadding - left);
     const QSize filter = _statusFilter->sizeHint();
-    _statusFilter->setGeometry((content->width() - filter.width()) / 2,
-                               (barHeight - filter.height()) / 2, filter.width(), filter.height());
+    const int filterWidth = std::min(filter.width(), room);
+    _statusFilter->setGeometry(left + (room - filterWidth) / 2, (barHeight - filter.height()) / 2,
+                               filterWidth, filter.height());
 }
