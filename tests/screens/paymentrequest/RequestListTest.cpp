@@ -7,8 +7,12 @@
 #include "app/screens/paymentrequest/detail/SearchPaymentRequestDetailForm.h"
 #include "app/screens/paymentrequest/edit/PaymentRequestEditCustomForm.h"
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
+#include "app/shell/AppFlags.h"
+#include "common/desktop/modal/CustomModalDialogButtons.h"
+#include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
+#include "common/desktop/windows_manager/WindowsManager.h"
 #include "common/widgets/buttonbar/ZuButtonBar.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/datas_listview/HeaderCellListView.h"
@@ -334,4 +338,26 @@ TEST_F(RequestListTest, theEmbeddedListReportsItsCountsAndReloads)
     EXPECT_EQ(counts.back(), 2);
     EXPECT_EQ(shownInvoices(list), (QStringList{"F120", "F70"}));
     delete list;
+}
+
+// "Fermer" asks the shell to rebuild and the dashboard to reload, and ends the dialog; the
+// registry entry is open exactly while the dialog is.
+TEST_F(RequestListTest, fermerClosesTheDialogAndAsksForARefresh)
+{
+    const auto listOpen = [] {
+        const WindowsManager &registry = WindowsManager::instance();
+        const int index = registry.indexOf(QStringLiteral("payment_request_list"));
+        return index >= 0 && registry.entries()[index].isOpen;
+    };
+    AppFlags::dashboardRefreshRequested = false;
+    AppFlags::shellRebuildRequested = false;
+    PaymentRequestList *list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(listOpen());
+    click(list->closeButton()->row()->button(ModalDialogActionResults::close));
+    settle();
+    EXPECT_EQ(topFrame(), nullptr);
+    EXPECT_FALSE(listOpen());
+    EXPECT_TRUE(AppFlags::dashboardRefreshRequested);
+    EXPECT_TRUE(AppFlags::shellRebuildRequested);
 }
