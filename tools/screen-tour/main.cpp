@@ -62,6 +62,7 @@ int main(int argc, char **argv)
     addShellStops(tour);
     addSettingsStops(tour);
     addPaymentRequestStops(tour);
+    addBackupStops(tour);
 
     int written = 0;
     {

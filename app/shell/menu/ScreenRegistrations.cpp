@@ -5,6 +5,8 @@
 
 #include "app/shell/menu/ScreenActions.h"
 
+#include "app/screens/about/AboutScreen.h"
+#include "app/screens/backup/DatabaseScreens.h"
 #include "app/screens/invoice/ShowQuarvoComptaAccountingDocumentListDialog.h"
 #include "app/screens/paymentrequest/list/ShowPaymentRequestListDialog.h"
 #include "app/screens/settings/ShowSettingDialog.h"
@@ -44,4 +46,10 @@ void registerScreens()
     ScreenActions::set(ScreenAction::urssafLogin, &urssafLogin);
     ScreenActions::set(ScreenAction::paymentRequestList, &paymentRequestList);
     ScreenActions::set(ScreenAction::invoiceList, &invoiceList);
+    ScreenActions::set(ScreenAction::databaseBackup, &DatabaseScreens::backup);
+    ScreenActions::set(ScreenAction::databaseRestore, &DatabaseScreens::restore);
+    ScreenActions::set(ScreenAction::databaseDelete, &DatabaseScreens::deleteAll);
+    ScreenActions::set(ScreenAction::databaseRepair, &DatabaseScreens::repair);
+    ScreenActions::set(ScreenAction::databaseUpdate, &DatabaseScreens::update);
+    ScreenActions::set(ScreenAction::about, &AboutScreen::open);
 }
