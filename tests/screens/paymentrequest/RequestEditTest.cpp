@@ -79,18 +79,6 @@ protected:
         click(topFrame()->buttonsRow()->button(button));
         settle();
     }
-    // Types a code into the job nature and takes the first suggestion.
-    static void chooseNature(PaymentRequestEditCustomForm *form, const QString &code)
-    {
-        FieldLineEdit *editor = form->jobTypeField()->editor();
-        editor->setFocus();
-        settle();
-        editor->selectAll();
-        QTest::keyClicks(editor, code);
-        settle();
-        QTest::keyClick(editor, Qt::Key_Return);
-        settle();
-    }
     static void setPeriod(PaymentRequestEditCustomForm *form, const QDateTime &begin,
                           const QDateTime &end)
     {

@@ -3,7 +3,9 @@
 
 #include "tests/screens/paymentrequest/RequestScreenTest.h"
 
+#include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
+#include "app/screens/invoice/QuarvoComptaAccountingDocumentList.h"
 #include "app/screens/paymentrequest/detail/SearchPaymentRequestDetailForm.h"
 #include "app/screens/paymentrequest/edit/PaymentRequestEditCustomForm.h"
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
@@ -22,6 +24,8 @@
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
 
 #include <QTest>
+
+#include <optional>
 
 #include <map>
 #include <set>
@@ -103,8 +107,26 @@ protected:
         return storeRequest(request);
     }
 
+    // "Ajouter" chooses this accounting customer (none: the choice is cancelled).
+    void pickCustomer(std::optional<qint64> accountingId)
+    {
+        std::optional<QuarvoComptaCustomerModel> customer;
+        if (accountingId) {
+            QuarvoComptaCustomerDataSet customers;
+            EXPECT_EQ(customers.fill({.id = *accountingId}), 1);
+            customer = customers.rows()[0];
+        }
+        PaymentRequestList::setRegisteredCustomerPicker(
+            [this,
+             customer](QPointer<QWidget>) -> QCoro::Task<std::optional<QuarvoComptaCustomerModel>> {
+                ++customerChoices;
+                co_return customer;
+            });
+    }
+
     RegisteredCustomer dupont;
     qint64 number = 0;
+    int customerChoices = 0;
 };
 
 // Every status code under every segment of the filter, through the list's own control; the
@@ -360,4 +382,75 @@ TEST_F(RequestListTest, fermerClosesTheDialogAndAsksForARefresh)
     EXPECT_FALSE(listOpen());
     EXPECT_TRUE(AppFlags::dashboardRefreshRequested);
     EXPECT_TRUE(AppFlags::shellRebuildRequested);
+}
+
+// "Ajouter": a registered customer, then one of its invoices not used by a request, then the
+// edit dialog; once saved the list shows "Préparées" with the new request selected. A customer
+// without a local record or without an invoice left is told so and nothing else opens.
+TEST_F(RequestListTest, theAddRoadPreparesARequestFromAnUnusedInvoice)
+{
+    using R = ModalDialogActionResults;
+    const qint64 used = addInvoice(dupont.accountingId, {{50, 2, 20}});
+    prepare(dupont, used);
+    const qint64 unused = addInvoice(dupont.accountingId, {{30, 1, 10}}, QDate(2026, 5, 20));
+    const qint64 sent = addRequest(QStringLiteral("FS"), QStringLiteral("10"), -5);
+    PaymentRequestList *list = openList(RequestStatus::all);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->selectedId(), sent);
+    pickCustomer(dupont.accountingId);
+
+    tap(barButton(list, 0));
+    EXPECT_EQ(customerChoices, 1);
+    auto *invoices = topBody<QuarvoComptaAccountingDocumentList>();
+    ASSERT_NE(invoices, nullptr);
+    ASSERT_TRUE(waitFor([invoices] { return invoices->isLoaded(); }));
+    ASSERT_EQ(invoices->dataSet().length(), 1) << "the used invoice is not offered";
+    EXPECT_EQ(invoices->dataSet().rows()[0].Id, unused);
+    click(invoices->buttons()->row()->button(R::ok));
+    settle();
+
+    auto *form = topBody<PaymentRequestEditCustomForm>();
+    ASSERT_NE(form, nullptr);
+    activateTopRoute();
+    chooseNature(form, QStringLiteral("10"));
+    click(topFrame()->buttonsRow()->button(R::ok));
+    settle();
+    ASSERT_EQ(topBody<PaymentRequestList>(), list) << "back on the list";
+
+    PaymentRequestDataSet stored;
+    stored.fill();
+    qint64 added = -1;
+    for (const PaymentRequestModel &row : stored.rows())
+        if (row.IdInvoice == unused)
+            added = row.Id;
+    ASSERT_NE(added, -1);
+    EXPECT_EQ(list->requestStatus(), RequestStatus::prepare);
+    EXPECT_EQ(list->statusFilter()->groupValue().toInt(), int(RequestStatus::prepare));
+    EXPECT_EQ(list->selectedId(), added);
+    EXPECT_EQ(list->dataSet().length(), 2);
+    EXPECT_NE(list->dataSet().indexOfId(added), -1);
+
+    // Every invoice of Dupont is now used.
+    tap(barButton(list, 0));
+    EXPECT_EQ(topMessageTitle(), QStringLiteral("Pas de factures disponibles"));
+    EXPECT_EQ(topMessageText(), QStringLiteral("Il n'y a pas factures contenant des services à "
+                                               "la personne pour ce client."));
+    answer(dialogResults::ok);
+    EXPECT_EQ(topBody<PaymentRequestList>(), list);
+
+    // Registered in the accounting file, but no customer record here.
+    const RegisteredCustomer stranger =
+        addCustomer(QStringLiteral("Leroy"), QStringLiteral("Paul"), false);
+    addInvoice(stranger.accountingId, {{40, 1, 20}});
+    pickCustomer(stranger.accountingId);
+    tap(barButton(list, 0));
+    EXPECT_EQ(topMessageTitle(), QStringLiteral("Client introuvable"));
+    answer(dialogResults::ok);
+
+    // The choice cancelled: nothing opens, the list is as it was.
+    pickCustomer(std::nullopt);
+    tap(barButton(list, 0));
+    EXPECT_EQ(topBody<PaymentRequestList>(), list);
+    EXPECT_EQ(list->selectedId(), added);
+    EXPECT_EQ(customerChoices, 4);
 }

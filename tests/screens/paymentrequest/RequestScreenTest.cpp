@@ -9,6 +9,7 @@
 #include "app/data/schema/database.h"
 #include "app/data/settings/SettingData.h"
 #include "app/screens/paymentrequest/edit/PaymentRequestEdit.h"
+#include "app/screens/paymentrequest/edit/PaymentRequestEditCustomForm.h"
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 #include "app/screens/paymentrequest/list/ShowPaymentRequestListDialog.h"
 #include "app/shell/AppFlags.h"
@@ -25,6 +26,8 @@
 #include "common/widgets/dialogs/DialogButtonRow.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuText.h"
+#include "common/widgets/input/autocomplete/InputTextAutoComplete.h"
+#include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
 
 #include <QApplication>
@@ -48,6 +51,7 @@ void resetGlobals()
     ApiAccess = ApiAccessDatas();
     Today::setFixed({});
     AppFlags::reset();
+    PaymentRequestList::setRegisteredCustomerPicker({});
 }
 
 const char *const statusLabels = R"([
@@ -244,6 +248,18 @@ void RequestScreenTest::chooseStatus(PaymentRequestList *list, RequestStatus sta
 {
     ZuSlidingSegmentedControl *filter = list->statusFilter();
     clickAt(filter, filter->segmentRect(int(status)).center());
+    settle();
+}
+
+void RequestScreenTest::chooseNature(PaymentRequestEditCustomForm *form, const QString &code)
+{
+    FieldLineEdit *editor = form->jobTypeField()->editor();
+    editor->setFocus();
+    settle();
+    editor->selectAll();
+    QTest::keyClicks(editor, code);
+    settle();
+    QTest::keyClick(editor, Qt::Key_Return);
     settle();
 }
 

@@ -26,6 +26,7 @@ inline void PrintTo(const QString &text, std::ostream *out)
     *out << '"' << text.toStdString() << '"';
 }
 
+class PaymentRequestEditCustomForm;
 class PaymentRequestList;
 class SqliteConnection;
 class ZuDialogButtons;
@@ -90,6 +91,8 @@ protected:
     void pressRow(PaymentRequestList *list, qint64 id);
     void pressStatusPart(PaymentRequestList *list, qint64 id, int part = 0);
     void chooseStatus(PaymentRequestList *list, RequestStatus status);
+    // Types a code into the edit dialog's job nature and takes the first suggestion.
+    static void chooseNature(PaymentRequestEditCustomForm *form, const QString &code);
 
     // The message dialog on top; null when the top route holds something else.
     static ZuDialogButtons *topMessage();

@@ -135,6 +135,14 @@ public:
     QCoro::Task<> send(PaymentRequestModel request);
     QCoro::Task<> showDetail(PaymentRequestModel request);
 
+    // The first step of the add road: the choice of a customer registered with URSSAF over
+    // `context`; none when the user cancels. The customer list screen provides it when the
+    // screens are registered; without one, "Ajouter" does nothing.
+    using RegisteredCustomerPicker =
+        std::function<QCoro::Task<std::optional<QuarvoComptaCustomerModel>>(
+            QPointer<QWidget> context)>;
+    static void setRegisteredCustomerPicker(RegisteredCustomerPicker picker);
+
     // --- Parts, for the host, tests and screenshots -------------------------------------
 
     PaymentRequestListController &controller() { return _controller; }

@@ -64,6 +64,12 @@ CustomerModel localCustomer(const CustomerLookup &lookup)
     }
 }
 
+PaymentRequestList::RegisteredCustomerPicker &registeredCustomerPicker()
+{
+    static PaymentRequestList::RegisteredCustomerPicker picker;
+    return picker;
+}
+
 } // namespace
 
 // Every argument of an awaited call is a named local: GCC 12 may destroy a temporary of a
@@ -196,7 +202,19 @@ QCoro::Task<> PaymentRequestList::showDetail(PaymentRequestModel request)
     co_await ShowSearchPaymentRequestDetail(self, customer, entry);
 }
 
+void PaymentRequestList::setRegisteredCustomerPicker(RegisteredCustomerPicker picker)
+{
+    registeredCustomerPicker() = std::move(picker);
+}
+
 QCoro::Task<std::optional<QuarvoComptaCustomerModel>> PaymentRequestList::pickRegisteredCustomer()
 {
-    co_return std::nullopt;
+    const RegisteredCustomerPicker picker = registeredCustomerPicker();
+    if (!picker) {
+        qWarning().noquote()
+            << "**ERROR (PaymentRequestList.add) => no customer list to choose from";
+        co_return std::nullopt;
+    }
+    const QPointer<QWidget> context(this);
+    co_return co_await picker(context);
 }
