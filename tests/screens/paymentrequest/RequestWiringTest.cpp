@@ -9,6 +9,7 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/MyApp.h"
 #include "app/shell/bars/DesktopButtonsBar.h"
+#include "app/shell/bars/DesktopStatusBar.h"
 #include "common/desktop/frame/DesktopContainer.h"
 #include "common/desktop/frame/DesktopMenuBarView.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
@@ -68,14 +69,16 @@ TEST(RequestWiringTest, theRequestsButtonAndTheFunctionsEntryOpenTheListOnPrepar
     options.credentials = true;
     AppHarness harness(options);
     MyApp &app = harness.start();
-    ASSERT_TRUE(AppHarness::waitUntil(
-        [&] {
-            return AppFlags::appInitialized && app.menuModel().items.size() == 4 &&
-                   harness.host().window().isVisible() && ApiAccess.checkConnexion() &&
-                   !AppFlags::shellRebuildRequested;
-        },
-        10000));
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        return AppFlags::appInitialized && app.menuModel().items.size() == 4 &&
+               harness.host().window().isVisible() && ApiAccess.checkConnexion() &&
+               !AppFlags::shellRebuildRequested;
+    }));
     ASSERT_NE(prepared, -1);
+    // The shell shows the connection at its next tick, making its bar again; press after it.
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        return app.statusBar()->connectionText() == QStringLiteral("Connecté à l'Urssaf");
+    }));
 
     // "Demandes" of the bar shown: the list in its dialog, on "Préparées" with the prepared
     // request selected.
