@@ -65,6 +65,9 @@ void addSettingsStops(Tour &tour);
 // The payment request road: the list, the detail view, the send messages, the edit dialog and
 // the invoice list.
 void addPaymentRequestStops(Tour &tour);
+// The dashboard's states and charts' tooltips; the URSSAF search dialog's states.
+void addDashboardStops(Tour &tour);
+void addSearchStops(Tour &tour);
 // The backup, restore, delete-all and maintenance screens, the about box and its update
 // indicator's states.
 void addBackupStops(Tour &tour);

@@ -7,10 +7,13 @@
 
 #include "app/screens/about/AboutScreen.h"
 #include "app/screens/backup/DatabaseScreens.h"
+#include "app/screens/dashboard/MainView.h"
 #include "app/screens/invoice/ShowQuarvoComptaAccountingDocumentListDialog.h"
 #include "app/screens/paymentrequest/list/ShowPaymentRequestListDialog.h"
+#include "app/screens/search/ShowAtpSearchDialog.h"
 #include "app/screens/settings/ShowSettingDialog.h"
 #include "app/screens/urssaf_login/ShowUrssafLoginEditDialog.h"
+#include "app/shell/HomeView.h"
 
 namespace {
 
@@ -38,6 +41,11 @@ QCoro::Task<void> invoiceList(QPointer<QWidget> context)
     co_await ShowQuarvoComptaAccountingDocumentListDialog(context, browse);
 }
 
+QCoro::Task<void> openSearch(QPointer<QWidget> context)
+{
+    co_await ShowAtpSearchDialog(context);
+}
+
 } // namespace
 
 void registerScreens()
@@ -52,4 +60,7 @@ void registerScreens()
     ScreenActions::set(ScreenAction::databaseRepair, &DatabaseScreens::repair);
     ScreenActions::set(ScreenAction::databaseUpdate, &DatabaseScreens::update);
     ScreenActions::set(ScreenAction::about, &AboutScreen::open);
+    ScreenActions::set(ScreenAction::search, &openSearch);
+    // The home page: the dashboard.
+    HomeViews::setFactory([](QWidget *context) -> HomeView * { return new MainView(context); });
 }
