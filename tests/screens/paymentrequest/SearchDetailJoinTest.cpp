@@ -5,6 +5,7 @@
 #include "common/desktop/modal/CustomModalDialog.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/display/vellText.h"
+#include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
 #include "tests/screens/search/SearchScreenTest.h"
 
 #include <QTest>
