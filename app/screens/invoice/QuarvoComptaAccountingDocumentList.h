@@ -7,6 +7,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
 
 class CustomModalDialogButtons;
@@ -50,8 +52,9 @@ public:
     bool isBusy() const { return _busy; }
     bool isLoaded() const { return _loaded; }
 
-    // Reads the invoices (the first showing does it).
-    void loadData();
+    // Reads the invoices through the accounting reader, the list busy meanwhile (the first
+    // showing does it). A newer call supersedes a read still running.
+    QCoro::Task<> loadData();
     // The search text applied; the first row shown selected (the selection is kept when none
     // is shown).
     void setSearch(const QString &text);
