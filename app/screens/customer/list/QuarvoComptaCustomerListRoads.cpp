@@ -1,0 +1,168 @@
+// The roads started from a row of the accounting customer list: registration with URSSAF and
+// edit of the local customer. Each reads top to bottom; after every wait the list may have been
+// closed, so it is reached only through `self` and only to show or redraw.
+
+#include "app/screens/customer/list/QuarvoComptaCustomerList.h"
+
+#include "app/data/api/Api.h"
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/data/customer/CustomerDataSet.h"
+#include "app/data/customer/CustomerHelper.h"
+#include "app/data/customer/CustomerUtils.h"
+#include "app/screens/api_utils/ApiUtils.h"
+#include "app/screens/customer/edit/ShowCustomerEdit.h"
+#include "app/screens/customer/registration/CustomerRegistration.h"
+#include "common/core/sql/SqlError.h"
+#include "common/widgets/dialogs/Dialogs.h"
+
+#include <QDebug>
+
+namespace {
+
+// The local customer linked to an accounting customer; an empty one when none is (or when it
+// cannot be read).
+CustomerModel localCustomerOf(qint64 accountingId)
+{
+    try {
+        return CustomerUtils::getAsync({.idCustomerQVO = accountingId});
+    } catch (const SqlError &error) {
+        qWarning().noquote() << "**ERROR (QuarvoComptaCustomerList.localCustomerOf) =>"
+                             << error.what();
+        return {};
+    }
+}
+
+} // namespace
+
+// Marks a customer's registration road as under way for as long as it lives.
+class QuarvoComptaCustomerList::RegistrationGuard
+{
+public:
+    RegistrationGuard(QuarvoComptaCustomerList *list, qint64 key)
+        : _list(list)
+        , _key(key)
+    {
+        _list->_registering.insert(_key);
+    }
+    ~RegistrationGuard()
+    {
+        if (_list)
+            _list->_registering.remove(_key);
+    }
+    RegistrationGuard(const RegistrationGuard &) = delete;
+    RegistrationGuard &operator=(const RegistrationGuard &) = delete;
+
+    // The row shows the call to URSSAF from now until `endCall` or the end of the road.
+    void beginCall()
+    {
+        if (!_list)
+            return;
+        _list->_calling.insert(_key);
+        _list->rebuildGrid();
+    }
+    void endCall()
+    {
+        if (!_list || !_list->_calling.remove(_key))
+            return;
+        _list->rebuildGrid();
+    }
+
+private:
+    QPointer<QuarvoComptaCustomerList> _list;
+    qint64 _key;
+};
+
+QCoro::Task<>
+QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
+                                       std::optional<QuarvoComptaCustomerModel> qvoDatas)
+{
+    const qint64 key = qvoDatas ? qvoDatas->Id : (datas ? datas->IdCustomerQVO : -1);
+    if (_registering.contains(key))
+        co_return;
+    QPointer<QuarvoComptaCustomerList> self(this);
+    RegistrationGuard guard(this, key);
+
+    for (;;) {
+        if (!ApiAccess.check()) {
+            co_await ApiUtils::notLoginMsg(self, QStringLiteral("Pour inscrire un client"));
+            co_return;
+        }
+        std::optional<CustomerModel> customer = datas;
+        if (qvoDatas) {
+            const CustomerModel local = localCustomerOf(qvoDatas->Id);
+            if (local.isNotEmpty() && local.IdCustomerQVO != -1)
+                customer = local;
+        }
+        if (!self)
+            co_return;
+        const ModalDialogReturn edited =
+            co_await ShowCustomerEdit(self, customer, qvoDatas, {.id = -1, .isRegistration = true});
+        if (!edited.ok() || !edited.customer)
+            co_return;
+        const CustomerModel typed = *edited.customer;
+
+        guard.beginCall();
+        const ApiResponse answer =
+            co_await Api::addCustomer(CustomerHelper::toAPIJsonString(typed));
+        if (CustomerRegistration::accepted(answer)) {
+            const QString idClient = CustomerRegistration::idClientOf(answer);
+            const RegistrationWrites writes = CustomerRegistration::storeAccepted(typed, idClient);
+            guard.endCall();
+            if (!self)
+                co_return;
+            if (writes.accounting == RegistrationWrites::Accounting::written)
+                self->markRegistered(typed.IdCustomerQVO, idClient);
+            if (writes.complete()) {
+                co_await Dialogs::showInformation(
+                    self, {.dismissible = false,
+                           .messageText = CustomerRegistration::successText(typed, idClient),
+                           .title = CustomerRegistration::successTitle(),
+                           .type = dialogInformations::successfull});
+            } else {
+                co_await Dialogs::showInformation(
+                    self, {.dismissible = false,
+                           .messageText = CustomerRegistration::incompleteText(typed, writes),
+                           .title = CustomerRegistration::incompleteTitle(),
+                           .type = dialogInformations::error});
+            }
+            co_return;
+        }
+        guard.endCall();
+        if (!self)
+            co_return;
+        const dialogReturn again = co_await Dialogs::showConfirm(
+            self, CustomerRegistration::failureText(answer), CustomerRegistration::failureTitle(),
+            {.buttons = dialogButtons::yesno, .dismissible = false});
+        if (!again.ok())
+            co_return;
+        datas = typed;
+        qvoDatas.reset();
+    }
+}
+
+QCoro::Task<> QuarvoComptaCustomerList::edit(QuarvoComptaCustomerModel row)
+{
+    QPointer<QuarvoComptaCustomerList> self(this);
+    const CustomerModel local = localCustomerOf(row.Id);
+    if (!self)
+        co_return;
+    const bool found = local.isNotEmpty();
+    const ModalDialogReturn edited =
+        co_await ShowCustomerEdit(self, found ? std::optional(local) : std::nullopt,
+                                  found ? std::nullopt : std::optional(row), {});
+    if (!edited.ok() || !edited.customer)
+        co_return;
+    try {
+        CustomerDataSet customers;
+        customers.addRow(CustomerHelper::New(*edited.customer));
+        customers.sqlUpdateCurrent();
+    } catch (const SqlError &error) {
+        qWarning().noquote() << "**ERROR (QuarvoComptaCustomerList.edit) =>" << error.what();
+        if (self)
+            co_await Dialogs::showInformation(
+                self, {.messageText = QStringLiteral("Le client n'a pas pu être enregistré : ") +
+                                      error.message(),
+                       .title = QStringLiteral("Enregistrement impossible"),
+                       .type = dialogInformations::error});
+    }
+}
