@@ -11,9 +11,12 @@
 #include "common/core/sql/sqlite.h"
 #include "common/core/storage/PreferenceStore.h"
 #include "common/core/storage/pathUtils.h"
+#include "common/desktop/modal/CustomModalDialog.h"
+#include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/WindowsManager.h"
 #include "common/widgets/calendar/Today.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QTest>
 
@@ -161,4 +164,29 @@ bool CustomerScreenTest::waitFor(const std::function<bool()> &done, int ms)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
+}
+
+void CustomerScreenTest::activateTopRoute()
+{
+    ModalRoute *route = ModalRoute::top();
+    if (!route)
+        return;
+    QApplication::setActiveWindow(route);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(route));
+}
+
+void CustomerScreenTest::clickAt(QWidget *widget, QPointF at)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at.toPoint());
+}
+
+QWidget *frameBody(CustomModalDialog *frame)
+{
+    return frame->body();
+}
+
+CustomModalDialog *topFrame()
+{
+    ModalRoute *route = ModalRoute::top();
+    return route ? qobject_cast<CustomModalDialog *>(route->content()) : nullptr;
 }

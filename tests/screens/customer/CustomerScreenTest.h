@@ -14,6 +14,8 @@
 #include <memory>
 #include <ostream>
 
+class CustomModalDialog;
+
 inline void PrintTo(const QString &text, std::ostream *out)
 {
     *out << '"' << text.toStdString() << '"';
@@ -51,6 +53,14 @@ protected:
     qint64 localCustomerCount();
     CustomerModel localCustomerOf(qint64 accountingId);
 
+    // Makes the top route the active window, so that focus changes reach its widgets as they
+    // reach a user's.
+    static void activateTopRoute();
+    // The body of the frame on top, of type T; null when the top route holds something else.
+    template <typename T> static T *topBody();
+    // Presses and releases the left button at `at`, as a click arrives.
+    static void clickAt(QWidget *widget, QPointF at);
+
     // Runs the event loop until `done` holds or `ms` have passed.
     static bool waitFor(const std::function<bool()> &done, int ms = 10000);
 
@@ -60,3 +70,15 @@ protected:
     std::shared_ptr<SqliteConnection> own;
     qint64 homeService = -1;
 };
+
+QWidget *frameBody(CustomModalDialog *frame);
+
+// The frame on top; null when the top route holds no frame.
+CustomModalDialog *topFrame();
+
+template <typename T> T *CustomerScreenTest::topBody()
+{
+    settle();
+    CustomModalDialog *frame = topFrame();
+    return frame ? qobject_cast<T *>(frameBody(frame)) : nullptr;
+}

@@ -26,7 +26,7 @@ QuarvoComptaCustomerList::QuarvoComptaCustomerList(Options options, QWidget *par
     buildHeader();
     _grid = new DatasListView(&_controller, _selectedId, {}, {}, this);
     buildBottomBar();
-    _busyIndicator = busyIndicator(false);
+    _busyIndicator = ::busyIndicator(false);
     _busyIndicator->setParent(this);
     rebuildGrid();
     placeParts();
