@@ -39,7 +39,9 @@ set(QUARVO_PCH_CORE
     <nlohmann/json.hpp> <functional> <memory> <optional> <vector>)
 set(QUARVO_PCH_WIDGETS ${QUARVO_PCH_CORE}
     <QColor> <QEvent> <QFont> <QPainter> <QPointer> <QTimer> <QWidget>)
-set(QUARVO_PCH_TESTS ${QUARVO_PCH_WIDGETS} <gtest/gtest.h> <gmock/gmock.h> <QTest>)
+# Not <QTest>: it reads QT_TESTCASE_BUILDDIR, which differs per suite, so one shared header
+# holding it would be refused by every suite but one.
+set(QUARVO_PCH_TESTS ${QUARVO_PCH_WIDGETS} <gtest/gtest.h> <gmock/gmock.h>)
 
 # quarvo_precompile(<target> CORE|WIDGETS|TESTS)
 function(quarvo_precompile target set)

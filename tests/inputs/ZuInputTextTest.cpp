@@ -178,6 +178,24 @@ TEST_F(ZuInputTextTest, aDisabledFieldIsAGreyDisplayThatReenablingRestores)
     EXPECT_FALSE(hidden->eyeToggle()->isVisible());
 }
 
+TEST_F(ZuInputTextTest, aDoubleClickAnywhereIsReportedOnceEnabledOrNot)
+{
+    for (bool enabled : {true, false}) {
+        int doubleTaps = 0;
+        Owner owner{.value = "Dupont",
+                    .options = {.enabled = enabled, .onDoubleTap = [&] { ++doubleTaps; }}};
+        auto *field = show(owner.make());
+        QWidget *content = enabled ? static_cast<QWidget *>(field->editor())
+                                   : static_cast<QWidget *>(field->readOnlyText());
+        doubleClick(content, content->rect().center());
+        settle();
+        EXPECT_EQ(doubleTaps, 1) << enabled;
+        doubleClick(field, QPoint(3, field->frameGeometry().container.center().y()));
+        settle();
+        EXPECT_EQ(doubleTaps, 2) << enabled;
+    }
+}
+
 TEST_F(ZuInputTextTest, aDisabledFieldPassesTheFocusOn)
 {
     auto *before = show(new QLineEdit, {0, 0});

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -73,7 +74,19 @@ bool Gallery::renderShot(const Shot &shot) const
         QApplication::sendEvent(target, &press);
     }
     QApplication::processEvents();
-    const bool saved = frame->grab().save(_output.filePath(shot.name + QLatin1String(".png")));
+    QImage image = frame->grab().toImage();
+    {
+        // Popups the shot opened (a combo's list) are windows of their own: drawn where they
+        // lie over the frame.
+        QPainter painter(&image);
+        for (QWidget *popup : QApplication::topLevelWidgets()) {
+            if (popup != frame.get() && popup->isVisible() && popup->windowType() == Qt::Popup)
+                painter.drawPixmap(popup->mapToGlobal(QPoint(0, 0)) -
+                                       frame->mapToGlobal(QPoint(0, 0)),
+                                   popup->grab());
+        }
+    }
+    const bool saved = image.save(_output.filePath(shot.name + QLatin1String(".png")));
     if (shot.state == State::pressed) {
         // Released outside so that no action runs.
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-5, -5), global, Qt::LeftButton,

@@ -1,11 +1,18 @@
 #include "Gallery.h"
 
+#include "common/address/AddressCity.h"
 #include "common/widgets/input/autocomplete/InputTextAutoComplete.h"
+#include "common/widgets/input/city/InputCityPicker.h"
+#include "common/widgets/input/combo/ZuComboText.h"
+#include "common/widgets/input/combo/ZuInputComboText.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
+#include "common/widgets/input/filepicker/InputFilePicker.h"
 #include "common/widgets/input/text/MaskedTextInputFormatter.h"
 #include "common/widgets/input/text/ZuInputText.h"
+#include "common/widgets/menu/ZuWidgetMenu.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -117,13 +124,81 @@ QWidget *autoCompleteFields(FieldState state)
 }
 
 // A field with its list open, in a panel tall enough for the list.
-QWidget *openListPanel(QWidget *field)
+QWidget *openListPanel(QWidget *field, QSize size = {340, 300})
 {
     auto *panel = new QWidget;
-    panel->setFixedSize(340, 300);
+    panel->setFixedSize(size);
     field->setParent(panel);
-    field->setGeometry(0, 0, 340, field->sizeHint().height());
+    field->setGeometry(0, 0, size.width(), field->sizeHint().height());
     return panel;
+}
+
+QWidget *comboFields(FieldState state)
+{
+    const auto combo = [state](QString label, QString text, QStringList items, bool sort) {
+        return new ZuInputComboText(state == FieldState::focused, std::move(text), std::move(items),
+                                    std::move(label), {}, {},
+                                    {.enabled = state != FieldState::disabled,
+                                     .error = state == FieldState::error,
+                                     .errorText = QStringLiteral("Donnée obligatoire"),
+                                     .sort = sort});
+    };
+    return column({combo(QStringLiteral("Civilité"), QStringLiteral("Madame"),
+                         {QStringLiteral("Madame"), QStringLiteral("Monsieur")}, true),
+                   combo(QStringLiteral("Type de voie"), QString(),
+                         {QStringLiteral("Rue"), QStringLiteral("Avenue"),
+                          QStringLiteral("Boulevard"), QStringLiteral("Allée")},
+                         false)});
+}
+
+const AddressCity &communes()
+{
+    static const AddressCity cities = [] {
+        AddressCity list;
+        if (!list.load())
+            qWarning("kit-gallery: the commune list is missing");
+        return list;
+    }();
+    return cities;
+}
+
+QWidget *cityFields(FieldState state)
+{
+    const auto picker = [state](QString code, QString postcode, QString city, int flex) {
+        return new InputCityPicker(std::move(code), state == FieldState::error,
+                                   QStringLiteral("Code postal et/ou commune non valide"),
+                                   state == FieldState::focused, communes(), {}, {},
+                                   std::move(postcode), std::move(city),
+                                   {.enabled = state != FieldState::disabled, .flexTitle = flex});
+    };
+    return column(
+        {picker(QStringLiteral("69123"), QStringLiteral("69003"), QStringLiteral("Lyon"), 3),
+         picker({}, {}, {}, 4)},
+        380);
+}
+
+QWidget *filePicker(bool clicked)
+{
+    auto *picker =
+        new InputFilePicker(QStringLiteral("C:\\Données Halvern Software Development\\Quarvo "
+                                           "Compta\\Data\\SQLite\\rozurorad.db"),
+                            {}, {.fontSize = 10}, nullptr);
+    auto *empty = new InputFilePicker({}, {}, {.fontSize = 10}, nullptr);
+    if (clicked)
+        picker->setProperty("galleryClick", true);
+    return column({picker, empty}, 420);
+}
+
+void clickOnce(QWidget *widget)
+{
+    const QPointF at(20, widget->height() / 2.0);
+    const QPointF global = widget->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
 }
 
 void typeInto(FieldLineEdit *editor, const QString &text)
@@ -156,6 +231,60 @@ void addInputShots(Gallery &g)
                    .prepare = state == FieldState::focused ? nullptr : dropWindowFocus});
         }
     }
+    for (const StateName &s : states) {
+        const FieldState state = s.state;
+        const auto prepare = state == FieldState::focused ? nullptr : dropWindowFocus;
+        g.add({.name = QStringLiteral("input-combo-%1").arg(QLatin1String(s.name)),
+               .make = [state] { return comboFields(state); },
+               .prepare = prepare});
+        g.add({.name = QStringLiteral("input-city-%1").arg(QLatin1String(s.name)),
+               .make = [state] { return cityFields(state); },
+               .prepare = prepare});
+    }
+    g.add({.name = QStringLiteral("input-filepicker-unfocused"),
+           .make = [] { return filePicker(false); },
+           .prepare = dropWindowFocus});
+    g.add({.name = QStringLiteral("input-filepicker-focused"),
+           .make = [] { return filePicker(true); },
+           .prepare =
+               [](QWidget *panel) {
+                   for (auto *picker : panel->findChildren<InputFilePicker *>())
+                       if (picker->property("galleryClick").toBool())
+                           clickOnce(picker);
+               }});
+    g.add({.name = QStringLiteral("input-combo-open"),
+           .make =
+               [] {
+                   return openListPanel(new ZuInputComboText(false, QStringLiteral("Avenue"), {},
+                                                             QStringLiteral("Type de voie"), {},
+                                                             {}));
+               },
+           .prepare =
+               [](QWidget *panel) {
+                   auto *input = panel->findChild<ZuInputComboText *>();
+                   input->setOptions(false, QStringLiteral("Avenue"),
+                                     {QStringLiteral("Rue"), QStringLiteral("Avenue"),
+                                      QStringLiteral("Boulevard"), QStringLiteral("Allée"),
+                                      QStringLiteral("Chemin"), QStringLiteral("Impasse")},
+                                     QStringLiteral("Type de voie"), {}, {}, {.sort = false});
+                   input->combo()->flushBuild();
+                   panel->window()->activateWindow();
+                   QApplication::processEvents();
+                   input->combo()->anchor()->showMenu();
+                   QApplication::processEvents();
+               }});
+    g.add({.name = QStringLiteral("input-city-list"),
+           .make =
+               [] {
+                   return openListPanel(
+                       new InputCityPicker({}, false, {}, false, communes(), {}, {}, {}, {}),
+                       {400, 420});
+               },
+           .prepare =
+               [](QWidget *panel) {
+                   auto *picker = panel->findChild<InputCityPicker *>();
+                   typeInto(picker->postcodeBox(), QStringLiteral("690"));
+               }});
     g.add({.name = QStringLiteral("input-autocomplete-list"),
            .make = [] { return openListPanel(jobField(FieldState::unfocused)); },
            .prepare =

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <utility>
+
 DecoratedField::DecoratedField(vellInputDecoration::Args decoration, QWidget *parent)
     : QWidget(parent)
     , _decoration(std::move(decoration))
@@ -162,6 +164,19 @@ void DecoratedField::watchDoubleClicks(QWidget *child)
         child->installEventFilter(this);
 }
 
+namespace {
+// Whether `w` is a relay field or lies inside one: handing the focus to it would only bounce.
+bool insideRelay(const QWidget *w)
+{
+    for (; w; w = w->parentWidget()) {
+        if (const auto *field = qobject_cast<const DecoratedField *>(w);
+            field && field->relaysFocus())
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 void DecoratedField::setRelaysFocus(bool relays)
 {
     _relaysFocus = relays;
@@ -184,7 +199,7 @@ void DecoratedField::handFocusOn()
          w != start; w = backwards ? w->previousInFocusChain() : w->nextInFocusChain()) {
         if (w == this || isAncestorOf(w))
             continue;
-        if (auto *field = qobject_cast<DecoratedField *>(w); field && field->relaysFocus())
+        if (insideRelay(w))
             continue;
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() &&
             !w->focusProxy()) {
@@ -223,6 +238,9 @@ bool DecoratedField::event(QEvent *event)
     default:
         break;
     }
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        event == std::exchange(_doubleClickSeen, nullptr))
+        return QWidget::event(event);
     if (_gesture && _gesture->handleEvent(event))
         return true;
     const bool handled = QWidget::event(event);
@@ -235,8 +253,13 @@ bool DecoratedField::event(QEvent *event)
 
 bool DecoratedField::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn)
+        _cameByBacktab = static_cast<QFocusEvent *>(event)->reason() == Qt::BacktabFocusReason;
     if (event->type() == QEvent::MouseButtonDblClick &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+        event != _doubleClickSeen) {
+        // Reported once: the same event may come on to this field if the child ignores it.
+        _doubleClickSeen = event;
         if (const auto onDoubleTap = _gesture->options().onDoubleTap)
             onDoubleTap();
     }

@@ -49,6 +49,8 @@ public:
     FieldFrame::Geometry frameGeometry() const;
     bool firstBuild() const { return _firstBuild; }
     bool buildPending() const { return _buildPending; }
+    // Whether the control only passes the focus on (disabled).
+    bool relaysFocus() const { return _relaysFocus; }
     // Runs a pending build now.
     void flushBuild();
 
@@ -83,11 +85,12 @@ protected:
 
     void setGestures(ZuGestureOptions options);
     const ZuGestureOptions &gestures() const;
+    // Children that take presses or the focus themselves: their double clicks reach
+    // `onDoubleTap`, and a Backtab into them is remembered for `handFocusOn`.
     void watchDoubleClicks(QWidget *child);
 
     // A relay frame (a disabled control) takes the focus by Tab only to hand it on.
     void setRelaysFocus(bool relays);
-    bool relaysFocus() const { return _relaysFocus; }
     // Moves the keyboard focus to the next focusable control outside this one (the previous one
     // when the focus came here by Backtab), passing over other relays.
     void handFocusOn();
@@ -113,4 +116,5 @@ private:
     bool _cameByBacktab = false;
     bool _relaysFocus = false;
     int _lastHeight = -1;
+    const QEvent *_doubleClickSeen = nullptr;
 };
