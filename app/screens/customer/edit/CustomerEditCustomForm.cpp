@@ -1,4 +1,5 @@
 #include "app/screens/customer/edit/CustomerEditCustomForm.h"
+#include "app/screens/customer/edit/CustomerEditFieldKinds.h"
 
 #include "app/screens/customer/edit/CustomerEdit.h"
 #include "common/desktop/windows_manager/Pages.h"
@@ -102,7 +103,7 @@ void CustomerEditCustomForm::editForm()
 
     // Tab follows the rows.
     QWidget *previous = nullptr;
-    for (const QString &name : {"civility",
+    for (const char *name : {"civility",
                                 "lastname",
                                 "usename",
                                 "firstname",
@@ -122,7 +123,7 @@ void CustomerEditCustomForm::editForm()
                                 "bankholder",
                                 "bankiban",
                                 "bankbic"}) {
-        QWidget *current = _fields.value(name);
+        QWidget *current = _fields.value(QLatin1String(name));
         if (previous)
             setTabOrder(previous, current);
         previous = current;

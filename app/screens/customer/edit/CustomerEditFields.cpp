@@ -2,6 +2,7 @@
 // when it is enabled and which error text it shows.
 
 #include "app/screens/customer/edit/CustomerEditCustomForm.h"
+#include "app/screens/customer/edit/CustomerEditFieldKinds.h"
 
 #include "app/data/settings/SettingData.h"
 #include "app/screens/customer/edit/CustomerEdit.h"
@@ -19,26 +20,6 @@ const QString madam = QStringLiteral("Madame");
 const QString sir = QStringLiteral("Monsieur");
 
 } // namespace
-
-// A text input and the customer field it edits.
-struct CustomerEditCustomForm::TextField
-{
-    QString name;
-    QString label;
-    QString CustomerModel::*member;
-    bool updateOnUnFocused = false;
-};
-
-// A combo: the texts offered, the text shown, and what a choice writes.
-struct CustomerEditCustomForm::ComboField
-{
-    QString name;
-    QString label;
-    QStringList items;
-    bool sort = true;
-    QString shown;
-    std::function<void(CustomerModel &, const QString &)> write;
-};
 
 const QList<CustomerEditCustomForm::TextField> &CustomerEditCustomForm::textFields()
 {
@@ -111,7 +92,7 @@ ZuInputComboText *CustomerEditCustomForm::comboField(const QString &name) const
 
 ZuInputText *CustomerEditCustomForm::inputText(const TextField &text)
 {
-    return new ZuInputText(decoration, {}, {}, {}, this);
+    return new ZuInputText(decoration, {}, {}, {.labelText = text.label}, this);
 }
 
 void CustomerEditCustomForm::rebuildText(const TextField &text)
