@@ -40,9 +40,8 @@ private:
         const QString path = _dir.filePath(QStringLiteral("customers.db"));
         {
             AccountingDbBuilder db(path);
-            AccountingBulk::generate(db, {.invoices = 40000,
-                                          .linesPerInvoice = 2,
-                                          .customers = customerCount});
+            AccountingBulk::generate(
+                db, {.invoices = 40000, .linesPerInvoice = 2, .customers = customerCount});
         }
         QuarvoCompta::database = QuarvoCompta::openFile(path);
         QuarvoCompta::connected = true;

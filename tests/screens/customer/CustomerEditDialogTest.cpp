@@ -150,8 +150,7 @@ TEST_F(CustomerEditDialogTest, registrationOkKeepsTheDialogOpenUntilTheDataPass)
     EXPECT_EQ(shownError(form, "bankiban"), "Saisie incorrecte");
 
     // OK with invalid data, then the close icon: ok without customer.
-    click(topFrame()->closeCross());
-    settle();
+    pressCross();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->result, R::ok);
     EXPECT_FALSE(result->customer);

@@ -3,8 +3,10 @@
 
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 #include "app/screens/customer/list/ShowQuarvoComptaCustomerListDialog.h"
+#include "common/core/values/Date.h"
 #include "common/desktop/modal/CustomModalDialog.h"
 #include "common/desktop/modal/CustomModalDialogButtons.h"
+#include "common/desktop/modal/DialogCloseCross.h"
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/desktop/windows_manager/WindowsManager.h"
@@ -14,7 +16,6 @@
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
 #include "common/widgets/input/text/ZuInputText.h"
-#include "common/core/values/Date.h"
 #include "tests/screens/customer/CustomerListScreenTest.h"
 
 #include <QTest>
@@ -102,11 +103,7 @@ TEST_F(CustomerListTest, theRegistrationFilterAndTheSearchNarrowTheRows)
 TEST_F(CustomerListTest, aSortableHeaderOrdersAndTheRegistrationHeaderIsInert)
 {
     QuarvoComptaCustomerList *list = open();
-    const auto clickHeader = [&](int column) {
-        ZuText *caption = list->headerCells()[column]->caption();
-        clickAt(caption, caption->rect().center());
-        settle();
-    };
+    const auto clickHeader = [&](int column) { tap(list->headerCells()[column]->caption()); };
     clickHeader(0);
     EXPECT_EQ(shownNames(list), (QStringList{"Martin", "Durand", "Bernard"})) << "by code";
     clickHeader(0);
@@ -173,8 +170,7 @@ TEST_F(CustomerListTest, okDoesNothingOnAnEmptyListAndTheCrossCloses)
     EXPECT_FALSE(result);
     EXPECT_TRUE(entryOpen("customer_list"));
 
-    click(topFrame()->closeCross());
-    settle();
+    pressCross();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->result, R::close);
     EXPECT_FALSE(entryOpen("customer_list"));

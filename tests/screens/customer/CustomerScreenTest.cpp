@@ -12,12 +12,15 @@
 #include "common/core/storage/PreferenceStore.h"
 #include "common/core/storage/pathUtils.h"
 #include "common/desktop/modal/CustomModalDialog.h"
+#include "common/desktop/modal/DialogCloseCross.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/WindowsManager.h"
 #include "common/widgets/calendar/Today.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTest>
 
 namespace {
@@ -178,6 +181,23 @@ void CustomerScreenTest::activateTopRoute()
 void CustomerScreenTest::clickAt(QWidget *widget, QPointF at)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, at.toPoint());
+}
+
+void CustomerScreenTest::tap(QWidget *widget)
+{
+    tapAt(widget, widget->rect().center());
+}
+
+void CustomerScreenTest::tapAt(QWidget *widget, QPointF at)
+{
+    clickAt(widget, at);
+    clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+    settle();
+}
+
+void CustomerScreenTest::pressCross()
+{
+    tap(topFrame()->closeCross()->icon());
 }
 
 QWidget *frameBody(CustomModalDialog *frame)

@@ -60,6 +60,11 @@ protected:
     template <typename T> static T *topBody();
     // Presses and releases the left button at `at`, as a click arrives.
     static void clickAt(QWidget *widget, QPointF at);
+    // A click on a control that waits for a possible double click (kit clock) before it acts.
+    void tap(QWidget *widget);
+    void tapAt(QWidget *widget, QPointF at);
+    // The close icon of the frame on top.
+    void pressCross();
 
     // Runs the event loop until `done` holds or `ms` have passed.
     static bool waitFor(const std::function<bool()> &done, int ms = 10000);

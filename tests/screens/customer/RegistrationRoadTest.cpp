@@ -1,8 +1,8 @@
 // The registration and edit roads started from the accounting customer list, against the
 // URSSAF stand-in, on real accounting and own databases.
 
-#include "app/data/customer/CustomerHelper.h"
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/data/customer/CustomerHelper.h"
 #include "app/data/customer/CustomerUtils.h"
 #include "app/screens/customer/edit/CustomerEditCustomForm.h"
 #include "app/screens/customer/list/CustomersListController.h"
@@ -12,14 +12,14 @@
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/calendar/DateCalendarPickerReturn.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/dialogs/DialogButtonRow.h"
-#include "common/widgets/calendar/DateCalendarPickerReturn.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuIcon.h"
+#include "common/widgets/display/ZuText.h"
 #include "common/widgets/input/city/InputCityPicker.h"
 #include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
-#include "common/widgets/display/ZuText.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/ZuInputText.h"
 #include "tests/screens/customer/CustomerListScreenTest.h"
@@ -96,8 +96,8 @@ TEST_F(RegistrationRoadTest, anAcceptedRegistrationIsStoredInBothDatabasesAndTol
 {
     server->enqueue(Endpoint::customer,
                     {.body = R"({"idClient":"11111111-2222-4333-8444-555555555555"})"});
-    QuarvoComptaCustomerList *list = open({.initialRegistrationState =
-                                               CustomersListRegistrationStates::noregistered});
+    QuarvoComptaCustomerList *list =
+        open({.initialRegistrationState = CustomersListRegistrationStates::noregistered});
     const QStringList before = durandSnapshot();
     pressRegistrationPart(list, durand, 0);
 
@@ -162,9 +162,7 @@ TEST_F(RegistrationRoadTest, aFirstRegistrationCompletesThePrefillAndInsertsTheL
     EXPECT_EQ(form->model().IdCustomerQVO, durand);
 
     // What the accounting program does not know.
-    ZuIcon *calendar = form->dateOfBirthField()->calendarButton();
-    clickAt(calendar, calendar->rect().center());
-    settle();
+    tap(form->dateOfBirthField()->calendarButton());
     InputCityPicker *birth = form->cityOfBirthField();
     birth->postcodeBox()->setFocus();
     QTest::keyClicks(birth->postcodeBox(), "69001");
@@ -175,7 +173,7 @@ TEST_F(RegistrationRoadTest, aFirstRegistrationCompletesThePrefillAndInsertsTheL
     type(form->textField("bankbic"), "BNPAFRPPXXX");
     pressOk();
     ZuDialogButtons *done = message("Inscription effectuée !!");
-    ASSERT_NE(done, nullptr);
+    ASSERT_NE(done, nullptr) << form->model().toString().toStdString();
     answer(done, dialogResults::close);
     ZuInputDateDesktopPicker::setCalendarOpener({});
 
@@ -235,8 +233,8 @@ TEST_F(RegistrationRoadTest, aRefusalShowsUrssafsTextAndNoChangesNothing)
 TEST_F(RegistrationRoadTest, yesReopensTheDialogWithTheTypedValues)
 {
     server->enqueue(Endpoint::customer, {.status = 400, .body = R"({"code":"ERR"})"});
-    server->enqueue(Endpoint::customer, {.status = 503, .body = "Service indisponible",
-                                         .contentType = "text/plain"});
+    server->enqueue(Endpoint::customer,
+                    {.status = 503, .body = "Service indisponible", .contentType = "text/plain"});
     QuarvoComptaCustomerList *list = open();
     pressRegistrationPart(list, durand, 0);
     CustomerEditCustomForm *form = customerDialog();

@@ -50,11 +50,11 @@ QCoro::Task<ModalDialogReturn> ShowCustomerEdit(QWidget *context,
          .title = QStringLiteral("Inscription d'un client au service Tiers de Prestation"),
          .titleShadowOnScrollOnly = true,
          .bodyMargin = QMargins(10, 10, 10, 0),
-         .onResult = [&show, edit, form](const ModalDialogReturn &pressed) {
+         .onResult = [&show, edit, form, frame](const ModalDialogReturn &pressed) {
              show.result = pressed;
              if (pressed.ok()) {
                  if (!edit->check(Today::now())) {
-                     Pages::rebuildAllChildren(form);
+                     Pages::rebuildAllChildren(*frame);
                      return;
                  }
                  show.result.customer = std::make_shared<CustomerModel>(edit->customer());

@@ -67,11 +67,11 @@ void QuarvoComptaCustomerList::buildHeader()
     rebuildHeader();
 }
 
+// The cells are made once and rebuilt in place: a click on a caption rebuilds the header.
 void QuarvoComptaCustomerList::rebuildHeader()
 {
     auto *row = static_cast<ListRowLayout *>(_header->layout());
-    qDeleteAll(_headerCells);
-    _headerCells.clear();
+    int at = 0;
     for (const ColumnDatas &column : _controller.columns.items()) {
         if (column.name.isEmpty())
             continue;
@@ -80,9 +80,14 @@ void QuarvoComptaCustomerList::rebuildHeader()
                                             .orderDirection = column.orderDirection};
         if (column.enable)
             options.onOrder = [this, name = column.name] { onOrder(name); };
-        auto *cell = new HeaderCellListView(column.flex, column.text, options, _header);
-        row->addWidget(cell);
-        _headerCells.append(cell);
+        if (at < _headerCells.size()) {
+            _headerCells[at]->setOptions(column.flex, column.text, options);
+        } else {
+            auto *cell = new HeaderCellListView(column.flex, column.text, options, _header);
+            row->addWidget(cell);
+            _headerCells.append(cell);
+        }
+        ++at;
     }
 }
 

@@ -72,6 +72,8 @@ private:
     qint64 _key;
 };
 
+// Every argument of an awaited call is a named local: GCC 12 may destroy a temporary of a
+// co_await expression twice.
 QCoro::Task<>
 QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
                                        std::optional<QuarvoComptaCustomerModel> qvoDatas)
@@ -84,7 +86,8 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
 
     for (;;) {
         if (!ApiAccess.check()) {
-            co_await ApiUtils::notLoginMsg(self, QStringLiteral("Pour inscrire un client"));
+            const QString prefix = QStringLiteral("Pour inscrire un client");
+            co_await ApiUtils::notLoginMsg(self, prefix);
             co_return;
         }
         std::optional<CustomerModel> customer = datas;
@@ -95,15 +98,16 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
         }
         if (!self)
             co_return;
+        const ShowCustomerEditOptions registrationMode{.id = -1, .isRegistration = true};
         const ModalDialogReturn edited =
-            co_await ShowCustomerEdit(self, customer, qvoDatas, {.id = -1, .isRegistration = true});
+            co_await ShowCustomerEdit(self, customer, qvoDatas, registrationMode);
         if (!edited.ok() || !edited.customer)
             co_return;
         const CustomerModel typed = *edited.customer;
 
         guard.beginCall();
-        const ApiResponse answer =
-            co_await Api::addCustomer(CustomerHelper::toAPIJsonString(typed));
+        const QString body = CustomerHelper::toAPIJsonString(typed);
+        const ApiResponse answer = co_await Api::addCustomer(body);
         if (CustomerRegistration::accepted(answer)) {
             const QString idClient = CustomerRegistration::idClientOf(answer);
             const RegistrationWrites writes = CustomerRegistration::storeAccepted(typed, idClient);
@@ -112,27 +116,26 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
                 co_return;
             if (writes.accounting == RegistrationWrites::Accounting::written)
                 self->markRegistered(typed.IdCustomerQVO, idClient);
-            if (writes.complete()) {
-                co_await Dialogs::showInformation(
-                    self, {.dismissible = false,
-                           .messageText = CustomerRegistration::successText(typed, idClient),
-                           .title = CustomerRegistration::successTitle(),
-                           .type = dialogInformations::successfull});
-            } else {
-                co_await Dialogs::showInformation(
-                    self, {.dismissible = false,
-                           .messageText = CustomerRegistration::incompleteText(typed, writes),
-                           .title = CustomerRegistration::incompleteTitle(),
-                           .type = dialogInformations::error});
+            ShowInformationOptions told{.dismissible = false,
+                                        .messageText =
+                                            CustomerRegistration::successText(typed, idClient),
+                                        .title = CustomerRegistration::successTitle(),
+                                        .type = dialogInformations::successfull};
+            if (!writes.complete()) {
+                told.messageText = CustomerRegistration::incompleteText(typed, writes);
+                told.title = CustomerRegistration::incompleteTitle();
+                told.type = dialogInformations::error;
             }
+            co_await Dialogs::showInformation(self, told);
             co_return;
         }
         guard.endCall();
         if (!self)
             co_return;
-        const dialogReturn again = co_await Dialogs::showConfirm(
-            self, CustomerRegistration::failureText(answer), CustomerRegistration::failureTitle(),
-            {.buttons = dialogButtons::yesno, .dismissible = false});
+        const QString failure = CustomerRegistration::failureText(answer);
+        const QString title = CustomerRegistration::failureTitle();
+        const ShowConfirmOptions yesNo{.buttons = dialogButtons::yesno, .dismissible = false};
+        const dialogReturn again = co_await Dialogs::showConfirm(self, failure, title, yesNo);
         if (!again.ok())
             co_return;
         datas = typed;
@@ -146,23 +149,30 @@ QCoro::Task<> QuarvoComptaCustomerList::edit(QuarvoComptaCustomerModel row)
     const CustomerModel local = localCustomerOf(row.Id);
     if (!self)
         co_return;
-    const bool found = local.isNotEmpty();
-    const ModalDialogReturn edited =
-        co_await ShowCustomerEdit(self, found ? std::optional(local) : std::nullopt,
-                                  found ? std::nullopt : std::optional(row), {});
+    std::optional<CustomerModel> customer;
+    std::optional<QuarvoComptaCustomerModel> qvoDatas;
+    if (local.isNotEmpty())
+        customer = local;
+    else
+        qvoDatas = row;
+    const ShowCustomerEditOptions editMode;
+    const ModalDialogReturn edited = co_await ShowCustomerEdit(self, customer, qvoDatas, editMode);
     if (!edited.ok() || !edited.customer)
         co_return;
+    QString failure;
     try {
         CustomerDataSet customers;
         customers.addRow(CustomerHelper::New(*edited.customer));
         customers.sqlUpdateCurrent();
     } catch (const SqlError &error) {
         qWarning().noquote() << "**ERROR (QuarvoComptaCustomerList.edit) =>" << error.what();
-        if (self)
-            co_await Dialogs::showInformation(
-                self, {.messageText = QStringLiteral("Le client n'a pas pu être enregistré : ") +
-                                      error.message(),
-                       .title = QStringLiteral("Enregistrement impossible"),
-                       .type = dialogInformations::error});
+        failure = error.message();
     }
+    if (failure.isEmpty() || !self)
+        co_return;
+    const ShowInformationOptions refused{
+        .messageText = QStringLiteral("Le client n'a pas pu être enregistré : ") + failure,
+        .title = QStringLiteral("Enregistrement impossible"),
+        .type = dialogInformations::error};
+    co_await Dialogs::showInformation(self, refused);
 }

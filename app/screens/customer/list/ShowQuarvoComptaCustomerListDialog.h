@@ -43,8 +43,8 @@ struct CustomerListDialogOptions
 //                   .width = 800});
 //     if (const auto customer = chosenAccountingCustomer(picked))
 //         ...;
-QCoro::Task<ModalDialogReturn> ShowQuarvoComptaCustomerListDialog(QWidget *context,
-                                                                  CustomerListDialogOptions options = {});
+QCoro::Task<ModalDialogReturn>
+ShowQuarvoComptaCustomerListDialog(QWidget *context, CustomerListDialogOptions options = {});
 
 // The accounting customer a select-mode result carries in `datas`; none unless the result is
 // ok and carries one.
