@@ -2,18 +2,24 @@
 // accounting file of 50 000 invoices and 200 000 lines, beside the same SELECT stepped through
 // the raw SQLite API. The gap between the two is the cost of the record framework; the raw
 // figure is the cost of the SELECT itself. The single query that writes every expression out
-// in full (sumsOnce false: the same rows and values) is timed once, for comparison.
+// in full (sumsOnce false: the same rows and values) is timed once, for comparison. The list
+// is also timed with the first 5 000 invoices excluded (one bound JSON array), and without the
+// statement deadline (whose progress handler the link's connection runs).
 //
 // On Linux, glibc reads the time zone file again for every local date made while TZ is not
 // set; the list makes about ten dates per row. Run with TZ=:/etc/localtime to leave that out.
 
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/accounting/link/QuarvoComptaFileCheck.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "tests/support/accounting/AccountingBulk.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
 
+#include <QList>
 #include <QTemporaryDir>
+
+#include <chrono>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -68,6 +74,39 @@ void BM_OfferedInvoiceList(benchmark::State &state)
     state.counters["rows"] = double(fixture.offered());
 }
 
+// Argument 0: invoices excluded (the first ones by Id); argument 1: statement deadline on (1) or
+// off (0).
+void BM_OfferedInvoiceListVariants(benchmark::State &state)
+{
+    Fixture &fixture = Fixture::instance();
+    QList<qint64> excluded;
+    for (qint64 id = 1; id <= state.range(0); ++id)
+        excluded.append(id);
+    const std::chrono::milliseconds deadline = QuarvoCompta::database->statementDeadline();
+    if (state.range(1) == 0)
+        QuarvoCompta::database->setStatementDeadline(std::chrono::milliseconds(0));
+    qint64 rows = 0;
+    for (auto _ : state) {
+        QuarvoComptaAccountingDocumentDataSet invoices;
+        invoices.excludeInvoiceIdList = excluded;
+        rows = invoices.fill();
+        benchmark::DoNotOptimize(invoices.sumTotalTTC());
+    }
+    QuarvoCompta::database->setStatementDeadline(deadline);
+    if (excluded.isEmpty() && rows != fixture.offered())
+        state.SkipWithError("unexpected row count");
+    state.counters["rows"] = double(rows);
+}
+
+// The accounting-file check that linking and every dashboard check run (schema reads and the
+// preparation of every statement of the families).
+void BM_AccountingFileCheck(benchmark::State &state)
+{
+    Fixture::instance();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QuarvoComptaFileCheck::problem(*QuarvoCompta::database));
+}
+
 // The same SELECT with sqlite3_step, every column read in its stored type; argument 1: in
 // levels (the list's own), 0: the single query.
 void BM_OfferedInvoiceSelectRaw(benchmark::State &state)
@@ -112,6 +151,12 @@ void BM_OfferedInvoiceSelectRaw(benchmark::State &state)
 
 BENCHMARK(BM_OfferedInvoiceSelectRaw)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_OfferedInvoiceList)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_OfferedInvoiceListVariants)
+    ->Args({5000, 1})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(BM_AccountingFileCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OfferedInvoiceSelectRaw)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

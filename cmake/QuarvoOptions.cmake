@@ -39,8 +39,7 @@ set(QUARVO_PCH_CORE
     <nlohmann/json.hpp> <functional> <memory> <optional> <vector>)
 set(QUARVO_PCH_WIDGETS ${QUARVO_PCH_CORE}
     <QColor> <QEvent> <QFont> <QPainter> <QPointer> <QTimer> <QWidget>)
-# Not <QTest>: it reads QT_TESTCASE_BUILDDIR, which differs per suite, so one shared header
-# holding it would be refused by every suite but one.
+# Not <QTest>: the suites share one header, made without Qt Test (see tests/CMakeLists.txt).
 set(QUARVO_PCH_TESTS ${QUARVO_PCH_WIDGETS} <gtest/gtest.h> <gmock/gmock.h>)
 
 # quarvo_precompile(<target> CORE|WIDGETS|TESTS)

@@ -63,7 +63,7 @@ TEST_F(InvoiceLevelsTest, LevelsGiveTheSameRowsAndValuesAsTheSingleQuery)
             return QuarvoCompta::database->query(
                 invoices.getCommand(invoices.defaultFilters, invoices.filter, invoices.orderBy,
                                     invoices.tableOnly),
-                invoices.filterArguments);
+                invoices.commandArguments());
         };
         const QList<RowMap> single = runCase(false);
         const QList<RowMap> levels = runCase(true);

@@ -165,32 +165,51 @@ TEST_F(InvoiceTest, PaymentsOfTheLifeCycleCount)
 
 TEST_F(InvoiceTest, TheConditionTextsFollowTheFields)
 {
+    using Sql = QuarvoComptaAccountingDocumentSql;
     QuarvoComptaAccountingDocumentDataSet invoices;
     invoices.sumsOnce = false;
     invoices.idCustomer = 12;
     invoices.excludeInvoiceIdList = {5, 9};
+    // The excluded ids are one bound value, before the filter's own.
+    invoices.filterArguments = {QStringLiteral("x")};
+    EXPECT_EQ(invoices.commandArguments(), (QVariantList{QStringLiteral("[5,9]"), "x"}));
     const QString sql = invoices.getCommand(true, QString(), true, false);
-    EXPECT_TRUE(sql.contains(QStringLiteral(
-        "WHERE [BOOKDOCUMENT].[Id_Credit]=-1 AND [BOOKDOCUMENT].[Archived]=0 AND "
-        "[BOOKDOCUMENT].[Delete]=0 AND [BOOKDOCUMENT].[DocumentType]=3 AND [USERFILE].[Delete]=0 "
-        "AND RowCount>0 AND RowCount=RowSAPCount AND BalanceTTC<-0.05 AND "
-        "UrssafApiPaymentRequest=0 AND [CUSTOMER].[Id]=12 AND [BOOKDOCUMENT].[Id]!=5 AND "
-        "[BOOKDOCUMENT].[Id]!=9 AND [BOOKDOCUMENT].[Id_File]!=-1  GROUP BY [BOOKDOCUMENT].[Id] "
-        "ORDER BY [BOOKDOCUMENT].[DocumentDate], [BOOKDOCUMENT].[DocumentNo]")));
+    EXPECT_TRUE(sql.contains(
+        QStringLiteral(
+            "WHERE [BOOKDOCUMENT].[Id_Credit]=-1 AND [BOOKDOCUMENT].[Archived]=0 AND "
+            "[BOOKDOCUMENT].[Delete]=0 AND [BOOKDOCUMENT].[DocumentType]=3 AND "
+            "[USERFILE].[Delete]=0 AND [BOOKDOCUMENT].[UrssafApiPaymentRequest]=0 AND ") +
+        Sql::offeredConditions(false) +
+        QStringLiteral(" AND [CUSTOMER].[Id]=12 AND [BOOKDOCUMENT].[Id] NOT IN (SELECT value "
+                       "FROM json_each(?)) AND [BOOKDOCUMENT].[Id_File]!=-1  GROUP BY "
+                       "[BOOKDOCUMENT].[Id] ORDER BY [BOOKDOCUMENT].[DocumentDate], "
+                       "[BOOKDOCUMENT].[DocumentNo]")))
+        << sql.toStdString();
+    // The single query tests the computed values written out, never their result names.
+    EXPECT_TRUE(Sql::offeredConditions(false).startsWith(Sql::rowCount(false) + u'>'));
+    EXPECT_FALSE(Sql::offeredConditions(false).contains(QStringLiteral("BalanceTTC")));
 
-    // In levels: the plain conditions in the grouped inner query, those on computed columns
-    // after it.
+    // In levels: the plain conditions in the grouped inner query, those on computed values
+    // after it, on the columns of the level that computed them.
     invoices.sumsOnce = true;
     const QString levels = invoices.getCommand(true, QString(), true, false);
     EXPECT_TRUE(levels.contains(QStringLiteral(
         "WHERE [BOOKDOCUMENT].[Id_Credit]=-1 AND [BOOKDOCUMENT].[Archived]=0 AND "
         "[BOOKDOCUMENT].[Delete]=0 AND [BOOKDOCUMENT].[DocumentType]=3 AND [USERFILE].[Delete]=0 "
-        "AND [CUSTOMER].[Id]=12 AND [BOOKDOCUMENT].[Id]!=5 AND [BOOKDOCUMENT].[Id]!=9 AND "
+        "AND [BOOKDOCUMENT].[UrssafApiPaymentRequest]=0 AND [CUSTOMER].[Id]=12 AND "
+        "[BOOKDOCUMENT].[Id] NOT IN (SELECT value FROM json_each(?)) AND "
         "[BOOKDOCUMENT].[Id_File]!=-1  GROUP BY [BOOKDOCUMENT].[Id]  LIMIT -1 OFFSET 0)")));
-    EXPECT_TRUE(levels.endsWith(QStringLiteral(
-        ") AS [BOOKDOCUMENT] WHERE RowCount>0 AND RowCount=RowSAPCount AND BalanceTTC<-0.05 AND "
-        "UrssafApiPaymentRequest=0 ORDER BY [BOOKDOCUMENT].[DocumentDate], "
-        "[BOOKDOCUMENT].[DocumentNo]")));
+    EXPECT_EQ(Sql::offeredConditions(true),
+              QStringLiteral("[BOOKDOCUMENT].[QVO_RowCount]>0 AND "
+                             "[BOOKDOCUMENT].[QVO_RowCount]=[BOOKDOCUMENT].[QVO_RowSAPCount] AND "
+                             "[BOOKDOCUMENT].[QVO_BalanceTTC]<-0.05 AND "
+                             "ABS([BOOKDOCUMENT].[QVO_TotalHT]) <= 999999999.99 AND "
+                             "ABS([BOOKDOCUMENT].[QVO_TotalTTC]) <= 999999999.99 AND "
+                             "ABS([BOOKDOCUMENT].[QVO_PaymentTotalTTC]) <= 999999999.99"));
+    EXPECT_TRUE(levels.endsWith(QStringLiteral(") AS [BOOKDOCUMENT] WHERE ") +
+                                Sql::offeredConditions(true) +
+                                QStringLiteral(" ORDER BY [BOOKDOCUMENT].[DocumentDate], "
+                                               "[BOOKDOCUMENT].[DocumentNo]")));
 
     QuarvoComptaAccountingDocumentDataSet plain({.defaultFilters = false});
     plain.sumsOnce = false;

@@ -92,14 +92,17 @@ TEST_F(LinkTest, StartUpFallsBackToTheDefaultLocation)
     }
 }
 
-TEST_F(LinkTest, StartUpOpensWithoutCheckingAndTheFirstCheckDecides)
+// Start-up reads the company right after opening the file: the file is checked first, and
+// a file that fails is held open but not connected, so that a later check can accept it.
+TEST_F(LinkTest, StartUpChecksTheFileBeforeAnythingReadsIt)
 {
     const QString other = path(QStringLiteral("autre.db"));
     makeAccountingFile(other, {.omitTables = {QStringLiteral("BOOKDOCUMENT")}});
     ASSERT_TRUE(QuarvoCompta::savePath(other));
 
     QuarvoCompta::dbConnection();
-    EXPECT_TRUE(QuarvoCompta::connected) << "opened, not yet checked";
+    EXPECT_FALSE(QuarvoCompta::connected) << "refused at once";
+    EXPECT_TRUE(QuarvoCompta::database) << "held for the later checks";
     EXPECT_FALSE(QuarvoCompta::dbCheckConnect());
     EXPECT_FALSE(QuarvoCompta::connected);
 }

@@ -1,3 +1,4 @@
+#include "app/data/api/ApiJson.h"
 #include "app/data/api/ApiResponses.h"
 #include "app/data/api/AuthResponseDatas.h"
 #include "tests/api/ApiTestFixture.h"
@@ -109,15 +110,36 @@ TEST(SendRequestResponseRecord, anUnreadableTextKeepsTheRecordAndIsReported)
         messages.contains(QStringLiteral("**ERROR (SendRequestResponse.fromJsonString) => ")));
 }
 
-TEST(SendRequestResponseRecord, deeplyNestedErrorsDoNotExhaustTheStack)
+// An answer nested far deeper than any real one is an error like text that is not JSON:
+// refused before it is parsed, so no walk of it can exhaust the stack.
+TEST(SendRequestResponseRecord, deeplyNestedAnswersAreRefusedAsUnreadable)
 {
     const int depth = 100000;
-    const QString text = QStringLiteral(R"({"errors":)") + QString(depth, QLatin1Char('[')) +
-                         QString(depth, QLatin1Char(']')) + QLatin1Char('}');
-    SendRequestResponse response;
-    response.fromJsonString(text);
-    EXPECT_TRUE(response.errors.startsWith(QStringLiteral("[[[")));
-    EXPECT_TRUE(response.errors.contains(QStringLiteral("...")));
+    const QString deep = QString(depth, QLatin1Char('[')) + QString(depth, QLatin1Char(']'));
+    const QString answer = QStringLiteral(R"({"idClient":"C1","errors":)") + deep + u'}';
+
+    QString error;
+    EXPECT_FALSE(ApiJson::parse(answer, &error));
+    EXPECT_EQ(error, QStringLiteral("JSON nested deeper than 64 levels"));
+    const QString shallow = QStringLiteral(R"({"errors":)") + QString(60, QLatin1Char('[')) +
+                            QString(60, QLatin1Char(']')) + u'}';
+    EXPECT_TRUE(ApiJson::parse(shallow, &error));
+
+    CapturedMessages messages;
+    SendRequestResponse sent{"kept", "", "", "", ""};
+    sent.fromJsonString(answer);
+    EXPECT_EQ(sent, (SendRequestResponse{"kept", "", "", "", ""}));
+    EXPECT_FALSE(sent.check());
+    ErrorResponse failed{"kept", "kept", "kept"};
+    failed.fromJsonString(QStringLiteral(R"({"code":)") + deep + u'}');
+    EXPECT_EQ(failed, (ErrorResponse{"kept", "kept", "kept"}));
+    EXPECT_TRUE(
+        messages.contains(QStringLiteral("**ERROR (SendRequestResponse.fromJsonString) => ")));
+    EXPECT_TRUE(messages.contains(QStringLiteral("**ERROR (ErrorResponse.fromJsonString) => ")));
+
+    AddCustomerResponse added{"kept"};
+    added.fromJsonString(QStringLiteral(R"({"idClient":"C1","x":)") + deep + u'}');
+    EXPECT_EQ(added.idClient, QStringLiteral("kept"));
 }
 
 TEST(AddCustomerResponseRecord, readsAnObjectOnlyAndFailsSilently)

@@ -156,9 +156,10 @@ TEST_F(CustomerBackupTest, restoreInsertsReplacesOrKeepsByModificationDate)
     const sqlJsonImport result = set.fromJson(list);
 
     EXPECT_TRUE(result.complete);
-    EXPECT_EQ(result.count, 6);
+    EXPECT_EQ(result.count, 5);
+    EXPECT_EQ(result.skipped, 1) << "the element without a GUID";
     EXPECT_EQ(progress, (QList<int>{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(set.length(), 6);
+    EXPECT_EQ(set.length(), 5);
 
     EXPECT_EQ(storedName(older), QStringLiteral("Restored")) << "an older copy is replaced";
     EXPECT_GE(modDate(storedRow(older)), before) << "and its ModDate is now";
@@ -166,14 +167,58 @@ TEST_F(CustomerBackupTest, restoreInsertsReplacesOrKeepsByModificationDate)
     EXPECT_EQ(modDate(storedRow(newer)), march);
     EXPECT_EQ(storedName(equal), QStringLiteral("Stored k-equal"));
     EXPECT_EQ(storedName(deleted), QStringLiteral("Restored")) << "deleted rows are matched too";
-    EXPECT_EQ(customerCount(), 6);
+    EXPECT_EQ(customerCount(), 5);
 
     const CustomerModel inserted = CustomerUtils::getAsync({.idKey = "k-unknown"});
     EXPECT_EQ(inserted.LastName, QStringLiteral("Restored"));
     EXPECT_EQ(inserted.ModDate, march) << "an inserted customer keeps its dates";
     EXPECT_EQ(set.rows()[4].Id, inserted.Id);
-    EXPECT_EQ(CustomerUtils::getListAsync(true, QStringLiteral("[CUSTOMER].[IdKey]=''")).size(), 1)
-        << "an empty GUID matches no stored customer";
+    EXPECT_EQ(CustomerUtils::getListAsync(true, QStringLiteral("[CUSTOMER].[IdKey]=''")).size(), 0)
+        << "an element without a GUID is not restored";
+}
+
+// An element that no stored customer can match would be inserted again by every restore: it is
+// skipped, counted and reported, and the others are restored once however often the same
+// backup is restored.
+TEST_F(CustomerBackupTest, elementsWithoutAUsableKeyAreSkippedSoRestoresNeverDuplicate)
+{
+    const QDateTime when = at(2024, 3, 1, 12, 0);
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    list.push_back(element(QStringLiteral("k-one"), when, QStringLiteral("Un")));
+    const struct
+    {
+        const char *what;
+        nlohmann::ordered_json key; // null: the member left out
+    } unusable[] = {
+        {"an empty text", ""},     {"blanks", "   "},      {"the missing-value text", "null"},
+        {"a number", 12345},       {"a boolean", true},    {"null", nullptr},
+        {"an object", {{"a", 1}}}, {"no member", nullptr},
+    };
+    for (const auto &c : unusable) {
+        nlohmann::ordered_json bad =
+            element(QStringLiteral("x"), when, QString::fromLatin1(c.what));
+        if (std::string(c.what) == "no member")
+            bad.erase("IdKey");
+        else
+            bad["IdKey"] = c.key;
+        list.push_back(bad);
+    }
+    list.push_back(element(QStringLiteral("k-two"), when, QStringLiteral("Deux")));
+
+    for (int restore = 1; restore <= 3; ++restore) {
+        SCOPED_TRACE(restore);
+        CustomerDataSet set;
+        const sqlJsonImport result = set.fromJson(list);
+        EXPECT_TRUE(result.complete);
+        EXPECT_EQ(result.count, 2);
+        EXPECT_EQ(result.skipped, int(std::size(unusable)));
+        EXPECT_EQ(customerCount(), 2) << "one copy of each restorable row";
+    }
+    QStringList keys;
+    for (const CustomerModel &row : CustomerUtils::getListAsync(false, {}, {}, false))
+        keys.append(row.IdKey);
+    keys.sort();
+    EXPECT_EQ(keys, (QStringList{QStringLiteral("k-one"), QStringLiteral("k-two")}));
 }
 
 TEST_F(CustomerBackupTest, restoreTurnsGuidsBackIntoIds)

@@ -1,8 +1,11 @@
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/paymentrequest/UnusableAmountError.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailUtils.h"
 #include "common/core/sql/SqlError.h"
 #include "tests/paymentrequest/PaymentRequestFixture.h"
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -162,6 +165,89 @@ TEST_F(PaymentRequestLinesTest, failedRebuildLeavesTheStoredLinesAsTheyWere)
     QuarvoCompta::database.reset();
     EXPECT_THROW(PaymentRequestDetailUtils::rebuildFromInvoice(saved), SqlError);
     EXPECT_EQ(tableSnapshot("PAYMENT_REQUEST_DETAIL"), before);
+}
+
+// Far more lines than SQLite lets one condition per id hold: the stale lines go with one
+// bound list, and the whole rebuild is one transaction.
+TEST_F(PaymentRequestLinesTest, anInvoiceOfTwoThousandLinesIsRebuiltInOneTransaction)
+{
+    QList<qint64> kept;
+    QList<qint64> stale;
+    {
+        AccountingDbBuilder::Transaction transaction(accounting);
+        for (int i = 0; i < 1500; ++i)
+            kept.append(addLine(10 + i % 7, 1));
+        for (int i = 0; i < 1200; ++i)
+            stale.append(addLine(5, 2));
+        transaction.commit();
+    }
+    openAccounting();
+    ASSERT_EQ(PaymentRequestDetailUtils::rebuildFromInvoice(saved), 2700);
+    const QStringList before = storedLines();
+
+    // 1 200 lines gone, 500 new, and the kept ones changed.
+    QList<qint64> added;
+    {
+        AccountingDbBuilder::Transaction transaction(accounting);
+        accounting.execute("DELETE FROM BOOKDOCUMENTDETAIL WHERE Id >= ?", {stale.first()});
+        accounting.execute("UPDATE BOOKDOCUMENTDETAIL SET Quantity = 2");
+        for (int i = 0; i < 500; ++i)
+            added.append(addLine(20, 1));
+        transaction.commit();
+    }
+    int commits = 0;
+    sqlite3_commit_hook(
+        own->handle(),
+        [](void *count) {
+            ++*static_cast<int *>(count);
+            return 0;
+        },
+        &commits);
+    EXPECT_EQ(PaymentRequestDetailUtils::rebuildFromInvoice(saved), 2000);
+    sqlite3_commit_hook(own->handle(), nullptr, nullptr);
+    EXPECT_EQ(commits, 1);
+
+    const QStringList after = storedLines();
+    ASSERT_EQ(after.size(), 2000);
+    EXPECT_EQ(after.mid(0, 1500), before.mid(0, 1500)) << "the kept lines keep their rows";
+    EXPECT_EQ(after.last().section(u'/', 1), QString::number(added.last()));
+    PaymentRequestDetailDataSet lines(saved.Id);
+    lines.fill();
+    EXPECT_DOUBLE_EQ(lines.rows()[0].Quantity, 2);
+}
+
+// An amount read as infinity, or beyond what an invoice holds, refuses the rebuild before
+// anything is written: it never reaches PAYMENT_REQUEST_DETAIL.
+TEST_F(PaymentRequestLinesTest, anAmountARequestCannotCarryRefusesTheRebuild)
+{
+    const qint64 first = addLine(50, 2);
+    addLine(25, 1);
+    openAccounting();
+    PaymentRequestDetailUtils::rebuildFromInvoice(saved);
+    const QStringList before = tableSnapshot("PAYMENT_REQUEST_DETAIL");
+
+    const struct
+    {
+        const char *what;
+        const char *change;
+    } cases[] = {
+        {"a price of 1e309", "UPDATE BOOKDOCUMENTDETAIL SET Price = 1e309 WHERE Id = ?"},
+        {"a price of -1e309", "UPDATE BOOKDOCUMENTDETAIL SET Price = -1e309 WHERE Id = ?"},
+        {"a quantity of 1e309", "UPDATE BOOKDOCUMENTDETAIL SET Quantity = 1e309 WHERE Id = ?"},
+        {"1.7e308 twice",
+         "UPDATE BOOKDOCUMENTDETAIL SET Price = 1.7e308, Quantity = 2 WHERE Id = ?"},
+        {"beyond the bound", "UPDATE BOOKDOCUMENTDETAIL SET Price = 1e12 WHERE Id = ?"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        accounting.execute("UPDATE BOOKDOCUMENTDETAIL SET Price = 50, Quantity = 2 WHERE Id = ?",
+                           {first});
+        accounting.execute(c.change, {first});
+        addLine(10, 1); // an insert would be due too
+        EXPECT_THROW(PaymentRequestDetailUtils::rebuildFromInvoice(saved), UnusableAmountError);
+        EXPECT_EQ(tableSnapshot("PAYMENT_REQUEST_DETAIL"), before);
+        EXPECT_FALSE(own->inTransaction());
+    }
 }
 
 TEST_F(PaymentRequestLinesTest, rowOfIdInvoiceDetailFindsOrAdds)

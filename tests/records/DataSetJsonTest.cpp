@@ -17,6 +17,12 @@ public:
         row.Id = 100 + restored.size();
         restored.append(row);
     }
+    // Elements titled "skip" cannot be restored.
+    QString notRestorable(const nlohmann::ordered_json &element) const override
+    {
+        return element.value("Title", "") == "skip" ? QStringLiteral("skipped on purpose")
+                                                    : QString();
+    }
     QList<TestItemModel> restored;
 };
 
@@ -143,6 +149,34 @@ TEST_F(DataSetJsonTest, importStopsAtTheFirstBadElementAndSaysSo)
         EXPECT_EQ(result.complete, c.complete) << c.json;
         EXPECT_EQ(restore.length(), c.count) << c.json;
     }
+
+    // A member nested without end (kept as text, which dump() writes recursively) stops the
+    // import like any bad element, without exhausting the stack.
+    nlohmann::ordered_json deep = 1;
+    for (int i = 0; i < 100000; ++i)
+        deep = nlohmann::ordered_json::array({std::move(deep)});
+    nlohmann::ordered_json list = nlohmann::ordered_json::parse(R"([{"Title":"a"}])");
+    list.push_back({{"Title", "b"}, {"Tags", std::move(deep)}});
+    RestoringDataSet restore;
+    const sqlJsonImport result = restore.fromJson(list);
+    EXPECT_EQ(result.count, 1);
+    EXPECT_FALSE(result.complete);
+}
+
+TEST_F(DataSetJsonTest, elementsTheFamilyCannotRestoreAreSkippedAndCounted)
+{
+    RestoringDataSet restore;
+    QList<int> counts;
+    restore.onProgress = [&](int count) { counts.append(count); };
+    const sqlJsonImport result = restore.fromJson(nlohmann::ordered_json::parse(
+        R"([{"Title":"a"}, {"Title":"skip"}, {"Title":"b"}, {"Title":"skip"}])"));
+    EXPECT_TRUE(result.complete);
+    EXPECT_EQ(result.count, 2);
+    EXPECT_EQ(result.skipped, 2);
+    EXPECT_EQ(counts, (QList<int>{1, 2, 3, 4})) << "every element read is told";
+    ASSERT_EQ(restore.restored.size(), 2);
+    EXPECT_EQ(restore.restored[1].Title, QStringLiteral("b"));
+    EXPECT_EQ(restore.length(), 2);
 }
 
 } // namespace

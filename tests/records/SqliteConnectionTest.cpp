@@ -11,6 +11,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
 namespace {
 
 class SqliteConnectionTest : public ::testing::Test
@@ -250,6 +255,85 @@ TEST_F(SqliteConnectionTest, statementRunsAgainAfterReset)
     ASSERT_TRUE(select.step());
     EXPECT_EQ(select.value(0), qint64(6));
     EXPECT_FALSE(select.step());
+}
+
+// A select that never produces its first row (its aggregate waits for a sequence without end),
+// and one that streams rows without end.
+const QString neverEnds = QStringLiteral(
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT MAX(i) FROM n");
+const QString streamsForever = QStringLiteral(
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT i FROM n");
+
+// The statement deadline ends a statement that SQLite works on for too long, whether it never
+// gives a row or streams rows without end; the connection goes on working.
+TEST_F(SqliteConnectionTest, aStatementPastItsDeadlineIsInterruptedAndTheNextOneRuns)
+{
+    db->setStatementDeadline(std::chrono::milliseconds(150));
+    db->execute(QStringLiteral("INSERT INTO t (v) VALUES (7)"));
+    const struct
+    {
+        const char *what;
+        std::function<void()> run;
+    } cases[] = {
+        {"no first row", [&] { db->query(neverEnds); }},
+        {"rows without end", [&] { db->query(streamsForever, {}, [](const RowMap &) {}); }},
+        {"in a script", [&] { db->executeScript(neverEnds + u';'); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.run();
+            ADD_FAILURE() << "not interrupted";
+        } catch (const SqlError &error) {
+            EXPECT_EQ(error.primaryCode(), SQLITE_INTERRUPT);
+            EXPECT_TRUE(error.message().contains(QStringLiteral("deadline of 150 ms")))
+                << error.message().toStdString();
+        }
+        EXPECT_EQ(db->query(QStringLiteral("SELECT v FROM t")).first().value(u"v"), qint64(7));
+    }
+}
+
+// Only SQLite's own work counts: a statement read slowly, row by row, is not interrupted
+// while the reader takes its time between rows.
+TEST_F(SqliteConnectionTest, theDeadlineCountsSqliteWorkNotTheTimeBetweenRows)
+{
+    db->setStatementDeadline(std::chrono::milliseconds(100));
+    SqliteStatement rows(*db, QStringLiteral("SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3"));
+    int read = 0;
+    while (rows.step()) {
+        ++read;
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    EXPECT_EQ(read, 3);
+
+    db->setStatementDeadline(std::chrono::milliseconds(0));
+    EXPECT_EQ(db->statementDeadline().count(), 0);
+    EXPECT_EQ(db->query(QStringLiteral("SELECT COUNT(*) AS n FROM t")).first().value(u"n"),
+              qint64(0));
+}
+
+// Another thread can end the statement the connection is working on (a read that is no longer
+// wanted); the statement ends as by its deadline.
+TEST_F(SqliteConnectionTest, anotherThreadCanInterruptTheRunningStatement)
+{
+    std::atomic<bool> done = false;
+    std::thread canceller([&] {
+        // sqlite3_interrupt does nothing while no statement runs: ask until one stopped.
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            db->interrupt();
+        }
+    });
+    try {
+        db->query(neverEnds);
+        ADD_FAILURE() << "not interrupted";
+    } catch (const SqlError &error) {
+        EXPECT_EQ(error.primaryCode(), SQLITE_INTERRUPT);
+        EXPECT_FALSE(error.message().contains(QStringLiteral("deadline")));
+    }
+    done = true;
+    canceller.join();
+    EXPECT_EQ(db->query(QStringLiteral("SELECT 2 AS n")).first().value(u"n"), qint64(2));
 }
 
 } // namespace

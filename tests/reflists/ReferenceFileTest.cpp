@@ -152,6 +152,34 @@ TEST_F(SmallFiles, AssetThatIsMissingFailsAndAnEmptyOneSucceeds)
     EXPECT_EQ(objects, 0);
 }
 
+// A list file nested without end is refused before anything is handed over (the one-pass
+// reader would cope, but no reader of JSON files walks text deeper than the limit).
+TEST_F(SmallFiles, AFileNestedTooDeepIsRefusedWholeWithoutCrashing)
+{
+    const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']');
+    const struct
+    {
+        const char *what;
+        QByteArray text;
+    } cases[] = {
+        {"inside an element", R"([{"code":"A"},{"x":)" + deep + "}]"},
+        {"as the whole file", deep},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        int objects = 0;
+        QString error;
+        EXPECT_FALSE(ReferenceFile::loadPlainFile(
+            write("deep.json", c.text), "Test.load", [&](const JsonObjectView &) { ++objects; },
+            &error));
+        EXPECT_EQ(objects, 0);
+        EXPECT_TRUE(error.contains(QStringLiteral("nested deeper than 64"))) << error.toStdString();
+
+        KeyValueList list;
+        EXPECT_FALSE(KeyValueAsset::load(list, write("deep.json", c.text), "Test.load"));
+    }
+}
+
 TEST_F(SmallFiles, KeyValueAssetKeepsTheEmptyCoupleOnFailure)
 {
     KeyValueList list;

@@ -6,6 +6,8 @@
 #include "app/data/settings/SettingData.h"
 #include "tests/search/SearchFixture.h"
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -194,4 +196,38 @@ TEST_F(PaymentRequestMessageTest, anEmptyProviderIdentifierIsSentEmptyAndBlocksS
 
     EXPECT_FALSE(PaymentRequest::checkComplement2());
     EXPECT_TRUE(model.toAPIJsonString().contains(R"("complement1":"","complement2":""})"));
+}
+
+// A message never carries an amount that is not finite or beyond what an invoice holds, be it
+// the request's own or one of its stored lines.
+TEST_F(PaymentRequestMessageTest, amountsARequestCannotCarryGiveNoMessage)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char *what;
+        double ttc;
+        double ht;
+        double advance;
+        Line line;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"within the bound", 999999999.99, 833333333.33, 0, {1, 10, 10, 8, 2}, true},
+        {"a total of 1e309", infinity, 8, 0, {1, 10, 10, 8, 2}, false},
+        {"a total without VAT of -1e309", 10, -infinity, 0, {1, 10, 10, 8, 2}, false},
+        {"not a number", std::nan(""), 8, 0, {1, 10, 10, 8, 2}, false},
+        {"an advance beyond the bound", 10, 8, 1.7e308, {1, 10, 10, 8, 2}, false},
+        {"a line total of 1e309", 10, 8, 0, {1, 10, infinity, 8, 2}, false},
+        {"a line quantity beyond the bound", 10, 8, 0, {1e10, 10, 10, 8, 2}, false},
+        {"a line unit price of -1e309", 10, 8, 0, {1, -infinity, 10, 8, 2}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        PaymentRequestModel model = request(10, 8, 0, {c.line});
+        model.InvoiceAmountTTC = c.ttc;
+        model.InvoiceAmountHT = c.ht;
+        model.AdvanceAmount = c.advance;
+        EXPECT_EQ(!model.toAPIJsonString().isEmpty(), c.sent);
+    }
 }

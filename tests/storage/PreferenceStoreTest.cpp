@@ -62,6 +62,50 @@ TEST_F(StorageTest, AnUnreadableFileIsSetAsideAndTheStoreStartsEmpty)
     }
 }
 
+// A preference file nested far deeper than any real one is set aside like broken text, before
+// the parser or any walk of its value could exhaust the stack; one within the limit is read.
+TEST_F(StorageTest, ADeeplyNestedFileIsSetAsideWithoutCrashing)
+{
+    const auto nested = [](int levels, const char *open, const char *close) {
+        QByteArray text("{\"a\":\"kept\",\"deep\":");
+        text.reserve(text.size() + levels * 6 + 2);
+        for (int i = 0; i < levels; ++i)
+            text += open;
+        text += "1";
+        for (int i = 0; i < levels; ++i)
+            text += close;
+        return text + "}";
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray content;
+        bool read;
+    } cases[] = {
+        {"100 000 arrays", nested(100000, "[", "]"), false},
+        {"100 000 objects", nested(100000, "{\"k\":", "}"), false},
+        {"55 000 objects", nested(55000, "{\"k\":", "}"), false},
+        {"within the limit", nested(63, "[", "]"), true},
+    };
+    ASSERT_TRUE(QDir().mkpath(supportFolder()));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString &name : QDir(supportFolder()).entryList(QDir::Files))
+            QFile::remove(QDir(supportFolder()).filePath(name));
+        writeBytes(preferenceFile(), c.content);
+
+        PreferenceStore store(preferenceFile());
+        EXPECT_EQ(store.openedCleanly(), c.read);
+        EXPECT_EQ(store.getString(QStringLiteral("a")),
+                  c.read ? std::optional<QString>(QStringLiteral("kept")) : std::nullopt);
+        if (c.read)
+            continue;
+        EXPECT_TRUE(store.setAsidePath().startsWith(preferenceFile() + ".corrupt-"));
+        EXPECT_EQ(readBytes(store.setAsidePath()), c.content) << "kept for the user";
+        EXPECT_TRUE(store.setString(QStringLiteral("a"), QStringLiteral("fresh")));
+    }
+}
+
 TEST_F(StorageTest, CheckFileReportsAndSetsAsideABadSharedFile)
 {
     EXPECT_TRUE(SharedPreferencesUtils::checkFile()); // no file yet: nothing to set aside

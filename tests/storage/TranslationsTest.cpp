@@ -1,6 +1,8 @@
 #include "common/core/i18n/GlobalTranslations.h"
 #include "tests/storage/StorageFixture.h"
 
+#include <string>
+
 TEST(Translations, LanguageFollowsThePlatformLocaleWhenSupported)
 {
     struct Case
@@ -215,6 +217,14 @@ TEST_F(TranslationFileTest, AMalformedOrMissingFileKeepsAnsweringDefaults)
     for (const char *json : malformed) {
         GlobalTranslations translations;
         EXPECT_FALSE(translations.loadFile(writeLanguageFile(json))) << json;
+        EXPECT_FALSE(translations.isLoaded());
+    }
+    {
+        // Nested without end: refused before it is parsed.
+        std::string deep = "{\"cancel\": ";
+        deep += std::string(100000, '[') + std::string(100000, ']') + "}";
+        GlobalTranslations translations;
+        EXPECT_FALSE(translations.loadFile(writeLanguageFile(deep.c_str())));
         EXPECT_FALSE(translations.isLoaded());
     }
 

@@ -1,5 +1,7 @@
 #include "app/data/api/ApiJson.h"
 
+#include "common/core/json/JsonDepth.h"
+
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -50,13 +52,7 @@ QVariant toVariant(const ApiJson::Json &json, int depth = 0)
 
 std::optional<ApiJson::Json> ApiJson::parse(const QString &text, QString *error)
 {
-    try {
-        return Json::parse(text.toStdString());
-    } catch (const Json::exception &exception) {
-        if (error)
-            *error = QString::fromUtf8(exception.what());
-        return std::nullopt;
-    }
+    return JsonDepth::parse<Json>(text.toUtf8(), error);
 }
 
 QVariant ApiJson::value(const Json &object, const char *key)

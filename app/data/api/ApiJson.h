@@ -13,8 +13,8 @@ namespace ApiJson {
 
 using Json = nlohmann::ordered_json;
 
-// The decoded text, or nullopt with the parser's message in `error` (the message may quote
-// a few characters of the text).
+// The decoded text, or nullopt with the reason in `error`: nested deeper than
+// JsonDepth::limit, or the parser's message (which may quote a few characters of the text).
 std::optional<Json> parse(const QString &text, QString *error);
 
 // The value under `key` of an object as a QVariant (texts, numbers, booleans, lists and

@@ -58,6 +58,17 @@ RowMap CustomerDataSet::toJsonRow(const CustomerModel &row, const std::vector<sq
                                  guidOf(userfileKeys, row.IdFile));
 }
 
+QString CustomerDataSet::notRestorable(const nlohmann::ordered_json &element) const
+{
+    const auto key = element.find("IdKey");
+    if (key == element.end() || !key->is_string())
+        return QStringLiteral("its IdKey is not a text");
+    const QString text = QString::fromStdString(key->get<std::string>()).trimmed();
+    if (text.isEmpty() || text == u"null")
+        return QStringLiteral("it has no IdKey");
+    return {};
+}
+
 void CustomerDataSet::synchronization(CustomerModel &row)
 {
     if (row.isEmpty())

@@ -37,6 +37,9 @@ public:
     std::vector<sqlJsonLink> jsonLinks() const override;
     RowMap toJsonRow(const CustomerModel &row, const std::vector<sqlJsonLink> &links) override;
 
+    // A backup element whose IdKey is not a text, is blank or is the text "null" (the backup's
+    // missing value): it could match no stored customer, so every restore would insert it again.
+    QString notRestorable(const nlohmann::ordered_json &element) const override;
     // Restores one customer from a backup: an empty model is ignored; no stored customer with
     // its IdKey (deleted ones included; an empty IdKey matches none): inserted as restored
     // (the model takes the new Id); a stored one with an earlier ModDate: replaced, ModDate

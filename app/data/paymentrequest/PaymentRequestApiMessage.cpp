@@ -3,6 +3,7 @@
 
 #include "app/data/paymentrequest/PaymentRequestHelper.h"
 #include "app/data/paymentrequest/PaymentRequestModel.h"
+#include "app/data/paymentrequest/UnusableAmountError.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
 #include "app/data/search/PaymentRequest.h"
 #include "app/data/search/SearchQuery.h"
@@ -27,6 +28,27 @@ std::string utf8(const QString &text)
 std::string amountText(double value)
 {
     return utf8(Numeric::formatToString(QStringLiteral("."), value));
+}
+
+// A message never carries an amount that is not finite or beyond what an invoice holds.
+void checkAmount(double value, const char *field, qint64 rowId)
+{
+    if (!Numeric::isUsableAmount(value))
+        throw UnusableAmountError(QString::fromLatin1(field), rowId);
+}
+
+void checkAmounts(const PaymentRequestModel &model, const RowList<PaymentRequestDetailModel> &lines)
+{
+    checkAmount(model.InvoiceAmountHT, "InvoiceAmountHT", model.Id);
+    checkAmount(model.InvoiceAmountTTC, "InvoiceAmountTTC", model.Id);
+    checkAmount(model.AdvanceAmount, "AdvanceAmount", model.Id);
+    for (const PaymentRequestDetailModel &line : lines) {
+        checkAmount(line.Quantity, "Quantity", line.Id);
+        checkAmount(line.UnitTTC, "UnitTTC", line.Id);
+        checkAmount(line.TotalTTC, "TotalTTC", line.Id);
+        checkAmount(line.TotalHT, "TotalHT", line.Id);
+        checkAmount(line.TotalTVA, "TotalTVA", line.Id);
+    }
 }
 
 // A message never carries a made-up date: an unset one stops the building.
@@ -119,6 +141,7 @@ QString PaymentRequestHelper::toAPIJsonString(const PaymentRequestModel &model)
             throw std::runtime_error("the request is not stored");
         PaymentRequestDetailDataSet lines(model.Id);
         lines.fill();
+        checkAmounts(model, lines.rows());
         Json message = Json::array();
         message.push_back(requestObject(model, services(model, lines.rows())));
         return QString::fromStdString(message.dump());

@@ -35,5 +35,8 @@ public:
     // The compact JSON of toMap; "" for an empty record or when encoding fails.
     static QString toJsonString(const PaymentRequestModel &model,
                                 const PaymentRequestJsonOptions &options = {});
-    static QString toAPIJsonString(const PaymentRequestModel &model); // URSSAF message, or ""
+    // The URSSAF message of a stored request; "" with a diagnostic line when it cannot be made
+    // (request not stored, an unset date, an amount that is not finite or beyond
+    // Numeric::maxAmount).
+    static QString toAPIJsonString(const PaymentRequestModel &model);
 };

@@ -2,12 +2,39 @@
 
 #include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestModel.h"
+#include "app/data/paymentrequest/UnusableAmountError.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailSql.h"
+#include "common/core/sql/SqlText.h"
 #include "common/core/sql/SqliteTransaction.h"
 #include "common/core/sql/sqlite.h"
+#include "common/core/values/Numeric.h"
 
 #include <QHash>
+
+namespace {
+
+using InvoiceLine = QuarvoComptaAccountingDocumentDetailModel;
+
+// Throws UnusableAmountError for the first amount of `line` that a request cannot carry.
+void checkAmounts(const InvoiceLine &line)
+{
+    const struct
+    {
+        const char *name;
+        double value;
+    } amounts[] = {{"Quantity", line.Quantity},
+                   {"UnitTTC", line.UnitTTC},
+                   {"TotalTTC", line.TotalTTC},
+                   {"TotalHT", line.TotalHT},
+                   {"TotalTVA", line.TotalTVA}};
+    for (const auto &amount : amounts) {
+        if (!Numeric::isUsableAmount(amount.value))
+            throw UnusableAmountError(QString::fromLatin1(amount.name), line.Id);
+    }
+}
+
+} // namespace
 
 int PaymentRequestDetailUtils::sqlDelete(const QString &condition, const QVariantList &arguments)
 {
@@ -41,13 +68,15 @@ int PaymentRequestDetailUtils::rebuildFromInvoice(const PaymentRequestModel &req
 
     QuarvoComptaAccountingDocumentDetailDataSet invoiceLines(request.IdInvoice);
     invoiceLines.fill();
+    // Checked before anything changes: an unusable amount refuses the whole rebuild.
+    for (const InvoiceLine &invoiceLine : invoiceLines.rows())
+        checkAmounts(invoiceLine);
     PaymentRequestDetailDataSet lines(request.Id);
     lines.fill();
 
-    // The stale-line condition: every value bound.
-    QString staleCondition = QStringLiteral("[IdRequest]=?");
-    QVariantList staleArguments{request.Id};
-    for (const QuarvoComptaAccountingDocumentDetailModel &invoiceLine : invoiceLines.rows()) {
+    QList<qint64> invoiceLineIds;
+    invoiceLineIds.reserve(invoiceLines.rows().size());
+    for (const InvoiceLine &invoiceLine : invoiceLines.rows()) {
         PaymentRequestDetailModel &line = lines.rowOfIdInvoiceDetail(invoiceLine.Id);
         line.IdRequest = request.Id;
         line.IdInvoiceDetail = invoiceLine.Id;
@@ -61,13 +90,15 @@ int PaymentRequestDetailUtils::rebuildFromInvoice(const PaymentRequestModel &req
         line.TotalHT = invoiceLine.TotalHT;
         line.TotalTVA = invoiceLine.TotalTVA;
         line.Unit = QStringLiteral("HEURE");
-        staleCondition += QStringLiteral(" AND [IdInvoiceDetail]!=?");
-        staleArguments.append(invoiceLine.Id);
+        invoiceLineIds.append(invoiceLine.Id);
     }
 
     SqliteTransaction transaction(sqlite::connection());
     lines.post();
-    sqlDelete(staleCondition, staleArguments);
+    // The stale lines: those of no current invoice line, the ids bound as one value.
+    sqlDelete(QStringLiteral("[IdRequest]=? AND ") +
+                  SqlText::notInIdList(QStringLiteral("[IdInvoiceDetail]")),
+              {request.Id, SqlText::idList(invoiceLineIds)});
     transaction.commit();
     return invoiceLines.length();
 }

@@ -26,6 +26,8 @@ public:
     // invoice line's quantity and amounts, unit "HEURE"; lines of invoice lines that are gone
     // are deleted. All of it in one transaction: on any failure the stored lines stay as they
     // were. Returns the number of lines of the request. Nothing is done (0) for a request
-    // without Id or invoice. Throws SqlError (also when no accounting file is open).
+    // without Id or invoice. Throws SqlError (also when no accounting file is open), and
+    // UnusableAmountError, before anything is written, when an amount of an invoice line is
+    // not one a request can carry (Numeric::isUsableAmount).
     static int rebuildFromInvoice(const PaymentRequestModel &request);
 };

@@ -1,5 +1,7 @@
 #include "common/core/i18n/GlobalTranslations.h"
 
+#include "common/core/json/JsonDepth.h"
+
 #include <QDebug>
 #include <QFile>
 #include <QLocale>
@@ -107,13 +109,14 @@ bool GlobalTranslations::loadFile(const QString &path)
         return false;
     }
     const QByteArray bytes = file.readAll();
-    nlohmann::json table = nlohmann::json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
-    if (table.is_discarded() || !table.is_object()) {
+    QString error;
+    std::optional<nlohmann::json> table = JsonDepth::parse<nlohmann::json>(bytes, &error);
+    if (!table || !table->is_object()) {
         qWarning().noquote() << "ERROR: GlobalTranslations.loadCommonFile =>" << path
-                             << "is not a JSON object";
+                             << "is not a JSON object" << error;
         return false;
     }
-    _table = std::move(table);
+    _table = std::move(*table);
     _cache.clear();
     _loadAttempted = true;
     return true;

@@ -1,5 +1,7 @@
 #include "common/core/lists/JsonObjectArray.h"
 
+#include "common/core/json/JsonDepth.h"
+
 #include <nlohmann/json.hpp>
 
 #include <limits>
@@ -216,6 +218,10 @@ QString JsonTextPool::text(const JsonObjectView &object, const char *key)
 bool JsonObjectArray::forEachObject(const QByteArray &utf8, const ObjectHandler &onObject,
                                     QString *error, const CountHandler &onCount)
 {
+    if (!JsonDepth::within(utf8)) {
+        setError(error, QStringLiteral("nested deeper than %1 levels").arg(JsonDepth::limit));
+        return false;
+    }
     if (onCount)
         onCount(utf8.count('{'));
     ElementReader reader(onObject);

@@ -68,7 +68,8 @@ public:
     // `onObject` as soon as it has been read. Answers false, with the reason in `error` when
     // given, when the top level is not an array (nothing is handed over), when an element is
     // not an object or when the text stops being JSON (the elements complete before that
-    // point have been handed over).
+    // point have been handed over). Text nested deeper than JsonDepth::limit is refused
+    // before any element is handed over.
     [[nodiscard]] static bool forEachObject(const QByteArray &utf8, const ObjectHandler &onObject,
                                             QString *error = nullptr,
                                             const CountHandler &onCount = {});

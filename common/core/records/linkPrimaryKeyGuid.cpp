@@ -33,13 +33,17 @@ void linkPrimaryKeyGuidList::setItems(QList<linkPrimaryKeyGuid> items)
 
 void linkPrimaryKeyGuidList::load(const QString &table, SqliteConnection *sqlitedatabase)
 {
-    const QList<RowMap> rows =
-        sqlite::connection(sqlitedatabase).query(QStringLiteral("SELECT Id, Idkey FROM ") + table);
+    const QList<RowMap> rows = sqlite::connection(sqlitedatabase).query(loadStatement(table));
     QList<linkPrimaryKeyGuid> items;
     items.reserve(rows.size());
     for (const RowMap &row : rows)
         items.append(linkPrimaryKeyGuid::fromMap(row));
     setItems(std::move(items));
+}
+
+QString linkPrimaryKeyGuidList::loadStatement(const QString &table)
+{
+    return QStringLiteral("SELECT Id, Idkey FROM ") + table;
 }
 
 QString linkPrimaryKeyGuidList::getGuidFromId(qint64 id) const

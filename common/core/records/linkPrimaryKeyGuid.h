@@ -31,9 +31,11 @@ public:
     const QList<linkPrimaryKeyGuid> &items() const { return _items; }
     void setItems(QList<linkPrimaryKeyGuid> items);
 
-    // Replaces the pairs with those of `table` ("SELECT Id, Idkey FROM <table>") on the given
-    // connection, else the main database. Throws SqlError.
+    // Replaces the pairs with those of `table` (loadStatement) on the given connection, else
+    // the main database. Throws SqlError.
     void load(const QString &table, SqliteConnection *sqlitedatabase = nullptr);
+    // "SELECT Id, Idkey FROM <table>"
+    static QString loadStatement(const QString &table);
 
     // "" when `id` is -1 or no pair has that id.
     QString getGuidFromId(qint64 id) const;

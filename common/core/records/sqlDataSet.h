@@ -63,6 +63,14 @@ public:
     virtual std::vector<sqlJsonLink> jsonLinks() const { return {}; }
     virtual bool isBlank(const Model &row) const;
     virtual void synchronization(Model &row) { Q_UNUSED(row); }
+    // Why a backup element (a JSON object, as read from the backup) cannot be restored: the
+    // import leaves it out, counts it as skipped and writes a diagnostic line. "" (the
+    // default) when it can.
+    virtual QString notRestorable(const nlohmann::ordered_json &element) const
+    {
+        Q_UNUSED(element);
+        return {};
+    }
     // The object that toJson writes for one row: by default toMap(row) with the `links`
     // columns as GUIDs. A family whose backup form differs from its stored form (other
     // columns replaced by GUIDs, text forms of missing values) overrides it.
@@ -137,8 +145,10 @@ public:
     // onProgress told the rows done after each row, blank ones included.
     sqlJsonExport toJson();
     // Empties the rows, then for each object of the array: GUIDs of the links back to local
-    // ids (-1 when unknown), fromMap, synchronization, append, onProgress. Stops at the first
-    // element that fails (not an object, a throwing hook). A null `list` reads nothing.
+    // ids (-1 when unknown), fromMap, synchronization, append, onProgress (told the elements
+    // done). An element that notRestorable refuses is skipped (counted in `skipped`, not in
+    // `count`). Stops at the first element that fails (not an object, nested deeper than
+    // JsonDepth::limit, a throwing hook). A null `list` reads nothing.
     sqlJsonImport fromJson(const nlohmann::ordered_json &list);
 
 private:

@@ -152,6 +152,15 @@ void sqlDataSetBase::reportProgress(int count) const
         onProgress(count);
 }
 
+void sqlDataSetBase::warnSkipped(int element, const QString &reason) const
+{
+    qWarning().noquote() << QStringLiteral(
+                                "sqlDataSet.fromJson() => %1 element %2 not restored: %3")
+                                .arg(dataSetName)
+                                .arg(element)
+                                .arg(reason);
+}
+
 void sqlDataSetBase::warn(const char *operation, const std::exception &error)
 {
     qWarning().noquote()

@@ -39,10 +39,12 @@ struct sqlJsonExport
     bool complete = true;
 };
 
-// Result of a JSON import: the rows read, and whether every element was read.
+// Result of a JSON import: the rows restored, the elements left out because their family
+// cannot restore them (see sqlDataSet::notRestorable), and whether every element was read.
 struct sqlJsonImport
 {
     int count = 0;
+    int skipped = 0;
     bool complete = true;
 };
 
@@ -77,6 +79,9 @@ public:
     // value is in `filterArguments`, in order.
     QString filter;
     QVariantList filterArguments;
+    // The values of every "?" of getCommand's text, in order: `filterArguments` by default. A
+    // family whose getCommand adds placeholders of its own puts their values in place here.
+    virtual QVariantList commandArguments() const { return filterArguments; }
     bool defaultFilters;
     bool tableOnly;
     bool orderBy;
@@ -108,4 +113,6 @@ protected:
     static QString jsonMember(const QString &name, const QStringList &rows);
     void reportProgress(int count) const;
     static void warn(const char *operation, const std::exception &error);
+    // The diagnostic line of a backup element left out of a restore.
+    void warnSkipped(int element, const QString &reason) const;
 };

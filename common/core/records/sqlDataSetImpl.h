@@ -72,7 +72,7 @@ template <class Model> void sqlDataSet<Model>::setRows(RowList<Model> rows)
 template <class Model> int sqlDataSet<Model>::fill(const sqlFillOptions &options)
 {
     const QString sql = getCommand(defaultFilters, fillCondition(options.id), orderBy, tableOnly);
-    _rows = std::make_shared<RowList<Model>>(_getListAsync(sql, filterArguments));
+    _rows = std::make_shared<RowList<Model>>(_getListAsync(sql, commandArguments()));
     if (useFilterEngine)
         _unfilteredRows = _rows;
     if (options.createKeyGuidList)
@@ -264,11 +264,18 @@ template <class Model> sqlJsonImport sqlDataSet<Model>::fromJson(const nlohmann:
         const std::vector<sqlJsonLink> links = jsonLinks();
         for (const nlohmann::ordered_json &object : list) {
             RowMap map = RowMap::fromJson(object);
-            guidsToIds(map, links);
-            Model row = fromMap(map);
-            synchronization(row);
-            _rows->append(std::move(row));
-            reportProgress(++result.count);
+            const QString refused = notRestorable(object);
+            if (!refused.isEmpty()) {
+                warnSkipped(result.count + result.skipped, refused);
+                ++result.skipped;
+            } else {
+                guidsToIds(map, links);
+                Model row = fromMap(map);
+                synchronization(row);
+                _rows->append(std::move(row));
+                ++result.count;
+            }
+            reportProgress(result.count + result.skipped);
         }
     } catch (const std::exception &error) {
         warn("fromJson", error);

@@ -1,5 +1,6 @@
 #include "common/core/sql/RowMap.h"
 
+#include "common/core/json/JsonDepth.h"
 #include "common/core/sql/sqlite.h"
 
 #include <QDateTime>
@@ -143,6 +144,9 @@ RowMap RowMap::fromJson(const nlohmann::ordered_json &object)
     names.reserve(qsizetype(object.size()));
     values.reserve(qsizetype(object.size()));
     for (const auto &[key, value] : object.items()) {
+        // Nested values are kept as their text, which dump() writes recursively.
+        if (value.is_structured() && !JsonDepth::valueWithin(value, JsonDepth::limit - 1))
+            throw std::invalid_argument("RowMap::fromJson: a value nested too deep");
         names.append(QString::fromStdString(key));
         values.append(variantOf(value));
     }

@@ -81,7 +81,8 @@ public:
     // blobs as Base64 text; dates in the stored text form.
     nlohmann::ordered_json toJson() const;
     // The members of a JSON object in order; nested arrays and objects are kept as their
-    // compact JSON text. Throws std::invalid_argument when `object` is not an object.
+    // compact JSON text. Throws std::invalid_argument when `object` is not an object or is
+    // nested deeper than JsonDepth::limit.
     static RowMap fromJson(const nlohmann::ordered_json &object);
 
     bool operator==(const RowMap &other) const;

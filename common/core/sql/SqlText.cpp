@@ -52,6 +52,31 @@ QString updateStatement(const QString &table, const QStringList &columns, const 
            QStringLiteral(" WHERE ") + condition;
 }
 
+QString inIdList(const QString &column, bool in)
+{
+    return column + (in ? QStringLiteral(" IN ") : QStringLiteral(" NOT IN ")) +
+           QStringLiteral("(SELECT value FROM json_each(?))");
+}
+
+QString notInIdList(const QString &column)
+{
+    return inIdList(column, false);
+}
+
+QString idList(const QList<qint64> &ids)
+{
+    QString text;
+    text.reserve(ids.size() * 8 + 2);
+    text += u'[';
+    for (qsizetype index = 0; index < ids.size(); ++index) {
+        if (index > 0)
+            text += u',';
+        text += QString::number(ids.at(index));
+    }
+    text += u']';
+    return text;
+}
+
 QString valueText(const QVariant &value)
 {
     switch (value.typeId()) {

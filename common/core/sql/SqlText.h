@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -24,6 +25,13 @@ QString insertStatement(const QString &table, const QStringList &columns,
 // "UPDATE [table] SET [a] = ?, [b] = ? WHERE " and `condition`.
 QString updateStatement(const QString &table, const QStringList &columns, const QString &condition,
                         Conflict conflict = Conflict::abort);
+
+// A list of ids of any length as one bound value: "<column> NOT IN (SELECT value FROM
+// json_each(?))" (or IN) takes idList(ids), the JSON array text "[3,5,8]", as its one value.
+// SQLite limits the size of an expression, so a condition per id fails past about a thousand.
+QString inIdList(const QString &column, bool in = true);
+QString notInIdList(const QString &column);
+QString idList(const QList<qint64> &ids);
 
 // The text form of a value read from SQLite or a row map: "null" for none, "true"/"false",
 // integers in decimal, reals as doubleText, texts as they are, blobs as "[1, 2, 3]".

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 SqliteConnection::SqliteConnection(const QString &path, const SqliteOpenOptions &options)
     : _path(path)
 {
@@ -22,6 +24,7 @@ SqliteConnection::SqliteConnection(const QString &path, const SqliteOpenOptions 
     }
     sqlite3_extended_result_codes(_db, 1);
     sqlite3_busy_timeout(_db, options.busyTimeoutMs);
+    setStatementDeadline(options.statementDeadline);
 }
 
 SqliteConnection::~SqliteConnection()
@@ -51,6 +54,70 @@ bool SqliteConnection::inTransaction() const
     return sqlite3_get_autocommit(_db) == 0;
 }
 
+namespace {
+
+// Virtual-machine instructions between two deadline checks: a check costs one clock read, a
+// few thousand instructions some microseconds.
+constexpr int progressPeriod = 4000;
+
+std::int64_t steadyNow()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+void SqliteConnection::setStatementDeadline(std::chrono::milliseconds deadline)
+{
+    _statementDeadline = deadline.count() > 0 ? deadline : std::chrono::milliseconds(0);
+    // Without a deadline SQLite runs without the handler, at no cost.
+    if (_statementDeadline.count() > 0)
+        sqlite3_progress_handler(_db, progressPeriod, &SqliteConnection::onProgress, this);
+    else
+        sqlite3_progress_handler(_db, 0, nullptr, nullptr);
+}
+
+void SqliteConnection::interrupt()
+{
+    sqlite3_interrupt(_db);
+}
+
+int SqliteConnection::onProgress(void *connection)
+{
+    auto *self = static_cast<SqliteConnection *>(connection);
+    const std::int64_t deadline = self->_workDeadline.load(std::memory_order_relaxed);
+    if (deadline == 0 || steadyNow() < deadline)
+        return 0;
+    self->_deadlinePassed = true;
+    return 1;
+}
+
+SqliteConnection::Work::Work(SqliteConnection &connection, std::chrono::nanoseconds &spent)
+    : _connection(connection)
+    , _spent(spent)
+    , _timed(connection._statementDeadline.count() > 0)
+{
+    _connection._deadlinePassed = false;
+    // Without a deadline nothing is measured: no clock read per row.
+    if (!_timed)
+        return;
+    _start = std::chrono::steady_clock::now();
+    const std::chrono::nanoseconds left = _connection._statementDeadline - _spent;
+    // A run already past its deadline is stopped at the first check.
+    _connection._workDeadline.store(steadyNow() + std::max<std::int64_t>(left.count(), 1),
+                                    std::memory_order_relaxed);
+}
+
+SqliteConnection::Work::~Work()
+{
+    if (!_timed)
+        return;
+    _connection._workDeadline.store(0, std::memory_order_relaxed);
+    _spent += std::chrono::steady_clock::now() - _start;
+}
+
 void SqliteConnection::executeScript(const QString &sql)
 {
     const QByteArray text = sql.toUtf8();
@@ -65,8 +132,11 @@ void SqliteConnection::executeScript(const QString &sql)
         if (result != SQLITE_OK)
             throwError(result, statementText.trimmed());
         if (statement) {
-            while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
-            }
+            std::chrono::nanoseconds spent{0};
+            do {
+                const Work work(*this, spent);
+                result = sqlite3_step(statement);
+            } while (result == SQLITE_ROW);
             sqlite3_finalize(statement);
             if (result != SQLITE_DONE)
                 throwError(result, statementText.trimmed());
@@ -113,8 +183,10 @@ void SqliteConnection::throwError(int code, const QString &statement) const
     // The connection's message belongs to its last failing call; fall back to the code's.
     const int lastCode = sqlite3_extended_errcode(_db);
     const int reported = (lastCode & 0xff) == (code & 0xff) ? lastCode : code;
-    const QString message = (lastCode & 0xff) == (code & 0xff)
-                                ? QString::fromUtf8(sqlite3_errmsg(_db))
-                                : QString::fromUtf8(sqlite3_errstr(code));
+    QString message = (lastCode & 0xff) == (code & 0xff) ? QString::fromUtf8(sqlite3_errmsg(_db))
+                                                         : QString::fromUtf8(sqlite3_errstr(code));
+    if ((code & 0xff) == SQLITE_INTERRUPT && _deadlinePassed)
+        message = QStringLiteral("interrupted: the statement ran past its deadline of %1 ms")
+                      .arg(_statementDeadline.count());
     throw SqlError(reported, message, statement);
 }

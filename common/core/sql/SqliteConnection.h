@@ -6,6 +6,9 @@
 #include <QString>
 #include <QVariantList>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -18,12 +21,22 @@ struct SqliteOpenOptions
     bool create = true;
     // How long a statement waits for a lock held by another process before SQLITE_BUSY.
     int busyTimeoutMs = 5000;
+    // How long SQLite may work on one statement before it is interrupted; zero: no limit.
+    // See SqliteConnection::setStatementDeadline.
+    std::chrono::milliseconds statementDeadline{0};
 };
 
 // One open SQLite database file. Closing happens in the destructor; statements and
 // transactions made on the connection must not outlive it. Used from one thread.
 //
 // Every failure throws SqlError (code, SQLite's message, statement text; never values).
+//
+// Statement deadline: a connection may bound the time SQLite works on one statement (a file
+// that is not what it claims could hold a view that never ends). The time counted is the time
+// spent inside SQLite's steps of one run of the statement, from its first step to its end or
+// reset, so a statement left half-read costs nothing while it waits. SQLite's progress handler
+// checks it every few thousand virtual-machine instructions; past it, the statement ends with
+// SqlError SQLITE_INTERRUPT and the connection stays usable for the next statement.
 class SqliteConnection
 {
 public:
@@ -48,6 +61,15 @@ public:
     // True while a transaction is open (BEGIN run, not yet committed or rolled back).
     bool inTransaction() const;
 
+    // The longest time SQLite may work on one run of a statement of this connection; zero (the
+    // default) for no limit. Takes effect from the next step.
+    void setStatementDeadline(std::chrono::milliseconds deadline);
+    std::chrono::milliseconds statementDeadline() const { return _statementDeadline; }
+    // Ends the statement that SQLite is working on as soon as it checks (SqlError
+    // SQLITE_INTERRUPT); nothing when none runs. The one member that may be called from
+    // another thread while this connection is in use.
+    void interrupt();
+
     // Runs every statement of `sql` in turn, without arguments (schema scripts, VACUUM).
     void executeScript(const QString &sql);
     // Runs one statement with `arguments` bound to its "?" placeholders, in order; returns
@@ -63,7 +85,34 @@ public:
     // Throws SqlError with SQLite's current message for `code` on this connection.
     [[noreturn]] void throwError(int code, const QString &statement = {}) const;
 
+    // One call into SQLite on behalf of a statement run that has already worked `spent`:
+    // while the connection has a deadline, arms it for the rest of the run while the call
+    // lasts and adds the call's time to `spent` when it ends. Made by SqliteStatement::step
+    // and executeScript around sqlite3_step.
+    class Work
+    {
+    public:
+        Work(SqliteConnection &connection, std::chrono::nanoseconds &spent);
+        ~Work();
+        Work(const Work &) = delete;
+        Work &operator=(const Work &) = delete;
+
+    private:
+        SqliteConnection &_connection;
+        std::chrono::nanoseconds &_spent;
+        bool _timed;
+        std::chrono::steady_clock::time_point _start;
+    };
+
 private:
+    static int onProgress(void *connection);
+
     sqlite3 *_db = nullptr;
     QString _path;
+    std::chrono::milliseconds _statementDeadline{0};
+    // When the running step passes its deadline (steady-clock nanoseconds); 0 while none runs
+    // or without a deadline. Read by the progress handler.
+    std::atomic<std::int64_t> _workDeadline{0};
+    // The progress handler ended the last step for its deadline (makes the error say so).
+    bool _deadlinePassed = false;
 };

@@ -187,9 +187,15 @@ bool SqliteStatement::step()
 {
     if (!_statement)
         return false;
-    const int result = sqlite3_step(_statement);
+    int result = SQLITE_OK;
+    {
+        const SqliteConnection::Work work(_connection, _spent);
+        result = sqlite3_step(_statement);
+    }
     if (result == SQLITE_ROW)
         return true;
+    // The run is over: the next step starts a new one.
+    _spent = std::chrono::nanoseconds(0);
     if (result == SQLITE_DONE)
         return false;
     // Reset to carry the precise code and message of the failure (legacy step behaviour).
@@ -199,6 +205,7 @@ bool SqliteStatement::step()
 
 void SqliteStatement::reset()
 {
+    _spent = std::chrono::nanoseconds(0);
     if (_statement)
         sqlite3_reset(_statement);
 }

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <chrono>
+
 class SqliteConnection;
 struct sqlite3_stmt;
 
@@ -34,7 +36,8 @@ public:
     // placeholders.
     void bindAll(const QVariantList &values);
 
-    // Runs to the next row: true when a row is ready to be read, false when done.
+    // Runs to the next row: true when a row is ready to be read, false when done. Bounded by
+    // the connection's statement deadline (SqlError SQLITE_INTERRUPT past it).
     bool step();
     // Makes the statement ready to run again; bindings are kept.
     void reset();
@@ -57,6 +60,8 @@ private:
     QString _sql;
     sqlite3_stmt *_statement = nullptr;
     QStringList _names;
+    // Time SQLite has worked on the current run (for the connection's statement deadline).
+    std::chrono::nanoseconds _spent{0};
     // Position in the row map of each result column (differs only for repeated names).
     QList<int> _targets;
 };

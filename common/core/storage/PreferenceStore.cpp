@@ -1,5 +1,6 @@
 #include "common/core/storage/PreferenceStore.h"
 
+#include "common/core/json/JsonDepth.h"
 #include "common/core/storage/pathUtils.h"
 
 #include <QDateTime>
@@ -66,8 +67,9 @@ std::optional<Json> PreferenceStore::readFile(bool *corrupt)
         return std::nullopt;
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.readAll();
-        Json values = Json::parse(bytes.cbegin(), bytes.cend(), nullptr, false);
-        if (!values.is_discarded() && values.is_object())
+        // Nested deeper than any preference file is: as unreadable as broken text.
+        std::optional<Json> values = JsonDepth::parse<Json>(bytes);
+        if (values && values->is_object())
             return values;
     }
     *corrupt = true;

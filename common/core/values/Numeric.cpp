@@ -114,3 +114,8 @@ qint64 Numeric::getRandomInt(qint64 max)
         return 0;
     return QRandomGenerator::global()->bounded(max + 1);
 }
+
+bool Numeric::isUsableAmount(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= maxAmount;
+}

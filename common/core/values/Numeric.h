@@ -36,6 +36,12 @@ public:
     // `removeIfOnlyZeroDigit` "2.0" becomes "2". Exponent forms, NaN and infinities as is.
     static QString toLimitString(double value, bool removeIfOnlyZeroDigit = false);
 
+    // The largest amount, in absolute value, that an invoice can hold.
+    static constexpr double maxAmount = 999999999.99;
+    // A finite amount of at most maxAmount in absolute value: one that a payment request may
+    // carry ("1e309" is read as infinity, and SQLite turns NaN into NULL).
+    static bool isUsableAmount(double value);
+
     // The integer part, plus one when there is a fractional part (the ceiling for values >= 0).
     static qint64 roundUpToInt(double value);
     // A uniformly drawn integer from 0 to `max` inclusive (0 when `max` is below 1).

@@ -33,7 +33,9 @@ QString QuarvoComptaCustomerDataSet::getCommand(bool defaultFilters, const QStri
         command.addCondition(QStringLiteral("([") + t + QStringLiteral("].[Archived]=0 OR [") + t +
                              QStringLiteral("].[Archived] IS NULL)"));
         if (!setting::data->customer.showAll)
-            command.addCondition(QStringLiteral("ItemSAPCount>0"));
+            // The expression itself: a stored column named ItemSAPCount would stand in for
+            // the result name in a WHERE clause (SQLite repeats the expression either way).
+            command.addCondition(Sql::itemSAPCount(false) + QStringLiteral(">0"));
         command.addCondition(QStringLiteral("[USERFILE].[Delete]=0"));
         command.addCondition(u'[' + t + QStringLiteral("].[Id_File]!=-1"));
     }

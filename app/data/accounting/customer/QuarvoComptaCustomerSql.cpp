@@ -107,12 +107,13 @@ QString Sql::personFullMultiLinesDesc()
     return personFullDesc(QStringLiteral("PersonFullMultiLinesDesc"), true);
 }
 
-QString Sql::itemSAPCount()
+QString Sql::itemSAPCount(bool alias)
 {
     return QStringLiteral(
-        "COALESCE((SELECT COUNT(DISTINCT [BOOKDOCUMENTDETAIL].[Id]) FROM [BOOKDOCUMENT] "
-        "LEFT JOIN [BOOKDOCUMENTDETAIL] ON [BOOKDOCUMENTDETAIL].[Id_BookDocument] = "
-        "[BOOKDOCUMENT].[Id] LEFT JOIN [ITEM] ON [BOOKDOCUMENTDETAIL].[Id_Item] = [ITEM].[Id] "
-        "WHERE [BOOKDOCUMENT].[Id_Ref] = [CUSTOMER].[Id] AND [ITEM].[SAP] = 1), 0) as "
-        "ItemSAPCount");
+               "COALESCE((SELECT COUNT(DISTINCT [BOOKDOCUMENTDETAIL].[Id]) FROM [BOOKDOCUMENT] "
+               "LEFT JOIN [BOOKDOCUMENTDETAIL] ON [BOOKDOCUMENTDETAIL].[Id_BookDocument] = "
+               "[BOOKDOCUMENT].[Id] LEFT JOIN [ITEM] ON [BOOKDOCUMENTDETAIL].[Id_Item] = "
+               "[ITEM].[Id] WHERE [BOOKDOCUMENT].[Id_Ref] = [CUSTOMER].[Id] AND [ITEM].[SAP] = "
+               "1), 0)") +
+           dbSql::alias(alias, QStringLiteral("ItemSAPCount"));
 }

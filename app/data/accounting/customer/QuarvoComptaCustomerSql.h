@@ -37,6 +37,7 @@ public:
     static QString personFullDesc(const QString &aliasName = QStringLiteral("PersonFullDesc"),
                                   bool breakline = false);
     static QString personFullMultiLinesDesc();
-    // The number of the customer's lines (all its documents) whose item is a home service.
-    static QString itemSAPCount();
+    // The number of the customer's lines (all its documents) whose item is a home service;
+    // " as ItemSAPCount" appended when `alias`.
+    static QString itemSAPCount(bool alias = true);
 };

@@ -30,9 +30,7 @@ QString QuarvoComptaAccountingDocumentDataSet::getCommand(bool defaultFilters,
     const QString column = u'[' + t + QStringLiteral("].[");
     QuarvoComptaCommand command{
         .table = t, .select = Sql::select(), .from = Sql::from(), .orderby = Sql::orderby()};
-    // Conditions on the computed columns, named by their aliases (which SQLite accepts in a
-    // WHERE clause); with sumsOnce they apply to the outer query.
-    QString computed;
+    const bool levels = sumsOnce && !tableOnly;
     if (defaultFilters) {
         command.addCondition(column + QStringLiteral("Id_Credit]=-1"));
         command.addCondition(column + QStringLiteral("Archived]=0"));
@@ -40,26 +38,35 @@ QString QuarvoComptaAccountingDocumentDataSet::getCommand(bool defaultFilters,
         command.addCondition(column + QStringLiteral("DocumentType]=") +
                              QString::number(documentType));
         command.conditions += QStringLiteral(" AND [USERFILE].[Delete]=0");
-        computed = QStringLiteral("RowCount>0 AND RowCount=RowSAPCount AND BalanceTTC<-0.05 "
-                                  "AND UrssafApiPaymentRequest=0");
-        if (!sumsOnce || tableOnly)
-            command.conditions += QStringLiteral(" AND ") + computed;
+        command.addCondition(column + QStringLiteral("UrssafApiPaymentRequest]=0"));
+        // In levels the conditions on computed values apply to the outer query.
+        if (!levels)
+            command.addCondition(Sql::offeredConditions(false));
     }
     if (idCustomer != -1)
         command.addCondition(QStringLiteral("[CUSTOMER].[Id]=") + QString::number(idCustomer));
-    for (qint64 id : excludeInvoiceIdList)
-        command.addCondition(column + QStringLiteral("Id]!=") + QString::number(id));
+    // The excluded ids travel as one bound value (see commandArguments).
+    if (!excludeInvoiceIdList.isEmpty())
+        command.addCondition(SqlText::notInIdList(column + QStringLiteral("Id]")));
     if (defaultFilters)
         command.addCondition(column + QStringLiteral("Id_File]!=-1"));
     command.addCondition(filter);
-    if (!sumsOnce || tableOnly)
+    if (!levels)
         return command.build(orderBy, tableOnly);
 
     // The grouped inner query keeps the joins, conditions and grouping of the single query;
-    // the conditions on computed columns hold for every row of a group alike, so they apply
+    // the conditions on computed values hold for every row of a group alike, so they apply
     // after the grouping with the same result.
     command.select = Sql::sumsSelect();
-    return Sql::levelsSelect(command.build(false, false), computed, orderBy);
+    return Sql::levelsSelect(command.build(false, false),
+                             defaultFilters ? Sql::offeredConditions(true) : QString(), orderBy);
+}
+
+QVariantList QuarvoComptaAccountingDocumentDataSet::commandArguments() const
+{
+    if (excludeInvoiceIdList.isEmpty())
+        return filterArguments;
+    return QVariantList{SqlText::idList(excludeInvoiceIdList)} + filterArguments;
 }
 
 RowMap QuarvoComptaAccountingDocumentDataSet::toMap(const Invoice &model, bool, bool)

@@ -9,7 +9,8 @@
 // The accounting invoices with their computed amounts. With the default conditions it lists
 // the invoices that may become URSSAF payment requests: live user file, not archived, not
 // deleted, not credited, of `documentType`, made only of home-service lines, more than 0.05
-// still to be paid, and not yet sent. Ordered by DocumentDate, then DocumentNo. In memory:
+// still to be paid, not yet sent, and with totals and payments that a payment request can
+// carry (Numeric::isUsableAmount). Ordered by DocumentDate, then DocumentNo. In memory:
 // `search`. The only columns ever written are the three URSSAF payment request ones.
 class QuarvoComptaAccountingDocumentDataSet
     : public QuarvoComptaDataSet<QuarvoComptaAccountingDocumentModel>
@@ -24,7 +25,8 @@ public:
     qint64 documentType = 3;
     // The accounting customer whose invoices are wanted; -1 for all.
     qint64 idCustomer = -1;
-    // Invoices left out (already used by payment requests).
+    // Invoices left out (already used by payment requests), any number of them: the list
+    // travels as one bound value (a JSON array), the first of commandArguments().
     QList<qint64> excludeInvoiceIdList;
     // Compute each per-invoice sum once, in an inner query (the default); false writes every
     // expression out in full in one query. Both give the same rows and values; the single
@@ -36,6 +38,8 @@ public:
 
     QString getCommand(bool defaultFilters, const QString &filter, bool orderBy,
                        bool tableOnly) override;
+    // The excluded ids as one JSON array (when there are any), then filterArguments.
+    QVariantList commandArguments() const override;
     // Only the three URSSAF columns: UrssafApiPaymentRequest, UrssafApiPaymentRequestDate and
     // UrssafApiIdDemandePaiement.
     RowMap toMap(const QuarvoComptaAccountingDocumentModel &model, bool addId = false,

@@ -15,9 +15,12 @@ QString Sql::select()
 
 QString Sql::sumsSelect()
 {
-    return QStringLiteral("SELECT ") + t + QStringLiteral(".*, ") +
+    // A level's own columns come before the stored ones: of two columns of one name in a
+    // sub-query SQLite reads the first, so no stored column can stand in for them.
+    return QStringLiteral("SELECT ") +
            (columnsOf(subQueries(), Level::sums) + customerDescriptions())
-               .join(QStringLiteral(", "));
+               .join(QStringLiteral(", ")) +
+           QStringLiteral(", ") + t + QStringLiteral(".*");
 }
 
 QString Sql::levelsSelect(const QString &sumsQuery, const QString &conditions, bool orderBy)
@@ -28,20 +31,30 @@ QString Sql::levelsSelect(const QString &sumsQuery, const QString &conditions, b
         return select + QStringLiteral(" FROM (") + inner +
                QStringLiteral(" LIMIT -1 OFFSET 0) AS [") + t + QStringLiteral("] ");
     };
-    const QString all = QStringLiteral("SELECT [") + t + QStringLiteral("].*, ");
+    // Own columns first, as in sumsSelect.
+    const auto ownFirst = [](const QStringList &columns) {
+        return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+               QStringLiteral(", [") + t + QStringLiteral("].*");
+    };
     const Sums sums = readFrom(subQueries(), Level::sums);
     const Sums totals = readFrom(withTotals(sums), Level::totals);
-    const Sums balances = readFrom(withBalances(totals), Level::balances);
-    QString sql = level(all + columnsOf(withTotals(sums), Level::totals).join(QStringLiteral(", ")),
-                        sumsQuery);
-    sql = level(all + columnsOf(withBalances(totals), Level::balances).join(QStringLiteral(", ")),
+    QString sql = level(ownFirst(columnsOf(withTotals(sums), Level::totals)), sumsQuery);
+    sql = level(ownFirst(columnsOf(withBalances(totals), Level::balances)), sql);
+    // The result names its computed columns after the stored ones: the row maps keep the later
+    // value of a name given twice.
+    sql = level(QStringLiteral("SELECT [") + t + QStringLiteral("].*, ") +
+                    computedColumns(levelColumns()).join(QStringLiteral(", ")),
                 sql);
-    sql = level(all + computedColumns(balances).join(QStringLiteral(", ")), sql);
     if (!conditions.isEmpty())
         sql += QStringLiteral("WHERE ") + conditions + u' ';
     if (orderBy)
         sql += orderby();
     return sql;
+}
+
+QString Sql::offeredConditions(bool levels)
+{
+    return QuarvoComptaInvoiceFormulas::offeredConditions(levels ? levelColumns() : subQueries());
 }
 
 QString Sql::from()

@@ -35,6 +35,11 @@ public:
     // columns, with `conditions` on the computed columns and the order when `orderBy`.
     static QString sumsSelect();
     static QString levelsSelect(const QString &sumsQuery, const QString &conditions, bool orderBy);
+    // The default conditions on the computed values of an invoice (at least one line, only
+    // home-service lines, more than 0.05 due, usable amounts), for the outer query of
+    // levelsSelect (`levels`) or written out in full for `select`. They never name the
+    // computed columns by their result names, which a stored column would shadow.
+    static QString offeredConditions(bool levels);
     // BOOKDOCUMENT with USERFILE, CUSTOMER, its lines and their items left-joined: one row per
     // line, brought back to one row per invoice by the GROUP BY on the invoice's Id.
     static QString from();

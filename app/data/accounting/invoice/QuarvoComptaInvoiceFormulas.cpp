@@ -5,6 +5,7 @@
 #include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailSql.h"
 #include "app/data/accounting/journal/QuarvoComptaAccountingJournalSql.h"
 #include "common/core/records/dbSql.h"
+#include "common/core/values/Numeric.h"
 
 #include <span>
 
@@ -132,6 +133,28 @@ QStringList columnsOf(const Sums &s, Level level)
     for (const SumColumn &column : columnsOf(level))
         list.append(aliased(s.*column.member, true, column.column));
     return list;
+}
+
+const Sums &levelColumns()
+{
+    static const Sums sums = readFrom(
+        withBalances(readFrom(withTotals(readFrom(subQueries(), Level::sums)), Level::totals)),
+        Level::balances);
+    return sums;
+}
+
+QString offeredConditions(const Sums &s)
+{
+    const QString usable = QStringLiteral(") <= ") + QString::number(Numeric::maxAmount, 'f', 2);
+    QStringList conditions{
+        s.rowCount + QStringLiteral(">0"),
+        s.rowCount + u'=' + s.rowSAPCount,
+        s.balanceTTC + QStringLiteral("<-0.05"),
+    };
+    // ABS of NULL (SQLite's NaN) is NULL, which no row passes.
+    for (const QString *amount : {&s.totalHT, &s.totalTTC, &s.paidTTC})
+        conditions.append(QStringLiteral("ABS(") + *amount + usable);
+    return conditions.join(QStringLiteral(" AND "));
 }
 
 const Sums &subQueries()

@@ -63,6 +63,16 @@ Sums withBalances(Sums s);
 Sums readFrom(Sums s, Level level);
 // The columns of `level`, each as its expression in `s` followed by " as <column>".
 QStringList columnsOf(const Sums &s, Level level);
+// Every value as the outer query of the levels reads it: from the columns of the levels
+// below (`[BOOKDOCUMENT].[QVO_<name>]`).
+const Sums &levelColumns();
+// The conditions on the computed values of an offered invoice, over `s`: at least one line,
+// only home-service lines, more than 0.05 still to be paid, and totals and payments that a
+// payment request can carry (Numeric::isUsableAmount: not infinite, NaN or beyond
+// Numeric::maxAmount). Written with the values of `s`, never with the result names
+// (RowCount, BalanceTTC, ...): in a WHERE clause a stored column of the same name would stand
+// in for them.
+QString offeredConditions(const Sums &s);
 // The computed columns of the invoice select over `s`, in their order, with their aliases.
 QStringList computedColumns(const Sums &s);
 // The customer's descriptions over the joined [CUSTOMER] row, its name as CustomerDesc.

@@ -1,5 +1,6 @@
 #include "app/data/accounting/link/QuarvoCompta.h"
 
+#include "app/data/accounting/link/QuarvoComptaFileCheck.h"
 #include "app/data/settings/SettingData.h"
 
 #include "common/core/sql/SqliteConnection.h"
@@ -11,7 +12,6 @@
 #include <QDebug>
 #include <QDir>
 
-#include <array>
 #include <exception>
 
 namespace {
@@ -76,7 +76,11 @@ void QuarvoCompta::dbConnection()
     if (dbExist()) {
         try {
             database = openFile(dbPath);
-            connected = true;
+            // Checked before anything reads it: start-up goes on to read the company.
+            const QString problem = QuarvoComptaFileCheck::problem(*database);
+            if (!problem.isEmpty())
+                diagnostic("dbConnection", QStringLiteral("not an accounting file: ") + problem);
+            connected = problem.isEmpty();
             return;
         } catch (const std::exception &error) {
             // A file that exists but cannot be opened: start not connected rather than stop.
@@ -92,7 +96,10 @@ bool QuarvoCompta::dbCheckTables()
     if (!dbExist() || !database)
         return false;
     try {
-        return hasAccountingTables(*database);
+        const QString problem = QuarvoComptaFileCheck::problem(*database);
+        if (!problem.isEmpty())
+            diagnostic("dbCheckTables", QStringLiteral("not an accounting file: ") + problem);
+        return problem.isEmpty();
     } catch (const std::exception &error) {
         diagnostic("dbCheckTables", error);
         return false;
@@ -125,8 +132,12 @@ bool QuarvoCompta::dbConnectToDataBaseFile(const QString &path)
     std::shared_ptr<SqliteConnection> candidate;
     try {
         candidate = openFile(path);
-        if (!hasAccountingTables(*candidate))
+        const QString problem = QuarvoComptaFileCheck::problem(*candidate);
+        if (!problem.isEmpty()) {
+            diagnostic("dbConnectToDataBaseFile",
+                       QStringLiteral("not an accounting file: ") + problem);
             return false;
+        }
     } catch (const std::exception &error) {
         diagnostic("dbConnectToDataBaseFile", error);
         return false;
@@ -140,18 +151,13 @@ bool QuarvoCompta::dbConnectToDataBaseFile(const QString &path)
 
 std::shared_ptr<SqliteConnection> QuarvoCompta::openFile(const QString &path)
 {
-    return SqliteConnection::open(
-        rebuiltPath(path), {.readOnly = false, .create = false, .busyTimeoutMs = busyTimeoutMs});
+    return SqliteConnection::open(rebuiltPath(path), {.readOnly = false,
+                                                      .create = false,
+                                                      .busyTimeoutMs = busyTimeoutMs,
+                                                      .statementDeadline = statementDeadline});
 }
 
 bool QuarvoCompta::hasAccountingTables(SqliteConnection &connection)
 {
-    static const std::array<QString, 3> tables{QStringLiteral("CUSTOMER"),
-                                               QStringLiteral("BOOKDOCUMENT"),
-                                               QStringLiteral("BOOKDOCUMENTDETAIL")};
-    for (const QString &table : tables) {
-        if (!sqlite::tableExistAsync(table, &connection))
-            return false;
-    }
-    return true;
+    return QuarvoComptaFileCheck::problem(connection).isEmpty();
 }

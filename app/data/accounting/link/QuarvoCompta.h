@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 class FileDialogService;
@@ -13,9 +14,10 @@ class SqliteConnection;
 // Static members only; used from the UI thread.
 //
 // The accounting file belongs to the accounting program: it is opened read-write WITHOUT
-// create, with a busy timeout (the accounting program may be writing to it), and nothing here
-// creates, alters or drops anything in it. A file is accepted when it holds the tables
-// CUSTOMER, BOOKDOCUMENT and BOOKDOCUMENTDETAIL (names compared case-insensitively).
+// create, with a busy timeout (the accounting program may be writing to it) and a statement
+// deadline, and nothing here creates, alters or drops anything in it. A file is accepted when
+// it holds, as plain tables, every table that the accounting families read with every column
+// they read (QuarvoComptaFileCheck; table names compared case-insensitively).
 //
 // Errors never leave these operations: they become the neutral result named below and a
 // diagnostic line "**ERROR (QuarvoCompta.<operation>) => " followed by the error.
@@ -37,6 +39,10 @@ public:
 
     // How long a statement on the accounting file waits for the accounting program's lock.
     static constexpr int busyTimeoutMs = 5000;
+    // How long SQLite may work on one statement of the accounting file before it is ended
+    // with SqlError SQLITE_INTERRUPT, which its caller turns into its neutral result: a file
+    // can hold a view that never ends. Given to each connection openFile opens afterwards.
+    static inline std::chrono::milliseconds statementDeadline{30000};
 
     // The preference key of the remembered path: the installation prefix followed by
     // "quarvo_compta_database_path".
@@ -50,11 +56,12 @@ public:
     // dbPath := the remembered path when a file exists there, else the default location when
     // a file exists there, else "". The remembered value is not changed.
     static void initPath();
-    // Start-up: initPath(); when the file exists, opens it and sets connected (the table check
-    // is left to dbCheckConnect); otherwise, or when it cannot be opened, not connected and no
-    // connection.
+    // Start-up: initPath(); when the file exists, opens it and checks it (QuarvoComptaFileCheck)
+    // before anything reads it: connected when it passes; when it fails, not connected with
+    // the connection held, so that dbCheckConnect can accept it later. Otherwise, or when it
+    // cannot be opened, not connected and no connection.
     static void dbConnection();
-    // Whether the held connection's file exists and holds the three accounting tables.
+    // Whether the held connection's file exists and passes QuarvoComptaFileCheck.
     static bool dbCheckTables();
     // dbExist(), a connection held and dbCheckTables(); `connected` is set to the result.
     static bool dbCheckConnect();
@@ -63,7 +70,7 @@ public:
     // must outlive the task.
     static QCoro::Task<QString> dbSelectFile(FileDialogService &dialogs);
     // Makes `path` the accounting file when it is one; true when the link is then connected
-    // to it. A path without a file, a file that cannot be opened or lacks one of the tables is
+    // to it. A path without a file, a file that cannot be opened or fails the check is
     // refused and changes nothing: the previous path, remembered path, connection and state
     // stay as they were, and no file is created.
     static bool dbConnectToDataBaseFile(const QString &path);
@@ -71,7 +78,8 @@ public:
     // Opens the file at `path` read-write without create, with the busy timeout. Throws
     // SqlError when it cannot be opened.
     static std::shared_ptr<SqliteConnection> openFile(const QString &path);
-    // Whether `connection` holds CUSTOMER, BOOKDOCUMENT and BOOKDOCUMENTDETAIL, tested in
-    // this order. Throws SqlError when the file cannot be read (not a database, ...).
+    // Whether `connection` passes QuarvoComptaFileCheck: every table the accounting families
+    // read, as a plain table with the columns they read. Throws SqlError when the file cannot
+    // be read (not a database, ...).
     static bool hasAccountingTables(SqliteConnection &connection);
 };
