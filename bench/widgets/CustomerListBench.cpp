@@ -5,8 +5,10 @@
 // On Linux, run with TZ=:/etc/localtime (as the host sets it) so that local dates do not read
 // the time zone file each time.
 
+#include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
+#include "common/core/sql/SqliteConnection.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/ZuInputText.h"
@@ -19,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -91,6 +94,47 @@ void BM_CustomerListOpen(benchmark::State &state)
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_CustomerListOpen)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The accounting read alone (the data set's fill), the largest share of the opening.
+void BM_CustomerListRead(benchmark::State &state)
+{
+    Fixture::instance();
+    for (auto _ : state) {
+        QuarvoComptaCustomerDataSet customers;
+        benchmark::DoNotOptimize(customers.fill());
+    }
+}
+BENCHMARK(BM_CustomerListRead)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The same SELECT stepped with the raw SQLite API, every column read in its stored type: the
+// cost of the statement itself.
+void BM_CustomerSelectRaw(benchmark::State &state)
+{
+    Fixture::instance();
+    QuarvoComptaCustomerDataSet customers;
+    const QByteArray sql = customers
+                               .getCommand(customers.defaultFilters, customers.filter,
+                                           customers.orderBy, customers.tableOnly)
+                               .toUtf8();
+    sqlite3 *db = QuarvoCompta::database->handle();
+    qint64 rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
+        const int columns = sqlite3_column_count(statement);
+        rows = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int column = 0; column < columns; ++column) {
+                if (sqlite3_column_type(statement, column) == SQLITE_TEXT)
+                    benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
+            }
+            ++rows;
+        }
+        sqlite3_finalize(statement);
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_CustomerSelectRaw)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void key(QWidget *editor, int code, const QString &text)
 {
