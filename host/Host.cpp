@@ -9,12 +9,17 @@
 #include <QIcon>
 #include <QTimer>
 
-Host::Host(LaunchSettings settings)
+Host::Host(LaunchSettings settings, ServiceReplacements replacements)
     : _settings(std::move(settings))
+    , _replacements(std::move(replacements))
 {
 }
 
-Host::~Host() = default;
+// The shell goes first: it drives the window and the services.
+Host::~Host()
+{
+    _application.reset();
+}
 
 bool Host::start()
 {
@@ -31,7 +36,7 @@ bool Host::start()
     platform::PlaceWindow(handle, origin, size);
     _themeWatcher = std::make_unique<TitleBarThemeWatcher>(handle);
 
-    _services = std::make_unique<NativeServices>(_window);
+    _services = std::make_unique<NativeServices>(_window, std::move(_replacements));
     // The URSSAF credentials live in the platform keychain for the whole run.
     ApiAccess.secureStore = _services->secureStore();
 
@@ -39,6 +44,19 @@ bool Host::start()
     // fully drawn, rather than empty while the application prepares it.
     QTimer::singleShot(0, &_window, [this] { revealWindow(); });
     return true;
+}
+
+MyApp &Host::startApplication(MyApp::Options options)
+{
+    AppServices services;
+    services.connectivity = &_services->connectivity();
+    services.fileDialogs = &_services->fileDialogs();
+    services.urlLauncher = &_services->urlLauncher();
+    services.displays = &_services->displays();
+    services.window = &_services->windowManagement();
+    _application = std::make_unique<MyApp>(_window, services, options);
+    _application->start();
+    return *_application;
 }
 
 bool Host::revealWindow()
@@ -73,6 +91,7 @@ int runHost(int argc, char **argv, const std::function<void(Host &)> &onStarted)
     Host host(std::move(settings));
     if (!host.start())
         return 1;
+    host.startApplication();
     if (onStarted)
         onStarted(host);
     return QApplication::exec();

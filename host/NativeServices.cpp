@@ -11,21 +11,25 @@
 
 #include <sqlite3.h>
 
-NativeServices::NativeServices(QWidget &window)
+NativeServices::NativeServices(QWidget &window, ServiceReplacements replacements)
 {
-    _connectivity = std::make_unique<NetworkConnectivityProbe>();
+    _connectivity = replacements.connectivity ? std::move(replacements.connectivity)
+                                              : std::make_unique<NetworkConnectivityProbe>();
     registered("connectivity");
 
-    _fileDialogs = std::make_unique<QtFileDialogService>(&window);
+    _fileDialogs = replacements.fileDialogs ? std::move(replacements.fileDialogs)
+                                            : std::make_unique<QtFileDialogService>(&window);
     registered("file_dialogs");
 
-    _secureStore = std::make_shared<KeychainSecureStore>();
+    _secureStore = replacements.secureStore ? std::move(replacements.secureStore)
+                                            : std::make_shared<KeychainSecureStore>();
     registered("secure_storage");
 
     registered("permissions");
     registered("printing");
 
-    _displays = std::make_unique<QtDisplayGeometry>();
+    _displays = replacements.displays ? std::move(replacements.displays)
+                                      : std::make_unique<QtDisplayGeometry>();
     registered("display_geometry");
 
     // The databases open their files later; the library is made ready once, up front.
@@ -34,7 +38,8 @@ NativeServices::NativeServices(QWidget &window)
                  << sqlite3_errstr(status);
     registered("sqlite");
 
-    _urlLauncher = std::make_unique<DesktopUrlLauncher>();
+    _urlLauncher = replacements.urlLauncher ? std::move(replacements.urlLauncher)
+                                            : std::make_unique<DesktopUrlLauncher>();
     registered("url_launcher");
 
     _windowManagement = std::make_unique<WindowManagement>(window);

@@ -1,16 +1,29 @@
 #pragma once
 
+#include "common/core/platform/ConnectivityProbe.h"
+#include "common/core/platform/DisplayGeometry.h"
+#include "common/core/platform/FileDialogService.h"
+#include "common/core/platform/SecureStore.h"
+#include "common/core/platform/UrlLauncher.h"
+
 #include <QStringList>
 
 #include <memory>
 
-class ConnectivityProbe;
-class DisplayGeometry;
-class FileDialogService;
 class QWidget;
-class SecureStore;
-class UrlLauncher;
 class WindowManagement;
+
+// Services given in place of the platform's own, for tests and review tools that start the
+// real application (a connectivity the test sets, a keychain in memory, a URL launcher that
+// records). A service left empty is the platform's.
+struct ServiceReplacements
+{
+    std::unique_ptr<ConnectivityProbe> connectivity;
+    std::unique_ptr<FileDialogService> fileDialogs;
+    std::shared_ptr<SecureStore> secureStore;
+    std::unique_ptr<DisplayGeometry> displays;
+    std::unique_ptr<UrlLauncher> urlLauncher;
+};
 
 // The composition root of the platform services the application uses. The constructor
 // creates them in a fixed order (connectivity, file dialogs, secure storage, permissions,
@@ -20,7 +33,7 @@ class NativeServices
 {
 public:
     // `window` is the application's top-level window; it must outlive this object.
-    explicit NativeServices(QWidget &window);
+    explicit NativeServices(QWidget &window, ServiceReplacements replacements = {});
     ~NativeServices();
     NativeServices(const NativeServices &) = delete;
     NativeServices &operator=(const NativeServices &) = delete;

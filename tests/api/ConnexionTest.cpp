@@ -89,6 +89,12 @@ TEST_F(ConnexionTest, refusedCredentialsClearTheConnection)
     EXPECT_FALSE(ApiAccess.expiration.has_value());
     EXPECT_FALSE(ApiAccess.check());
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(ApiAccess.lastConnexionRefused);
+
+    // A new attempt that succeeds clears the refusal.
+    ApiAccess.clientSecret = QStringLiteral("test-client-secret");
+    EXPECT_TRUE(QCoro::waitFor(ApiAccess.connexion()));
+    EXPECT_FALSE(ApiAccess.lastConnexionRefused);
 }
 
 TEST_F(ConnexionTest, anAnswerWithoutLifetimeClearsTheConnection)
@@ -131,6 +137,7 @@ TEST_F(ConnexionTest, aTimedOutAttemptIsAnOrdinaryFailureAndTheNextOneSucceeds)
 
     EXPECT_FALSE(QCoro::waitFor(ApiAccess.connexion()));
     EXPECT_FALSE(ApiAccess.isConnecting);
+    EXPECT_FALSE(ApiAccess.lastConnexionRefused) << "no answer is no refusal";
     ApiAccess.transferTimeout = std::chrono::seconds(10);
     EXPECT_TRUE(QCoro::waitFor(ApiAccess.connexion()));
 

@@ -111,6 +111,7 @@ TEST_F(OAuthTest, failuresGiveAnEmptyRecordAndADiagnostic)
         EXPECT_TRUE(auth.accessToken.isEmpty());
         EXPECT_FALSE(auth.expiration.has_value());
         EXPECT_FALSE(auth.isExpired);
+        EXPECT_FALSE(auth.refused()) << "only a client error is a refusal";
         EXPECT_TRUE(messages.contains(QStringLiteral("Api.auth() => ERROR: ")));
     }
 }
@@ -122,6 +123,8 @@ TEST_F(OAuthTest, wrongCredentialsAreRefused)
     const AuthResponseDatas auth = QCoro::waitFor(Api::oauth());
 
     EXPECT_FALSE(auth.check());
+    EXPECT_TRUE(auth.refused());
+    EXPECT_EQ(auth.httpStatus, 401);
     EXPECT_TRUE(messages.contains(QStringLiteral("HTTP status 401")));
 }
 

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -60,9 +61,17 @@ TEST(Host, theRealEntryHandsTheArgumentsOnUnchangedAndExitsWithZero)
     const QStringList arguments{QStringLiteral("a"), QStringLiteral("b c"),
                                 QStringLiteral("\u00E9t\u00E9"), QStringLiteral("-style"),
                                 QString()};
+    // The application starts in the probe: its data folders and preferences go to a temporary
+    // folder.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
     QProcess probe;
+    probe.setWorkingDirectory(folder.path());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("data")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       folder.filePath(QStringLiteral("config")));
     // Qt keeps some allocations until exit by design; leaks are checked by the suites.
     environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
     probe.setProcessEnvironment(environment);

@@ -186,3 +186,41 @@ TEST_F(StorageTest, TwoRunningCopiesKeepEachOthersKeys)
     EXPECT_EQ(reopened.getString(QStringLiteral("D:_B_windows.width")), QStringLiteral("1200"));
     EXPECT_EQ(reopened.getBool(QStringLiteral("C:_A_windows.maximized")), false);
 }
+
+TEST_F(StorageTest, ABatchGathersItsWritesIntoOneRewriteAndKeepsOtherCopiesKeys)
+{
+    PreferenceStore store(preferenceFile());
+    PreferenceStore other(preferenceFile());
+    {
+        PreferenceStore::WriteBatch batch(store);
+        EXPECT_TRUE(store.setDouble(QStringLiteral("P_windows.width"), 1200));
+        // Another copy writes meanwhile; its key must survive the batch's rewrite.
+        ASSERT_TRUE(other.setString(QStringLiteral("Q_windows.width"), QStringLiteral("900")));
+        {
+            PreferenceStore::WriteBatch nested(store);
+            EXPECT_TRUE(store.setDouble(QStringLiteral("P_windows.height"), 768));
+            EXPECT_TRUE(store.setBool(QStringLiteral("P_windows.maximized"), true));
+            EXPECT_TRUE(store.remove(QStringLiteral("P_windows.maximized")));
+            EXPECT_FALSE(store.setString(QStringLiteral("client-secret"), QStringLiteral("x")));
+        }
+        // Reads see the gathered values before they reach the file.
+        EXPECT_EQ(store.getDouble(QStringLiteral("P_windows.height")), 768);
+        EXPECT_EQ(store.fileWrites(), 0);
+        EXPECT_FALSE(readBytes(preferenceFile()).contains("P_windows"));
+    }
+    EXPECT_EQ(store.fileWrites(), 1);
+    const nlohmann::json file = readJson(preferenceFile());
+    EXPECT_EQ(file.value("Q_windows.width", ""), "900");
+    EXPECT_EQ(file.value("P_windows.width", 0.0), 1200.0);
+    EXPECT_EQ(file.value("P_windows.height", 0.0), 768.0);
+    EXPECT_FALSE(file.contains("P_windows.maximized"));
+    EXPECT_FALSE(file.contains("client-secret"));
+
+    // The same values again: nothing to rewrite.
+    {
+        PreferenceStore::WriteBatch batch(store);
+        store.setDouble(QStringLiteral("P_windows.width"), 1200);
+        store.setDouble(QStringLiteral("P_windows.height"), 768);
+    }
+    EXPECT_EQ(store.fileWrites(), 1);
+}

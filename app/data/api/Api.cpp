@@ -26,10 +26,12 @@ void warn(const QString &prefix, const QString &error)
     qWarning().noquote() << prefix + error;
 }
 
-AuthResponseDatas authFailure(const QString &error)
+AuthResponseDatas authFailure(const QString &error, int httpStatus = 0)
 {
     warn(QStringLiteral("Api.auth() => ERROR: "), error + QLatin1Char('.'));
-    return {};
+    AuthResponseDatas failure;
+    failure.httpStatus = httpStatus;
+    return failure;
 }
 
 // The token lifetime in seconds: "expires_in", or "expires" when "expires_in" is absent;
@@ -102,15 +104,16 @@ QCoro::Task<AuthResponseDatas> Api::oauth(const ApiAccessDatas &access)
     if (!answer.received)
         co_return authFailure(answer.error);
     if (answer.status < 200 || answer.status > 299)
-        co_return authFailure(QStringLiteral("HTTP status %1").arg(answer.status));
+        co_return authFailure(QStringLiteral("HTTP status %1").arg(answer.status), answer.status);
 
     // The parser's message may quote the answer, which holds the token: it is not printed.
     const std::optional<ApiJson::Json> decoded = ApiJson::parse(answer.text, nullptr);
     if (!decoded || !decoded->is_object())
-        co_return authFailure(QStringLiteral("the answer is not a JSON object"));
+        co_return authFailure(QStringLiteral("the answer is not a JSON object"), answer.status);
     const std::optional<qint64> lifetime = lifetimeOf(*decoded);
     if (!lifetime)
-        co_return authFailure(QStringLiteral("the answer has no valid token lifetime"));
+        co_return authFailure(QStringLiteral("the answer has no valid token lifetime"),
+                              answer.status);
 
     const QDateTime readAt = now();
     AuthResponseDatas result;
@@ -118,6 +121,7 @@ QCoro::Task<AuthResponseDatas> Api::oauth(const ApiAccessDatas &access)
     result.expiration = readAt.addSecs(*lifetime);
     result.isExpired = readAt > *result.expiration;
     result.refreshToken = DataUtils::checkString(ApiJson::value(*decoded, "refresh_token"));
+    result.httpStatus = answer.status;
     co_return result;
 }
 

@@ -34,8 +34,10 @@ bool ApiAccessDatas::checkConnexion() const
 QCoro::Task<bool> ApiAccessDatas::connexion()
 {
     isConnecting = true;
+    lastConnexionRefused = false;
     try {
         const AuthResponseDatas auth = co_await Api::oauth(*this);
+        lastConnexionRefused = auth.refused();
         if (auth.check()) {
             accessToken = auth.accessToken;
             expiration = auth.expiration;

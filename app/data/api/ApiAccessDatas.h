@@ -31,6 +31,9 @@ public:
     std::function<void(bool)> onConnexionChange;
     // A token request started by `connexion` is under way.
     bool isConnecting = false;
+    // URSSAF refused the last token request (an HTTP client error: wrong credentials). Set by
+    // every `connexion`; the shell's auto-connect backs off while it holds.
+    bool lastConnexionRefused = false;
 
     // Base address of the API (production by default). Plain http is refused unless the
     // host is a loopback address.

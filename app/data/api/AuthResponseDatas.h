@@ -17,9 +17,13 @@ struct AuthResponseDatas
     bool isExpired = false;
     // Kept as received but never used: an expired token is replaced by a new request.
     QString refreshToken;
+    // The HTTP status of the answer; 0 when none arrived. Not part of the JSON forms.
+    int httpStatus = 0;
 
     // True when a token and an expiry are present.
     bool check() const { return !accessToken.isEmpty() && expiration.has_value(); }
+    // URSSAF answered and refused the request (a client error: unknown client, wrong secret).
+    bool refused() const { return httpStatus >= 400 && httpStatus < 500; }
 
     // The fields in order, "expiration" as yyyy-MM-dd HH:mm:ss.zzz or "null" when absent.
     // The map and `toJsonString` carry the tokens: never print them.

@@ -184,6 +184,21 @@ bool PreferenceStore::write(const QString &key, std::optional<Json> value)
                              << "names a credential";
         return false;
     }
+    if (_batchDepth > 0) {
+        if (value)
+            _values[keyOf(key)] = *value;
+        else
+            _values.erase(keyOf(key));
+        _gathered.emplace_back(keyOf(key), std::move(value));
+        return true;
+    }
+    std::vector<Change> changes;
+    changes.emplace_back(keyOf(key), std::move(value));
+    return writeChanges(std::move(changes));
+}
+
+bool PreferenceStore::writeChanges(std::vector<Change> changes)
+{
     // Start from what is on disk so that another running copy's keys are kept. A bad file
     // is set aside again here; when that fails the write is refused (_writable).
     _writable = true;
@@ -195,21 +210,19 @@ bool PreferenceStore::write(const QString &key, std::optional<Json> value)
                              << _filePath;
         return false;
     }
-    if (onDisk) {
-        // The start-up trace mostly rewrites the values of the previous run: skip the disk.
-        const auto stored = onDisk->find(keyOf(key));
-        const bool unchanged =
-            value ? stored != onDisk->end() && *stored == *value : stored == onDisk->end();
-        if (unchanged) {
-            _values = std::move(*onDisk);
-            return true;
-        }
+    const bool hadFile = onDisk.has_value();
+    Json next = onDisk ? *onDisk : _values;
+    for (auto &[key, value] : changes) {
+        if (value)
+            next[key] = std::move(*value);
+        else
+            next.erase(key);
     }
-    Json next = onDisk ? std::move(*onDisk) : _values;
-    if (value)
-        next[keyOf(key)] = std::move(*value);
-    else
-        next.erase(keyOf(key));
+    // The start-up trace mostly rewrites the values of the previous run: skip the disk.
+    if (hadFile && next == *onDisk) {
+        _values = std::move(next);
+        return true;
+    }
 
     QDir().mkpath(QFileInfo(_filePath).absolutePath());
     QSaveFile file(_filePath);
@@ -221,6 +234,38 @@ bool PreferenceStore::write(const QString &key, std::optional<Json> value)
                              << file.errorString();
         return false;
     }
+    ++_fileWrites;
     _values = std::move(next);
     return true;
+}
+
+bool PreferenceStore::endBatch()
+{
+    if (--_batchDepth > 0 || _gathered.empty())
+        return true;
+    std::vector<Change> changes = std::exchange(_gathered, {});
+    if (writeChanges(std::move(changes)))
+        return true;
+    qWarning().noquote() << "ERROR: PreferenceStore.write => the gathered preferences"
+                            " were not saved";
+    return false;
+}
+
+PreferenceStore::WriteBatch::WriteBatch(PreferenceStore &store)
+    : _store(store)
+{
+    ++_store._batchDepth;
+}
+
+PreferenceStore::WriteBatch::~WriteBatch()
+{
+    commit();
+}
+
+bool PreferenceStore::WriteBatch::commit()
+{
+    if (_ended)
+        return true;
+    _ended = true;
+    return _store.endBatch();
 }

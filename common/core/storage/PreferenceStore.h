@@ -5,6 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 // The per-user preference store: one JSON object in one file. Reads answer from the copy
 // loaded when the store was opened; every change re-reads the file (so that another running
@@ -15,9 +18,32 @@
 // password) are refused. A file that cannot be read or is not a JSON object is renamed
 // aside (kept for the user, with a ".corrupt-<timestamp>" suffix) and the store starts
 // empty. Used from the UI thread only.
+//
+// Writes made while a WriteBatch lives are gathered: they change the loaded copy at once and
+// reach the file in one rewrite when the outermost batch ends.
 class PreferenceStore
 {
 public:
+    // Gathers the writes of a task (the start-up trace, the three window keys) into one
+    // rewrite of the file. Batches nest; the file is written when the outermost one ends, only
+    // when the gathered values differ from it. The store must outlive the batch.
+    class WriteBatch
+    {
+    public:
+        explicit WriteBatch(PreferenceStore &store);
+        ~WriteBatch();
+        WriteBatch(const WriteBatch &) = delete;
+        WriteBatch &operator=(const WriteBatch &) = delete;
+
+        // Ends the batch now. For the outermost batch: true when the file holds the gathered
+        // values; for a nested one: true.
+        bool commit();
+
+    private:
+        PreferenceStore &_store;
+        bool _ended = false;
+    };
+
     // The store file under `folder`: the application-support folder for the shared store.
     static QString fileIn(const QString &folder);
 
@@ -50,6 +76,9 @@ public:
 
     // Typed writes: answer true once the file holds the new value. On failure (secret key,
     // write error) they answer false and the store and its file are left as they were.
+    // Inside a batch they answer true once the value is gathered (false for a secret key); a
+    // failure of the batch's final write is a diagnostic line, the loaded copy keeping the
+    // gathered values.
     bool setString(const QString &key, const QString &value);
     bool setBool(const QString &key, bool value);
     bool setInt(const QString &key, qint64 value);
@@ -59,8 +88,17 @@ public:
     // Whether `key` names a credential that must never be stored here.
     static bool isSecretKey(const QString &key);
 
+    // The number of times the file was rewritten since the store was made.
+    int fileWrites() const { return _fileWrites; }
+
 private:
+    using Change = std::pair<std::string, std::optional<nlohmann::ordered_json>>;
+
     bool write(const QString &key, std::optional<nlohmann::ordered_json> value);
+    // Applies `changes` in order over the file's current content and rewrites it once, unless
+    // nothing changes.
+    bool writeChanges(std::vector<Change> changes);
+    bool endBatch();
     // The file's object, or nullopt when missing; a corrupt file is set aside first.
     std::optional<nlohmann::ordered_json> readFile(bool *corrupt);
     bool setAside();
@@ -71,4 +109,7 @@ private:
     bool _openedCleanly = true;
     bool _writable = true;
     QString _setAsidePath;
+    int _batchDepth = 0;
+    std::vector<Change> _gathered;
+    int _fileWrites = 0;
 };

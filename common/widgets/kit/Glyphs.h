@@ -48,6 +48,17 @@ inline constexpr Glyph warning{0xe002};
 inline constexpr Glyph help{0xe887};
 inline constexpr Glyph cloudDone{0xe2bf};
 inline constexpr Glyph cloudOff{0xe2c1};
+// Desktop shell: menus, buttons bar, status bar.
+inline constexpr Glyph upload{0xe2c6};        // file_upload
+inline constexpr Glyph deleteForever{0xe92b}; // bin with a cross
+inline constexpr Glyph tools{0xf10b};         // handyman: two crossed tools
+inline constexpr Glyph fileOpen{0xeaf3};
+inline constexpr Glyph infoOutline{0xe88f};
+inline constexpr Glyph helpOutline{0xe8fd};
+inline constexpr Glyph globe{0xe80b};   // public
+inline constexpr Glyph plug{0xe63c};    // power: a plug
+inline constexpr Glyph plugOff{0xe646}; // power_off: a struck-out plug
+inline constexpr Glyph faDatabase{0xf1c0, IconFamily::fontAwesome};
 inline constexpr Glyph receipt{0xe8b0};
 inline constexpr Glyph home{0xe88a};
 inline constexpr Glyph logout{0xe9ba};

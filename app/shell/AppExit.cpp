@@ -1,0 +1,120 @@
+#include "app/shell/AppExit.h"
+
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/data/api/InFlightWork.h"
+#include "common/widgets/display/ZuText.h"
+#include "common/widgets/feedback/ZuBusyIndicator.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <QCoroTask>
+
+namespace {
+
+bool waiting = false;
+
+std::function<void(int)> &exitFunction()
+{
+    static std::function<void(int)> exit = [](int code) { QCoreApplication::exit(code); };
+    return exit;
+}
+
+void endProcess()
+{
+    const std::function<void(int)> exit = exitFunction();
+    exit(0);
+}
+
+QCoro::Task<void> finishThenEnd(QPointer<QWidget> window)
+{
+    waiting = true;
+    if (window)
+        (new FinishingNotice(window))->show();
+    const bool done = co_await InFlightWork::waitUntilIdle(AppExit::longestWait());
+    if (!done)
+        qDebug("ERROR (AppExit.request) : work still in flight when the wait ended");
+    waiting = false;
+    endProcess();
+}
+
+} // namespace
+
+void AppExit::request(QPointer<QWidget> window)
+{
+    if (waiting)
+        return;
+    if (InFlightWork::idle()) {
+        endProcess();
+        return;
+    }
+    finishThenEnd(window);
+}
+
+bool AppExit::finishing()
+{
+    return waiting;
+}
+
+std::chrono::milliseconds AppExit::longestWait()
+{
+    return ApiAccess.transferTimeout + storeMargin;
+}
+
+void AppExit::setExitFunction(std::function<void(int)> exit)
+{
+    exitFunction() = exit ? std::move(exit) : [](int code) { QCoreApplication::exit(code); };
+    waiting = false;
+}
+
+FinishingNotice::FinishingNotice(QWidget *window)
+    : QWidget(window)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setGeometry(window->rect());
+    window->installEventFilter(this);
+    auto *column = new QVBoxLayout(this);
+    column->addStretch(1);
+    column->addWidget(new ZuBusyIndicator(this), 0, Qt::AlignHCenter);
+    column->addWidget(new ZuText(title(),
+                                 {.textAlign = ZuTextAlign::center,
+                                  .textColor = 0xFF3C3C3C,
+                                  .textFontSize = 16,
+                                  .textMargin = QMargins(0, 15, 0, 0)},
+                                 this),
+                      0, Qt::AlignHCenter);
+    column->addWidget(new ZuText(reason(),
+                                 {.textAlign = ZuTextAlign::center,
+                                  .textColor = 0xFF787878,
+                                  .textFontSize = 12,
+                                  .textMargin = QMargins(0, 5, 0, 0)},
+                                 this),
+                      0, Qt::AlignHCenter);
+    column->addStretch(1);
+    raise();
+}
+
+QString FinishingNotice::title()
+{
+    return QStringLiteral("Fermeture de l'application en cours...");
+}
+
+QString FinishingNotice::reason()
+{
+    return QStringLiteral("Un envoi à l'Urssaf est en cours : sa réponse est enregistrée avant "
+                          "la fermeture.");
+}
+
+bool FinishingNotice::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return false;
+}
+
+void FinishingNotice::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), QColor(0xFF, 0xFF, 0xFF, 0xE6));
+}

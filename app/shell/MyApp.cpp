@@ -1,0 +1,245 @@
+#include "app/shell/MyApp.h"
+
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/data/api/ConnexionChangeHook.h"
+#include "app/data/search/PaymentRequest.h"
+#include "app/shell/AppExit.h"
+#include "app/shell/AppFlags.h"
+#include "app/shell/DialogState.h"
+#include "app/shell/HomeView.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/bars/DesktopStatusBar.h"
+#include "app/shell/menu/ScreenActions.h"
+#include "app/shell/window/WindowSetup.h"
+#include "common/core/database/userfileDB.h"
+#include "common/core/globals/AppIdentity.h"
+#include "common/core/globals/globalVar.h"
+#include "common/core/i18n/GlobalTranslations.h"
+#include "common/core/product/Product.h"
+#include "common/desktop/frame/DesktopContainer.h"
+#include "common/desktop/frame/DesktopLoadingView.h"
+#include "common/desktop/frame/DesktopMenuBarView.h"
+#include "common/desktop/frame/WindowsSetting.h"
+#include "common/desktop/platform/WindowManagement.h"
+#include "common/desktop/windows_manager/DesktopConfigWidget.h"
+#include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/kit/DesktopMetrics.h"
+#include "common/widgets/kit/KitTime.h"
+
+#include <QDebug>
+#include <QEvent>
+
+#include <exception>
+
+MyApp::MyApp(MainWindow &window, AppServices services)
+    : MyApp(window, services, Options{})
+{
+}
+
+MyApp::MyApp(MainWindow &window, AppServices services, Options options)
+    : _window(window)
+    , _options(options)
+{
+    AppServices::install(services);
+    // Texts are there before anything is shown: no empty caption during start-up.
+    lingua.init({QStringLiteral("fr")});
+    registerScreens();
+    connectWindowEvents();
+    // Dialogs open over the main window; when one closes, the menus are redrawn.
+    navigatorKey.attach(&_window);
+    connect(&DesktopConfigWidget::of(&_window), &DesktopConfigWidget::rebuildRequested, this,
+            &MyApp::build, Qt::QueuedConnection);
+
+    // The URSSAF connection of the run: no credentials or token yet, and the shell's
+    // connection-change callback.
+    _hook = std::make_unique<ConnexionChangeHook>(&PaymentRequest::onlineUpdate);
+    ApiAccess.clientId.clear();
+    ApiAccess.clientSecret.clear();
+    ApiAccess.accessToken.clear();
+    ApiAccess.expiration.reset();
+    ApiAccess.isConnecting = false;
+    ApiAccess.onConnexionChange = _hook->callback();
+
+    _window.installEventFilter(this);
+    _menuItems.onQuit = [window = QPointer<QWidget>(&_window)] { AppExit::request(window); };
+    _statusBar = new DesktopStatusBar;
+    _container = new DesktopContainer(nullptr, {}, _statusBar);
+    _window.setCentralWidget(_container);
+
+    // The three timers, in this order; they run as long as the root.
+    _connection = new UrssafConnectionKeeper(ApiAccess, _options.connection, this);
+    _connection->start();
+    _shellTimer = new kit::KitTimer(this);
+    _shellTimer->setInterval(_options.shellRebuildIntervalMs);
+    connect(_shellTimer, &kit::KitTimer::timeout, this, &MyApp::shellTick);
+    _shellTimer->start();
+}
+
+MyApp::~MyApp() = default;
+
+bool MyApp::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &_window && event->type() == QEvent::Paint && !_windowPainted) {
+        _windowPainted = true;
+        _window.removeEventFilter(this);
+        emit windowPainted();
+    }
+    return false;
+}
+
+void MyApp::start()
+{
+    WindowsSetting &saved = WindowsSetting::shared();
+    saved.load();
+    if (WindowManagement *manager = AppServices::current().window) {
+        _setup = new WindowSetup(*manager, _window, saved.size.toSize(), saved.maximized,
+                                 _options.windowSetupDelayMs, this);
+        _setup->start();
+    }
+    build();
+}
+
+QWidget *MyApp::page() const
+{
+    return _container->content();
+}
+
+DesktopLoadingView *MyApp::loadingView() const
+{
+    return _loading;
+}
+
+HomeView *MyApp::homeView() const
+{
+    return _home;
+}
+
+void MyApp::build()
+{
+    if (_homePageBuilt) {
+        _menuItems.set(&_window, &_menuModel);
+        _container->setMenuEntries(_menuModel.toMaterialMenuBar());
+        updateTitle();
+    }
+    if (!_initStarted) {
+        _initStarted = true;
+        initApp();
+    }
+    showPage();
+    _statusBar->rebuild();
+    // Popups keep the menu bar's height clear once the application has started.
+    if (AppFlags::appInitialized)
+        kit::menuBarHeight = DesktopMenuBarView::rowHeight;
+}
+
+void MyApp::showPage()
+{
+    if (!_homePageBuilt) {
+        _homePageBuilt = true;
+        // The next shell tick builds the menus and the title.
+        AppFlags::shellRebuildRequested = true;
+    }
+    const ProgressStruc &progress = globalVar::dataInitProgress;
+    if (AppFlags::appInitialized) {
+        if (!_home) {
+            _home = HomeViews::make(&_window);
+            _container->setContent(_home);
+            emit pageChanged(_home);
+        }
+        _home->rebuild();
+        return;
+    }
+    if (!_loading) {
+        QString title = AppIdentity::current().applicationTitle;
+        if (title.isEmpty())
+            title = MainWindow::applicationTitle();
+        _loading = new DesktopLoadingView(title, progress.done, progress.total);
+        _container->setContent(_loading);
+        emit pageChanged(_loading);
+    } else {
+        _loading->setProgress(progress.done, progress.total);
+    }
+    if (!_startupFailure.isEmpty())
+        _loading->setFailure(_startupFailure);
+}
+
+void MyApp::updateTitle()
+{
+    const QString title = AppIdentity::current().applicationTitle + QLatin1Char(' ') +
+                          product::versionString({.longText = false});
+    QString fileTitle;
+    if (globalVar::userfileId != -1) {
+        try {
+            fileTitle = userfileDB::getTitle(globalVar::userfileId);
+        } catch (const std::exception &error) {
+            qDebug() << "ERROR (MyApp.build) :" << error.what();
+        }
+    }
+    _window.setWindowTitle(globalVar::userfileId != -1 ? title + QStringLiteral(" - ") + fileTitle
+                                                       : title);
+}
+
+void MyApp::incProgress()
+{
+    globalVar::dataInitProgress.inc();
+    emit progressChanged(globalVar::dataInitProgress.done, globalVar::dataInitProgress.total);
+    build();
+}
+
+void MyApp::stopStartup(const QString &message)
+{
+    qDebug().noquote() << "ERROR (MyApp._initApp) :" << message;
+    _startupFailure = message;
+    build();
+}
+
+void MyApp::shellTick()
+{
+    if (_hook->takeShellRebuildRequest())
+        AppFlags::shellRebuildRequested = true;
+    if (_hook->takeDashboardRefreshRequest())
+        AppFlags::dashboardRefreshRequested = true;
+    const bool registryChanged = DialogState::takeRegistryChange();
+    if (!AppFlags::shellRebuildRequested && !registryChanged)
+        return;
+    AppFlags::shellRebuildRequested = false;
+    build();
+}
+
+void MyApp::connectWindowEvents()
+{
+    WindowManagement *manager = AppServices::current().window;
+    if (!manager)
+        return;
+    connect(manager, &WindowManagement::resized, this, [this, manager] {
+        if (!AppFlags::appInitialized)
+            return;
+        WindowsSetting &saved = WindowsSetting::shared();
+        saved.size = manager->size();
+        saved.save();
+    });
+    connect(manager, &WindowManagement::maximized, this, [this] {
+        if (!AppFlags::appInitialized)
+            return;
+        build();
+        WindowsSetting &saved = WindowsSetting::shared();
+        saved.maximized = true;
+        saved.save();
+    });
+    connect(manager, &WindowManagement::unmaximized, this, [manager] {
+        if (!AppFlags::appInitialized)
+            return;
+        manager->center();
+        WindowsSetting &saved = WindowsSetting::shared();
+        saved.maximized = false;
+        saved.save();
+    });
+    connect(manager, &WindowManagement::restored, this, [this] {
+        if (AppFlags::appInitialized)
+            build();
+    });
+    connect(manager, &WindowManagement::focused, this, &MyApp::build);
+    connect(manager, &WindowManagement::blurred, this, &MyApp::build);
+    connect(manager, &WindowManagement::closeRequested, this,
+            [this] { AppExit::request(&_window); });
+}

@@ -1,0 +1,83 @@
+#include "app/shell/connection/UrssafConnectionKeeper.h"
+
+#include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/shell/AppFlags.h"
+#include "app/shell/Internet.h"
+#include "common/widgets/kit/KitTime.h"
+
+#include <QPointer>
+
+UrssafConnectionKeeper::UrssafConnectionKeeper(ApiAccessDatas &access, Options options,
+                                               QObject *parent)
+    : QObject(parent)
+    , _access(access)
+    , _options(options)
+{
+    _autoConnect = new kit::KitTimer(this);
+    _autoConnect->setInterval(_options.autoConnectIntervalMs);
+    connect(_autoConnect, &kit::KitTimer::timeout, this, [this] { autoConnectTick(); });
+    _watchdog = new kit::KitTimer(this);
+    _watchdog->setInterval(_options.watchdogIntervalMs);
+    connect(_watchdog, &kit::KitTimer::timeout, this, [this] { watchdogTick(); });
+}
+
+UrssafConnectionKeeper::~UrssafConnectionKeeper() = default;
+
+void UrssafConnectionKeeper::start()
+{
+    _autoConnect->start();
+    _watchdog->start();
+}
+
+bool UrssafConnectionKeeper::mayConnect() const
+{
+    return QuarvoCompta::connected && _access.checkLogin() && !_access.checkConnexion() &&
+           !_access.isConnecting && !_autoConnectPending &&
+           _backoff.allows(kit::nowMs(),
+                           AutoConnectBackoff::fingerprint(_access.clientId, _access.clientSecret));
+}
+
+QCoro::Task<void> UrssafConnectionKeeper::autoConnectTick()
+{
+    if (!mayConnect())
+        co_return;
+    // Set before the network test, so that a tick arriving meanwhile starts nothing.
+    _autoConnectPending = true;
+    QPointer<UrssafConnectionKeeper> self(this);
+    const QByteArray credentials =
+        AutoConnectBackoff::fingerprint(_access.clientId, _access.clientSecret);
+    const bool online = co_await Internet::checkDatasConnectionAsync();
+    if (!self)
+        co_return;
+    if (online) {
+        ApiAccessDatas &access = _access;
+        co_await access.connexion();
+        if (!self)
+            co_return;
+        if (access.lastConnexionRefused)
+            _backoff.refused(kit::nowMs(), credentials);
+        else if (access.checkConnexion())
+            _backoff.reset();
+    }
+    _autoConnectPending = false;
+}
+
+QCoro::Task<void> UrssafConnectionKeeper::watchdogTick()
+{
+    if (_watchdogPending)
+        co_return;
+    _watchdogPending = true;
+    QPointer<UrssafConnectionKeeper> self(this);
+    const bool online = co_await Internet::checkDatasConnectionAsync();
+    if (!self)
+        co_return;
+    if (!online && _access.check()) {
+        ApiAccessDatas &access = _access;
+        co_await access.logout();
+        AppFlags::shellRebuildRequested = true;
+        if (!self)
+            co_return;
+    }
+    _watchdogPending = false;
+}

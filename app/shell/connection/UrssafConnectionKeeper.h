@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/shell/connection/AutoConnectBackoff.h"
+
+#include <QObject>
+
+#include <QCoroTask>
+
+class ApiAccessDatas;
+namespace kit {
+class KitTimer;
+}
+
+// Keeps the URSSAF connection in the background with two periodic ticks on the kit clock:
+//
+// - auto-connect (every 500 ms): when the accounting database is connected, credentials are
+//   present, no valid token is held, no token request is under way, no earlier tick is still
+//   at work, the back-off allows these credentials and the network is up, requests a token.
+//   An expired token is never refreshed: once it has expired the next tick requests a new one.
+//   After URSSAF refused the credentials the tick waits (AutoConnectBackoff); new credentials
+//   try at once.
+// - connectivity watchdog (every second): when the network is down while a token is held,
+//   drops the token (logout) and asks for a shell rebuild.
+//
+// The ticks never overlap themselves: a tick that finds the previous one still at work does
+// nothing. UI thread only; `access` must outlive the keeper.
+class UrssafConnectionKeeper : public QObject
+{
+    Q_OBJECT
+public:
+    struct Options
+    {
+        int autoConnectIntervalMs = 500;
+        int watchdogIntervalMs = 1000;
+    };
+
+    UrssafConnectionKeeper(ApiAccessDatas &access, Options options, QObject *parent = nullptr);
+    ~UrssafConnectionKeeper() override;
+
+    // Starts the auto-connect timer, then the watchdog. They run until the keeper is deleted.
+    void start();
+
+    // One tick of each; the timers call them, tests may too.
+    QCoro::Task<void> autoConnectTick();
+    QCoro::Task<void> watchdogTick();
+
+    const AutoConnectBackoff &backoff() const { return _backoff; }
+    bool autoConnectPending() const { return _autoConnectPending; }
+
+private:
+    bool mayConnect() const;
+
+    ApiAccessDatas &_access;
+    Options _options;
+    kit::KitTimer *_autoConnect = nullptr;
+    kit::KitTimer *_watchdog = nullptr;
+    AutoConnectBackoff _backoff;
+    bool _autoConnectPending = false;
+    bool _watchdogPending = false;
+};

@@ -1,0 +1,207 @@
+// The background URSSAF connection: auto-connect conditions, one request at a time, the
+// back-off after refused credentials and the connectivity watchdog.
+
+#include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/shell/AppFlags.h"
+#include "app/shell/AppServices.h"
+#include "app/shell/connection/AutoConnectBackoff.h"
+#include "app/shell/connection/UrssafConnectionKeeper.h"
+#include "common/widgets/kit/KitTime.h"
+#include "tests/support/fakes/FakeConnectivityProbe.h"
+#include "tests/support/urssaf/UrssafTestServer.h"
+
+#include <QCoroTask>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using Endpoint = UrssafTestServer::Endpoint;
+
+TEST(AutoConnectBackoff, waitsLongerAfterEachRefusalOfTheSameCredentials)
+{
+    const QByteArray wrong = AutoConnectBackoff::fingerprint("id", "faux");
+    const QByteArray right = AutoConnectBackoff::fingerprint("id", "vrai");
+    EXPECT_NE(AutoConnectBackoff::fingerprint("ab", "c"),
+              AutoConnectBackoff::fingerprint("a", "bc"));
+    EXPECT_FALSE(wrong.contains("faux")) << "only a digest is kept";
+
+    AutoConnectBackoff backoff;
+    EXPECT_TRUE(backoff.allows(0, wrong));
+    const qint64 expected[] = {10'000, 20'000, 40'000, 80'000, 160'000, 300'000, 300'000};
+    qint64 now = 1000;
+    for (const qint64 delay : expected) {
+        backoff.refused(now, wrong);
+        EXPECT_EQ(backoff.delayMs(), delay);
+        EXPECT_FALSE(backoff.allows(now + delay - 1, wrong));
+        EXPECT_TRUE(backoff.allows(now, right)) << "corrected credentials try at once";
+        now += delay;
+        EXPECT_TRUE(backoff.allows(now, wrong));
+    }
+    backoff.refused(now, right);
+    EXPECT_EQ(backoff.delayMs(), 10'000) << "other credentials start again from the first wait";
+    backoff.reset();
+    EXPECT_FALSE(backoff.waiting());
+    EXPECT_TRUE(backoff.allows(now, right));
+}
+
+namespace {
+
+class ConnectionKeeperTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AppFlags::reset();
+        ApiAccess = ApiAccessDatas();
+        ApiAccess.apiBaseUrl = server.baseUrl();
+        ApiAccess.clientId = QStringLiteral("test-client-id");
+        ApiAccess.clientSecret = QStringLiteral("test-client-secret");
+        ApiAccess.transferTimeout = std::chrono::seconds(10);
+        QuarvoCompta::connected = true;
+        network.connections = QList{ConnectionKind::Ethernet};
+        AppServices::install({.connectivity = &network});
+        keeper =
+            std::make_unique<UrssafConnectionKeeper>(ApiAccess, UrssafConnectionKeeper::Options{});
+    }
+
+    void TearDown() override
+    {
+        keeper.reset();
+        AppServices::install({});
+        QuarvoCompta::connected = false;
+        ApiAccess = ApiAccessDatas();
+        AppFlags::reset();
+    }
+
+    // One auto-connect tick, waited for until its token request (if any) has ended.
+    void tick()
+    {
+        keeper->autoConnectTick();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !keeper->autoConnectPending(); }, 15000));
+    }
+    qsizetype tokenRequests() const { return server.requests(Endpoint::token).size(); }
+
+    UrssafTestServer server;
+    FakeConnectivityProbe network;
+    std::unique_ptr<UrssafConnectionKeeper> keeper;
+};
+
+} // namespace
+
+TEST_F(ConnectionKeeperTest, requestsATokenOnlyWhenEveryConditionHolds)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"no accounting database", [] { QuarvoCompta::connected = false; }},
+        {"no client identifier", [] { ApiAccess.clientId.clear(); }},
+        {"no client secret", [] { ApiAccess.clientSecret.clear(); }},
+        {"a valid token held",
+         [] {
+             ApiAccess.accessToken = QStringLiteral("T");
+             ApiAccess.expiration = QDateTime::currentDateTime().addSecs(60);
+         }},
+        {"a token request under way", [] { ApiAccess.isConnecting = true; }},
+        {"no network", [this] { network.connections = QList<ConnectionKind>{}; }},
+        {"a network the platform cannot tell", [this] { network.connections = std::nullopt; }},
+        {"Bluetooth only", [this] { network.connections = QList{ConnectionKind::Bluetooth}; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.spoil();
+        tick();
+        EXPECT_EQ(tokenRequests(), 0);
+    }
+
+    TearDown();
+    SetUp();
+    network.connections = QList{ConnectionKind::Wifi};
+    tick();
+    EXPECT_EQ(tokenRequests(), 1);
+    EXPECT_TRUE(ApiAccess.checkConnexion());
+    tick();
+    EXPECT_EQ(tokenRequests(), 1) << "a valid token is kept";
+
+    // An expired token is not refreshed: the next tick asks for a new one.
+    ApiAccess.expiration = QDateTime::currentDateTime().addSecs(-1);
+    tick();
+    EXPECT_EQ(tokenRequests(), 2);
+}
+
+TEST_F(ConnectionKeeperTest, aTickWhileATokenRequestRunsStartsNone)
+{
+    ApiAccess.transferTimeout = std::chrono::milliseconds(300);
+    UrssafTestServer::Reply hang;
+    hang.behaviour = UrssafTestServer::Behaviour::hang;
+    server.enqueue(Endpoint::token, hang);
+
+    keeper->autoConnectTick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tokenRequests() == 1; }));
+    keeper->autoConnectTick();
+    keeper->autoConnectTick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !keeper->autoConnectPending(); }, 5000));
+    EXPECT_EQ(tokenRequests(), 1);
+    EXPECT_FALSE(ApiAccess.checkConnexion());
+    EXPECT_FALSE(keeper->backoff().waiting()) << "no answer is no refusal";
+
+    tick();
+    EXPECT_EQ(tokenRequests(), 2) << "a failed request is tried again at the next tick";
+    EXPECT_TRUE(ApiAccess.checkConnexion());
+}
+
+TEST_F(ConnectionKeeperTest, refusedCredentialsWaitForTheBackOffAndNewOnesTryAtOnce)
+{
+    kit::ManualClock clock;
+    ApiAccess.clientSecret = QStringLiteral("wrong");
+    tick();
+    ASSERT_EQ(tokenRequests(), 1);
+    EXPECT_TRUE(ApiAccess.lastConnexionRefused);
+    EXPECT_TRUE(keeper->backoff().waiting());
+
+    for (int elapsed = 500; elapsed < 10'000; elapsed += 500) {
+        clock.advance(500);
+        tick();
+    }
+    EXPECT_EQ(tokenRequests(), 1) << "no second request before the back-off";
+    clock.advance(500);
+    tick();
+    EXPECT_EQ(tokenRequests(), 2) << "the same credentials once the wait is over";
+    EXPECT_EQ(keeper->backoff().delayMs(), 20'000);
+
+    // The user corrects the secret: the very next tick asks.
+    ApiAccess.clientSecret = QStringLiteral("test-client-secret");
+    clock.advance(500);
+    tick();
+    EXPECT_EQ(tokenRequests(), 3);
+    EXPECT_TRUE(ApiAccess.checkConnexion());
+    EXPECT_FALSE(keeper->backoff().waiting());
+}
+
+TEST_F(ConnectionKeeperTest, theWatchdogDropsTheTokenWhenTheNetworkGoes)
+{
+    tick();
+    ASSERT_TRUE(ApiAccess.checkConnexion());
+    std::vector<bool> changes;
+    ApiAccess.onConnexionChange = [&](bool connected) { changes.push_back(connected); };
+
+    QCoro::waitFor(keeper->watchdogTick());
+    EXPECT_TRUE(ApiAccess.checkConnexion()) << "the network is up: nothing happens";
+    EXPECT_FALSE(AppFlags::shellRebuildRequested);
+
+    network.connections = QList<ConnectionKind>{};
+    QCoro::waitFor(keeper->watchdogTick());
+    EXPECT_FALSE(ApiAccess.check());
+    EXPECT_TRUE(ApiAccess.accessToken.isEmpty());
+    EXPECT_TRUE(AppFlags::shellRebuildRequested);
+    EXPECT_EQ(changes, std::vector<bool>{false});
+
+    tick();
+    EXPECT_EQ(tokenRequests(), 1) << "no token request while the network is down";
+}

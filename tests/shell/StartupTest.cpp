@@ -1,0 +1,365 @@
+// The whole application started through its composition root in a temporary folder, over the
+// accounting sample, the URSSAF stand-in and the fakes of the platform services.
+
+#include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/data/paymentrequest/PaymentRequestDataSet.h"
+#include "app/data/paymentrequest/PaymentRequestHelper.h"
+#include "app/data/settings/SettingData.h"
+#include "app/shell/AppFlags.h"
+#include "app/shell/HomeView.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/MyApp.h"
+#include "app/shell/bars/DesktopStatusBar.h"
+#include "app/shell/menu/ScreenActions.h"
+#include "app/shell/window/WindowSetup.h"
+#include "common/core/globals/AppIdentity.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/SqliteStatement.h"
+#include "common/core/sql/sqlite.h"
+#include "common/core/storage/PreferenceStore.h"
+#include "common/core/storage/pathUtils.h"
+#include "common/desktop/frame/DesktopContainer.h"
+#include "common/desktop/frame/DesktopLoadingView.h"
+#include "common/desktop/frame/DesktopMenuBarView.h"
+#include "common/desktop/frame/WindowsSetting.h"
+#include "common/desktop/windows_manager/WindowsManager.h"
+#include "common/widgets/kit/DesktopMetrics.h"
+#include "host/Host.h"
+#include "tests/support/app/AppHarness.h"
+#include "tests/support/app/HarnessSecureStore.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "tests/shell/ShellTestPrinters.h"
+
+#include <gtest/gtest.h>
+
+using Endpoint = UrssafTestServer::Endpoint;
+
+namespace {
+
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { QCoreApplication::setApplicationVersion(QStringLiteral("1.2.2.31")); }
+    void TearDown() override { QCoreApplication::setApplicationVersion(QString()); }
+
+    static bool started(AppHarness &harness, int timeoutMs = 10000)
+    {
+        harness.start();
+        return AppHarness::waitUntil([] { return AppFlags::appInitialized; }, timeoutMs);
+    }
+    static bool setUp(AppHarness &harness)
+    {
+        return AppHarness::waitUntil(
+            [&] { return harness.app().windowSetup() && harness.app().windowSetup()->isDone(); });
+    }
+    static QStringList columnsOf(const QString &table)
+    {
+        QStringList names;
+        SqliteStatement statement(*sqlite::database,
+                                  QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        statement.bind(1, table);
+        while (statement.step())
+            names << statement.value(0).toString();
+        return names;
+    }
+};
+
+} // namespace
+
+TEST_F(StartupTest, opensTheDataFoldersAndDatabasesAndCopiesTheCompanyNumbers)
+{
+    AppHarness harness;
+    ASSERT_TRUE(started(harness));
+
+    for (const QString &folder : pathUtils::dataFolders())
+        EXPECT_TRUE(QDir(folder).exists()) << folder.toStdString();
+    EXPECT_TRUE(
+        QDir(harness.folder()).exists(QStringLiteral("appdatas/data/sqlite/quarvo_desk.db")));
+    ASSERT_TRUE(sqlite::database);
+    for (const char *table : {"CUSTOMER", "PAYMENT_REQUEST", "PAYMENT_REQUEST_DETAIL", "DATABASE",
+                              "COMBODATA", "OBJECT_CLASS", "DATABASEINFO"})
+        EXPECT_FALSE(columnsOf(QString::fromLatin1(table)).isEmpty()) << table;
+    EXPECT_TRUE(
+        columnsOf(QStringLiteral("CUSTOMER")).contains(QStringLiteral("AtpRegistrationDate")));
+
+    EXPECT_TRUE(QuarvoCompta::connected);
+    EXPECT_EQ(setting::data->company.numnova, QStringLiteral("812345678"));
+    EXPECT_EQ(setting::data->company.numsiren, QStringLiteral("812345678"));
+    EXPECT_EQ(setting::data->company.numsiret, QStringLiteral("81234567800015"));
+
+    // The start-up trace of a first start is one write of the preference file.
+    EXPECT_EQ(PreferenceStore::shared().fileWrites(), 1);
+    EXPECT_FALSE(
+        PreferenceStore::shared().getString(QStringLiteral("dbPath")).value_or("").isEmpty());
+
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        return harness.host().window().windowTitle() ==
+               QStringLiteral("Quarvo Urssaf - Avance Immédiate v1.22");
+    })) << harness.host().window().windowTitle().toStdString();
+
+    // The nine dialog identifiers, registered in their order.
+    const QList<Windows> &entries = WindowsManager::instance().entries();
+    ASSERT_GE(entries.size(), 9);
+    QStringList last;
+    for (qsizetype i = entries.size() - 9; i < entries.size(); ++i)
+        last << entries[i].id;
+    EXPECT_EQ(last, (QStringList{"about", "setting", "urssaf_login", "customer_list",
+                                 "customer_edit", "payment_request_list", "payment_request_edit",
+                                 "payment_request_detail", "payment_request_search"}));
+    const AppIdentity &identity = AppIdentity::current();
+    EXPECT_EQ(identity.applicationAlias, QStringLiteral("quarvo_desk"));
+    EXPECT_EQ(identity.versionText, QStringLiteral("1.2.2.31"));
+    EXPECT_DOUBLE_EQ(identity.versionNumber, 1.22);
+    EXPECT_EQ(identity.twoLineTitle, QStringLiteral("Quarvo Urssaf\nAvance Immédiate"));
+    EXPECT_EQ(identity.manualFileName, QStringLiteral("quarvo_desk_desktop_manual-fr.pdf"));
+}
+
+TEST_F(StartupTest, aShellRebuildLeavesAnOpenMenuOpen)
+{
+    ScreenActions::set(ScreenAction::customerList,
+                       [](QPointer<QWidget>) -> QCoro::Task<void> { co_return; });
+    AppHarness harness;
+    MyApp &app = harness.start();
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        return AppFlags::appInitialized && app.menuModel().items.size() == 4 &&
+               harness.host().window().isVisible();
+    }));
+    DesktopMenuBarView *bar = app.container()->menuBar();
+    bar->setActiveAction(bar->actions().value(1));
+    QMenu *menu = bar->menuAt(1);
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return menu->isVisible(); }));
+    const QList<QAction *> actions = menu->actions();
+    ASSERT_TRUE(actions[0]->isEnabled());
+
+    QuarvoCompta::connected = false; // the entries change at the next rebuild
+    AppFlags::shellRebuildRequested = true;
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return !AppFlags::shellRebuildRequested; }, 2000));
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->actions(), actions);
+    EXPECT_FALSE(actions[0]->isEnabled()) << "updated in place";
+    menu->close();
+    ScreenActions::clear(ScreenAction::customerList);
+}
+
+TEST_F(StartupTest, theLoadingViewCountsFiveOfNineThenTheHomePageReplacesIt)
+{
+    AppHarness harness;
+    MyApp &app = harness.start();
+    EXPECT_EQ(kit::menuBarHeight, 0);
+    QSignalSpy progress(&app, &MyApp::progressChanged);
+    QSignalSpy pages(&app, &MyApp::pageChanged);
+    // Texts are loaded before the first window: the loading view names the application.
+    ASSERT_NE(app.loadingView(), nullptr);
+    EXPECT_EQ(app.loadingView()->text(),
+              QStringLiteral("Chargement de Quarvo Urssaf - Avance Immédiate en cours..."));
+
+    ASSERT_TRUE(AppHarness::waitUntil([] { return AppFlags::appInitialized; }));
+    std::vector<double> done;
+    for (const QList<QVariant> &step : std::as_const(progress)) {
+        done.push_back(step[0].toDouble());
+        EXPECT_EQ(step[1].toDouble(), 9);
+    }
+    EXPECT_EQ(done, (std::vector<double>{1, 2, 3, 4, 5}));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0][0].value<QWidget *>(), app.homeView());
+    EXPECT_EQ(kit::menuBarHeight, 30) << "popups keep the menu bar's height clear from now on";
+    EXPECT_EQ(app.page(), app.homeView());
+    EXPECT_EQ(app.loadingView(), nullptr) << "the loading view is gone";
+}
+
+TEST_F(StartupTest, aFirstRunOpensTheWindowAt1024By768CentredWithItsMinimumSize)
+{
+    AppHarness harness;
+    ASSERT_TRUE(started(harness));
+    ASSERT_TRUE(setUp(harness));
+    MainWindow &window = harness.host().window();
+    EXPECT_EQ(window.size(), QSize(1024, 768));
+    EXPECT_EQ(window.minimumSize(), QSize(900, 700));
+    EXPECT_FALSE(window.isMaximized());
+    const QPoint offset =
+        window.frameGeometry().center() - window.screen()->availableGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << "centred on its display";
+}
+
+TEST_F(StartupTest, savedGeometryComesBackWithinTheLimits)
+{
+    {
+        AppHarness harness;
+        PreferenceStore::shared().setDouble(WindowsSetting::widthKey(), 1200);
+        PreferenceStore::shared().setDouble(WindowsSetting::heightKey(), 700);
+        ASSERT_TRUE(started(harness));
+        ASSERT_TRUE(setUp(harness));
+        EXPECT_EQ(harness.host().window().size(), QSize(1200, 768));
+    }
+    {
+        AppHarness harness;
+        PreferenceStore::shared().setBool(WindowsSetting::maximizedKey(), true);
+        ASSERT_TRUE(started(harness));
+        ASSERT_TRUE(setUp(harness));
+        EXPECT_TRUE(AppHarness::waitUntil([&] { return harness.host().window().isMaximized(); }));
+    }
+}
+
+TEST_F(StartupTest, aResizeBeforeTheStartUpHasEndedSavesNothingAndOneAfterItSavesAtOnce)
+{
+    AppHarness harness;
+    harness.keychain().holdReads = true;
+    harness.start();
+    MainWindow &window = harness.host().window();
+    ASSERT_TRUE(AppHarness::waitUntil(
+        [&] { return window.isVisible() && harness.keychain().pendingReads() > 0; }));
+    window.resize(1100, 800);
+    QTest::qWait(50);
+    EXPECT_FALSE(PreferenceStore::shared().contains(WindowsSetting::widthKey()));
+
+    harness.keychain().release();
+    ASSERT_TRUE(AppHarness::waitUntil([] { return AppFlags::appInitialized; }));
+    ASSERT_TRUE(setUp(harness));
+    window.resize(1150, 820);
+    ASSERT_TRUE(AppHarness::waitUntil(
+        [] { return PreferenceStore::shared().getDouble(WindowsSetting::widthKey()) == 1150.0; }));
+    EXPECT_EQ(PreferenceStore::shared().getDouble(WindowsSetting::heightKey()), 820);
+    EXPECT_TRUE(WindowsSetting::widthKey().startsWith(
+        QDir::toNativeSeparators(harness.folder()).replace(QLatin1Char('/'), QLatin1Char('_'))));
+}
+
+TEST_F(StartupTest, connectsOnceThenSynchronisesTheOpenRequestsThenAsksForADashboardRefresh)
+{
+    AppHarness::Options options;
+    options.credentials = true;
+    options.ownDatabase = [] {
+        PaymentRequestModel request = PaymentRequestHelper::New();
+        request.AtpIdDemandePaiement = QStringLiteral("DEMANDE-1");
+        request.RequestSend = true;
+        request.RequestSendDate = QDateTime::currentDateTime().addDays(-3);
+        request.StatusCode = QStringLiteral("10");
+        PaymentRequestDataSet requests;
+        requests.addRow(request);
+        requests.sqlUpdateCurrent();
+    };
+    AppHarness harness(options);
+    // The first token answer is late: no second request is started meanwhile.
+    ApiAccess.transferTimeout = std::chrono::milliseconds(1500);
+    UrssafTestServer::Reply late;
+    late.behaviour = UrssafTestServer::Behaviour::hang;
+    harness.server().enqueue(Endpoint::token, late);
+
+    MyApp &app = harness.start();
+    ASSERT_TRUE(AppHarness::waitUntil([] { return AppFlags::appInitialized; }));
+    AppFlags::dashboardRefreshRequested = false;
+    ASSERT_TRUE(AppHarness::waitUntil(
+        [&] { return harness.server().requests(Endpoint::token).size() == 1; }, 1000));
+    QTest::qWait(1000);
+    EXPECT_EQ(harness.server().requests(Endpoint::token).size(), 1);
+    EXPECT_FALSE(AppFlags::dashboardRefreshRequested);
+
+    // Once the late answer has timed out, the next tick connects.
+    ASSERT_TRUE(AppHarness::waitUntil([] { return ApiAccess.checkConnexion(); }, 5000));
+    EXPECT_EQ(harness.server().requests(Endpoint::token).size(), 2);
+    ASSERT_TRUE(AppHarness::waitUntil([] { return AppFlags::dashboardRefreshRequested; }, 5000));
+    const QList<UrssafTestServer::Request> searches = harness.server().requests(Endpoint::search);
+    ASSERT_EQ(searches.size(), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(searches[0].body)
+                  .object()
+                  .value(QStringLiteral("idDemandePaiements"))
+                  .toArray(),
+              QJsonArray{QStringLiteral("DEMANDE-1")});
+    EXPECT_TRUE(AppHarness::waitUntil([&] {
+        return app.statusBar()->connectionText() == QStringLiteral("Connecté à l'Urssaf");
+    }));
+}
+
+TEST_F(StartupTest, theNetworkGoingDownDropsTheTokenAndNoneIsAskedForWhileItIsDown)
+{
+    AppHarness::Options options;
+    options.credentials = true;
+    AppHarness harness(options);
+    MyApp &app = harness.start();
+    ASSERT_TRUE(AppHarness::waitUntil([] { return ApiAccess.checkConnexion(); }));
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        return app.statusBar()->connectionText() == QStringLiteral("Connecté à l'Urssaf");
+    }));
+
+    harness.network().connections = QList<ConnectionKind>{};
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(AppHarness::waitUntil([] { return ApiAccess.accessToken.isEmpty(); }, 3000));
+    EXPECT_LT(clock.elapsed(), 1500) << "dropped within about a second";
+    EXPECT_TRUE(AppHarness::waitUntil(
+        [&] { return app.statusBar()->connectionText() == QStringLiteral("Déconnecté"); }, 1000));
+    QTest::qWait(1200);
+    EXPECT_EQ(harness.server().requests(Endpoint::token).size(), 1);
+
+    harness.network().connections = QList{ConnectionKind::Wifi};
+    EXPECT_TRUE(AppHarness::waitUntil([] { return ApiAccess.checkConnexion(); }, 3000));
+}
+
+TEST_F(StartupTest, refusedCredentialsAreNotSentAgainUntilTheyChange)
+{
+    AppHarness::Options options;
+    options.credentials = true;
+    AppHarness harness(options);
+    harness.keychain().entries.insert(QStringLiteral("client-secret"), QStringLiteral("wrong"));
+    harness.start();
+    ASSERT_TRUE(AppHarness::waitUntil(
+        [&] { return harness.server().requests(Endpoint::token).size() == 1; }));
+    QTest::qWait(2000);
+    EXPECT_EQ(harness.server().requests(Endpoint::token).size(), 1);
+
+    // As the credentials dialog does.
+    ApiAccess.clientSecret = QStringLiteral("test-client-secret");
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(AppHarness::waitUntil([] { return ApiAccess.checkConnexion(); }, 3000));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_EQ(harness.server().requests(Endpoint::token).size(), 2);
+}
+
+TEST_F(StartupTest, withoutAnAccountingDatabaseTheListEntriesStayOffAndDialogsTurnThemOff)
+{
+    ScreenActions::set(ScreenAction::customerList,
+                       [](QPointer<QWidget>) -> QCoro::Task<void> { co_return; });
+    const auto customersEntry = [](MyApp &app) -> std::optional<bool> {
+        for (const DesktopMenuBarItem &menu : app.menuModel().items)
+            for (const DesktopMenuBarItem &entry : menu.menus)
+                if (entry.label == QStringLiteral("Inscrire vos clients"))
+                    return entry.enabled;
+        return std::nullopt;
+    };
+    {
+        AppHarness::Options options;
+        options.accountingFile = false;
+        AppHarness harness(options);
+        MyApp &app = harness.start();
+        ASSERT_TRUE(AppHarness::waitUntil(
+            [&] { return AppFlags::appInitialized && app.menuModel().items.size() == 4; }));
+        EXPECT_FALSE(QuarvoCompta::connected);
+        EXPECT_EQ(customersEntry(app), std::optional<bool>(false));
+    }
+    {
+        AppHarness harness;
+        MyApp &app = harness.start();
+        ASSERT_TRUE(AppHarness::waitUntil([&] { return customersEntry(app) == true; }));
+        WindowsManager::instance().open(QStringLiteral("payment_request_list"));
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(AppHarness::waitUntil([&] { return customersEntry(app) == false; }, 2000));
+        EXPECT_LT(clock.elapsed(), 700) << "within one shell tick";
+        WindowsManager::instance().close(QStringLiteral("payment_request_list"));
+        EXPECT_TRUE(AppHarness::waitUntil([&] { return customersEntry(app) == true; }, 2000));
+    }
+    ScreenActions::clear(ScreenAction::customerList);
+}

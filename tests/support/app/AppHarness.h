@@ -1,0 +1,76 @@
+#pragma once
+
+#include "app/shell/MyApp.h"
+#include "tests/support/fakes/FakeConnectivityProbe.h"
+#include "tests/support/fakes/FakeUrlLauncher.h"
+#include "tests/support/urssaf/UrssafTestServer.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+class AccountingDbBuilder;
+class HarnessSecureStore;
+class Host;
+
+// Runs the whole application through its composition root (Host) as a test or a review tool
+// does: in a fresh temporary folder made the current folder (data folders, own database), with
+// its own preference store, an accounting file at the accounting program's default location,
+// the local URSSAF stand-in as the API, an in-memory keychain, a connectivity the run sets and
+// a URL launcher that records. Every process-wide state the start-up sets is put back to that
+// of a fresh process first. One harness at a time; UI thread only.
+class AppHarness
+{
+public:
+    struct Options
+    {
+        // An accounting file at the default location (filled by `accounting`, else the
+        // sample); none when false.
+        bool accountingFile = true;
+        std::function<void(AccountingDbBuilder &)> accounting;
+        // The keychain holds the stand-in's credentials.
+        bool credentials = false;
+        // Writes rows into the own database before the start (the file and its tables are
+        // made first, as a previous run left them).
+        std::function<void()> ownDatabase;
+        MyApp::Options app;
+    };
+
+    AppHarness();
+    explicit AppHarness(Options options);
+    ~AppHarness();
+    AppHarness(const AppHarness &) = delete;
+    AppHarness &operator=(const AppHarness &) = delete;
+
+    QString folder() const { return _folder.path(); }
+    QString accountingPath() const;
+    QString preferenceFile() const;
+
+    UrssafTestServer &server() { return *_server; }
+    HarnessSecureStore &keychain() { return *_keychain; }
+    FakeConnectivityProbe &network() { return *_network; }
+    FakeUrlLauncher &urls() { return *_urls; }
+
+    // Starts the host and the application (the event loop is the caller's).
+    MyApp &start();
+    Host &host() { return *_host; }
+    MyApp &app();
+
+    // Runs the event loop until `done` holds (true) or `timeoutMs` has passed (false).
+    static bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
+
+    // Every process-wide state of the application put back to that of a fresh process.
+    static void resetProcessState();
+
+private:
+    Options _options;
+    QTemporaryDir _folder;
+    QString _previousFolder;
+    std::unique_ptr<UrssafTestServer> _server;
+    std::shared_ptr<HarnessSecureStore> _keychain;
+    FakeConnectivityProbe *_network = nullptr;
+    FakeUrlLauncher *_urls = nullptr;
+    std::unique_ptr<Host> _host;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDir>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <functional>
+
+class AppHarness;
+class MainWindow;
+class MyApp;
+
+// What a stop of the tour works with: the running application and its stand-ins.
+struct TourScene
+{
+    AppHarness &harness;
+    MyApp &app;
+    MainWindow &window;
+};
+
+// One screen in one state, written as <name>.png.
+struct TourStop
+{
+    QString name;
+    // Brings the application to the state (open a menu, a dialog...). May be empty.
+    std::function<void(TourScene &)> enter;
+    // The state is reached; polled until true or `timeoutMs` has passed.
+    std::function<bool(TourScene &)> ready;
+    // Puts things back for the next stop (close what `enter` opened). May be empty.
+    std::function<void(TourScene &)> leave;
+    int timeoutMs = 10000;
+};
+
+// Drives the real application through a list of stops and writes one PNG per stop: the main
+// window with every popup menu and dialog shown over it, as the user sees them.
+class Tour
+{
+public:
+    explicit Tour(QDir output);
+
+    void add(TourStop stop);
+
+    // Runs every stop in order. Gives the number of PNG files written; a stop whose state is
+    // not reached in time is reported on stderr and skipped.
+    QCoro::Task<int> run(TourScene scene);
+    QStringList failures() const { return _failures; }
+
+    // The window and the popups and dialogs over it, composed as on screen.
+    static QImage shoot(MainWindow &window);
+
+private:
+    QDir _output;
+    QList<TourStop> _stops;
+    QStringList _failures;
+};
+
+// The shell's screens: loading view, main window disconnected and connected, each menu open.
+// Later screens add theirs beside it (add<Screen>Stops).
+void addShellStops(Tour &tour);
