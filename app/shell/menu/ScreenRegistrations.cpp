@@ -3,9 +3,10 @@
 // with an opener taking the context (QPointer<QWidget>, the main window) and giving a
 // QCoro::Task<void> that completes when the screen is done.
 
+#include "app/screens/customer/list/ShowQuarvoComptaCustomerListDialog.h"
 #include "app/shell/menu/ScreenActions.h"
 
 void registerScreens()
 {
-    // No screen is wired yet: their menu entries and buttons stay disabled.
+    ScreenActions::set(ScreenAction::customerList, &openCustomerListScreen);
 }

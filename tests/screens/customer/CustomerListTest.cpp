@@ -2,6 +2,7 @@
 // ends in browse and select mode.
 
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
+#include "app/shell/AppFlags.h"
 #include "app/screens/customer/list/ShowQuarvoComptaCustomerListDialog.h"
 #include "common/core/values/Date.h"
 #include "common/desktop/modal/CustomModalDialog.h"
@@ -170,14 +171,18 @@ TEST_F(CustomerListTest, okDoesNothingOnAnEmptyListAndTheCrossCloses)
     EXPECT_FALSE(result);
     EXPECT_TRUE(entryOpen("customer_list"));
 
+    AppFlags::shellRebuildRequested = false;
     pressCross();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->result, R::close);
     EXPECT_FALSE(entryOpen("customer_list"));
+    EXPECT_FALSE(AppFlags::shellRebuildRequested) << "only Fermer asks for it";
 }
 
-TEST_F(CustomerListTest, fermerClosesTheBrowseList)
+TEST_F(CustomerListTest, fermerClosesTheBrowseListAndAsksForRefreshes)
 {
+    AppFlags::dashboardRefreshRequested = false;
+    AppFlags::shellRebuildRequested = false;
     QuarvoComptaCustomerList *list = open();
     click(button(list, R::close));
     click(button(list, R::close)); // a second press before the route has gone
@@ -187,6 +192,8 @@ TEST_F(CustomerListTest, fermerClosesTheBrowseList)
     EXPECT_EQ(result->id, -1);
     EXPECT_FALSE(entryOpen("customer_list"));
     EXPECT_FALSE(Pages::canPop());
+    EXPECT_TRUE(AppFlags::dashboardRefreshRequested);
+    EXPECT_TRUE(AppFlags::shellRebuildRequested);
 }
 
 } // namespace

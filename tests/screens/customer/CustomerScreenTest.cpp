@@ -6,6 +6,7 @@
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/schema/database.h"
 #include "app/data/settings/SettingData.h"
+#include "app/shell/AppFlags.h"
 #include "common/core/globals/globalVar.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
@@ -35,6 +36,7 @@ void resetGlobals()
     globalVar::userfileId = -1;
     ApiAccess = ApiAccessDatas();
     Today::setFixed({});
+    AppFlags::reset();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // URSSAF stand-in, on real accounting and own databases.
 
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/data/api/InFlightWork.h"
 #include "app/data/customer/CustomerHelper.h"
 #include "app/data/customer/CustomerUtils.h"
 #include "app/screens/customer/edit/CustomerEditCustomForm.h"
@@ -287,6 +288,7 @@ TEST_F(RegistrationRoadTest, aCustomerIsRegisteredOnceWhileItsCallRuns)
     ASSERT_NE(customerDialog(), nullptr);
     pressOk();
     ASSERT_TRUE(waitFor([&] { return list->isCalling(durand); }));
+    EXPECT_EQ(InFlightWork::count(), 1) << "closing the application waits for the call";
 
     // The row shows the call; its button and menu entry do nothing meanwhile.
     const ListRow row = list->controller().rowChild(list->dataSet().indexOfId(durand));
@@ -300,6 +302,7 @@ TEST_F(RegistrationRoadTest, aCustomerIsRegisteredOnceWhileItsCallRuns)
     ZuDialogButtons *failed = message("Echec de l'inscription");
     ASSERT_NE(failed, nullptr);
     EXPECT_FALSE(list->isCalling(durand));
+    EXPECT_EQ(InFlightWork::count(), 0);
     answer(failed, dialogResults::no);
     EXPECT_FALSE(list->isRegistering(durand));
     EXPECT_EQ(server->requests(Endpoint::customer).size(), 1);

@@ -2,6 +2,7 @@
 
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 
+#include "app/shell/AppFlags.h"
 #include "common/desktop/modal/CustomModalDialogButtons.h"
 #include "common/widgets/container/ZuCardContainer.h"
 #include "common/widgets/datas_listview/DatasListView.h"
@@ -143,6 +144,8 @@ void QuarvoComptaCustomerList::buildBottomBar()
                      result.result = ModalDialogActionResults::cancel;
                      break;
                  default:
+                     // Registrations made here change the shell's and the dashboard's figures.
+                     AppFlags::requestRefresh();
                      result.result = ModalDialogActionResults::close;
                      break;
                  }

@@ -6,6 +6,7 @@
 
 #include "app/data/api/Api.h"
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/data/api/InFlightWork.h"
 #include "app/data/customer/CustomerDataSet.h"
 #include "app/data/customer/CustomerHelper.h"
 #include "app/data/customer/CustomerUtils.h"
@@ -106,11 +107,14 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
         const CustomerModel typed = *edited.customer;
 
         guard.beginCall();
+        // Closing the application waits until the answer is stored.
+        InFlightWork::Guard working = InFlightWork::hold();
         const QString body = CustomerHelper::toAPIJsonString(typed);
         const ApiResponse answer = co_await Api::addCustomer(body);
         if (CustomerRegistration::accepted(answer)) {
             const QString idClient = CustomerRegistration::idClientOf(answer);
             const RegistrationWrites writes = CustomerRegistration::storeAccepted(typed, idClient);
+            working.release();
             guard.endCall();
             if (!self)
                 co_return;
@@ -129,6 +133,7 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
             co_await Dialogs::showInformation(self, told);
             co_return;
         }
+        working.release();
         guard.endCall();
         if (!self)
             co_return;
