@@ -2,8 +2,8 @@
 // ends in browse and select mode.
 
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
-#include "app/shell/AppFlags.h"
 #include "app/screens/customer/list/ShowQuarvoComptaCustomerListDialog.h"
+#include "app/shell/AppFlags.h"
 #include "common/core/values/Date.h"
 #include "common/desktop/modal/CustomModalDialog.h"
 #include "common/desktop/modal/CustomModalDialogButtons.h"

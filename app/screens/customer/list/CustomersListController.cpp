@@ -87,8 +87,12 @@ ListRow CustomersListController::rowChild(int index)
     else
         registration = registerCell(act(&CustomersListController::onRegistration));
 
-    return {{{.flex = 1, .rightBorder = true, .text = row->Code},
-             {.flex = 5, .rightBorder = true, .text = row->PersonNameDesc},
-             {.flex = 5, .rightBorder = true, .text = row->PersonCityDesc},
-             {.flex = 2, .alignment = Qt::AlignCenter, .child = std::move(registration)}}};
+    const QMargins inside(5, 0, 5, 0);
+    return {{{.flex = 1, .padding = inside, .rightBorder = true, .text = row->Code},
+             {.flex = 5, .padding = inside, .rightBorder = true, .text = row->PersonNameDesc},
+             {.flex = 5, .padding = inside, .rightBorder = true, .text = row->PersonCityDesc},
+             {.flex = 2,
+              .alignment = Qt::AlignCenter,
+              .child = std::move(registration),
+              .padding = inside}}};
 }
