@@ -23,6 +23,8 @@
 #include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/ZuInputText.h"
+#include "common/widgets/menu/ZuMenuPopup.h"
+#include "common/widgets/menu/zuMenuList.h"
 #include "tests/screens/customer/CustomerListScreenTest.h"
 
 #include <QTest>
@@ -279,6 +281,25 @@ TEST_F(RegistrationRoadTest, anAcceptedRegistrationWhoseLocalWriteFailsIsToldWit
     answer(incomplete, dialogResults::close);
 }
 
+TEST_F(RegistrationRoadTest, aRegistrationStoredInPartIsToldAlsoWhenTheListHasBeenClosed)
+{
+    server->enqueue(Endpoint::customer, {.body = R"({"idClient":"told-anyway"})"});
+    own->execute("CREATE TRIGGER refuse BEFORE UPDATE ON [CUSTOMER] "
+                 "BEGIN SELECT RAISE(ABORT, 'disque plein'); END");
+    QuarvoComptaCustomerList *list = open();
+    pressRegistrationPart(list, durand, 0);
+    ASSERT_NE(customerDialog(), nullptr);
+    // OK, then the list closed before the road goes on.
+    click(topFrame()->buttonsRow()->button(R::ok));
+    Pages::popUntilRoot(&mainWindow());
+
+    ZuDialogButtons *incomplete = message(CustomerRegistration::incompleteTitle());
+    ASSERT_NE(incomplete, nullptr);
+    EXPECT_TRUE(incomplete->messageText()->text().contains("told-anyway"));
+    EXPECT_TRUE(accountingSnapshot(durand).contains("UrssafApiIdClient=text:told-anyway"));
+    answer(incomplete, dialogResults::close);
+}
+
 TEST_F(RegistrationRoadTest, aCustomerIsRegisteredOnceWhileItsCallRuns)
 {
     ApiAccess.transferTimeout = std::chrono::milliseconds(1500);
@@ -328,9 +349,16 @@ TEST_F(RegistrationRoadTest, theEditRoadStoresLocallyOnly)
     QuarvoComptaCustomerList *list = open();
     const QStringList before = accountingSnapshot(bernard);
 
-    // Cancel writes nothing.
-    pressRow(list, bernard);
-    list->actions("edit", *list->dataSet().rowOfId(bernard));
+    // "Modifier" of the row menu; cancel writes nothing.
+    const QPointF row = list->grid()->rowRect(list->dataSet().indexOfId(bernard)).center();
+    QTest::mousePress(list->grid(), Qt::RightButton, {}, row.toPoint());
+    settle();
+    ZuMenuPopup *menu = list->grid()->rowMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->list()->options().items[0].text, "Modifier");
+    EXPECT_EQ(menu->list()->options().items[1].text, "Inscrire");
+    QTest::keyClick(menu->list(), Qt::Key_Home);
+    QTest::keyClick(menu->list(), Qt::Key_Return);
     ASSERT_NE(customerDialog(), nullptr);
     click(topFrame()->buttonsRow()->button(R::cancel));
     settle();

@@ -14,6 +14,7 @@
 #include "app/screens/customer/edit/ShowCustomerEdit.h"
 #include "app/screens/customer/registration/CustomerRegistration.h"
 #include "common/core/sql/SqlError.h"
+#include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/dialogs/Dialogs.h"
 
 #include <QDebug>
@@ -116,10 +117,14 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
             const RegistrationWrites writes = CustomerRegistration::storeAccepted(typed, idClient);
             working.release();
             guard.endCall();
-            if (!self)
-                co_return;
-            if (writes.accounting == RegistrationWrites::Accounting::written)
+            if (self && writes.accounting == RegistrationWrites::Accounting::written)
                 self->markRegistered(typed.IdCustomerQVO, idClient);
+            // A registration stored in part is told even when the list has been closed.
+            QPointer<QWidget> context = self.data();
+            if (!context && !writes.complete())
+                context = navigatorKey.currentContext();
+            if (!context)
+                co_return;
             ShowInformationOptions told{.dismissible = false,
                                         .messageText =
                                             CustomerRegistration::successText(typed, idClient),
@@ -130,7 +135,7 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
                 told.title = CustomerRegistration::incompleteTitle();
                 told.type = dialogInformations::error;
             }
-            co_await Dialogs::showInformation(self, told);
+            co_await Dialogs::showInformation(context, told);
             co_return;
         }
         working.release();
