@@ -1,6 +1,7 @@
 // The customer dialog on its own: what it shows, the locked identity of a registered customer,
 // the check in registration mode, and what it hands back.
 
+#include "app/data/settings/SettingData.h"
 #include "app/screens/customer/edit/CustomerEditCustomForm.h"
 #include "app/screens/customer/edit/ShowCustomerEdit.h"
 #include "common/desktop/modal/CustomModalDialog.h"
@@ -8,6 +9,8 @@
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/desktop/windows_manager/WindowsManager.h"
+#include "common/widgets/calendar/DateCalendarPickerReturn.h"
+#include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/input/city/InputCityPicker.h"
 #include "common/widgets/input/combo/ZuComboText.h"
 #include "common/widgets/input/combo/ZuInputComboText.h"
@@ -186,6 +189,32 @@ TEST_F(CustomerEditDialogTest, editModeHandsBackEvenAnEmptyCustomer)
     ASSERT_TRUE(result->customer);
     EXPECT_EQ(result->customer->LastName, "");
     EXPECT_EQ(result->customer->FirstName, "Marie");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CustomerEditDialogTest, aPeriodChosenInTheCalendarIsKeptOnlyWhenTheSettingAsksForIt)
+{
+    ZuInputDateDesktopPicker::setCalendarOpener(
+        [](QWidget *, QDateTime date, YearPeriods) -> QCoro::Task<DateCalendarPickerReturn> {
+            co_return DateCalendarPickerReturn{R::ok, YearPeriods::year, date};
+        });
+    for (const bool keep : {false, true}) {
+        setting::data->userInterface.datepickercalendartype = YearPeriods::semester;
+        setting::data->userInterface.useLastdatepickercalendartype = keep;
+        CustomerEditCustomForm *form = open(validCustomer(), std::nullopt, false);
+        tap(form->dateOfBirthField()->calendarButton());
+        EXPECT_EQ(setting::data->userInterface.datepickercalendartype,
+                  keep ? YearPeriods::year : YearPeriods::semester);
+        SettingData stored;
+        stored.load();
+        EXPECT_EQ(stored.userInterface.datepickercalendartype,
+                  keep ? YearPeriods::year : YearPeriods::semester);
+        press(R::cancel);
+    }
+    ZuInputDateDesktopPicker::setCalendarOpener({});
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "app/data/schema/database.h"
 #include "app/data/settings/SettingData.h"
 #include "app/shell/AppFlags.h"
+#include "common/core/database/StoreSchema.h"
 #include "common/core/globals/globalVar.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
@@ -58,6 +59,7 @@ void CustomerScreenTest::SetUp()
 
     own = SqliteConnection::open(current->filePath(QStringLiteral("quarvo_desk.db")));
     sqlite::database = own;
+    StoreSchema::createMissingTables(*own);
     database::checkTable();
     database::updateTable();
 
