@@ -1,7 +1,6 @@
 #include "Tour.h"
 
 #include "app/shell/MainWindow.h"
-#include "common/desktop/windows_manager/ModalRoute.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -30,16 +29,8 @@ QImage Tour::shoot(MainWindow &window)
     QImage image = window.grab().toImage();
     QPainter painter(&image);
     const QPoint origin = window.mapToGlobal(QPoint(0, 0));
-    // Dialogs in the order of the route stack (the list of top-level widgets does not follow
-    // it), then the popups, which always open over them.
-    QList<QWidget *> tops;
-    for (ModalRoute *route : ModalRoute::stack())
-        tops << route;
+    // Popups and dialogs in stacking order: what opened last is drawn last.
     for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (!tops.contains(top))
-            tops << top;
-    }
-    for (QWidget *top : std::as_const(tops)) {
         if (top == &window || !top->isVisible())
             continue;
         const QPoint at = top->mapToGlobal(QPoint(0, 0)) - origin;
