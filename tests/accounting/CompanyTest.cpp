@@ -63,7 +63,7 @@ TEST(CompanyNumbers, TheNovaNumberIsTheRegistrationNumberWithoutSapAndSpaces)
     }
 }
 
-TEST_F(CompanyTest, TheFirstUsableNumberInCompanyOrderIsCopiedWithItsSirenAndSiret)
+TEST_F(CompanyTest, TheFirstUsableNumberInCompanyOrderIsCopiedWithItsSirenAndEstablishmentCode)
 {
     using Scenario = CompanyRecordScenario (*)(AccountingDbBuilder &);
     const Scenario scenarios[] = {&AccountingScenarios::companyWithSpacedNumber,
@@ -81,8 +81,8 @@ TEST_F(CompanyTest, TheFirstUsableNumberInCompanyOrderIsCopiedWithItsSirenAndSir
             continue;
         }
         ASSERT_EQ(saved.size(), 1);
-        EXPECT_EQ(saved.first(),
-                  (CompanyRegistrationNumbers{s.expectedNova, s.expectedSiren, s.expectedSiret}));
+        EXPECT_EQ(saved.first(), (CompanyRegistrationNumbers{s.expectedNova, s.expectedSiren,
+                                                             s.expectedEstablishmentCode}));
     }
 }
 
@@ -136,6 +136,26 @@ TEST_F(CompanyTest, CompanyRowsAreReadWithTheirDatesAndWithoutIdFileMinusOne)
     EXPECT_EQ(QuarvoComptaCompanyHelper::toMap(taken, true).size(), 106);
 }
 
+TEST(CompanyNumbersTest, TheSettingsKeepTheEstablishmentCodeOfTheSiret)
+{
+    struct Case
+    {
+        const char *siren, *siret, *code;
+    } const cases[] = {
+        {"123456789", "12345678900018", "00018"},
+        {"123 456 789", "123 456 789 00018", "00018"},
+        {"123456789", "00018", "00018"},                   // already the code
+        {"123456789", "98765432100018", "98765432100018"}, // another company's: kept as stored
+        {"", "12345678900018", "12345678900018"},
+        {"123456789", "", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(QuarvoComptaCompanyUtils::establishmentCodeOf(QString::fromUtf8(c.siren),
+                                                                QString::fromUtf8(c.siret)),
+                  QString::fromUtf8(c.code))
+            << c.siren << " / " << c.siret;
+}
+
 // The start-up step over the settings in force, with the application's own database.
 class CompanySettingsTest : public AccountingTest
 {
@@ -167,7 +187,7 @@ TEST_F(CompanySettingsTest, TheNumbersAreSavedAndLoadedAgain)
     EXPECT_EQ(setting::data->company.numnova, QStringLiteral("123456789"));
     EXPECT_EQ(stored().numnova, QStringLiteral("123456789"));
     EXPECT_EQ(stored().numsiren, QStringLiteral("123456789"));
-    EXPECT_EQ(stored().numsiret, QStringLiteral("12345678900018"));
+    EXPECT_EQ(stored().numsiret, QStringLiteral("00018")) << "the part after the SIREN";
     EXPECT_TRUE(stored().usenova) << "the choice between NOVA and SIRET is not changed";
 
     EXPECT_FALSE(QuarvoComptaCompanyUtils::CheckCompanyRegistrationNum()) << "now set";

@@ -23,10 +23,10 @@ TEST_F(CredentialsTest, areSavedUnderTheirKeysAndLoadedBack)
     ApiAccess.clientId = QStringLiteral("identifiant:é");
     ApiAccess.clientSecret = QStringLiteral("secret:à");
 
-    QCoro::Task<void> saving = ApiAccess.saveCredentialsLogin();
+    QCoro::Task<bool> saving = ApiAccess.saveCredentialsLogin();
     // The values are taken when the call starts.
     ApiAccess.clientId = QStringLiteral("changed meanwhile");
-    QCoro::waitFor(saving);
+    EXPECT_TRUE(QCoro::waitFor(saving));
 
     EXPECT_EQ(store->entries.value(QStringLiteral("client-id")), QStringLiteral("identifiant:é"));
     EXPECT_EQ(store->entries.value(QStringLiteral("client-secret")), QStringLiteral("secret:à"));
@@ -52,12 +52,15 @@ TEST_F(CredentialsTest, absentOrUnreadableKeysGiveEmptyTexts)
     QCoro::waitFor(ApiAccess.loadCredentialsLogin());
     EXPECT_TRUE(ApiAccess.clientId.isEmpty());
     EXPECT_TRUE(ApiAccess.clientSecret.isEmpty());
+    ApiAccess.clientId = QStringLiteral("id");
+    ApiAccess.clientSecret = QStringLiteral("secret");
+    EXPECT_FALSE(QCoro::waitFor(ApiAccess.saveCredentialsLogin())) << "a refusing store";
 }
 
 TEST_F(CredentialsTest, withoutAStoreNothingIsKeptAndNothingFails)
 {
     ApiAccess.secureStore.reset();
-    QCoro::waitFor(ApiAccess.saveCredentialsLogin());
+    EXPECT_FALSE(QCoro::waitFor(ApiAccess.saveCredentialsLogin()));
     QCoro::waitFor(ApiAccess.loadCredentialsLogin());
     EXPECT_EQ(ApiAccess.clientId, QStringLiteral("test-client-id"));
     EXPECT_TRUE(messages.contains(QStringLiteral("no secure store")));

@@ -170,12 +170,34 @@ TEST_F(ZuInputTextTest, aDisabledFieldIsAGreyDisplayThatReenablingRestores)
     owner.rebuild();
     EXPECT_EQ(fillAt(field), 0xFFF0F0F0u);
 
-    // A disabled password shows its value blurred, without the eye.
+    // A disabled password shows one blurred dot per character, never its text, and no eye.
     Owner password{.value = "motdepasse", .options = {.enabled = false, .password = true}};
     auto *hidden = show(password.make(), {0, 150});
     ASSERT_NE(hidden->readOnlyText(), nullptr);
     EXPECT_TRUE(hidden->readOnlyText()->options().textBlurred);
+    EXPECT_EQ(hidden->readOnlyText()->text(), QString(10, QChar(0x2022)));
     EXPECT_FALSE(hidden->eyeToggle()->isVisible());
+}
+
+TEST_F(ZuInputTextTest, aPasswordThatIsNotRevealableOffersNoEye)
+{
+    Owner owner{.value = "motdepasse", .options = {.password = true, .revealable = false}};
+    auto *field = show(owner.make());
+    EXPECT_TRUE(field->isObscured());
+    EXPECT_FALSE(field->eyeToggle()->isVisible());
+    // Revealed, then made not revealable: hidden at once.
+    owner.options.revealable = true;
+    owner.rebuild();
+    ASSERT_TRUE(field->eyeToggle()->isVisible());
+    QTest::mouseClick(field->eyeToggle(), Qt::LeftButton, {}, field->eyeToggle()->rect().center());
+    clock().advance(QApplication::doubleClickInterval());
+    settle();
+    ASSERT_FALSE(field->isObscured());
+    owner.options.revealable = false;
+    owner.rebuild();
+    EXPECT_TRUE(field->isObscured());
+    EXPECT_EQ(field->editor()->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(field->eyeToggle()->isVisible());
 }
 
 TEST_F(ZuInputTextTest, aDoubleClickAnywhereIsReportedOnceEnabledOrNot)

@@ -98,7 +98,7 @@ TEST_F(StartupTest, opensTheDataFoldersAndDatabasesAndCopiesTheCompanyNumbers)
     EXPECT_TRUE(QuarvoCompta::connected);
     EXPECT_EQ(setting::data->company.numnova, QStringLiteral("812345678"));
     EXPECT_EQ(setting::data->company.numsiren, QStringLiteral("812345678"));
-    EXPECT_EQ(setting::data->company.numsiret, QStringLiteral("81234567800015"));
+    EXPECT_EQ(setting::data->company.numsiret, QStringLiteral("00015"));
 
     // The start-up trace of a first start is one write of the preference file.
     EXPECT_EQ(PreferenceStore::shared().fileWrites(), 1);

@@ -3,6 +3,9 @@
 #include "common/core/storage/openDialog.h"
 #include "tests/storage/StorageFixture.h"
 #include "tests/support/fakes/FakeFileDialogService.h"
+#ifdef Q_OS_UNIX
+#include "tests/support/FileSizeLimit.h"
+#endif
 
 #include <QDir>
 
@@ -89,6 +92,25 @@ TEST_F(StorageTest, FailuresGiveNeutralResultsNeverPlaceholderText)
     EXPECT_FALSE(error.isEmpty());
 }
 
+#ifdef Q_OS_UNIX
+TEST_F(StorageTest, AWriteCutShortFailsAndKeepsTheEarlierFile)
+{
+    const QString path = current.filePath(QStringLiteral("saved.json"));
+    writeBytes(path, "earlier");
+    QString error;
+    {
+        // Room for four bytes only, as on a disk that fills up during the write.
+        FileSizeLimit limit(4);
+        EXPECT_FALSE(
+            fileUtils::writeText(path, QStringLiteral("{\"a\": \"longer text\"}"), &error));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readBytes(path), QByteArray("earlier"));
+    EXPECT_EQ(QDir(current.path()).entryList(QDir::Files),
+              QStringList{QStringLiteral("saved.json")});
+}
+#endif
+
 TEST_F(StorageTest, DeleteAnswersWhetherTheFileIsGone)
 {
     const QString path = current.filePath(QStringLiteral("old.json"));
@@ -98,7 +120,6 @@ TEST_F(StorageTest, DeleteAnswersWhetherTheFileIsGone)
     EXPECT_FALSE(fileUtils::fileExists(path));
     EXPECT_TRUE(fileUtils::deleteFile(path)); // nothing left to delete
 }
-
 
 TEST_F(StorageTest, OpenJsonAsksForOneJsonFilter)
 {

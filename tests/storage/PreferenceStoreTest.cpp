@@ -1,6 +1,9 @@
 #include "common/core/storage/LaunchMetrics.h"
 #include "common/core/storage/SharedPreferencesUtils.h"
 #include "tests/storage/StorageFixture.h"
+#ifdef Q_OS_UNIX
+#include "tests/support/FileSizeLimit.h"
+#endif
 
 #include <QDir>
 #include <QFileInfo>
@@ -140,6 +143,23 @@ TEST_F(StorageTest, AFailedWriteChangesNothing)
     ASSERT_TRUE(QDir().rename(folder + ".moved", folder));
     EXPECT_EQ(readJson(PreferenceStore::fileIn(folder)), nlohmann::json({{"a", "1"}}));
 }
+
+#ifdef Q_OS_UNIX
+// A write cut short (a full disk) fails: the store and its file keep what they held.
+TEST_F(StorageTest, AWriteCutShortFailsAndKeepsThePreviousFile)
+{
+    const QString path = current.filePath(QStringLiteral("preferences.json"));
+    PreferenceStore store(path);
+    ASSERT_TRUE(store.setString(QStringLiteral("a"), QStringLiteral("1")));
+    const QByteArray before = readBytes(path);
+    {
+        FileSizeLimit limit(static_cast<rlim_t>(before.size()));
+        EXPECT_FALSE(store.setString(QStringLiteral("b"), QString(200, QLatin1Char('x'))));
+    }
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_FALSE(store.contains(QStringLiteral("b")));
+}
+#endif
 
 #ifdef PREFERENCE_WRITER
 TEST_F(StorageTest, ACrashMidWriteLeavesThePreviousFileWhole)

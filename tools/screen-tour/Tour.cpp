@@ -1,6 +1,7 @@
 #include "Tour.h"
 
 #include "app/shell/MainWindow.h"
+#include "common/desktop/windows_manager/ModalRoute.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -29,12 +30,21 @@ QImage Tour::shoot(MainWindow &window)
     QImage image = window.grab().toImage();
     QPainter painter(&image);
     const QPoint origin = window.mapToGlobal(QPoint(0, 0));
-    // Popups and dialogs in stacking order: what opened last is drawn last.
-    for (QWidget *top : QApplication::topLevelWidgets()) {
-        if (top == &window || !top->isVisible())
-            continue;
+    const auto draw = [&](QWidget *top) {
         const QPoint at = top->mapToGlobal(QPoint(0, 0)) - origin;
         painter.drawPixmap(at, top->grab());
+    };
+    // The dialogs in the order they opened (the list of top-level widgets follows no stacking
+    // order), then the popups over them.
+    const QList<ModalRoute *> routes = ModalRoute::stack();
+    for (ModalRoute *route : routes) {
+        if (route->isVisible())
+            draw(route);
+    }
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top == &window || !top->isVisible() || routes.contains(top))
+            continue;
+        draw(top);
     }
     return image;
 }

@@ -60,5 +60,7 @@ private:
 // The shell's screens: loading view, main window disconnected and connected, each menu open.
 // Later screens add theirs beside it (add<Screen>Stops).
 void addShellStops(Tour &tour);
+// The settings and credentials dialogs, the JSON viewer and the not-connected message.
+void addSettingsStops(Tour &tour);
 // The customer registration road (CustomerStops.cpp).
 void addCustomerStops(Tour &tour);

@@ -60,6 +60,7 @@ int main(int argc, char **argv)
 
     Tour tour{QDir(outputPath)};
     addShellStops(tour);
+    addSettingsStops(tour);
     addCustomerStops(tour);
 
     int written = 0;

@@ -79,17 +79,20 @@ QCoro::Task<void> ApiAccessDatas::loadCredentialsLogin()
     clientSecret = secret.value;
 }
 
-QCoro::Task<void> ApiAccessDatas::saveCredentialsLogin()
+QCoro::Task<bool> ApiAccessDatas::saveCredentialsLogin()
 {
     const std::shared_ptr<SecureStore> store = secureStore;
     const QString id = clientId;
     const QString secret = clientSecret;
     if (!store) {
         qWarning("ApiAccessDatas.saveCredentialsLogin() => ERROR: no secure store.");
-        co_return;
+        co_return false;
     }
     const bool idSaved = co_await store->write(clientIdKey, id);
     const bool secretSaved = co_await store->write(clientSecretKey, secret);
-    if (!idSaved || !secretSaved)
+    if (!idSaved || !secretSaved) {
         qWarning("ApiAccessDatas.saveCredentialsLogin() => ERROR: the secure store refused.");
+        co_return false;
+    }
+    co_return true;
 }

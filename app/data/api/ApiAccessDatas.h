@@ -64,8 +64,10 @@ public:
     // key gives the empty text. The record must outlive the returned task.
     QCoro::Task<void> loadCredentialsLogin();
     // Writes `clientId` under "client-id" and `clientSecret` under "client-secret". The values
-    // are taken when the call starts, so callers need not wait for it.
-    QCoro::Task<void> saveCredentialsLogin();
+    // are taken when the call starts, so callers need not wait for it. False when the secure
+    // store is missing or refused either value (no platform keychain): nothing is then kept
+    // anywhere else.
+    QCoro::Task<bool> saveCredentialsLogin();
 };
 
 // The application's URSSAF connection.

@@ -3,10 +3,35 @@
 // with an opener taking the context (QPointer<QWidget>, the main window) and giving a
 // QCoro::Task<void> that completes when the screen is done.
 
-#include "app/screens/customer/list/ShowQuarvoComptaCustomerListDialog.h"
 #include "app/shell/menu/ScreenActions.h"
+
+#include "app/screens/customer/list/ShowQuarvoComptaCustomerListDialog.h"
+#include "app/screens/settings/ShowSettingDialog.h"
+#include "app/screens/urssaf_login/ShowUrssafLoginEditDialog.h"
+
+namespace {
+
+QCoro::Task<void> settings(QPointer<QWidget> context)
+{
+    co_await ShowSettingDialog(context);
+}
+
+QCoro::Task<void> urssafLogin(QPointer<QWidget> context)
+{
+    co_await ShowUrssafLoginEditDialog(context);
+}
+
+// "Inscrire vos clients" and the "Clients" button: the list in browse mode.
+QCoro::Task<void> customerList(QPointer<QWidget> context)
+{
+    co_await ShowQuarvoComptaCustomerListDialog(context);
+}
+
+} // namespace
 
 void registerScreens()
 {
-    ScreenActions::set(ScreenAction::customerList, &openCustomerListScreen);
+    ScreenActions::set(ScreenAction::settings, &settings);
+    ScreenActions::set(ScreenAction::urssafLogin, &urssafLogin);
+    ScreenActions::set(ScreenAction::customerList, &customerList);
 }

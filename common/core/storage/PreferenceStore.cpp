@@ -228,8 +228,9 @@ bool PreferenceStore::writeChanges(std::vector<Change> changes)
     QSaveFile file(_filePath);
     const std::string text = next.dump(-1, ' ', false, Json::error_handler_t::replace);
     const auto size = static_cast<qint64>(text.size());
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), size) != size ||
-        !file.commit()) {
+    // Unbuffered: a write cut short shows in the count (see fileUtils::writeText).
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(text.data(), size) != size || !file.commit()) {
         qWarning().noquote() << "ERROR: PreferenceStore.write =>" << _filePath
                              << file.errorString();
         return false;

@@ -49,7 +49,11 @@ bool fileUtils::writeText(const QString &path, const QString &text, QString *err
 {
     QSaveFile file(path);
     const QByteArray bytes = text.toUtf8();
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    // Unbuffered, so that a write cut short (a full disk) shows in the count written: a
+    // buffered write would leave the shortfall to the flush in commit(), which can report
+    // success over a truncated file.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+        file.write(bytes) == bytes.size() && file.commit())
         return true;
     const QString reason = file.errorString();
     qWarning().noquote() << "ERROR: fileUtils.writeText =>" << path << reason;

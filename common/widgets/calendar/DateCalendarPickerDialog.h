@@ -3,6 +3,7 @@
 #include "common/core/values/YearPeriods.h"
 #include "common/widgets/calendar/DateCalendarPickerReturn.h"
 
+#include <QColor>
 #include <QDateTime>
 #include <QPointer>
 

@@ -67,6 +67,8 @@ constexpr Entry g_table[] = {
     {"equalizer", equalizer},
     {"playArrow", playArrow},
     {"today", today},
+    {"business", business},
+    {"saveAlt", saveAlt},
     {"faEye", faEye},
     {"faTimes", faTimes},
     {"faCheck", faCheck},

@@ -64,7 +64,7 @@ inline constexpr Glyph home{0xe88a};
 inline constexpr Glyph logout{0xe9ba};
 inline constexpr Glyph send{0xe163};
 inline constexpr Glyph checkCircle{0xe86c};
-inline constexpr Glyph howToReg{0xe174}; // registration
+inline constexpr Glyph howToReg{0xe174};     // registration
 inline constexpr Glyph cancel{0xe5c9};       // cross in a circle
 inline constexpr Glyph networkCheck{0xe640}; // network check
 inline constexpr Glyph apps{0xe5c3};         // grid of squares
@@ -73,6 +73,8 @@ inline constexpr Glyph dateRange{0xe916};
 inline constexpr Glyph equalizer{0xe01d}; // equaliser bars
 inline constexpr Glyph playArrow{0xe037}; // right-pointing play triangle
 inline constexpr Glyph today{0xe8df};     // calendar page with today marked
+inline constexpr Glyph business{0xe0af};  // office building
+inline constexpr Glyph saveAlt{0xe171};   // tray with an arrow pointing down
 
 inline constexpr Glyph faEye{0xf06e, F::fontAwesome};
 inline constexpr Glyph faTimes{0xf00d, F::fontAwesome};

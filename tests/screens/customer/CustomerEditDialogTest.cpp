@@ -1,14 +1,18 @@
 // The customer dialog on its own: what it shows, the locked identity of a registered customer,
 // the check in registration mode, and what it hands back.
 
+#include "app/data/customer/CustomerHelper.h"
 #include "app/data/settings/SettingData.h"
 #include "app/screens/customer/edit/CustomerEditCustomForm.h"
 #include "app/screens/customer/edit/ShowCustomerEdit.h"
+#include "app/screens/json_viewer/JsonDatasCustomForm.h"
+#include "app/screens/json_viewer/JsonDatasText.h"
 #include "common/desktop/modal/CustomModalDialog.h"
 #include "common/desktop/modal/DialogCloseCross.h"
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/desktop/windows_manager/WindowsManager.h"
+#include "common/widgets/buttonbar/ZuButtonBar.h"
 #include "common/widgets/calendar/DateCalendarPickerReturn.h"
 #include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/input/city/InputCityPicker.h"
@@ -215,6 +219,34 @@ TEST_F(CustomerEditDialogTest, aPeriodChosenInTheCalendarIsKeptOnlyWhenTheSettin
         press(R::cancel);
     }
     ZuInputDateDesktopPicker::setCalendarOpener({});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CustomerEditDialogTest, theJsonButtonShowsTheRegistrationBodyOfTheDataAsTheyStand)
+{
+    CustomerEditCustomForm *form = open(validCustomer(), std::nullopt, true);
+    type(form->textField("email"), "pas-encore-valide");
+    ZuButtonBar *toolbar = topFrame()->toolbar();
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_EQ(toolbar->itemWidgets().size(), 1);
+    const ZuButtonBarItem &json = topFrame()->options().buttonsBarItems[0];
+    EXPECT_EQ(json.key, "json");
+    EXPECT_EQ(json.tooltip, "Voir les données \nà transmettre");
+    tap(toolbar->itemWidgets()[0]);
+
+    auto *viewer = topBody<JsonDatasCustomForm>();
+    ASSERT_NE(viewer, nullptr);
+    CustomerModel typed = validCustomer();
+    typed.Email = "pas-encore-valide";
+    EXPECT_EQ(viewer->text(), JsonDatasText::layOut(CustomerHelper::toAPIJsonString(typed)));
+    EXPECT_TRUE(viewer->text().startsWith("\n  {\n  \"adresseMail\":\"pas-encore-valide\",\n"));
+    press(R::close);
+    EXPECT_NE(topBody<CustomerEditCustomForm>(), nullptr) << "back in the customer dialog";
+    EXPECT_TRUE(editEntryOpen());
+    press(R::cancel);
 }
 
 } // namespace

@@ -195,6 +195,8 @@ struct CompanyRecordScenario
     QString expectedNova;
     QString expectedSiren;
     QString expectedSiret;
+    // What the settings keep of that SIRET: the part after the SIREN.
+    QString expectedEstablishmentCode;
     QList<AccountingScenarioRow> rows;
 };
 

@@ -36,6 +36,7 @@ CompanyRecordScenario AccountingScenarios::companyWithSpacedNumber(AccountingDbB
     s.expectedNova = QStringLiteral("123456789");
     s.expectedSiren = QStringLiteral("123456789");
     s.expectedSiret = QStringLiteral("12345678900018");
+    s.expectedEstablishmentCode = QStringLiteral("00018");
     transaction.commit();
     return s;
 }
@@ -62,6 +63,7 @@ CompanyRecordScenario AccountingScenarios::companyNumberAfterSkippedRows(Account
     s.expectedNova = QStringLiteral("987654321");
     s.expectedSiren = QStringLiteral("987654321");
     s.expectedSiret = QStringLiteral("98765432100014");
+    s.expectedEstablishmentCode = QStringLiteral("00014");
     transaction.commit();
     return s;
 }

@@ -29,6 +29,17 @@ QString QuarvoComptaCompanyUtils::novaFromRegistrationNo(const QString &registra
     return number.size() == 9 ? number : QString();
 }
 
+QString QuarvoComptaCompanyUtils::establishmentCodeOf(const QString &siren, const QString &siret)
+{
+    // The accounting company holds the whole SIRET; the settings keep only the part written
+    // after the SIREN. A number of another shape is kept as it is, for the user to correct.
+    const QString sirenDigits = withoutSpaces(siren);
+    const QString siretDigits = withoutSpaces(siret);
+    if (siretDigits.size() == 14 && sirenDigits.size() == 9 && siretDigits.startsWith(sirenDigits))
+        return siretDigits.right(5);
+    return siret;
+}
+
 std::optional<CompanyRegistrationNumbers> QuarvoComptaCompanyUtils::registrationNumbersToCopy(
     const QString &currentNova, const RowList<QuarvoComptaCompanyModel> &companies)
 {
@@ -37,7 +48,8 @@ std::optional<CompanyRegistrationNumbers> QuarvoComptaCompanyUtils::registration
     for (const QuarvoComptaCompanyModel &company : companies) {
         const QString nova = novaFromRegistrationNo(company.SAP_RegistrationNo);
         if (!nova.isEmpty())
-            return CompanyRegistrationNumbers{nova, company.NoSIREN, company.NoSIRET};
+            return CompanyRegistrationNumbers{
+                nova, company.NoSIREN, establishmentCodeOf(company.NoSIREN, company.NoSIRET)};
     }
     return std::nullopt;
 }

@@ -28,9 +28,13 @@ public:
     // not checked for digits here). "" otherwise.
     static QString novaFromRegistrationNo(const QString &registrationNo);
 
+    // The establishment code the settings keep for a company's NoSIRET: the last 5 digits when
+    // the SIRET (spaces removed) is the 9-digit SIREN followed by 5 more, else NoSIRET as stored.
+    static QString establishmentCodeOf(const QString &siren, const QString &siret);
+
     // What to copy: nothing when `currentNova` (trimmed, spaces removed) is set, else the
     // first row, in the given order, with a usable number: that number with the row's NoSIREN
-    // and NoSIRET as stored. Rows after it are not looked at.
+    // as stored and the establishment code of its NoSIRET. Rows after it are not looked at.
     static std::optional<CompanyRegistrationNumbers>
     registrationNumbersToCopy(const QString &currentNova,
                               const RowList<QuarvoComptaCompanyModel> &companies);

@@ -1,7 +1,10 @@
 #include "app/screens/customer/edit/ShowCustomerEdit.h"
 
+#include "app/data/customer/CustomerHelper.h"
 #include "app/screens/customer/edit/CustomerEdit.h"
 #include "app/screens/customer/edit/CustomerEditCustomForm.h"
+#include "app/screens/json_viewer/JsonDatasText.h"
+#include "app/screens/json_viewer/ShowJsonDatasDialog.h"
 #include "common/core/sql/SqlError.h"
 #include "common/desktop/modal/CustomModalDialog.h"
 #include "common/desktop/modal/ModalDialogSequence.h"
@@ -17,6 +20,25 @@
 namespace {
 
 const QString windowId = QStringLiteral("customer_edit");
+
+// The registration body of the data as they stand, laid out in the JSON viewer, proposed for
+// saving under the customer's name. Nothing is checked first.
+QCoro::Task<> showRegistrationBody(QPointer<QWidget> context, std::shared_ptr<CustomerEdit> edit)
+{
+    const CustomerModel customer = edit->customer();
+    const QString text = JsonDatasText::layOut(CustomerHelper::toAPIJsonString(customer));
+    const QString name = JsonDatasText::fileNameOf(customer.NameDesc());
+    if (context)
+        co_await ShowJsonDatasDialog(context, text, name);
+}
+
+ZuButtonBarItem jsonButton()
+{
+    return {.key = QStringLiteral("json"),
+            .type = ZuButtonBarItemTypes::icon,
+            .tooltip = QStringLiteral("Voir les données \nà transmettre"),
+            .icon = Glyphs::eye};
+}
 
 } // namespace
 
@@ -50,16 +72,23 @@ QCoro::Task<ModalDialogReturn> ShowCustomerEdit(QWidget *context,
          .title = QStringLiteral("Inscription d'un client au service Tiers de Prestation"),
          .titleShadowOnScrollOnly = true,
          .bodyMargin = QMargins(10, 10, 10, 0),
-         .onResult = [&show, edit, form, frame](const ModalDialogReturn &pressed) {
-             show.result = pressed;
-             if (pressed.ok()) {
-                 if (!edit->check(Today::now())) {
-                     Pages::rebuildAllChildren(*frame);
-                     return;
+         .buttonsBarItems = {jsonButton()},
+         .onButtonsBarAction =
+             [edit, form](const QString &key) {
+                 if (key == u"json")
+                     showRegistrationBody(form, edit);
+             },
+         .onResult =
+             [&show, edit, form, frame](const ModalDialogReturn &pressed) {
+                 show.result = pressed;
+                 if (pressed.ok()) {
+                     if (!edit->check(Today::now())) {
+                         Pages::rebuildAllChildren(*frame);
+                         return;
+                     }
+                     show.result.customer = std::make_shared<CustomerModel>(edit->customer());
                  }
-                 show.result.customer = std::make_shared<CustomerModel>(edit->customer());
-             }
-             Pages::pop(form);
-         }});
+                 Pages::pop(form);
+             }});
     co_return co_await show.run(*frame);
 }

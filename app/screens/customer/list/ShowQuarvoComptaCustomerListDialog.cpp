@@ -38,11 +38,6 @@ QCoro::Task<ModalDialogReturn> ShowQuarvoComptaCustomerListDialog(QWidget *conte
     co_return co_await show.run(frame);
 }
 
-QCoro::Task<void> openCustomerListScreen(QPointer<QWidget> context)
-{
-    co_await ShowQuarvoComptaCustomerListDialog(context);
-}
-
 std::optional<QuarvoComptaCustomerModel> chosenAccountingCustomer(const ModalDialogReturn &result)
 {
     if (!result.ok() || !result.datas.canConvert<QuarvoComptaCustomerModel>())

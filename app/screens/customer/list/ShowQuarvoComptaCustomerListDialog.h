@@ -4,13 +4,13 @@
 #include "app/data/accounting/customer/QuarvoComptaCustomerModel.h"
 #include "common/desktop/modal/ModalDialogReturn.h"
 
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+
+class QWidget;
 
 struct CustomerListDialogOptions
 {
@@ -45,10 +45,6 @@ struct CustomerListDialogOptions
 //         ...;
 QCoro::Task<ModalDialogReturn>
 ShowQuarvoComptaCustomerListDialog(QWidget *context, CustomerListDialogOptions options = {});
-
-// The list in browse mode, as the main menu ("Inscrire vos clients") and the buttons bar
-// ("Clients") open it.
-QCoro::Task<void> openCustomerListScreen(QPointer<QWidget> context);
 
 // The accounting customer a select-mode result carries in `datas`; none unless the result is
 // ok and carries one.

@@ -133,6 +133,12 @@ bool ZuInputText::isObscured() const
     return _options.password && !_revealed;
 }
 
+QString ZuInputText::displayedValue() const
+{
+    // The read-only display holds what it shows: an obscured value never reaches it.
+    return isObscured() ? QString(_value.size(), QChar(0x2022)) : _value;
+}
+
 void ZuInputText::setFocusFlag(bool focused)
 {
     QPointer<ZuInputText> alive(this);
@@ -175,6 +181,8 @@ void ZuInputText::onTextChange()
 
 void ZuInputText::toggleReveal()
 {
+    if (!_revealed && !_options.revealable)
+        return;
     _revealed = !_revealed;
     if (_revealed) {
         // Each reveal runs its own timer: hiding by hand stops none of them.
@@ -245,6 +253,8 @@ void ZuInputText::build()
     _edited = false;
     if (!o.enabled)
         _ownFocus = false;
+    if (!o.revealable)
+        _revealed = false;
 
     // 10. The content: the editor, or the read-only display, then the eye and the suffix.
     setRelaysFocus(!o.enabled);
@@ -280,16 +290,16 @@ void ZuInputText::build()
         display.circleRippleVisible = false;
         display.maxLines = 1;
         if (!_readOnly) {
-            _readOnly = new ZuText(_value, std::move(display), contentRow());
+            _readOnly = new ZuText(displayedValue(), std::move(display), contentRow());
             // As high as the editor, so that the field keeps its height when disabled.
             _readOnly->setMinimumHeight(_editor->sizeHint().height());
             static_cast<QHBoxLayout *>(contentRow()->layout())->insertWidget(0, _readOnly, 1);
             _readOnly->show();
         } else {
-            _readOnly->setOptions(_value, std::move(display));
+            _readOnly->setOptions(displayedValue(), std::move(display));
         }
     }
-    const bool eye = o.password && o.enabled;
+    const bool eye = o.password && o.enabled && o.revealable;
     _eye->setVisible(eye);
     if (eye)
         _eye->setOptions(_revealed ? Glyphs::eyeOff : Glyphs::eye, eyeColor, eyeSize,

@@ -32,6 +32,9 @@ struct ZuInputTextOptions
     std::function<void(bool)> onFocusedChange;
     std::optional<QMargins> padding; // none: defaultInputPadding
     bool password = false;
+    // A password field offers the eye toggle that shows its text for a while. Off for a field
+    // holding a stored secret, which must never be shown in clear.
+    bool revealable = true;
     QWidget *suffix = nullptr; // any control, shown after the text; owned by the field
     ZuTextAlign textAlign = ZuTextAlign::start;
     TextCapitalization textCapitalization = TextCapitalization::none;
@@ -45,7 +48,8 @@ struct ZuInputTextOptions
 // eye toggle (shown again for 10 s at most) and turns into a grey read-only display when
 // disabled. The owner keeps the value and rebuilds the field with `setOptions`; the field
 // keeps its editing state between rebuilds and writes the edited value and, in global focus
-// mode, the focus flag back into its options.
+// mode, the focus flag back into its options. A disabled password field displays one "•" per
+// character, never its text.
 //
 // Keys: the release of an arrow, Page Up/Down, Home, End, Tab, Enter or Escape inside the box
 // is consumed (it does not reach the enclosing controls); presses go their usual way, so Tab
@@ -94,6 +98,7 @@ private:
     void onTextChange();
     void onFocusChanged();
     void toggleReveal();
+    QString displayedValue() const;
     void adoptSuffix(QWidget *suffix);
     kit::TextStyle editorStyle() const;
 

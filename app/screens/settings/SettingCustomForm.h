@@ -1,0 +1,104 @@
+#pragma once
+
+#include "common/desktop/modal/ModalDialogReturn.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+class CustomModalDialogButtons;
+class FileDialogService;
+class InputFilePicker;
+class QScrollArea;
+class TabsCollection;
+class ZuCardContainer;
+class ZuInputText;
+class ZuSwitch;
+class ZuText;
+
+// The body of the settings dialog. It edits the working copy `setting::temp` (which its opener
+// has made a copy of `setting::data`) and shows the accounting database path it was given.
+//
+// A chosen accounting file is connected at once (QuarvoCompta::dbConnectToDataBaseFile), which
+// also remembers its path; a refused file shows "Fichier non valide !" and leaves the
+// connection and the remembered path as they were. "Ok" remembers the shown path, stores the
+// working copy (a failed store shows an error and keeps the dialog open), makes it the settings
+// in force and reads them back, then hands `ok` to the result callback; "Annuler" hands
+// `cancel` and stores nothing. The owner closes the dialog from the result callback.
+class SettingCustomForm : public QWidget
+{
+    Q_OBJECT
+public:
+    using ResultCallback = std::function<void(const ModalDialogReturn &)>;
+    using ScrollCallback = std::function<void(bool canScrollUp, bool canScrollDown)>;
+
+    // Space around the form, and the height of the tab's content: together with the bar they
+    // fill the tallest body of the modal frame.
+    static constexpr QMargins padding{10, 10, 10, 10};
+    static constexpr int contentHeight = 570;
+    static constexpr int barHeight = 40;
+
+    // `fileDialogs` (the platform's open-file dialog) must outlive the form.
+    SettingCustomForm(QString databasePath, FileDialogService *fileDialogs, ResultCallback onResult,
+                      ScrollCallback onScroll, QWidget *parent = nullptr);
+    ~SettingCustomForm() override;
+
+    // The accounting database path shown.
+    const QString &databasePath() const { return _databasePath; }
+    bool canScrollUp() const { return _canScrollUp; }
+    bool canScrollDown() const { return _canScrollDown; }
+
+    // The controls, for the tests and the screen tour.
+    InputFilePicker *databasePicker() const { return _picker; }
+    ZuSwitch *showAllCustomersSwitch() const { return _showAll; }
+    ZuInputText *novaField() const { return _nova; }
+    ZuInputText *sirenField() const { return _siren; }
+    ZuInputText *establishmentField() const { return _establishment; }
+    ZuText *siretLine() const { return _siret; }
+    ZuSwitch *useSiretSwitch() const { return _useSiret; }
+    CustomModalDialogButtons *buttons() const { return _buttons; }
+    QScrollArea *contentArea() const { return _contentArea; }
+    ZuCardContainer *bottomBar() const { return _bar; }
+
+    // The SIRET shown for a SIREN and an establishment code.
+    static QString siretText(const QString &siren, const QString &establishment);
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildMainTab();
+    QWidget *buildDatabaseSection();
+    QWidget *buildCustomersSection();
+    QWidget *buildCompanySection();
+    void rebuild();
+    void onTabScroll(bool canScrollUp, bool canScrollDown);
+    void onButton(const ModalDialogReturn &pressed);
+    QCoro::Task<void> connectDatabase(QString path);
+    QCoro::Task<void> saveAndClose();
+
+    QString _databasePath;
+    FileDialogService *_fileDialogs = nullptr;
+    ResultCallback _onResult;
+    ScrollCallback _onScroll;
+    bool _canScrollUp = false;
+    bool _canScrollDown = false;
+    bool _busy = false;
+
+    TabsCollection *_tabs = nullptr;
+    QWidget *_stack = nullptr;
+    QScrollArea *_contentArea = nullptr;
+    ZuCardContainer *_bar = nullptr;
+    CustomModalDialogButtons *_buttons = nullptr;
+    InputFilePicker *_picker = nullptr;
+    ZuSwitch *_showAll = nullptr;
+    ZuInputText *_nova = nullptr;
+    ZuInputText *_siren = nullptr;
+    ZuInputText *_establishment = nullptr;
+    ZuText *_siret = nullptr;
+    ZuSwitch *_useSiret = nullptr;
+};

@@ -1,0 +1,246 @@
+#include "app/screens/urssaf_login/UrssafLoginEditCustomForm.h"
+
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/screens/urssaf_login/StoredSecretFormatter.h"
+#include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/dialogs/Dialogs.h"
+#include "common/widgets/display/ZuIcon.h"
+#include "common/widgets/display/ZuIconButton.h"
+#include "common/widgets/display/ZuText.h"
+#include "common/widgets/input/text/ZuInputText.h"
+#include "common/widgets/kit/Glyphs.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString clientIdEntry = QStringLiteral("clientid");
+const QString clientSecretEntry = QStringLiteral("clientsecret");
+
+bool connected()
+{
+    return ApiAccess.checkConnexion();
+}
+
+QWidget *validCredentialsLine()
+{
+    auto *line = new QWidget;
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(5);
+    row->addStretch(1);
+    row->addWidget(new ZuIcon(Glyphs::checkCircle, UrssafLoginEditCustomForm::validColor, 14,
+                              {.circleRippleVisible = false, .circleVisible = false}),
+                   0, Qt::AlignVCenter);
+    ZuText::Options text{.textColor = 0xFF282828, .textFontSize = 12, .textFontWeight = 400};
+    text.circleVisible = false;
+    text.circleRippleVisible = false;
+    row->addWidget(new ZuText(QStringLiteral("Vos identifiants sont valides"), text), 0,
+                   Qt::AlignVCenter);
+    row->addStretch(1);
+    return line;
+}
+
+} // namespace
+
+UrssafLoginEditCustomForm::UrssafLoginEditCustomForm(DataCallback onDataChanged,
+                                                     NetworkCheck networkCheck, QWidget *parent)
+    : QWidget(parent)
+    , _dataCallback(std::move(onDataChanged))
+    , _networkCheck(std::move(networkCheck))
+{
+    // What the first build takes: the credentials held, the identifier field focused.
+    _clientId = ApiAccess.clientId;
+    _clientSecret = ApiAccess.clientSecret;
+    _secretFromStore = !_clientSecret.isEmpty();
+    _focus.add(clientIdEntry, true);
+    _focus.add(clientSecretEntry, false);
+
+    _clientIdField = new ZuInputText(InputDecorationTypes::roundborder3, _clientId,
+                                     [this](const QString &text) { onClientIdChanged(text); });
+    _clientSecretField =
+        new ZuInputText(InputDecorationTypes::roundborder3, _clientSecret,
+                        [this](const QString &text) { onClientSecretChanged(text); });
+    _testButton =
+        new ZuIconButton(accentColor, [this] { testConnexion(); }, QMargins(0, 10, 0, 10), 30,
+                         {.icon = Glyphs::howToReg,
+                          .iconSize = 14,
+                          .text = QStringLiteral("Tester la connexion"),
+                          .textFontSize = 14,
+                          .textMultiLines = false,
+                          .autoSize = true,
+                          .disableColor = testingColor,
+                          .disableIconColor = 0xFFFFFFFF,
+                          .disableTextColor = 0xFFFFFFFF});
+    _validLine = validCredentialsLine();
+    _editButton = new ZuIconButton(accentColor,
+                                   [this] {
+                                       _editMode = true;
+                                       rebuild();
+                                   },
+                                   QMargins(0, 20, 0, 0), 30,
+                                   {.icon = Glyphs::edit,
+                                    .iconSize = 14,
+                                    .text = QStringLiteral("Modifier les identifiants"),
+                                    .textFontSize = 12,
+                                    .textMultiLines = false,
+                                    .autoSize = true});
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 30, 10, 20);
+    column->setSpacing(0);
+    column->addWidget(_clientIdField);
+    column->addWidget(_clientSecretField);
+    column->addWidget(_testButton, 0, Qt::AlignHCenter);
+    column->addWidget(_validLine);
+    column->addWidget(_editButton, 0, Qt::AlignHCenter);
+    rebuild();
+}
+
+bool UrssafLoginEditCustomForm::fieldsEnabled() const
+{
+    return !connected() || _editMode;
+}
+
+bool UrssafLoginEditCustomForm::secretRevealable() const
+{
+    // Only what was typed here, and never what the secure store holds now.
+    return !_secretFromStore && _clientSecret != ApiAccess.clientSecret;
+}
+
+ShowInformationOptions UrssafLoginEditCustomForm::storeError()
+{
+    return {.messageText = QStringLiteral(
+                "Vos identifiants n'ont pas pu être enregistrés : le trousseau sécurisé du "
+                "système (gestionnaire d'identifiants) ne répond pas. Ils ne sont jamais "
+                "conservés dans un fichier ordinaire. Vérifiez que le trousseau est disponible "
+                "puis réessayez."),
+            .title = QStringLiteral("Trousseau sécurisé indisponible"),
+            .type = dialogInformations::error};
+}
+
+void UrssafLoginEditCustomForm::rebuild()
+{
+    const bool enabled = fieldsEnabled();
+    const bool showValid = connected() && !_editMode;
+
+    _clientIdField->setOptions(
+        InputDecorationTypes::roundborder3, _clientId,
+        [this](const QString &text) { onClientIdChanged(text); },
+        {.enabled = enabled,
+         .globalFocus = true,
+         .hasFocus = _focus.get(clientIdEntry),
+         .labelText = QStringLiteral("client-id"),
+         .onFocusedChange = [this](bool focused) { onFocusChanged(clientIdEntry, focused); }});
+    TextInputFormatters secretFormatters;
+    if (_secretFromStore)
+        secretFormatters.append(std::make_shared<const StoredSecretFormatter>());
+    _clientSecretField->setOptions(
+        InputDecorationTypes::roundborder3, _clientSecret,
+        [this](const QString &text) { onClientSecretChanged(text); },
+        {.enabled = enabled,
+         .globalFocus = true,
+         .hasFocus = _focus.get(clientSecretEntry),
+         .inputFormatters = std::move(secretFormatters),
+         .labelText = QStringLiteral("client-secret"),
+         .onFocusedChange = [this](bool focused) { onFocusChanged(clientSecretEntry, focused); },
+         .password = true,
+         .revealable = secretRevealable()});
+
+    ZuIconButton::Options test = _testButton->options();
+    test.visible = enabled;
+    test.enabled = !_testing;
+    _testButton->setOptions(
+        accentColor, [this] { testConnexion(); }, QMargins(0, 10, 0, 10), 30, test);
+    _testButton->setVisible(enabled);
+    _validLine->setVisible(showValid);
+    _editButton->setVisible(showValid);
+}
+
+bool UrssafLoginEditCustomForm::event(QEvent *event)
+{
+    if (event->type() == Pages::rebuildEvent())
+        rebuild();
+    return QWidget::event(event);
+}
+
+void UrssafLoginEditCustomForm::_onDataChanged()
+{
+    if (const auto callback = _dataCallback)
+        callback(_clientId, _clientSecret);
+}
+
+void UrssafLoginEditCustomForm::onClientIdChanged(const QString &text)
+{
+    _clientId = text;
+    rebuild();
+    _onDataChanged();
+}
+
+void UrssafLoginEditCustomForm::onClientSecretChanged(const QString &text)
+{
+    // The edit went through the stored-secret formatter: the field now holds typed text only.
+    _secretFromStore = false;
+    _clientSecret = text;
+    rebuild();
+    _onDataChanged();
+}
+
+void UrssafLoginEditCustomForm::onFocusChanged(const QString &name, bool focused)
+{
+    _focus.set(name, focused);
+    // A field losing the focus reports it before the next one reports its gain: a rebuild now
+    // would take the focus away from that next field, which the list does not know yet.
+    if (focused)
+        rebuild();
+}
+
+QCoro::Task<void> UrssafLoginEditCustomForm::testConnexion()
+{
+    if (_testing)
+        co_return;
+    QPointer<UrssafLoginEditCustomForm> alive(this);
+    _testing = true;
+    rebuild();
+
+    // Stored before the test, as typed.
+    ApiAccess.clientId = _clientId;
+    ApiAccess.clientSecret = _clientSecret;
+    bool tested = false;
+    // Awaited into a variable: GCC 12 mishandles a co_await inside a condition.
+    const bool stored = co_await ApiAccess.saveCredentialsLogin();
+    if (!stored) {
+        // Credentials that no secure store keeps are not kept at all.
+        ApiAccess.clientId.clear();
+        ApiAccess.clientSecret.clear();
+        if (alive) {
+            // Named records: GCC 12 destroys a braced temporary of a co_await expression twice.
+            const ShowInformationOptions message = storeError();
+            co_await Dialogs::showInformation(this, message);
+        }
+    } else if (alive) {
+        // Without a network the check has shown its message: nothing is asked of URSSAF.
+        bool network = true;
+        if (_networkCheck)
+            network = co_await _networkCheck(this);
+        if (network && alive) {
+            co_await ApiAccess.connexion();
+            tested = true;
+            if (alive && !ApiAccess.checkConnexion()) {
+                const ShowInformationOptions message{
+                    .messageText = QStringLiteral("Vos identifiants ne sont pas valides"),
+                    .title = QStringLiteral("Connexion impossible !!"),
+                    .type = dialogInformations::error};
+                co_await Dialogs::showInformation(this, message);
+            }
+        }
+    }
+    if (!alive)
+        co_return;
+    _testing = false;
+    // Without a store or a network nothing was tested: the form stays as it was.
+    if (tested)
+        _editMode = false;
+    rebuild();
+}

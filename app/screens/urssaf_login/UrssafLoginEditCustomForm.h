@@ -1,0 +1,92 @@
+#pragma once
+
+#include "common/core/lists/FlagLists.h"
+#include "common/widgets/dialogs/Dialogs.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+class QVBoxLayout;
+class ZuIconButton;
+class ZuInputText;
+class ZuText;
+
+// Tests the network before a connection attempt: true when one is up; when none is, it shows
+// the no-internet message over `context` itself and answers false.
+using NetworkCheck = std::function<QCoro::Task<bool>(QPointer<QWidget> context)>;
+
+// The body of the URSSAF credentials dialog: the client identifier and client secret fields,
+// "Tester la connexion", and, while the access holds a valid token, the line "Vos identifiants
+// sont valides" with "Modifier les identifiants" (the fields are then read-only).
+//
+// The fields start with the credentials held by `ApiAccess`. The secret field holds the stored
+// secret masked and offers no reveal while it holds it: the first edit replaces the stored
+// secret with what the edit typed, and only a secret typed in this opening may be revealed.
+// Every edit hands both field contents to the data callback.
+//
+// "Tester la connexion" puts both contents into `ApiAccess`, stores them in the secure store
+// (when the store cannot keep them: an error message, the credentials of `ApiAccess` emptied
+// and no test), checks the network, asks URSSAF for a token and shows "Connexion impossible !!"
+// when none came. The form never writes a credential to the debug output.
+class UrssafLoginEditCustomForm : public QWidget
+{
+    Q_OBJECT
+public:
+    using DataCallback = std::function<void(const QString &clientId, const QString &clientSecret)>;
+
+    static constexpr QRgb accentColor = 0xFF448AFF;
+    static constexpr QRgb validColor = 0xFF4CAF50;
+    static constexpr QRgb testingColor = 0xFF8BC34A;
+
+    UrssafLoginEditCustomForm(DataCallback onDataChanged, NetworkCheck networkCheck,
+                              QWidget *parent = nullptr);
+
+    ZuInputText *inputEntryClientId() const { return _clientIdField; }
+    ZuInputText *inputEntryClientSecret() const { return _clientSecretField; }
+    ZuIconButton *testButton() const { return _testButton; }
+    QWidget *validLine() const { return _validLine; }
+    ZuIconButton *editButton() const { return _editButton; }
+
+    bool editMode() const { return _editMode; }
+    // A test is running (its button is disabled meanwhile).
+    bool isTesting() const { return _testing; }
+    // The secret field still holds the secret read from the secure store.
+    bool holdsStoredSecret() const { return _secretFromStore; }
+    // Whether the secret field offers its eye toggle.
+    bool secretRevealable() const;
+
+    // The message shown when the secure store cannot keep the credentials.
+    static ShowInformationOptions storeError();
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    bool fieldsEnabled() const;
+    void rebuild();
+    void _onDataChanged();
+    void onClientIdChanged(const QString &text);
+    void onClientSecretChanged(const QString &text);
+    void onFocusChanged(const QString &name, bool focused);
+    QCoro::Task<void> testConnexion();
+
+    DataCallback _dataCallback;
+    NetworkCheck _networkCheck;
+
+    QString _clientId;
+    QString _clientSecret;
+    bool _editMode = false;
+    bool _secretFromStore = false;
+    bool _testing = false;
+    FocusDataList _focus;
+
+    ZuInputText *_clientIdField = nullptr;
+    ZuInputText *_clientSecretField = nullptr;
+    ZuIconButton *_testButton = nullptr;
+    QWidget *_validLine = nullptr;
+    ZuIconButton *_editButton = nullptr;
+};

@@ -1,0 +1,95 @@
+// The customer list reached from the running application: the "Clients" button of the buttons
+// bar and the entry "Inscrire vos clients" of the "Fonctions" menu.
+
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/screens/customer/list/QuarvoComptaCustomerList.h"
+#include "app/shell/AppFlags.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/MyApp.h"
+#include "app/shell/bars/DesktopButtonsBar.h"
+#include "common/desktop/frame/DesktopContainer.h"
+#include "common/desktop/frame/DesktopMenuBarView.h"
+#include "common/desktop/modal/CustomModalDialogButtons.h"
+#include "common/desktop/modal/ModalButtonRow.h"
+#include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/buttonbar/ZuButtonBar.h"
+#include "host/Host.h"
+#include "tests/support/app/AppHarness.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QuarvoComptaCustomerList *shownList()
+{
+    ModalRoute *route = ModalRoute::top();
+    return route ? route->content()->findChild<QuarvoComptaCustomerList *>() : nullptr;
+}
+
+QAction *functionsEntry(MyApp &app, const QString &label)
+{
+    QMenu *menu = app.container()->menuBar()->menuAt(1);
+    for (QAction *action : menu ? menu->actions() : QList<QAction *>()) {
+        if (action->text() == label)
+            return action;
+    }
+    return nullptr;
+}
+
+TEST(CustomerWiringTest, theClientsButtonAndTheMenuEntryOpenTheListOverTheSample)
+{
+    AppHarness::Options options;
+    options.credentials = true;
+    AppHarness harness(options);
+    MyApp &app = harness.start();
+    ASSERT_TRUE(AppHarness::waitUntil(
+        [&] {
+            return AppFlags::appInitialized && app.menuModel().items.size() == 4 &&
+                   harness.host().window().isVisible() && ApiAccess.checkConnexion() &&
+                   !AppFlags::shellRebuildRequested;
+        },
+        10000));
+
+    // The "Clients" button of the bar shown, once the accounting file is linked.
+    QWidget *clients = nullptr;
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        for (auto *buttons : harness.host().window().findChildren<DesktopButtonsBar *>()) {
+            QWidget *item = buttons->buttonBar()->itemWidgets().value(1);
+            if (buttons->isVisible() && buttons->items().value(1).enabled && item &&
+                item->isVisible()) {
+                EXPECT_EQ(buttons->items().value(1).text, "Clients");
+                clients = item;
+                return true;
+            }
+        }
+        return false;
+    }));
+    QTest::mouseClick(clients, Qt::LeftButton, {}, clients->rect().center());
+    ASSERT_TRUE(AppHarness::waitUntil([] {
+        QuarvoComptaCustomerList *list = shownList();
+        return list && list->dataSet().isNotEmpty();
+    })) << Pages::routes().size()
+        << " " << (shownList() ? shownList()->dataSet().length() : -1);
+    EXPECT_FALSE(shownList()->options().selectDialog);
+
+    // "Fermer", then the menu entry opens it again.
+    AppFlags::dashboardRefreshRequested = false;
+    QTest::mouseClick(shownList()->buttons()->row()->button(ModalDialogActionResults::close),
+                      Qt::LeftButton);
+    ASSERT_TRUE(AppHarness::waitUntil([] { return Pages::routes().isEmpty(); }));
+    EXPECT_TRUE(AppFlags::dashboardRefreshRequested);
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        QAction *entry = functionsEntry(app, QStringLiteral("Inscrire vos clients"));
+        return entry && entry->isEnabled();
+    }));
+    functionsEntry(app, QStringLiteral("Inscrire vos clients"))->trigger();
+    EXPECT_TRUE(AppHarness::waitUntil([] { return shownList() != nullptr; }));
+    Pages::popUntilRoot(&harness.host().window());
+}
+
+} // namespace

@@ -1,0 +1,225 @@
+// The JSON viewer with the file-dialog fake and real files, and the not-connected message.
+
+#include "tests/screens/support/ScreenTest.h"
+
+#include "app/data/customer/CustomerHelper.h"
+#include "app/data/customer/CustomerModel.h"
+#include "app/screens/api_utils/ApiUtils.h"
+#include "app/screens/json_viewer/JsonDatasCustomForm.h"
+#include "app/screens/json_viewer/JsonDatasText.h"
+#include "app/screens/json_viewer/ShowJsonDatasDialog.h"
+#include "common/desktop/modal/DialogCloseCross.h"
+#include "common/desktop/modal/ModalButtonRow.h"
+#include "common/desktop/windows_manager/Pages.h"
+#include "common/desktop/windows_manager/WindowsManager.h"
+#include "common/widgets/buttonbar/ZuButtonBar.h"
+#include "common/widgets/dialogs/DialogButtonRow.h"
+#include "common/widgets/dialogs/ZuDialogButtons.h"
+#include "common/widgets/display/ZuIcon.h"
+#include "common/widgets/display/ZuText.h"
+#include "common/widgets/display/vellText.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/fakes/FakeFileDialogService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QStyleHints>
+
+#include <optional>
+
+namespace {
+
+using R = ModalDialogActionResults;
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class JsonViewerTest : public ScreenTest
+{
+protected:
+    JsonDatasCustomForm *open(const QString &text, const QString &name)
+    {
+        answer.reset();
+        dialog = openJsonDatasDialog(&mainWindow(), text, name, &fileDialogs);
+        task = resultOf(dialog).then([this](ModalDialogReturn r) { answer = r; });
+        settle();
+        return dialog.form;
+    }
+
+    void tap(QWidget *widget)
+    {
+        click(widget);
+        clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+        settle();
+    }
+
+    // Presses the bar button "save" with the path the file dialog will answer.
+    void save(std::optional<QString> choice)
+    {
+        fileDialogs.choices.append(std::move(choice));
+        ZuButtonBar *bar = dialog.frame->toolbar();
+        ASSERT_NE(bar, nullptr);
+        const QList<ZuIcon *> icons = bar->findChildren<ZuIcon *>();
+        ASSERT_EQ(icons.size(), 1);
+        tap(icons.first());
+    }
+
+    // A customer whose registration body the customer dialog would show.
+    static CustomerModel jeanneDArc()
+    {
+        CustomerModel customer = CustomerHelper::New();
+        customer.Civility = QStringLiteral("Madame");
+        customer.LastName = QStringLiteral("D'Arc");
+        customer.FirstName = QStringLiteral("Jeanne");
+        return customer;
+    }
+
+    FakeFileDialogService fileDialogs;
+    ScreenDialog<JsonDatasCustomForm> dialog;
+    QCoro::Task<void> task;
+    std::optional<ModalDialogReturn> answer;
+};
+
+TEST_F(JsonViewerTest, showsTheTextAndSavesExactlyItUnderTheCustomersName)
+{
+    const CustomerModel customer = jeanneDArc();
+    const QString text = JsonDatasText::layOut(CustomerHelper::toAPIJsonString(customer));
+    const QString name = JsonDatasText::fileNameOf(customer.NameDesc());
+    EXPECT_EQ(name, QStringLiteral("MADAME_D-ARC_JEANNE"));
+    ASSERT_TRUE(text.startsWith(QLatin1Char('\n')));
+
+    JsonDatasCustomForm *form = open(text, name);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(dialog.frame->titleText()->text(),
+              QStringLiteral("Données Json transmises à l'Urssaf"));
+    EXPECT_EQ(form->textView()->text(), text);
+    EXPECT_EQ(dialog.frame->actionButtons(), ModalDialogActionButtons::close);
+    EXPECT_EQ(dialog.frame->options().buttonsBarItems.value(0).tooltip,
+              QStringLiteral("Enregistrer dans un fichier"));
+    EXPECT_FALSE(WindowsManager::instance().asOpeningWindows()) << "not registered";
+
+    const QString target = path(QStringLiteral("out/") + name + QStringLiteral(".json"));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("out"))));
+    save(target);
+    ASSERT_EQ(fileDialogs.requests.size(), 1);
+    const FakeFileDialogService::Request &request = fileDialogs.requests.first();
+    EXPECT_TRUE(request.save);
+    EXPECT_EQ(request.suggestedName, QStringLiteral("MADAME_D-ARC_JEANNE.json"));
+    EXPECT_EQ(request.initialFolder, QStringLiteral("."));
+    EXPECT_EQ(request.types.label, QStringLiteral("données d'inscription d'un client"));
+    EXPECT_EQ(request.types.extensions, QStringList{QStringLiteral("json")});
+    EXPECT_EQ(bytesOf(target), text.toUtf8()) << "UTF-8, no byte order mark";
+    EXPECT_TRUE(dialog.isOpen()) << "the viewer stays open";
+
+    // Saved again to the same path: replaced, the same name proposed.
+    save(target);
+    EXPECT_EQ(fileDialogs.requests.value(1).suggestedName,
+              QStringLiteral("MADAME_D-ARC_JEANNE.json"));
+    EXPECT_EQ(bytesOf(target), text.toUtf8());
+    EXPECT_EQ(Pages::routes().size(), 1) << "nothing shown after a save";
+}
+
+TEST_F(JsonViewerTest, aCancelledSaveWritesNothingAndAFailedOneKeepsTheEarlierFile)
+{
+    const QString target = path(QStringLiteral("saved.json"));
+    QFile earlier(target);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+
+    open(QStringLiteral("\n{\n  \"a\":\"b\"\n}"), QStringLiteral("NAME"));
+    save(std::nullopt);
+    EXPECT_EQ(bytesOf(target), QByteArray("earlier"));
+    EXPECT_EQ(Pages::routes().size(), 1);
+
+    // A write that fails half-way (the file size limit of the process, which binds every
+    // user): the earlier file stays whole and an error shows.
+    {
+        FileSizeLimit limit(4);
+        save(target);
+    }
+    auto *message = topContent<ZuDialogButtons>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->titleText()->text(), QStringLiteral("Enregistrement impossible !!"));
+    EXPECT_TRUE(message->messageText()->text().contains(target));
+    EXPECT_EQ(bytesOf(target), QByteArray("earlier"));
+    tap(message->buttons().value(0));
+    EXPECT_TRUE(dialog.isOpen());
+}
+
+TEST_F(JsonViewerTest, theCloseButtonAndTheCrossEndWithTheFixedRecord)
+{
+    for (const bool cross : {false, true}) {
+        SCOPED_TRACE(cross ? "cross" : "close");
+        open(QStringLiteral("\n"), QStringLiteral("X"));
+        if (cross)
+            tap(dialog.frame->closeCross()->icon());
+        else
+            click(dialog.frame->buttonsRow()->button(R::close));
+        settle();
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->result, R::close);
+        EXPECT_TRUE(answer->visibility);
+        EXPECT_EQ(answer->text, QString());
+        EXPECT_EQ(answer->id, -1);
+        EXPECT_FALSE(Pages::canPop());
+    }
+}
+
+TEST_F(JsonViewerTest, theLayoutIndentsTwoBlanksPerLevel)
+{
+    struct Case
+    {
+        const char *compact;
+        const char *laidOut;
+    };
+    const Case cases[] = {
+        {R"({"a":"x","b":{"c":"y","d":"z"}})",
+         "\n  {\n  \"a\":\"x\",\n  \"b\":\n    {\n    \"c\":\"y\",\n    \"d\":\"z\"\n  }\n}"},
+        {"", "\n"},
+        {R"({"a":"x"})", "\n  {\n  \"a\":\"x\"\n}"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(JsonDatasText::layOut(QString::fromUtf8(c.compact)), QString::fromUtf8(c.laidOut))
+            << c.compact;
+}
+
+TEST_F(JsonViewerTest, theNotConnectedMessageTexts)
+{
+    struct Case
+    {
+        const char *prefix;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"Pour inscrire un client",
+         "Pour inscrire un client, vous devez être connecté au serveur de L'urssaf.\n"
+         "Vérifiez vos identifiants d'accès au service ou votre connexion internet."},
+        {"", ", vous devez être connecté au serveur de L'urssaf.\n"
+             "Vérifiez vos identifiants d'accès au service ou votre connexion internet."},
+    };
+    for (const Case &c : cases) {
+        bool closed = false;
+        auto waiting =
+            ApiUtils::notLoginMsg(&mainWindow(), QString::fromUtf8(c.prefix)).then([&closed] {
+                closed = true;
+            });
+        auto *message = topContent<ZuDialogButtons>();
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->titleText()->text(), QStringLiteral("Pas de connexion"));
+        EXPECT_EQ(message->messageText()->text(), QString::fromUtf8(c.message));
+        EXPECT_EQ(message->messageIcon()->currentGlyph(), Glyphs::cancel);
+        EXPECT_EQ(message->buttonSet(), dialogButtons::close);
+        EXPECT_EQ(message->visibilityToggle(), nullptr);
+        EXPECT_FALSE(closed);
+        tap(message->buttons().value(0));
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(Pages::canPop());
+    }
+}
+
+} // namespace

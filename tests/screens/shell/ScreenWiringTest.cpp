@@ -1,0 +1,90 @@
+// The settings and credentials dialogs reached from the running application: the "Fichier"
+// menu entries and the "Connexion" button of the buttons bar.
+
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/screens/settings/SettingCustomForm.h"
+#include "app/screens/urssaf_login/UrssafLoginEditCustomForm.h"
+#include "app/shell/AppFlags.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/MyApp.h"
+#include "app/shell/bars/DesktopButtonsBar.h"
+#include "common/desktop/frame/DesktopContainer.h"
+#include "common/desktop/frame/DesktopMenuBarView.h"
+#include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/buttonbar/ZuButtonBar.h"
+#include "common/widgets/input/text/ZuInputText.h"
+#include "host/Host.h"
+#include "tests/support/app/AppHarness.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The body of the dialog on top, when it is a T.
+template <typename T> T *topForm()
+{
+    ModalRoute *route = ModalRoute::top();
+    return route ? route->content()->findChild<T *>() : nullptr;
+}
+
+QAction *fileEntry(MyApp &app, const QString &label)
+{
+    QMenu *menu = app.container()->menuBar()->menuAt(0);
+    for (QAction *action : menu ? menu->actions() : QList<QAction *>()) {
+        if (action->text() == label)
+            return action;
+    }
+    return nullptr;
+}
+
+TEST(ScreenWiringTest, theFileMenuAndTheConnectionButtonOpenTheirDialogs)
+{
+    AppHarness::Options options;
+    options.credentials = true;
+    AppHarness harness(options);
+    MyApp &app = harness.start();
+    ASSERT_TRUE(AppHarness::waitUntil(
+        [&] {
+            return AppFlags::appInitialized && app.menuModel().items.size() == 4 &&
+                   harness.host().window().isVisible() && ApiAccess.checkConnexion();
+        },
+        10000));
+
+    // "Connexion" opens the credentials dialog, showing the connection made at start-up.
+    auto *buttons = harness.host().window().findChild<DesktopButtonsBar *>();
+    ASSERT_NE(buttons, nullptr);
+    QWidget *connection = buttons->buttonBar()->itemWidgets().value(0);
+    ASSERT_NE(connection, nullptr);
+    QTest::mouseClick(connection, Qt::LeftButton, {}, connection->rect().center());
+    ASSERT_TRUE(AppHarness::waitUntil([] { return topForm<UrssafLoginEditCustomForm>(); }));
+    UrssafLoginEditCustomForm *login = topForm<UrssafLoginEditCustomForm>();
+    EXPECT_FALSE(login->inputEntryClientId()->options().enabled);
+    EXPECT_TRUE(AppHarness::waitUntil([&] { return login->validLine()->isVisible(); }));
+
+    // "Paramètres" closes it and opens the settings.
+    QAction *settings = fileEntry(app, QStringLiteral("Paramètres"));
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(settings->isEnabled());
+    settings->trigger();
+    ASSERT_TRUE(AppHarness::waitUntil([] { return topForm<SettingCustomForm>(); }));
+    EXPECT_EQ(Pages::routes().size(), 1) << "the credentials dialog was closed first";
+    EXPECT_EQ(topForm<SettingCustomForm>()->databasePath(), QString())
+        << "the accounting file was found at its default place, no path remembered";
+
+    // "Connexion à l'Urssaf" from the menu, once the settings are closed.
+    Pages::popUntilRoot(&harness.host().window());
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        QAction *entry = fileEntry(app, QStringLiteral("Connexion à l'Urssaf"));
+        return entry && entry->isEnabled();
+    }));
+    fileEntry(app, QStringLiteral("Connexion à l'Urssaf"))->trigger();
+    EXPECT_TRUE(AppHarness::waitUntil([] { return topForm<UrssafLoginEditCustomForm>(); }));
+    Pages::popUntilRoot(&harness.host().window());
+}
+
+} // namespace

@@ -1,0 +1,376 @@
+// The URSSAF credentials dialog against the local URSSAF stand-in, with the keychain fake.
+
+#include "tests/screens/urssaf_login/UrssafLoginTestSupport.h"
+
+#include "app/screens/urssaf_login/StoredSecretFormatter.h"
+#include "common/desktop/modal/DialogCloseCross.h"
+#include "common/desktop/modal/ModalButtonRow.h"
+#include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/dialogs/DialogButtonRow.h"
+#include "common/widgets/dialogs/ZuDialogButtons.h"
+#include "common/widgets/display/ZuIcon.h"
+#include "common/widgets/display/ZuIconButton.h"
+#include "common/widgets/display/ZuText.h"
+#include "common/widgets/display/vellText.h"
+#include "common/widgets/input/field/FieldLineEdit.h"
+#include "common/widgets/input/text/ZuInputText.h"
+#include "common/widgets/kit/Glyphs.h"
+
+#include <QTest>
+
+namespace {
+
+using R = ModalDialogActionResults;
+using Endpoint = UrssafTestServer::Endpoint;
+
+const QString serverId = QStringLiteral("test-client-id");
+const QString serverSecret = QStringLiteral("test-client-secret");
+
+class UrssafLoginDialogTest : public UrssafLoginTest
+{
+protected:
+    // The message shown over the dialog, closed after its title was read; "" when none.
+    QString closeMessage()
+    {
+        auto *message = topContent<ZuDialogButtons>();
+        if (!message)
+            return {};
+        const QString title = message->titleText()->text();
+        tap(message->buttons().value(0));
+        settle();
+        // The dialog's window becomes the active one again, as the platform makes it.
+        activateTopRoute();
+        return title;
+    }
+
+    void press(R result)
+    {
+        click(dialog.frame->buttonsRow()->button(result));
+        waitUntil([this] { return !dialog.isOpen() || Pages::routes().size() > 1; });
+        settle();
+    }
+
+    int tokenRequests() const { return static_cast<int>(server->requests(Endpoint::token).size()); }
+};
+
+TEST_F(UrssafLoginDialogTest, theRightSecretIsStoredAndGivesTheConnectedView)
+{
+    UrssafLoginEditCustomForm *form = open();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(dialog.frame->titleText()->text(),
+              QStringLiteral("Connexion à l'API tiers de prestation"));
+    EXPECT_TRUE(registryOpen());
+    EXPECT_TRUE(form->inputEntryClientId()->options().enabled);
+    EXPECT_TRUE(form->inputEntryClientId()->editor()->hasFocus()) << "the identifier first";
+    EXPECT_TRUE(form->testButton()->isVisible());
+    EXPECT_FALSE(form->validLine()->isVisible());
+    EXPECT_FALSE(form->editButton()->isVisible());
+
+    type(form->inputEntryClientId(), serverId);
+    type(form->inputEntryClientSecret(), serverSecret);
+    EXPECT_TRUE(form->inputEntryClientSecret()->options().hasFocus);
+    EXPECT_FALSE(form->inputEntryClientId()->options().hasFocus);
+    test(form);
+
+    EXPECT_EQ(store->entries.value(QStringLiteral("client-id")), serverId);
+    EXPECT_EQ(store->entries.value(QStringLiteral("client-secret")), serverSecret);
+    EXPECT_TRUE(ApiAccess.checkConnexion());
+    EXPECT_EQ(networkChecks, 1);
+    EXPECT_EQ(Pages::routes().size(), 1) << "no message";
+    EXPECT_FALSE(form->inputEntryClientId()->options().enabled);
+    EXPECT_FALSE(form->inputEntryClientSecret()->options().enabled);
+    EXPECT_FALSE(form->testButton()->isVisible());
+    EXPECT_TRUE(form->validLine()->isVisible());
+    EXPECT_TRUE(visibleTexts(form).contains(QStringLiteral("Vos identifiants sont valides")));
+    EXPECT_TRUE(form->editButton()->isVisible());
+
+    // "Ok" while connected changes nothing more.
+    press(R::ok);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->result, R::close);
+    EXPECT_EQ(tokenRequests(), 1);
+    EXPECT_FALSE(registryOpen());
+}
+
+TEST_F(UrssafLoginDialogTest, aWrongSecretIsRefusedWithAMessageAndStaysEditable)
+{
+    UrssafLoginEditCustomForm *form = open();
+    type(form->inputEntryClientId(), serverId);
+    type(form->inputEntryClientSecret(), QStringLiteral("wrong-secret"));
+    test(form);
+    EXPECT_EQ(closeMessage(), QStringLiteral("Connexion impossible !!"));
+    EXPECT_TRUE(waitUntil([form] { return !form->isTesting(); }));
+    EXPECT_FALSE(ApiAccess.checkConnexion());
+    // Stored before the test, as typed.
+    EXPECT_EQ(store->entries.value(QStringLiteral("client-secret")),
+              QStringLiteral("wrong-secret"));
+    EXPECT_TRUE(form->inputEntryClientSecret()->options().enabled);
+    EXPECT_TRUE(form->testButton()->isVisible());
+    EXPECT_FALSE(form->validLine()->isVisible());
+}
+
+TEST_F(UrssafLoginDialogTest, theFailureMessageTexts)
+{
+    UrssafLoginEditCustomForm *form = open();
+    type(form->inputEntryClientId(), serverId);
+    type(form->inputEntryClientSecret(), QStringLiteral("wrong"));
+    test(form);
+    auto *message = topContent<ZuDialogButtons>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->messageText()->text(),
+              QStringLiteral("Vos identifiants ne sont pas valides"));
+    EXPECT_EQ(message->messageIcon()->currentGlyph(), Glyphs::cancel);
+}
+
+TEST_F(UrssafLoginDialogTest, reopenedWhileConnectedTheFieldsAreReadOnlyAndTheSecretNeverShows)
+{
+    const QString secret = QStringLiteral("S3cr3t-Qx7");
+    connectWith(serverId, secret);
+    UrssafLoginEditCustomForm *form = open();
+    ZuInputText *idField = form->inputEntryClientId();
+    ZuInputText *secretField = form->inputEntryClientSecret();
+
+    EXPECT_FALSE(idField->options().enabled);
+    EXPECT_FALSE(secretField->options().enabled);
+    ASSERT_NE(idField->readOnlyText(), nullptr);
+    EXPECT_EQ(idField->readOnlyText()->text(), serverId);
+    ASSERT_NE(secretField->readOnlyText(), nullptr);
+    EXPECT_EQ(secretField->readOnlyText()->text(), QString(secret.size(), QChar(0x2022)));
+    EXPECT_FALSE(secretField->eyeToggle()->isVisible());
+    EXPECT_TRUE(form->validLine()->isVisible());
+    for (const QString &text : visibleTexts(dialog.frame))
+        EXPECT_FALSE(text.contains(secret)) << text.toStdString();
+
+    // Edit mode: the secret is held masked, with no way to reveal it.
+    tap(form->editButton());
+    EXPECT_TRUE(form->editMode());
+    EXPECT_TRUE(secretField->options().enabled);
+    EXPECT_TRUE(form->testButton()->isVisible());
+    EXPECT_FALSE(form->validLine()->isVisible());
+    EXPECT_TRUE(secretField->isObscured());
+    EXPECT_EQ(secretField->editor()->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(secretField->eyeToggle()->isVisible());
+    EXPECT_FALSE(form->secretRevealable());
+    for (const QString &text : visibleTexts(dialog.frame))
+        EXPECT_FALSE(text.contains(secret)) << text.toStdString();
+
+    // Only the identifier edited: the test keeps the stored secret.
+    server->setCredentials(QStringLiteral("other-id"), secret);
+    idField->editor()->setFocus();
+    idField->editor()->selectAll();
+    QTest::keyClicks(idField->editor(), QStringLiteral("other-id"));
+    test(form);
+    EXPECT_EQ(store->entries.value(QStringLiteral("client-id")), QStringLiteral("other-id"));
+    EXPECT_EQ(store->entries.value(QStringLiteral("client-secret")), secret);
+    EXPECT_TRUE(ApiAccess.checkConnexion());
+    EXPECT_FALSE(form->editMode());
+    EXPECT_TRUE(form->validLine()->isVisible());
+}
+
+TEST_F(UrssafLoginDialogTest, anEditReplacesTheStoredSecretAndOnlyATypedOneMayBeRevealed)
+{
+    store->entries.insert(QStringLiteral("client-secret"), QStringLiteral("stored-secret"));
+    ApiAccess.clientId = serverId;
+    ApiAccess.clientSecret = QStringLiteral("stored-secret");
+    UrssafLoginEditCustomForm *form = open();
+    ZuInputText *secretField = form->inputEntryClientSecret();
+    EXPECT_TRUE(form->holdsStoredSecret());
+    EXPECT_TRUE(secretField->options().enabled) << "not connected";
+    EXPECT_FALSE(secretField->eyeToggle()->isVisible());
+
+    // Typing at the end of the stored secret keeps only what was typed.
+    type(secretField, QStringLiteral("n"));
+    settle(); // the field's rebuild
+    EXPECT_EQ(secretField->editor()->text(), QStringLiteral("n"));
+    EXPECT_FALSE(form->holdsStoredSecret());
+    EXPECT_TRUE(secretField->eyeToggle()->isVisible());
+    QTest::keyClicks(secretField->editor(), QStringLiteral("ew"));
+    tap(secretField->eyeToggle());
+    EXPECT_FALSE(secretField->isObscured());
+    EXPECT_EQ(secretField->editor()->displayText(), QStringLiteral("new"));
+    for (const QString &text : visibleTexts(dialog.frame))
+        EXPECT_FALSE(text.contains(QStringLiteral("stored-secret"))) << text.toStdString();
+}
+
+TEST_F(UrssafLoginDialogTest, theStoredSecretFormatterKeepsOnlyTheTypedPart)
+{
+    struct Case
+    {
+        const char *oldText;
+        const char *newText;
+        const char *typed;
+    };
+    const Case cases[] = {
+        {"secret", "secretx", "x"}, {"secret", "xsecret", "x"}, {"secret", "secxret", "x"},
+        {"secret", "secre", ""},    {"secret", "y", "y"},       {"secret", "secrett", "t"},
+        {"secret", "ssecret", "s"}, {"secret", "", ""},         {"secret", "seABCret", "ABC"}};
+    const StoredSecretFormatter formatter;
+    for (const Case &c : cases) {
+        const TextEditingValue kept = formatter.formatEditUpdate(
+            TextEditingValue::collapsed(QString::fromLatin1(c.oldText), 0),
+            TextEditingValue::collapsed(QString::fromLatin1(c.newText), 0));
+        EXPECT_EQ(kept.text, QString::fromLatin1(c.typed)) << c.oldText << " -> " << c.newText;
+        EXPECT_EQ(kept.selectionStart, static_cast<int>(kept.text.size()));
+    }
+}
+
+TEST_F(UrssafLoginDialogTest, okSavesAndConnectsOnlyWhenNotConnectedAndBothFieldsWereTyped)
+{
+    struct Case
+    {
+        const char *name;
+        bool connected;
+        const char *typedId;
+        const char *typedSecret;
+        bool expectSaved;
+    };
+    const Case cases[] = {
+        {"typed while not connected", false, "test-client-id", "test-client-secret", true},
+        {"nothing typed", false, "", "", false},
+        {"only the identifier typed", false, "test-client-id", "", false},
+        {"typed while connected", true, "x", "y", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ApiAccess = ApiAccessDatas();
+        ApiAccess.apiBaseUrl = server->baseUrl();
+        ApiAccess.secureStore = store;
+        store->entries.clear();
+        store->writeCount = 0;
+        if (c.connected)
+            connectWith(serverId, serverSecret);
+        const int writes = store->writeCount;
+        server->clearRequests();
+
+        UrssafLoginEditCustomForm *form = open();
+        if (c.connected)
+            tap(form->editButton());
+        if (*c.typedId) {
+            form->inputEntryClientId()->editor()->setFocus();
+            form->inputEntryClientId()->editor()->selectAll();
+            QTest::keyClicks(form->inputEntryClientId()->editor(), QString::fromLatin1(c.typedId));
+        }
+        if (*c.typedSecret)
+            type(form->inputEntryClientSecret(), QString::fromLatin1(c.typedSecret));
+        press(R::ok);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->result, R::close);
+        EXPECT_FALSE(registryOpen());
+        EXPECT_EQ(store->writeCount > writes, c.expectSaved);
+        EXPECT_EQ(tokenRequests() == 1, c.expectSaved);
+        if (c.expectSaved) {
+            EXPECT_EQ(store->entries.value(QStringLiteral("client-secret")), serverSecret);
+            EXPECT_TRUE(ApiAccess.checkConnexion());
+        }
+    }
+}
+
+TEST_F(UrssafLoginDialogTest, cancelAfterASuccessfulTestKeepsTheTestedCredentials)
+{
+    UrssafLoginEditCustomForm *form = open();
+    type(form->inputEntryClientId(), serverId);
+    type(form->inputEntryClientSecret(), serverSecret);
+    test(form);
+    press(R::cancel);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(ApiAccess.clientId, serverId);
+    EXPECT_EQ(store->entries.value(QStringLiteral("client-secret")), serverSecret);
+    EXPECT_TRUE(ApiAccess.checkConnexion());
+}
+
+TEST_F(UrssafLoginDialogTest, withoutANetworkTheCredentialsAreStoredButNothingIsAsked)
+{
+    network = false;
+    UrssafLoginEditCustomForm *form = open();
+    type(form->inputEntryClientId(), serverId);
+    type(form->inputEntryClientSecret(), serverSecret);
+    test(form);
+    EXPECT_EQ(networkChecks, 1);
+    EXPECT_EQ(tokenRequests(), 0);
+    EXPECT_EQ(store->entries.value(QStringLiteral("client-id")), serverId);
+    EXPECT_FALSE(form->isTesting());
+    EXPECT_TRUE(form->testButton()->isVisible());
+}
+
+TEST_F(UrssafLoginDialogTest, aKeychainWithoutBackendShowsAnErrorAndKeepsNoCredentials)
+{
+    store->failing = true;
+    UrssafLoginEditCustomForm *form = open();
+    type(form->inputEntryClientId(), QStringLiteral("ID-5b2c9e"));
+    type(form->inputEntryClientSecret(), QStringLiteral("SECRET-8d41f0"));
+    test(form);
+    auto *message = topContent<ZuDialogButtons>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->titleText()->text(), QStringLiteral("Trousseau sécurisé indisponible"));
+    EXPECT_TRUE(message->messageText()->text().contains(QStringLiteral("trousseau sécurisé")));
+    tap(message->buttons().value(0));
+    EXPECT_TRUE(waitUntil([form] { return !form->isTesting(); }));
+    EXPECT_TRUE(ApiAccess.clientId.isEmpty());
+    EXPECT_TRUE(ApiAccess.clientSecret.isEmpty());
+    EXPECT_EQ(tokenRequests(), 0);
+    EXPECT_EQ(networkChecks, 0);
+
+    // "Ok" with typed values: the same message, nothing kept, the dialog closes.
+    press(R::ok);
+    message = topContent<ZuDialogButtons>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->titleText()->text(), QStringLiteral("Trousseau sécurisé indisponible"));
+    tap(message->buttons().value(0));
+    EXPECT_TRUE(waitUntil([this] { return answer.has_value(); }));
+    EXPECT_TRUE(ApiAccess.clientSecret.isEmpty());
+    EXPECT_FALSE(preferenceFileText().contains(QStringLiteral("SECRET-8d41f0")));
+}
+
+TEST_F(UrssafLoginDialogTest, theRegistryEntryClosesWhicheverWayTheDialogEnds)
+{
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        open();
+        EXPECT_TRUE(registryOpen());
+        if (way == 0) {
+            tap(dialog.frame->closeCross()->icon());
+        } else if (way == 1) {
+            press(R::cancel);
+        } else {
+            Pages::popUntilRoot(&mainWindow());
+        }
+        settle();
+        EXPECT_FALSE(registryOpen());
+        EXPECT_TRUE(waitUntil([this] { return answer.has_value(); }));
+        EXPECT_EQ(answer->result, R::close);
+    }
+}
+
+TEST_F(UrssafLoginDialogTest, neitherCredentialReachesThePreferenceFileOrTheDebugOutput)
+{
+    const QString id = QStringLiteral("ID-4f1c2e9a");
+    const QString secret = QStringLiteral("SECRET-7d3b8e61");
+    server->setCredentials(id, secret);
+    UrssafLoginEditCustomForm *form = open();
+    type(form->inputEntryClientId(), id);
+    type(form->inputEntryClientSecret(), QStringLiteral("wrong"));
+    test(form);
+    closeMessage();
+    EXPECT_TRUE(waitUntil([form] { return !form->isTesting(); }));
+    form->inputEntryClientSecret()->editor()->setFocus();
+    form->inputEntryClientSecret()->editor()->selectAll();
+    QTest::keyClicks(form->inputEntryClientSecret()->editor(), secret);
+    test(form);
+    ASSERT_TRUE(ApiAccess.checkConnexion());
+    press(R::ok);
+
+    // Reopened: read-only, then edited and tested again.
+    form = open();
+    tap(form->editButton());
+    test(form);
+    press(R::cancel);
+
+    const QString preferences = preferenceFileText();
+    EXPECT_FALSE(preferences.contains(id));
+    EXPECT_FALSE(preferences.contains(secret));
+    for (const QString &line : messages->lines()) {
+        EXPECT_FALSE(line.contains(id)) << line.toStdString();
+        EXPECT_FALSE(line.contains(secret)) << line.toStdString();
+    }
+}
+
+} // namespace
