@@ -12,6 +12,7 @@
 #include "app/screens/customer/edit/ShowCustomerEdit.h"
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 #include "app/screens/customer/list/ShowQuarvoComptaCustomerListDialog.h"
+#include "app/screens/json_viewer/JsonDatasCustomForm.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/menu/ScreenActions.h"
 #include "common/core/sql/SqliteConnection.h"
@@ -20,6 +21,7 @@
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/buttonbar/ZuButtonBar.h"
 #include "common/widgets/dialogs/DialogButtonRow.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuText.h"
@@ -214,17 +216,26 @@ void addCustomerStops(Tour &tour)
                       registerRow(QStringLiteral("LEROY"));
                   },
               .ready = [](TourScene &) { return topBody<CustomerEditCustomForm>() != nullptr; }});
+    tour.add({.name = QStringLiteral("customer-06-json-viewer"),
+              .enter =
+                  [](TourScene &) {
+                      if (CustomModalDialog *frame = topFrame())
+                          if (QWidget *json = frame->toolbar()->itemWidgets().value(0))
+                              QTest::mouseClick(json, Qt::LeftButton);
+                  },
+              .ready = [](TourScene &) { return topBody<JsonDatasCustomForm>() != nullptr; },
+              .leave = [](TourScene &) { pressFrameButton(ModalDialogActionResults::close); }});
     tour.add(
-        closeMessageAfter({.name = QStringLiteral("customer-06-registration-done"),
+        closeMessageAfter({.name = QStringLiteral("customer-07-registration-done"),
                            .ready = okThenMessage(QStringLiteral("Inscription effectuée !!"))}));
-    tour.add({.name = QStringLiteral("customer-07-list-registered"),
+    tour.add({.name = QStringLiteral("customer-08-list-registered"),
               .enter = [](TourScene &) { chooseFilter(States::registered); },
               .ready = [](TourScene &) { return filterShows(States::registered); }});
-    tour.add({.name = QStringLiteral("customer-08-list-not-registered"),
+    tour.add({.name = QStringLiteral("customer-09-list-not-registered"),
               .enter = [](TourScene &) { chooseFilter(States::noregistered); },
               .ready = [](TourScene &) { return filterShows(States::noregistered); },
               .leave = [](TourScene &) { chooseFilter(States::all); }});
-    tour.add({.name = QStringLiteral("customer-09-edit-registered-locked"),
+    tour.add({.name = QStringLiteral("customer-10-edit-registered-locked"),
               .enter =
                   [](TourScene &) {
                       if (const QuarvoComptaCustomerModel *row = rowOfName("LEROY"))
@@ -233,7 +244,7 @@ void addCustomerStops(Tour &tour)
               .ready = [](TourScene &) { return topBody<CustomerEditCustomForm>() != nullptr; },
               .leave = [](TourScene &) { pressFrameButton(ModalDialogActionResults::cancel); }});
     tour.add(closeMessageAfter(
-        {.name = QStringLiteral("customer-10-registration-refused"),
+        {.name = QStringLiteral("customer-11-registration-refused"),
          .enter =
              [](TourScene &scene) {
                  scene.harness.server().enqueue(
@@ -246,7 +257,7 @@ void addCustomerStops(Tour &tour)
          .ready = okThenMessage(QStringLiteral("Echec de l'inscription"))},
         dialogResults::no));
     tour.add(closeMessageAfter(
-        {.name = QStringLiteral("customer-11-registration-stored-in-part"),
+        {.name = QStringLiteral("customer-12-registration-stored-in-part"),
          .enter =
              [](TourScene &scene) {
                  scene.harness.server().enqueue(
@@ -266,7 +277,7 @@ void addCustomerStops(Tour &tour)
     static QString clientId;
     static QString clientSecret;
     tour.add(closeMessageAfter(
-        {.name = QStringLiteral("customer-12-not-connected"),
+        {.name = QStringLiteral("customer-13-not-connected"),
          .enter =
              [](TourScene &) {
                  clientId = std::exchange(ApiAccess.clientId, QString());
@@ -281,7 +292,7 @@ void addCustomerStops(Tour &tour)
                  ApiAccess.clientId = clientId;
                  ApiAccess.clientSecret = clientSecret;
              }}));
-    tour.add({.name = QStringLiteral("customer-13-list-select"),
+    tour.add({.name = QStringLiteral("customer-14-list-select"),
               .enter =
                   [](TourScene &scene) {
                       Pages::popUntilRoot(&scene.window);
