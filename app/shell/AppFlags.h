@@ -14,6 +14,8 @@ struct AppFlags
     // that the first build loads them; set again after a status synchronisation and by the
     // list dialogs' "Fermer" buttons.
     static inline bool dashboardRefreshRequested = true;
+    // The home page has been built once: the about box's update indicator may check from then.
+    static inline bool homePageBuilt = false;
 
     // Both requests at once: what closing a list dialog asks for.
     static void requestRefresh()
@@ -28,5 +30,6 @@ struct AppFlags
         appInitialized = false;
         shellRebuildRequested = false;
         dashboardRefreshRequested = true;
+        homePageBuilt = false;
     }
 };

@@ -136,6 +136,7 @@ void MyApp::showPage()
 {
     if (!_homePageBuilt) {
         _homePageBuilt = true;
+        AppFlags::homePageBuilt = true;
         // The next shell tick builds the menus and the title.
         AppFlags::shellRebuildRequested = true;
     }

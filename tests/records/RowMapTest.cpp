@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +69,31 @@ TEST(RowMapTest, convertsToAndFromOrderedJson)
     EXPECT_EQ(back.value(u"big").typeId(), QMetaType::Double);
     EXPECT_EQ(back.value(u"o"), QStringLiteral("{\"k\":[1]}"));
     EXPECT_THROW(RowMap::fromJson(nlohmann::ordered_json::array()), std::invalid_argument);
+}
+
+TEST(RowMapTest, writesTheSameTextAsTheJsonEncoder)
+{
+    const RowMap map{
+        {QStringLiteral("n"), QVariant()},
+        {QStringLiteral("b"), false},
+        {QStringLiteral("i"), qint64(-9007199254740993)},
+        {QStringLiteral("small"), 7},
+        {QStringLiteral("u"), quint64(18446744073709551615ULL)},
+        {QStringLiteral("whole"), 2.0},
+        {QStringLiteral("tenth"), 0.1},
+        {QStringLiteral("tiny"), 1e-7},
+        {QStringLiteral("huge"), 1e21},
+        {QStringLiteral("long"), 123456789012345678.0},
+        {QStringLiteral("nan"), std::nan("")},
+        {QStringLiteral("controls"), QString::fromUtf16(u"a\u0001\b\t\n\f\r\u001f\u007f\"\\/z")},
+        {QStringLiteral("accents"), QStringLiteral("Zoé « Noël » ☕ 😀")},
+        {QStringLiteral("empty"), QString()},
+        {QStringLiteral("bytes"), QByteArray("\x00\xff", 2)},
+        {QStringLiteral("date"), QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3, 45))},
+        {QStringLiteral("key \"quoted\""), QStringLiteral("v")},
+    };
+    EXPECT_EQ(map.toJsonText(), QString::fromStdString(map.toJson().dump()));
+    EXPECT_EQ(RowMap().toJsonText(), QStringLiteral("{}"));
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 
 #include <QDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 TEST(FileUtilsPaths, PrefixReplacesEverySeparatorAndEndsWithUnderscore)
 {
     struct Case
@@ -69,6 +72,29 @@ TEST_F(StorageTest, WritesAndReadsUtf8TextAtomically)
     EXPECT_EQ(fileUtils::readText(path), QStringLiteral("court"));
     // No temporary file is left beside it.
     EXPECT_EQ(QDir(current.path()).entryList(QDir::Files), QStringList{QStringLiteral("note.txt")});
+}
+
+TEST_F(StorageTest, AWriteThatFailsPartWayKeepsThePreviousFile)
+{
+    const QString path = current.filePath(QStringLiteral("day.json"));
+    ASSERT_TRUE(fileUtils::writeText(path, QStringLiteral("previous")));
+
+    // As on a full disk: no file may grow beyond 1 KiB while the new text is written.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit reduced = previous;
+    reduced.rlim_cur = 1024;
+    setrlimit(RLIMIT_FSIZE, &reduced);
+    QString error;
+    const bool written = fileUtils::writeText(path, QString(5000, u'x'), &error);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(fileUtils::readText(path), QStringLiteral("previous"));
+    EXPECT_EQ(QDir(current.path()).entryList(QDir::Files), QStringList{QStringLiteral("day.json")});
 }
 
 TEST_F(StorageTest, FailuresGiveNeutralResultsNeverPlaceholderText)

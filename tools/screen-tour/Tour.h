@@ -64,3 +64,6 @@ void addShellStops(Tour &tour);
 void addSettingsStops(Tour &tour);
 // The customer registration road (CustomerStops.cpp).
 void addCustomerStops(Tour &tour);
+// The backup, restore, delete-all and maintenance screens, the about box and its update
+// indicator's states.
+void addBackupStops(Tour &tour);

@@ -1,6 +1,6 @@
 #include "app/data/api/ApiAddress.h"
 
-#include <QHostAddress>
+#include "common/core/net/HttpAddress.h"
 
 QUrl ApiAddress::baseUrl(ApiEnvironment environment)
 {
@@ -15,26 +15,10 @@ QUrl ApiAddress::baseUrl(ApiEnvironment environment)
 
 bool ApiAddress::isAllowed(const QUrl &address)
 {
-    if (!address.isValid() || address.host().isEmpty() || !address.userInfo().isEmpty())
-        return false;
-    const QString scheme = address.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    if (scheme != QLatin1String("http"))
-        return false;
-    const QString host = address.host().toLower();
-    if (host == QLatin1String("localhost"))
-        return true;
-    const QHostAddress hostAddress(host);
-    return !hostAddress.isNull() && hostAddress.isLoopback();
+    return HttpAddress::isAllowed(address);
 }
 
 QUrl ApiAddress::endpoint(const QUrl &base, const QString &path)
 {
-    QUrl url = base.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment);
-    QString basePath = url.path();
-    if (!basePath.endsWith(QLatin1Char('/')))
-        basePath += QLatin1Char('/');
-    url.setPath(basePath + path);
-    return url;
+    return HttpAddress::endpoint(base, path);
 }

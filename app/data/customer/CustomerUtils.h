@@ -1,7 +1,9 @@
 #pragma once
 
 #include "app/data/customer/CustomerModel.h"
+#include "common/core/records/linkPrimaryKeyGuid.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -47,12 +49,16 @@ public:
     static bool checkAddressNo(const QString &text);
 
     // Before a backup: each local customer whose accounting customer (IdCustomerQVO) is found
-    // in the accounting file takes that customer's GUID as IdKey; the others keep theirs. All
-    // rows are written in one batch, ModDate unchanged. Returns the number of local customers.
-    // Throws SqlError, also when no accounting file is open.
+    // in the accounting file takes that customer's GUID as IdKey; the others keep theirs. One
+    // transaction, only IdKey written, ModDate unchanged. Returns the number of local
+    // customers. Throws SqlError, also when no accounting file is open.
     static int setIdKeyFromCompta();
-    // Before a backup: each local customer whose accounting customer is found takes that
-    // customer's Id_File as IdFile (the others keep theirs); every row gets ModDate now and
-    // all are written in one batch. Returns the number of local customers. Throws SqlError.
+    // The same with the accounting customers' id and GUID pairs already read.
+    static int setIdKeyFromCompta(const linkPrimaryKeyGuidList &accountingCustomerKeys);
+    // Before a backup: each local customer takes the Id_File of its accounting customer as
+    // IdFile (-1 when that customer is gone) and ModDate now; one transaction, only those two
+    // columns written. Returns the number of local customers. Throws SqlError.
     static int setIdFileFromCompta();
+    // The same with the accounting customers' Id_File by Id already read.
+    static int setIdFileFromCompta(const QHash<qint64, qint64> &idFileByCustomer);
 };

@@ -3,6 +3,7 @@
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestSql.h"
+#include "common/core/records/sqlRelink.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/values/DataUtils.h"
 
@@ -32,16 +33,14 @@ int PaymentRequestUtils::setIdFileFromCompta()
     QuarvoComptaAccountingDocumentDataSet invoices(
         {.defaultFilters = false, .orderBy = false, .tableOnly = true});
     invoices.fill();
-    const QHash<qint64, qint64> idFileByInvoice = invoices.idFilesById();
+    return setIdFileFromCompta(invoices.idFilesById());
+}
 
-    PaymentRequestDataSet requests({.defaultFilters = false, .orderBy = false, .tableOnly = true});
-    requests.fill();
-    const QDateTime now = QDateTime::currentDateTime();
-    for (PaymentRequestModel &request : requests.rows()) {
-        request.IdFile = idFileByInvoice.value(request.IdInvoice, -1);
-        request.ModDate = now;
-        request.state = sqlDataSetStates::update;
-    }
-    requests.post();
-    return requests.length();
+int PaymentRequestUtils::setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoice)
+{
+    return sqlRelink{QStringLiteral("PAYMENT_REQUEST"), QStringLiteral("IdInvoice"),
+                     QStringLiteral("IdFile"), true}
+        .run([&](const QVariant &idInvoice, const QVariant &) -> QVariant {
+            return idFileByInvoice.value(DataUtils::checkInt(idInvoice, -1), -1);
+        });
 }

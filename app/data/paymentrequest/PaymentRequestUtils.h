@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+
 #include <QtGlobal>
 
 // Static queries on PAYMENT_REQUEST (main database).
@@ -17,8 +19,11 @@ public:
     // unchanged, when the update fails.
     static bool deleteAsync(qint64 id);
     // Before a backup: every request (soft-deleted ones too) takes the Id_File of its
-    // accounting invoice, -1 when the invoice is gone, with ModDate now; one transaction.
+    // accounting invoice, -1 when the invoice is gone, with ModDate now; one transaction,
+    // only those two columns written.
     // Returns the number of requests. Throws SqlError, before any change when the accounting
     // invoices cannot be read (no accounting file open).
     static int setIdFileFromCompta();
+    // The same with the accounting invoices' Id_File by Id already read.
+    static int setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoice);
 };

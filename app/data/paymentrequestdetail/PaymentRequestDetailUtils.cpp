@@ -5,9 +5,11 @@
 #include "app/data/paymentrequest/UnusableAmountError.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailSql.h"
+#include "common/core/records/sqlRelink.h"
 #include "common/core/sql/SqlText.h"
 #include "common/core/sql/SqliteTransaction.h"
 #include "common/core/sql/sqlite.h"
+#include "common/core/values/DataUtils.h"
 #include "common/core/values/Numeric.h"
 
 #include <QHash>
@@ -46,19 +48,16 @@ int PaymentRequestDetailUtils::setIdFileFromCompta()
     QuarvoComptaAccountingDocumentDetailDataSet invoiceLines(
         -1, {.defaultFilters = false, .orderBy = false, .tableOnly = true});
     invoiceLines.fill();
-    const QHash<qint64, qint64> idFileByInvoiceLine = invoiceLines.idFilesById();
+    return setIdFileFromCompta(invoiceLines.idFilesById());
+}
 
-    PaymentRequestDetailDataSet lines(
-        -1, {.defaultFilters = false, .orderBy = false, .tableOnly = true});
-    lines.fill();
-    const QDateTime now = QDateTime::currentDateTime();
-    for (PaymentRequestDetailModel &line : lines.rows()) {
-        line.IdFile = idFileByInvoiceLine.value(line.IdInvoiceDetail, -1);
-        line.ModDate = now;
-        line.state = sqlDataSetStates::update;
-    }
-    lines.post();
-    return lines.length();
+int PaymentRequestDetailUtils::setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoiceLine)
+{
+    return sqlRelink{QStringLiteral("PAYMENT_REQUEST_DETAIL"), QStringLiteral("IdInvoiceDetail"),
+                     QStringLiteral("IdFile"), true}
+        .run([&](const QVariant &idInvoiceDetail, const QVariant &) -> QVariant {
+            return idFileByInvoiceLine.value(DataUtils::checkInt(idInvoiceDetail, -1), -1);
+        });
 }
 
 int PaymentRequestDetailUtils::rebuildFromInvoice(const PaymentRequestModel &request)

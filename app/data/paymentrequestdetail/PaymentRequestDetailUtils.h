@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+
 #include <QString>
 #include <QVariantList>
 
@@ -15,10 +17,13 @@ public:
     static int sqlDelete(const QString &condition, const QVariantList &arguments = {});
 
     // Before a backup: every line (soft-deleted ones too) takes the Id_File of its accounting
-    // invoice line, -1 when that line is gone, with ModDate now; one transaction. Returns the
+    // invoice line, -1 when that line is gone, with ModDate now; one transaction,
+    // only those two columns written. Returns the
     // number of lines. Throws SqlError, before any change when the accounting invoice lines
     // cannot be read (no accounting file open).
     static int setIdFileFromCompta();
+    // The same with the accounting invoice lines' Id_File by Id already read.
+    static int setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoiceLine);
 
     // Brings the stored lines of `request` (saved, with an invoice) in step with the lines of
     // its accounting invoice: one line per invoice line, in invoice order, updated when it

@@ -5,6 +5,8 @@
 
 #include "app/shell/menu/ScreenActions.h"
 
+#include "app/screens/about/AboutScreen.h"
+#include "app/screens/backup/DatabaseScreens.h"
 #include "app/screens/customer/list/ShowQuarvoComptaCustomerListDialog.h"
 #include "app/screens/settings/ShowSettingDialog.h"
 #include "app/screens/urssaf_login/ShowUrssafLoginEditDialog.h"
@@ -34,4 +36,10 @@ void registerScreens()
     ScreenActions::set(ScreenAction::settings, &settings);
     ScreenActions::set(ScreenAction::urssafLogin, &urssafLogin);
     ScreenActions::set(ScreenAction::customerList, &customerList);
+    ScreenActions::set(ScreenAction::databaseBackup, &DatabaseScreens::backup);
+    ScreenActions::set(ScreenAction::databaseRestore, &DatabaseScreens::restore);
+    ScreenActions::set(ScreenAction::databaseDelete, &DatabaseScreens::deleteAll);
+    ScreenActions::set(ScreenAction::databaseRepair, &DatabaseScreens::repair);
+    ScreenActions::set(ScreenAction::databaseUpdate, &DatabaseScreens::update);
+    ScreenActions::set(ScreenAction::about, &AboutScreen::open);
 }

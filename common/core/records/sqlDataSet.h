@@ -144,6 +144,13 @@ public:
     // as GUIDs, a link without a known GUID keeping its number), blank rows left out;
     // onProgress told the rows done after each row, blank ones included.
     sqlJsonExport toJson();
+    // The same export in slices, for callers that give control back between them: appends
+    // to `texts` the texts of rows [from, to) as toJson writes them (blank rows left out),
+    // onProgress told `from` plus the rows done after each row. False when a row failed: the
+    // texts of the rows before it are kept and the error is printed.
+    bool appendJsonRows(int from, int to, QStringList &texts);
+    // `"<jsonName>": [texts joined by ", "]`: the member that toJson gives for these texts.
+    QString jsonMemberOf(const QStringList &texts) const { return jsonMember(jsonName(), texts); }
     // Empties the rows, then for each object of the array: GUIDs of the links back to local
     // ids (-1 when unknown), fromMap, synchronization, append, onProgress (told the elements
     // done). An element that notRestorable refuses is skipped (counted in `skipped`, not in

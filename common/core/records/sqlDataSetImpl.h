@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cstdlib>
 
 template <class Model>
@@ -236,20 +237,26 @@ template <class Model> sqlJsonExport sqlDataSet<Model>::toJson()
 {
     sqlJsonExport result;
     QStringList texts;
+    result.complete = appendJsonRows(0, _rows->size(), texts);
+    result.text = jsonMemberOf(texts);
+    return result;
+}
+
+template <class Model> bool sqlDataSet<Model>::appendJsonRows(int from, int to, QStringList &texts)
+{
     const std::vector<sqlJsonLink> links = jsonLinks();
     try {
-        int done = 0;
-        for (const Model &row : *_rows) {
+        for (int index = std::max(from, 0); index < std::min(to, _rows->size()); ++index) {
+            const Model &row = (*_rows)[index];
             if (!isBlank(row))
-                texts.append(QString::fromStdString(toJsonRow(row, links).toJson().dump()));
-            reportProgress(++done);
+                texts.append(toJsonRow(row, links).toJsonText());
+            reportProgress(index + 1);
         }
     } catch (const std::exception &error) {
         warn("toJson", error);
-        result.complete = false;
+        return false;
     }
-    result.text = jsonMember(jsonName(), texts);
-    return result;
+    return true;
 }
 
 template <class Model> sqlJsonImport sqlDataSet<Model>::fromJson(const nlohmann::ordered_json &list)

@@ -80,6 +80,9 @@ public:
     // A JSON object with the columns in order: null, booleans, numbers and texts as such;
     // blobs as Base64 text; dates in the stored text form.
     nlohmann::ordered_json toJson() const;
+    // The compact text of toJson(), byte for byte, written directly (no JSON tree): the form
+    // in which backups write their rows.
+    QString toJsonText() const;
     // The members of a JSON object in order; nested arrays and objects are kept as their
     // compact JSON text. Throws std::invalid_argument when `object` is not an object or is
     // nested deeper than JsonDepth::limit.

@@ -47,16 +47,20 @@ std::optional<QString> fileUtils::readText(const QString &path)
 
 bool fileUtils::writeText(const QString &path, const QString &text, QString *error)
 {
+    return writeBytes(path, text.toUtf8(), error);
+}
+
+bool fileUtils::writeBytes(const QString &path, const QByteArray &bytes, QString *error)
+{
     QSaveFile file(path);
-    const QByteArray bytes = text.toUtf8();
-    // Unbuffered, so that a write cut short (a full disk) shows in the count written: a
-    // buffered write would leave the shortfall to the flush in commit(), which can report
-    // success over a truncated file.
+    // Unbuffered: a failing write (a full disk) is seen by QSaveFile, which then refuses to
+    // commit. Through the write buffer the failure would only come at commit's flush, which
+    // some Qt versions ignore, replacing the previous file by a truncated one.
     if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
         file.write(bytes) == bytes.size() && file.commit())
         return true;
     const QString reason = file.errorString();
-    qWarning().noquote() << "ERROR: fileUtils.writeText =>" << path << reason;
+    qWarning().noquote() << "ERROR: fileUtils.writeBytes =>" << path << reason;
     if (error)
         *error = reason;
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -19,6 +20,9 @@ public:
     // the reason in `error` when given.
     [[nodiscard]] static bool writeText(const QString &path, const QString &text,
                                         QString *error = nullptr);
+    // The same for bytes written as they are.
+    [[nodiscard]] static bool writeBytes(const QString &path, const QByteArray &bytes,
+                                         QString *error = nullptr);
     // Deletes the file when it exists. Answers true when no file is left at `path`.
     static bool deleteFile(const QString &path);
 

@@ -92,7 +92,14 @@ void ZuArcProgressPainter::paint(QPainter &painter, const QSizeF &size) const
         skiaDraw::text(painter, percentText(_value, _maximum), color, center, 40);
         skiaDraw::text(painter, countText(_value, _maximum), color, center + QPointF(0, 40), 14);
     } else {
-        skiaDraw::text(painter, _text, blueAccent, center, 14, 700);
+        // The caption wraps within the spinner's circle rather than running out of the ring.
+        const qreal room = w - 60;
+        painter.save();
+        painter.setFont(kit::font(14, 700));
+        painter.setPen(QColor::fromRgba(blueAccent));
+        painter.drawText(QRectF(center.x() - room / 2, center.y() - room / 2, room, room),
+                         Qt::AlignCenter | Qt::TextWordWrap, _text);
+        painter.restore();
     }
     const QRectF inner(22, 22, w - 44, h - 44);
     painter.setPen(QPen(QColor::fromRgba(blueAccent), 2, Qt::SolidLine, Qt::RoundCap));

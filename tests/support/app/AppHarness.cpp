@@ -4,6 +4,7 @@
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/schema/database.h"
 #include "app/data/settings/SettingData.h"
+#include "app/screens/about/AboutScreen.h"
 #include "app/shell/AppExit.h"
 #include "app/shell/AppFlags.h"
 #include "common/core/attributes/dbObject.h"
@@ -78,6 +79,9 @@ AppHarness::AppHarness(Options options)
     _urls = urls.get();
     replacements.urlLauncher = std::move(urls);
     replacements.secureStore = _keychain;
+    auto dialogs = std::make_unique<FakeFileDialogService>();
+    _fileDialogs = dialogs.get();
+    replacements.fileDialogs = std::move(dialogs);
     _host = std::make_unique<Host>(LaunchSettings{}, std::move(replacements));
 }
 
@@ -143,4 +147,5 @@ void AppHarness::resetProcessState()
     }
     WindowsManager::instance().changed = false;
     DesktopConfigWidget::of().dialogOpen = false;
+    AboutScreen::reset();
 }

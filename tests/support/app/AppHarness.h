@@ -2,6 +2,7 @@
 
 #include "app/shell/MyApp.h"
 #include "tests/support/fakes/FakeConnectivityProbe.h"
+#include "tests/support/fakes/FakeFileDialogService.h"
 #include "tests/support/fakes/FakeUrlLauncher.h"
 #include "tests/support/urssaf/UrssafTestServer.h"
 
@@ -52,6 +53,8 @@ public:
     HarnessSecureStore &keychain() { return *_keychain; }
     FakeConnectivityProbe &network() { return *_network; }
     FakeUrlLauncher &urls() { return *_urls; }
+    // The file dialogs: each answers the next scripted choice (a cancel when none is left).
+    FakeFileDialogService &fileDialogs() { return *_fileDialogs; }
 
     // Starts the host and the application (the event loop is the caller's).
     MyApp &start();
@@ -72,5 +75,6 @@ private:
     std::shared_ptr<HarnessSecureStore> _keychain;
     FakeConnectivityProbe *_network = nullptr;
     FakeUrlLauncher *_urls = nullptr;
+    FakeFileDialogService *_fileDialogs = nullptr;
     std::unique_ptr<Host> _host;
 };

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
+#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
+#include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailDataSet.h"
+#include "app/data/customer/CustomerDataSet.h"
+#include "app/data/paymentrequest/PaymentRequestDataSet.h"
+#include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
+#include "common/core/backup/DataBackupControler.h"
+#include "common/core/database/userfileDataSet.h"
+
+// The application's backup: the customers, payment requests and request lines of the own
+// database, with their links to the accounting file's user files, customers, invoices and
+// invoice lines written as those rows' GUIDs, and the identity row. A restore reads back the
+// customers and the identity row only.
+//
+// The accounting data sets take the accounting connection open at construction; without one
+// the loading fails and so does the backup or restore.
+class BackupControler : public DataBackupControler
+{
+public:
+    BackupControler();
+
+    userfileDataSet compta_userfile;
+    QuarvoComptaCustomerDataSet compta_customer;
+    QuarvoComptaAccountingDocumentDataSet compta_accountingdocument;
+    QuarvoComptaAccountingDocumentDetailDataSet compta_accountingdocumentdetail;
+    CustomerDataSet customer;
+    PaymentRequestDataSet paymentrequest;
+    PaymentRequestDetailDataSet paymentrequestdetail;
+
+    // The file: "{\n", the header, the customers, the payment requests, their lines and the
+    // identity rows (each piece followed by ", \n" but the last), "\n}".
+    QCoro::Task<bool> toJson(bool loadData = false) override;
+    // Counts the rows of every known member, then restores the customers (merged by IdKey
+    // and ModDate, links turned back into this installation's ids) and the identity row.
+    QCoro::Task<bool> fromJson() override;
+    // Fills the four accounting data sets, brings the stored links up to date from them, then
+    // fills the own data sets and the base ones, each with its id and GUID pairs. Throws
+    // SqlError.
+    QCoro::Task<void> loadDatas() override;
+    int lenght() const override;
+
+private:
+    // Fills the accounting user files and customers with their id and GUID pairs, and hands
+    // those pairs to the customer data set.
+    void loadCustomerLinks();
+    // Appends a piece and the ", \n" that follows it.
+    void appendPiece(const QString &piece);
+};

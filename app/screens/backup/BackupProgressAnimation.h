@@ -1,0 +1,82 @@
+#pragma once
+
+#include "common/core/backup/BackupNames.h"
+#include "common/desktop/modal/ModalDialogReturn.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class DataBackupControler;
+class ModalRoute;
+class ZuArcProgress;
+class ZuText;
+
+// What the progress view runs and where its outcome goes.
+struct BackupProgressAnimationOptions
+{
+    backuppagetypes mode = backuppagetypes::backup;
+    // The folder first shown by the save dialog and the file name it proposes (backup).
+    QString path;
+    QString filename;
+    // The text to restore and whether the settings store is wiped first (restore).
+    QString json;
+    bool clearDataBase = false;
+    std::shared_ptr<DataBackupControler> controler;
+    // Receives the outcome: ok with the written path as `datas`, or close.
+    std::function<void(const ModalDialogReturn &)> onResult;
+};
+
+// The body of the backup dialog: a gauge of the rows handled and a line saying what runs. When
+// it is first shown it starts the backup or the restore (without waiting for it); each row
+// handled redraws it; the end of the operation closes the dialog through `onResult`. When its
+// dialog closes it marks the operation cancelled (a backup then stops and writes nothing; a
+// restore goes on to its end) and from then on reports nothing.
+class BackupProgressAnimation : public QWidget
+{
+    Q_OBJECT
+public:
+    using Options = BackupProgressAnimationOptions;
+
+    explicit BackupProgressAnimation(Options options, QWidget *parent = nullptr);
+    ~BackupProgressAnimation() override;
+
+    // The two captions of the mode: the gauge's (in capitals) and the running one.
+    QString gaugeCaption() const;
+    QString runningCaption() const { return _running; }
+    // The text under the gauge: the running caption and a line break once rows are expected,
+    // then the request to wait.
+    QString waitText() const;
+    // The figures the gauge shows: rows handled and rows expected.
+    int count() const { return _count; }
+    int total() const { return _total; }
+    ZuArcProgress *gauge() const { return _gauge; }
+    ZuText *text() const { return _text; }
+    bool isStarted() const { return _started; }
+    // The dialog has closed: nothing more is reported.
+    bool isRemoved() const { return _removed; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void start();
+    void onProgress(int count, int total);
+    void onCompleted(bool success, const QString &path);
+    void removed();
+    void rebuild();
+
+    Options _options;
+    QString _caption;
+    QString _running;
+    int _count = 0;
+    int _total = 0;
+    bool _started = false;
+    bool _removed = false;
+    bool _completed = false;
+    ZuArcProgress *_gauge = nullptr;
+    ZuText *_text = nullptr;
+};

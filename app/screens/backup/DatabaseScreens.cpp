@@ -1,0 +1,39 @@
+#include "app/screens/backup/DatabaseScreens.h"
+
+#include "app/screens/backup/dbBackup.h"
+#include "app/screens/backup/dbDelete.h"
+#include "app/screens/backup/dbUtils.h"
+#include "app/shell/AppServices.h"
+#include "common/core/globals/globalVar.h"
+#include "common/desktop/windows_manager/Pages.h"
+
+QCoro::Task<void> DatabaseScreens::backup(QPointer<QWidget> context)
+{
+    if (context)
+        co_await dbBackup::backup(context, AppServices::current().fileDialogs);
+}
+
+QCoro::Task<void> DatabaseScreens::restore(QPointer<QWidget> context)
+{
+    if (context && globalVar::userfileId != -1)
+        Pages::popUntilRoot(context);
+    if (context)
+        co_await dbBackup::restore(context, AppServices::current().fileDialogs);
+}
+
+QCoro::Task<void> DatabaseScreens::deleteAll(QPointer<QWidget> context)
+{
+    co_await dbDelete::deleteAllDatas(context);
+}
+
+QCoro::Task<void> DatabaseScreens::repair(QPointer<QWidget> context)
+{
+    if (context)
+        co_await dbUtils::sqliteRepair(context);
+}
+
+QCoro::Task<void> DatabaseScreens::update(QPointer<QWidget> context)
+{
+    if (context)
+        co_await dbUtils::updateFileExe(context, AppServices::current().fileDialogs);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "common/core/backup/BackupNames.h"
+#include "common/desktop/modal/ModalDialogReturn.h"
+
+#include <QString>
+
+#include <QCoroTask>
+
+#include <memory>
+
+class DataBackupControler;
+class QWidget;
+
+struct ShowBackupDialogOptions
+{
+    // Restore: wipe the settings store first.
+    bool clearDataBase = false;
+    // Backup: the proposed file name and the folder first shown.
+    QString filename;
+    // Restore: the backup text.
+    QString json;
+    QString path;
+};
+
+// The backup dialog: a frame 400 wide with its title and the close button only, over a veil
+// that a click does not close, holding the progress view that runs the operation. Completes
+// when the dialog has closed: ok with the written path as `datas` after a successful backup,
+// ok after a successful restore, close otherwise (also when the close button was pressed).
+QCoro::Task<ModalDialogReturn> ShowBackupDialog(QWidget *context,
+                                                std::shared_ptr<DataBackupControler> controler,
+                                                backuppagetypes mode,
+                                                ShowBackupDialogOptions options = {});

@@ -1,0 +1,127 @@
+#include "app/screens/backup/backupUtils.h"
+
+#include "app/screens/backup/ShowBackupDialog.h"
+#include "common/core/backup/BackupFile.h"
+#include "common/core/backup/DataBackupControler.h"
+#include "common/core/i18n/GlobalTranslations.h"
+#include "common/core/storage/fileUtils.h"
+#include "common/core/storage/openDialog.h"
+#include "common/widgets/dialogs/Dialogs.h"
+
+#include <QDate>
+#include <QPointer>
+
+namespace {
+
+QCoro::Task<void> showError(QWidget *context, QString title, QString message, QString subText)
+{
+    ShowInformationOptions options;
+    options.type = dialogInformations::error;
+    options.title = std::move(title);
+    options.messageText = std::move(message);
+    options.subText = std::move(subText);
+    co_await Dialogs::showInformation(context, options);
+}
+
+} // namespace
+
+QString backupUtils::getFileName(const QString &appAlias)
+{
+    return BackupNames::fileName(appAlias, QDate::currentDate());
+}
+
+QCoro::Task<QString> backupUtils::loadFileAndCheck(QString file, QStringList acceptedKinds,
+                                                   QString appAlias)
+{
+    co_return co_await BackupFile::loadAndCheck(file, acceptedKinds, appAlias);
+}
+
+QCoro::Task<bool> backupUtils::backup(QWidget *context,
+                                      std::shared_ptr<DataBackupControler> controler)
+{
+    const QPointer<QWidget> caller(context);
+    const QString fileName = getFileName(controler->appAlias);
+    const QString folder = defaultPath();
+
+    const dialogReturn confirmed = co_await Dialogs::showConfirmSaveBackup(context);
+    if (!confirmed.ok() || !caller)
+        co_return false;
+
+    ShowBackupDialogOptions options;
+    options.filename = fileName;
+    options.path = folder;
+    const ModalDialogReturn result =
+        co_await ShowBackupDialog(context, controler, backuppagetypes::backup, options);
+    if (!caller)
+        co_return false;
+
+    if (result.ok() && result.datas.typeId() == QMetaType::QString) {
+        ShowInformationOptions written;
+        written.type = dialogInformations::information;
+        written.title =
+            lingua.commontext(QStringLiteral("desktop.dialog.database.backup.information.title"));
+        written.messageText =
+            lingua.commontext(QStringLiteral("desktop.dialog.database.backup.information.message"))
+                .replace(QStringLiteral("{filename}"), fileName)
+                .replace(QStringLiteral("{path}"),
+                         fileUtils::extractDirectory(result.datas.toString()));
+        co_await Dialogs::showInformation(context, written);
+        co_return true;
+    }
+    // A failure while the dialog was still open; a cancel says nothing.
+    if (!controler->cancelled && !controler->lastError.isEmpty()) {
+        co_await showError(context, QStringLiteral("Sauvegarde impossible !!"),
+                           QStringLiteral("La tentative d'enregistrement du fichier de "
+                                          "sauvegarde a échouée."),
+                           controler->lastError);
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> backupUtils::restore(QWidget *context, QStringList acceptedKinds,
+                                       std::shared_ptr<DataBackupControler> controler)
+{
+    const QPointer<QWidget> caller(context);
+    if (!controler->fileDialogs)
+        co_return false;
+
+    const std::optional<QString> file = co_await openDialog::openJson(
+        *controler->fileDialogs,
+        lingua.commontext(QStringLiteral("desktop.dialog.database.backupfile")));
+    if (!file || !fileUtils::fileExists(*file) || !caller)
+        co_return false;
+
+    const BackupFile::Checked checked =
+        co_await BackupFile::loadAndCheckWithHeader(*file, acceptedKinds, controler->appAlias);
+    if (!caller)
+        co_return false;
+    if (checked.text.isEmpty()) {
+        const QString notBackup = lingua.commontext(
+            QStringLiteral("desktop.dialog.database.restore.notbackupfile.title"));
+        co_await showError(context, notBackup, notBackup, {});
+        co_return false;
+    }
+
+    const BackupInfos &header = checked.header;
+    const dialogReturn confirmed = co_await Dialogs::showConfirmRestoreBackup(
+        context, header.appName, header.backupDate, int(header.rows), header.appVersion);
+    if (confirmed.result != dialogResults::yes || !caller)
+        co_return false;
+    const bool wipe = !confirmed.checkOptions.isEmpty() && confirmed.checkOptions.first()->value;
+
+    ShowBackupDialogOptions options;
+    options.clearDataBase = wipe;
+    options.json = checked.text;
+    const ModalDialogReturn result =
+        co_await ShowBackupDialog(context, controler, backuppagetypes::restore, options);
+    // A failure while the dialog was open; one after it was closed can no longer be told.
+    if (caller && !result.ok() && !controler->lastError.isEmpty()) {
+        co_await showError(
+            context,
+            lingua.commontext(QStringLiteral("desktop.dialog.database.restore.loadingfail.title")),
+            lingua.commontext(
+                QStringLiteral("desktop.dialog.database.restore.loadingfail.message")),
+            controler->lastError);
+    }
+    co_return true;
+}

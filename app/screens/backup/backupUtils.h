@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <QCoroTask>
+
+#include <memory>
+
+class DataBackupControler;
+class FileDialogService;
+class QWidget;
+
+// The backup and restore flows: confirmation, file choice and checks, the progress dialog and
+// the closing messages.
+class backupUtils
+{
+public:
+    // Asks for confirmation, runs the backup in its dialog and tells where the file was
+    // written. True when a file was written. A failure shows "Sauvegarde impossible !!" with
+    // its reason; a cancel (confirmation refused, dialog closed, save dialog cancelled) shows
+    // nothing.
+    static QCoro::Task<bool> backup(QWidget *context,
+                                    std::shared_ptr<DataBackupControler> controler);
+    // Lets the user choose a backup file, checks it (own alias or one of `acceptedKinds`),
+    // asks for confirmation (with the option to wipe the settings store first) and restores
+    // it in its dialog. True when the restore was started.
+    static QCoro::Task<bool> restore(QWidget *context, QStringList acceptedKinds,
+                                     std::shared_ptr<DataBackupControler> controler);
+
+    // The file's text when it is a backup of this application or of an accepted kind; "".
+    static QCoro::Task<QString> loadFileAndCheck(QString file, QStringList acceptedKinds,
+                                                 QString appAlias);
+    // "backup_<alias>_<yyyyMMdd>.json" for today.
+    static QString getFileName(const QString &appAlias);
+    // The folder first shown by the save dialog: none (the platform's choice).
+    static QString defaultPath() { return {}; }
+};

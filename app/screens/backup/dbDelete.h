@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <QCoroTask>
+
+// Emptying the program's data (the hidden "Outils" entry): after the three-tap confirmation
+// the user-data tables are emptied, the combo-box list and the settings are reloaded, and the
+// user is told. The open dialogs are closed first.
+class dbDelete
+{
+public:
+    // True when the data were emptied.
+    static QCoro::Task<bool> deleteAllDatas(QPointer<QWidget> context);
+};

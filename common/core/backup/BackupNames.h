@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// The mode of the backup progress dialog.
+enum class backuppagetypes { backup, restore };
+
+// The data sets a backup file may carry, in the order a restore counts them.
+enum class datamodelnames {
+    object_class,
+    object_attribute,
+    object_val_integer,
+    object_val_float,
+    object_val_boolean,
+    object_val_string,
+    object_val_datetime,
+    object_val_memo,
+    object_val_color,
+    object_val_binary,
+    database,
+    combodata,
+    userfile,
+    customer,
+    paymentrequest,
+    paymentrequestdetail,
+};
+
+namespace BackupNames {
+
+// Every value of datamodelnames, in order.
+const std::array<datamodelnames, 16> &allDataModels();
+// The array member that holds the rows of a data set in a backup file ("dbobjectint" for
+// object_val_integer, "customer" for customer, ...).
+QString memberOf(datamodelnames model);
+
+// "backup_<alias>_<yyyyMMdd>.json" for the given local date.
+QString fileName(const QString &appAlias, const QDate &date);
+
+// The attribute-store tables that the wipe before a restore empties, in order.
+const std::array<const char *, 7> &wipedTables();
+
+} // namespace BackupNames

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QElapsedTimer>
+
+#include <QCoroTask>
+
+#include <chrono>
+
+// Long row-by-row work on the UI thread gives control back to the event loop between short
+// slices, so that the window keeps painting and answering while it runs, without a fixed pause
+// per row: the work calls pace() between rows, which returns at once until the slice time has
+// passed and then lets the event loop run once.
+class BackupPacer
+{
+public:
+    explicit BackupPacer(std::chrono::milliseconds slice = std::chrono::milliseconds(12));
+
+    // Whether the current slice has used its time.
+    bool due() const;
+    // Lets the event loop run once, then starts a new slice.
+    QCoro::Task<> yield();
+    // yield() when due(), else nothing.
+    QCoro::Task<> pace();
+
+    // How many times the work gave control back (for tests and benchmarks).
+    int yields() const { return _yields; }
+
+private:
+    std::chrono::milliseconds _slice;
+    QElapsedTimer _clock;
+    int _yields = 0;
+};

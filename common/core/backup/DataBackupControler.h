@@ -1,0 +1,199 @@
+#pragma once
+
+#include "common/core/attributes/dbobjectValues.h"
+#include "common/core/attributes/dbobjectattribute.h"
+#include "common/core/attributes/dbobjectclass.h"
+#include "common/core/attributes/dbobjectgeneric.h"
+#include "common/core/backup/BackupInfos.h"
+#include "common/core/backup/BackupPacer.h"
+#include "common/core/database/appDatabaseDataSet.h"
+#include "common/core/sql/SqliteSavepoint.h"
+#include "common/core/sql/sqlite.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <QCoroTask>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+class FileDialogService;
+
+// Thrown inside a backup or restore step that cannot go on; its text is shown to the user as
+// the reason of the failure.
+class BackupError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One backup or restore of the program's data: loads the data sets, builds the backup text,
+// asks where to write it and writes it, or wipes the attribute store and reads a backup text
+// back. One controller per operation; the progress view binds its callbacks.
+//
+// Ownership: make it with std::make_shared. A running backup or restore keeps its controller
+// alive until it ends, so the flow that started it may drop its reference once the progress
+// dialog has closed (a restore goes on to its end; a cancelled backup stops at its next
+// slice). dispose() unbinds the callbacks.
+//
+// Responsiveness: the work runs on the UI thread in short slices (BackupPacer); each written
+// or read row advances the progress and calls progressCallback, and the event loop runs
+// between slices. Decoding a backup text runs on a worker thread.
+//
+// Errors: a failing step ends the operation with false and its reason in `lastError`, also
+// written to the debug output; nothing throws out of backup() and restore().
+class DataBackupControler : public std::enable_shared_from_this<DataBackupControler>
+{
+public:
+    DataBackupControler();
+    virtual ~DataBackupControler();
+
+    DataBackupControler(const DataBackupControler &) = delete;
+    DataBackupControler &operator=(const DataBackupControler &) = delete;
+
+    int progressCount = 0;
+    int progressTotal = 0;
+    // The backup text being built, or the text to restore.
+    QString jsonText;
+    // Told (progressCount, progressTotal) after each row handled.
+    std::function<void(int, int)> progressCallback;
+    // Told (success, written path) when backup() or restore() ends; the path is "" for a
+    // restore and for a backup that wrote nothing.
+    std::function<void(bool, const QString &)> completedCallback;
+    BackupInfos backupInfos;
+
+    dbobjectclassDataSet dbobjectclass;
+    dbobjectattributeDataSet dbobjectattribute;
+    dbobjectdoubleDataSet dbobjectdouble;
+    dbobjectintDataSet dbobjectint;
+    dbobjectboolDataSet dbobjectbool;
+    dbobjectstringDataSet dbobjectstring;
+    dbobjectdatetimeDataSet dbobjectdatetime;
+    dbobjectgenericDataSet dbobjectgeneric;
+    appDatabaseDataSet appdatabase;
+
+    // Set by the progress view when it is removed: a backup stops building and writes nothing.
+    bool cancelled = false;
+
+    // The application written into the header: title, alias and version number.
+    QString appTitle;
+    QString appAlias;
+    double appVersion = 0;
+    // The save-file dialog that backup() opens; it must outlive the operation.
+    FileDialogService *fileDialogs = nullptr;
+    // Why the last backup or restore failed; "" when it succeeded or was cancelled.
+    QString lastError;
+
+    // Builds the backup text into jsonText (loading the data sets first when `loadData`).
+    // False when the build failed (lastError set) or was cancelled.
+    virtual QCoro::Task<bool> toJson(bool loadData = false);
+    // Reads jsonText back into the database. False when it failed (lastError set).
+    virtual QCoro::Task<bool> fromJson();
+    // Fills the attribute-store and identity data sets with their id and GUID pairs
+    // (dbobjectgeneric has no table and stays empty). Throws SqlError.
+    virtual QCoro::Task<void> loadDatas();
+    // The row count of every data set of the controller.
+    virtual int lenght() const;
+    // One more row handled: progressCount + 1, then progressCallback.
+    void incProgress();
+
+    // Builds the text, asks for the file with the save dialog (`folder` first shown, `fileName`
+    // proposed) and writes it atomically: an existing file is replaced only by a complete new
+    // one. completedCallback gets the outcome. False when cancelled, when no file was chosen
+    // and on failure (lastError set).
+    QCoro::Task<bool> backup(QString fileName, QString folder);
+    // Wipes the attribute store first when `clearDataBase`, then reads `text` (jsonText when
+    // empty) back. completedCallback gets the outcome. Not stopped by `cancelled`.
+    QCoro::Task<bool> restore(bool clearDataBase, QString text);
+    // Empties the seven attribute-store tables that hold the settings (BackupNames::
+    // wipedTables) and resets their counters, in one transaction, then compacts and
+    // re-indexes the file. Throws SqlError; nothing is emptied when a deletion fails.
+    void clearDataBase();
+    // Unbinds the callbacks: a view that is gone is never called.
+    void dispose();
+
+protected:
+    // The callback every data set of the controller is made with.
+    std::function<void(int)> rowCallback();
+
+    // The backup member of `set` ("name": [rows]), built slice by slice; nullopt when the
+    // build was cancelled. Throws BackupError when a row cannot be written.
+    template <class DataSet> QCoro::Task<std::optional<QString>> exportMember(DataSet &set);
+    // Reads the array `list` into `set` (its fromJson) in slices, each slice of rows written
+    // in one transaction on the main database; a failing row ends the import, the rows before
+    // it stay written. A null list reads nothing. Returns the rows written (rows the data set
+    // skips are not counted). Throws BackupError.
+    template <class DataSet>
+    QCoro::Task<int> importMember(DataSet &set, nlohmann::ordered_json list);
+
+    // Decodes jsonText on a worker thread. Throws BackupError when it is not a JSON object.
+    QCoro::Task<nlohmann::ordered_json> decodeJsonText();
+    // Moves the member `name` out of `document`; null when there is none.
+    static nlohmann::ordered_json takeMember(nlohmann::ordered_json &document, const char *name);
+    // progressCount := 0; progressTotal := the lengths of the arrays of the backup members
+    // present in `document`.
+    void countBackupRows(const nlohmann::ordered_json &document);
+    // The header for a backup built now: identity, the own database's GUID, lenght().
+    void setBackupHeader();
+    // Runs `step`, turning any failure into false with lastError and a debug line that starts
+    // with `context`.
+    QCoro::Task<bool> guarded(const char *context, std::function<QCoro::Task<bool>()> step);
+
+    BackupPacer pacer;
+    // Rows per slice of the exports and imports.
+    static constexpr int sliceRows = 64;
+};
+
+template <class DataSet>
+QCoro::Task<std::optional<QString>> DataBackupControler::exportMember(DataSet &set)
+{
+    QStringList texts;
+    texts.reserve(set.length());
+    for (int from = 0; from < set.length(); from += sliceRows) {
+        if (cancelled)
+            co_return std::nullopt;
+        if (!set.appendJsonRows(from, from + sliceRows, texts))
+            throw BackupError("les lignes de \"" + set.jsonName().toStdString() +
+                              "\" n'ont pas pu être écrites");
+        co_await pacer.pace();
+    }
+    if (cancelled)
+        co_return std::nullopt;
+    co_return set.jsonMemberOf(texts);
+}
+
+template <class DataSet>
+QCoro::Task<int> DataBackupControler::importMember(DataSet &set, nlohmann::ordered_json list)
+{
+    if (list.is_null())
+        co_return 0;
+    if (!list.is_array())
+        throw BackupError("\"" + set.jsonName().toStdString() + "\" n'est pas une liste");
+    int count = 0;
+    const std::size_t size = list.size();
+    for (std::size_t from = 0; from < size; from += sliceRows) {
+        nlohmann::ordered_json slice = nlohmann::ordered_json::array();
+        for (std::size_t index = from; index < std::min(size, from + sliceRows); ++index)
+            slice.push_back(std::move(list[index]));
+        sqlJsonImport read;
+        {
+            // One commit per slice instead of one per row; a failing row is undone alone by
+            // SQLite, so the rows before it are committed with the slice.
+            SqliteSavepoint slicePoint(sqlite::connection(set.sqlitedatabase.get()),
+                                       QStringLiteral("backup_restore"));
+            read = set.fromJson(slice);
+            slicePoint.release();
+        }
+        if (!read.complete)
+            throw BackupError("la ligne " + std::to_string(from + read.count + read.skipped + 1) +
+                              " de \"" + set.jsonName().toStdString() +
+                              "\" n'a pas pu être restaurée");
+        count += read.count;
+        co_await pacer.pace();
+    }
+    co_return count;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+class SqliteConnection;
+
+// One column of a table rewritten from another column of the same row: the realignment of a
+// store's links to another database's rows (user files, GUIDs) before a backup.
+struct sqlRelink
+{
+    QString table;
+    // The column read (a link to another table's row).
+    QString source;
+    // The column written.
+    QString target;
+    // Also set ModDate to the current local time on every row.
+    bool stampModDate = false;
+
+    // For every row (soft-deleted ones too): target := value(source, target), and the stamp.
+    // Only those columns change: the stamp in one UPDATE of the whole table, the target by Id
+    // on the rows where it changes (one statement prepared once); all in one transaction (a
+    // savepoint of the caller's). Returns the number of rows of the table. Throws SqlError:
+    // nothing is changed then.
+    int run(const std::function<QVariant(const QVariant &source, const QVariant &target)> &value,
+            SqliteConnection *connection = nullptr) const;
+};

@@ -1,0 +1,584 @@
+// The backup, restore and maintenance flows as the user meets them: confirmations, the
+// progress dialog, the closing messages, driven by clicks on the offscreen platform.
+
+#include "app/data/backup/BackupControler.h"
+#include "app/screens/about/ShowAboutForm.h"
+#include "app/screens/backup/BackupProgressAnimation.h"
+#include "app/screens/backup/backupUtils.h"
+#include "app/screens/backup/dbBackup.h"
+#include "app/screens/backup/dbDelete.h"
+#include "app/screens/backup/dbUtils.h"
+#include "common/core/backup/BackupNames.h"
+#include "common/core/database/DatabaseFile.h"
+#include "common/core/sql/sqlite.h"
+#include "common/core/storage/pathUtils.h"
+#include "common/desktop/modal/CustomModalDialog.h"
+#include "common/desktop/modal/ModalButtonRow.h"
+#include "common/desktop/windows_manager/DesktopConfigWidget.h"
+#include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/desktop/windows_manager/Pages.h"
+#include "common/versioning/ProductVersioningButton.h"
+#include "common/widgets/dialogs/DialogButtonRow.h"
+#include "common/widgets/dialogs/DialogCheckRows.h"
+#include "common/widgets/dialogs/ZuDialogButtons.h"
+#include "common/widgets/dialogs/ZuSwitch.h"
+#include "common/widgets/display/ZuIconButton.h"
+#include "common/widgets/display/ZuText.h"
+#include "common/widgets/kit/KitTime.h"
+#include "common/widgets/painted/ZuArcProgress.h"
+#include "tests/backup/BackupFixture.h"
+#include "tests/backup/BackupScenario.h"
+#include "tests/dialogs/DialogTestSupport.h"
+#include "tests/support/fakes/FakeFileDialogService.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+// A flow started as the menu starts it, whose result is kept once it ends. The result lives
+// apart from the object, so a flow that a failed test leaves waiting can end later safely.
+template <class T> class Flow
+{
+public:
+    explicit Flow(std::function<QCoro::Task<T>()> start)
+        : _result(std::make_shared<std::optional<T>>())
+        , _task(run(start(), _result))
+    {
+    }
+    bool done() const { return _result->has_value(); }
+    T result() const { return **_result; }
+
+private:
+    static QCoro::Task<> run(QCoro::Task<T> flow, std::shared_ptr<std::optional<T>> result)
+    {
+        *result = co_await std::move(flow);
+    }
+
+    std::shared_ptr<std::optional<T>> _result;
+    QCoro::Task<> _task;
+};
+
+class BackupDialogTest : public BackupTest
+{
+protected:
+    BackupDialogTest()
+    {
+        kit::setImmediateAnimations(true);
+        main.resize(900, 700);
+        main.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
+        navigatorKey.attach(&main);
+        DesktopConfigWidget::of().dialogOpen = false;
+    }
+
+    ~BackupDialogTest() override
+    {
+        Pages::popUntilRoot(&main);
+        settle();
+        navigatorKey.attach(nullptr);
+        kit::setImmediateAnimations(false);
+    }
+
+    // Runs what the event loop has pending, deferred deletions included.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+
+    // Runs the event loop until `ready` holds (at most 20 s).
+    static bool waitUntil(const std::function<bool()> &ready)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!ready()) {
+            if (clock.elapsed() > 20000)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return true;
+    }
+
+    // The message dialog on top, once one is.
+    static ZuDialogButtons *message()
+    {
+        ZuDialogButtons *found = nullptr;
+        waitUntil([&] {
+            ModalRoute *route = ModalRoute::top();
+            found = route ? qobject_cast<ZuDialogButtons *>(route->content()) : nullptr;
+            return found != nullptr;
+        });
+        return found;
+    }
+    // The backup dialog on top, once it is.
+    static CustomModalDialog *backupDialog()
+    {
+        CustomModalDialog *found = nullptr;
+        waitUntil([&] {
+            ModalRoute *route = ModalRoute::top();
+            found = route ? qobject_cast<CustomModalDialog *>(route->content()) : nullptr;
+            return found != nullptr;
+        });
+        return found;
+    }
+    static void press(ZuDialogButtons *dialog, dialogResults result)
+    {
+        ASSERT_NE(dialog, nullptr);
+        DialogButton *button = dialog->button(result);
+        ASSERT_NE(button, nullptr);
+        click(button);
+    }
+    static QString titleOf(ZuDialogButtons *dialog)
+    {
+        return dialog && dialog->titleText() ? dialog->titleText()->text() : QString();
+    }
+    static QString messageOf(ZuDialogButtons *dialog)
+    {
+        return dialog && dialog->messageText() ? dialog->messageText()->text() : QString();
+    }
+    static QString subTextOf(ZuDialogButtons *dialog)
+    {
+        return dialog && dialog->subText() ? dialog->subText()->text() : QString();
+    }
+    // Waits until `route` has ended (the next dialog may already be open then).
+    static bool closed(ZuDialogButtons *dialog)
+    {
+        const QPointer<ModalRoute> route = dialog ? ModalRoute::of(dialog) : nullptr;
+        return waitUntil([&] { return !route || route->isPopped(); });
+    }
+
+    std::shared_ptr<BackupControler> makeControler()
+    {
+        auto controler = std::make_shared<BackupControler>();
+        controler->appTitle = QStringLiteral("Quarvo Urssaf - Avance Immédiate");
+        controler->appAlias = QString::fromLatin1(DatabaseFile::applicationAlias);
+        controler->appVersion = 1.22;
+        controler->fileDialogs = &dialogs;
+        return controler;
+    }
+
+    void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QWidget main;
+    FakeFileDialogService dialogs;
+};
+
+} // namespace
+
+TEST_F(BackupDialogTest, aBackupAsksWritesAndTellsWhereTheFileIs)
+{
+    BackupScenario scenario;
+    scenario.writeAccounting(*accounting);
+    openAccounting();
+    scenario.writeOwn();
+    const QString folder = current.filePath(QStringLiteral("saved"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString fileName =
+        BackupNames::fileName(QStringLiteral("quarvo_desk"), QDate::currentDate());
+    dialogs.choices = {folder + u'/' + fileName};
+
+    Flow<bool> flow([&] { return dbBackup::backup(&main, &dialogs); });
+
+    ZuDialogButtons *confirm = message();
+    EXPECT_EQ(titleOf(confirm), QStringLiteral("Créer une sauvegarde"));
+    press(confirm, dialogResults::yes);
+
+    CustomModalDialog *progress = backupDialog();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->options().title, QStringLiteral("Création d'une sauvegarde"));
+
+    ZuDialogButtons *done = message();
+    EXPECT_EQ(titleOf(done), QStringLiteral("Sauvegarde terminée"));
+    EXPECT_EQ(messageOf(done), QStringLiteral("Le fichier ") + fileName +
+                                   QStringLiteral(" a été enregistré dans le dossier :\n") +
+                                   folder);
+    press(done, dialogResults::close);
+    ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+    EXPECT_TRUE(flow.result());
+    EXPECT_TRUE(QFile::exists(folder + u'/' + fileName));
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests.first().suggestedName, fileName);
+}
+
+TEST_F(BackupDialogTest, refusingTheConfirmationDoesNothing)
+{
+    openAccounting();
+    Flow<bool> flow([&] { return dbBackup::backup(&main, &dialogs); });
+    press(message(), dialogResults::no);
+    ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+    EXPECT_FALSE(flow.result());
+    EXPECT_TRUE(dialogs.requests.isEmpty());
+    EXPECT_EQ(ModalRoute::top(), nullptr);
+}
+
+TEST_F(BackupDialogTest, aFailedBackupSaysSoWithItsReason)
+{
+    // No accounting file: the links cannot be read.
+    Flow<bool> flow([&] { return dbBackup::backup(&main, &dialogs); });
+    press(message(), dialogResults::yes);
+
+    ZuDialogButtons *failure = message();
+    EXPECT_EQ(titleOf(failure), QStringLiteral("Sauvegarde impossible !!"));
+    EXPECT_EQ(messageOf(failure),
+              QStringLiteral("La tentative d'enregistrement du fichier de sauvegarde a échouée."));
+    EXPECT_FALSE(subTextOf(failure).isEmpty());
+    press(failure, dialogResults::close);
+    ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+    EXPECT_FALSE(flow.result());
+}
+
+TEST_F(BackupDialogTest, closingTheDialogDuringTheBuildWritesNothingAndSaysNothing)
+{
+    openAccounting();
+    exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+        "INSERT INTO [CUSTOMER] ([IdKey], [IdFile], [IdCustomerQVO], [AddDate], [ModDate], "
+        "[Deleted], [LastName]) SELECT printf('k-%d', i), -1, -1, '2024-01-01 00:00:00.000', "
+        "'2024-01-01 00:00:00.000', 0, 'Nom ' || i FROM n"));
+    const QString path = current.filePath(QStringLiteral("never.json"));
+    dialogs.choices = {path};
+    const auto controler = makeControler();
+    Flow<bool> flow([&] { return backupUtils::backup(&main, controler); });
+    press(message(), dialogResults::yes);
+
+    CustomModalDialog *progress = backupDialog();
+    ASSERT_NE(progress, nullptr);
+    auto *view = qobject_cast<BackupProgressAnimation *>(progress->body());
+    ASSERT_NE(view, nullptr);
+    // Rows are being written: the gauge moves and the window answers.
+    ASSERT_TRUE(waitUntil([&] { return controler->progressCount > 10; }));
+    EXPECT_EQ(view->runningCaption(), QStringLiteral("Sauvegarde des données en cours..."));
+    EXPECT_EQ(view->gaugeCaption(), QStringLiteral("PRÉPARATION DES DONNÉES"));
+    click(progress->buttonsRow()->button(ModalDialogActionResults::close));
+
+    ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+    EXPECT_FALSE(flow.result());
+    EXPECT_TRUE(controler->cancelled);
+    // The build stops at its next slice and asks for no file; the controller is released.
+    ASSERT_TRUE(waitUntil([&] { return controler.use_count() == 1; }));
+    EXPECT_TRUE(dialogs.requests.isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(ModalRoute::top(), nullptr) << "no message";
+}
+
+TEST_F(BackupDialogTest, aFileThatIsNoBackupIsRefused)
+{
+    openAccounting();
+    const QString path = current.filePath(QStringLiteral("other.json"));
+    writeFile(
+        path,
+        R"({"backup": {"appAlias": "quarvo_other", "backupDate": "2024-01-01 00:00:00.000"}})");
+    dialogs.choices = {path};
+    Flow<bool> flow([&] { return dbBackup::restore(&main, &dialogs); });
+
+    ZuDialogButtons *refused = message();
+    const QString text = QStringLiteral("Ce fichier n'est pas un fichier de sauvegarde reconnu.");
+    EXPECT_EQ(titleOf(refused), text);
+    EXPECT_EQ(messageOf(refused), text);
+    press(refused, dialogResults::close);
+    ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+    EXPECT_FALSE(flow.result());
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests.first().types.extensions, QStringList{QStringLiteral("json")});
+    EXPECT_EQ(dialogs.requests.first().types.label, QStringLiteral("fichier de sauvegarde"));
+}
+
+TEST_F(BackupDialogTest, aSiblingBackupIsRestoredWithTheWipeAskedFor)
+{
+    openAccounting();
+    exec(
+        QStringLiteral("INSERT INTO OBJECT_VAL_STRING (IdKey, IdFile, IdClass, IdAttribute, Value) "
+                       "VALUES ('s-1', -1, 1, 1, 'réglage')"));
+    using Json = nlohmann::ordered_json;
+    const Json document = {
+        {"backup",
+         {{"guid", ""},
+          {"backupDate", "2024-09-01 10:00:00.000"},
+          {"appName", "Rozurorad"},
+          {"appAlias", "rozurorad"},
+          {"appVersion", 3.5},
+          {"rows", 1},
+          {"filename", ""},
+          {"path", ""}}},
+        {"customer", Json::array({{{"IdKey", "k-restored"},
+                                   {"ModDate", "2024-01-01 00:00:00.000"},
+                                   {"LastName", "Restaurée"}}})},
+    };
+    const QString path = current.filePath(QStringLiteral("sibling.json"));
+    writeFile(path, QByteArray::fromStdString(document.dump()));
+    dialogs.choices = {path};
+    Flow<bool> flow([&] { return dbBackup::restore(&main, &dialogs); });
+
+    ZuDialogButtons *confirm = message();
+    EXPECT_EQ(titleOf(confirm), QStringLiteral("Restaurer une sauvegarde"));
+    ASSERT_NE(confirm->checkRows(), nullptr);
+    ASSERT_EQ(confirm->checkRows()->rows().size(), 1);
+    auto *wipe = qobject_cast<ZuSwitch *>(confirm->checkRows()->rows().first().control);
+    ASSERT_NE(wipe, nullptr);
+    click(wipe);
+    settle();
+    EXPECT_TRUE(wipe->value());
+    // With the wipe asked for, "Oui" takes three taps before it answers.
+    for (int tap = 0; tap < 3; ++tap) {
+        EXPECT_FALSE(confirm->button(dialogResults::yes)->isButtonEnabled());
+        press(confirm, dialogResults::yes);
+        settle();
+    }
+    press(confirm, dialogResults::yes);
+
+    CustomModalDialog *progress = backupDialog();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->options().title, QStringLiteral("Restauration d'une sauvegarde"));
+    ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+    EXPECT_TRUE(flow.result());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LastName FROM CUSTOMER WHERE IdKey = 'k-restored'"))
+                  .toString(),
+              QStringLiteral("Restaurée"));
+    EXPECT_EQ(count(QStringLiteral("OBJECT_VAL_STRING")) > 0, true)
+        << "the reload stores the settings' defaults again";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OBJECT_VAL_STRING WHERE IdKey = 's-1'"))
+                  .toInt(),
+              0)
+        << "the settings store was wiped";
+    EXPECT_EQ(ModalRoute::top(), nullptr);
+}
+
+namespace {
+
+const QString marker = QStringLiteral("** sqlite database update file **");
+
+} // namespace
+
+TEST_F(BackupDialogTest, aMaintenanceFileRunsAfterItsConfirmation)
+{
+    exec(QStringLiteral("CREATE TABLE NOTE (Id INTEGER PRIMARY KEY, Text TEXT)"));
+    const struct
+    {
+        const char *name;
+        QByteArray file;
+        QStringList titles;
+        int notes;
+    } cases[] = {
+        {"conforming",
+         (marker + "\r\nINSERT INTO NOTE (Text) VALUES ('a');\r\n").toUtf8(),
+         {QStringLiteral("Mise à jour de la base de données")},
+         1},
+        {"failing statement",
+         (marker + "\nINSERT INTO NOTE (Text) VALUES ('b');\nINSERT INTO NONE VALUES (1);\n")
+             .toUtf8(),
+         {QStringLiteral("Erreur de mise à jour"), QStringLiteral("Fichier non conforme")},
+         1},
+        {"no marker",
+         QByteArray("INSERT INTO NOTE (Text) VALUES ('c');\n"),
+         {QStringLiteral("Fichier non conforme")},
+         0},
+        {"empty file", QByteArray(), {QStringLiteral("Fichier non conforme")}, 0},
+    };
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        exec(QStringLiteral("DELETE FROM NOTE"));
+        const QString path = current.filePath(QStringLiteral("maintenance.update"));
+        writeFile(path, testCase.file);
+        dialogs.requests.clear();
+        dialogs.choices = {path};
+        Flow<bool> flow([&]() -> QCoro::Task<bool> {
+            co_await dbUtils::updateFileExe(&main, &dialogs);
+            co_return true;
+        });
+
+        ZuDialogButtons *ask = message();
+        EXPECT_EQ(titleOf(ask), QStringLiteral("Mise à jour de la base de données"));
+        press(ask, dialogResults::ok);
+        ASSERT_TRUE(closed(ask));
+        for (const QString &title : testCase.titles) {
+            ZuDialogButtons *shown = message();
+            EXPECT_EQ(titleOf(shown), title);
+            if (title == QStringLiteral("Erreur de mise à jour")) {
+                EXPECT_TRUE(
+                    messageOf(shown).endsWith(QStringLiteral("ERREUR: no such table: NONE")))
+                    << messageOf(shown).toStdString();
+            }
+            press(shown, dialogResults::ok);
+            ASSERT_TRUE(closed(shown));
+        }
+        ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+        EXPECT_EQ(count(QStringLiteral("NOTE")), testCase.notes);
+        ASSERT_EQ(dialogs.requests.size(), 1);
+        EXPECT_EQ(dialogs.requests.first().types.extensions, QStringList{QStringLiteral("update")});
+        EXPECT_EQ(dialogs.requests.first().types.label, QStringLiteral("fichier de maintenance"));
+    }
+}
+
+TEST_F(BackupDialogTest, theRepairSaysTheDatabaseWasCompacted)
+{
+    Flow<bool> flow([&]() -> QCoro::Task<bool> {
+        co_await dbUtils::sqliteRepair(&main);
+        co_return true;
+    });
+    ZuDialogButtons *done = message();
+    EXPECT_EQ(titleOf(done), QStringLiteral("Réparation de la base de données"));
+    EXPECT_EQ(messageOf(done), QStringLiteral("La base de données a été compactée et réindexée."));
+    press(done, dialogResults::close);
+    ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+}
+
+namespace {
+
+AboutFormOptions started()
+{
+    return {.applicationTitle = QStringLiteral("Quarvo Urssaf - Avance Immédiate"),
+            .twoLineTitle = QStringLiteral("Quarvo Urssaf\nAvance Immédiate"),
+            .appInitialized = true,
+            .homePageBuilt = false};
+}
+
+// The application version for the time of a test.
+class VersionScope
+{
+public:
+    explicit VersionScope(const QString &version)
+        : _previous(QCoreApplication::applicationVersion())
+    {
+        QCoreApplication::setApplicationVersion(version);
+    }
+    ~VersionScope() { QCoreApplication::setApplicationVersion(_previous); }
+
+private:
+    QString _previous;
+};
+
+AboutFormContent *aboutContent()
+{
+    ModalRoute *route = ModalRoute::top();
+    return route ? route->findChild<AboutFormContent *>() : nullptr;
+}
+
+} // namespace
+
+TEST_F(BackupDialogTest, theAboutBoxShowsTheVersionAndFoldersAndOpensOnce)
+{
+    const VersionScope version(QStringLiteral("1.2.2.31"));
+    Flow<bool> first([&]() -> QCoro::Task<bool> {
+        co_await ShowAboutForm(&main, started());
+        co_return true;
+    });
+    settle();
+    AboutFormContent *content = aboutContent();
+    ASSERT_NE(content, nullptr);
+    EXPECT_TRUE(aboutFormOpen());
+    EXPECT_TRUE(DesktopConfigWidget::of().dialogOpen) << "a dialog is shown: \"?\" is disabled";
+    EXPECT_EQ(content->versionLine()->text(), QStringLiteral("Version 1.2.2.31"));
+    EXPECT_EQ(content->dataLine()->text(),
+              QDir::toNativeSeparators(pathUtils::dataRoot()) + QStringLiteral("\\appdatas"));
+    EXPECT_EQ(content->installationLine()->text(), QDir::toNativeSeparators(QDir::currentPath()));
+    EXPECT_TRUE(
+        content->legalLine()->text().endsWith(QString::number(QDate::currentDate().year())));
+    EXPECT_TRUE(content->updateIndicator()->isVisibleTo(content)) << "shown once started";
+
+    // A second request while it is shown opens nothing.
+    Flow<bool> second([&]() -> QCoro::Task<bool> {
+        co_await ShowAboutForm(&main, started());
+        co_return true;
+    });
+    EXPECT_TRUE(second.done());
+    EXPECT_EQ(ModalRoute::stack().size(), 1);
+
+    click(content->okButton());
+    ASSERT_TRUE(waitUntil([&] { return first.done(); }));
+    EXPECT_FALSE(aboutFormOpen());
+    EXPECT_FALSE(DesktopConfigWidget::of().dialogOpen) << "\"?\" and \"about\" enabled again";
+}
+
+TEST_F(BackupDialogTest, aClickOutsideClosesTheAboutBox)
+{
+    Flow<bool> shown([&]() -> QCoro::Task<bool> {
+        co_await ShowAboutForm(&main, started());
+        co_return true;
+    });
+    settle();
+    ModalRoute *route = ModalRoute::top();
+    ASSERT_NE(route, nullptr);
+    click(route, QPoint(5, 5));
+    ASSERT_TRUE(waitUntil([&] { return shown.done(); }));
+    EXPECT_FALSE(aboutFormOpen());
+    EXPECT_FALSE(DesktopConfigWidget::of().dialogOpen);
+}
+
+TEST_F(BackupDialogTest, theAboutBoxOfAVersionWithoutNumberAndDuringStartUp)
+{
+    const VersionScope version(QStringLiteral("7"));
+    AboutFormOptions duringStartUp = started();
+    duringStartUp.appInitialized = false;
+    Flow<bool> shown([&]() -> QCoro::Task<bool> {
+        co_await ShowAboutForm(&main, duringStartUp);
+        co_return true;
+    });
+    settle();
+    AboutFormContent *content = aboutContent();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->versionLine()->text(), QStringLiteral("Version "));
+    EXPECT_FALSE(content->updateIndicator()->isVisibleTo(content)) << "hidden during start-up";
+    click(content->okButton());
+    ASSERT_TRUE(waitUntil([&] { return shown.done(); }));
+}
+
+TEST_F(BackupDialogTest, deletingAllDataTakesThreeTapsThenEmptiesAndTells)
+{
+    BackupScenario scenario;
+    scenario.writeAccounting(*accounting);
+    openAccounting();
+    scenario.writeOwn();
+    ASSERT_GT(count(QStringLiteral("CUSTOMER")), 0);
+    Flow<bool> flow([&] { return dbDelete::deleteAllDatas(&main); });
+
+    ZuDialogButtons *confirm = message();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(titleOf(confirm), QStringLiteral("Supprimer toutes les données"));
+    for (int tap = 0; tap < 3; ++tap) {
+        EXPECT_FALSE(confirm->button(dialogResults::yes)->isButtonEnabled());
+        press(confirm, dialogResults::yes);
+        settle();
+    }
+    EXPECT_EQ(count(QStringLiteral("CUSTOMER")), 2) << "nothing before the fourth tap";
+    press(confirm, dialogResults::yes);
+    ASSERT_TRUE(closed(confirm));
+
+    ZuDialogButtons *told = message();
+    EXPECT_EQ(titleOf(told), QStringLiteral("Suppression de toutes les données"));
+    EXPECT_EQ(messageOf(told), QStringLiteral("La base de données a été vidée."));
+    EXPECT_EQ(count(QStringLiteral("CUSTOMER")), 0);
+    EXPECT_EQ(count(QStringLiteral("PAYMENT_REQUEST")), 0);
+    press(told, dialogResults::close);
+    ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+    EXPECT_TRUE(flow.result());
+}
+
+TEST_F(BackupDialogTest, refusingToDeleteKeepsEverything)
+{
+    openAccounting();
+    exec(QStringLiteral("INSERT INTO CUSTOMER (IdKey, LastName) VALUES ('k', 'Gardée')"));
+    Flow<bool> flow([&] { return dbDelete::deleteAllDatas(&main); });
+    press(message(), dialogResults::no);
+    ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+    EXPECT_FALSE(flow.result());
+    EXPECT_EQ(count(QStringLiteral("CUSTOMER")), 1);
+    EXPECT_EQ(ModalRoute::top(), nullptr);
+}

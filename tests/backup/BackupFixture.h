@@ -1,0 +1,51 @@
+#pragma once
+
+#include "common/core/sql/RowMap.h"
+#include "tests/support/TempCurrentDir.h"
+#include "tests/support/accounting/AccountingDbBuilder.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+// A fresh installation in a temporary current folder: the data folders and the own database
+// made as start-up makes them (attribute store, business tables), the per-user folder inside
+// the temporary folder, and an accounting file "rozurorad.db" beside it, opened as the
+// accounting link once openAccounting() ran. Everything is reset afterwards.
+class BackupTest : public ::testing::Test
+{
+protected:
+    BackupTest();
+    ~BackupTest() override;
+
+    // Closes the builder and opens its file as the accounting link.
+    void openAccounting();
+    // The own database file's path.
+    static QString ownDatabaseFile();
+
+    // Runs one statement on the own database.
+    static void exec(const QString &sql, const QVariantList &arguments = {});
+    static QVariant scalar(const QString &sql, const QVariantList &arguments = {});
+    static qint64 count(const QString &table);
+    // Every row of `table` by Id, values with their storage class.
+    static QStringList snapshot(const QString &table);
+    // The bytes of a file; empty when it cannot be read.
+    static QByteArray fileBytes(const QString &path);
+    static QDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                        int msec = 0);
+
+    TempCurrentDir current;
+    std::unique_ptr<AccountingDbBuilder> accounting;
+    QString accountingPath;
+};

@@ -1,0 +1,384 @@
+// Reading a backup back: the file check, the customer merge, the identity row, the wipe of the
+// settings store, failures part-way and a restore that outlives its dialog.
+
+#include "app/data/backup/BackupControler.h"
+#include "app/data/customer/CustomerUtils.h"
+#include "app/data/schema/database.h"
+#include "app/data/settings/SettingData.h"
+#include "common/core/attributes/dbObject.h"
+#include "common/core/backup/BackupFile.h"
+#include "common/core/backup/BackupNames.h"
+#include "common/core/database/DatabaseFile.h"
+#include "common/core/sql/sqlite.h"
+#include "tests/backup/BackupFixture.h"
+#include "tests/backup/BackupScenario.h"
+#include "tests/support/fakes/FakeFileDialogService.h"
+
+#include <QCoro/QCoroTask>
+#include <QFile>
+#include <QTimer>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const QString fileGuid = QStringLiteral("f11e0000-0000-1000-8000-000000000001");
+const QString customerGuid = QStringLiteral("c0570000-0000-1000-8000-000000000001");
+
+Json header(const char *alias = "quarvo_desk")
+{
+    return Json{{"guid", "da7ab000-0000-1000-8000-0000000000ff"},
+                {"backupDate", "2024-09-01 10:00:00.000"},
+                {"appName", "Quarvo Urssaf - Avance Immédiate"},
+                {"appAlias", alias},
+                {"appVersion", 1.22},
+                {"rows", 4},
+                {"filename", ""},
+                {"path", ""}};
+}
+
+// A customer row of a backup file.
+Json customerRow(const std::string &key, const std::string &modified, const std::string &lastName)
+{
+    return Json{{"IdKey", key},          {"IdCustomerQVO", -1},
+                {"IdFile", -1},          {"AddDate", "2024-01-01 00:00:00.000"},
+                {"ModDate", modified},   {"Deleted", false},
+                {"DeletedDate", "null"}, {"LastName", lastName},
+                {"FirstName", "Anne"},   {"AtpIdClient", ""}};
+}
+
+class BackupRestoreTest : public BackupTest
+{
+protected:
+    static std::shared_ptr<BackupControler> makeControler()
+    {
+        auto controler = std::make_shared<BackupControler>();
+        controler->appAlias = QStringLiteral("quarvo_desk");
+        return controler;
+    }
+
+    static QString text(const Json &document) { return QString::fromStdString(document.dump()); }
+
+    // A stored customer with GUID `key`, changed at `modified`.
+    static qint64 storeCustomer(const QString &key, const QDateTime &modified, const QString &name)
+    {
+        CustomerModel model;
+        model.IdKey = key;
+        model.LastName = name;
+        model.AddDate = modified;
+        model.ModDate = modified;
+        model.DeletedDate = modified;
+        return CustomerUtils::insertAsync(model);
+    }
+
+    static QString lastNameOfKey(const QString &key)
+    {
+        return scalar(QStringLiteral("SELECT LastName FROM CUSTOMER WHERE IdKey = ?"), {key})
+            .toString();
+    }
+};
+
+} // namespace
+
+TEST_F(BackupRestoreTest, theFileCheckAcceptsOwnAndSiblingBackupsOnly)
+{
+    const QStringList kinds = {QStringLiteral("quarvo_compta"), QStringLiteral("quarvo_quotation"),
+                               QStringLiteral("rozurorad")};
+    auto withHeader = [](const Json &backup) {
+        return QString::fromStdString(Json{{"backup", backup}, {"customer", Json::array()}}.dump());
+    };
+    Json integerVersion = header();
+    integerVersion["appVersion"] = 1;
+    Json floatRows = header();
+    floatRows["rows"] = 4.0;
+    Json noDate = header();
+    noDate.erase("backupDate");
+    Json nullTexts = header("rozurorad");
+    nullTexts["guid"] = nullptr;
+    nullTexts["filename"] = nullptr;
+    nullTexts["appVersion"] = nullptr;
+    Json badDate = header();
+    badDate["backupDate"] = "hier";
+    const struct
+    {
+        const char *name;
+        QString text;
+        bool accepted;
+    } cases[] = {
+        {"own alias", withHeader(header()), true},
+        {"accounting program", withHeader(header("quarvo_compta")), true},
+        {"quotation program", withHeader(header("quarvo_quotation")), true},
+        {"rozurorad", withHeader(header("rozurorad")), true},
+        {"null members", withHeader(nullTexts), true},
+        {"unreadable date (read as now)", withHeader(badDate), true},
+        {"another alias", withHeader(header("quarvo_other")), false},
+        {"integer version", withHeader(integerVersion), false},
+        {"real row count", withHeader(floatRows), false},
+        {"no date", withHeader(noDate), false},
+        {"no header", QStringLiteral(R"({"customer": []})"), false},
+        {"header not an object", QStringLiteral(R"({"backup": "x"})"), false},
+        {"not JSON", QStringLiteral("{\n\"backup\": {"), false},
+        {"unreadable file", QStringLiteral("Error"), false},
+    };
+    for (const auto &testCase : cases) {
+        const QString result =
+            BackupFile::check(testCase.text, kinds, QStringLiteral("quarvo_desk"));
+        EXPECT_EQ(result, testCase.accepted ? testCase.text : QString()) << testCase.name;
+    }
+
+    // From a file: a real one, and one that cannot be read.
+    const QString path = current.filePath(QStringLiteral("sibling.json"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(withHeader(header("rozurorad")).toUtf8());
+    }
+    EXPECT_FALSE(
+        QCoro::waitFor(BackupFile::loadAndCheck(path, kinds, QStringLiteral("quarvo_desk")))
+            .isEmpty());
+    EXPECT_TRUE(
+        QCoro::waitFor(BackupFile::loadAndCheck(current.filePath(QStringLiteral("none.json")),
+                                                kinds, QStringLiteral("quarvo_desk")))
+            .isEmpty());
+}
+
+TEST_F(BackupRestoreTest, theHeaderIsReadWholeOrNotAtAll)
+{
+    BackupInfos infos;
+    infos.appName = QStringLiteral("before");
+    Json broken = header();
+    broken["rows"] = "quatre";
+    EXPECT_FALSE(infos.fromJson(broken));
+    EXPECT_EQ(infos.appName, QStringLiteral("before")) << "nothing is taken from a bad header";
+
+    const BackupInfos read(text(Json{{"backup", header("rozurorad")}}));
+    EXPECT_EQ(read.appAlias, QStringLiteral("rozurorad"));
+    EXPECT_EQ(read.appVersion, 1.22);
+    EXPECT_EQ(read.rows, 4);
+    EXPECT_EQ(read.backupDate, at(2024, 9, 1, 10));
+}
+
+TEST_F(BackupRestoreTest, customersAreMergedByIdKeyAndModificationDate)
+{
+    accounting->addUserFile().set(QStringLiteral("IdKey"), fileGuid).insert();
+    const qint64 comptaCustomer =
+        accounting->addCustomer().set(QStringLiteral("IdKey"), customerGuid).insert();
+    openAccounting();
+    const QDateTime march = at(2024, 3, 1, 12);
+    storeCustomer(QStringLiteral("k-older"), march, QStringLiteral("Stored older"));
+    storeCustomer(QStringLiteral("k-newer"), march, QStringLiteral("Stored newer"));
+    storeCustomer(QStringLiteral("k-equal"), march, QStringLiteral("Stored equal"));
+
+    Json linked = customerRow("k-linked", "2024-03-01 12:00:00.000", "Linked");
+    linked["IdFile"] = fileGuid.toStdString();
+    linked["IdCustomerQVO"] = customerGuid.toStdString();
+    Json unknownLinks = customerRow("k-unknown-links", "2024-03-01 12:00:00.000", "Unknown");
+    unknownLinks["IdFile"] = "f11e0000-0000-1000-8000-0000000000aa";
+    unknownLinks["IdCustomerQVO"] = 55;
+    const Json document = {
+        {"backup", header()},
+        {"customer", Json::array({customerRow("k-older", "2024-03-01 12:00:00.001", "File older"),
+                                  customerRow("k-newer", "2024-02-29 12:00:00.000", "File newer"),
+                                  customerRow("k-equal", "2024-03-01 12:00:00.000", "File equal"),
+                                  customerRow("k-new", "2024-01-01 00:00:00.000", "File new"),
+                                  linked, unknownLinks})},
+        {"database", Json::array()},
+    };
+    const auto controler = makeControler();
+
+    EXPECT_TRUE(QCoro::waitFor(controler->restore(false, text(document))));
+
+    EXPECT_EQ(lastNameOfKey(QStringLiteral("k-older")), QStringLiteral("File older"));
+    EXPECT_EQ(lastNameOfKey(QStringLiteral("k-newer")), QStringLiteral("Stored newer"));
+    EXPECT_EQ(lastNameOfKey(QStringLiteral("k-equal")), QStringLiteral("Stored equal"));
+    EXPECT_EQ(lastNameOfKey(QStringLiteral("k-new")), QStringLiteral("File new"));
+    EXPECT_EQ(count(QStringLiteral("CUSTOMER")), 6);
+    const QList<RowMap> links = sqlite::connection().query(QStringLiteral(
+        "SELECT IdKey, IdFile, IdCustomerQVO FROM CUSTOMER WHERE IdKey LIKE 'k-%links' "
+        "OR IdKey = 'k-linked' ORDER BY IdKey"));
+    ASSERT_EQ(links.size(), 2);
+    EXPECT_EQ(links[0].value(u"IdFile").toLongLong(), 1);
+    EXPECT_EQ(links[0].value(u"IdCustomerQVO").toLongLong(), comptaCustomer);
+    EXPECT_EQ(links[1].value(u"IdFile").toLongLong(), -1) << "an unknown GUID";
+    EXPECT_EQ(links[1].value(u"IdCustomerQVO").toLongLong(), 55) << "a number is kept";
+    EXPECT_TRUE(controler->lastError.isEmpty());
+}
+
+TEST_F(BackupRestoreTest, theIdentityRowTakesTheValuesOfTheFile)
+{
+    openAccounting();
+    const Json document = {
+        {"backup", header()},
+        {"database", Json::array({Json{{"IdKey", "da7ab000-0000-1000-8000-0000000000ff"},
+                                       {"AddDate", "2023-05-06 07:08:09.010"},
+                                       {"ModDate", "2023-05-07 07:08:09.010"}}})},
+    };
+    EXPECT_TRUE(QCoro::waitFor(makeControler()->restore(false, text(document))));
+    EXPECT_EQ(
+        snapshot(QStringLiteral("DATABASE")),
+        QStringList{QStringLiteral(
+            "Id=qlonglong:1; IdKey=QString:da7ab000-0000-1000-8000-0000000000ff; "
+            "AddDate=QString:2023-05-06 07:08:09.010; ModDate=QString:2023-05-07 07:08:09.010")});
+}
+
+TEST_F(BackupRestoreTest, theWipeEmptiesTheSevenSettingTablesAndSettingsFallBackToDefaults)
+{
+    openAccounting();
+    SettingData changed;
+    changed.company.numnova = QStringLiteral("SAP123456789");
+    changed.customer.showAll = false;
+    changed.userInterface.datepickercalendartype = YearPeriods::year;
+    changed.searchRequest.showunvalidperioddatemsg = false;
+    ASSERT_TRUE(changed.save());
+    exec(QStringLiteral("INSERT INTO OBJECT_VAL_MEMO (IdKey, IdFile, IdClass, IdAttribute, Value) "
+                        "VALUES ('memo-1', -1, 1, 1, 'kept')"));
+    storeCustomer(QStringLiteral("k-kept"), at(2024, 3, 1), QStringLiteral("Kept"));
+    const Json document = {
+        {"backup", header()},
+        {"customer", Json::array({customerRow("k-new", "2024-01-01 00:00:00.000", "New")})},
+    };
+
+    EXPECT_TRUE(QCoro::waitFor(makeControler()->restore(true, text(document))));
+
+    for (const char *table : BackupNames::wipedTables())
+        EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
+    EXPECT_EQ(count(QStringLiteral("OBJECT_VAL_MEMO")), 1) << "only the seven tables are wiped";
+    EXPECT_EQ(count(QStringLiteral("CUSTOMER")), 2) << "customers are merged, never wiped";
+
+    // What the entry point runs after every restore.
+    dbObject::releaseStatements();
+    database::updateTable();
+    database::initComboBox();
+    SettingData reloaded;
+    reloaded.load();
+    const SettingData defaults;
+    EXPECT_EQ(reloaded.company.numnova, defaults.company.numnova);
+    EXPECT_EQ(reloaded.customer.showAll, defaults.customer.showAll);
+    EXPECT_EQ(reloaded.userInterface.datepickercalendartype,
+              defaults.userInterface.datepickercalendartype);
+    EXPECT_EQ(reloaded.searchRequest.showunvalidperioddatemsg,
+              defaults.searchRequest.showunvalidperioddatemsg);
+}
+
+TEST_F(BackupRestoreTest, aBackupRestoredIntoAFreshDatabaseGivesBackTheSameCustomers)
+{
+    BackupScenario scenario;
+    scenario.writeAccounting(*accounting);
+    openAccounting();
+    scenario.writeOwn();
+    FakeFileDialogService dialogs;
+    const QString path = current.filePath(QStringLiteral("roundtrip.json"));
+    dialogs.choices = {path};
+    auto backup = makeControler();
+    backup->fileDialogs = &dialogs;
+    ASSERT_TRUE(QCoro::waitFor(backup->backup(QStringLiteral("b.json"), {})));
+    const QString customersSql = QStringLiteral("SELECT * FROM CUSTOMER ORDER BY IdKey");
+    auto withoutIds = [&] {
+        QStringList rows;
+        for (RowMap row : sqlite::connection().query(customersSql)) {
+            row.remove(QStringLiteral("Id"));
+            QStringList values;
+            for (const RowMap::Column column : row)
+                values.append(column.name + u'=' + column.value.toString());
+            rows.append(values.join(u';'));
+        }
+        return rows;
+    };
+    const QStringList before = withoutIds();
+    ASSERT_EQ(before.size(), 2);
+
+    // A new installation: the own database made again from nothing.
+    dbObject::releaseStatements();
+    sqlite::database.reset();
+    ASSERT_TRUE(QFile::remove(ownDatabaseFile()));
+    sqlite::databaseInitialise(DatabaseFile::fileName());
+    database::checkTable();
+    database::updateTable();
+    ASSERT_EQ(count(QStringLiteral("CUSTOMER")), 0);
+
+    const QString checked =
+        QCoro::waitFor(BackupFile::loadAndCheck(path, {}, QStringLiteral("quarvo_desk")));
+    ASSERT_FALSE(checked.isEmpty());
+    const auto restore = makeControler();
+    EXPECT_TRUE(QCoro::waitFor(restore->restore(false, checked)));
+
+    EXPECT_EQ(withoutIds(), before);
+    EXPECT_EQ(count(QStringLiteral("PAYMENT_REQUEST")), 0) << "requests are not restored";
+    EXPECT_EQ(count(QStringLiteral("PAYMENT_REQUEST_DETAIL")), 0);
+    EXPECT_EQ(restore->progressTotal, 6) << "two customers, one request, two lines, identity";
+    EXPECT_EQ(restore->progressCount, 3) << "the requests and lines are counted, not read";
+}
+
+TEST_F(BackupRestoreTest, aFailingRowEndsTheRestoreAndKeepsTheRowsBeforeIt)
+{
+    openAccounting();
+    exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CUSTOMER "
+                        "WHEN NEW.LastName = 'Refused' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const Json document = {
+        {"backup", header()},
+        {"customer", Json::array({customerRow("k-1", "2024-01-01 00:00:00.000", "One"),
+                                  customerRow("k-2", "2024-01-01 00:00:00.000", "Two"),
+                                  customerRow("k-3", "2024-01-01 00:00:00.000", "Refused"),
+                                  customerRow("k-4", "2024-01-01 00:00:00.000", "Four")})},
+    };
+    const auto controler = makeControler();
+    QList<bool> completed;
+    controler->completedCallback = [&](bool success, const QString &path) {
+        completed.append(success);
+        EXPECT_TRUE(path.isEmpty());
+    };
+
+    EXPECT_FALSE(QCoro::waitFor(controler->restore(false, text(document))));
+
+    EXPECT_EQ(completed, QList<bool>{false});
+    EXPECT_FALSE(controler->lastError.isEmpty());
+    EXPECT_EQ(sqlite::connection()
+                  .query(QStringLiteral("SELECT LastName FROM CUSTOMER ORDER BY Id"))
+                  .size(),
+              2);
+    EXPECT_EQ(lastNameOfKey(QStringLiteral("k-2")), QStringLiteral("Two"));
+}
+
+TEST_F(BackupRestoreTest, aRestoreGoesOnToItsEndAfterItsDialogClosed)
+{
+    openAccounting();
+    Json rows = Json::array();
+    for (int index = 0; index < 2000; ++index)
+        rows.push_back(customerRow("k-" + std::to_string(index), "2024-01-01 00:00:00.000",
+                                   "Nom " + std::to_string(index)));
+    const Json document = {{"backup", header()}, {"customer", rows}};
+    auto controler = makeControler();
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    int ticksAtFirstRow = -1;
+    int ticksAtLastRow = -1;
+    int completed = 0;
+    controler->completedCallback = [&](bool, const QString &) { ++completed; };
+    BackupControler *running = controler.get();
+    controler->progressCallback = [&ticks, &ticksAtFirstRow, &ticksAtLastRow, running](int count,
+                                                                                       int) {
+        if (count == 1)
+            ticksAtFirstRow = ticks;
+        ticksAtLastRow = ticks;
+        if (count == 500) {
+            // The dialog is closed: its view sets the flag and the flow releases the
+            // controller.
+            running->cancelled = true;
+            running->dispose();
+        }
+    };
+    QCoro::Task<bool> restore = controler->restore(false, text(document));
+    std::weak_ptr<BackupControler> alive = controler;
+    controler.reset();
+
+    EXPECT_TRUE(QCoro::waitFor(std::move(restore)));
+    EXPECT_EQ(count(QStringLiteral("CUSTOMER")), 2000) << "the restore ran to its end";
+    EXPECT_EQ(completed, 0) << "a view that is gone is not called";
+    EXPECT_GT(ticksAtLastRow, ticksAtFirstRow) << "timers fire between slices of rows";
+    EXPECT_TRUE(alive.expired()) << "the controller is released once the restore ended";
+}

@@ -1,0 +1,368 @@
+// The update check against the local update service: states of the indicator, retries, the
+// token header, redirects and error statuses, the store install, the download link rule and
+// one check at a time.
+
+#include "common/versioning/ProductVersioning.h"
+#include "common/versioning/ProductVersioningButton.h"
+#include "common/versioning/ProductVersioningDataSet.h"
+#include "common/versioning/ProductVersioningIO.h"
+#include "common/versioning/ProductVersioningSettings.h"
+#include "common/widgets/display/ZuIcon.h"
+#include "common/widgets/display/ZuText.h"
+#include "common/widgets/kit/KitTime.h"
+#include "tests/support/TempCurrentDir.h"
+#include "tests/support/fakes/FakeConnectivityProbe.h"
+#include "tests/support/update/UpdateTestServer.h"
+
+#include <QCoro/QCoroTask>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using State = ProductVersioningButton::State;
+using Reply = UpdateTestServer::Reply;
+
+const QString alias = QStringLiteral("quarvo_desk");
+const QString page = QStringLiteral("https://www.example.org/telechargement/quarvo_desk");
+
+// Everything the debug output receives while it lives.
+class CapturedOutput
+{
+public:
+    CapturedOutput()
+    {
+        current = this;
+        _previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &,
+                                      const QString &message) { current->lines.append(message); });
+    }
+    ~CapturedOutput()
+    {
+        qInstallMessageHandler(_previous);
+        current = nullptr;
+    }
+    QString all() const { return lines.join(u'\n'); }
+
+    QStringList lines;
+
+private:
+    static inline CapturedOutput *current = nullptr;
+    QtMessageHandler _previous = nullptr;
+};
+
+class UpdateCheckTest : public ::testing::Test
+{
+protected:
+    UpdateCheckTest()
+    {
+        ProductVersioning::reset();
+        ProductVersioningSettings::set({server.baseUrl(), server.token()});
+        ProductVersioningIO::setTemporaryFolder(temporary.path());
+        ProductVersioningEnvironment &environment = ProductVersioning::environment();
+        environment.connectivity = &probe;
+        environment.openUrl = [this](const QUrl &url) { opened.append(url); };
+        environment.applicationAlias = alias;
+        environment.runningVersion = 1.22;
+    }
+
+    ~UpdateCheckTest() override
+    {
+        ProductVersioning::reset();
+        ProductVersioningSettings::set({});
+        ProductVersioningIO::setTemporaryFolder(QString());
+    }
+
+    static Reply versions(const QList<QByteArray> &rows)
+    {
+        return {200, UpdateTestServer::versionFile(rows), "application/json", {}, 0};
+    }
+    static Reply ours(double version, const QString &url = page)
+    {
+        return versions({UpdateTestServer::versionRow(alias, version, url)});
+    }
+
+    bool check()
+    {
+        ProductVersioningDataSet dataSet;
+        return QCoro::waitFor(ProductVersioning::check(dataSet));
+    }
+
+    QString versionFile() const { return ProductVersioningIO::getTemporaryFilePath(); }
+
+    // Waits until the indicator's running check ended.
+    static void settle(ProductVersioningButton &button)
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!button.isChecking(), 10000);
+    }
+
+    TempCurrentDir current;
+    QTemporaryDir temporary;
+    UpdateTestServer server;
+    FakeConnectivityProbe probe;
+    QList<QUrl> opened;
+};
+
+} // namespace
+
+TEST_F(UpdateCheckTest, aNewerVersionShowsTheDownloadStateAndItsLinkOpensThePage)
+{
+    server.enqueue(ours(1.3));
+    kit::ManualClock clock;
+    ProductVersioningButton button(true, true);
+    QTRY_VERIFY_WITH_TIMEOUT(button.isChecked(), 10000);
+
+    EXPECT_EQ(button.state(), State::download);
+    EXPECT_TRUE(button.linkFlag());
+    EXPECT_EQ(button.shownText(), QStringLiteral("Télécharger la nouvelle version"));
+    ASSERT_NE(button.icon(), nullptr);
+    EXPECT_TRUE(button.icon()->options().iconBlinking);
+    EXPECT_EQ(button.icon()->options().tooltip, button.shownText());
+    EXPECT_TRUE(ProductVersioning::updateAvailable());
+    EXPECT_EQ(ProductVersioning::data().Product_Alias, alias);
+    EXPECT_EQ(ProductVersioning::data().Version_Number, 1.3);
+
+    button.icon()->options().onTap();
+    button.caption()->options().onPressed();
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl(page), QUrl(page)}));
+
+    // Once a check succeeded the ticks ask nothing more.
+    clock.advance(ProductVersioningButton::checkIntervalMs * 3);
+    EXPECT_EQ(server.requests().size(), 1);
+
+    // A later indicator shows the download state at once, before any check of its own.
+    probe.connections = QList<ConnectionKind>{};
+    ProductVersioningButton later(true, true);
+    EXPECT_EQ(later.state(), State::download);
+}
+
+TEST_F(UpdateCheckTest, theSameOrAnOlderVersionIsUpToDate)
+{
+    for (const double published : {1.22, 1.2, 0.0}) {
+        SCOPED_TRACE(published);
+        ProductVersioning::reset();
+        ProductVersioning::environment().connectivity = &probe;
+        ProductVersioning::environment().applicationAlias = alias;
+        ProductVersioning::environment().runningVersion = 1.22;
+        server.enqueue(ours(published));
+        ProductVersioningButton button(true, true);
+        QTRY_VERIFY_WITH_TIMEOUT(button.isChecked(), 10000);
+        EXPECT_EQ(button.state(), State::upToDate);
+        EXPECT_EQ(button.shownText(), QStringLiteral("Vous utilisez la dernière version"));
+        EXPECT_FALSE(button.linkFlag());
+    }
+}
+
+TEST_F(UpdateCheckTest, theVersionFileDecidesTheOutcome)
+{
+    const QByteArray other = UpdateTestServer::versionRow(QStringLiteral("quarvo_compta"), 9, page);
+    const struct
+    {
+        const char *name;
+        Reply reply;
+        bool done;
+        bool updateAvailable;
+    } cases[] = {
+        {"first row of the alias counts",
+         versions({UpdateTestServer::versionRow(alias, 1.1, page),
+                   UpdateTestServer::versionRow(alias, 2.0, page)}),
+         true, false},
+        {"another product only", versions({other}), true, false},
+        {"no version list", {200, "{\"other\": 1}", "application/json", {}, 0}, true, false},
+        {"an element that is no object",
+         {200,
+          "{\"ProductVersioning\": [1, " + UpdateTestServer::versionRow(alias, 2, page) + "]}",
+          "application/json",
+          {},
+          0},
+         true,
+         false},
+        {"not JSON", {200, "<html>", "text/html", {}, 0}, false, false},
+        {"list not an array",
+         {200, "{\"ProductVersioning\": {}}", "application/json", {}, 0},
+         false,
+         false},
+    };
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        ProductVersioning::reset();
+        ProductVersioning::environment().connectivity = &probe;
+        ProductVersioning::environment().applicationAlias = alias;
+        ProductVersioning::environment().runningVersion = 1.22;
+        server.enqueue(testCase.reply);
+        EXPECT_EQ(check(), testCase.done);
+        EXPECT_EQ(ProductVersioning::updateAvailable(), testCase.updateAvailable);
+    }
+}
+
+TEST_F(UpdateCheckTest, statusesOtherThan200AndRedirectsLeaveNoFileAndAreRetriedAtTheNextTick)
+{
+    const struct
+    {
+        const char *name;
+        Reply reply;
+    } cases[] = {
+        {"404", {404, "missing", "text/plain", {}, 0}},
+        {"redirect",
+         {302, "", "text/plain", {{"Location", "https://elsewhere.example.org/download.php"}}, 0}},
+        {"503", {503, "busy", "text/plain", {}, 0}},
+        {"200 without body", {200, "", "application/json", {}, 0}},
+    };
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        ProductVersioning::reset();
+        ProductVersioning::environment().connectivity = &probe;
+        ProductVersioning::environment().applicationAlias = alias;
+        ProductVersioning::environment().runningVersion = 1.22;
+        server.clearRequests();
+        server.enqueue(testCase.reply);
+        kit::ManualClock clock;
+        ProductVersioningButton button(true, true);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), 1, 10000);
+        settle(button);
+        EXPECT_FALSE(button.isChecked());
+        EXPECT_EQ(button.state(), State::searching);
+        EXPECT_FALSE(QFile::exists(versionFile()));
+        ASSERT_EQ(server.requests().size(), 1) << "the redirect is not followed";
+
+        server.enqueue(ours(1.3));
+        clock.advance(ProductVersioningButton::checkIntervalMs);
+        QTRY_VERIFY_WITH_TIMEOUT(button.isChecked(), 10000);
+        EXPECT_EQ(server.requests().size(), 2);
+        EXPECT_EQ(button.state(), State::download);
+    }
+}
+
+TEST_F(UpdateCheckTest, theTokenTravelsInItsHeaderAndNeverInTheDebugOutput)
+{
+    const QString token =
+        QStringLiteral("a1b2c3d4-e5f6-a7b8-c9d0-e1f2a3b4c5d6-f7a8b-c9d0e1-f2a3b4c5d-6e7f8a9b-0c1d");
+    server.setToken(token);
+    ProductVersioningSettings::set({server.baseUrl(), token});
+    server.enqueue({404, "missing", "text/plain", {}, 0});
+    server.enqueue(ours(1.3));
+
+    CapturedOutput output;
+    EXPECT_FALSE(check());
+    EXPECT_TRUE(check());
+
+    const QList<UpdateTestServer::Request> requests = server.requests();
+    ASSERT_EQ(requests.size(), 2);
+    for (const UpdateTestServer::Request &request : requests) {
+        EXPECT_EQ(request.method, "GET");
+        EXPECT_EQ(request.path, "/download.php");
+        EXPECT_EQ(request.header("token"), token.toUtf8());
+    }
+    EXPECT_TRUE(
+        output.all().contains(QStringLiteral("ProductVersioningApi.fileDownload => ERROR: ")))
+        << output.all().toStdString();
+    EXPECT_TRUE(output.all().contains(QStringLiteral("ProductVersioning.data=")));
+    EXPECT_FALSE(output.all().contains(token));
+    EXPECT_FALSE(output.all().contains(server.baseUrl().authority()))
+        << "nor the service's address";
+}
+
+TEST_F(UpdateCheckTest, noConnectionMeansNoRequestAndTheNoConnectionState)
+{
+    probe.connections = QList<ConnectionKind>{ConnectionKind::Bluetooth};
+    kit::ManualClock clock;
+    ProductVersioningButton button(true, true);
+    settle(button);
+    QTest::qWait(50);
+    EXPECT_EQ(button.state(), State::noConnection);
+    EXPECT_EQ(button.shownText(), QStringLiteral("Pas de connexion internet"));
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    probe.connections = QList<ConnectionKind>{ConnectionKind::Wifi};
+    server.enqueue({200, "", "application/json", {}, 0});
+    clock.advance(ProductVersioningButton::checkIntervalMs);
+    EXPECT_EQ(button.state(), State::searching) << "connected, not checked yet";
+    settle(button);
+    EXPECT_EQ(button.state(), State::searching);
+}
+
+TEST_F(UpdateCheckTest, aStoreInstallOrAnIndicatorThatMayNotCheckAsksNothing)
+{
+    {
+        kit::ManualClock clock;
+        ProductVersioningButton button(false, true);
+        QTest::qWait(50);
+        clock.advance(ProductVersioningButton::checkIntervalMs * 2);
+        QTest::qWait(50);
+        EXPECT_FALSE(button.isChecking());
+    }
+    {
+        // A store install runs with the system folder as its current folder.
+        ASSERT_TRUE(QDir(current.path()).mkpath(QStringLiteral("Windows/SysWOW64/System32")));
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(current.filePath(QStringLiteral("Windows/SysWOW64/System32")));
+        kit::ManualClock clock;
+        ProductVersioningButton button(true, true);
+        QTest::qWait(50);
+        clock.advance(ProductVersioningButton::checkIntervalMs * 2);
+        QTest::qWait(50);
+        QDir::setCurrent(previous);
+        EXPECT_FALSE(button.isChecking());
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(UpdateCheckTest, onlyAnAbsoluteHttpsLinkIsOpened)
+{
+    const struct
+    {
+        QString url;
+        bool opens;
+    } cases[] = {
+        {page, true},
+        {QStringLiteral("http://www.example.org/quarvo"), false},
+        {QStringLiteral("javascript:alert(1)"), false},
+        {QStringLiteral("/telechargement"), false},
+        {QStringLiteral("file:///C:/Windows/System32/cmd.exe"), false},
+        {QStringLiteral("https:relative"), false},
+        {QStringLiteral("https://user:secret@www.example.org/"), false},
+        {QString(), false},
+    };
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.url.toStdString());
+        ProductVersioning::reset();
+        ProductVersioning::environment().connectivity = &probe;
+        ProductVersioning::environment().applicationAlias = alias;
+        ProductVersioning::environment().runningVersion = 1.22;
+        ProductVersioning::environment().openUrl = [this](const QUrl &url) { opened.append(url); };
+        opened.clear();
+        server.enqueue(ours(2.0, testCase.url));
+        ASSERT_TRUE(check());
+        ASSERT_TRUE(ProductVersioning::updateAvailable());
+        ProductVersioningButton button(false, true);
+        button.UpdateLink();
+        EXPECT_EQ(opened.size(), testCase.opens ? 1 : 0);
+    }
+}
+
+TEST_F(UpdateCheckTest, aTickThatFindsACheckRunningIsSkipped)
+{
+    Reply slow = ours(1.3);
+    slow.delayMs = 400;
+    server.enqueue(slow);
+    kit::ManualClock clock;
+    ProductVersioningButton button(true, true);
+    QTRY_VERIFY_WITH_TIMEOUT(button.isChecking(), 5000);
+    clock.advance(ProductVersioningButton::checkIntervalMs);
+    // Another indicator's check, or a direct one, is kept out too.
+    EXPECT_FALSE(check());
+    QTRY_VERIFY_WITH_TIMEOUT(button.isChecked(), 10000);
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(button.state(), State::download);
+}
+
+TEST_F(UpdateCheckTest, aHiddenIndicatorShowsNothing)
+{
+    ProductVersioningButton button(true, false);
+    EXPECT_EQ(button.state(), State::hidden);
+    EXPECT_EQ(button.icon(), nullptr);
+    EXPECT_FALSE(button.isVisible());
+}
