@@ -13,6 +13,7 @@
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
+#include "common/desktop/windows_manager/WindowsManager.h"
 #include "common/widgets/buttonbar/ZuButtonBar.h"
 #include "host/Host.h"
 #include "tests/support/app/AppHarness.h"
@@ -29,6 +30,16 @@ QuarvoComptaCustomerList *shownList()
 {
     ModalRoute *route = ModalRoute::top();
     return route ? route->content()->findChild<QuarvoComptaCustomerList *>() : nullptr;
+}
+
+// The list's registry entry, open for as long as its road runs.
+bool listEntryOpen()
+{
+    for (const Windows &entry : WindowsManager::instance().entries()) {
+        if (entry.id == QStringLiteral("customer_list"))
+            return entry.isOpen;
+    }
+    return false;
 }
 
 QAction *functionsEntry(MyApp &app, const QString &label)
@@ -76,20 +87,27 @@ TEST(CustomerWiringTest, theClientsButtonAndTheMenuEntryOpenTheListOverTheSample
     })) << Pages::routes().size()
         << " " << (shownList() ? shownList()->dataSet().length() : -1);
     EXPECT_FALSE(shownList()->options().selectDialog);
+    EXPECT_TRUE(listEntryOpen());
 
     // "Fermer", then the menu entry opens it again.
     AppFlags::dashboardRefreshRequested = false;
     QTest::mouseClick(shownList()->buttons()->row()->button(ModalDialogActionResults::close),
                       Qt::LeftButton);
     ASSERT_TRUE(AppHarness::waitUntil([] { return Pages::routes().isEmpty(); }));
+    ASSERT_TRUE(AppHarness::waitUntil([] { return !listEntryOpen(); }));
     EXPECT_TRUE(AppFlags::dashboardRefreshRequested);
     ASSERT_TRUE(AppHarness::waitUntil([&] {
         QAction *entry = functionsEntry(app, QStringLiteral("Inscrire vos clients"));
         return entry && entry->isEnabled();
     }));
     functionsEntry(app, QStringLiteral("Inscrire vos clients"))->trigger();
-    EXPECT_TRUE(AppHarness::waitUntil([] { return shownList() != nullptr; }));
+    ASSERT_TRUE(AppHarness::waitUntil([] { return shownList() != nullptr; }));
+    EXPECT_TRUE(listEntryOpen());
+    EXPECT_FALSE(WindowsManager::instance().asNoOpeningWindows());
+
+    // Closed from outside (as the restore does), the list's road ends and frees its entry.
     Pages::popUntilRoot(&harness.host().window());
+    EXPECT_TRUE(AppHarness::waitUntil([] { return !listEntryOpen(); }));
 }
 
 } // namespace
