@@ -13,7 +13,7 @@ CellContent registeredCell(const QuarvoComptaCustomerModel &row, std::function<v
                                  .color = CustomersListController::registeredColor,
                                  .size = 16},
                         CellText{.text = Date::getLocalString(date),
-                                 .style = {.color = 0xFF323232, .fontSize = 12, .fontWeight = 700}},
+                                 .style = {.color = 0xFF323232, .fontSize = 11, .fontWeight = 700}},
                         CellIcon{.icon = Glyphs::eye,
                                  .color = 0xFF969696,
                                  .size = 18,
@@ -91,8 +91,7 @@ ListRow CustomersListController::rowChild(int index)
     return {{{.flex = 1, .padding = inside, .rightBorder = true, .text = row->Code},
              {.flex = 5, .padding = inside, .rightBorder = true, .text = row->PersonNameDesc},
              {.flex = 5, .padding = inside, .rightBorder = true, .text = row->PersonCityDesc},
-             {.flex = 2,
-              .alignment = Qt::AlignCenter,
-              .child = std::move(registration),
-              .padding = inside}}};
+             // No padding: at the select dialog's width (800) the registered cell's icons and
+             // date only just fit the column.
+             {.flex = 2, .alignment = Qt::AlignCenter, .child = std::move(registration)}}};
 }
