@@ -22,7 +22,7 @@ TEST(Host, revealsTheWindowInItsNormalStateOnlyOnTheFirstFrame)
     EXPECT_FALSE(host.window().isVisible());
     EXPECT_EQ(host.window().size(), QSize(1280, 720));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host.window().isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.window().isVisible(); }, 20000));
     EXPECT_EQ(host.window().windowState(), Qt::WindowNoState);
     EXPECT_EQ(host.window().windowTitle(), QStringLiteral("Quarvo Urssaf - Avance Immédiate"));
     EXPECT_TRUE(host.revealWindow()) << "a second reveal finds the window visible";

@@ -146,7 +146,7 @@ TEST_F(ConnectionKeeperTest, aTickWhileATokenRequestRunsStartsNone)
     ASSERT_TRUE(QTest::qWaitFor([&] { return tokenRequests() == 1; }));
     keeper->autoConnectTick();
     keeper->autoConnectTick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !keeper->autoConnectPending(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !keeper->autoConnectPending(); }, 20000));
     EXPECT_EQ(tokenRequests(), 1);
     EXPECT_FALSE(ApiAccess.checkConnexion());
     EXPECT_FALSE(keeper->backoff().waiting()) << "no answer is no refusal";

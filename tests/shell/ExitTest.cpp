@@ -86,7 +86,7 @@ TEST_F(AppExitTest, waitsForTheWorkInFlightAndShowsThatTheApplicationIsFinishing
     EXPECT_TRUE(codes.empty()) << "a second request changes nothing";
 
     sending.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !codes.empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !codes.empty(); }, 20000));
     EXPECT_EQ(codes, std::vector<int>{0});
     EXPECT_FALSE(AppExit::finishing());
 }
@@ -100,7 +100,7 @@ TEST_F(AppExitTest, endsAfterTheLongestWaitWhenTheWorkNeverEnds)
     QElapsedTimer clock;
     clock.start();
     AppExit::request(&window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !codes.empty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !codes.empty(); }, 20000));
     EXPECT_GE(clock.elapsed(), 90);
     EXPECT_EQ(codes, std::vector<int>{0});
 }

@@ -40,7 +40,7 @@ protected:
     // The title of the message dialog on top, once one is open.
     QString openDialogTitle()
     {
-        if (!QTest::qWaitFor([] { return ModalRoute::top() != nullptr; }, 2000))
+        if (!QTest::qWaitFor([] { return ModalRoute::top() != nullptr; }, 20000))
             return {};
         auto *body = qobject_cast<ZuDialogButtons *>(ModalRoute::top()->content());
         return body && body->titleText() ? body->titleText()->text() : QString();

@@ -8,6 +8,7 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/MyApp.h"
 #include "app/shell/bars/DesktopButtonsBar.h"
+#include "app/shell/bars/DesktopStatusBar.h"
 #include "common/desktop/frame/DesktopContainer.h"
 #include "common/desktop/frame/DesktopMenuBarView.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
@@ -52,8 +53,11 @@ TEST(ScreenWiringTest, theFileMenuAndTheConnectionButtonOpenTheirDialogs)
         [&] {
             return AppFlags::appInitialized && app.menuModel().items.size() == 4 &&
                    harness.host().window().isVisible() && ApiAccess.checkConnexion();
-        },
-        10000));
+        }));
+    // The shell shows the connection at its next tick; the button is pressed after it.
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        return app.statusBar()->connectionText() == QStringLiteral("Connecté à l'Urssaf");
+    }));
 
     // "Connexion" opens the credentials dialog, showing the connection made at start-up.
     auto *buttons = harness.host().window().findChild<DesktopButtonsBar *>();

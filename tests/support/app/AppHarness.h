@@ -61,8 +61,10 @@ public:
     Host &host() { return *_host; }
     MyApp &app();
 
-    // Runs the event loop until `done` holds (true) or `timeoutMs` has passed (false).
-    static bool waitUntil(const std::function<bool()> &done, int timeoutMs = 5000);
+    // Runs the event loop until `done` holds (true) or `timeoutMs` has passed (false). The
+    // default is generous: sanitized builds on a loaded two-core machine are slow, and a wait
+    // that succeeds ends as soon as `done` holds.
+    static bool waitUntil(const std::function<bool()> &done, int timeoutMs = 30000);
 
     // Every process-wide state of the application put back to that of a fresh process.
     static void resetProcessState();
