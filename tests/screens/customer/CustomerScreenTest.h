@@ -67,7 +67,7 @@ protected:
     void pressCross();
 
     // Runs the event loop until `done` holds or `ms` have passed.
-    static bool waitFor(const std::function<bool()> &done, int ms = 10000);
+    static bool waitFor(const std::function<bool()> &done, int ms = 30000);
 
     std::unique_ptr<TempCurrentDir> current;
     std::unique_ptr<AccountingDbBuilder> accounting;

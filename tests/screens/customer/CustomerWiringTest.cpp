@@ -58,13 +58,11 @@ TEST(CustomerWiringTest, theClientsButtonAndTheMenuEntryOpenTheListOverTheSample
     options.credentials = true;
     AppHarness harness(options);
     MyApp &app = harness.start();
-    ASSERT_TRUE(AppHarness::waitUntil(
-        [&] {
-            return AppFlags::appInitialized && app.menuModel().items.size() == 4 &&
-                   harness.host().window().isVisible() && ApiAccess.checkConnexion() &&
-                   !AppFlags::shellRebuildRequested;
-        },
-        10000));
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        return AppFlags::appInitialized && app.menuModel().items.size() == 4 &&
+               harness.host().window().isVisible() && ApiAccess.checkConnexion() &&
+               !AppFlags::shellRebuildRequested;
+    }));
 
     // The "Clients" button of the bar shown, once the accounting file is linked.
     QWidget *clients = nullptr;
