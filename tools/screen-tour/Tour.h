@@ -64,6 +64,9 @@ void addShellStops(Tour &tour);
 void addSettingsStops(Tour &tour);
 // The customer registration road (CustomerStops.cpp).
 void addCustomerStops(Tour &tour);
+// The dashboard's states and charts' tooltips; the URSSAF search dialog's states.
+void addDashboardStops(Tour &tour);
+void addSearchStops(Tour &tour);
 // The backup, restore, delete-all and maintenance screens, the about box and its update
 // indicator's states.
 void addBackupStops(Tour &tour);

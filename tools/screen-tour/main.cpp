@@ -62,6 +62,8 @@ int main(int argc, char **argv)
     addShellStops(tour);
     addSettingsStops(tour);
     addCustomerStops(tour);
+    addDashboardStops(tour);
+    addSearchStops(tour);
     addBackupStops(tour);
 
     int written = 0;
