@@ -91,9 +91,10 @@ TEST(CustomerWiringTest, theClientsButtonAndTheMenuEntryOpenTheListOverTheSample
     AppFlags::dashboardRefreshRequested = false;
     QTest::mouseClick(shownList()->buttons()->row()->button(ModalDialogActionResults::close),
                       Qt::LeftButton);
+    // Asked at once; the dashboard takes the request at the shell's next tick.
+    EXPECT_TRUE(AppFlags::dashboardRefreshRequested);
     ASSERT_TRUE(AppHarness::waitUntil([] { return Pages::routes().isEmpty(); }));
     ASSERT_TRUE(AppHarness::waitUntil([] { return !listEntryOpen(); }));
-    EXPECT_TRUE(AppFlags::dashboardRefreshRequested);
     ASSERT_TRUE(AppHarness::waitUntil([&] {
         QAction *entry = functionsEntry(app, QStringLiteral("Inscrire vos clients"));
         return entry && entry->isEnabled();
