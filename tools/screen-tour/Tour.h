@@ -64,6 +64,9 @@ void addShellStops(Tour &tour);
 void addSettingsStops(Tour &tour);
 // The customer registration road (CustomerStops.cpp).
 void addCustomerStops(Tour &tour);
+// The payment request road: the list, the detail view, the send messages, the edit dialog and
+// the invoice list.
+void addPaymentRequestStops(Tour &tour);
 // The dashboard's states and charts' tooltips; the URSSAF search dialog's states.
 void addDashboardStops(Tour &tour);
 void addSearchStops(Tour &tour);

@@ -62,6 +62,7 @@ int main(int argc, char **argv)
     addShellStops(tour);
     addSettingsStops(tour);
     addCustomerStops(tour);
+    addPaymentRequestStops(tour);
     addDashboardStops(tour);
     addSearchStops(tour);
     addBackupStops(tour);
