@@ -10,6 +10,7 @@
 #include "app/screens/customer/list/ShowQuarvoComptaCustomerListDialog.h"
 #include "app/screens/dashboard/MainView.h"
 #include "app/screens/invoice/ShowQuarvoComptaAccountingDocumentListDialog.h"
+#include "app/screens/paymentrequest/list/PaymentRequestList.h"
 #include "app/screens/paymentrequest/list/ShowPaymentRequestListDialog.h"
 #include "app/screens/search/ShowAtpSearchDialog.h"
 #include "app/screens/settings/ShowSettingDialog.h"
@@ -62,6 +63,8 @@ void registerScreens()
     ScreenActions::set(ScreenAction::customerList, &customerList);
     ScreenActions::set(ScreenAction::paymentRequestList, &paymentRequestList);
     ScreenActions::set(ScreenAction::invoiceList, &invoiceList);
+    // "Ajouter" of the payment request list chooses its customer in the customer list.
+    PaymentRequestList::setRegisteredCustomerPicker(&pickRegisteredAccountingCustomer);
     ScreenActions::set(ScreenAction::databaseBackup, &DatabaseScreens::backup);
     ScreenActions::set(ScreenAction::databaseRestore, &DatabaseScreens::restore);
     ScreenActions::set(ScreenAction::databaseDelete, &DatabaseScreens::deleteAll);

@@ -3,12 +3,15 @@
 
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
+#include "app/screens/paymentrequest/list/PaymentRequestList.h"
 #include "app/shell/AppFlags.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/MyApp.h"
 #include "app/shell/bars/DesktopButtonsBar.h"
+#include "app/shell/menu/ScreenActions.h"
 #include "common/desktop/frame/DesktopContainer.h"
 #include "common/desktop/frame/DesktopMenuBarView.h"
+#include "common/desktop/modal/CustomModalDialog.h"
 #include "common/desktop/modal/CustomModalDialogButtons.h"
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
@@ -107,6 +110,50 @@ TEST(CustomerWiringTest, theClientsButtonAndTheMenuEntryOpenTheListOverTheSample
     // Closed from outside (as the restore does), the list's road ends and frees its entry.
     Pages::popUntilRoot(&harness.host().window());
     EXPECT_TRUE(AppHarness::waitUntil([] { return !listEntryOpen(); }));
+}
+
+// "Ajouter" of the payment request list chooses its customer in the customer list: the select
+// mode over the registered customers; "Annuler" ends the add road there.
+TEST(CustomerWiringTest, theAddRoadOfThePaymentRequestListPicksInTheCustomerList)
+{
+    AppHarness::Options options;
+    options.credentials = true;
+    AppHarness harness(options);
+    MyApp &app = harness.start();
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        return AppFlags::appInitialized && app.menuModel().items.size() == 4 &&
+               harness.host().window().isVisible() && !AppFlags::shellRebuildRequested;
+    }));
+
+    QCoro::Task<void> requests =
+        ScreenActions::open(ScreenAction::paymentRequestList, &app.window());
+    PaymentRequestList *requestList = nullptr;
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        ModalRoute *route = ModalRoute::top();
+        requestList = route ? route->content()->findChild<PaymentRequestList *>() : nullptr;
+        return requestList && requestList->isLoaded();
+    }));
+    QCoro::Task<> adding = requestList->add();
+    ASSERT_TRUE(AppHarness::waitUntil([] { return shownList() != nullptr; }));
+    QuarvoComptaCustomerList *list = shownList();
+    EXPECT_TRUE(list->options().selectDialog);
+    EXPECT_EQ(list->options().initialRegistrationState,
+              CustomersListRegistrationStates::registered);
+    auto *frame = qobject_cast<CustomModalDialog *>(ModalRoute::top()->content());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->options().title,
+              QStringLiteral("Sélectionnez un client inscrit au service de l'Urssaf"));
+    EXPECT_TRUE(listEntryOpen());
+
+    QTest::mouseClick(list->buttons()->row()->button(ModalDialogActionResults::cancel),
+                      Qt::LeftButton);
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return adding.isReady(); }));
+    EXPECT_FALSE(listEntryOpen());
+    EXPECT_EQ(ModalRoute::top()->content()->findChild<PaymentRequestList *>(), requestList)
+        << "nothing opened after the cancelled choice";
+
+    Pages::popUntilRoot(&app.window());
+    EXPECT_TRUE(AppHarness::waitUntil([&] { return requests.isReady(); }));
 }
 
 } // namespace

@@ -44,3 +44,16 @@ std::optional<QuarvoComptaCustomerModel> chosenAccountingCustomer(const ModalDia
         return std::nullopt;
     return result.datas.value<QuarvoComptaCustomerModel>();
 }
+
+QCoro::Task<std::optional<QuarvoComptaCustomerModel>>
+pickRegisteredAccountingCustomer(QPointer<QWidget> context)
+{
+    // A named local: GCC 12 may destroy a temporary of a co_await expression twice.
+    const CustomerListDialogOptions select{
+        .initialRegistrationState = CustomersListRegistrationStates::registered,
+        .selectDialog = true,
+        .title = QStringLiteral("Sélectionnez un client inscrit au service de l'Urssaf"),
+        .width = 800};
+    const ModalDialogReturn picked = co_await ShowQuarvoComptaCustomerListDialog(context, select);
+    co_return chosenAccountingCustomer(picked);
+}

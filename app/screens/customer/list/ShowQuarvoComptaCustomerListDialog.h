@@ -4,6 +4,7 @@
 #include "app/data/accounting/customer/QuarvoComptaCustomerModel.h"
 #include "common/desktop/modal/ModalDialogReturn.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -49,3 +50,9 @@ ShowQuarvoComptaCustomerListDialog(QWidget *context, CustomerListDialogOptions o
 // The accounting customer a select-mode result carries in `datas`; none unless the result is
 // ok and carries one.
 std::optional<QuarvoComptaCustomerModel> chosenAccountingCustomer(const ModalDialogReturn &result);
+
+// The payment request list's choice of a customer registered with URSSAF: the list in select
+// mode over the registered customers, titled "Sélectionnez un client inscrit au service de
+// l'Urssaf", 800 wide. None when the user cancels or closes it.
+QCoro::Task<std::optional<QuarvoComptaCustomerModel>>
+pickRegisteredAccountingCustomer(QPointer<QWidget> context);
