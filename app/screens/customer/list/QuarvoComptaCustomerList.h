@@ -65,6 +65,8 @@ public:
     CustomersListController &controller() { return _controller; }
     qint64 selectedId() const { return _selectedId; }
     bool isBusy() const { return _busy; }
+    // The first read of the customers has ended (with rows or, when it failed, none).
+    bool isLoaded() const { return _loaded; }
     // A registration road of that accounting customer is under way / calling URSSAF.
     bool isRegistering(qint64 accountingId) const { return _registering.contains(accountingId); }
     bool isCalling(qint64 accountingId) const { return _calling.contains(accountingId); }
@@ -102,7 +104,8 @@ private:
     class RegistrationGuard;
 
     void firstBuild();
-    void loadData();
+    // Reads the customers through the accounting reader, the list busy meanwhile.
+    QCoro::Task<> loadData();
     void setBusy(bool busy);
     void refreshFilter();
     void sortRows();
@@ -130,6 +133,7 @@ private:
     qint64 _selectedId = -1;
     bool _firstBuild = true;
     bool _busy = false;
+    bool _loaded = false;
     QSet<qint64> _registering;
     QSet<qint64> _calling;
 
