@@ -24,7 +24,6 @@ AccountingReaderWorker::AccountingReaderWorker(QObject *answerTo, int parts)
     _thread.setObjectName(QStringLiteral("AccountingReader"));
     _inThread = new QObject;
     _inThread->moveToThread(&_thread);
-    QObject::connect(&_thread, &QThread::finished, _inThread, &QObject::deleteLater);
     _thread.start();
 }
 
@@ -38,6 +37,9 @@ AccountingReaderWorker::~AccountingReaderWorker()
     _connections.interrupt();
     _thread.quit();
     _thread.wait();
+    // Deleted here, its thread ended: a deleteLater() at the thread's end is not run when the
+    // application is being destroyed. Reads still queued go with it.
+    delete _inThread;
 }
 
 void AccountingReaderWorker::post(AccountingReaderJob job)
