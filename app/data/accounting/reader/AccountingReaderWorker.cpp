@@ -22,7 +22,7 @@ AccountingReaderWorker::AccountingReaderWorker(QObject *answerTo, int parts)
     , _connections(parts)
 {
     _thread.setObjectName(QStringLiteral("AccountingReader"));
-    _inThread = new QObject;
+    _inThread = std::make_unique<QObject>();
     _inThread->moveToThread(&_thread);
     _thread.start();
 }
@@ -37,21 +37,19 @@ AccountingReaderWorker::~AccountingReaderWorker()
     _connections.interrupt();
     _thread.quit();
     _thread.wait();
-    // Deleted here, its thread ended: a deleteLater() at the thread's end is not run when the
-    // application is being destroyed. Reads still queued go with it.
-    delete _inThread;
+    _inThread.reset();
 }
 
 void AccountingReaderWorker::post(AccountingReaderJob job)
 {
     QMetaObject::invokeMethod(
-        _inThread, [this, job = std::move(job)] { run(job); }, Qt::QueuedConnection);
+        _inThread.get(), [this, job = std::move(job)] { run(job); }, Qt::QueuedConnection);
 }
 
 void AccountingReaderWorker::follow(const AccountingLink &link)
 {
     QMetaObject::invokeMethod(
-        _inThread, [this, link] { _connections.follow(link); }, Qt::QueuedConnection);
+        _inThread.get(), [this, link] { _connections.follow(link); }, Qt::QueuedConnection);
 }
 
 void AccountingReaderWorker::cancel(const std::shared_ptr<AccountingPendingBase> &pending)
