@@ -19,6 +19,7 @@
 #include "common/core/database/DatabaseFile.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
+#include "common/desktop/frame/DesktopLoadingView.h"
 #include "common/desktop/modal/CustomModalDialogButtons.h"
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
@@ -40,8 +41,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -136,9 +139,19 @@ void WholeRoadTest::startOnTheLinkedFile()
     };
     newRun(std::move(options));
     accountingFile = harness->accountingPath();
+    // The keychain answers late: the loading view stays while the start-up waits for it.
+    harness->keychain().holdReads = true;
     harness->start();
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        return window().isVisible() && harness->keychain().pendingReads() > 0 &&
+               app().loadingView() && app().page() == app().loadingView();
+    }));
+    EXPECT_FALSE(AppFlags::appInitialized);
+    shoot(QStringLiteral("01-loading"));
+    harness->keychain().release();
     ASSERT_TRUE(
         AppHarness::waitUntil([&] { return AppFlags::appInitialized && AppFlags::homePageBuilt; }));
+    EXPECT_EQ(app().loadingView(), nullptr);
     ASSERT_TRUE(AppHarness::waitUntil([&] { return QuarvoCompta::connected; }));
     shoot(QStringLiteral("01-start"));
     expectNoWidgetTreeFault();
@@ -283,6 +296,48 @@ void WholeRoadTest::aboutBoxThenQuit()
 }
 
 } // namespace
+
+// The guard of the road: the faults of the widget tree fail it, the platform's notes do not.
+TEST(WidgetTreeWarningsTest, catchesTheFaultsOfTheWidgetTreeOnly)
+{
+    const struct
+    {
+        QtMsgType type;
+        const char *text;
+        bool fault;
+    } cases[] = {
+        {QtWarningMsg,
+         "QLayout: Attempting to add QLayout \"\" to QWidget \"\", which already has a layout",
+         true},
+        {QtWarningMsg,
+         "QWidget::setLayout: Attempting to set QLayout \"\" on QWidget \"\", which already has a "
+         "layout",
+         true},
+        {QtWarningMsg, "QObject::connect: No such slot QWidget::missing()", true},
+        {QtWarningMsg,
+         "QObject: Cannot create children for a parent that is in a different thread.", true},
+        {QtWarningMsg,
+         "QPainter::begin: A paint device can only be painted by one painter at a time.", true},
+        {QtWarningMsg, "This plugin does not support raise()", false},
+        {QtWarningMsg, "This plugin does not support propagateSizeHints()", false},
+        {QtDebugMsg, "QWidget: a debug line", false},
+        {QtWarningMsg, "**ERROR (PaymentRequestList.load) => no such table", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WidgetTreeWarnings::isFault(c.type, QString::fromUtf8(c.text)), c.fault)
+            << c.text;
+
+    // A real one, as Qt says it.
+    WidgetTreeWarnings warnings;
+    QWidget widget;
+    new QVBoxLayout(&widget);
+    new QHBoxLayout(&widget);
+    const QStringList faults = warnings.take();
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_TRUE(faults.first().startsWith(QStringLiteral("QLayout")))
+        << faults.first().toStdString();
+    EXPECT_TRUE(warnings.take().isEmpty());
+}
 
 TEST_F(WholeRoadTest, aProviderWalksFromTheFirstStartToQuit)
 {
