@@ -191,3 +191,21 @@ TEST_F(ZuLegendTest, paintedLegendTakesNoSpace)
     EXPECT_EQ(image.pixel(106, 27), 0xFFFFFFFF);
     EXPECT_TRUE(anyPixelOtherThan(image, QRect(17, 0, 80, 18), 0xFFFFFFFF)) << "text after the dot";
 }
+
+// A parent that paints its own background (as the dashboard's white card does).
+class RedCard : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::red); }
+};
+
+TEST_F(ZuLegendTest, liesOnItsParentsBackground)
+{
+    auto *parent = new RedCard;
+    auto *layout = new QVBoxLayout(parent);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new ZuLegend(1, items(1)));
+    place(parent, QSize(200, 120));
+    const QImage image = parent->grab().toImage();
+    EXPECT_EQ(image.pixel(190, 110), qRgb(0xFF, 0, 0)) << "no fill of its own under the entries";
+}

@@ -273,6 +273,38 @@ TEST_F(FrameTest, onlyOneCrossWithOrWithoutTitle)
     }
 }
 
+TEST_F(FrameTest, titleIsCentredAndNeverReachesTheCross)
+{
+    struct Case
+    {
+        const char *name;
+        QString title;
+        bool centredOnTheDialog;
+    };
+    const Case cases[] = {
+        {"short title", "Client", true},
+        {"long title", "Connexion à l'API tiers de prestation", false},
+    };
+    for (const Case &c : cases) {
+        Probe probe;
+        CustomModalDialog *frame = openFrame(
+            frameWith(&probe, new Block({300, 100}), B::okcancel, false, {.title = c.title}));
+        // The caption cell takes the title's width; the text is centred in it.
+        const vellText *title = frame->titleText();
+        const QMargins outer = title->options().margin + title->options().textMargin;
+        const int inkWidth = title->sizeHint().width() - outer.left() - outer.right();
+        const QRect cell = title->captionRect().translated(title->mapTo(frame, QPoint(0, 0)));
+        const QRect caption(cell.center().x() - inkWidth / 2, cell.top(), inkWidth, cell.height());
+        const QRect cross(frame->closeCross()->mapTo(frame, QPoint(0, 0)),
+                          frame->closeCross()->size());
+        EXPECT_LE(caption.right() + CustomModalDialog::crossGap, cross.left()) << c.name;
+        EXPECT_EQ(qAbs(caption.center().x() - frame->width() / 2) <= 1, c.centredOnTheDialog)
+            << c.name;
+        Pages::popUntilRoot(&mainWindow());
+        settle();
+    }
+}
+
 TEST_F(FrameTest, crossClosesWithoutAResult)
 {
     Probe probe;

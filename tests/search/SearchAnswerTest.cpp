@@ -56,6 +56,17 @@ TEST(SearchAnswerTest, aCompleteResultFillsEveryField)
                 row.received.reject);
 }
 
+TEST(SearchAnswerTest, aResultHasNoSendDateUntilAStoredRequestGivesIt)
+{
+    SearchDataSet results;
+    results.fillFromJsonString(QString::fromUtf8(fullAnswer));
+
+    ASSERT_EQ(results.length(), 1);
+    EXPECT_FALSE(results.row().RequestSendDate.has_value())
+        << "URSSAF sends no send date; the time of reading is not one";
+    EXPECT_TRUE(results.row().CustomerDesc.isEmpty());
+}
+
 TEST(SearchAnswerTest, olderKeyNamesAreReadWhenUrssafsOwnAreAbsent)
 {
     SearchDataSet results;

@@ -6,6 +6,8 @@
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestHelper.h"
 #include "app/data/settings/SettingData.h"
+#include "app/screens/dashboard/DashboardRefresher.h"
+#include "app/screens/dashboard/MainView.h"
 #include "app/shell/AppFlags.h"
 #include "app/shell/HomeView.h"
 #include "app/shell/MainWindow.h"
@@ -143,6 +145,10 @@ TEST_F(StartupTest, aShellRebuildLeavesAnOpenMenuOpen)
     ASSERT_TRUE(AppHarness::waitUntil([&] { return menu->isVisible(); }));
     const QList<QAction *> actions = menu->actions();
     ASSERT_TRUE(actions[0]->isEnabled());
+    // The dashboard's refresh checks the accounting link (and sets the flag) when it runs.
+    auto *dashboard = qobject_cast<MainView *>(app.homeView());
+    ASSERT_NE(dashboard, nullptr);
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return !dashboard->refresher().isRunning(); }));
 
     QuarvoCompta::connected = false; // the entries change at the next rebuild
     AppFlags::shellRebuildRequested = true;
@@ -259,17 +265,22 @@ TEST_F(StartupTest, connectsOnceThenSynchronisesTheOpenRequestsThenAsksForADashb
 
     MyApp &app = harness.start();
     ASSERT_TRUE(AppHarness::waitUntil([] { return AppFlags::appInitialized; }));
-    AppFlags::dashboardRefreshRequested = false;
+    // The dashboard takes each refresh request at its next build: count its refreshes.
+    auto *dashboard = qobject_cast<MainView *>(app.homeView());
+    ASSERT_NE(dashboard, nullptr);
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        return dashboard->refresher().endedCount() == 1 && !dashboard->refresher().isRunning();
+    }));
     ASSERT_TRUE(AppHarness::waitUntil(
         [&] { return harness.server().requests(Endpoint::token).size() == 1; }, 3000));
     QTest::qWait(1000);
     EXPECT_EQ(harness.server().requests(Endpoint::token).size(), 1);
-    EXPECT_FALSE(AppFlags::dashboardRefreshRequested);
+    EXPECT_EQ(dashboard->refresher().startedCount(), 1);
 
     // Once the late answer has timed out, the next tick connects.
     ASSERT_TRUE(AppHarness::waitUntil([] { return ApiAccess.checkConnexion(); }));
     EXPECT_EQ(harness.server().requests(Endpoint::token).size(), 2);
-    ASSERT_TRUE(AppHarness::waitUntil([] { return AppFlags::dashboardRefreshRequested; }));
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return dashboard->refresher().endedCount() == 2; }));
     const QList<UrssafTestServer::Request> searches = harness.server().requests(Endpoint::search);
     ASSERT_EQ(searches.size(), 1);
     EXPECT_EQ(QJsonDocument::fromJson(searches[0].body)

@@ -154,3 +154,34 @@ TEST_F(ZuButtonBarTest, rebuildingTheBarFromAnItemPressIsSafe)
 }
 
 } // namespace
+
+// The shell rebuilds the bar at every tick of a connection change: a click waiting out the
+// double-click interval when the look changes still acts.
+TEST_F(ZuButtonBarTest, aRebuildWithTheSameKindsOfItemsKeepsTheButtonsAndAPendingTap)
+{
+    int pressed = 0;
+    const auto items = [&pressed](Glyph icon) {
+        return QList<ZuButtonBarItem>{
+            {.key = "connection",
+             .icon = icon,
+             .text = "Connexion",
+             .onPressed = [&pressed] { ++pressed; }},
+            {.key = "customer", .icon = Glyphs::people, .text = "Clients"}};
+    };
+    auto *bar = place(new ZuButtonBar(items(Glyphs::plugOff), {}, S::mainbuttonbar));
+    ZuIcon *connection = iconAt(bar, 0);
+    QTest::mouseClick(connection, Qt::LeftButton, {}, connection->rect().center());
+
+    bar->setOptions(items(Glyphs::plug), {}, S::mainbuttonbar, {});
+    EXPECT_EQ(iconAt(bar, 0), connection) << "the same button, with its new look";
+    EXPECT_EQ(connection->currentGlyph(), Glyphs::plug);
+    clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+    EXPECT_EQ(pressed, 1);
+
+    // Another row: made again.
+    QList<ZuButtonBarItem> three = items(Glyphs::plug);
+    three.append({.key = "request", .icon = Glyphs::upload, .text = "Demandes"});
+    bar->setOptions(three, {}, S::mainbuttonbar, {});
+    ASSERT_EQ(bar->itemWidgets().size(), 3);
+    EXPECT_NE(iconAt(bar, 0), connection);
+}

@@ -13,6 +13,8 @@
 #include "app/screens/settings/SettingCustomForm.h"
 #include "app/screens/urssaf_login/UrssafLoginEditCustomForm.h"
 #include "app/shell/MainWindow.h"
+#include "app/shell/MyApp.h"
+#include "app/shell/bars/DesktopStatusBar.h"
 #include "app/shell/menu/ScreenActions.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
@@ -134,9 +136,12 @@ void addSettingsStops(Tour &tour)
                       press(form->testButton());
                   },
               .ready =
-                  [](TourScene &) {
+                  [](TourScene &scene) {
+                      // The status bar follows the accepted test at the shell's next tick.
                       UrssafLoginEditCustomForm *form = topForm<UrssafLoginEditCustomForm>();
-                      return form && !form->isTesting() && form->validLine()->isVisible();
+                      return form && !form->isTesting() && form->validLine()->isVisible() &&
+                             scene.app.statusBar()->connectionText() ==
+                                 QStringLiteral("Connecté à l'Urssaf");
                   },
               .leave = closeAll});
 

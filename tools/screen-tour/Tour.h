@@ -62,6 +62,9 @@ private:
 void addShellStops(Tour &tour);
 // The settings and credentials dialogs, the JSON viewer and the not-connected message.
 void addSettingsStops(Tour &tour);
+// The dashboard's states and charts' tooltips; the URSSAF search dialog's states.
+void addDashboardStops(Tour &tour);
+void addSearchStops(Tour &tour);
 // The backup, restore, delete-all and maintenance screens, the about box and its update
 // indicator's states.
 void addBackupStops(Tour &tour);

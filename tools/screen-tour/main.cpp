@@ -61,6 +61,8 @@ int main(int argc, char **argv)
     Tour tour{QDir(outputPath)};
     addShellStops(tour);
     addSettingsStops(tour);
+    addDashboardStops(tour);
+    addSearchStops(tour);
     addBackupStops(tour);
 
     int written = 0;

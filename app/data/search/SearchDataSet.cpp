@@ -131,6 +131,9 @@ void SearchDataSet::fillFromJsonString(const QString &answer)
         currentIndex = length() - 1;
         SearchModel &row = rows().last();
         row.Id = length();
+        // URSSAF does not send the send date: it comes from the matching stored request
+        // only, and a result that matches none has none.
+        row.RequestSendDate.reset();
         row.idDemandePaiement = text(element, "idDemandePaiement");
         if (const Json *request = member(element, "demandePaiement"))
             readRequest(row, *request);

@@ -7,8 +7,11 @@
 
 #include "app/screens/about/AboutScreen.h"
 #include "app/screens/backup/DatabaseScreens.h"
+#include "app/screens/dashboard/MainView.h"
+#include "app/screens/search/ShowAtpSearchDialog.h"
 #include "app/screens/settings/ShowSettingDialog.h"
 #include "app/screens/urssaf_login/ShowUrssafLoginEditDialog.h"
+#include "app/shell/HomeView.h"
 
 namespace {
 
@@ -20,6 +23,11 @@ QCoro::Task<void> settings(QPointer<QWidget> context)
 QCoro::Task<void> urssafLogin(QPointer<QWidget> context)
 {
     co_await ShowUrssafLoginEditDialog(context);
+}
+
+QCoro::Task<void> openSearch(QPointer<QWidget> context)
+{
+    co_await ShowAtpSearchDialog(context);
 }
 
 } // namespace
@@ -34,4 +42,7 @@ void registerScreens()
     ScreenActions::set(ScreenAction::databaseRepair, &DatabaseScreens::repair);
     ScreenActions::set(ScreenAction::databaseUpdate, &DatabaseScreens::update);
     ScreenActions::set(ScreenAction::about, &AboutScreen::open);
+    ScreenActions::set(ScreenAction::search, &openSearch);
+    // The home page: the dashboard.
+    HomeViews::setFactory([](QWidget *context) -> HomeView * { return new MainView(context); });
 }

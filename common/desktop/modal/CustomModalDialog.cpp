@@ -204,10 +204,15 @@ void CustomModalDialog::placeParts()
         _actionBar->setGeometry(0, bodyTop() + bodyH, w, barH);
     if (_titleBar) {
         _titleBar->setGeometry(0, 0, w, titleBarHeight);
-        const int textH = _titleText->sizeHint().height();
-        _titleText->setGeometry(0, (titleBarHeight - textH) / 2, w, textH);
         const QSize cross = _titleCross->sizeHint();
-        _titleCross->setGeometry(w - 10 - cross.width(), 5, cross.width(), cross.height());
+        const int crossLeft = w - 10 - cross.width();
+        _titleCross->setGeometry(crossLeft, 5, cross.width(), cross.height());
+        // The title is centred on the dialog; a long one is centred on the room left of the
+        // cross instead, so the two never touch.
+        const QSize text = _titleText->sizeHint();
+        const int room = _titleCross->isCrossVisible() ? crossLeft - crossGap + 10 : w;
+        const int textW = (w + text.width()) / 2 <= room ? w : room;
+        _titleText->setGeometry(0, (titleBarHeight - text.height()) / 2, textW, text.height());
     }
     if (_cornerCross) {
         const QSize cross = _cornerCross->sizeHint();

@@ -76,6 +76,8 @@ class CustomModalDialog : public QWidget
 public:
     using Options = CustomModalDialogOptions;
     static constexpr int titleBarHeight = 40;
+    // Least room between a title and the close cross.
+    static constexpr int crossGap = 6;
     static constexpr int bodyMaximumHeight = 640;
 
     CustomModalDialog(QWidget *body, ModalDialogActionButtons actionButtons, bool popOnResult,

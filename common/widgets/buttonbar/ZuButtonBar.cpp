@@ -173,8 +173,36 @@ ZuIcon::Options ZuButtonBar::iconOptions(const ZuButtonBarItem &item) const
                            .width = p.width};
 }
 
+bool ZuButtonBar::updateInPlace()
+{
+    QList<const ZuButtonBarItem *> shown;
+    for (const ZuButtonBarItem &item : _items) {
+        if (item.visible)
+            shown << &item;
+    }
+    if (!_options.visible || shown.size() != _widgets.size())
+        return false;
+    for (qsizetype at = 0; at < shown.size(); ++at) {
+        const bool divider =
+            shown[at]->type.value_or(ZuButtonBarItemTypes::icon) == ZuButtonBarItemTypes::divider;
+        if (divider != (qobject_cast<ZuButtonBarDivider *>(_widgets[at]) != nullptr))
+            return false;
+    }
+    const Preset p = presetOf(_style);
+    for (qsizetype at = 0; at < shown.size(); ++at) {
+        if (auto *icon = qobject_cast<ZuIcon *>(_widgets[at]))
+            icon->setOptions(shown[at]->icon.value_or(Glyphs::clear), restColor(*shown[at]), p.size,
+                             iconOptions(*shown[at]));
+    }
+    return true;
+}
+
 void ZuButtonBar::build()
 {
+    // The same kinds of items: the buttons stay and take their new look, so that a press
+    // being handled (a tap waiting out the double-click interval, a hover) goes on.
+    if (updateInPlace())
+        return;
     // A rebuild may come from an item's own press: the old items go once it has returned.
     for (QWidget *w : std::as_const(_widgets)) {
         w->hide();

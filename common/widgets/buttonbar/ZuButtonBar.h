@@ -59,8 +59,9 @@ private:
     QMargins _margin;
 };
 
-// A horizontal row of icon buttons and dividers shaped by a preset. Keeps nothing between
-// rebuilds: `setOptions` makes the row again from the item list.
+// A horizontal row of icon buttons and dividers shaped by a preset. `setOptions` gives the
+// buttons their new look in place when the row holds the same kinds of items in the same
+// order (a press under way goes on), and makes the row again otherwise.
 class ZuButtonBar : public QWidget
 {
     Q_OBJECT
@@ -84,6 +85,7 @@ public:
 
 private:
     void build();
+    bool updateInPlace();
 
     QList<ZuButtonBarItem> _items;
     std::function<void(const QString &)> _onPressed;

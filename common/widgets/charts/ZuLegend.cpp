@@ -73,10 +73,11 @@ ZuLegend::ZuLegend(int columns, QList<ZuLegendItem> items, Options options, QWid
     _scroll->setAutoFillBackground(false);
     _scroll->viewport()->setAutoFillBackground(false);
     _content = new QWidget;
-    _content->setAutoFillBackground(false);
     _column = new QVBoxLayout(_content);
     _column->setSpacing(0);
     _scroll->setWidget(_content);
+    // setWidget turns the content's background filling on: the legend lies on its parent.
+    _content->setAutoFillBackground(false);
     outer->addWidget(_scroll);
     setOptions(columns, std::move(items), options);
 }

@@ -67,6 +67,8 @@ constexpr Entry g_table[] = {
     {"equalizer", equalizer},
     {"playArrow", playArrow},
     {"today", today},
+    {"searchOff", searchOff},
+    {"coins", coins},
     {"business", business},
     {"saveAlt", saveAlt},
     {"wifiTetheringError", wifiTetheringError},

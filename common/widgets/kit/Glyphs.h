@@ -79,7 +79,9 @@ inline constexpr Glyph wifiTetheringError{0xead9}; // no internet connection
 inline constexpr Glyph sensors{0xe51e};            // searching
 inline constexpr Glyph downloadArrow{0xf090};      // "download": arrow onto a line
 inline constexpr Glyph checkCircleOutline{0xe92d};
-inline constexpr Glyph storage{0xe1db}; // database
+inline constexpr Glyph storage{0xe1db};   // database
+inline constexpr Glyph searchOff{0xea76}; // crossed-out magnifying glass
+inline constexpr Glyph coins{0xe8e0};     // two coins ("toll")
 
 inline constexpr Glyph faEye{0xf06e, F::fontAwesome};
 inline constexpr Glyph faTimes{0xf00d, F::fontAwesome};

@@ -54,7 +54,10 @@ EvolutionPlot::EvolutionPlot(QWidget *parent)
     _chart->setMargins(QMargins(leftRoom, topRoom, rightRoom, bottomRoom));
     _chart->layout()->setContentsMargins(0, 0, 0, 0);
     _chart->setBackgroundRoundness(0);
-    setChart(_chart); // the view owns the chart
+    // The view owns the chart; the one it made for itself is only released, not deleted.
+    QChart *made = chart();
+    setChart(_chart);
+    delete made;
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::NoFrame);
     setBackgroundBrush(Qt::NoBrush);

@@ -1,0 +1,63 @@
+#include "app/screens/dashboard/DashboardTile.h"
+
+#include "common/core/values/Currency.h"
+#include "common/widgets/display/ZuText.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+ZuText::Options amountOptions()
+{
+    return {.textAfter = QStringLiteral("€"),
+            .textAfterAlign = Qt::AlignLeft | Qt::AlignBottom,
+            .textAfterColor = DashboardTile::textColor,
+            .textAfterFontSize = 12,
+            .textAfterMargin = QMargins(3, 0, 0, 4),
+            .textColor = DashboardTile::textColor,
+            .textFontSize = 25,
+            .textFontWeight = 600};
+}
+
+} // namespace
+
+DashboardTile::DashboardTile(const QString &label, std::function<void()> onCountPressed,
+                             QWidget *parent)
+    : QWidget(parent)
+    , _onCountPressed(std::move(onCountPressed))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(2, 5, 2, 5);
+    column->setSpacing(0);
+    _label = new ZuText(label, {.textColor = textColor, .textFontSize = 14}, this);
+    _amount = new ZuText(QString(), amountOptions(), this);
+    _count = new ZuText(QString(), {}, this);
+    column->addWidget(_label, 0, Qt::AlignHCenter);
+    column->addWidget(_amount, 0, Qt::AlignHCenter);
+    column->addWidget(_count, 0, Qt::AlignHCenter);
+    setFigures(0, 0);
+}
+
+QString DashboardTile::amountText(double amount)
+{
+    return Currency::formatToString(amount, false);
+}
+
+QString DashboardTile::countText(int count)
+{
+    return QString::number(count) + QStringLiteral(" factures");
+}
+
+void DashboardTile::setFigures(double amount, int count)
+{
+    _amount->setOptions(amountText(amount), _amount->options());
+    ZuText::Options line{.circleRippleVisible = false,
+                         .circleVisible = false,
+                         .link = _onCountPressed && count > 0,
+                         .onPressed = _onCountPressed,
+                         .overCircleEffect = false,
+                         .textColor = countColor,
+                         .textFontSize = 10,
+                         .textFontStyle = kit::FontStyle::italic};
+    _count->setOptions(countText(count), line);
+}

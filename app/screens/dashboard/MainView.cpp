@@ -1,0 +1,138 @@
+#include "app/screens/dashboard/MainView.h"
+
+#include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/screens/dashboard/DashboardRefresher.h"
+#include "app/screens/dashboard/DashboardTile.h"
+#include "app/screens/dashboard/NotConnectedPanel.h"
+#include "app/screens/dashboard/RequestPanel.h"
+#include "app/screens/dashboard/charts/AnnualRequestEvolutionChart.h"
+#include "app/screens/dashboard/charts/AnnualTurnoverEvolutionChart.h"
+#include "app/screens/dashboard/charts/DistributionCharts.h"
+#include "app/shell/AppFlags.h"
+#include "app/shell/AppServices.h"
+#include "app/shell/bars/DesktopButtonsBar.h"
+#include "common/widgets/dialogs/Dialogs.h"
+
+#include <QStackedLayout>
+
+MainView::MainView(QWidget *context, QWidget *parent)
+    : HomeView(parent)
+    , _context(context)
+{
+    _refresher = new DashboardRefresher([this] { return _datas.updateDatas(); }, this);
+    connect(_refresher, &DashboardRefresher::finished, this, &MainView::refreshed);
+    _pages = new QStackedLayout(this);
+    _dashboard = buildDashboard();
+    _empty = new QWidget;
+    _notConnected = new NotConnectedPanel([this] { selectDatabaseFile(); });
+    _pages->addWidget(_dashboard);
+    _pages->addWidget(_empty);
+    _pages->addWidget(_notConnected);
+    showState();
+}
+
+MainView::~MainView() = default;
+
+void MainView::rebuild()
+{
+    if (AppFlags::dashboardRefreshRequested) {
+        AppFlags::dashboardRefreshRequested = false;
+        _refresher->request();
+    }
+    showState();
+    _buttonsBar->rebuild();
+    showFigures();
+}
+
+void MainView::resizeEvent(QResizeEvent *event)
+{
+    HomeView::resizeEvent(event);
+    showState();
+}
+
+void MainView::showState()
+{
+    const QSize size = window()->size();
+    if (!QuarvoCompta::connected)
+        _shown = Shown::notConnected;
+    else if (size.width() > minimumWidth && size.height() > minimumHeight)
+        _shown = Shown::dashboard;
+    else
+        _shown = Shown::empty;
+    QWidget *page = _shown == Shown::dashboard ? _dashboard
+                    : _shown == Shown::empty   ? _empty
+                                               : static_cast<QWidget *>(_notConnected);
+    if (_pages->currentWidget() != page)
+        _pages->setCurrentWidget(page);
+}
+
+void MainView::showFigures()
+{
+    const DashboardFigures &figures = _datas.figures();
+    _tiles[0]->setFigures(figures.invoiceAmount, figures.invoiceCount);
+    _tiles[1]->setFigures(figures.preparedAmount, figures.preparedCount);
+    _tiles[2]->setFigures(figures.sentAmount, figures.sentCount);
+    _tiles[3]->setFigures(figures.paidAmount, figures.paidCount);
+    for (std::size_t at = 0; at < _panels.size(); ++at)
+        _panels[at]->setBadgeCount(_badgeCounts[at]);
+}
+
+void MainView::refreshed(bool succeeded)
+{
+    // A refresh that failed keeps what it could recompute but draws nothing.
+    if (!succeeded)
+        return;
+    _turnover->rebuild();
+    _requestsChart->rebuild();
+    _customerChart->rebuild();
+    _statusChart->rebuild();
+    reloadLists();
+    ++_redraws;
+    rebuild();
+}
+
+void MainView::reloadLists() {}
+
+FileDialogService *MainView::fileDialogs() const
+{
+    return _fileDialogs ? _fileDialogs : AppServices::current().fileDialogs;
+}
+
+QCoro::Task<> MainView::selectDatabaseFile()
+{
+    QPointer<MainView> self(this);
+    FileDialogService *dialogs = fileDialogs();
+    if (!dialogs)
+        co_return;
+    const QString path = co_await QuarvoCompta::dbSelectFile(*dialogs);
+    if (!self || path.isEmpty())
+        co_return;
+    if (QuarvoCompta::dbConnectToDataBaseFile(path)) {
+        // The menus and buttons follow the new link at the next shell tick.
+        AppFlags::shellRebuildRequested = true;
+        co_await _refresher->requestAndWait();
+        if (self)
+            self->rebuild();
+        co_return;
+    }
+    // Arguments of awaited calls are named locals: the compiler mishandles temporaries there.
+    const QString message = QStringLiteral("Le fichier que vous avez sélectionné ne correspond pas "
+                                           "à un fichier de la base de données du logiciel Quarvo "
+                                           "Compta.");
+    const QString title = QStringLiteral("Fichier non valide !");
+    const ShowConfirmOptions options{.buttons = dialogButtons::close, .dismissible = false};
+    co_await Dialogs::showConfirm(this, message, title, options);
+}
+
+QCoro::Task<> MainView::showInvoices()
+{
+    // PENDING(requests): ShowQuarvoComptaAccountingDocumentListDialog("Factures à transmettre")
+    co_return;
+}
+
+QCoro::Task<> MainView::showRequestList(RequestStatus status)
+{
+    // PENDING(requests): ShowPaymentRequestListDialog(status)
+    Q_UNUSED(status)
+    co_return;
+}

@@ -1,0 +1,73 @@
+#include "app/screens/dashboard/NotConnectedPanel.h"
+
+#include "common/widgets/display/ZuIcon.h"
+#include "common/widgets/display/ZuIconButton.h"
+#include "common/widgets/display/ZuText.h"
+#include "common/widgets/kit/Glyphs.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int contentWidth = 700;
+}
+
+QString NotConnectedPanel::messageText()
+{
+    return QStringLiteral("Pour utiliser cette extension, vous devez installer le logiciel Quarvo "
+                          "Compta. \nVous devez ensuite connecter cette extension à la base de "
+                          "données du logiciel Quarvo Compta");
+}
+
+QString NotConnectedPanel::buttonText()
+{
+    return QStringLiteral(
+        "Sélectionner le fichier de la base de données du logiciel Quarvo Compta");
+}
+
+NotConnectedPanel::NotConnectedPanel(std::function<void()> onSelectFile, QWidget *parent)
+    : QWidget(parent)
+{
+    // A centred column at most `contentWidth` wide, in which the message wraps.
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(20, 20, 20, 20);
+    auto *middle = new QWidget;
+    middle->setMaximumWidth(contentWidth);
+    row->addStretch(1);
+    row->addWidget(middle, 100);
+    row->addStretch(1);
+    auto *column = new QVBoxLayout(middle);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    column->addStretch(1);
+    column->addWidget(new ZuIcon(Glyphs::cancel, iconColor, 100,
+                                 {.circleRippleVisible = false, .circleVisible = false}),
+                      0, Qt::AlignHCenter);
+    _message = new ZuText(messageText(), {.multiLines = true,
+                                          .textAlign = ZuTextAlign::center,
+                                          .textColor = textColor,
+                                          .textExpanded = true,
+                                          .textFontSize = 20});
+    column->addWidget(_message);
+    _button = new ZuIconButton(buttonColor, std::move(onSelectFile), QMargins(5, 5, 5, 5), 40,
+                               {.icon = Glyphs::check,
+                                .iconSize = 18,
+                                .text = buttonText(),
+                                .textFontSize = 14,
+                                .textMultiLines = false,
+                                .autoSize = true});
+    column->addWidget(_button, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+}

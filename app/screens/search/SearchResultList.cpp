@@ -1,0 +1,179 @@
+#include "app/screens/search/SearchResultList.h"
+
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/data/customer/CustomerUtils.h"
+#include "app/data/settings/SettingData.h"
+#include "app/screens/api_utils/ApiUtils.h"
+#include "app/shell/AppFlags.h"
+#include "common/core/globals/globalVar.h"
+#include "common/core/values/Date.h"
+#include "common/widgets/calendar/Today.h"
+#include "common/widgets/dialogs/Dialogs.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <exception>
+
+SearchResultList::SearchResultList(Options options, QWidget *parent)
+    : QWidget(parent)
+    , _options(std::move(options))
+    , _results(std::make_shared<SearchDataSet>())
+    , _period(SearchPeriod::lastDays(Today::now()))
+{
+    _controller.setDataSet(_results.get());
+    _controller.onSelect = [this](qint64 id) {
+        _selectedId = id;
+        rebuildGrid();
+    };
+    _controller.onShowDetail = [this](int index) { showDetail(index); };
+    buildHeader();
+    buildBottomBar();
+    buildNoResult();
+    rebuild();
+}
+
+SearchResultList::~SearchResultList()
+{
+    // The grid may still ask its controller for rows while it goes.
+    _controller.clearDataSet();
+}
+
+QSize SearchResultList::sizeHint() const
+{
+    return QSize(900, listHeight);
+}
+
+void SearchResultList::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeParts();
+}
+
+bool SearchResultList::isNoResultShown() const
+{
+    return _searched && _results->isEmpty();
+}
+
+QString SearchResultList::noResultText() const
+{
+    return QStringLiteral("Aucunes informations sur des demandes n'ont été trouvés. \nPour la "
+                          "période allant du ") +
+           Date::getLocalString(_period.begin) + QStringLiteral(" au ") +
+           Date::getLocalString(_period.end);
+}
+
+void SearchResultList::setBeginDate(const QDateTime &date)
+{
+    periodMoved(_period.setBegin(date));
+}
+
+void SearchResultList::setEndDate(const QDateTime &date)
+{
+    periodMoved(_period.setEnd(date));
+}
+
+void SearchResultList::periodMoved(SearchPeriod::Moved moved)
+{
+    if (moved == SearchPeriod::Moved::none)
+        return;
+    rebuildPeriodField();
+    if (setting::data->searchRequest.showunvalidperioddatemsg)
+        showNoValidPeriod(moved);
+}
+
+QCoro::Task<> SearchResultList::showNoValidPeriod(SearchPeriod::Moved moved)
+{
+    QPointer<SearchResultList> self(this);
+    // Arguments of awaited calls are named locals: the compiler mishandles temporaries there.
+    const ShowInformationOptions options{.messageIcon = Glyphs::warning,
+                                         .messageIconColor = periodWarningColor,
+                                         .messageText = SearchPeriod::movedMessage(moved),
+                                         .title = QStringLiteral("Période non valide"),
+                                         .visibilityOption = true};
+    const dialogReturn answer = co_await Dialogs::showInformation(this, options);
+    if (answer.visibility)
+        co_return;
+    // The choice outlives the dialog: it is the user file's setting.
+    setting::data->searchRequest.showunvalidperioddatemsg = false;
+    if (!setting::data->searchRequest.save(globalVar::userfileId))
+        qWarning() << "ERROR (SearchResultList.showNoValidPeriod) : the choice was not saved";
+    if (self)
+        self->rebuild();
+}
+
+QCoro::Task<> SearchResultList::search()
+{
+    QPointer<SearchResultList> self(this);
+    if (!ApiAccess.check()) {
+        const QString prefix = QStringLiteral("Pour effectuer une recherche");
+        co_await ApiUtils::notLoginMsg(this, prefix);
+        co_return;
+    }
+    // A result set of its own: an earlier search still running keeps filling its own set,
+    // which is no longer shown.
+    auto results = std::make_shared<SearchDataSet>();
+    const int run = ++_searchRun;
+    _results = results;
+    _controller.setDataSet(results.get());
+    _selectedId = -1;
+    _searched = false;
+    _busy = true;
+    rebuild();
+
+    const auto current = [self, run] { return self && self->_searchRun == run; };
+    const SearchDataSet::Redraw redraw = [self, current] {
+        if (current())
+            self->rebuildGrid();
+    };
+    const QDateTime begin = _period.begin;
+    const QDateTime end = _period.end;
+    const QStringList noIds;
+    co_await results->search(noIds, true, begin, end, redraw);
+    if (!current())
+        co_return;
+    _selectedId = results->isEmpty() ? -1 : results->rows().first().Id;
+    _searched = true;
+    _busy = false;
+    rebuild();
+}
+
+QCoro::Task<> SearchResultList::showDetail(int index)
+{
+    if (index == -1)
+        co_return;
+    const std::optional<DataRow> data = _controller.dataOfIndex(index);
+    const SearchModel *row = data ? data->as<SearchModel>() : nullptr;
+    if (!row)
+        co_return;
+    const SearchModel entry = *row;
+    CustomerModel customer;
+    if (!entry.idClient.isEmpty()) {
+        try {
+            customer = CustomerUtils::getAsync({.atpIdClient = entry.idClient});
+        } catch (const std::exception &error) {
+            qWarning() << "ERROR (SearchResultList.showDetail) :" << error.what();
+        }
+    }
+    QPointer<SearchResultList> self(this);
+    if (!self || !isVisible())
+        co_return;
+    // PENDING(requests): ShowSearchPaymentRequestDetail(this, customer, entry)
+    Q_UNUSED(customer)
+}
+
+void SearchResultList::close()
+{
+    AppFlags::requestRefresh();
+    if (_options.onReturn)
+        _options.onReturn(ModalDialogReturn{});
+}
+
+QList<ZuMenuItem> SearchResultList::menuItems()
+{
+    if (_controller.indexOfId(_selectedId) < 0)
+        return {};
+    return {ZuMenuItem{.key = QStringLiteral("show"),
+                       .text = QStringLiteral("Voir le détail"),
+                       .icon = Glyphs::eye}};
+}

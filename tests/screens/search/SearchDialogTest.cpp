@@ -1,0 +1,200 @@
+// The URSSAF search dialog: opening, closing, the period rule and its message.
+
+#include "app/data/settings/SettingData.h"
+#include "app/screens/search/SearchResultList.h"
+#include "app/shell/AppFlags.h"
+#include "common/core/globals/globalVar.h"
+#include "common/desktop/modal/CustomModalDialog.h"
+#include "common/desktop/modal/CustomModalDialogButtons.h"
+#include "common/desktop/modal/DialogCloseCross.h"
+#include "common/desktop/modal/ModalButtonRow.h"
+#include "common/desktop/windows_manager/WindowsManager.h"
+#include "common/widgets/datas_listview/DatasListView.h"
+#include "common/widgets/datas_listview/HeaderCellListView.h"
+#include "common/widgets/dialogs/DialogButtonRow.h"
+#include "common/widgets/dialogs/ZuDialogButtons.h"
+#include "common/widgets/dialogs/vellCheckImage.h"
+#include "common/widgets/display/ImageButton.h"
+#include "common/widgets/display/ZuIcon.h"
+#include "common/widgets/display/ZuText.h"
+#include "common/widgets/feedback/ZuBusyIndicator.h"
+#include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
+#include "common/widgets/kit/Glyphs.h"
+#include "tests/screens/search/SearchScreenTest.h"
+
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QTest>
+
+namespace {
+
+const QString searchId = QStringLiteral("payment_request_search");
+
+QDateTime day(int month, int dayOfMonth, int hour = 0)
+{
+    return QDateTime(QDate(2024, month, dayOfMonth), QTime(hour, 0));
+}
+
+// The result of a task that has completed (awaiting it resumes at once).
+ModalDialogReturn resultOfReady(QCoro::Task<ModalDialogReturn> &task)
+{
+    std::optional<ModalDialogReturn> result;
+    [&]() -> QCoro::Task<> { result = co_await task; }();
+    EXPECT_TRUE(result.has_value());
+    return result.value_or(ModalDialogReturn{});
+}
+
+bool searchOpen()
+{
+    const int at = WindowsManager::instance().indexOf(searchId);
+    return at >= 0 && WindowsManager::instance().entries()[at].isOpen;
+}
+
+} // namespace
+
+class SearchDialogTest : public SearchScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        SearchScreenTest::SetUp();
+        if (WindowsManager::instance().indexOf(searchId) < 0)
+            WindowsManager::instance().add(searchId);
+    }
+
+    // Closes the message dialog on top with its close button, having first asked not to see
+    // it again when `optOut`.
+    void closeMessage(bool optOut)
+    {
+        ZuDialogButtons *message = topMessage();
+        ASSERT_NE(message, nullptr);
+        if (optOut)
+            click(message->visibilityToggle()->button());
+        click(message->button(dialogResults::close));
+        settle();
+    }
+};
+
+TEST_F(SearchDialogTest, opensEmptyOnTheLastThirtyDays)
+{
+    SearchResultList *list = openSearch();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(searchOpen());
+    auto *frame = topContent<CustomModalDialog>();
+    EXPECT_EQ(frame->options().title,
+              QStringLiteral("Recherche d'informations sur les demandes de paiements"));
+    EXPECT_EQ(frame->actionButtons(), ModalDialogActionButtons::none);
+    EXPECT_EQ(list->height(), SearchResultList::listHeight);
+
+    QStringList headers;
+    for (HeaderCellListView *cell : list->headerCells())
+        headers << cell->caption()->text();
+    EXPECT_EQ(headers,
+              (QStringList{"Date", "N° Facture", "Client", "Montant", "Paiement", "Statut"}));
+    EXPECT_EQ(list->controller().length(), 0);
+    EXPECT_EQ(list->selectedId(), -1);
+    EXPECT_FALSE(list->isNoResultShown());
+    EXPECT_FALSE(list->noResultLabel()->isVisibleTo(list));
+    EXPECT_FALSE(list->busyIndicator()->isVisibleTo(list));
+    EXPECT_EQ(server->requests(UrssafTestServer::Endpoint::search).size(), 0)
+        << "nothing is searched before the user asks";
+
+    ZuInputDateSpanDesktopPicker *period = list->periodField();
+    EXPECT_EQ(period->beginDate(), day(2, 14));
+    EXPECT_EQ(period->endDate(), day(3, 15, 14));
+    EXPECT_EQ(period->beginPrefix()->text(), QStringLiteral("du"));
+    EXPECT_EQ(period->endPrefix()->text(), QStringLiteral("au"));
+    EXPECT_EQ(period->width(), SearchResultList::periodWidth);
+}
+
+TEST_F(SearchDialogTest, fermerAsksForARefreshAndTheCloseIconDoesNot)
+{
+    for (const bool byButton : {true, false}) {
+        AppFlags::dashboardRefreshRequested = false;
+        AppFlags::shellRebuildRequested = false;
+        SearchResultList *list = openSearch();
+        ASSERT_NE(list, nullptr);
+        if (byButton)
+            click(list->closeButtons()->row()->button(ModalDialogActionResults::close));
+        else {
+            // The cross is a tap of an icon: it acts once the double-click interval is over.
+            click(topContent<CustomModalDialog>()->closeCross()->icon());
+            clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([this] { return shown->isReady(); }));
+        const ModalDialogReturn result = resultOfReady(*shown);
+        shown.reset();
+        EXPECT_EQ(result.result, ModalDialogActionResults::close);
+        EXPECT_EQ(result.id, -1);
+        EXPECT_FALSE(searchOpen());
+        EXPECT_EQ(AppFlags::dashboardRefreshRequested, byButton);
+        EXPECT_EQ(AppFlags::shellRebuildRequested, byButton);
+    }
+}
+
+TEST_F(SearchDialogTest, aPeriodLongerThanThirtyDaysIsCutAndTheMessageNamesTheMovedDate)
+{
+    SearchResultList *list = openSearch();
+    ASSERT_NE(list, nullptr);
+    ZuInputDateSpanDesktopPicker *period = list->periodField();
+
+    // Begin 45 days before the end: the end follows, "de fin".
+    period->setBeginDateChange(day(1, 30));
+    settle();
+    EXPECT_EQ(list->period().begin, day(1, 30));
+    EXPECT_EQ(list->period().end, day(2, 29));
+    EXPECT_EQ(period->endDate(), day(2, 29)) << "the field shows the corrected date";
+    ZuDialogButtons *message = topMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->titleText()->text(), QStringLiteral("Période non valide"));
+    EXPECT_EQ(message->messageText()->text(),
+              QStringLiteral("La période sélectionnée est supérieure à 30 jours. La date de fin "
+                             "de période a été modifiée à 30 jours."));
+    EXPECT_EQ(message->messageIcon()->currentColor(), SearchResultList::periodWarningColor);
+    EXPECT_EQ(message->visibilityToggle()->text(), QStringLiteral("Ne plus voir ce message"));
+    closeMessage(false);
+
+    // The end 45 days after the begin: the begin follows, "de début".
+    period->setEndDateChange(day(3, 15));
+    settle();
+    EXPECT_EQ(list->period().begin, day(2, 14));
+    message = topMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->messageText()->text().contains(QStringLiteral("La date de début de")));
+    closeMessage(false);
+
+    // Exactly 30 days: accepted as it is, no message.
+    period->setBeginDateChange(day(2, 14));
+    settle();
+    EXPECT_EQ(list->period().begin, day(2, 14));
+    EXPECT_EQ(list->period().end, day(3, 15));
+    EXPECT_EQ(topContent<CustomModalDialog>()->body(), list) << "no message on top";
+    EXPECT_TRUE(setting::data->searchRequest.showunvalidperioddatemsg);
+}
+
+TEST_F(SearchDialogTest, nePlusVoirCeMessageIsKeptForTheUserFileAfterReopening)
+{
+    SearchResultList *list = openSearch();
+    ASSERT_NE(list, nullptr);
+    list->periodField()->setBeginDateChange(day(1, 1));
+    settle();
+    closeMessage(true);
+    EXPECT_FALSE(setting::data->searchRequest.showunvalidperioddatemsg);
+    click(list->closeButtons()->row()->button(ModalDialogActionResults::close));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shown->isReady(); }));
+    shown.reset();
+
+    // Stored for the current user file: a fresh load reads it back.
+    settingSearchRequestData reread;
+    reread.load(globalVar::userfileId);
+    EXPECT_FALSE(reread.showunvalidperioddatemsg);
+
+    setting::data = std::make_shared<SettingData>();
+    list = openSearch();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(setting::data->searchRequest.showunvalidperioddatemsg) << "read when it opens";
+    list->periodField()->setEndDateChange(day(5, 1));
+    settle();
+    EXPECT_EQ(list->period().begin, day(4, 1)) << "still cut, silently";
+    EXPECT_EQ(topContent<CustomModalDialog>()->body(), list) << "no message";
+}

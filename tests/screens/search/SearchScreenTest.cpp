@@ -1,0 +1,98 @@
+#include "tests/screens/search/SearchScreenTest.h"
+
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/data/paymentrequest/PaymentRequestDataSet.h"
+#include "app/data/paymentrequest/PaymentRequestHelper.h"
+#include "app/data/schema/database.h"
+#include "app/screens/search/SearchResultList.h"
+#include "app/screens/search/ShowAtpSearchDialog.h"
+#include "common/desktop/modal/CustomModalDialog.h"
+#include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/dialogs/ZuDialogButtons.h"
+#include "common/widgets/display/ZuIconButton.h"
+
+#include <QTest>
+
+void SearchScreenTest::SetUp()
+{
+    ScreenTest::SetUp();
+    database::checkTable();
+    today = std::make_unique<FixedToday>(QDateTime(QDate(2024, 3, 15), QTime(14, 0)));
+    server = std::make_unique<UrssafTestServer>();
+    ApiAccess = ApiAccessDatas();
+    ApiAccess.apiBaseUrl = server->baseUrl();
+    ApiAccess.clientId = QStringLiteral("test-client-id");
+    ApiAccess.clientSecret = QStringLiteral("test-client-secret");
+    ApiAccess.transferTimeout = std::chrono::seconds(10);
+    ApiAccess.accessToken = server->accessToken();
+    ApiAccess.expiration = QDateTime::currentDateTime().addSecs(3600);
+}
+
+void SearchScreenTest::TearDown()
+{
+    Pages::popUntilRoot(&mainWindow());
+    if (shown)
+        EXPECT_TRUE(QTest::qWaitFor([this] { return shown->isReady(); }));
+    shown.reset();
+    ScreenTest::TearDown();
+    ApiAccess = ApiAccessDatas();
+    server.reset();
+    today.reset();
+}
+
+SearchResultList *SearchScreenTest::openSearch()
+{
+    shown.emplace(ShowAtpSearchDialog(&mainWindow()));
+    auto *frame = topContent<CustomModalDialog>();
+    return frame ? qobject_cast<SearchResultList *>(frame->body()) : nullptr;
+}
+
+ZuDialogButtons *SearchScreenTest::topMessage()
+{
+    return topContent<ZuDialogButtons>();
+}
+
+void SearchScreenTest::searchAndWait(SearchResultList *list)
+{
+    click(list->searchButton());
+    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isBusy(); }, 15000));
+    settle();
+}
+
+PaymentRequestModel SearchScreenTest::storeRequest(const QString &atpId, const QDateTime &sendDate,
+                                                   const QString &status, qint64 idCustomer)
+{
+    PaymentRequestModel model = PaymentRequestHelper::New();
+    model.AtpIdDemandePaiement = atpId;
+    model.RequestSend = true;
+    model.RequestSendDate = sendDate;
+    model.StatusCode = status;
+    model.StatusLabel = QStringLiteral("Libellé ") + status;
+    model.IdCustomer = idCustomer;
+    PaymentRequestDataSet requests;
+    requests.addRow(model);
+    model.Id = requests.sqlUpdateCurrent();
+    return model;
+}
+
+PaymentRequestModel SearchScreenTest::stored(const QString &atpId)
+{
+    PaymentRequestDataSet requests({.defaultFilters = false});
+    requests.filter = QStringLiteral("[PAYMENT_REQUEST].[AtpIdDemandePaiement] = ?");
+    requests.filterArguments = {atpId};
+    requests.fill();
+    EXPECT_EQ(requests.length(), 1) << atpId.toStdString();
+    return requests.row();
+}
+
+UrssafTestServer::Reply SearchScreenTest::answer(const QList<QByteArray> &results)
+{
+    UrssafTestServer::Reply reply;
+    reply.body = R"({"infoDemandePaiements":[)" + results.join(',') + "]}";
+    return reply;
+}
+
+QByteArray SearchScreenTest::result(const QByteArray &id, const QByteArray &members)
+{
+    return R"({"idDemandePaiement":")" + id + '"' + (members.isEmpty() ? "" : ",") + members + '}';
+}

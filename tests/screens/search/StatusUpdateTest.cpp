@@ -1,0 +1,58 @@
+// "Mise à jour du statut des demandes": the statuses stored change and the user is told.
+
+#include "app/shell/AppFlags.h"
+#include "app/shell/menu/MenuBarItems.h"
+#include "common/widgets/dialogs/DialogButtonRow.h"
+#include "common/widgets/dialogs/ZuDialogButtons.h"
+#include "common/widgets/display/ZuText.h"
+#include "tests/screens/search/SearchScreenTest.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+using Endpoint = UrssafTestServer::Endpoint;
+
+class StatusUpdateTest : public SearchScreenTest
+{
+};
+
+TEST_F(StatusUpdateTest, theStoredStatusesChangeAndTheUserIsTold)
+{
+    storeRequest(QStringLiteral("SENT"), QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+    storeRequest(QStringLiteral("PAID"), QDateTime(QDate(2024, 3, 2), QTime(9, 0)),
+                 QStringLiteral("70"));
+    server->enqueue(Endpoint::search,
+                    answer({result("SENT", R"("statut":{"code":"70","libelle":"Payée"},)"
+                                           R"("infoVirement":{"mntVirement":95.5,)"
+                                           R"("dateVirement":"2024-03-12T00:00:00"})")}));
+    AppFlags::dashboardRefreshRequested = false;
+    AppFlags::shellRebuildRequested = false;
+
+    QCoro::Task<void> update = MenuBarItems::statusUpdate(&mainWindow());
+    ASSERT_TRUE(QTest::qWaitFor([] { return ModalRoute::top() != nullptr; }, 15000));
+    auto *message = topMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->titleText()->text(), QStringLiteral("Information"));
+    EXPECT_EQ(message->messageText()->text(),
+              QStringLiteral("Le statut de demandes de paiement a été mis à jour."));
+
+    // Only the request whose status can still change was asked about, and it took the answer.
+    const QList<UrssafTestServer::Request> calls = server->requests(Endpoint::search);
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(calls[0].body)
+                  .object()
+                  .value(QStringLiteral("idDemandePaiements"))
+                  .toArray(),
+              QJsonArray{QStringLiteral("SENT")});
+    const PaymentRequestModel sent = stored(QStringLiteral("SENT"));
+    EXPECT_EQ(sent.StatusCode, QStringLiteral("70"));
+    EXPECT_EQ(sent.StatusLabel, QStringLiteral("Payée"));
+    EXPECT_DOUBLE_EQ(sent.TransfertAmount, 95.5);
+    EXPECT_TRUE(AppFlags::dashboardRefreshRequested);
+    EXPECT_TRUE(AppFlags::shellRebuildRequested);
+
+    click(message->button(dialogResults::close));
+    ASSERT_TRUE(QTest::qWaitFor([&update] { return update.isReady(); }));
+}

@@ -1,0 +1,184 @@
+// The "Fonctions" entries of the running application that ask URSSAF about the requests sent:
+// the search screen from its menu entry and from the "Recherche" button, and the status update.
+
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/data/paymentrequest/PaymentRequestDataSet.h"
+#include "app/data/paymentrequest/PaymentRequestHelper.h"
+#include "app/screens/dashboard/DashboardRefresher.h"
+#include "app/screens/dashboard/MainView.h"
+#include "app/screens/search/SearchResultList.h"
+#include "app/shell/AppFlags.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/MyApp.h"
+#include "app/shell/bars/DesktopButtonsBar.h"
+#include "common/desktop/frame/DesktopContainer.h"
+#include "common/desktop/frame/DesktopMenuBarView.h"
+#include "common/desktop/modal/CustomModalDialog.h"
+#include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/buttonbar/ZuButtonBar.h"
+#include "common/widgets/dialogs/ZuDialogButtons.h"
+#include "common/widgets/display/ZuText.h"
+#include "host/Host.h"
+#include "tests/support/app/AppHarness.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using Endpoint = UrssafTestServer::Endpoint;
+
+const QString searchEntry = QStringLiteral("Recherche d'informations sur vos demandes");
+const QString statusEntry = QStringLiteral("Mise à jour du statut des demandes");
+
+// The "Fonctions" entry of that label, as the menu bar shows it now.
+QAction *functionsEntry(MyApp &app, const QString &label)
+{
+    QMenu *menu = app.container()->menuBar()->menuAt(1);
+    for (QAction *action : menu ? menu->actions() : QList<QAction *>()) {
+        if (action->text() == label)
+            return action;
+    }
+    return nullptr;
+}
+
+// Waits until the entry is offered, then chooses it.
+bool choose(MyApp &app, const QString &label)
+{
+    if (!AppHarness::waitUntil([&] {
+            QAction *entry = functionsEntry(app, label);
+            return entry && entry->isEnabled();
+        }))
+        return false;
+    functionsEntry(app, label)->trigger();
+    return true;
+}
+
+SearchResultList *openedSearch()
+{
+    SearchResultList *list = nullptr;
+    AppHarness::waitUntil([&] {
+        ModalRoute *route = ModalRoute::top();
+        auto *frame = route ? qobject_cast<CustomModalDialog *>(route->content()) : nullptr;
+        list = frame ? qobject_cast<SearchResultList *>(frame->body()) : nullptr;
+        return list != nullptr;
+    });
+    return list;
+}
+
+ZuDialogButtons *openedMessage()
+{
+    ZuDialogButtons *message = nullptr;
+    AppHarness::waitUntil([&] {
+        ModalRoute *route = ModalRoute::top();
+        message = route ? qobject_cast<ZuDialogButtons *>(route->content()) : nullptr;
+        return message != nullptr;
+    });
+    return message;
+}
+
+QString storedStatus(const QString &atpId)
+{
+    PaymentRequestDataSet requests({.defaultFilters = false});
+    requests.filter = QStringLiteral("[PAYMENT_REQUEST].[AtpIdDemandePaiement] = ?");
+    requests.filterArguments = {atpId};
+    requests.fill();
+    return requests.length() == 1 ? requests.row().StatusCode : QString();
+}
+
+class FunctionsWiringTest : public ::testing::Test
+{
+protected:
+    FunctionsWiringTest()
+    {
+        AppHarness::Options options;
+        options.credentials = true;
+        options.ownDatabase = [] {
+            PaymentRequestModel request = PaymentRequestHelper::New();
+            request.AtpIdDemandePaiement = QStringLiteral("DEMANDE-1");
+            request.RequestSend = true;
+            request.RequestSendDate = QDateTime::currentDateTime().addDays(-3);
+            request.StatusCode = QStringLiteral("10");
+            PaymentRequestDataSet requests;
+            requests.addRow(request);
+            requests.sqlUpdateCurrent();
+        };
+        harness.emplace(options);
+    }
+
+    // The application started, connected to URSSAF, the open request synchronised once at the
+    // connection and the dashboard's refreshes that follow over.
+    MyApp &started()
+    {
+        MyApp &app = harness->start();
+        EXPECT_TRUE(AppHarness::waitUntil([&] {
+            auto *view = qobject_cast<MainView *>(app.homeView());
+            return AppFlags::appInitialized && ApiAccess.checkConnexion() && view &&
+                   harness->server().requests(Endpoint::search).size() == 1 &&
+                   view->refresher().endedCount() >= 2 && !view->refresher().isRunning() &&
+                   !AppFlags::dashboardRefreshRequested;
+        }));
+        return app;
+    }
+
+    std::optional<AppHarness> harness;
+};
+
+TEST_F(FunctionsWiringTest, theMenuEntryAndTheSearchButtonOpenTheSearchScreen)
+{
+    MyApp &app = started();
+
+    ASSERT_TRUE(choose(app, searchEntry));
+    ASSERT_NE(openedSearch(), nullptr);
+    EXPECT_EQ(Pages::routes().size(), 1);
+    Pages::popUntilRoot(&app.window());
+
+    auto *buttons = app.window().findChild<DesktopButtonsBar *>();
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        return Pages::routes().isEmpty() && buttons->items().size() > 3 &&
+               buttons->items()[3].enabled;
+    }));
+    QWidget *search = buttons->buttonBar()->itemWidgets().value(3);
+    ASSERT_NE(search, nullptr);
+    QTest::mouseClick(search, Qt::LeftButton, {}, search->rect().center());
+    EXPECT_NE(openedSearch(), nullptr);
+    Pages::popUntilRoot(&app.window());
+}
+
+TEST_F(FunctionsWiringTest, theStatusUpdateEntryStoresTheNewStatusesTellsTheUserAndRefreshes)
+{
+    MyApp &app = started();
+    auto *view = qobject_cast<MainView *>(app.homeView());
+    ASSERT_NE(view, nullptr);
+    const int refreshes = view->refresher().startedCount();
+    ASSERT_EQ(storedStatus(QStringLiteral("DEMANDE-1")), QStringLiteral("10"));
+    UrssafTestServer::Reply paid;
+    paid.body = R"({"infoDemandePaiements":[{"idDemandePaiement":"DEMANDE-1",)"
+                R"("statut":{"code":"70","libelle":"Payée"}}]})";
+    harness->server().enqueue(Endpoint::search, paid);
+    const qsizetype searchesBefore = harness->server().requests(Endpoint::search).size();
+
+    ASSERT_TRUE(choose(app, statusEntry));
+    ZuDialogButtons *message = openedMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->titleText()->text(), QStringLiteral("Information"));
+    EXPECT_EQ(message->messageText()->text(),
+              QStringLiteral("Le statut de demandes de paiement a été mis à jour."));
+    EXPECT_EQ(harness->server().requests(Endpoint::search).size(), searchesBefore + 1);
+    EXPECT_EQ(storedStatus(QStringLiteral("DEMANDE-1")), QStringLiteral("70"));
+
+    // The dashboard reads the new statuses once.
+    EXPECT_TRUE(AppHarness::waitUntil([&] {
+        return view->refresher().endedCount() > refreshes && !view->refresher().isRunning();
+    }));
+    Pages::popUntilRoot(&app.window());
+}
+
+} // namespace

@@ -1,0 +1,274 @@
+// The dashboard (empty, filled, each evolution chart with its tooltip, not connected) and the
+// URSSAF search dialog (empty, the period message, results, no result).
+
+#include "Tour.h"
+
+#include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/data/customer/CustomerHelper.h"
+#include "app/data/customer/CustomerUtils.h"
+#include "app/data/paymentrequest/PaymentRequestDataSet.h"
+#include "app/data/paymentrequest/PaymentRequestHelper.h"
+#include "app/screens/dashboard/DashboardRefresher.h"
+#include "app/screens/dashboard/MainView.h"
+#include "app/screens/dashboard/charts/AnnualRequestEvolutionChart.h"
+#include "app/screens/dashboard/charts/AnnualTurnoverEvolutionChart.h"
+#include "app/screens/dashboard/charts/ChartTooltip.h"
+#include "app/screens/dashboard/charts/EvolutionPlot.h"
+#include "app/screens/search/SearchResultList.h"
+#include "app/screens/search/ShowAtpSearchDialog.h"
+#include "app/shell/AppFlags.h"
+#include "app/shell/MainWindow.h"
+#include "app/shell/MyApp.h"
+#include "common/core/values/Date.h"
+#include "common/desktop/modal/CustomModalDialog.h"
+#include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/dialogs/ZuDialogButtons.h"
+#include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
+#include "tests/support/app/AppHarness.h"
+
+#include <QTest>
+
+namespace {
+
+using Endpoint = UrssafTestServer::Endpoint;
+
+MainView *dashboard(TourScene &scene)
+{
+    return qobject_cast<MainView *>(scene.app.homeView());
+}
+
+// The dashboard is shown and no refresh runs.
+bool dashboardSettled(TourScene &scene, int refreshes)
+{
+    MainView *view = dashboard(scene);
+    return view && view->shown() == MainView::Shown::dashboard &&
+           view->refresher().endedCount() >= refreshes && !view->refresher().isRunning();
+}
+
+QDateTime daysAgo(int days, int hour = 10)
+{
+    return QDateTime(QDate::currentDate().addDays(-days), QTime(hour, 0));
+}
+
+QDateTime thisYear(int month, int day)
+{
+    return QDateTime(QDate(QDate::currentDate().year(), month, day), QTime(10, 0));
+}
+
+QDateTime lastYear(int month, int day)
+{
+    return QDateTime(QDate(QDate::currentDate().year() - 1, month, day), QTime(10, 0));
+}
+
+qint64 storeCustomer(const QString &lastName, const QString &firstName)
+{
+    CustomerModel customer = CustomerHelper::New();
+    customer.LastName = lastName;
+    customer.FirstName = firstName;
+    return CustomerUtils::insertAsync(customer);
+}
+
+void storeRequest(const QString &atpId, const QString &status, double amount, const QDateTime &sent,
+                  double transfer = 0, std::optional<QDateTime> transferDate = std::nullopt,
+                  qint64 customer = -1)
+{
+    PaymentRequestModel model = PaymentRequestHelper::New();
+    model.IdCustomer = customer;
+    model.InvoiceNo = QStringLiteral("FA") + atpId.right(4);
+    model.InvoiceAmountTTC = amount;
+    if (!atpId.isEmpty()) {
+        model.AtpIdDemandePaiement = atpId;
+        model.RequestSend = true;
+        model.StatusCode = status;
+    }
+    model.RequestSendDate = sent;
+    model.TransfertAmount = transfer;
+    model.TransfertDate = transferDate;
+    PaymentRequestDataSet requests;
+    requests.addRow(model);
+    requests.sqlUpdateCurrent();
+}
+
+// Requests of this year and the last in every status, three of them sent in the last days.
+void storeRequests()
+{
+    const qint64 durand = storeCustomer(QStringLiteral("DURAND"), QStringLiteral("Camille"));
+    const qint64 martin = storeCustomer(QStringLiteral("MARTIN"), QStringLiteral("Lucie"));
+    storeRequest({}, {}, 180, daysAgo(0), 0, std::nullopt, durand);
+    storeRequest({}, {}, 95.5, daysAgo(0), 0, std::nullopt, martin);
+    storeRequest(QStringLiteral("DP-0001"), QStringLiteral("10"), 240, daysAgo(2), 0, std::nullopt,
+                 durand);
+    storeRequest(QStringLiteral("DP-0002"), QStringLiteral("20"), 312.4, daysAgo(2, 15), 0,
+                 std::nullopt, martin);
+    storeRequest(QStringLiteral("DP-0003"), QStringLiteral("30"), 150, daysAgo(1), 150, daysAgo(0),
+                 durand);
+    const int months = QDate::currentDate().month();
+    for (int month = 1; month <= 12; ++month) {
+        const QString id = QStringLiteral("DP-1%1").arg(month, 2, 10, QLatin1Char('0'));
+        storeRequest(id + QStringLiteral("A"), QStringLiteral("70"), 800 + 90 * month,
+                     lastYear(month, 10), 780 + 90 * month, lastYear(month, 25));
+        if (month <= months)
+            storeRequest(id + QStringLiteral("B"), month % 3 ? QStringLiteral("70") : "120",
+                         1100 + 150 * (month % 5), thisYear(month, 8), 1000 + 150 * (month % 5),
+                         thisYear(month, 20));
+    }
+    storeRequest(QStringLiteral("DP-0110"), QStringLiteral("110"), 60, thisYear(1, 12));
+    storeRequest(QStringLiteral("DP-0040"), QStringLiteral("40"), 75, thisYear(1, 14));
+}
+
+void hoverAt(EvolutionChartFrame *chart, QPointF at)
+{
+    QWidget *viewport = chart->plot()->viewport();
+    QTest::mouseMove(viewport, viewport->mapFrom(chart, at.toPoint()));
+}
+
+// The search dialog's list while its route is the open one on top.
+SearchResultList *searchList()
+{
+    const QList<ModalRoute *> routes = ModalRoute::stack();
+    for (auto at = routes.rbegin(); at != routes.rend(); ++at) {
+        if ((*at)->isPopped())
+            continue;
+        auto *frame = qobject_cast<CustomModalDialog *>((*at)->content());
+        return frame ? qobject_cast<SearchResultList *>(frame->body()) : nullptr;
+    }
+    return nullptr;
+}
+
+QByteArray result(const char *id, const char *status, const char *label, const char *invoice,
+                  double amount, double transfer = 0)
+{
+    QByteArray text = QByteArray(R"({"idDemandePaiement":")") + id + R"(","statut":{"code":")" +
+                      status + R"(","libelle":")" + label +
+                      R"("},"demandePaiement":{"numFactureTiers":")" + invoice +
+                      R"(","mntFactureTTC":)" + QByteArray::number(amount) + "}";
+    if (transfer > 0)
+        text += R"(,"infoVirement":{"mntVirement":)" + QByteArray::number(transfer) + "}";
+    return text + "}";
+}
+
+UrssafTestServer::Reply answer(const QList<QByteArray> &results)
+{
+    UrssafTestServer::Reply reply;
+    reply.body = R"({"infoDemandePaiements":[)" + results.join(',') + "]}";
+    return reply;
+}
+
+} // namespace
+
+void addDashboardStops(Tour &tour)
+{
+    tour.add({.name = QStringLiteral("dashboard-01-empty"),
+              .ready = [](TourScene &scene) { return dashboardSettled(scene, 1); }});
+    tour.add({.name = QStringLiteral("dashboard-02-filled"),
+              .enter =
+                  [](TourScene &) {
+                      storeRequests();
+                      AppFlags::requestRefresh();
+                  },
+              .ready =
+                  [](TourScene &scene) {
+                      return !AppFlags::dashboardRefreshRequested && dashboardSettled(scene, 2) &&
+                             dashboard(scene)->datas().figures().paidCount > 0;
+                  }});
+    tour.add(
+        {.name = QStringLiteral("dashboard-03-turnover-tooltip"),
+         .enter =
+             [](TourScene &scene) {
+                 AnnualTurnoverEvolutionChart *chart = dashboard(scene)->turnoverChart();
+                 hoverAt(chart, chart->barRect(0, 0).center());
+             },
+         .ready =
+             [](TourScene &scene) {
+                 return dashboard(scene)->turnoverChart()->tooltip()->isVisible();
+             },
+         .leave =
+             [](TourScene &scene) { hoverAt(dashboard(scene)->turnoverChart(), QPointF(1, 1)); }});
+    tour.add(
+        {.name = QStringLiteral("dashboard-04-requests-tooltip"),
+         .enter =
+             [](TourScene &scene) {
+                 AnnualRequestEvolutionChart *chart = dashboard(scene)->requestChart();
+                 hoverAt(chart, chart->spotPosition(1, 0));
+             },
+         .ready =
+             [](TourScene &scene) {
+                 return dashboard(scene)->requestChart()->tooltip()->isVisible();
+             },
+         .leave =
+             [](TourScene &scene) { hoverAt(dashboard(scene)->requestChart(), QPointF(1, 1)); }});
+    tour.add({.name = QStringLiteral("dashboard-05-not-connected"),
+              .enter =
+                  [](TourScene &) {
+                      QuarvoCompta::connected = false;
+                      AppFlags::shellRebuildRequested = true;
+                  },
+              .ready =
+                  [](TourScene &scene) {
+                      return dashboard(scene)->shown() == MainView::Shown::notConnected &&
+                             !AppFlags::shellRebuildRequested;
+                  },
+              .leave =
+                  [](TourScene &) {
+                      QuarvoCompta::connected = true;
+                      AppFlags::shellRebuildRequested = true;
+                  }});
+}
+
+void addSearchStops(Tour &tour)
+{
+    tour.add({.name = QStringLiteral("search-01-empty"),
+              .enter = [](TourScene &scene) { ShowAtpSearchDialog(&scene.window); },
+              .ready = [](TourScene &) { return searchList() != nullptr; }});
+    tour.add({.name = QStringLiteral("search-02-period-message"),
+              .enter =
+                  [](TourScene &) {
+                      SearchResultList *list = searchList();
+                      list->periodField()->setBeginDateChange(Date::add(list->period().end, -45));
+                  },
+              .ready =
+                  [](TourScene &) {
+                      ModalRoute *route = ModalRoute::top();
+                      return route && qobject_cast<ZuDialogButtons *>(route->content());
+                  },
+              .leave = [](TourScene &) { ModalRoute::top()->pop(); }});
+    tour.add({.name = QStringLiteral("search-03-results"),
+              .enter =
+                  [](TourScene &scene) {
+                      SearchResultList *list = searchList();
+                      if (!list)
+                          return;
+                      // The begin first: the period never passes 30 days on the way.
+                      list->periodField()->setBeginDateChange(daysAgo(3, 0));
+                      list->periodField()->setEndDateChange(QDateTime::currentDateTime());
+                      UrssafTestServer &server = scene.harness.server();
+                      server.enqueue(Endpoint::search,
+                                     answer({result("DP-0001", "10", "Reçue", "FA0001", 240),
+                                             result("DP-0002", "20", "En attente de validation",
+                                                    "FA0002", 312.4)}));
+                      server.enqueue(
+                          Endpoint::search,
+                          answer({result("DP-0003", "30", "Validée", "FA0003", 150, 150),
+                                  result("DP-9999", "70", "Payée", "FA0999", 88.8, 88.8)}));
+                      list->search();
+                  },
+              .ready =
+                  [](TourScene &) {
+                      SearchResultList *list = searchList();
+                      return list && list->isSearched() && !list->results().isEmpty();
+                  }});
+    tour.add({.name = QStringLiteral("search-04-no-result"),
+              .enter =
+                  [](TourScene &) {
+                      if (SearchResultList *list = searchList())
+                          list->search();
+                  },
+              .ready =
+                  [](TourScene &) {
+                      SearchResultList *list = searchList();
+                      return list && list->isNoResultShown();
+                  },
+              .leave = [](TourScene &scene) { Pages::popUntilRoot(&scene.window); }});
+}
