@@ -56,6 +56,12 @@ void WholeRoad::keep(const QString &fileName, const QByteArray &bytes)
     EXPECT_TRUE(artifacts.keep(fileName, bytes)) << fileName.toStdString();
 }
 
+QString WholeRoad::artifactsFolder()
+{
+    const QString chosen = qEnvironmentVariable("E2E_ARTIFACTS");
+    return chosen.isEmpty() ? QStringLiteral(E2E_ARTIFACTS_DIR) : chosen;
+}
+
 void WholeRoad::expectNoWidgetTreeFault()
 {
     const QStringList faults = warnings.take();

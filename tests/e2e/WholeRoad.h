@@ -64,6 +64,9 @@ protected:
     // Keeps bytes that URSSAF received.
     void keep(const QString &fileName, const QByteArray &bytes);
     void expectNoWidgetTreeFault();
+    // The build's test-artifacts folder, or the one E2E_ARTIFACTS names (two runs at once
+    // each keep their own).
+    static QString artifactsFolder();
 
     // The rows of a query on the application's own database.
     static QList<RowMap> ownRows(const QString &sql, const QVariantList &arguments = {});
@@ -72,7 +75,7 @@ protected:
     QStringList accountingRow(const QString &table, qint64 id) const;
 
     WidgetTreeWarnings warnings;
-    RoadArtifacts artifacts{QStringLiteral(E2E_ARTIFACTS_DIR)};
+    RoadArtifacts artifacts{artifactsFolder()};
     std::optional<AppHarness> harness;
     RoadAccounting accounting;
     QString accountingFile;
