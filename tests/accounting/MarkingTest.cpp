@@ -86,6 +86,27 @@ TEST_F(MarkingTest, AnInvoiceNoLongerOfferedIsNotMarked)
     EXPECT_EQ(count(QStringLiteral("BOOKDOCUMENT")), m.rows.size()) << "no row created";
 }
 
+// The send road's write-back: URSSAF holds the request, so the invoice is marked whatever
+// became of it since it was offered; only a row that no longer exists is not.
+TEST_F(MarkingTest, AnAcceptedRequestIsRecordedWhateverBecameOfTheInvoice)
+{
+    for (qint64 id : {m.plain, m.fullyPaid, m.archived, m.deleted}) {
+        const QStringList before = snapshot(QStringLiteral("BOOKDOCUMENT"), id);
+        EXPECT_EQ(QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
+                      id, QStringLiteral("dp-1"), sentAt),
+                  QuarvoComptaWriteResult::written)
+            << id;
+        const QStringList after = snapshot(QStringLiteral("BOOKDOCUMENT"), id);
+        EXPECT_EQ(untouched(after, invoiceColumns), untouched(before, invoiceColumns)) << id;
+        EXPECT_TRUE(after.contains(QStringLiteral("UrssafApiIdDemandePaiement=text:dp-1"))) << id;
+    }
+    for (qint64 id : {qint64(999999), qint64(-1)})
+        EXPECT_EQ(QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
+                      id, QStringLiteral("x"), sentAt),
+                  QuarvoComptaWriteResult::notFound);
+    EXPECT_EQ(count(QStringLiteral("BOOKDOCUMENT")), m.rows.size()) << "no row created";
+}
+
 TEST_F(MarkingTest, AnInvoiceGoneBetweenReadingAndWritingIsNotMarked)
 {
     QuarvoComptaAccountingDocumentDataSet offered;

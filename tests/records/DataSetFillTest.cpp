@@ -184,6 +184,32 @@ TEST_F(DataSetFillTest, clearEmptiesTheLoadedListUntilFilterExecSplitsThem)
     EXPECT_EQ(set.length(), 3);
 }
 
+// A row taken out (deleted from its table) shows under no filter until the next fill.
+TEST_F(DataSetFillTest, aRemovedRowLeavesTheShownAndTheLoadedRows)
+{
+    TestItemDataSet set;
+    set.fill();
+    set.search = QStringLiteral("ménage");
+    set.filterExec();
+    ASSERT_EQ(set.length(), 2);
+    const qint64 removed = set.rows()[0].Id;
+    EXPECT_EQ(set.removeRowsOfId(removed), 1);
+    EXPECT_EQ(set.length(), 1);
+    EXPECT_EQ(set.unfilteredRows().size(), 2);
+    set.search.clear();
+    set.filterExec();
+    EXPECT_EQ(set.length(), 2);
+    EXPECT_EQ(set.indexOfId(removed), -1);
+    EXPECT_EQ(set.removeRowsOfId(removed), 0);
+
+    // Before any filtering the shown and the loaded rows are one list.
+    set.fill();
+    EXPECT_EQ(set.removeRowsOfId(removed), 1);
+    EXPECT_EQ(set.unfilteredRows().size(), 2);
+    set.fill();
+    EXPECT_EQ(set.length(), 3) << "nothing was written";
+}
+
 TEST_F(DataSetFillTest, filterExecNeedsLoadedRows)
 {
     TestItemDataSet set;

@@ -5,7 +5,11 @@
 #include "app/data/search/PaymentRequest.h"
 #include "app/data/settings/SettingData.h"
 #include "tests/search/SearchFixture.h"
+#include "tests/support/UrssafMessageRules.h"
 
+#include <nlohmann/json.hpp>
+
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -230,4 +234,83 @@ TEST_F(PaymentRequestMessageTest, amountsARequestCannotCarryGiveNoMessage)
         model.AdvanceAmount = c.advance;
         EXPECT_EQ(!model.toAPIJsonString().isEmpty(), c.sent);
     }
+}
+
+// URSSAF checks the services on the values it receives (two decimals): lines go one by one
+// only when there are at most ten, each is positive and is its quantity times its unit price,
+// and they add up to the invoice total; otherwise the one summary service is sent. Each VAT is
+// the rounded total minus the rounded amount without VAT.
+TEST_F(PaymentRequestMessageTest, linesOrSummaryAreDecidedOnTheValuesSent)
+{
+    struct Case
+    {
+        const char *what;
+        double ttc;
+        double ht;
+        std::vector<Line> lines;
+        // The services as sent: quantite, mntUnitaireTTC, mntPrestationTTC, HT, TVA.
+        std::vector<std::array<const char *, 5>> sent;
+    };
+    const std::vector<Line> eleven(11, Line{1, 10, 10, 8.33, 1.67});
+    const Case cases[] = {
+        {"a 3-decimal unit price: 2 x 12.35 is not 24.69",
+         24.69,
+         20.58,
+         {{2, 12.345, 24.69, 20.58, 4.11}},
+         {{"1.00", "24.69", "24.69", "20.58", "4.11"}}},
+        {"an invoice-level discount: the lines add up to 100, the invoice to 90",
+         90,
+         75,
+         {{2, 20, 40, 33.33, 6.67}, {3, 20, 60, 50, 10}},
+         {{"1.00", "90.00", "90.00", "75.00", "15.00"}}},
+        {"a credit line",
+         30,
+         25,
+         {{2, 20, 40, 33.33, 6.67}, {1, -10, -10, -8.33, -1.67}},
+         {{"1.00", "30.00", "30.00", "25.00", "5.00"}}},
+        {"more than ten lines",
+         110,
+         91.63,
+         eleven,
+         {{"1.00", "110.00", "110.00", "91.63", "18.37"}}},
+        {"a line's VAT follows its rounded amounts: 10.00 - 8.34",
+         10,
+         8.335,
+         {{1, 10, 10, 8.335, 1.665}},
+         {{"1.00", "10.00", "10.00", "8.34", "1.66"}}},
+        {"the summary's VAT follows its rounded amounts: 10.00 - 8.34",
+         10.004,
+         8.335,
+         {{3, 3.3347, 10.004, 8.335, 1.669}},
+         {{"1.00", "10.00", "10.00", "8.34", "1.66"}}},
+        {"rounded values that still multiply: 1.5 x 33.34",
+         50.01,
+         41.68,
+         {{1.5, 33.34, 50.01, 41.675, 8.335}},
+         {{"1.50", "33.34", "50.01", "41.68", "8.33"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString message = request(c.ttc, c.ht, 0, c.lines).toAPIJsonString();
+        ASSERT_FALSE(message.isEmpty());
+        const nlohmann::json services =
+            nlohmann::json::parse(message.toStdString())[0]["inputPrestations"];
+        ASSERT_EQ(services.size(), c.sent.size());
+        for (std::size_t i = 0; i < c.sent.size(); ++i) {
+            EXPECT_EQ(services[i]["quantite"], c.sent[i][0]);
+            EXPECT_EQ(services[i]["mntUnitaireTTC"], c.sent[i][1]);
+            EXPECT_EQ(services[i]["mntPrestationTTC"], c.sent[i][2]);
+            EXPECT_EQ(services[i]["mntPrestationHT"], c.sent[i][3]);
+            EXPECT_EQ(services[i]["mntPrestationTVA"], c.sent[i][4]);
+        }
+        EXPECT_EQ(UrssafMessageRules::violations(message), QStringList());
+    }
+}
+
+TEST_F(PaymentRequestMessageTest, tenLinesThatAddUpAreSentOneByOne)
+{
+    const std::vector<Line> ten(10, Line{1, 10, 10, 8.33, 1.67});
+    const QString message = request(100, 83.3, 0, ten).toAPIJsonString();
+    EXPECT_EQ(nlohmann::json::parse(message.toStdString())[0]["inputPrestations"].size(), 10u);
+    EXPECT_EQ(UrssafMessageRules::violations(message), QStringList());
 }

@@ -2,6 +2,7 @@
 
 #include "common/widgets/container/ZuCardContainer.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyleHints>
 #include <QTest>
@@ -114,6 +115,27 @@ TEST_F(ZuCardContainerTest, stackShadowStripShowsOnItsSideThroughATranslucentCar
         EXPECT_GE(qRed(pixelAt(image, QPoint(1, 2))), 240) << c.name;
         delete box;
     }
+}
+
+// Around a child whose height follows its width (wrapping text), the card follows it; with a
+// fixed height it keeps it.
+TEST_F(ZuCardContainerTest, heightFollowsAWrappingChild)
+{
+    auto *text = new QLabel(QStringLiteral("Une phrase assez longue pour passer sur plusieurs "
+                                           "lignes quand la carte devient étroite."));
+    text->setWordWrap(true);
+    ZuCardContainer wide({.margin = QMargins(4, 4, 4, 4),
+                          .padding = QMargins(6, 6, 6, 6),
+                          .title = QStringLiteral("Titre"),
+                          .child = text});
+    ASSERT_TRUE(wide.hasHeightForWidth());
+    const int titleHeight = wide.heightForWidth(600) - text->heightForWidth(600 - 20) - 20;
+    EXPECT_GT(titleHeight, 0);
+    EXPECT_EQ(wide.heightForWidth(160), text->heightForWidth(140) + 20 + titleHeight);
+    EXPECT_GT(wide.heightForWidth(160), wide.heightForWidth(600));
+
+    ZuCardContainer fixed({.height = 50, .child = new QLabel(QStringLiteral("x"))});
+    EXPECT_FALSE(fixed.hasHeightForWidth());
 }
 
 TEST_F(ZuCardContainerTest, tapRules)

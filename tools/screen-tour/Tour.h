@@ -62,6 +62,9 @@ private:
 void addShellStops(Tour &tour);
 // The settings and credentials dialogs, the JSON viewer and the not-connected message.
 void addSettingsStops(Tour &tour);
+// The payment request road: the list, the detail view, the send messages, the edit dialog and
+// the invoice list.
+void addPaymentRequestStops(Tour &tour);
 // The dashboard's states and charts' tooltips; the URSSAF search dialog's states.
 void addDashboardStops(Tour &tour);
 void addSearchStops(Tour &tour);

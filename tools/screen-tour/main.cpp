@@ -61,6 +61,7 @@ int main(int argc, char **argv)
     Tour tour{QDir(outputPath)};
     addShellStops(tour);
     addSettingsStops(tour);
+    addPaymentRequestStops(tour);
     addDashboardStops(tour);
     addSearchStops(tour);
     addBackupStops(tour);

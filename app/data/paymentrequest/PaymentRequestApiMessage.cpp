@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -59,12 +59,57 @@ std::string dateText(const std::optional<QDateTime> &date, const char *field)
     return utf8(SearchQuery::dateText(*date));
 }
 
-// Lines are sent one by one only when each total is exactly its quantity times its price.
-bool linesAddUp(const RowList<PaymentRequestDetailModel> &lines)
+// An amount as the message writes it, in cents: two decimals, half away from zero.
+qint64 cents(double value)
 {
-    return std::all_of(lines.begin(), lines.end(), [](const PaymentRequestDetailModel &line) {
-        return line.TotalTTC == line.Quantity * line.UnitTTC;
-    });
+    return Numeric::formatToString(QStringLiteral("."), value).remove(u'.').toLongLong();
+}
+
+std::string centsText(qint64 value)
+{
+    const qint64 whole = std::llabs(value);
+    return (value < 0 ? "-" : "") + std::to_string(whole / 100) + '.' +
+           (whole % 100 < 10 ? "0" : "") + std::to_string(whole % 100);
+}
+
+// URSSAF takes at most this many services in one request.
+constexpr int maxServices = 10;
+
+// One service line as sent: every amount in cents.
+struct SentLine
+{
+    qint64 quantity = 0; // hundredths
+    qint64 unitTTC = 0;
+    qint64 totalTTC = 0;
+    qint64 totalHT = 0;
+};
+
+SentLine sentLine(const PaymentRequestDetailModel &line)
+{
+    return {cents(line.Quantity), cents(line.UnitTTC), cents(line.TotalTTC), cents(line.TotalHT)};
+}
+
+// Whether the lines can be sent one by one: URSSAF checks, on the values it receives, that
+// each service is positive, that its total is its quantity times its unit price and that the
+// services add up to the invoice total. Decided on the rounded values that are sent.
+bool linesCanBeSent(const PaymentRequestModel &model,
+                    const RowList<PaymentRequestDetailModel> &lines)
+{
+    if (lines.size() > maxServices)
+        return false;
+    qint64 sum = 0;
+    for (const PaymentRequestDetailModel &line : lines) {
+        const SentLine sent = sentLine(line);
+        if (sent.quantity <= 0 || sent.unitTTC <= 0 || sent.totalTTC <= 0 || sent.totalHT < 0 ||
+            sent.totalHT > sent.totalTTC)
+            return false;
+        // quantity (hundredths) x unit price (cents) = total (cents) x 100, without overflow.
+        const qint64 scaledTotal = sent.totalTTC * 100;
+        if (scaledTotal % sent.unitTTC != 0 || scaledTotal / sent.unitTTC != sent.quantity)
+            return false;
+        sum += sent.totalTTC;
+    }
+    return sum == cents(model.InvoiceAmountTTC);
 }
 
 Json service(const std::string &nature, const std::string &quantity, const std::string &unit,
@@ -93,21 +138,26 @@ Json services(const PaymentRequestModel &model, const RowList<PaymentRequestDeta
     if (lines.isEmpty())
         return list;
     const std::string complement2 = utf8(PaymentRequest::getComplement2());
-    if (linesAddUp(lines)) {
-        for (const PaymentRequestDetailModel &line : lines)
-            list.push_back(service(utf8(line.CodeServiceType), amountText(line.Quantity),
-                                   utf8(line.Unit), amountText(line.UnitTTC),
-                                   amountText(line.TotalTTC), amountText(line.TotalHT),
-                                   amountText(line.TotalTVA), dateText(line.BeginDate, "BeginDate"),
-                                   dateText(line.EndDate, "EndDate"), complement2));
+    // The VAT of a service is its total minus its amount without VAT, as sent: HT + TVA = TTC
+    // holds on the message itself.
+    if (linesCanBeSent(model, lines)) {
+        for (const PaymentRequestDetailModel &line : lines) {
+            const SentLine sent = sentLine(line);
+            list.push_back(service(
+                utf8(line.CodeServiceType), centsText(sent.quantity), utf8(line.Unit),
+                centsText(sent.unitTTC), centsText(sent.totalTTC), centsText(sent.totalHT),
+                centsText(sent.totalTTC - sent.totalHT), dateText(line.BeginDate, "BeginDate"),
+                dateText(line.EndDate, "EndDate"), complement2));
+        }
         return list;
     }
+    // Otherwise one service for the whole invoice.
     const PaymentRequestDetailModel &first = *lines.begin();
-    const std::string total = amountText(model.InvoiceAmountTTC);
-    list.push_back(service(utf8(first.CodeServiceType), "1.00", utf8(first.Unit), total, total,
-                           amountText(model.InvoiceAmountHT),
-                           amountText(model.InvoiceAmountTTC - model.InvoiceAmountHT),
-                           dateText(first.BeginDate, "BeginDate"),
+    const qint64 totalTTC = cents(model.InvoiceAmountTTC);
+    const qint64 totalHT = cents(model.InvoiceAmountHT);
+    list.push_back(service(utf8(first.CodeServiceType), "1.00", utf8(first.Unit),
+                           centsText(totalTTC), centsText(totalTTC), centsText(totalHT),
+                           centsText(totalTTC - totalHT), dateText(first.BeginDate, "BeginDate"),
                            dateText(first.EndDate, "EndDate"), complement2));
     return list;
 }

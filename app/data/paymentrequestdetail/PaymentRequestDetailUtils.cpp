@@ -7,6 +7,8 @@
 #include "app/data/paymentrequestdetail/PaymentRequestDetailSql.h"
 #include "common/core/records/sqlRelink.h"
 #include "common/core/sql/SqlText.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/SqliteSavepoint.h"
 #include "common/core/sql/SqliteTransaction.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/values/DataUtils.h"
@@ -14,7 +16,35 @@
 
 #include <QHash>
 
+#include <optional>
+
 namespace {
+
+// One unit of writes on the main database: a transaction of its own, or a savepoint of the
+// caller's transaction (committed or rolled back with it).
+class LinesWrite
+{
+public:
+    explicit LinesWrite(const QString &name)
+    {
+        SqliteConnection &db = sqlite::connection();
+        if (db.inTransaction())
+            _savepoint.emplace(db, name);
+        else
+            _transaction.emplace(db);
+    }
+    void commit()
+    {
+        if (_savepoint)
+            _savepoint->release();
+        else
+            _transaction->commit();
+    }
+
+private:
+    std::optional<SqliteTransaction> _transaction;
+    std::optional<SqliteSavepoint> _savepoint;
+};
 
 using InvoiceLine = QuarvoComptaAccountingDocumentDetailModel;
 
@@ -92,12 +122,32 @@ int PaymentRequestDetailUtils::rebuildFromInvoice(const PaymentRequestModel &req
         invoiceLineIds.append(invoiceLine.Id);
     }
 
-    SqliteTransaction transaction(sqlite::connection());
+    LinesWrite write(QStringLiteral("rebuild_lines"));
     lines.post();
     // The stale lines: those of no current invoice line, the ids bound as one value.
     sqlDelete(QStringLiteral("[IdRequest]=? AND ") +
                   SqlText::notInIdList(QStringLiteral("[IdInvoiceDetail]")),
               {request.Id, SqlText::idList(invoiceLineIds)});
-    transaction.commit();
+    write.commit();
     return invoiceLines.length();
+}
+
+int PaymentRequestDetailUtils::applyRequestFields(const PaymentRequestModel &request)
+{
+    if (request.Id < 0)
+        return 0;
+    PaymentRequestDetailDataSet lines(request.Id);
+    lines.fill();
+    for (PaymentRequestDetailModel &line : lines.rows()) {
+        line.CodeServiceType = request.CodeServiceType;
+        line.CodeActivity = request.CodeActivity;
+        line.BeginDate = request.BeginDate;
+        line.EndDate = request.EndDate;
+        line.ModDate = QDateTime::currentDateTime();
+        line.state = sqlDataSetStates::update;
+    }
+    LinesWrite write(QStringLiteral("apply_request_fields"));
+    lines.post();
+    write.commit();
+    return lines.length();
 }

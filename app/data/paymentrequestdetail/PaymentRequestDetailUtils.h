@@ -34,5 +34,12 @@ public:
     // without Id or invoice. Throws SqlError (also when no accounting file is open), and
     // UnusableAmountError, before anything is written, when an amount of an invoice line is
     // not one a request can carry (Numeric::isUsableAmount).
+    // Inside a caller's transaction it is a savepoint of it, committed or rolled back with it.
     static int rebuildFromInvoice(const PaymentRequestModel &request);
+
+    // The stored lines of `request` take its job nature, activity and period; their amounts
+    // and quantities stay as they are (the request's invoice can no longer be read). One
+    // transaction, or a savepoint of the caller's. Returns the number of lines. Throws
+    // SqlError.
+    static int applyRequestFields(const PaymentRequestModel &request);
 };

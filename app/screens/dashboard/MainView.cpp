@@ -8,6 +8,9 @@
 #include "app/screens/dashboard/charts/AnnualRequestEvolutionChart.h"
 #include "app/screens/dashboard/charts/AnnualTurnoverEvolutionChart.h"
 #include "app/screens/dashboard/charts/DistributionCharts.h"
+#include "app/screens/invoice/ShowQuarvoComptaAccountingDocumentListDialog.h"
+#include "app/screens/paymentrequest/list/PaymentRequestList.h"
+#include "app/screens/paymentrequest/list/ShowPaymentRequestListDialog.h"
 #include "app/shell/AppFlags.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/bars/DesktopButtonsBar.h"
@@ -91,7 +94,12 @@ void MainView::refreshed(bool succeeded)
     rebuild();
 }
 
-void MainView::reloadLists() {}
+void MainView::reloadLists()
+{
+    for (RequestPanel *panel : _panels)
+        if (auto *list = qobject_cast<PaymentRequestList *>(panel->list()))
+            list->reload();
+}
 
 FileDialogService *MainView::fileDialogs() const
 {
@@ -126,13 +134,14 @@ QCoro::Task<> MainView::selectDatabaseFile()
 
 QCoro::Task<> MainView::showInvoices()
 {
-    // PENDING(requests): ShowQuarvoComptaAccountingDocumentListDialog("Factures à transmettre")
-    co_return;
+    const InvoiceListDialogOptions toTransmit{.title = QStringLiteral("Factures à transmettre"),
+                                              .width = 800};
+    QWidget *context = _context;
+    co_await ShowQuarvoComptaAccountingDocumentListDialog(context, toTransmit);
 }
 
 QCoro::Task<> MainView::showRequestList(RequestStatus status)
 {
-    // PENDING(requests): ShowPaymentRequestListDialog(status)
-    Q_UNUSED(status)
-    co_return;
+    QWidget *context = _context;
+    co_await ShowPaymentRequestListDialog(context, status);
 }

@@ -8,6 +8,7 @@
 #include "app/screens/dashboard/charts/AnnualRequestEvolutionChart.h"
 #include "app/screens/dashboard/charts/AnnualTurnoverEvolutionChart.h"
 #include "app/screens/dashboard/charts/DistributionCharts.h"
+#include "app/screens/paymentrequest/list/PaymentRequestList.h"
 #include "app/shell/bars/DesktopButtonsBar.h"
 #include "common/widgets/container/ZuCardContainer.h"
 #include "common/widgets/kit/Glyphs.h"
@@ -88,6 +89,14 @@ void MainView::buildPanels(QWidget *row)
                                   RequestStatus::sent, open);
     _panels[2] = new RequestPanel(Glyphs::coins, QStringLiteral("Virements de l'Urssaf"),
                                   RequestStatus::paid, open);
-    for (RequestPanel *panel : _panels)
-        layout->addWidget(panel, 1);
+    for (std::size_t at = 0; at < _panels.size(); ++at) {
+        // The count reported is shown from the dashboard's next redraw on.
+        _panels[at]->setList(new PaymentRequestList(
+            {.requestStatus = _panels[at]->status(),
+             .headerVisible = false,
+             .listMode = RequestListMode::widget,
+             .listPadding = QMargins(0, RequestPanel::headerHeight, 0, 0),
+             .onCount = [this, at](int count) { _badgeCounts[at] = count; }}));
+        layout->addWidget(_panels[at], 1);
+    }
 }

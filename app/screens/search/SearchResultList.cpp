@@ -4,6 +4,7 @@
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/settings/SettingData.h"
 #include "app/screens/api_utils/ApiUtils.h"
+#include "app/screens/paymentrequest/detail/ShowSearchPaymentRequestDetail.h"
 #include "app/shell/AppFlags.h"
 #include "common/core/globals/globalVar.h"
 #include "common/core/values/Date.h"
@@ -158,8 +159,7 @@ QCoro::Task<> SearchResultList::showDetail(int index)
     QPointer<SearchResultList> self(this);
     if (!self || !isVisible())
         co_return;
-    // PENDING(requests): ShowSearchPaymentRequestDetail(this, customer, entry)
-    Q_UNUSED(customer)
+    co_await ShowSearchPaymentRequestDetail(self, customer, entry);
 }
 
 void SearchResultList::close()

@@ -8,6 +8,8 @@
 #include "app/screens/about/AboutScreen.h"
 #include "app/screens/backup/DatabaseScreens.h"
 #include "app/screens/dashboard/MainView.h"
+#include "app/screens/invoice/ShowQuarvoComptaAccountingDocumentListDialog.h"
+#include "app/screens/paymentrequest/list/ShowPaymentRequestListDialog.h"
 #include "app/screens/search/ShowAtpSearchDialog.h"
 #include "app/screens/settings/ShowSettingDialog.h"
 #include "app/screens/urssaf_login/ShowUrssafLoginEditDialog.h"
@@ -25,6 +27,20 @@ QCoro::Task<void> urssafLogin(QPointer<QWidget> context)
     co_await ShowUrssafLoginEditDialog(context);
 }
 
+// Awaited arguments are named locals (GCC 12 may destroy a temporary of a co_await twice).
+QCoro::Task<void> paymentRequestList(QPointer<QWidget> context)
+{
+    const RequestStatus prepared = RequestStatus::prepare;
+    co_await ShowPaymentRequestListDialog(context, prepared);
+}
+
+// The hidden "Factures" button: every invoice to transmit, in browse mode.
+QCoro::Task<void> invoiceList(QPointer<QWidget> context)
+{
+    const InvoiceListDialogOptions browse;
+    co_await ShowQuarvoComptaAccountingDocumentListDialog(context, browse);
+}
+
 QCoro::Task<void> openSearch(QPointer<QWidget> context)
 {
     co_await ShowAtpSearchDialog(context);
@@ -36,6 +52,8 @@ void registerScreens()
 {
     ScreenActions::set(ScreenAction::settings, &settings);
     ScreenActions::set(ScreenAction::urssafLogin, &urssafLogin);
+    ScreenActions::set(ScreenAction::paymentRequestList, &paymentRequestList);
+    ScreenActions::set(ScreenAction::invoiceList, &invoiceList);
     ScreenActions::set(ScreenAction::databaseBackup, &DatabaseScreens::backup);
     ScreenActions::set(ScreenAction::databaseRestore, &DatabaseScreens::restore);
     ScreenActions::set(ScreenAction::databaseDelete, &DatabaseScreens::deleteAll);

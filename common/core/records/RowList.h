@@ -84,6 +84,17 @@ public:
         _block.reset();
     }
 
+    // Takes out of this list the rows for which `drop(row)` is true (other lists holding them
+    // keep them); returns how many were taken out.
+    template <class Predicate> int removeIf(Predicate drop)
+    {
+        const auto before = _items.size();
+        std::erase_if(_items, [&](const std::shared_ptr<Model> &item) {
+            return drop(static_cast<const Model &>(*item));
+        });
+        return int(before - _items.size());
+    }
+
     // The rows for which `keep(row)` is true, in order, sharing the row objects.
     template <class Predicate> RowList where(Predicate keep) const
     {

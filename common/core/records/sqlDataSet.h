@@ -111,6 +111,10 @@ public:
     // Saves `row` the same way, ModDate always set on an update.
     qint64 sqlUpdateRow(Model &row);
     void clear() { _rows->clear(); }
+    // Takes the rows whose |Id| is `id` out of the shown rows and out of the unfiltered copy
+    // (a row deleted from its table: it shows under no filter until the next fill). Nothing is
+    // written. Returns the number of rows taken out of the shown rows.
+    int removeRowsOfId(qint64 id);
 
     int length() const { return _rows->size(); }
     bool isEmpty() const { return _rows->isEmpty(); }

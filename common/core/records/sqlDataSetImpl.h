@@ -96,6 +96,17 @@ template <class Model> void sqlDataSet<Model>::filterExec()
     _rows = std::make_shared<RowList<Model>>(filterEngine(*_unfilteredRows));
 }
 
+template <class Model> int sqlDataSet<Model>::removeRowsOfId(qint64 id)
+{
+    const auto sameId = [id](const Model &row) { return qAbs(qint64(row.Id)) == qAbs(id); };
+    const int removed = _rows->removeIf(sameId);
+    if (_unfilteredRows != _rows)
+        _unfilteredRows->removeIf(sameId);
+    if (currentIndex >= _rows->size())
+        currentIndex = _rows->size() - 1;
+    return removed;
+}
+
 template <class Model> int sqlDataSet<Model>::addRow(const Model &model)
 {
     _rows->append(fromMap(toMap(model, true, true)));

@@ -255,6 +255,26 @@ QSize ZuCardContainer::minimumSizeHint() const
                  _options.height ? sizeHint().height() : 0);
 }
 
+bool ZuCardContainer::hasHeightForWidth() const
+{
+    return _options.visible && !_options.height && _child && _child->hasHeightForWidth();
+}
+
+int ZuCardContainer::heightForWidth(int width) const
+{
+    if (!hasHeightForWidth())
+        return QWidget::heightForWidth(width);
+    const QMargins around = _options.margin + _options.padding;
+    const int childWidth = width - around.left() - around.right() - _options.childPadding.left() -
+                           _options.childPadding.right();
+    int height = _child->heightForWidth(std::max(0, childWidth)) + _options.childPadding.top() +
+                 _options.childPadding.bottom() + around.top() + around.bottom();
+    if (_title)
+        height += _title->sizeHint().height() + _options.titlePadding.top() +
+                  _options.titlePadding.bottom();
+    return height;
+}
+
 void ZuCardContainer::layoutChildren()
 {
     const QRect content = boxRect().marginsRemoved(_options.padding);

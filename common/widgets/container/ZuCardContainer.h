@@ -119,6 +119,10 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // A card without a fixed height around a child whose height follows its width (wrapping
+    // texts) follows that child.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 protected:
     bool event(QEvent *event) override;

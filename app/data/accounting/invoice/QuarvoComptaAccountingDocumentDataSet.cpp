@@ -119,3 +119,19 @@ QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::markAsSent(
     return invoices.updateStoredRow(row) ? QuarvoComptaWriteResult::written
                                          : QuarvoComptaWriteResult::notFound;
 }
+
+QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
+    qint64 invoiceId, const QString &idDemandePaiement, const QDateTime &when)
+{
+    // The stored row alone, under no condition but its Id.
+    QuarvoComptaAccountingDocumentDataSet invoices(
+        {.defaultFilters = false, .orderBy = false, .tableOnly = true});
+    if (invoiceId < 0 || invoices.fill({.id = invoiceId}) == 0)
+        return QuarvoComptaWriteResult::notFound;
+    Invoice row = invoices.rows()[0];
+    row.UrssafApiPaymentRequest = true;
+    row.UrssafApiIdDemandePaiement = idDemandePaiement;
+    row.UrssafApiPaymentRequestDate = when;
+    return invoices.updateStoredRow(row) ? QuarvoComptaWriteResult::written
+                                         : QuarvoComptaWriteResult::notFound;
+}

@@ -59,4 +59,13 @@ public:
     // SQLite fails or no accounting file is open.
     static QuarvoComptaWriteResult markAsSent(qint64 invoiceId, const QString &idDemandePaiement,
                                               const QDateTime &when = QDateTime::currentDateTime());
+    // The write-back of the send road: URSSAF has accepted the payment request made from
+    // invoice `invoiceId`, so its three URSSAF columns are written whatever became of the
+    // invoice since it was offered (paid, archived, ... meanwhile: URSSAF holds the request all
+    // the same), one UPDATE by Id, every other column (Mod_Date included) left as stored.
+    // notFound, with nothing written, only when no row has that Id. Throws SqlError when
+    // SQLite fails or no accounting file is open.
+    static QuarvoComptaWriteResult
+    recordAcceptedRequest(qint64 invoiceId, const QString &idDemandePaiement,
+                          const QDateTime &when = QDateTime::currentDateTime());
 };

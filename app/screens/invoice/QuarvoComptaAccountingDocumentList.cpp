@@ -1,0 +1,114 @@
+#include "app/screens/invoice/QuarvoComptaAccountingDocumentList.h"
+
+#include "common/core/sql/SqlError.h"
+#include "common/widgets/datas_listview/DatasListView.h"
+#include "common/widgets/feedback/ZuBusyIndicator.h"
+
+#include <QDebug>
+#include <QShowEvent>
+
+QuarvoComptaAccountingDocumentList::QuarvoComptaAccountingDocumentList(Options options,
+                                                                       QWidget *parent)
+    : QWidget(parent)
+    , _options(std::move(options))
+{
+    _controller.setDataSet(&_dataSet);
+    buildHeader();
+    _grid = new DatasListView(&_controller, _selectedId, {}, {}, this);
+    buildBottomBar();
+    _busyIndicator = ::busyIndicator(false);
+    _busyIndicator->setParent(this);
+    rebuildGrid();
+    placeParts();
+}
+
+QuarvoComptaAccountingDocumentList::~QuarvoComptaAccountingDocumentList() = default;
+
+QSize QuarvoComptaAccountingDocumentList::sizeHint() const
+{
+    return {800, listHeight};
+}
+
+void QuarvoComptaAccountingDocumentList::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!_firstBuild)
+        return;
+    _firstBuild = false;
+    // Shown busy first: a large accounting file takes a moment to read.
+    setBusy(true);
+    QMetaObject::invokeMethod(this, &QuarvoComptaAccountingDocumentList::loadData,
+                              Qt::QueuedConnection);
+}
+
+void QuarvoComptaAccountingDocumentList::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeParts();
+}
+
+void QuarvoComptaAccountingDocumentList::loadData()
+{
+    setBusy(true);
+    _dataSet.idCustomer = _options.idCustomer;
+    _dataSet.excludeInvoiceIdList = _options.excludeInvoiceIdList;
+    try {
+        _dataSet.fill();
+    } catch (const SqlError &error) {
+        // No accounting file, an unreadable one, or a read past its deadline: an empty list.
+        qWarning().noquote() << "**ERROR (QuarvoComptaAccountingDocumentList.loadData) =>"
+                             << error.what();
+        _dataSet.clear();
+    }
+    _loaded = true;
+    refreshFilter();
+    setBusy(false);
+    rebuildGrid();
+}
+
+void QuarvoComptaAccountingDocumentList::setBusy(bool busy)
+{
+    if (_busy == busy)
+        return;
+    _busy = busy;
+    _busyIndicator->setVisible(busy);
+    placeParts();
+}
+
+void QuarvoComptaAccountingDocumentList::refreshFilter()
+{
+    _dataSet.filterExec();
+    if (_dataSet.isNotEmpty())
+        _selectedId = _dataSet.getFirstId();
+}
+
+void QuarvoComptaAccountingDocumentList::setSearch(const QString &text)
+{
+    _dataSet.search = text;
+    refreshFilter();
+    rebuildGrid();
+}
+
+void QuarvoComptaAccountingDocumentList::select(qint64 id)
+{
+    if (id == -1)
+        return;
+    // Only an invoice shown can be chosen: a search that hides every row chooses nothing.
+    const QuarvoComptaAccountingDocumentModel *row = _dataSet.rowOfId(id);
+    if (!row)
+        row = _dataSet.rowOfIndex(0);
+    if (!row)
+        return;
+    const QuarvoComptaAccountingDocumentModel chosen = *row;
+    ModalDialogReturn result;
+    result.result = ModalDialogActionResults::ok;
+    result.id = int(chosen.Id);
+    result.datas = QVariant::fromValue(chosen);
+    finish(std::move(result));
+}
+
+void QuarvoComptaAccountingDocumentList::finish(ModalDialogReturn result)
+{
+    if (_options.onReturn)
+        _options.onReturn(result);
+}

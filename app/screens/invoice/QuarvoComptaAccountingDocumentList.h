@@ -1,0 +1,101 @@
+#pragma once
+
+#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
+#include "app/screens/invoice/QuarvoComptaAccountingDocumentListController.h"
+#include "common/desktop/modal/ModalDialogReturn.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class CustomModalDialogButtons;
+class DatasListView;
+class HeaderCellListView;
+class ZuBusyIndicator;
+class ZuCardContainer;
+class ZuInputText;
+
+struct QuarvoComptaAccountingDocumentListOptions
+{
+    QList<qint64> excludeInvoiceIdList;
+    qint64 idCustomer = -1;
+    // Select mode: "Annuler" / "Ok", a double click or Enter chooses the row. Browse mode:
+    // "Fermer" only.
+    bool selectDialog = false;
+    // How the list ends its dialog: ok with the chosen invoice, cancel, or close.
+    std::function<void(const ModalDialogReturn &)> onReturn;
+};
+
+// The body of the invoice list dialog: a header row, the grid of the invoices that can still
+// become payment requests (QuarvoComptaAccountingDocumentDataSet for the customer, without the
+// excluded ones, read when the list is first shown and searched in memory) and a bottom bar
+// with the search box and the ending buttons. Nothing is written.
+class QuarvoComptaAccountingDocumentList : public QWidget
+{
+    Q_OBJECT
+public:
+    using Options = QuarvoComptaAccountingDocumentListOptions;
+    static constexpr int listHeight = 620;
+    static constexpr int headerHeight = 30;
+    static constexpr int bottomBarHeight = 40;
+    static constexpr int searchWidth = 250;
+
+    explicit QuarvoComptaAccountingDocumentList(Options options, QWidget *parent = nullptr);
+    ~QuarvoComptaAccountingDocumentList() override;
+
+    const Options &options() const { return _options; }
+    QuarvoComptaAccountingDocumentDataSet &dataSet() { return _dataSet; }
+    qint64 selectedId() const { return _selectedId; }
+    bool isBusy() const { return _busy; }
+    bool isLoaded() const { return _loaded; }
+
+    // Reads the invoices (the first showing does it).
+    void loadData();
+    // The search text applied; the first row shown selected (the selection is kept when none
+    // is shown).
+    void setSearch(const QString &text);
+    // Ends the dialog with `id` and its invoice (select mode's "Ok"); nothing for -1.
+    void select(qint64 id);
+
+    // The parts, for tests and screenshots.
+    const QList<HeaderCellListView *> &headerCells() const { return _headerCells; }
+    DatasListView *grid() const { return _grid; }
+    ZuInputText *searchBox() const { return _search; }
+    CustomModalDialogButtons *buttons() const { return _buttons; }
+    ZuBusyIndicator *busyIndicator() const { return _busyIndicator; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void setBusy(bool busy);
+    void refreshFilter();
+    void finish(ModalDialogReturn result);
+
+    // Parts (QuarvoComptaAccountingDocumentListBars.cpp).
+    void buildHeader();
+    void buildBottomBar();
+    void rebuildGrid();
+    void placeParts();
+    void placeBarControls();
+
+    Options _options;
+    QuarvoComptaAccountingDocumentDataSet _dataSet;
+    QuarvoComptaAccountingDocumentListController _controller;
+    qint64 _selectedId = -1;
+    bool _firstBuild = true;
+    bool _busy = false;
+    bool _loaded = false;
+
+    ZuCardContainer *_header = nullptr;
+    QList<HeaderCellListView *> _headerCells;
+    DatasListView *_grid = nullptr;
+    ZuCardContainer *_bottomBar = nullptr;
+    ZuInputText *_search = nullptr;
+    CustomModalDialogButtons *_buttons = nullptr;
+    ZuBusyIndicator *_busyIndicator = nullptr;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentModel.h"
+#include "app/data/customer/CustomerModel.h"
+#include "app/data/paymentrequest/PaymentRequestDataSet.h"
+#include "common/administration/SapJobType.h"
+#include "common/core/lists/FlagLists.h"
+
+#include <QString>
+
+#include <optional>
+
+// The controller of the payment request edit dialog (no display of its own): the one request
+// being prepared (the data set's current row: a copy of a stored request, or a new one made
+// from a customer and an invoice), the job natures, the error flags and the save.
+class PaymentRequestEdit
+{
+public:
+    PaymentRequestEdit(std::optional<CustomerModel> customer,
+                       std::optional<QuarvoComptaAccountingDocumentModel> invoice);
+
+    // The job natures, then the one row: a copy of `request` when it is not empty, else a new
+    // request from the customer and the invoice when both are given, else a blank request.
+    void load(const std::optional<PaymentRequestModel> &request = std::nullopt);
+    // Adds a new request filled from the customer and the invoice (when both are given).
+    void setQVODatas();
+    // Whether the request may be saved: a known job nature ("jobtype"), then, only with a
+    // valid nature, a service period within one calendar month ("servicedates": same year and
+    // month; a missing date counts as today). The flags stay set only in `checkMode`.
+    bool check();
+    // check(), then the request and its lines written in one transaction. Gives the saved Id,
+    // or -1 when the check fails or nothing could be written (`saveError` then says why).
+    qint64 save();
+
+    // The request being prepared (the data set's current row); null before load.
+    PaymentRequestModel *request() { return dataSet.datarow(); }
+
+    std::optional<CustomerModel> customer;
+    std::optional<QuarvoComptaAccountingDocumentModel> invoice;
+    SapJobType jobTypes;
+    PaymentRequestDataSet dataSet;
+    bool checkMode = false;
+    BoolStrucList errors;
+    qint64 savedId = -1;
+    // Why the last save wrote nothing, in French; empty after a save that wrote.
+    QString saveError;
+};

@@ -1,0 +1,269 @@
+#include "app/screens/paymentrequest/edit/PaymentRequestEditCustomForm.h"
+
+#include "app/data/settings/SettingData.h"
+#include "app/screens/paymentrequest/edit/PaymentRequestEdit.h"
+#include "app/screens/paymentrequest/list/PaymentRequestListController.h"
+#include "common/core/globals/globalVar.h"
+#include "common/core/sql/SqlError.h"
+#include "common/core/values/Currency.h"
+#include "common/core/values/Date.h"
+#include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/input/autocomplete/InputTextAutoComplete.h"
+#include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
+#include "common/widgets/input/text/ZuInputText.h"
+
+#include <QBoxLayout>
+#include <QDebug>
+#include <QEvent>
+#include <QFrame>
+
+namespace {
+
+constexpr QRgb readOnlyFill = 0xFFF0F0F0;
+constexpr QRgb readOnlyText = 0xFF323232;
+constexpr QRgb separatorColor = 0xFFDCDCDC;
+constexpr int spacing = 10;
+
+const QString jobType = QStringLiteral("jobtype");
+const QString beginDate = QStringLiteral("begindate");
+const QString endDate = QStringLiteral("enddate");
+const QString comment = QStringLiteral("comment");
+const QString dateError = QStringLiteral("Saisie incorrecte");
+
+struct ReadOnlyField
+{
+    int row;
+    QString label;
+    int flex;
+    ZuTextAlign align = ZuTextAlign::center;
+};
+
+// The read-only fields in form order (readOnlyValues gives their texts in the same order).
+const QList<ReadOnlyField> &readOnlyFieldList()
+{
+    static const QList<ReadOnlyField> fields{
+        {0, QStringLiteral("Code interne"), 1},
+        {0, QStringLiteral("Date d'envoi"), 2},
+        {0, QStringLiteral("Identifiant Urssaf"), 2},
+        {1, QStringLiteral("Nom et prénom du client"), 4, ZuTextAlign::left},
+        {1, QStringLiteral("Code client"), 1},
+        {2, QStringLiteral("N° Facture"), 1},
+        {2, QStringLiteral("Date"), 1},
+        {2, QStringLiteral("Montant"), 1},
+        {2, QStringLiteral("Acompte"), 1},
+        {2, QStringLiteral("A payer"), 1},
+    };
+    return fields;
+}
+
+QString orDash(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("-") : text;
+}
+
+ZuInputText::Options readOnlyOptions(const ReadOnlyField &field)
+{
+    return {.disableTextColor = readOnlyText,
+            .enabled = false,
+            .fillColor = readOnlyFill,
+            .labelText = field.label,
+            .textAlign = field.align};
+}
+
+QHBoxLayout *rowLayout(QVBoxLayout *form)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    form->addLayout(row);
+    return row;
+}
+
+} // namespace
+
+PaymentRequestEditCustomForm::PaymentRequestEditCustomForm(std::shared_ptr<PaymentRequestEdit> edit,
+                                                           OnDataChanged onDataChanged,
+                                                           QWidget *parent)
+    : QWidget(parent)
+    , _edit(std::move(edit))
+    , _onDataChanged(std::move(onDataChanged))
+{
+    _focus.add(jobType, true);
+    _focus.add(beginDate, false);
+    _focus.add(endDate, false);
+    _focus.add(comment, false);
+
+    // The customer's name and code, for display only; "-" when not found.
+    if (const PaymentRequestModel *request = _edit->request()) {
+        try {
+            _customers.idFilter = request->IdCustomer;
+            if (request->IdCustomer != -1 && _customers.fill() > 0) {
+                _accountingCustomers.idFilter = _customers.rows()[0].IdCustomerQVO;
+                if (_accountingCustomers.idFilter != -1)
+                    _accountingCustomers.fill();
+            }
+        } catch (const SqlError &error) {
+            qWarning().noquote() << "**ERROR (PaymentRequestEditCustomForm.customers) =>"
+                                 << error.what();
+        }
+    }
+
+    auto *form = new QVBoxLayout(this);
+    form->setContentsMargins(10, 20, 10, 10);
+    form->setSpacing(spacing);
+    QHBoxLayout *rows[3] = {rowLayout(form), rowLayout(form), rowLayout(form)};
+    const QList<QString> values = readOnlyValues();
+    for (int i = 0; i < readOnlyFieldList().size(); ++i) {
+        const ReadOnlyField &field = readOnlyFieldList()[i];
+        auto *input = new ZuInputText(InputDecorationTypes::desktopsmall, values[i], {},
+                                      readOnlyOptions(field), this);
+        rows[field.row]->addWidget(input, field.flex);
+        _readOnly.append(input);
+    }
+
+    auto *separator = new QFrame(this);
+    separator->setFixedHeight(1);
+    separator->setStyleSheet(QStringLiteral("background: #%1; border: none;")
+                                 .arg(separatorColor & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+    form->addWidget(separator);
+    form->addSpacing(20 - spacing);
+
+    QHBoxLayout *inputs = rowLayout(form);
+    _jobType = new InputTextAutoComplete(InputDecorationTypes::desktopsmall, false, {}, true, true,
+                                         {}, {}, {}, {}, {}, {}, this);
+    _serviceDates = new ZuInputDateSpanDesktopPicker(
+        QDateTime::currentDateTime(), InputDecorationTypes::desktopsmall, true,
+        QDateTime::currentDateTime(), {}, {}, {}, {}, YearPeriods::month, {}, this);
+    inputs->addWidget(_jobType, 4, Qt::AlignTop);
+    inputs->addWidget(_serviceDates, 3, Qt::AlignTop);
+    form->addStretch(1);
+    rebuild();
+}
+
+PaymentRequestEditCustomForm::~PaymentRequestEditCustomForm() = default;
+
+bool PaymentRequestEditCustomForm::event(QEvent *event)
+{
+    if (event->type() == Pages::rebuildEvent())
+        rebuild();
+    return QWidget::event(event);
+}
+
+QList<QString> PaymentRequestEditCustomForm::readOnlyValues() const
+{
+    const PaymentRequestModel *request = _edit->request();
+    if (!request)
+        return QList<QString>(readOnlyFieldList().size(), QStringLiteral("-"));
+    const QString customerName =
+        _customers.isNotEmpty() ? _customers.rows()[0].NameDesc().toUpper() : QString();
+    const QString customerCode =
+        _accountingCustomers.isNotEmpty() ? _accountingCustomers.rows()[0].Code : QString();
+    const QString invoiceDate =
+        request->InvoiceDate ? Date::getLocalString(*request->InvoiceDate) : QString();
+    return {PaymentRequestListController::requestNumberText(request->RequestNumber),
+            request->RequestSend
+                ? Date::getLocalString(request->RequestSendDate.value_or(QDateTime()))
+                : QStringLiteral("-"),
+            orDash(request->AtpIdDemandePaiement),
+            orDash(customerName),
+            orDash(customerCode),
+            orDash(request->InvoiceNo),
+            orDash(invoiceDate),
+            Currency::formatToString(request->InvoiceAmountTTC),
+            Currency::formatToString(request->AdvanceAmount),
+            Currency::formatToString(request->InvoiceAmountTTC - request->AdvanceAmount)};
+}
+
+void PaymentRequestEditCustomForm::rebuild()
+{
+    const QList<QString> values = readOnlyValues();
+    for (int i = 0; i < _readOnly.size(); ++i)
+        _readOnly[i]->setOptions(InputDecorationTypes::desktopsmall, values[i], {},
+                                 readOnlyOptions(readOnlyFieldList()[i]));
+    rebuildJobType();
+    rebuildServiceDates();
+}
+
+void PaymentRequestEditCustomForm::changed()
+{
+    if (const PaymentRequestModel *request = _edit->request(); request && _onDataChanged)
+        _onDataChanged(*request);
+    rebuild();
+}
+
+void PaymentRequestEditCustomForm::setFocusFlag(const QString &name, bool value)
+{
+    if (_focus.get(name) == value)
+        return;
+    _focus.set(name, value);
+    rebuild();
+}
+
+void PaymentRequestEditCustomForm::rebuildJobType()
+{
+    const PaymentRequestModel *request = _edit->request();
+    const QString code = request ? request->CodeServiceType : QString();
+    AutoCompleteItems items;
+    items.fromKeyValueList(_edit->jobTypes.toKeyValueList());
+    _jobType->setOptions(
+        InputDecorationTypes::desktopsmall, _edit->errors.get(jobType),
+        code.isEmpty() ? QStringLiteral("Donnée obligatoire")
+                       : QStringLiteral("Nature d'emploi non valide"),
+        true, _focus.get(jobType), _edit->jobTypes.fullDescOfCode(code), std::move(items),
+        QStringLiteral("Nature de l'emploi (définies par le code du travail : article D7231-1)"),
+        [this](const QString &key, const QString &) {
+            if (PaymentRequestModel *row = _edit->request()) {
+                row->CodeServiceType = key;
+                changed();
+            }
+        },
+        [this](bool focused) { setFocusFlag(jobType, focused); }, {.inputkey = code});
+}
+
+void PaymentRequestEditCustomForm::rebuildServiceDates()
+{
+    const PaymentRequestModel *request = _edit->request();
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime begin = request && request->BeginDate ? *request->BeginDate : now;
+    const QDateTime end = request && request->EndDate ? *request->EndDate : now;
+    const settingUserInterfaceData &ui = setting::data->userInterface;
+    const bool inError = _edit->errors.get(QStringLiteral("servicedates"));
+    _serviceDates->setOptions(
+        begin, InputDecorationTypes::desktopsmall, ui.canenterkeyboarddate, end,
+        QStringLiteral("Début prestation"), QStringLiteral("Fin prestation"),
+        [this](const QDateTime &date) {
+            if (PaymentRequestModel *row = _edit->request()) {
+                row->BeginDate = date;
+                changed();
+            }
+        },
+        [this](const QDateTime &date) {
+            if (PaymentRequestModel *row = _edit->request()) {
+                row->EndDate = date;
+                changed();
+            }
+        },
+        ui.datepickercalendartype,
+        {.beginDateHasFocus = _focus.get(beginDate),
+         .endDateHasFocus = _focus.get(endDate),
+         .errorBeginDate = inError,
+         .errorBeginDateText = dateError,
+         .errorEndDate = inError,
+         .errorEndDateText = dateError,
+         .globalFocus = true,
+         .onBeginDateFocusedChange = [this](bool focused) { setFocusFlag(beginDate, focused); },
+         .onBeginDateNextFocusRequest = [this] { setFocusFlag(endDate, true); },
+         .onChangePeriod =
+             [this](YearPeriods period) {
+                 settingUserInterfaceData &settings = setting::data->userInterface;
+                 if (!settings.useLastdatepickercalendartype)
+                     return;
+                 settings.datepickercalendartype = period;
+                 rebuild();
+                 if (!settings.save(int(globalVar::userfileId)))
+                     qWarning() << "**ERROR (PaymentRequestEditCustomForm.onChangePeriod) => "
+                                   "the period could not be saved";
+             },
+         .onEndDateFocusedChange = [this](bool focused) { setFocusFlag(endDate, focused); },
+         .onEndDateNextFocusRequest = [this] { setFocusFlag(comment, true); }});
+}

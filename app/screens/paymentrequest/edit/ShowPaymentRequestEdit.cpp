@@ -1,0 +1,63 @@
+#include "app/screens/paymentrequest/edit/ShowPaymentRequestEdit.h"
+
+#include "app/screens/paymentrequest/edit/PaymentRequestEdit.h"
+#include "app/screens/paymentrequest/edit/PaymentRequestEditCustomForm.h"
+#include "common/desktop/modal/CustomModalDialog.h"
+#include "common/desktop/modal/ModalDialogSequence.h"
+#include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/dialogs/Dialogs.h"
+
+#include <QPointer>
+
+#include <memory>
+
+QCoro::Task<ModalDialogReturn> ShowPaymentRequestEdit(QWidget *context, PaymentRequestEditArgs args)
+{
+    ModalDialogSequence show(QStringLiteral("payment_request_edit"));
+    QPointer<QWidget> caller(context);
+    auto edit = std::make_shared<PaymentRequestEdit>(std::move(args.customerDatas),
+                                                     std::move(args.invoiceDatas));
+    edit->load(args.requestDatas);
+    if (context && !caller)
+        co_return show.result;
+
+    // The form may report a last change (a field left) after the sequence has ended.
+    auto frame = std::make_shared<QPointer<CustomModalDialog>>();
+    auto *form = new PaymentRequestEditCustomForm(edit, [frame](const PaymentRequestModel &) {
+        if (*frame)
+            Pages::rebuildAllChildren(*frame);
+    });
+    *frame = new CustomModalDialog(
+        form, ModalDialogActionButtons::okcancel, false, 800,
+        {.height = 800,
+         .title = QStringLiteral("Préparation d'une demande de paiement"),
+         .titleShadowOnScrollOnly = true,
+         .bodyMargin = QMargins(10, 10, 10, 0),
+         .onResultAsync = [&show, edit, frame](ModalDialogReturn pressed) -> QCoro::Task<> {
+             ModalDialogReturn result = pressed;
+             if (pressed.ok()) {
+                 edit->checkMode = true;
+                 if (!edit->check()) {
+                     // The flagged fields show their error; the dialog stays open.
+                     Pages::rebuildAllChildren(*frame);
+                     co_return;
+                 }
+                 const qint64 id = edit->save();
+                 if (id == -1) {
+                     const ShowInformationOptions refused{
+                         .messageText = edit->saveError,
+                         .title = QStringLiteral("Enregistrement impossible"),
+                         .type = dialogInformations::error};
+                     const QPointer<QWidget> dialog(*frame);
+                     co_await Dialogs::showInformation(dialog, refused);
+                     co_return;
+                 }
+                 result.id = int(id);
+             }
+             // Kept only when the dialog closes: a refused OK leaves the default record.
+             show.result = result;
+             if (*frame)
+                 Pages::pop(*frame);
+         }});
+    co_return co_await show.run(*frame);
+}

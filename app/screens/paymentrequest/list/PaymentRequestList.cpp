@@ -1,0 +1,253 @@
+#include "app/screens/paymentrequest/list/PaymentRequestList.h"
+
+#include "app/screens/paymentrequest/send/RequestsBeingSent.h"
+#include "common/core/sql/SqlError.h"
+#include "common/widgets/datas_listview/DatasListView.h"
+#include "common/widgets/feedback/ZuBusyIndicator.h"
+#include "common/widgets/kit/Glyphs.h"
+
+#include <QDebug>
+#include <QShowEvent>
+
+PaymentRequestList::PaymentRequestList(Options options, QWidget *parent)
+    : QWidget(parent)
+    , _options(std::move(options))
+{
+    _options.reload = false;
+    _controller.setDataSet(&_dataSet);
+    _controller.listMode = _options.listMode;
+    // Each row action first selects its row, then acts on it.
+    _controller.onSelect = [this](qint64 id) {
+        selectData(id);
+        rebuildGrid();
+    };
+    _controller.onEdit = [this](const PaymentRequestModel &row) { edit(row); };
+    _controller.onSend = [this](const PaymentRequestModel &row) { send(row); };
+    _controller.onShow = [this](const PaymentRequestModel &row) { showDetail(row); };
+    _controller.isSending = [](qint64 id) { return RequestsBeingSent::contains(id); };
+    // A file missing its labels leaves them empty: a sent request is then stored without one.
+    if (QString error; !_statusLabels.load(&error))
+        qWarning().noquote() << "**ERROR (PaymentRequestList.statusLabels) =>" << error;
+
+    buildHeader();
+    _grid = new DatasListView(&_controller, _selectedId, {}, {}, this);
+    if (_options.isDialog)
+        buildBottomBar();
+    _busyIndicator = ::busyIndicator(true);
+    _busyIndicator->setParent(this);
+    rebuildGrid();
+    placeParts();
+
+    connect(&RequestsBeingSent::instance(), &RequestsBeingSent::changed, this, [this](qint64 id) {
+        if (_dataSet.rowOfId(id))
+            rebuildGrid();
+    });
+}
+
+PaymentRequestList::~PaymentRequestList() = default;
+
+QSize PaymentRequestList::sizeHint() const
+{
+    return {880, _options.isDialog ? dialogHeight : 300};
+}
+
+void PaymentRequestList::setOptions(Options options)
+{
+    const bool reloadNow = options.reload;
+    const bool layoutChanged = options.headerVisible != _options.headerVisible ||
+                               options.listPadding != _options.listPadding ||
+                               options.listMode != _options.listMode;
+    _options = std::move(options);
+    _options.reload = false;
+    _controller.listMode = _options.listMode;
+    if (layoutChanged) {
+        rebuildHeader();
+        placeParts();
+    }
+    if (reloadNow)
+        reload();
+    else
+        rebuildGrid();
+}
+
+void PaymentRequestList::reload()
+{
+    if (_firstBuild)
+        return;
+    loadData();
+    applyStatusAfterLoad();
+}
+
+void PaymentRequestList::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!_firstBuild)
+        return;
+    _firstBuild = false;
+    // Read once the list has been painted with its busy indicator.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            loadData();
+            applyStatusAfterLoad();
+        },
+        Qt::QueuedConnection);
+}
+
+void PaymentRequestList::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeParts();
+}
+
+void PaymentRequestList::applyStatusAfterLoad()
+{
+    _dataSet.requestStatus = _options.requestStatus;
+    refreshFilter();
+    rebuildBottomBar();
+    setBusy(false);
+    rebuildGrid();
+}
+
+void PaymentRequestList::loadData()
+{
+    if (_options.onUpdateDatas)
+        _options.onUpdateDatas();
+    setBusy(true);
+    try {
+        _dataSet.fill();
+    } catch (const SqlError &error) {
+        qWarning().noquote() << "**ERROR (PaymentRequestList.loadData) =>" << error.what();
+        _dataSet.clear();
+    }
+    _loaded = true;
+    refreshFilter();
+    onChangeData(searchDataFromId(_selectedId));
+    setBusy(false);
+    rebuildGrid();
+}
+
+void PaymentRequestList::refreshFilter()
+{
+    _dataSet.filterExec();
+    if (_dataSet.isNotEmpty()) {
+        selectData(_dataSet.getFirstId());
+    } else if (_selectedId != -1) {
+        // Nothing shown: nothing selected, so that no action goes to a row out of sight.
+        _selectedId = -1;
+        onChangeData(PaymentRequestModel());
+    }
+    if (_options.onCount)
+        _options.onCount(_dataSet.length());
+}
+
+void PaymentRequestList::setRequestStatus(RequestStatus status)
+{
+    _dataSet.requestStatus = status;
+    refreshFilter();
+    rebuildBottomBar();
+    rebuildGrid();
+}
+
+void PaymentRequestList::selectData(qint64 id)
+{
+    if (id == _selectedId)
+        return;
+    _selectedId = id;
+    onChangeData(searchDataFromId(id));
+}
+
+PaymentRequestModel PaymentRequestList::searchDataFromId(qint64 id)
+{
+    if (_dataSet.isEmpty())
+        return PaymentRequestModel();
+    if (const PaymentRequestModel *row = _dataSet.rowOfId(id))
+        return *row;
+    return _dataSet.rows()[0];
+}
+
+void PaymentRequestList::onChangeData(const PaymentRequestModel &request)
+{
+    _selectedRequest = request;
+    if (_options.onChangeData)
+        _options.onChangeData(request);
+    rebuildBottomBar();
+}
+
+void PaymentRequestList::setBusy(bool busy)
+{
+    if (_busy == busy)
+        return;
+    _busy = busy;
+    _busyIndicator->setVisible(busy);
+    placeParts();
+}
+
+QList<ZuMenuItem> PaymentRequestList::menuItems(qint64 id)
+{
+    QList<ZuMenuItem> items{
+        {.key = QStringLiteral("add"), .text = QStringLiteral("Ajouter"), .icon = Glyphs::add}};
+    const PaymentRequestModel *row = _dataSet.rowOfId(id);
+    if (!row)
+        return items;
+    if (row->RequestSend) {
+        items.append({.key = QStringLiteral("show"),
+                      .text = QStringLiteral("Voir le détail"),
+                      .icon = Glyphs::eye});
+    } else {
+        items.append({.key = QStringLiteral("edit"),
+                      .text = QStringLiteral("Modifier"),
+                      .icon = Glyphs::edit});
+        items.append({.key = QStringLiteral("delete"),
+                      .text = QStringLiteral("Supprimer"),
+                      .icon = Glyphs::remove});
+        items.append({.key = QStringLiteral("send"),
+                      .text = QStringLiteral("Envoyer"),
+                      .icon = Glyphs::send});
+    }
+    return items;
+}
+
+void PaymentRequestList::actions(const QString &key, const PaymentRequestModel &request)
+{
+    if (key == u"add") {
+        add();
+        return;
+    }
+    if (request.isEmpty())
+        return;
+    if (key == u"edit")
+        edit(request);
+    else if (key == u"delete")
+        deleteRequest(request.Id);
+    else if (key == u"send")
+        send(request);
+    else if (key == u"show")
+        showDetail(request);
+}
+
+void PaymentRequestList::validateIndex(int index)
+{
+    const PaymentRequestModel *row =
+        index >= 0 ? _dataSet.rowOfIndex(index) : _dataSet.rowOfId(_selectedId);
+    if (!row)
+        return;
+    if (row->RequestSend)
+        showDetail(*row);
+    else
+        edit(*row);
+}
+
+void PaymentRequestList::applySent(const PaymentRequestModel &stored)
+{
+    if (PaymentRequestModel *row = _dataSet.rowOfId(stored.Id)) {
+        row->AtpIdDemandePaiement = stored.AtpIdDemandePaiement;
+        row->StatusCode = stored.StatusCode;
+        row->StatusLabel = stored.StatusLabel;
+        row->RequestSendDate = stored.RequestSendDate;
+        row->RequestSend = stored.RequestSend;
+        row->ModDate = stored.ModDate;
+    }
+    refreshFilter();
+    rebuildGrid();
+}

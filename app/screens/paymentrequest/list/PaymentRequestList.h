@@ -1,0 +1,202 @@
+#pragma once
+
+#include "app/data/accounting/customer/QuarvoComptaCustomerModel.h"
+#include "app/data/paymentrequest/PaymentRequestDataSet.h"
+#include "app/data/paymentrequest/RequestStatus.h"
+#include "app/screens/paymentrequest/list/PaymentRequestListController.h"
+#include "app/screens/paymentrequest/list/RequestListMode.h"
+#include "common/administration/SapRequestStatus.h"
+#include "common/desktop/modal/ModalDialogReturn.h"
+#include "common/widgets/menu/ZuMenuItem.h"
+
+#include <QList>
+#include <QMargins>
+#include <QPointer>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class CustomModalDialogButtons;
+class DatasListView;
+class HeaderCellListView;
+class ZuBusyIndicator;
+class ZuButtonBar;
+class ZuCardContainer;
+class ZuSlidingSegmentedControl;
+
+// Options of `PaymentRequestList`; every option not given keeps the default shown.
+struct PaymentRequestListOptions
+{
+    // The request the host holds selected (-1: none). The dialog host keeps the id it is told
+    // through onChangeData; the list's own selection is what its bar and menus act on.
+    qint64 selectedId = -1;
+    // The status group shown once the rows are loaded, and again after every reload.
+    RequestStatus requestStatus = RequestStatus::all;
+    // True in setOptions: read the rows again (see reload()). The first load needs no flag.
+    bool reload = false;
+    // The header row of the column titles.
+    bool headerVisible = true;
+    // Dialog layout (580 high, with the bottom bar: actions, status filter, "Fermer"), or the
+    // embedded layout (the grid only).
+    bool isDialog = false;
+    RequestListMode listMode = RequestListMode::standard;
+    // Space around the grid (the header and the bottom bar lie over it).
+    QMargins listPadding{0, 30, 0, 40};
+    // Told each newly selected request (an empty request when no row is shown).
+    std::function<void(const PaymentRequestModel &)> onChangeData;
+    // "Fermer" of the bottom bar, with the close record.
+    std::function<void(const ModalDialogReturn &)> onClose;
+    // The number of rows shown, after every filtering (every load, reload, status change,
+    // send and deletion).
+    std::function<void(int)> onCount;
+    // A reload has started.
+    std::function<void()> onUpdateDatas;
+};
+
+// The payment request list: the stored requests of PAYMENT_REQUEST (not deleted, with their
+// customer's name, most recently sent first) filtered by status group, and every action on a
+// request: add (a registered customer, then one of its unused invoices, then the edit dialog),
+// edit, delete, send to URSSAF and show the details of a sent request. The grid, its row menu
+// and its double click work the same in both layouts.
+//
+// In its dialog ("Demandes de paiements", ShowPaymentRequestListDialog) it has the header
+// row, the bottom bar with the action buttons, the status filter and "Fermer".
+//
+// Embedded in the dashboard, one list per panel, the compact columns and no bar:
+//
+//     auto *list = new PaymentRequestList(
+//         {.requestStatus = RequestStatus::prepare,
+//          .headerVisible = false,
+//          .listMode = RequestListMode::widget,
+//          .listPadding = QMargins(0, 40, 0, 0),
+//          .onCount = [this](int count) { _prepareCount = count; }},
+//         panel);
+//     ...
+//     list->reload(); // at every rebuild of the dashboard: the rows are read again
+//
+// The rows are read when the list is first shown (the busy indicator shows until then), and
+// again on reload(), after an edit or an add; onCount reports the rows shown after each
+// filtering (at the first load, first for every row, then for the status group). While a
+// request is being sent, its "Envoyer" shows busy and does nothing in every list of the
+// application (RequestsBeingSent).
+class PaymentRequestList : public QWidget
+{
+    Q_OBJECT
+public:
+    using Options = PaymentRequestListOptions;
+    static constexpr int dialogHeight = 580;
+    static constexpr int headerHeight = 30;
+    static constexpr int bottomBarHeight = 40;
+
+    explicit PaymentRequestList(Options options = {}, QWidget *parent = nullptr);
+    ~PaymentRequestList() override;
+
+    // The host's rebuild: the new options take effect; with `reload` the rows are read again.
+    void setOptions(Options options);
+    // Reads the rows again, then shows the options' status group with its first row selected.
+    // Before the first load, nothing (the first showing loads).
+    void reload();
+
+    const Options &options() const { return _options; }
+    PaymentRequestDataSet &dataSet() { return _dataSet; }
+    const SapRequestStatus &statusLabels() const { return _statusLabels; }
+    RequestStatus requestStatus() const { return _dataSet.requestStatus; }
+    qint64 selectedId() const { return _selectedId; }
+    const PaymentRequestModel &selectedRequest() const { return _selectedRequest; }
+    bool isBusy() const { return _busy; }
+    // The rows have been read at least once.
+    bool isLoaded() const { return _loaded; }
+
+    // --- The list's operations -----------------------------------------------------------
+
+    // Reads the rows, filters them and selects the first one (or keeps the selection).
+    void loadData();
+    // The status filter applied again, the first row selected, onCount told.
+    void refreshFilter();
+    // A status group chosen by the user (the filter's segment).
+    void setRequestStatus(RequestStatus status);
+    // Selects the request `id` (the first row when it is not shown); nothing when selected.
+    void selectData(qint64 id);
+    // The row menu of the request `id`: "Ajouter", then "Voir le détail" (sent) or
+    // "Modifier", "Supprimer", "Envoyer" (not sent; not when no row has that id).
+    QList<ZuMenuItem> menuItems(qint64 id);
+    // A menu or bar key on `request`: "add" whatever the request; "edit", "delete", "send" and
+    // "show" on a request that is not empty.
+    void actions(const QString &key, const PaymentRequestModel &request);
+
+    // The roads. Each goes on when the list is closed meanwhile (its writes are still made)
+    // but then shows and redraws nothing.
+    QCoro::Task<> add();
+    QCoro::Task<> edit(PaymentRequestModel request);
+    QCoro::Task<> deleteRequest(qint64 id);
+    QCoro::Task<> send(PaymentRequestModel request);
+    QCoro::Task<> showDetail(PaymentRequestModel request);
+
+    // The first step of the add road: the choice of a customer registered with URSSAF over
+    // `context`; none when the user cancels. The customer list screen provides it when the
+    // screens are registered; without one, "Ajouter" does nothing.
+    using RegisteredCustomerPicker =
+        std::function<QCoro::Task<std::optional<QuarvoComptaCustomerModel>>(
+            QPointer<QWidget> context)>;
+    static void setRegisteredCustomerPicker(RegisteredCustomerPicker picker);
+
+    // --- Parts, for the host, tests and screenshots -------------------------------------
+
+    PaymentRequestListController &controller() { return _controller; }
+    DatasListView *grid() const { return _grid; }
+    // Empty when the header is hidden.
+    const QList<HeaderCellListView *> &headerCells() const { return _headerCells; }
+    // The bottom bar's parts; null in the embedded layout.
+    ZuButtonBar *buttonBar() const { return _buttonBar; }
+    ZuSlidingSegmentedControl *statusFilter() const { return _statusFilter; }
+    CustomModalDialogButtons *closeButton() const { return _closeButton; }
+    ZuBusyIndicator *busyIndicator() const { return _busyIndicator; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void applyStatusAfterLoad();
+    void setBusy(bool busy);
+    void onChangeData(const PaymentRequestModel &request);
+    PaymentRequestModel searchDataFromId(qint64 id);
+    void validateIndex(int index);
+    void close();
+    void applySent(const PaymentRequestModel &stored);
+    // The add road's choices (PaymentRequestListRoads.cpp).
+    QCoro::Task<std::optional<QuarvoComptaCustomerModel>> pickRegisteredCustomer();
+
+    // Parts (PaymentRequestListBars.cpp).
+    void buildHeader();
+    void rebuildHeader();
+    void buildBottomBar();
+    void rebuildBottomBar();
+    void rebuildGrid();
+    void placeParts();
+    void placeBarControls();
+
+    Options _options;
+    PaymentRequestDataSet _dataSet;
+    PaymentRequestListController _controller;
+    SapRequestStatus _statusLabels;
+    PaymentRequestModel _selectedRequest;
+    qint64 _selectedId = -1;
+    bool _firstBuild = true;
+    bool _busy = true;
+    bool _loaded = false;
+
+    QWidget *_header = nullptr;
+    QList<HeaderCellListView *> _headerCells;
+    DatasListView *_grid = nullptr;
+    ZuCardContainer *_bottomBar = nullptr;
+    ZuButtonBar *_buttonBar = nullptr;
+    ZuSlidingSegmentedControl *_statusFilter = nullptr;
+    CustomModalDialogButtons *_closeButton = nullptr;
+    ZuBusyIndicator *_busyIndicator = nullptr;
+};

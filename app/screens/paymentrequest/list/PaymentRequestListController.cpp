@@ -1,0 +1,172 @@
+#include "app/screens/paymentrequest/list/PaymentRequestListController.h"
+
+#include "common/core/values/Currency.h"
+#include "common/core/values/Date.h"
+#include "common/widgets/kit/Glyphs.h"
+
+namespace {
+
+constexpr QMargins textPadding{5, 0, 5, 0};
+
+QString dateText(const std::optional<QDateTime> &date)
+{
+    return Date::getLocalString(date.value_or(QDateTime()));
+}
+
+// The invoice number over its date.
+CellContent invoiceCell(const PaymentRequestModel &row, ZuTextAlign align)
+{
+    return CellContent{{CellText{.text = row.InvoiceNo,
+                                 .style = {.color = 0xFF323232, .fontSize = 12, .fontWeight = 600},
+                                 .textBelow = dateText(row.InvoiceDate),
+                                 .belowStyle = {.color = 0xFF323232, .fontSize = 8},
+                                 .align = align}}};
+}
+
+BodyCellListView amountCell(int flex, double amount, bool rightBorder)
+{
+    return {.flex = flex,
+            .alignment = Qt::AlignRight | Qt::AlignVCenter,
+            .padding = textPadding,
+            .rightBorder = rightBorder,
+            .text = Currency::formatToString(amount),
+            .textAlign = ZuTextAlign::right};
+}
+
+} // namespace
+
+std::vector<RequestListColumn> PaymentRequestListController::columns(RequestListMode mode)
+{
+    if (mode == RequestListMode::widget)
+        return {{QStringLiteral("Facture"), 2},
+                {QStringLiteral("Client"), 5},
+                {QStringLiteral("Montant"), 2}};
+    return {{QStringLiteral("Code"), 1},     {QStringLiteral("Client"), 5},
+            {QStringLiteral("Facture"), 2},  {QStringLiteral("Montant"), 2},
+            {QStringLiteral("Paiement"), 2}, {QStringLiteral("Date d'envoi"), 2},
+            {QStringLiteral("Statut"), 2}};
+}
+
+QString PaymentRequestListController::requestNumberText(qint64 number)
+{
+    return QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0'));
+}
+
+bool PaymentRequestListController::isSentWithReference(const PaymentRequestModel &request)
+{
+    return request.RequestSend && !request.AtpIdDemandePaiement.isEmpty();
+}
+
+ListRow PaymentRequestListController::rowChild(int index)
+{
+    const std::optional<DataRow> data = dataOfIndex(index);
+    const PaymentRequestModel *row = data ? data->as<PaymentRequestModel>() : nullptr;
+    if (!row)
+        return {};
+    return listMode == RequestListMode::widget ? widgetRow(*row) : standardRow(*row);
+}
+
+// The press handlers find the row again by its Id: a reload may have replaced the rows.
+std::function<void()>
+PaymentRequestListController::act(qint64 id, RowAction PaymentRequestListController::*action)
+{
+    return [this, id, action] {
+        if (onSelect)
+            onSelect(id);
+        const std::optional<DataRow> pressed = dataOfIndex(indexOfId(id));
+        const auto *request = pressed ? pressed->as<PaymentRequestModel>() : nullptr;
+        if (request && this->*action)
+            (this->*action)(*request);
+    };
+}
+
+ListRow PaymentRequestListController::standardRow(const PaymentRequestModel &row)
+{
+    CellContent status;
+    if (isSentWithReference(row)) {
+        status = CellContent{
+            {CellText{.text = row.StatusLabel,
+                      .style = {.color = 0xFF323232, .fontSize = 10, .fontWeight = 600},
+                      .multiLines = true,
+                      .expanded = true},
+             CellIcon{.icon = Glyphs::eye,
+                      .color = iconColor,
+                      .size = 18,
+                      .hoverColor = iconOverColor,
+                      .tooltip = QStringLiteral("Voir le détail de la demande"),
+                      .onPressed = act(row.Id, &PaymentRequestListController::onShow)}}};
+    } else if (isSending && isSending(row.Id)) {
+        status = CellContent{{CellButton{.text = sendingText(),
+                                         .icon = Glyphs::sync,
+                                         .color = sendColor,
+                                         .height = 24,
+                                         .textFontSize = 12,
+                                         .enabled = false,
+                                         .disableColor = 0x80E91E63,
+                                         .disableIconColor = 0xFFFFFFFF,
+                                         .disableTextColor = 0xFFFFFFFF}}};
+    } else {
+        status = CellContent{
+            {CellButton{.text = QStringLiteral("Envoyer"),
+                        .icon = Glyphs::send,
+                        .color = sendColor,
+                        .height = 24,
+                        .textFontSize = 12,
+                        .enabled = !row.RequestSend,
+                        .disableColor = sendDisabledColor,
+                        .disableIconColor = 0xFFFFFFFF,
+                        .disableTextColor = 0xFFFFFFFF,
+                        .onPressed = act(row.Id, &PaymentRequestListController::onSend)}}};
+    }
+
+    return {{{.flex = 1,
+              .alignment = Qt::AlignCenter,
+              .rightBorder = true,
+              .text = requestNumberText(row.RequestNumber),
+              .textAlign = ZuTextAlign::center},
+             {.flex = 5, .padding = textPadding, .rightBorder = true, .text = row.CustomerDesc},
+             {.flex = 2,
+              .alignment = Qt::AlignCenter,
+              .child = invoiceCell(row, ZuTextAlign::center),
+              .rightBorder = true},
+             amountCell(2, row.InvoiceAmountTTC, true),
+             amountCell(2, row.TransfertAmount, true),
+             {.flex = 2,
+              .alignment = Qt::AlignCenter,
+              .rightBorder = true,
+              .text = row.RequestSend ? dateText(row.RequestSendDate) : QStringLiteral("-"),
+              .textAlign = ZuTextAlign::center},
+             {.flex = 2,
+              .alignment = Qt::AlignCenter,
+              .child = std::move(status),
+              .padding = QMargins(4, 0, 4, 0)}}};
+}
+
+ListRow PaymentRequestListController::widgetRow(const PaymentRequestModel &row)
+{
+    const bool sent = isSentWithReference(row);
+    const bool paid = row.StatusCode == u"70" || row.StatusCode == u"120";
+    std::function<void()> onIcon;
+    if (sent)
+        onIcon = act(row.Id, &PaymentRequestListController::onShow);
+    else if (!row.RequestSend)
+        onIcon = act(row.Id, &PaymentRequestListController::onEdit);
+    CellContent icon{{CellIcon{.icon = sent ? Glyphs::eye : Glyphs::edit,
+                               .color = iconColor,
+                               .size = 18,
+                               .hoverColor = iconOverColor,
+                               .tooltip = sent ? QStringLiteral("Voir le détail de la demande")
+                                               : QStringLiteral("Modifier la demande"),
+                               .onPressed = std::move(onIcon)}}};
+
+    return {{{.flex = 3, .child = invoiceCell(row, ZuTextAlign::left), .padding = textPadding},
+             amountCell(2, row.InvoiceAmountTTC, false),
+             {.flex = 4,
+              .multiLines = true,
+              .padding = textPadding,
+              .text = paid ? row.CustomerDesc : row.StatusLabel},
+             {.flex = 0,
+              .alignment = Qt::AlignCenter,
+              .child = std::move(icon),
+              .padding = QMargins(4, 0, 8, 0)}}};
+}

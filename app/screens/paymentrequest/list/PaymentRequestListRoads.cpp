@@ -1,0 +1,220 @@
+// The roads of the payment request list: add, edit, delete, send and show.
+
+#include "app/screens/paymentrequest/list/PaymentRequestList.h"
+
+#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
+#include "app/data/customer/CustomerUtils.h"
+#include "app/data/paymentrequest/PaymentRequestUtils.h"
+#include "app/data/search/SearchHelper.h"
+#include "app/screens/invoice/ShowQuarvoComptaAccountingDocumentListDialog.h"
+#include "app/screens/paymentrequest/detail/ShowSearchPaymentRequestDetail.h"
+#include "app/screens/paymentrequest/edit/ShowPaymentRequestEdit.h"
+#include "app/screens/paymentrequest/send/PaymentRequestSend.h"
+#include "app/screens/paymentrequest/send/RequestsBeingSent.h"
+#include "app/shell/AppFlags.h"
+#include "common/core/sql/SqlError.h"
+#include "common/widgets/dialogs/Dialogs.h"
+#include "common/widgets/feedback/ZuSnackBar.h"
+
+#include <QDebug>
+
+namespace {
+
+void warn(const QString &operation, const SqlError &error)
+{
+    qWarning().noquote() << QStringLiteral("**ERROR (PaymentRequestList.%1) =>").arg(operation)
+                         << error.what();
+}
+
+// The invoices already used by the stored requests of a local customer.
+QList<qint64> usedInvoices(qint64 idCustomer)
+{
+    try {
+        PaymentRequestDataSet requests;
+        requests.idCustomer = idCustomer;
+        requests.fill();
+        return requests.getInvoiceIdList();
+    } catch (const SqlError &error) {
+        warn(QStringLiteral("usedInvoices"), error);
+        return {};
+    }
+}
+
+// How many invoices of the accounting customer can still become requests.
+int offeredInvoiceCount(qint64 idCustomerQVO, const QList<qint64> &excluded)
+{
+    try {
+        QuarvoComptaAccountingDocumentDataSet invoices;
+        invoices.idCustomer = idCustomerQVO;
+        invoices.excludeInvoiceIdList = excluded;
+        return invoices.fill();
+    } catch (const SqlError &error) {
+        warn(QStringLiteral("offeredInvoiceCount"), error);
+        return 0;
+    }
+}
+
+CustomerModel localCustomer(const CustomerLookup &lookup)
+{
+    try {
+        return CustomerUtils::getAsync(lookup);
+    } catch (const SqlError &error) {
+        warn(QStringLiteral("localCustomer"), error);
+        return CustomerModel();
+    }
+}
+
+PaymentRequestList::RegisteredCustomerPicker &registeredCustomerPicker()
+{
+    static PaymentRequestList::RegisteredCustomerPicker picker;
+    return picker;
+}
+
+} // namespace
+
+// Every argument of an awaited call is a named local: GCC 12 may destroy a temporary of a
+// co_await expression twice.
+QCoro::Task<> PaymentRequestList::add()
+{
+    QPointer<PaymentRequestList> self(this);
+    const std::optional<QuarvoComptaCustomerModel> accounting = co_await pickRegisteredCustomer();
+    if (!self || !accounting || accounting->Id == -1)
+        co_return;
+
+    const CustomerModel customer = localCustomer({.idCustomerQVO = accounting->Id});
+    if (customer.isEmpty()) {
+        const ShowInformationOptions noLocalCustomer{
+            .buttons = dialogButtons::ok,
+            .messageText = QStringLiteral(
+                "Ce client est inscrit au service de l'Urssaf, mais sa fiche client n'existe pas "
+                "dans cette application.\nInscrivez-le à nouveau depuis la liste des clients "
+                "(Menu [Fonctions] => [Inscrire vos clients]) pour préparer ses demandes de "
+                "paiement."),
+            .title = QStringLiteral("Client introuvable"),
+            .type = dialogInformations::information};
+        co_await Dialogs::showInformation(self, noLocalCustomer);
+        co_return;
+    }
+
+    const QList<qint64> used = usedInvoices(customer.Id);
+    if (offeredInvoiceCount(customer.IdCustomerQVO, used) == 0) {
+        const ShowInformationOptions noInvoice{
+            .buttons = dialogButtons::ok,
+            .messageText = QStringLiteral("Il n'y a pas factures contenant des services à la "
+                                          "personne pour ce client."),
+            .title = QStringLiteral("Pas de factures disponibles"),
+            .type = dialogInformations::information};
+        co_await Dialogs::showInformation(self, noInvoice);
+        co_return;
+    }
+    if (!self)
+        co_return;
+
+    const InvoiceListDialogOptions invoiceChoice{.excludeInvoiceIdList = used,
+                                                 .idCustomer = customer.IdCustomerQVO,
+                                                 .selectDialog = true,
+                                                 .title =
+                                                     QStringLiteral("Sélectionnez une facture"),
+                                                 .width = 800};
+    const ModalDialogReturn picked =
+        co_await ShowQuarvoComptaAccountingDocumentListDialog(self, invoiceChoice);
+    const std::optional<QuarvoComptaAccountingDocumentModel> invoice = chosenInvoice(picked);
+    if (!self || !invoice)
+        co_return;
+
+    const PaymentRequestEditArgs newRequest{.customerDatas = customer, .invoiceDatas = *invoice};
+    const ModalDialogReturn saved = co_await ShowPaymentRequestEdit(self, newRequest);
+    if (!self || !saved.ok())
+        co_return;
+    // The prepared requests, with the new one selected.
+    _dataSet.requestStatus = RequestStatus::prepare;
+    loadData();
+    selectData(saved.id);
+    rebuildBottomBar();
+    rebuildGrid();
+}
+
+QCoro::Task<> PaymentRequestList::edit(PaymentRequestModel request)
+{
+    QPointer<PaymentRequestList> self(this);
+    const PaymentRequestEditArgs stored{.requestDatas = request};
+    const ModalDialogReturn saved = co_await ShowPaymentRequestEdit(self, stored);
+    if (self && saved.ok())
+        loadData();
+}
+
+QCoro::Task<> PaymentRequestList::deleteRequest(qint64 id)
+{
+    QPointer<PaymentRequestList> self(this);
+    const QString question =
+        QStringLiteral("Confirmez-vous la suppression de cette demande de paiement ?");
+    const QString title = QStringLiteral("Suppression");
+    const dialogReturn confirmed = co_await Dialogs::showConfirm(self, question, title);
+    // A request being sent is not deleted under the road that sends it.
+    if (!confirmed.ok() || RequestsBeingSent::contains(id))
+        co_return;
+    if (!PaymentRequestUtils::deleteAsync(id) || !self)
+        co_return;
+
+    const int index = _dataSet.indexOfId(id);
+    const bool wasSelected = id == _selectedId;
+    _dataSet.removeRowsOfId(id);
+    if (wasSelected) {
+        const int count = _dataSet.length();
+        if (count > 0)
+            selectData(_dataSet.idOfIndex(qMin(index, count - 1)));
+        else
+            onChangeData(PaymentRequestModel());
+    }
+    if (_options.onCount)
+        _options.onCount(_dataSet.length());
+    rebuildBottomBar();
+    rebuildGrid();
+    ZuSnackBarPresenter::show(
+        window(), ZuSnackBar(QStringLiteral("La demande de paiement a été supprimée !")));
+}
+
+QCoro::Task<> PaymentRequestList::send(PaymentRequestModel request)
+{
+    QPointer<PaymentRequestList> self(this);
+    const QPointer<QWidget> context(this);
+    const SapRequestStatusList labels = _statusLabels;
+    const PaymentRequestSend::OnStored onStored = [self](const PaymentRequestModel &stored) {
+        if (self)
+            self->applySent(stored);
+    };
+    const PaymentRequestSendResult result =
+        co_await PaymentRequestSend::run(context, request, labels, onStored);
+    // The dashboard's figures and panels follow a request that left "Préparées".
+    if (result.outcome == PaymentRequestSendOutcome::sent)
+        AppFlags::requestRefresh();
+    if (self)
+        rebuildGrid();
+}
+
+QCoro::Task<> PaymentRequestList::showDetail(PaymentRequestModel request)
+{
+    if (request.isEmpty())
+        co_return;
+    QPointer<PaymentRequestList> self(this);
+    const SearchModel entry = SearchHelper::fromPaymentRequest(request);
+    const CustomerModel customer = localCustomer({.id = request.IdCustomer});
+    co_await ShowSearchPaymentRequestDetail(self, customer, entry);
+}
+
+void PaymentRequestList::setRegisteredCustomerPicker(RegisteredCustomerPicker picker)
+{
+    registeredCustomerPicker() = std::move(picker);
+}
+
+QCoro::Task<std::optional<QuarvoComptaCustomerModel>> PaymentRequestList::pickRegisteredCustomer()
+{
+    const RegisteredCustomerPicker picker = registeredCustomerPicker();
+    if (!picker) {
+        qWarning().noquote()
+            << "**ERROR (PaymentRequestList.add) => no customer list to choose from";
+        co_return std::nullopt;
+    }
+    const QPointer<QWidget> context(this);
+    co_return co_await picker(context);
+}

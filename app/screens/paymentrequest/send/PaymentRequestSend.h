@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/data/api/ApiResponses.h"
+#include "app/data/paymentrequest/PaymentRequestModel.h"
+#include "common/administration/SapRequestStatusList.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+// How a send road ended.
+enum class PaymentRequestSendOutcome {
+    // Nothing was posted: not connected, no provider identifier, not confirmed, already being
+    // sent, no longer stored, or no message could be made from it.
+    stopped,
+    // Found sent already (by another list) when about to post: nothing was posted; `request`
+    // is the stored one.
+    alreadySent,
+    // Posted, and URSSAF did not accept it (or gave no answer): nothing was stored.
+    refused,
+    // URSSAF accepted it: `request` holds its reference, status and send date (stored unless
+    // `requestStored` is false).
+    sent,
+};
+
+struct PaymentRequestSendResult
+{
+    PaymentRequestSendOutcome outcome = PaymentRequestSendOutcome::stopped;
+    PaymentRequestModel request;
+    bool requestStored = false;
+    bool invoiceMarked = false;
+};
+
+// The send road of a payment request, from a row's "Envoyer" or the row menu of any payment
+// request list: the URSSAF connection and the provider identifier checked, the user's
+// confirmation, the message posted once, URSSAF's answer stored in the request and in its
+// accounting invoice, and the outcome told to the user.
+//
+// A request is posted at most once: the road claims its Id in RequestsBeingSent after the
+// confirmation (a second road for it stops there), reads it again as stored and stops when it
+// has been sent meanwhile. Whenever URSSAF's answer carries a request identifier, that
+// reference is stored (so the request is never offered for sending again) and the user is told
+// of any local write that failed, with the reference. The claim and the shell's in-flight guard
+// are held until the answer is stored.
+class PaymentRequestSend
+{
+public:
+    // Called once the answer is stored (outcome sent), or with the stored request (outcome
+    // alreadySent), before anything is shown: the list writes it into its row and filters.
+    using OnStored = std::function<void(const PaymentRequestModel &)>;
+
+    // Runs the road for `request` (a copy of the list's row). Messages are shown only while
+    // `context` (the list) lives; the writes do not depend on it.
+    static QCoro::Task<PaymentRequestSendResult> run(QPointer<QWidget> context,
+                                                     PaymentRequestModel request,
+                                                     SapRequestStatusList statusLabels,
+                                                     OnStored onStored = {});
+
+    // The texts of the road.
+    static QString notConnectedPrefix();
+    static QString confirmMessage(const PaymentRequestModel &request);
+    static QString successMessage(const QString &invoiceNo, const QString &idDemandePaiement);
+    // The failure text of an answer that is not an acceptance: URSSAF's error record as
+    // received ("Code erreur: "...), else "Erreur inconnue !!" and what came back.
+    static QString failureMessage(const ApiResponse &answer);
+};

@@ -1,0 +1,243 @@
+// The payment request road's lists over large files: the payment request list over 10 000
+// requests (opening it to its first painted rows, and one change of the status filter with its
+// repaint), and the invoice list over the 50 000-invoice accounting file (opening it to its
+// first painted rows, and one keystroke in its search box).
+//
+// On Linux, run with TZ=:/etc/localtime (as the host sets it) so that local dates do not read
+// the time zone file each time.
+
+#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
+#include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/paymentrequest/PaymentRequestDataSet.h"
+#include "app/data/schema/database.h"
+#include "app/screens/invoice/QuarvoComptaAccountingDocumentList.h"
+#include "app/screens/paymentrequest/list/PaymentRequestList.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/sqlite.h"
+#include "common/widgets/datas_listview/DatasListView.h"
+#include "common/widgets/input/field/FieldLineEdit.h"
+#include "common/widgets/input/text/ZuInputText.h"
+#include "tests/support/accounting/AccountingBulk.h"
+#include "tests/support/accounting/AccountingDbBuilder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int requestCount = 10000;
+
+// One own database (10 000 requests of 2 000 customers, in every state) and one generated
+// accounting file (50 000 invoices) for the run.
+class Fixture
+{
+public:
+    static Fixture &instance()
+    {
+        static Fixture fixture;
+        return fixture;
+    }
+
+    AccountingBulkResult accounting;
+
+private:
+    Fixture()
+    {
+        QDir::setCurrent(_dir.path());
+        _own = SqliteConnection::open(_dir.filePath(QStringLiteral("quarvo_desk.db")));
+        sqlite::database = _own;
+        database::checkTable();
+        // A third prepared, the others spread over the URSSAF statuses.
+        _own->executeScript(QStringLiteral(
+            "BEGIN;"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+            "INSERT INTO CUSTOMER (IdKey, IdCustomerQVO, IdFile, AddDate, ModDate, Deleted, "
+            "LastName, FirstName, AtpIdClient) "
+            "SELECT printf('%08x-cccc-11ef-9a3b-0242ac120002', i), i, 1, "
+            "'2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, 'Nom ' || i, "
+            "'Prénom ' || i, 'CL' || i FROM n;"
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+            "INSERT INTO PAYMENT_REQUEST (IdKey, IdFile, IdCustomer, IdInvoice, AddDate, "
+            "ModDate, Deleted, RequestNumber, RequestSend, RequestSendDate, "
+            "AtpIdDemandePaiement, AtpIdClient, CustomerDateOfBirth, InvoiceNo, InvoiceDate, "
+            "BeginDate, EndDate, AdvanceAmount, InvoiceAmountHT, InvoiceAmountTTC, "
+            "CodeServiceType, StatusCode, StatusLabel, TransfertAmount) "
+            "SELECT printf('%08x-aaaa-11ef-9a3b-0242ac120002', i), 1, 1 + i % 2000, i, "
+            "'2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, i, i % 3 != 0, "
+            "printf('2024-%02d-%02d 08:00:00.000', 1 + i % 12, 1 + i % 28), "
+            "CASE WHEN i % 3 = 0 THEN '' ELSE 'DP' || i END, 'CL' || (i % 2000), "
+            "'1950-06-07 00:00:00.000', 'FA' || printf('%05d', i), '2024-02-29 00:00:00.000', "
+            "'2024-02-01 00:00:00.000', '2024-02-29 00:00:00.000', 0, i * 1.25, i * 1.5, "
+            "'10', CASE WHEN i % 3 = 0 THEN '' ELSE "
+            "(CASE i % 5 WHEN 0 THEN '10' WHEN 1 THEN '30' WHEN 2 THEN '70' WHEN 3 THEN "
+            "'110' ELSE '40' END) END, 'Statut', i * 0.75 FROM n;"
+            "COMMIT;"));
+
+        const QString path = _dir.filePath(QStringLiteral("compta.db"));
+        {
+            AccountingDbBuilder db(path);
+            accounting = AccountingBulk::generate(db);
+        }
+        QuarvoCompta::database = QuarvoCompta::openFile(path);
+        QuarvoCompta::connected = true;
+    }
+
+    QTemporaryDir _dir;
+    std::shared_ptr<SqliteConnection> _own;
+};
+
+QWidget &window()
+{
+    static QWidget *w = [] {
+        auto *top = new QWidget;
+        top->resize(900, 700);
+        top->show();
+        QApplication::setActiveWindow(top);
+        return top;
+    }();
+    return *w;
+}
+
+// The list dialog's body, shown and loaded (the load runs once the list has been shown).
+PaymentRequestList *openRequests()
+{
+    auto *list = new PaymentRequestList({.requestStatus = RequestStatus::prepare, .isDialog = true},
+                                        &window());
+    list->setGeometry(0, 0, 900, PaymentRequestList::dialogHeight);
+    list->show();
+    while (!list->isLoaded())
+        QApplication::processEvents();
+    return list;
+}
+
+void BM_RequestListOpen(benchmark::State &state)
+{
+    Fixture::instance();
+    QImage image(900, PaymentRequestList::dialogHeight, QImage::Format_ARGB32_Premultiplied);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        PaymentRequestList *list = openRequests();
+        list->grid()->render(&image);
+        rows = list->dataSet().length();
+        state.PauseTiming();
+        delete list;
+        state.ResumeTiming();
+    }
+    state.counters["rows shown"] = double(rows);
+}
+BENCHMARK(BM_RequestListOpen)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The requests read alone (the data set's fill, the join on the customers included).
+void BM_RequestListRead(benchmark::State &state)
+{
+    Fixture::instance();
+    for (auto _ : state) {
+        PaymentRequestDataSet requests;
+        benchmark::DoNotOptimize(requests.fill());
+    }
+}
+BENCHMARK(BM_RequestListRead)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// One change of the status filter: the in-memory filter, the first row selected, the bar and
+// the grid rebuilt and painted.
+void BM_RequestListFilterChange(benchmark::State &state)
+{
+    Fixture::instance();
+    PaymentRequestList *list = openRequests();
+    QImage image(900, PaymentRequestList::dialogHeight, QImage::Format_ARGB32_Premultiplied);
+    const RequestStatus cycle[] = {RequestStatus::all, RequestStatus::sent, RequestStatus::paid,
+                                   RequestStatus::prepare};
+    int at = 0;
+    for (auto _ : state) {
+        list->setRequestStatus(cycle[at++ % 4]);
+        QApplication::processEvents();
+        list->grid()->render(&image);
+    }
+    delete list;
+}
+BENCHMARK(BM_RequestListFilterChange)->Unit(benchmark::kMillisecond);
+
+QuarvoComptaAccountingDocumentList *openInvoices()
+{
+    auto *list = new QuarvoComptaAccountingDocumentList({}, &window());
+    list->setGeometry(0, 0, 900, QuarvoComptaAccountingDocumentList::listHeight);
+    list->show();
+    while (!list->isLoaded())
+        QApplication::processEvents();
+    return list;
+}
+
+void BM_InvoiceListOpen(benchmark::State &state)
+{
+    Fixture::instance();
+    QImage image(900, QuarvoComptaAccountingDocumentList::listHeight,
+                 QImage::Format_ARGB32_Premultiplied);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        QuarvoComptaAccountingDocumentList *list = openInvoices();
+        list->grid()->render(&image);
+        rows = list->dataSet().length();
+        state.PauseTiming();
+        delete list;
+        state.ResumeTiming();
+    }
+    state.counters["rows shown"] = double(rows);
+    state.counters["offered"] = double(Fixture::instance().accounting.offered);
+}
+BENCHMARK(BM_InvoiceListOpen)->Unit(benchmark::kMillisecond)->MinTime(10);
+
+void key(QWidget *editor, int code, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
+    QApplication::sendEvent(editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
+    QApplication::sendEvent(editor, &release);
+}
+
+// One keystroke in the invoice list's search box ("12" then "123", back and forth): the
+// in-memory search over the offered invoices, the grid rebuilt and painted.
+void BM_InvoiceListSearchKeystroke(benchmark::State &state)
+{
+    Fixture::instance();
+    QuarvoComptaAccountingDocumentList *list = openInvoices();
+    QImage image(900, QuarvoComptaAccountingDocumentList::listHeight,
+                 QImage::Format_ARGB32_Premultiplied);
+    FieldLineEdit *editor = list->searchBox()->editor();
+    editor->setFocus();
+    QApplication::processEvents();
+    key(editor, Qt::Key_1, QStringLiteral("1"));
+    key(editor, Qt::Key_2, QStringLiteral("2"));
+    QApplication::processEvents();
+    bool typing = true;
+    for (auto _ : state) {
+        if (typing)
+            key(editor, Qt::Key_3, QStringLiteral("3"));
+        else
+            key(editor, Qt::Key_Backspace, {});
+        QApplication::processEvents();
+        list->grid()->render(&image);
+        typing = !typing;
+    }
+    state.counters["rows for 12"] = double(list->dataSet().length());
+    delete list;
+}
+BENCHMARK(BM_InvoiceListSearchKeystroke)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    QApplication application(argc, argv);
+    window();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,179 @@
+// The accounting invoice list: what it offers, its search, and its two modes.
+
+#include "tests/screens/paymentrequest/RequestScreenTest.h"
+
+#include "app/screens/invoice/QuarvoComptaAccountingDocumentList.h"
+#include "app/screens/invoice/ShowQuarvoComptaAccountingDocumentListDialog.h"
+#include "common/desktop/modal/CustomModalDialogButtons.h"
+#include "common/desktop/modal/ModalButtonRow.h"
+#include "common/desktop/windows_manager/WindowsManager.h"
+#include "common/widgets/datas_listview/DatasListView.h"
+#include "common/widgets/datas_listview/HeaderCellListView.h"
+#include "common/widgets/display/ZuText.h"
+#include "common/widgets/display/vellText.h"
+#include "common/widgets/input/field/FieldLineEdit.h"
+#include "common/widgets/input/text/ZuInputText.h"
+
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+using R = ModalDialogActionResults;
+
+QStringList shownRefs(QuarvoComptaAccountingDocumentList *list)
+{
+    QStringList refs;
+    for (const QuarvoComptaAccountingDocumentModel &row : list->dataSet().rows())
+        refs << row.DocumentRef;
+    return refs;
+}
+
+} // namespace
+
+class InvoiceListTest : public RequestScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        RequestScreenTest::SetUp();
+        martin = addCustomer(QStringLiteral("Martin"), QStringLiteral("Zoé"));
+        durand = addCustomer(QStringLiteral("Durand"), QStringLiteral("Paul"));
+        // 100.42 x 1 at 20 %: 120.50 TTC.
+        first = addInvoice(martin.accountingId, {{100.4166667, 1, 20}}, QDate(2026, 4, 2));
+        second = addInvoice(durand.accountingId, {{50, 2, 20}}, QDate(2026, 3, 1));
+        third = addInvoice(martin.accountingId, {{30, 1, 0}}, QDate(2026, 5, 9));
+        paid = addInvoice(martin.accountingId, {{30, 1, 0}}, QDate(2026, 5, 10));
+        accounting->addPayment(paid, 30).insert();
+    }
+
+    QuarvoComptaAccountingDocumentList *open(InvoiceListDialogOptions options)
+    {
+        tasks.push_back(ShowQuarvoComptaAccountingDocumentListDialog(&mainWindow(), options)
+                            .then([this](ModalDialogReturn r) { result = r; }));
+        auto *list = topBody<QuarvoComptaAccountingDocumentList>();
+        EXPECT_NE(list, nullptr);
+        if (list)
+            EXPECT_TRUE(waitFor([list] { return list->isLoaded(); }));
+        return list;
+    }
+    void typeSearch(QuarvoComptaAccountingDocumentList *list, const QString &text)
+    {
+        activateTopRoute();
+        FieldLineEdit *editor = list->searchBox()->editor();
+        editor->setFocus();
+        editor->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(editor, text);
+        settle();
+    }
+    static void press(QuarvoComptaAccountingDocumentList *list, R button)
+    {
+        click(list->buttons()->row()->button(button));
+        settle();
+    }
+
+    RegisteredCustomer martin, durand;
+    qint64 first = -1, second = -1, third = -1, paid = -1;
+    std::optional<ModalDialogReturn> result;
+};
+
+// Browse mode over every customer, in date order; nothing can be chosen; "Fermer" closes.
+TEST_F(InvoiceListTest, theBrowseModeListsTheInvoicesToTransmit)
+{
+    QuarvoComptaAccountingDocumentList *list =
+        open({.title = QStringLiteral("Factures à transmettre"), .width = 800});
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(topFrame()->titleText()->text(), QStringLiteral("Factures à transmettre"));
+    EXPECT_EQ(WindowsManager::instance().asOpeningWindows(), false) << "not registered";
+    QStringList headers;
+    for (HeaderCellListView *cell : list->headerCells()) {
+        headers << cell->caption()->text();
+        EXPECT_FALSE(cell->options().onOrder) << "no caption orders the rows";
+    }
+    EXPECT_EQ(headers, (QStringList{"Date", "N° Facture", "Client", "Montant HT", "Montant TVA",
+                                    "Montant TTC", "Payé"}));
+    ASSERT_EQ(list->dataSet().length(), 3) << "the paid one is not offered";
+    EXPECT_EQ(list->dataSet().rows()[0].Id, second);
+    EXPECT_EQ(list->dataSet().rows()[2].Id, third);
+    EXPECT_EQ(list->selectedId(), second);
+
+    QTest::mouseDClick(list->grid(), Qt::LeftButton, {},
+                       list->grid()->rowRect(1).center().toPoint());
+    settle();
+    EXPECT_FALSE(result.has_value()) << "a double click chooses nothing in browse mode";
+    press(list, R::close);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->result, R::close);
+    EXPECT_EQ(result->id, -1);
+}
+
+TEST_F(InvoiceListTest, theSearchKeepsMatchingAmountsAndNames)
+{
+    QuarvoComptaAccountingDocumentList *list = open({});
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(topFrame()->titleText()->text(), QStringLiteral("Liste des factures"));
+    typeSearch(list, QStringLiteral("120.5"));
+    ASSERT_EQ(list->dataSet().length(), 1);
+    EXPECT_EQ(list->dataSet().rows()[0].Id, first);
+    EXPECT_EQ(list->selectedId(), first);
+    typeSearch(list, QStringLiteral("durand"));
+    ASSERT_EQ(list->dataSet().length(), 1);
+    EXPECT_EQ(list->dataSet().rows()[0].Id, second);
+    typeSearch(list, QString());
+    EXPECT_EQ(list->dataSet().length(), 3);
+}
+
+// Select mode for one customer without its used invoices: Ok, a double click or Enter hands
+// the invoice back; with every invoice excluded the list is empty and Ok does nothing.
+TEST_F(InvoiceListTest, theSelectModeHandsTheChosenInvoiceBack)
+{
+    QuarvoComptaAccountingDocumentList *list =
+        open({.excludeInvoiceIdList = {first},
+              .idCustomer = martin.accountingId,
+              .selectDialog = true,
+              .title = QStringLiteral("Sélectionnez une facture"),
+              .width = 800});
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(shownRefs(list).size(), 1);
+    EXPECT_EQ(list->dataSet().rows()[0].Id, third);
+    press(list, R::ok);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->ok());
+    EXPECT_EQ(result->id, third);
+    const std::optional<QuarvoComptaAccountingDocumentModel> chosen = chosenInvoice(*result);
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->Id, third);
+    EXPECT_NEAR(chosen->TotalTTC, 30, 0.005);
+
+    result.reset();
+    list = open({.excludeInvoiceIdList = {first, third},
+                 .idCustomer = martin.accountingId,
+                 .selectDialog = true});
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->dataSet().length(), 0);
+    press(list, R::ok);
+    EXPECT_FALSE(result.has_value()) << "Ok does nothing";
+    press(list, R::cancel);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->result, R::cancel);
+    EXPECT_FALSE(chosenInvoice(*result).has_value());
+}
+
+// A search that hides every row leaves nothing to choose.
+TEST_F(InvoiceListTest, nothingShownNothingChosen)
+{
+    QuarvoComptaAccountingDocumentList *list =
+        open({.idCustomer = martin.accountingId, .selectDialog = true});
+    ASSERT_NE(list, nullptr);
+    typeSearch(list, QStringLiteral("zzz"));
+    EXPECT_EQ(list->dataSet().length(), 0);
+    press(list, R::ok);
+    EXPECT_FALSE(result.has_value());
+    QTest::mouseDClick(list->grid(), Qt::LeftButton, {}, QPoint(50, 10));
+    settle();
+    EXPECT_FALSE(result.has_value());
+}

@@ -1,0 +1,159 @@
+// The payment request detail view: its three cards, the "-" rules and the registry entry.
+
+#include "tests/screens/paymentrequest/RequestScreenTest.h"
+
+#include "app/data/search/SearchHelper.h"
+#include "app/screens/paymentrequest/detail/SearchPaymentRequestDetailForm.h"
+#include "app/screens/paymentrequest/detail/ShowSearchPaymentRequestDetail.h"
+#include "app/screens/paymentrequest/list/PaymentRequestList.h"
+#include "common/core/values/Currency.h"
+#include "common/core/values/Date.h"
+#include "common/desktop/modal/DialogCloseCross.h"
+#include "common/desktop/modal/ModalButtonRow.h"
+#include "common/desktop/windows_manager/WindowsManager.h"
+#include "common/widgets/display/ZuIcon.h"
+#include "common/widgets/display/ZuText.h"
+#include "common/widgets/display/vellText.h"
+
+#include <optional>
+
+namespace {
+
+bool detailOpen()
+{
+    const WindowsManager &registry = WindowsManager::instance();
+    const int index = registry.indexOf(QStringLiteral("payment_request_detail"));
+    return index >= 0 && registry.entries()[index].isOpen;
+}
+
+// Each line as "label+value", halves joined by " | ".
+QStringList joined(const QList<QList<DetailLine>> &lines)
+{
+    QStringList texts;
+    for (const QList<DetailLine> &line : lines) {
+        QStringList halves;
+        for (const DetailLine &half : line)
+            halves << half.label + half.value;
+        texts << halves.join(QStringLiteral(" | "));
+    }
+    return texts;
+}
+
+QDateTime on(int year, int month, int day)
+{
+    return QDateTime(QDate(year, month, day), QTime(0, 0));
+}
+
+SearchModel paidEntry()
+{
+    SearchModel entry = SearchHelper::New();
+    entry.idClient = QStringLiteral("urssaf-martin");
+    entry.RequestSendDate = on(2026, 5, 14);
+    entry.numFactureTiers = QStringLiteral("FA00001");
+    entry.mntFactureHT = 100;
+    entry.mntFactureTTC = 120;
+    entry.mntAcompte = 20;
+    entry.AdvanceDate = on(2026, 5, 10);
+    entry.dateDebutEmploi = on(2026, 5, 4);
+    entry.dateFinEmploi = on(2026, 5, 29);
+    entry.idDemandePaiement = QStringLiteral("dp-0042");
+    entry.statutCode = QStringLiteral("70");
+    entry.statutLibelle = QStringLiteral("Payée");
+    entry.mntVirement = 100;
+    entry.dateVirement = on(2026, 6, 2);
+    return entry;
+}
+
+} // namespace
+
+class RequestDetailTest : public RequestScreenTest
+{
+};
+
+TEST_F(RequestDetailTest, theCardsFollowTheirRules)
+{
+    const auto money = [](double value) { return Currency::formatToString(value); };
+    const auto date = [](const QDateTime &value) { return Date::getLocalString(value); };
+    const SearchModel paid = paidEntry();
+
+    EXPECT_EQ(joined(SearchPaymentRequestDetailForm::invoiceLines(paid)),
+              (QStringList{"Date : " + date(on(2026, 5, 14)) + " | No : FA00001",
+                           "Total HT : " + money(100) + " | Total TTC : " + money(120),
+                           "Acompte : " + money(20) + " | Date : " + date(on(2026, 5, 10)),
+                           "Début prestation : " + date(on(2026, 5, 4)) +
+                               " | Fin prestation : " + date(on(2026, 5, 29))}));
+    EXPECT_EQ(joined(SearchPaymentRequestDetailForm::requestLines(paid)),
+              (QStringList{"Ref. Urssaf : dp-0042", "Statut : Payée (code statut: 70)",
+                           "Montant virement : " + money(100) +
+                               " | Date virement : " + date(on(2026, 6, 2)),
+                           "Rejet : -"}));
+
+    // No send date, no deposit, no transfer (a transfer date is there all the same), no status
+    // code, a rejection without comment.
+    SearchModel sent = paid;
+    sent.RequestSendDate.reset();
+    sent.mntAcompte = 0;
+    sent.mntVirement = 0;
+    sent.statutCode.clear();
+    sent.statutLibelle = QStringLiteral("Refusée");
+    sent.rejetCode = QStringLiteral("R01");
+    const QStringList invoice = joined(SearchPaymentRequestDetailForm::invoiceLines(sent));
+    EXPECT_EQ(invoice[0], "Date : - | No : FA00001");
+    EXPECT_EQ(invoice[2], "Acompte : " + money(0) + " | Date : -");
+    EXPECT_EQ(
+        joined(SearchPaymentRequestDetailForm::requestLines(sent)),
+        (QStringList{"Ref. Urssaf : dp-0042", "Statut : Refusée",
+                     "Montant virement : - | Date virement : -", "Rejet :  (code rejet: R01)"}));
+    sent.rejetCommentaire = QStringLiteral("Facture déjà payée");
+    EXPECT_EQ(joined(SearchPaymentRequestDetailForm::requestLines(sent)).last(),
+              QStringLiteral("Rejet : Facture déjà payée (code rejet: R01)"));
+}
+
+TEST_F(RequestDetailTest, theCustomerCardShowsTheLocalCustomerOrURSSAFsIdentifier)
+{
+    const RegisteredCustomer martin = addCustomer(QStringLiteral("Martin"), QStringLiteral("Zoé"));
+    SearchModel entry = paidEntry();
+    EXPECT_EQ(joined(SearchPaymentRequestDetailForm::customerLines(martin.local, entry)),
+              (QStringList{"MADAME MARTIN ZOÉ", "12 RUE DE LA PAIX", "75011 PARIS"}));
+    EXPECT_EQ(joined(SearchPaymentRequestDetailForm::customerLines(CustomerModel(), entry)),
+              QStringList{"idClient Urssaf : urssaf-martin"});
+    entry.idClient.clear();
+    EXPECT_EQ(joined(SearchPaymentRequestDetailForm::customerLines(CustomerModel(), entry)),
+              QStringList{"idClient Urssaf : "});
+}
+
+// The dialog from the list's "show" (a sent request and its customer), open in the registry
+// while it is shown, closed by its button or by the close icon.
+TEST_F(RequestDetailTest, theListShowsASentRequestInTheDialog)
+{
+    const RegisteredCustomer martin = addCustomer(QStringLiteral("Martin"), QStringLiteral("Zoé"));
+    PaymentRequestModel request = prepare(martin, addInvoice(martin.accountingId, {{50, 2, 20}}));
+    request.RequestSend = true;
+    request.AtpIdDemandePaiement = QStringLiteral("dp-0042");
+    request.StatusCode = QStringLiteral("70");
+    request.StatusLabel = QStringLiteral("Payée");
+    storeRequest(request);
+    PaymentRequestList *list = openList(RequestStatus::paid);
+    ASSERT_NE(list, nullptr);
+
+    for (bool byCross : {false, true}) {
+        list->actions(QStringLiteral("show"), list->selectedRequest());
+        auto *form = topBody<SearchPaymentRequestDetailForm>();
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(detailOpen());
+        EXPECT_EQ(topFrame()->titleText()->text(),
+                  QStringLiteral("Détail de la demande de paiement"));
+        QStringList shown;
+        for (ZuText *caption : form->captions())
+            shown << caption->text();
+        EXPECT_TRUE(shown.contains(QStringLiteral("MADAME MARTIN ZOÉ")));
+        EXPECT_TRUE(shown.contains(QStringLiteral("Payée (code statut: 70)")));
+        if (byCross)
+            tap(topFrame()->closeCross()->icon());
+        else
+            click(topFrame()->buttonsRow()->button(ModalDialogActionResults::close));
+        settle();
+        EXPECT_EQ(topBody<SearchPaymentRequestDetailForm>(), nullptr);
+        EXPECT_FALSE(detailOpen());
+    }
+}

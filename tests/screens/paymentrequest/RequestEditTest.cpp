@@ -1,0 +1,314 @@
+// The payment request edit dialog: what it shows, its checks, and the save of a request with
+// its lines over a real accounting file.
+
+#include "tests/screens/paymentrequest/RequestScreenTest.h"
+
+#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
+#include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
+#include "app/screens/paymentrequest/edit/PaymentRequestEdit.h"
+#include "app/screens/paymentrequest/edit/PaymentRequestEditCustomForm.h"
+#include "app/screens/paymentrequest/edit/ShowPaymentRequestEdit.h"
+#include "common/desktop/modal/ModalButtonRow.h"
+#include "common/desktop/windows_manager/WindowsManager.h"
+#include "common/widgets/input/autocomplete/InputTextAutoComplete.h"
+#include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
+#include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
+#include "common/widgets/input/field/FieldLineEdit.h"
+#include "common/widgets/input/text/ZuInputText.h"
+
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+using R = ModalDialogActionResults;
+
+bool entryOpen(const QString &id)
+{
+    const WindowsManager &registry = WindowsManager::instance();
+    const int index = registry.indexOf(id);
+    return index >= 0 && registry.entries()[index].isOpen;
+}
+
+QString shownError(const DecoratedField *field)
+{
+    return field->decoration().errorText.value_or(QString());
+}
+
+QDateTime on(int year, int month, int day)
+{
+    return QDateTime(QDate(year, month, day), QTime(0, 0));
+}
+
+} // namespace
+
+class RequestEditTest : public RequestScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        RequestScreenTest::SetUp();
+        martin = addCustomer(QStringLiteral("Martin"), QStringLiteral("Zoé"));
+        invoice = addInvoice(martin.accountingId, {{50, 2, 20}, {30, 1, 10}, {20, 3, 0}});
+    }
+
+    QuarvoComptaAccountingDocumentModel offered(qint64 id)
+    {
+        QuarvoComptaAccountingDocumentDataSet invoices;
+        return invoices.fill({.id = id}) > 0 ? invoices.rows()[0]
+                                             : QuarvoComptaAccountingDocumentModel();
+    }
+
+    PaymentRequestEditCustomForm *open(PaymentRequestEditArgs args)
+    {
+        tasks.push_back(ShowPaymentRequestEdit(&mainWindow(), std::move(args))
+                            .then([this](ModalDialogReturn r) { result = r; }));
+        auto *form = topBody<PaymentRequestEditCustomForm>();
+        EXPECT_NE(form, nullptr);
+        activateTopRoute();
+        settle();
+        return form;
+    }
+    PaymentRequestEditCustomForm *openNew()
+    {
+        return open({.customerDatas = martin.local, .invoiceDatas = offered(invoice)});
+    }
+    static void press(R button)
+    {
+        click(topFrame()->buttonsRow()->button(button));
+        settle();
+    }
+    static void setPeriod(PaymentRequestEditCustomForm *form, const QDateTime &begin,
+                          const QDateTime &end)
+    {
+        // As the two date fields report a date the user set.
+        form->serviceDatesField()->setBeginDateChange(begin);
+        settle();
+        form->serviceDatesField()->setEndDateChange(end);
+        settle();
+    }
+
+    QList<PaymentRequestDetailModel> lines(qint64 idRequest)
+    {
+        PaymentRequestDetailDataSet details(idRequest);
+        details.fill();
+        QList<PaymentRequestDetailModel> list;
+        for (const PaymentRequestDetailModel &line : details.rows())
+            list << line;
+        return list;
+    }
+
+    RegisteredCustomer martin;
+    qint64 invoice = -1;
+    std::optional<ModalDialogReturn> result;
+};
+
+// A three-line invoice gives one request and three "HEURE" lines with the job nature and the
+// period; after a line is removed from the invoice, saving again updates two and deletes one.
+TEST_F(RequestEditTest, aRequestAndItsLinesFollowTheInvoice)
+{
+    PaymentRequestEditCustomForm *form = openNew();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(entryOpen(QStringLiteral("payment_request_edit")));
+    chooseNature(form, QStringLiteral("30"));
+    EXPECT_EQ(form->jobTypeField()->text(), QStringLiteral("30 - Aide humaine"));
+    setPeriod(form, on(2026, 5, 4), on(2026, 5, 29));
+    press(R::ok);
+
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->ok());
+    ASSERT_GT(result->id, 0);
+    EXPECT_FALSE(entryOpen(QStringLiteral("payment_request_edit")));
+    const PaymentRequestModel stored = storedRequest(result->id);
+    EXPECT_EQ(stored.RequestNumber, 1);
+    EXPECT_EQ(stored.IdInvoice, invoice);
+    EXPECT_EQ(stored.CodeServiceType, QStringLiteral("30"));
+    EXPECT_EQ(stored.AtpIdClient, QStringLiteral("urssaf-martin"));
+    EXPECT_NEAR(stored.InvoiceAmountTTC, 120 + 33 + 60, 0.005);
+    QList<PaymentRequestDetailModel> saved = lines(stored.Id);
+    ASSERT_EQ(saved.size(), 3);
+    for (const PaymentRequestDetailModel &line : saved) {
+        EXPECT_EQ(line.Unit, QStringLiteral("HEURE"));
+        EXPECT_EQ(line.CodeServiceType, QStringLiteral("30"));
+        EXPECT_EQ(line.BeginDate, on(2026, 5, 4));
+        EXPECT_EQ(line.EndDate, on(2026, 5, 29));
+    }
+    EXPECT_NEAR(saved[1].TotalTTC, 33, 0.005);
+
+    // The invoice loses its second line; the stored request is edited and saved again.
+    const qint64 removed = saved[1].IdInvoiceDetail;
+    accounting->execute(QStringLiteral("DELETE FROM [BOOKDOCUMENTDETAIL] WHERE [Id] = ?"),
+                        {removed});
+    result.reset();
+    form = open({.requestDatas = stored});
+    ASSERT_NE(form, nullptr);
+    press(R::ok);
+    ASSERT_TRUE(result && result->ok());
+    const QList<PaymentRequestDetailModel> after = lines(stored.Id);
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_EQ(after[0].Id, saved[0].Id) << "updated, not made again";
+    EXPECT_EQ(after[1].Id, saved[2].Id);
+    EXPECT_EQ(lineCount(stored.Id), 2) << "the third line deleted for good";
+    EXPECT_NEAR(storedRequest(stored.Id).InvoiceAmountTTC, 120 + 60, 0.005);
+}
+
+TEST_F(RequestEditTest, theAccountingDataIsShownReadOnly)
+{
+    PaymentRequestModel request = prepare(martin, invoice);
+    request.RequestNumber = 42;
+    storeRequest(request);
+    PaymentRequestEditCustomForm *form = open({.requestDatas = storedRequest(request.Id)});
+    ASSERT_NE(form, nullptr);
+    QStringList shown;
+    for (ZuInputText *field : form->readOnlyFields()) {
+        EXPECT_FALSE(field->options().enabled);
+        shown << field->value();
+    }
+    ASSERT_EQ(shown.size(), 10);
+    EXPECT_EQ(shown[0], QStringLiteral("00042"));
+    EXPECT_EQ(shown[1], QStringLiteral("-")) << "not sent";
+    EXPECT_EQ(shown[2], QStringLiteral("-")) << "no URSSAF reference";
+    EXPECT_EQ(shown[3], QStringLiteral("MADAME MARTIN ZOÉ"));
+    EXPECT_EQ(shown[4], QStringLiteral("C-MAR"));
+    EXPECT_EQ(shown[5], request.InvoiceNo);
+    EXPECT_NE(shown[6], QStringLiteral("-"));
+    EXPECT_TRUE(shown[7].startsWith(QStringLiteral("213")));
+    EXPECT_TRUE(shown[8].startsWith(QStringLiteral("0")));
+    EXPECT_EQ(shown[9], shown[7]) << "nothing paid yet";
+    EXPECT_EQ(form->jobTypeField()->text(), QStringLiteral("10 - Garde d'enfant handicapé"));
+}
+
+// OK without a job nature: "Donnée obligatoire", the dates not looked at; once the nature is
+// valid, the period is checked by year and month.
+TEST_F(RequestEditTest, theChecksShowTheirTextsAndKeepTheDialogOpen)
+{
+    PaymentRequestEditCustomForm *form = openNew();
+    ASSERT_NE(form, nullptr);
+    setPeriod(form, on(2024, 1, 15), on(2025, 1, 20));
+    EXPECT_EQ(shownError(form->jobTypeField()), QString()) << "nothing before the first OK";
+    press(R::ok);
+    EXPECT_FALSE(result.has_value()) << "still open";
+    EXPECT_TRUE(form->jobTypeField()->decoration().errorText.has_value());
+    EXPECT_EQ(shownError(form->jobTypeField()), QStringLiteral("Donnée obligatoire"));
+    EXPECT_EQ(shownError(form->serviceDatesField()->beginField()), QString());
+
+    chooseNature(form, QStringLiteral("30"));
+    press(R::ok);
+    EXPECT_FALSE(result.has_value());
+    EXPECT_EQ(shownError(form->jobTypeField()), QString());
+    EXPECT_EQ(shownError(form->serviceDatesField()->beginField()),
+              QStringLiteral("Saisie incorrecte"));
+    EXPECT_EQ(shownError(form->serviceDatesField()->endField()),
+              QStringLiteral("Saisie incorrecte"));
+    EXPECT_EQ(count(QStringLiteral("PAYMENT_REQUEST")), 0);
+
+    setPeriod(form, on(2025, 1, 15), on(2025, 1, 20));
+    press(R::ok);
+    ASSERT_TRUE(result && result->ok());
+}
+
+TEST_F(RequestEditTest, anUnknownStoredNatureIsNotValid)
+{
+    PaymentRequestModel request = prepare(martin, invoice);
+    request.CodeServiceType = QStringLiteral("999");
+    storeRequest(request);
+    PaymentRequestEditCustomForm *form = open({.requestDatas = storedRequest(request.Id)});
+    ASSERT_NE(form, nullptr);
+    press(R::ok);
+    EXPECT_EQ(shownError(form->jobTypeField()), QStringLiteral("Nature d'emploi non valide"));
+}
+
+// The period rule on the controller: same year and month; a missing date counts as today.
+TEST_F(RequestEditTest, thePeriodMustLieWithinOneCalendarMonth)
+{
+    struct Case
+    {
+        std::optional<QDateTime> begin;
+        std::optional<QDateTime> end;
+        bool valid;
+    };
+    const Case cases[] = {
+        {on(2024, 1, 15), on(2025, 1, 20), false}, {on(2024, 3, 10), on(2025, 3, 10), false},
+        {on(2024, 1, 31), on(2024, 2, 1), false},  {on(2024, 3, 1), on(2024, 3, 31), true},
+        {on(2026, 6, 1), std::nullopt, true},      {std::nullopt, on(2026, 5, 31), false},
+    };
+    for (const Case &c : cases) {
+        PaymentRequestEdit edit(martin.local, offered(invoice));
+        edit.load();
+        edit.checkMode = true;
+        PaymentRequestModel *row = edit.request();
+        row->CodeServiceType = QStringLiteral("10");
+        row->BeginDate = c.begin;
+        row->EndDate = c.end;
+        EXPECT_EQ(edit.check(), c.valid);
+        EXPECT_EQ(edit.errors.get(QStringLiteral("servicedates")), !c.valid);
+    }
+}
+
+TEST_F(RequestEditTest, cancelWritesNothing)
+{
+    const PaymentRequestModel request = prepare(martin, invoice);
+    const QStringList before = {storedRequest(request.Id).toString()};
+    PaymentRequestEditCustomForm *form = open({.requestDatas = request});
+    ASSERT_NE(form, nullptr);
+    chooseNature(form, QStringLiteral("50"));
+    press(R::cancel);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->ok());
+    EXPECT_EQ(result->id, -1);
+    EXPECT_EQ(QStringList{storedRequest(request.Id).toString()}, before);
+    EXPECT_FALSE(entryOpen(QStringLiteral("payment_request_edit")));
+}
+
+// A payment received since the preparation is taken in; once the invoice is no longer offered
+// (paid), the request keeps the amounts it was prepared with, its lines too.
+TEST_F(RequestEditTest, theAmountsFollowTheInvoiceWhileItIsOffered)
+{
+    const PaymentRequestModel request = prepare(martin, invoice);
+    const QList<PaymentRequestDetailModel> prepared = lines(request.Id);
+    accounting->addPayment(invoice, 100).date(QDate(2026, 5, 20)).insert();
+    PaymentRequestEdit partlyPaid(std::nullopt, std::nullopt);
+    partlyPaid.load(request);
+    ASSERT_EQ(partlyPaid.save(), request.Id);
+    EXPECT_NEAR(storedRequest(request.Id).AdvanceAmount, 100, 0.005);
+
+    accounting->addPayment(invoice, 113).date(QDate(2026, 5, 21)).insert();
+    EXPECT_EQ(offered(invoice).Id, -1) << "paid: no longer offered";
+    PaymentRequestEdit paid(std::nullopt, std::nullopt);
+    paid.load(storedRequest(request.Id));
+    paid.request()->CodeServiceType = QStringLiteral("50");
+    ASSERT_EQ(paid.save(), request.Id);
+    const PaymentRequestModel kept = storedRequest(request.Id);
+    EXPECT_NEAR(kept.AdvanceAmount, 100, 0.005) << "the stored amounts kept";
+    EXPECT_NEAR(kept.InvoiceAmountTTC, 213, 0.005);
+    const QList<PaymentRequestDetailModel> after = lines(request.Id);
+    ASSERT_EQ(after.size(), prepared.size());
+    for (int i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].Id, prepared[i].Id);
+        EXPECT_EQ(after[i].TotalTTC, prepared[i].TotalTTC);
+        EXPECT_EQ(after[i].CodeServiceType, QStringLiteral("50")) << "the nature follows";
+    }
+}
+
+// A save that fails writes nothing at all: no request without lines.
+TEST_F(RequestEditTest, aFailingSaveWritesNothingAndSaysWhy)
+{
+    // An invoice line whose amount a request cannot carry: the lines cannot be made.
+    const qint64 huge = addInvoice(martin.accountingId, {{50, 2, 20}});
+    QuarvoComptaAccountingDocumentModel model = offered(huge);
+    ASSERT_EQ(model.Id, huge);
+    accounting->addLine(huge).item(homeService).price(2e9).quantity(1).vatRate(20).insert();
+
+    PaymentRequestEditCustomForm *form =
+        open({.customerDatas = martin.local, .invoiceDatas = model});
+    ASSERT_NE(form, nullptr);
+    chooseNature(form, QStringLiteral("30"));
+    press(R::ok);
+    EXPECT_EQ(topMessageTitle(), QStringLiteral("Enregistrement impossible"));
+    EXPECT_FALSE(topMessageText().isEmpty());
+    answer(dialogResults::close);
+    EXPECT_FALSE(result.has_value()) << "the dialog stays open";
+    EXPECT_EQ(count(QStringLiteral("PAYMENT_REQUEST")), 0);
+    EXPECT_EQ(count(QStringLiteral("PAYMENT_REQUEST_DETAIL")), 0);
+}

@@ -1,0 +1,337 @@
+#include "tests/screens/paymentrequest/RequestScreenTest.h"
+
+#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
+#include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/data/customer/CustomerHelper.h"
+#include "app/data/customer/CustomerUtils.h"
+#include "app/data/paymentrequest/PaymentRequestDataSet.h"
+#include "app/data/schema/database.h"
+#include "app/data/settings/SettingData.h"
+#include "app/screens/paymentrequest/edit/PaymentRequestEdit.h"
+#include "app/screens/paymentrequest/edit/PaymentRequestEditCustomForm.h"
+#include "app/screens/paymentrequest/list/PaymentRequestList.h"
+#include "app/screens/paymentrequest/list/ShowPaymentRequestListDialog.h"
+#include "app/shell/AppFlags.h"
+#include "common/core/globals/globalVar.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/sqlite.h"
+#include "common/core/storage/PreferenceStore.h"
+#include "common/core/storage/pathUtils.h"
+#include "common/desktop/modal/CustomModalDialog.h"
+#include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/desktop/windows_manager/WindowsManager.h"
+#include "common/widgets/calendar/Today.h"
+#include "common/widgets/datas_listview/DatasListView.h"
+#include "common/widgets/dialogs/DialogButtonRow.h"
+#include "common/widgets/dialogs/ZuDialogButtons.h"
+#include "common/widgets/display/ZuText.h"
+#include "common/widgets/input/autocomplete/InputTextAutoComplete.h"
+#include "common/widgets/input/field/FieldLineEdit.h"
+#include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QTest>
+
+namespace {
+
+void resetGlobals()
+{
+    QuarvoCompta::dbPath.clear();
+    QuarvoCompta::connected = false;
+    QuarvoCompta::database.reset();
+    setting::data = std::make_shared<SettingData>();
+    setting::temp = std::make_shared<SettingData>();
+    globalVar::userfileId = -1;
+    ApiAccess = ApiAccessDatas();
+    Today::setFixed({});
+    AppFlags::reset();
+    PaymentRequestList::setRegisteredCustomerPicker({});
+}
+
+const char *const statusLabels = R"([
+{"code":"10","title":"Intégrée","description":"Reçue."},
+{"code":"30","title":"Validée","description":"Validée par le client."},
+{"code":"70","title":"Payée","description":"Payée au prestataire."}
+])";
+
+} // namespace
+
+void RequestScreenTest::SetUp()
+{
+    DialogTest::SetUp();
+    resetGlobals();
+    Today::setFixed(today());
+    for (const QString &id :
+         {QStringLiteral("payment_request_list"), QStringLiteral("payment_request_edit"),
+          QStringLiteral("payment_request_detail")}) {
+        if (WindowsManager::instance().indexOf(id) < 0)
+            WindowsManager::instance().add(id);
+    }
+    setting::data->company.numnova = QStringLiteral("123456789");
+    setting::data->company.numsiret = QStringLiteral("12345678900012");
+
+    current = std::make_unique<TempCurrentDir>();
+    pathUtils::setApplicationSupportDirectory(current->filePath(QStringLiteral("support")));
+    PreferenceStore::resetShared();
+    QuarvoCompta::defaultLocation = current->filePath(QStringLiteral("default/none.db"));
+    QDir(current->path()).mkpath(QStringLiteral("ressources/json"));
+    QFile labels(current->filePath(QStringLiteral("ressources/json/statut_demande.json")));
+    ASSERT_TRUE(labels.open(QIODevice::WriteOnly));
+    labels.write(statusLabels);
+    labels.close();
+
+    own = SqliteConnection::open(current->filePath(QStringLiteral("quarvo_desk.db")));
+    sqlite::database = own;
+    database::checkTable();
+    database::updateTable();
+
+    const QString accountingPath = current->filePath(QStringLiteral("compta.db"));
+    accounting = std::make_unique<AccountingDbBuilder>(accountingPath);
+    homeService = accounting->addItem().reference(QStringLiteral("MENAGE")).insert();
+    ASSERT_TRUE(QuarvoCompta::dbConnectToDataBaseFile(accountingPath));
+
+    server = std::make_unique<UrssafTestServer>();
+    ApiAccess.apiBaseUrl = server->baseUrl();
+    ApiAccess.clientId = QStringLiteral("test-client-id");
+    ApiAccess.clientSecret = QStringLiteral("test-client-secret");
+    ApiAccess.transferTimeout = std::chrono::seconds(10);
+    ApiAccess.accessToken = server->accessToken();
+    ApiAccess.expiration = QDateTime::currentDateTime().addSecs(3600);
+}
+
+void RequestScreenTest::TearDown()
+{
+    DialogTest::TearDown();
+    tasks.clear();
+    resetGlobals();
+    server.reset();
+    sqlite::database.reset();
+    own.reset();
+    accounting.reset();
+    PreferenceStore::resetShared();
+    pathUtils::setApplicationSupportDirectory(QString());
+    current.reset();
+    for (const Windows &entry : WindowsManager::instance().entries())
+        WindowsManager::instance().close(entry.id);
+}
+
+RegisteredCustomer RequestScreenTest::addCustomer(const QString &name, const QString &foreName,
+                                                  bool withLocal)
+{
+    RegisteredCustomer customer;
+    const QString idClient = QStringLiteral("urssaf-") + name.toLower();
+    customer.accountingId = accounting->addCustomer()
+                                .code(QStringLiteral("C-") + name.left(3).toUpper())
+                                .person(QStringLiteral("Madame"), name, foreName)
+                                .registered(idClient, QDateTime(QDate(2026, 5, 2), QTime(9, 0)))
+                                .insert();
+    if (!withLocal)
+        return customer;
+    CustomerModel local = CustomerHelper::New();
+    local.IdCustomerQVO = customer.accountingId;
+    local.Civility = QStringLiteral("Madame");
+    local.CivilityCode = 2;
+    local.LastName = name;
+    local.FirstName = foreName;
+    local.DateOfBirth = QDateTime(QDate(1980, 4, 12), QTime(0, 0));
+    local.AtpIdClient = idClient;
+    local.AddressNo = QStringLiteral("12");
+    local.AddressType = QStringLiteral("Rue");
+    local.Address = QStringLiteral("de la Paix");
+    local.PostCode = QStringLiteral("75011");
+    local.City = QStringLiteral("Paris");
+    local.Id = CustomerUtils::insertAsync(local);
+    customer.local = CustomerUtils::getAsync({.id = local.Id});
+    return customer;
+}
+
+qint64 RequestScreenTest::addInvoice(qint64 accountingCustomer,
+                                     const std::vector<InvoiceLine> &lines, const QDate &date)
+{
+    const qint64 invoice =
+        accounting->addInvoice().customer(accountingCustomer).date(date).insert();
+    for (const InvoiceLine &line : lines)
+        accounting->addLine(invoice)
+            .item(homeService)
+            .price(line.price)
+            .quantity(line.quantity)
+            .vatRate(line.vatRate)
+            .insert();
+    return invoice;
+}
+
+PaymentRequestModel RequestScreenTest::prepare(const RegisteredCustomer &customer, qint64 invoice)
+{
+    QuarvoComptaAccountingDocumentDataSet invoices;
+    EXPECT_EQ(invoices.fill({.id = invoice}), 1);
+    PaymentRequestEdit edit(customer.local, invoices.rows()[0]);
+    edit.load();
+    edit.request()->CodeServiceType = QStringLiteral("10");
+    const qint64 id = edit.save();
+    EXPECT_NE(id, -1) << edit.saveError.toStdString();
+    return storedRequest(id);
+}
+
+qint64 RequestScreenTest::storeRequest(PaymentRequestModel request)
+{
+    PaymentRequestDataSet requests;
+    return requests.sqlUpdateRow(request);
+}
+
+PaymentRequestModel RequestScreenTest::storedRequest(qint64 id)
+{
+    PaymentRequestDataSet requests;
+    return requests.fill({.id = id}) > 0 ? requests.rows()[0] : PaymentRequestModel();
+}
+
+qint64 RequestScreenTest::lineCount(qint64 idRequest)
+{
+    return own
+        ->query(QStringLiteral("SELECT COUNT(*) AS n FROM [PAYMENT_REQUEST_DETAIL] WHERE "
+                               "[IdRequest] = ?"),
+                {idRequest})
+        .first()
+        .value(u"n")
+        .toLongLong();
+}
+
+qint64 RequestScreenTest::count(const QString &table)
+{
+    return own->query(QStringLiteral("SELECT COUNT(*) AS n FROM [%1]").arg(table))
+        .first()
+        .value(u"n")
+        .toLongLong();
+}
+
+void RequestScreenTest::disconnectUrssaf()
+{
+    ApiAccess.accessToken.clear();
+    ApiAccess.expiration.reset();
+}
+
+PaymentRequestList *RequestScreenTest::openList(RequestStatus status)
+{
+    tasks.push_back(
+        ShowPaymentRequestListDialog(&mainWindow(), status).then([](ModalDialogReturn) {}));
+    auto *list = topBody<PaymentRequestList>();
+    EXPECT_NE(list, nullptr);
+    if (list)
+        EXPECT_TRUE(waitFor([list] { return list->isLoaded(); }));
+    return list;
+}
+
+void RequestScreenTest::pressRow(PaymentRequestList *list, qint64 id)
+{
+    const int index = list->dataSet().indexOfId(id);
+    ASSERT_GE(index, 0);
+    tapAt(list->grid(), list->grid()->rowRect(index).center());
+}
+
+void RequestScreenTest::pressStatusPart(PaymentRequestList *list, qint64 id, int part)
+{
+    const int index = list->dataSet().indexOfId(id);
+    ASSERT_GE(index, 0);
+    const int cell = list->options().listMode == RequestListMode::widget ? 3 : 6;
+    const QRectF at = list->grid()->partRect(index, cell, part);
+    ASSERT_FALSE(at.isEmpty());
+    clickAt(list->grid(), at.center());
+    settle();
+}
+
+void RequestScreenTest::chooseStatus(PaymentRequestList *list, RequestStatus status)
+{
+    ZuSlidingSegmentedControl *filter = list->statusFilter();
+    clickAt(filter, filter->segmentRect(int(status)).center());
+    settle();
+}
+
+void RequestScreenTest::chooseNature(PaymentRequestEditCustomForm *form, const QString &code)
+{
+    FieldLineEdit *editor = form->jobTypeField()->editor();
+    editor->setFocus();
+    settle();
+    editor->selectAll();
+    QTest::keyClicks(editor, code);
+    settle();
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+}
+
+ZuDialogButtons *RequestScreenTest::topMessage()
+{
+    settle();
+    ModalRoute *route = ModalRoute::top();
+    return route ? qobject_cast<ZuDialogButtons *>(route->content()) : nullptr;
+}
+
+QString RequestScreenTest::topMessageTitle()
+{
+    ZuDialogButtons *message = topMessage();
+    return message && message->titleText() ? message->titleText()->text() : QString();
+}
+
+QString RequestScreenTest::topMessageText()
+{
+    ZuDialogButtons *message = topMessage();
+    return message && message->messageText() ? message->messageText()->text() : QString();
+}
+
+void RequestScreenTest::answer(dialogResults result)
+{
+    ZuDialogButtons *message = topMessage();
+    ASSERT_NE(message, nullptr) << "no message dialog";
+    DialogButton *button = message->button(result);
+    ASSERT_NE(button, nullptr) << "no such button";
+    clickAt(button, button->rect().center());
+    settle();
+}
+
+CustomModalDialog *RequestScreenTest::topFrame()
+{
+    ModalRoute *route = ModalRoute::top();
+    return route ? qobject_cast<CustomModalDialog *>(route->content()) : nullptr;
+}
+
+void RequestScreenTest::activateTopRoute()
+{
+    ModalRoute *route = ModalRoute::top();
+    if (!route)
+        return;
+    QApplication::setActiveWindow(route);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(route));
+}
+
+void RequestScreenTest::clickAt(QWidget *widget, QPointF at)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at.toPoint());
+}
+
+void RequestScreenTest::tap(QWidget *widget)
+{
+    tapAt(widget, widget->rect().center());
+}
+
+void RequestScreenTest::tapAt(QWidget *widget, QPointF at)
+{
+    clickAt(widget, at);
+    clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+    settle();
+}
+
+bool RequestScreenTest::waitFor(const std::function<bool()> &done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
