@@ -13,9 +13,15 @@
 #include <QFile>
 #include <QTest>
 
+void WholeRoad::SetUp()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+}
+
 void WholeRoad::TearDown()
 {
     harness.reset();
+    QLocale::setDefault(previousLocale);
     expectNoWidgetTreeFault();
 }
 

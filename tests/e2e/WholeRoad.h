@@ -7,6 +7,7 @@
 #include "tests/support/app/AppHarness.h"
 
 #include <QByteArray>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -36,6 +37,8 @@ protected:
     static inline const QString clientId = QStringLiteral("test-client-id");
     static inline const QString clientSecret = QStringLiteral("test-client-secret");
 
+    // The road runs as the application's users see it: dates and numbers in French.
+    void SetUp() override;
     void TearDown() override;
 
     // The steps (one source file per pair of steps).
@@ -81,6 +84,7 @@ protected:
     QString accountingFile;
     QTemporaryDir kept;
     std::optional<int> exitCode;
+    QLocale previousLocale;
 
     // What the steps learn and later steps check.
     QString idClient;
