@@ -1,10 +1,16 @@
-// The offered-invoice list (the invoice data set with its default conditions) on a generated
-// accounting file of 50 000 invoices and 200 000 lines, beside the same SELECT stepped through
-// the raw SQLite API. The gap between the two is the cost of the record framework; the raw
-// figure is the cost of the SELECT itself. The single query that writes every expression out
-// in full (sumsOnce false: the same rows and values) is timed once, for comparison. The list
-// is also timed with the first 5 000 invoices excluded (one bound JSON array), and without the
-// statement deadline (whose progress handler the link's connection runs).
+// The accounting reads on a generated accounting file of 50 000 invoices and 200 000 lines,
+// in one run:
+// - the floor: a raw sqlite3_step scan of BOOKDOCUMENTDETAIL, every column read in its stored
+//   type (what reading the lines costs at all);
+// - the offered-invoice list, SELECT and fill (rows into models), as the accounting reader
+//   runs it: on one connection, and cut into ranges of documents read in parallel; on the file
+//   and on a copy without the indexes on its link columns (the accounting program's own file
+//   may lack them);
+// - the dashboard figures (count and summed TotalTTC of the offered invoices; registered and
+//   other customers), without reading the rows;
+// - the data set's own fill on the link's connection (one statement), with 5 000 invoices
+//   excluded and without the statement deadline; the statements stepped raw; the
+//   accounting-file check; the single query that writes every expression out in full, once.
 //
 // On Linux, glibc reads the time zone file again for every local date made while TZ is not
 // set; the list makes about ten dates per row. Run with TZ=:/etc/localtime to leave that out.
@@ -12,13 +18,19 @@
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/accounting/link/QuarvoComptaFileCheck.h"
+#include "app/data/accounting/reader/AccountingReadContext.h"
+#include "app/data/accounting/reader/AccountingReaderConnections.h"
+#include "app/data/accounting/reader/AccountingReads.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "tests/support/accounting/AccountingBulk.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
 
 #include <QList>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <algorithm>
 #include <chrono>
 
 #include <benchmark/benchmark.h>
@@ -26,7 +38,8 @@
 
 namespace {
 
-// One generated file for every benchmark of the run, open through the accounting link.
+// One generated file and its copy without indexes for every benchmark of the run; the link
+// holds the file.
 class Fixture
 {
 public:
@@ -37,10 +50,15 @@ public:
     }
 
     qint64 offered() const { return _result.offered; }
-    QString select(bool sumsOnce) const
+    QString path(bool indexed) const
+    {
+        return _dir.filePath(indexed ? QStringLiteral("bulk.db")
+                                     : QStringLiteral("bulk-without-indexes.db"));
+    }
+    QString select(QuarvoComptaInvoiceForm form) const
     {
         QuarvoComptaAccountingDocumentDataSet invoices;
-        invoices.sumsOnce = sumsOnce;
+        invoices.form = form;
         return invoices.getCommand(invoices.defaultFilters, invoices.filter, invoices.orderBy,
                                    invoices.tableOnly);
     }
@@ -48,12 +66,18 @@ public:
 private:
     Fixture()
     {
-        const QString path = _dir.filePath(QStringLiteral("bulk.db"));
         {
-            AccountingDbBuilder db(path);
+            AccountingDbBuilder db(path(true));
             _result = AccountingBulk::generate(db);
+            db.execute(QStringLiteral("VACUUM INTO ?"), {path(false)});
         }
-        QuarvoCompta::database = QuarvoCompta::openFile(path);
+        const auto copy = SqliteConnection::open(path(false), {.create = false});
+        QStringList drops;
+        for (const RowMap &index : copy->query(QStringLiteral(
+                 "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")))
+            drops.append(QStringLiteral("DROP INDEX [%1];").arg(index.valueAt(0).toString()));
+        copy->executeScript(drops.join(u' '));
+        QuarvoCompta::database = QuarvoCompta::openFile(path(true));
         QuarvoCompta::connected = true;
     }
 
@@ -61,22 +85,123 @@ private:
     AccountingBulkResult _result;
 };
 
-void BM_OfferedInvoiceList(benchmark::State &state)
+// The reader's connections to one of the files: range(0) 1 for the file, 0 for the copy
+// without indexes; range(1) the connections one read may use (0: the reader's default).
+class ReaderSetUp
+{
+public:
+    explicit ReaderSetUp(const benchmark::State &state)
+        : _connections(state.range(1) > 0 ? int(state.range(1))
+                                          : std::clamp(QThread::idealThreadCount() / 2, 1, 4))
+    {
+        const QString path = Fixture::instance().path(state.range(0) == 1);
+        _connections.follow({.path = path,
+                             .connected = true,
+                             .identity = this,
+                             .deadline = QuarvoCompta::statementDeadline});
+    }
+
+    // One read as the reader's worker runs it: one read transaction around it.
+    template <class Read> auto run(Read read)
+    {
+        AccountingReadContext context(_connections);
+        const auto first = context.connection();
+        first->execute(QStringLiteral("BEGIN"));
+        auto value = read(context);
+        first->execute(QStringLiteral("COMMIT"));
+        return value;
+    }
+    int parts() { return _connections.parts(); }
+
+private:
+    AccountingReaderConnections _connections;
+};
+
+void setLabel(benchmark::State &state, ReaderSetUp &reader)
+{
+    state.SetLabel((state.range(0) == 1 ? QStringLiteral("indexed, %1 part(s)")
+                                        : QStringLiteral("without indexes, %1 part(s)"))
+                       .arg(reader.parts())
+                       .toStdString());
+}
+
+// The floor: every line read once, raw.
+void BM_LinesScanFloor(benchmark::State &state)
+{
+    Fixture::instance();
+    sqlite3 *db = QuarvoCompta::database->handle();
+    qint64 rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM [BOOKDOCUMENTDETAIL]", -1, &statement, nullptr);
+        const int columns = sqlite3_column_count(statement);
+        double sum = 0;
+        rows = 0;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int column = 0; column < columns; ++column) {
+                switch (sqlite3_column_type(statement, column)) {
+                case SQLITE_INTEGER:
+                    sum += double(sqlite3_column_int64(statement, column));
+                    break;
+                case SQLITE_FLOAT:
+                    sum += sqlite3_column_double(statement, column);
+                    break;
+                case SQLITE_TEXT:
+                    benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
+                    sum += sqlite3_column_bytes(statement, column);
+                    break;
+                default:
+                    break;
+                }
+            }
+            ++rows;
+        }
+        sqlite3_finalize(statement);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// The offered-invoice list as the reader reads it: SELECT and fill.
+void BM_OfferedInvoiceListRead(benchmark::State &state)
 {
     Fixture &fixture = Fixture::instance();
+    ReaderSetUp reader(state);
+    setLabel(state, reader);
     for (auto _ : state) {
-        QuarvoComptaAccountingDocumentDataSet invoices;
-        const int rows = invoices.fill();
-        if (rows != fixture.offered())
+        const RowList<QuarvoComptaAccountingDocumentModel> rows = reader.run(
+            [](AccountingReadContext &context) { return AccountingReads::invoices(context, {}); });
+        if (rows.size() != fixture.offered())
             state.SkipWithError("unexpected row count");
-        benchmark::DoNotOptimize(invoices.sumTotalTTC());
+        benchmark::DoNotOptimize(rows.size());
     }
     state.counters["rows"] = double(fixture.offered());
 }
 
-// Argument 0: invoices excluded (the first ones by Id); argument 1: statement deadline on (1) or
-// off (0).
-void BM_OfferedInvoiceListVariants(benchmark::State &state)
+// The dashboard figures: the offered invoices' count and summed TotalTTC, then the registered
+// and other customers.
+void BM_DashboardFiguresRead(benchmark::State &state)
+{
+    Fixture &fixture = Fixture::instance();
+    ReaderSetUp reader(state);
+    setLabel(state, reader);
+    for (auto _ : state) {
+        const auto [invoices, customers] = reader.run([](AccountingReadContext &context) {
+            return std::pair{AccountingReads::invoiceFigures(context, {}),
+                             AccountingReads::customerFigures(context, {.showAll = false})};
+        });
+        if (invoices.count != fixture.offered())
+            state.SkipWithError("unexpected count");
+        benchmark::DoNotOptimize(invoices.totalTTC);
+        benchmark::DoNotOptimize(customers.registered);
+    }
+}
+
+// The data set's own fill on the link's connection (one statement).
+// Argument 0: invoices excluded (the first ones by Id); argument 1: statement deadline on (1)
+// or off (0); argument 2: the form of the select (1 levels, as the list was read before the
+// set-based form; 2 set-based).
+void BM_OfferedInvoiceListFill(benchmark::State &state)
 {
     Fixture &fixture = Fixture::instance();
     QList<qint64> excluded;
@@ -88,6 +213,7 @@ void BM_OfferedInvoiceListVariants(benchmark::State &state)
     qint64 rows = 0;
     for (auto _ : state) {
         QuarvoComptaAccountingDocumentDataSet invoices;
+        invoices.form = QuarvoComptaInvoiceForm(state.range(2));
         invoices.excludeInvoiceIdList = excluded;
         rows = invoices.fill();
         benchmark::DoNotOptimize(invoices.sumTotalTTC());
@@ -107,12 +233,12 @@ void BM_AccountingFileCheck(benchmark::State &state)
         benchmark::DoNotOptimize(QuarvoComptaFileCheck::problem(*QuarvoCompta::database));
 }
 
-// The same SELECT with sqlite3_step, every column read in its stored type; argument 1: in
-// levels (the list's own), 0: the single query.
+// The list's SELECT with sqlite3_step, every column read in its stored type; the argument is
+// the form (0 single query, 1 levels, 2 set-based).
 void BM_OfferedInvoiceSelectRaw(benchmark::State &state)
 {
     Fixture &fixture = Fixture::instance();
-    const QByteArray sql = fixture.select(state.range(0) == 1).toUtf8();
+    const QByteArray sql = fixture.select(QuarvoComptaInvoiceForm(state.range(0))).toUtf8();
     sqlite3 *db = QuarvoCompta::database->handle();
     for (auto _ : state) {
         sqlite3_stmt *statement = nullptr;
@@ -149,13 +275,30 @@ void BM_OfferedInvoiceSelectRaw(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_OfferedInvoiceSelectRaw)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_OfferedInvoiceList)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_OfferedInvoiceListVariants)
-    ->Args({5000, 1})
+BENCHMARK(BM_LinesScanFloor)->Unit(benchmark::kMillisecond)->MinTime(2);
+// {file: 1 indexed, 0 without indexes; connections: 1, 0 the reader's default}
+BENCHMARK(BM_OfferedInvoiceListRead)
+    ->Args({1, 0})
     ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2);
+BENCHMARK(BM_DashboardFiguresRead)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(BM_OfferedInvoiceListFill)
+    ->Args({0, 1, 2})
+    ->Args({5000, 1, 2})
+    ->Args({0, 0, 2})
+    ->Args({0, 0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2);
+BENCHMARK(BM_OfferedInvoiceSelectRaw)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_AccountingFileCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OfferedInvoiceSelectRaw)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -42,10 +42,17 @@ template <class DataSet> QList<qint64> idsOf(DataSet &set)
     return ids;
 }
 
-QList<qint64> offeredIds(bool sumsOnce, const QList<qint64> &excluded = {})
+// The three forms of the invoice select, which must agree.
+const std::pair<QuarvoComptaInvoiceForm, const char *> forms[] = {
+    {QuarvoComptaInvoiceForm::sets, "set-based"},
+    {QuarvoComptaInvoiceForm::levels, "levels"},
+    {QuarvoComptaInvoiceForm::single, "single query"},
+};
+
+QList<qint64> offeredIds(QuarvoComptaInvoiceForm form, const QList<qint64> &excluded = {})
 {
     QuarvoComptaAccountingDocumentDataSet invoices;
-    invoices.sumsOnce = sumsOnce;
+    invoices.form = form;
     invoices.excludeInvoiceIdList = excluded;
     invoices.fill();
     return idsOf(invoices);
@@ -211,10 +218,10 @@ TEST_F(HostileFileTest, StoredColumnsNamedLikeComputedValuesChangeNoList)
     AccountingScenarios::customerListing(db);
     AccountingBulk::generate(db, {.invoices = 300, .customers = 20, .seed = 11});
     connect();
-    const QList<qint64> levels = offeredIds(true);
-    const QList<qint64> single = offeredIds(false);
-    ASSERT_EQ(levels, single);
-    ASSERT_GE(levels.size(), 10);
+    const QList<qint64> single = offeredIds(QuarvoComptaInvoiceForm::single);
+    for (const auto &[form, name] : forms)
+        ASSERT_EQ(offeredIds(form), single) << name;
+    ASSERT_GE(single.size(), 10);
     QuarvoComptaAccountingDocumentDataSet before;
     before.fill();
     QuarvoComptaCustomerDataSet customersBefore;
@@ -230,7 +237,8 @@ TEST_F(HostileFileTest, StoredColumnsNamedLikeComputedValuesChangeNoList)
           "PaymentTotalTTC 0"}},
         {"level names",
          {"QVO_BalanceTTC -1000", "QVO_RowCount 1", "QVO_RowSAPCount 1", "QVO_TotalTTC 50",
-          "QVO_TotalHT 40", "QVO_PaymentTotalTTC 0", "QVO_LinesHT 1"}},
+          "QVO_TotalHT 40", "QVO_PaymentTotalTTC 0", "QVO_LinesHT 1", "QVO_Id 1", "QVO_LifeCycle 1",
+          "QVO_Ref 1", "QVO_DocumentDate 1", "QVO_HT 1", "QVO_Paid 1"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -239,8 +247,8 @@ TEST_F(HostileFileTest, StoredColumnsNamedLikeComputedValuesChangeNoList)
             db.execute(QStringLiteral("ALTER TABLE [BOOKDOCUMENT] ADD COLUMN [%1] DEFAULT %2")
                            .arg(parts[0], parts[1]));
         }
-        EXPECT_EQ(offeredIds(true), levels);
-        EXPECT_EQ(offeredIds(false), single);
+        for (const auto &[form, name] : forms)
+            EXPECT_EQ(offeredIds(form), single) << name;
 
         QuarvoComptaAccountingDocumentDataSet after;
         after.fill();
@@ -263,7 +271,7 @@ TEST_F(HostileFileTest, FiveThousandUsedInvoicesAreLeftOutInOneQuery)
     const AccountingBulkResult bulk =
         AccountingBulk::generate(db, {.invoices = 6000, .customers = 200, .seed = 3});
     connect();
-    const QList<qint64> offered = offeredIds(true);
+    const QList<qint64> offered = offeredIds(QuarvoComptaInvoiceForm::sets);
     ASSERT_EQ(offered.size(), bulk.offered);
 
     // Every invoice id from the first on, 5 000 of them, offered or not.
@@ -327,9 +335,9 @@ TEST_F(HostileFileTest, InvoicesWithAmountsARequestCannotCarryAreNotOffered)
                {line});
     connect();
 
-    for (const bool sumsOnce : {true, false}) {
-        SCOPED_TRACE(sumsOnce ? "levels" : "single query");
-        const QList<qint64> offered = offeredIds(sumsOnce);
+    for (const auto &[form, name] : forms) {
+        SCOPED_TRACE(name);
+        const QList<qint64> offered = offeredIds(form);
         EXPECT_EQ(offered, expected);
         for (const auto &[invoice, what] : invoices)
             EXPECT_EQ(offered.contains(invoice), expected.contains(invoice)) << what;

@@ -167,7 +167,7 @@ TEST_F(InvoiceTest, TheConditionTextsFollowTheFields)
 {
     using Sql = QuarvoComptaAccountingDocumentSql;
     QuarvoComptaAccountingDocumentDataSet invoices;
-    invoices.sumsOnce = false;
+    invoices.form = QuarvoComptaInvoiceForm::single;
     invoices.idCustomer = 12;
     invoices.excludeInvoiceIdList = {5, 9};
     // The excluded ids are one bound value, before the filter's own.
@@ -191,7 +191,7 @@ TEST_F(InvoiceTest, TheConditionTextsFollowTheFields)
 
     // In levels: the plain conditions in the grouped inner query, those on computed values
     // after it, on the columns of the level that computed them.
-    invoices.sumsOnce = true;
+    invoices.form = QuarvoComptaInvoiceForm::levels;
     const QString levels = invoices.getCommand(true, QString(), true, false);
     EXPECT_TRUE(levels.contains(QStringLiteral(
         "WHERE [BOOKDOCUMENT].[Id_Credit]=-1 AND [BOOKDOCUMENT].[Archived]=0 AND "
@@ -212,7 +212,7 @@ TEST_F(InvoiceTest, TheConditionTextsFollowTheFields)
                                                "[BOOKDOCUMENT].[DocumentNo]")));
 
     QuarvoComptaAccountingDocumentDataSet plain({.defaultFilters = false});
-    plain.sumsOnce = false;
+    plain.form = QuarvoComptaInvoiceForm::single;
     const QString whole = plain.getCommand(false, QString(), false, false);
     EXPECT_TRUE(whole.endsWith(QuarvoComptaAccountingDocumentSql::from() +
                                QStringLiteral("  GROUP BY [BOOKDOCUMENT].[Id] ")))

@@ -336,4 +336,33 @@ TEST_F(SqliteConnectionTest, anotherThreadCanInterruptTheRunningStatement)
     EXPECT_EQ(db->query(QStringLiteral("SELECT 2 AS n")).first().value(u"n"), qint64(2));
 }
 
+// A cancel flag raised by another thread ends the running statement and every later one until
+// it is lowered or removed, even one that starts after it was raised (sqlite3_interrupt alone
+// is forgotten when no statement runs); without a deadline the handler is installed for it.
+TEST_F(SqliteConnectionTest, aRaisedCancelFlagEndsTheStatementsUntilItIsRemoved)
+{
+    std::atomic<bool> cancelled = false;
+    db->setCancelFlag(&cancelled);
+    EXPECT_EQ(db->query(QStringLiteral("SELECT 1 AS n")).first().value(u"n"), qint64(1));
+
+    std::thread raiser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        cancelled = true;
+    });
+    try {
+        db->query(neverEnds);
+        ADD_FAILURE() << "not ended";
+    } catch (const SqlError &error) {
+        EXPECT_EQ(error.primaryCode(), SQLITE_INTERRUPT);
+    }
+    raiser.join();
+    EXPECT_THROW(db->query(neverEnds), SqlError) << "raised before the statement started";
+
+    cancelled = false;
+    EXPECT_EQ(db->query(QStringLiteral("SELECT 2 AS n")).first().value(u"n"), qint64(2));
+    cancelled = true;
+    db->setCancelFlag(nullptr);
+    EXPECT_EQ(db->query(QStringLiteral("SELECT 3 AS n")).first().value(u"n"), qint64(3));
+}
+
 } // namespace

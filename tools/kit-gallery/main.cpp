@@ -3,6 +3,7 @@
 #include "common/widgets/kit/KitTime.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QDir>
 #include <QTextStream>
 
@@ -13,6 +14,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QApplication application(argc, argv);
+    // Shown as the application's users see it: dates and numbers in French.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     QTextStream err(stderr);
     const QStringList args = QApplication::arguments();
     if (args.size() != 2) {

@@ -11,6 +11,7 @@
 #include "tests/support/app/HarnessSecureStore.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -43,6 +44,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
     }
     QApplication application(argc, argv);
+    // Shown as the application's users see it: dates and numbers in French.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     QTextStream err(stderr);
     const QStringList args = QApplication::arguments();
     if (args.size() != 2) {

@@ -28,9 +28,15 @@ template <class Model> class QuarvoComptaDataSet : public sqlDataSet<Model>
 {
 public:
     QuarvoComptaDataSet(const QString &name, const sqlDataSetOptions &options)
+        : QuarvoComptaDataSet(name, options, QuarvoCompta::database)
+    {
+    }
+    // Bound to `connection` (none: fill and writes throw SqlError).
+    QuarvoComptaDataSet(const QString &name, const sqlDataSetOptions &options,
+                        std::shared_ptr<SqliteConnection> connection)
         : sqlDataSet<Model>(name, options)
     {
-        this->sqlitedatabase = QuarvoCompta::database;
+        this->sqlitedatabase = std::move(connection);
         this->useFilterEngine = true;
     }
 

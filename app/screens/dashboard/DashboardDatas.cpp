@@ -1,8 +1,7 @@
 #include "app/screens/dashboard/DashboardDatas.h"
 
-#include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
-#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/accounting/reader/AccountingReader.h"
 
 #include <QDebug>
 
@@ -10,12 +9,15 @@
 
 namespace {
 
-// A data set made on another accounting connection than the current one is made again.
-template <class DataSet> DataSet &onCurrentConnection(std::unique_ptr<DataSet> &dataSet)
+// A read that did not end with its value ends the refresh; a superseded one silently, as a
+// newer refresh brings the values.
+template <class T> bool endsTheRefresh(const AccountingRead<T> &read)
 {
-    if (!dataSet || dataSet->sqlitedatabase != QuarvoCompta::database)
-        dataSet = std::make_unique<DataSet>();
-    return *dataSet;
+    if (read.ok())
+        return false;
+    if (!read.superseded())
+        qWarning().noquote() << "**ERROR (MainView.updateDatas) =>" << read.error;
+    return true;
 }
 
 } // namespace
@@ -25,31 +27,37 @@ DashboardDatas::~DashboardDatas() = default;
 
 QCoro::Task<bool> DashboardDatas::updateDatas()
 {
+    const std::weak_ptr<bool> alive = _alive;
     try {
-        const bool accounting = updateInvoices();
+        const bool accounting = QuarvoCompta::dbCheckConnect();
+        if (accounting) {
+            const AccountingRead<QuarvoComptaInvoiceFigures> invoices =
+                co_await AccountingReader::shared().invoiceFigures(
+                    QStringLiteral("dashboard.invoiceFigures"));
+            if (alive.expired() || endsTheRefresh(invoices))
+                co_return false;
+            _figures.invoiceCount = int(invoices.value.count);
+            _figures.invoiceAmount = invoices.value.totalTTC;
+        }
         updateRequests();
         const int year = today().year();
         DashboardSeries::buildTurnover(_charts->turnover, _requests, year);
         DashboardSeries::buildRequestEvolution(_charts->validated, _charts->paid, _requests, year);
-        if (accounting)
-            updateCustomers();
+        if (accounting) {
+            const AccountingRead<QuarvoComptaCustomerFigures> customers =
+                co_await AccountingReader::shared().customerFigures(
+                    QStringLiteral("dashboard.customerFigures"));
+            if (alive.expired() || endsTheRefresh(customers))
+                co_return false;
+            DashboardSeries::buildCustomerPie(*_charts, customers.value.notRegistered,
+                                              customers.value.registered);
+        }
         DashboardSeries::buildStatusPie(_charts->statusPie, _requests);
     } catch (const std::exception &error) {
         qWarning().noquote() << "**ERROR (MainView.updateDatas) =>" << error.what();
         co_return false;
     }
     co_return true;
-}
-
-bool DashboardDatas::updateInvoices()
-{
-    if (!QuarvoCompta::dbCheckConnect())
-        return false;
-    QuarvoComptaAccountingDocumentDataSet &invoices = onCurrentConnection(_invoices);
-    invoices.fill();
-    _figures.invoiceCount = invoices.length();
-    _figures.invoiceAmount = invoices.sumTotalTTC();
-    return true;
 }
 
 void DashboardDatas::updateRequests()
@@ -66,11 +74,4 @@ void DashboardDatas::updateRequests()
     group(RequestStatus::paid, _figures.paidCount, _figures.paidAmount);
     _requests.requestStatus = RequestStatus::all;
     _requests.filterExec();
-}
-
-void DashboardDatas::updateCustomers()
-{
-    QuarvoComptaCustomerDataSet &customers = onCurrentConnection(_customers);
-    customers.fill();
-    DashboardSeries::buildCustomerPie(*_charts, customers);
 }

@@ -11,9 +11,6 @@
 #include <functional>
 #include <memory>
 
-class QuarvoComptaAccountingDocumentDataSet;
-class QuarvoComptaCustomerDataSet;
-
 // What the dashboard shows and how a refresh recomputes it: the payment requests (every user
 // file), the invoices offered for a new request and the accounting customers, the tile
 // figures and the chart inputs. No widget here.
@@ -21,9 +18,9 @@ class QuarvoComptaCustomerDataSet;
 // A refresh runs its steps in order: invoices to transmit (only while the accounting file
 // answers its connection check; otherwise they keep their values), request figures, turnover
 // series, validated and paid series, customer pie (skipped, keeping its values, while no
-// accounting file is connected), status pie. An accounting data set is made again when the
-// accounting connection changed since it was made, so a reconnection to another file is
-// followed. A database error ends the refresh: what was recomputed before it stays, the rest
+// accounting file is connected), status pie. The accounting figures are counts and sums read
+// by the accounting reader off the interface thread, from the file linked when the refresh
+// runs. A database error ends the refresh: what was recomputed before it stays, the rest
 // keeps its previous values.
 class DashboardDatas
 {
@@ -40,21 +37,16 @@ public:
     // Shared with the chart controls, which read it when they are rebuilt.
     std::shared_ptr<DashboardChartData> charts() const { return _charts; }
     PaymentRequestDataSet &requests() { return _requests; }
-    // Null until a refresh has read the accounting file.
-    QuarvoComptaAccountingDocumentDataSet *invoices() const { return _invoices.get(); }
-    QuarvoComptaCustomerDataSet *customers() const { return _customers.get(); }
 
     // One refresh; false when a database error ended it.
     QCoro::Task<bool> updateDatas();
 
 private:
-    bool updateInvoices();
     void updateRequests();
-    void updateCustomers();
 
     PaymentRequestDataSet _requests;
-    std::unique_ptr<QuarvoComptaAccountingDocumentDataSet> _invoices;
-    std::unique_ptr<QuarvoComptaCustomerDataSet> _customers;
+    // Expires with the dashboard: a refresh awaiting a read ends without touching it.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     DashboardFigures _figures;
     std::shared_ptr<DashboardChartData> _charts = std::make_shared<DashboardChartData>();
 };

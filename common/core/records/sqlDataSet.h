@@ -82,6 +82,10 @@ public:
     const RowList<Model> &rows() const { return *_rows; }
     const RowList<Model> &unfilteredRows() const { return *_unfilteredRows; }
     void setRows(RowList<Model> rows);
+    // Takes `rows` as fill() leaves the rows it read (read elsewhere, by a reader off the
+    // interface thread): rows() and, for a family that filters in memory, unfilteredRows(),
+    // which filterExec() filters.
+    void setFilledRows(RowList<Model> rows);
 
     // Loads the rows (the `filter` field itself is kept); returns their number. currentIndex
     // is not changed. Throws SqlError.

@@ -70,6 +70,13 @@ template <class Model> void sqlDataSet<Model>::setRows(RowList<Model> rows)
     _rows = std::make_shared<RowList<Model>>(std::move(rows));
 }
 
+template <class Model> void sqlDataSet<Model>::setFilledRows(RowList<Model> rows)
+{
+    _rows = std::make_shared<RowList<Model>>(std::move(rows));
+    if (useFilterEngine)
+        _unfilteredRows = _rows;
+}
+
 template <class Model> int sqlDataSet<Model>::fill(const sqlFillOptions &options)
 {
     const QString sql = getCommand(defaultFilters, fillCondition(options.id), orderBy, tableOnly);

@@ -72,8 +72,13 @@ std::int64_t steadyNow()
 void SqliteConnection::setStatementDeadline(std::chrono::milliseconds deadline)
 {
     _statementDeadline = deadline.count() > 0 ? deadline : std::chrono::milliseconds(0);
-    // Without a deadline SQLite runs without the handler, at no cost.
-    if (_statementDeadline.count() > 0)
+    installProgressHandler();
+}
+
+void SqliteConnection::installProgressHandler()
+{
+    // Without a deadline or a cancel flag SQLite runs without the handler, at no cost.
+    if (_statementDeadline.count() > 0 || _cancelFlag.load())
         sqlite3_progress_handler(_db, progressPeriod, &SqliteConnection::onProgress, this);
     else
         sqlite3_progress_handler(_db, 0, nullptr, nullptr);
@@ -84,9 +89,18 @@ void SqliteConnection::interrupt()
     sqlite3_interrupt(_db);
 }
 
+void SqliteConnection::setCancelFlag(const std::atomic<bool> *flag)
+{
+    _cancelFlag = flag;
+    installProgressHandler();
+}
+
 int SqliteConnection::onProgress(void *connection)
 {
     auto *self = static_cast<SqliteConnection *>(connection);
+    if (const std::atomic<bool> *cancel = self->_cancelFlag.load(std::memory_order_relaxed);
+        cancel && cancel->load(std::memory_order_relaxed))
+        return 1;
     const std::int64_t deadline = self->_workDeadline.load(std::memory_order_relaxed);
     if (deadline == 0 || steadyNow() < deadline)
         return 0;

@@ -69,6 +69,11 @@ public:
     // SQLITE_INTERRUPT); nothing when none runs. The one member that may be called from
     // another thread while this connection is in use.
     void interrupt();
+    // While `flag` is set (not null), every statement of this connection ends with SqlError
+    // SQLITE_INTERRUPT at SQLite's next progress check once *flag is true, another thread
+    // raising it: unlike interrupt(), it also ends a statement that starts after it was
+    // raised. The flag must outlive its use here; null removes it.
+    void setCancelFlag(const std::atomic<bool> *flag);
 
     // Runs every statement of `sql` in turn, without arguments (schema scripts, VACUUM).
     void executeScript(const QString &sql);
@@ -106,6 +111,8 @@ public:
 
 private:
     static int onProgress(void *connection);
+    // The progress handler, installed while there is a deadline or a cancel flag.
+    void installProgressHandler();
 
     sqlite3 *_db = nullptr;
     QString _path;
@@ -115,4 +122,5 @@ private:
     std::atomic<std::int64_t> _workDeadline{0};
     // The progress handler ended the last step for its deadline (makes the error say so).
     bool _deadlinePassed = false;
+    std::atomic<const std::atomic<bool> *> _cancelFlag{nullptr};
 };

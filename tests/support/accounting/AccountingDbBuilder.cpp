@@ -252,31 +252,50 @@ void AccountingDbBuilder::execute(const QString &sql, const QVariantList &argume
         accountingThrowSqlite(db, QStringLiteral("execute \"%1\"").arg(sql));
 }
 
+namespace {
+
+QVariant firstColumn(sqlite3_stmt *statement)
+{
+    switch (sqlite3_column_type(statement, 0)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(statement, 0)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(statement, 0));
+    case SQLITE_TEXT:
+        return QVariant(
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0))));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, 0)),
+                                   sqlite3_column_bytes(statement, 0)));
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
 QVariant AccountingDbBuilder::scalar(const QString &sql, const QVariantList &arguments)
+{
+    const QVariantList values = column(sql, arguments, 1);
+    return values.isEmpty() ? QVariant() : values.first();
+}
+
+QVariantList AccountingDbBuilder::column(const QString &sql, const QVariantList &arguments,
+                                         qsizetype limit)
 {
     sqlite3 *db = d->open();
     AccountingStatement statement = accountingPrepare(db, sql);
     bindArguments(db, statement.get(), arguments);
-    const int rc = sqlite3_step(statement.get());
-    if (rc == SQLITE_DONE)
-        return {};
-    if (rc != SQLITE_ROW)
-        accountingThrowSqlite(db, QStringLiteral("query \"%1\"").arg(sql));
-    switch (sqlite3_column_type(statement.get(), 0)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(statement.get(), 0)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(statement.get(), 0));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(
-            reinterpret_cast<const char *>(sqlite3_column_text(statement.get(), 0))));
-    case SQLITE_BLOB:
-        return QVariant(
-            QByteArray(static_cast<const char *>(sqlite3_column_blob(statement.get(), 0)),
-                       sqlite3_column_bytes(statement.get(), 0)));
-    default:
-        return {};
+    QVariantList values;
+    while (limit < 0 || values.size() < limit) {
+        const int rc = sqlite3_step(statement.get());
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW)
+            accountingThrowSqlite(db, QStringLiteral("query \"%1\"").arg(sql));
+        values.append(firstColumn(statement.get()));
     }
+    return values;
 }
 
 QStringList AccountingDbBuilder::rowSnapshot(const QString &table, qint64 id)

@@ -98,6 +98,9 @@ public:
     void execute(const QString &sql, const QVariantList &arguments = {});
     // The first column of the first row, or a null QVariant when there is no row.
     QVariant scalar(const QString &sql, const QVariantList &arguments = {});
+    // The first column of the rows, at most `limit` of them (-1: every row).
+    QVariantList column(const QString &sql, const QVariantList &arguments = {},
+                        qsizetype limit = -1);
     // Every column of one row as "Name=<storage class>:<value>" (blobs in hex, reals with 17
     // digits), for checking that a row is byte-identical before and after a write.
     QStringList rowSnapshot(const QString &table, qint64 id);

@@ -4,6 +4,7 @@
 #include "app/data/accounting/customer/QuarvoComptaCustomerSql.h"
 #include "app/data/settings/SettingData.h"
 #include "common/core/records/sqlColumnValue.h"
+#include "common/core/values/DataUtils.h"
 
 #include <algorithm>
 #include <vector>
@@ -13,6 +14,12 @@ using Sql = QuarvoComptaCustomerSql;
 
 QuarvoComptaCustomerDataSet::QuarvoComptaCustomerDataSet(const sqlDataSetOptions &options)
     : QuarvoComptaDataSet(QStringLiteral("customer"), options)
+{
+}
+
+QuarvoComptaCustomerDataSet::QuarvoComptaCustomerDataSet(
+    std::shared_ptr<SqliteConnection> connection, const sqlDataSetOptions &options)
+    : QuarvoComptaDataSet(QStringLiteral("customer"), options, std::move(connection))
 {
 }
 
@@ -26,23 +33,54 @@ Customer QuarvoComptaCustomerDataSet::row() const
 QString QuarvoComptaCustomerDataSet::getCommand(bool defaultFilters, const QString &filter,
                                                 bool orderBy, bool tableOnly)
 {
+    return command(defaultFilters, filter, false).build(orderBy, tableOnly);
+}
+
+QuarvoComptaCommand QuarvoComptaCustomerDataSet::command(bool defaultFilters, const QString &filter,
+                                                         bool setBased) const
+{
     const QString t = tableName();
     QuarvoComptaCommand command{
         .table = t, .select = Sql::select(), .from = Sql::from(), .orderby = Sql::orderby()};
     if (defaultFilters) {
         command.addCondition(QStringLiteral("([") + t + QStringLiteral("].[Archived]=0 OR [") + t +
                              QStringLiteral("].[Archived] IS NULL)"));
-        if (!setting::data->customer.showAll)
+        if (!showAll.value_or(setting::data->customer.showAll)) {
             // The expression itself: a stored column named ItemSAPCount would stand in for
             // the result name in a WHERE clause (SQLite repeats the expression either way).
-            command.addCondition(Sql::itemSAPCount(false) + QStringLiteral(">0"));
+            // Set-based, the customers that have such a line at all.
+            command.addCondition(setBased ? Sql::hasHomeServiceLine()
+                                          : Sql::itemSAPCount(false) + QStringLiteral(">0"));
+        }
         command.addCondition(QStringLiteral("[USERFILE].[Delete]=0"));
         command.addCondition(u'[' + t + QStringLiteral("].[Id_File]!=-1"));
     }
     if (idFilter != -1)
         command.addCondition(u'[' + t + QStringLiteral("].[Id]=") + QString::number(idFilter));
     command.addCondition(filter);
-    return command.build(orderBy, tableOnly);
+    return command;
+}
+
+QString QuarvoComptaCustomerDataSet::figuresCommand() const
+{
+    QuarvoComptaCommand narrow = command(defaultFilters, filter, true);
+    narrow.select = QStringLiteral("SELECT [") + tableName() +
+                    QStringLiteral("].[UrssafApiRegistration] AS [UrssafApiRegistration]");
+    return narrow.build(false, false);
+}
+
+QuarvoComptaCustomerFigures QuarvoComptaCustomerDataSet::figures()
+{
+    // Each row's flag read as the model reads it.
+    QuarvoComptaCustomerFigures result;
+    quarvoComptaConnection(sqlitedatabase)
+        .query(figuresCommand(), commandArguments(), [&](const RowMap &row) {
+            if (DataUtils::checkBool(row.valueAt(0)))
+                ++result.registered;
+            else
+                ++result.notRegistered;
+        });
+    return result;
 }
 
 RowMap QuarvoComptaCustomerDataSet::toMap(const Customer &model, bool, bool)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/accounting/QuarvoComptaCommand.h"
 #include "app/data/accounting/QuarvoComptaDataSet.h"
 #include "app/data/accounting/customer/CustomersListRegistrationStates.h"
 #include "app/data/accounting/customer/QuarvoComptaCustomerModel.h"
@@ -7,21 +8,37 @@
 
 #include <QDateTime>
 
+#include <optional>
+
+// How many listed customers are registered with URSSAF and how many are not.
+struct QuarvoComptaCustomerFigures
+{
+    int registered = 0;
+    int notRegistered = 0;
+};
+
 // The accounting customers. Default conditions: not archived (Archived 0 or NULL), at least
 // one home-service line unless the customer setting showAll (setting::data, read by every
-// getCommand) is on, a live user file, and Id_File not -1. Ordered by CompanyName, then Name. In
+// getCommand, or the data set's own `showAll` when set) is on, a live user file, and Id_File
+// not -1. Ordered by CompanyName, then Name. In
 // memory: `search` and `registrationState`. The only columns ever written are the three URSSAF
 // registration ones.
 class QuarvoComptaCustomerDataSet : public QuarvoComptaDataSet<QuarvoComptaCustomerModel>
 {
 public:
     explicit QuarvoComptaCustomerDataSet(const sqlDataSetOptions &options = {});
+    // The data set bound to `connection` rather than to the link's current one.
+    QuarvoComptaCustomerDataSet(std::shared_ptr<SqliteConnection> connection,
+                                const sqlDataSetOptions &options = {});
 
     // When not -1, only the customer with this Id is selected.
     qint64 idFilter = -1;
     // In-memory search in Code, CompanyName, Name, ForeName, PostCode and City (any case).
     QString search;
     CustomersListRegistrationStates registrationState = CustomersListRegistrationStates::all;
+    // When set, used instead of the setting customer.showAll (a read off the interface thread
+    // never touches the settings).
+    std::optional<bool> showAll;
 
     // The current row, or QuarvoComptaCustomerHelper::New() when there is none.
     QuarvoComptaCustomerModel row() const;
@@ -41,6 +58,13 @@ public:
     int countRegistered() const;
     int countNoRegistered() const;
 
+    // countRegistered() and countNoRegistered() of the rows fill() would give (the in-memory
+    // filters aside), from one narrow statement whose home-service condition is set-based.
+    // Throws SqlError.
+    QuarvoComptaCustomerFigures figures();
+    // Its statement, whose placeholders take commandArguments().
+    QString figuresCommand() const;
+
     // After URSSAF accepted the registration of accounting customer `customerId`: reads it
     // through the default conditions and writes UrssafApiRegistration true, `idClient` and
     // `when` into its row (one UPDATE by Id; every other column, Mod_Date included, left as
@@ -49,4 +73,9 @@ public:
     static QuarvoComptaWriteResult
     writeRegistration(qint64 customerId, const QString &idClient,
                       const QDateTime &when = QDateTime::currentDateTime());
+
+private:
+    // The conditions of the list; with `setBased`, the home-service condition as one set of
+    // customers instead of a count per customer.
+    QuarvoComptaCommand command(bool defaultFilters, const QString &filter, bool setBased) const;
 };

@@ -117,3 +117,12 @@ QString Sql::itemSAPCount(bool alias)
                "1), 0)") +
            dbSql::alias(alias, QStringLiteral("ItemSAPCount"));
 }
+
+QString Sql::hasHomeServiceLine()
+{
+    return QStringLiteral("[CUSTOMER].[Id] IN (SELECT [BOOKDOCUMENT].[Id_Ref] FROM "
+                          "[BOOKDOCUMENTDETAIL] CROSS JOIN [BOOKDOCUMENT] ON [BOOKDOCUMENT].[Id] = "
+                          "[BOOKDOCUMENTDETAIL].[Id_BookDocument] WHERE "
+                          "[BOOKDOCUMENTDETAIL].[Id_Item] IN (SELECT [ITEM].[Id] FROM [ITEM] "
+                          "WHERE [ITEM].[SAP] = 1))");
+}

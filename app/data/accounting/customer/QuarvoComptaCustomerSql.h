@@ -40,4 +40,7 @@ public:
     // The number of the customer's lines (all its documents) whose item is a home service;
     // " as ItemSAPCount" appended when `alias`.
     static QString itemSAPCount(bool alias = true);
+    // The condition "ItemSAPCount > 0" set-based: the customer is the customer of a document
+    // that has a line whose item is a home service.
+    static QString hasHomeServiceLine();
 };

@@ -2,16 +2,36 @@
 
 #include "app/data/accounting/QuarvoComptaCommand.h"
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentSql.h"
+#include "app/data/accounting/invoice/QuarvoComptaInvoiceSets.h"
 #include "common/core/records/sqlColumnValue.h"
 #include "common/core/sql/SqlText.h"
 #include "common/core/sql/sqlite.h"
 
 using Invoice = QuarvoComptaAccountingDocumentModel;
 using Sql = QuarvoComptaAccountingDocumentSql;
+using Form = QuarvoComptaInvoiceForm;
+
+namespace {
+
+// Whether `filter` may name the lines or their items, which the set-based select then joins
+// to the documents it chooses, as the single query does.
+bool namesLines(const QString &filter)
+{
+    return filter.contains(QStringLiteral("BOOKDOCUMENTDETAIL"), Qt::CaseInsensitive) ||
+           filter.contains(QStringLiteral("ITEM"), Qt::CaseInsensitive);
+}
+
+} // namespace
 
 QuarvoComptaAccountingDocumentDataSet::QuarvoComptaAccountingDocumentDataSet(
     const sqlDataSetOptions &options)
     : QuarvoComptaDataSet(QStringLiteral("bookdocument"), options)
+{
+}
+
+QuarvoComptaAccountingDocumentDataSet::QuarvoComptaAccountingDocumentDataSet(
+    std::shared_ptr<SqliteConnection> connection, const sqlDataSetOptions &options)
+    : QuarvoComptaDataSet(QStringLiteral("bookdocument"), options, std::move(connection))
 {
 }
 
@@ -22,15 +42,14 @@ Invoice QuarvoComptaAccountingDocumentDataSet::row() const
     return rows()[currentIndex];
 }
 
-QString QuarvoComptaAccountingDocumentDataSet::getCommand(bool defaultFilters,
-                                                          const QString &filter, bool orderBy,
-                                                          bool tableOnly)
+QuarvoComptaCommand QuarvoComptaAccountingDocumentDataSet::command(bool defaultFilters,
+                                                                   const QString &filter,
+                                                                   bool computedConditions) const
 {
     const QString t = tableName();
     const QString column = u'[' + t + QStringLiteral("].[");
     QuarvoComptaCommand command{
         .table = t, .select = Sql::select(), .from = Sql::from(), .orderby = Sql::orderby()};
-    const bool levels = sumsOnce && !tableOnly;
     if (defaultFilters) {
         command.addCondition(column + QStringLiteral("Id_Credit]=-1"));
         command.addCondition(column + QStringLiteral("Archived]=0"));
@@ -39,8 +58,7 @@ QString QuarvoComptaAccountingDocumentDataSet::getCommand(bool defaultFilters,
                              QString::number(documentType));
         command.conditions += QStringLiteral(" AND [USERFILE].[Delete]=0");
         command.addCondition(column + QStringLiteral("UrssafApiPaymentRequest]=0"));
-        // In levels the conditions on computed values apply to the outer query.
-        if (!levels)
+        if (computedConditions)
             command.addCondition(Sql::offeredConditions(false));
     }
     if (idCustomer != -1)
@@ -50,15 +68,40 @@ QString QuarvoComptaAccountingDocumentDataSet::getCommand(bool defaultFilters,
         command.addCondition(SqlText::notInIdList(column + QStringLiteral("Id]")));
     if (defaultFilters)
         command.addCondition(column + QStringLiteral("Id_File]!=-1"));
+    if (idRange)
+        command.addCondition(column + QStringLiteral("Id] BETWEEN ") +
+                             QString::number(idRange->first) + QStringLiteral(" AND ") +
+                             QString::number(idRange->second));
     command.addCondition(filter);
-    if (!levels)
-        return command.build(orderBy, tableOnly);
+    return command;
+}
+
+QuarvoComptaInvoiceSets::Query
+QuarvoComptaAccountingDocumentDataSet::setsQuery(bool defaultFilters, const QString &filter,
+                                                 bool orderBy) const
+{
+    QuarvoComptaCommand documents = command(defaultFilters, filter, false);
+    documents.select = QuarvoComptaInvoiceSets::documentColumns();
+    documents.from = Sql::documentsFrom(namesLines(filter));
+    return {
+        .candidates = documents.build(false, false), .offered = defaultFilters, .orderBy = orderBy};
+}
+
+QString QuarvoComptaAccountingDocumentDataSet::getCommand(bool defaultFilters,
+                                                          const QString &filter, bool orderBy,
+                                                          bool tableOnly)
+{
+    if (tableOnly || form == Form::single)
+        return command(defaultFilters, filter, true).build(orderBy, tableOnly);
+    if (form == Form::sets)
+        return QuarvoComptaInvoiceSets::select(setsQuery(defaultFilters, filter, orderBy));
 
     // The grouped inner query keeps the joins, conditions and grouping of the single query;
     // the conditions on computed values hold for every row of a group alike, so they apply
     // after the grouping with the same result.
-    command.select = Sql::sumsSelect();
-    return Sql::levelsSelect(command.build(false, false),
+    QuarvoComptaCommand sums = command(defaultFilters, filter, false);
+    sums.select = Sql::sumsSelect();
+    return Sql::levelsSelect(sums.build(false, false),
                              defaultFilters ? Sql::offeredConditions(true) : QString(), orderBy);
 }
 
@@ -104,6 +147,32 @@ double QuarvoComptaAccountingDocumentDataSet::sumTotalTTC() const
     for (const Invoice &row : rows())
         sum += row.TotalTTC;
     return sum;
+}
+
+QString QuarvoComptaAccountingDocumentDataSet::figuresCommand() const
+{
+    return QuarvoComptaInvoiceSets::figures(setsQuery(defaultFilters, filter, false));
+}
+
+QString QuarvoComptaAccountingDocumentDataSet::orderCommand() const
+{
+    QuarvoComptaCommand documents = command(defaultFilters, filter, false);
+    documents.select = QStringLiteral("SELECT [BOOKDOCUMENT].[Id]");
+    documents.from = Sql::documentsFrom(namesLines(filter));
+    return documents.build(false, false) +
+           QStringLiteral("ORDER BY [BOOKDOCUMENT].[DocumentDate], [BOOKDOCUMENT].[DocumentNo], "
+                          "[BOOKDOCUMENT].[Id]");
+}
+
+QuarvoComptaInvoiceFigures QuarvoComptaAccountingDocumentDataSet::figures()
+{
+    QuarvoComptaInvoiceFigures result;
+    quarvoComptaConnection(sqlitedatabase)
+        .query(figuresCommand(), commandArguments(), [&](const RowMap &row) {
+            result.count = row.valueAt(0).toLongLong();
+            result.totalTTC = row.valueAt(1).toDouble();
+        });
+    return result;
 }
 
 QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::markAsSent(

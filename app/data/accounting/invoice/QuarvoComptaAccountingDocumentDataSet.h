@@ -1,10 +1,31 @@
 #pragma once
 
+#include "app/data/accounting/QuarvoComptaCommand.h"
 #include "app/data/accounting/QuarvoComptaDataSet.h"
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentModel.h"
+#include "app/data/accounting/invoice/QuarvoComptaInvoiceSets.h"
 
 #include <QDateTime>
 #include <QList>
+
+// How the invoice select computes its values. Every form gives the same rows and values.
+enum class QuarvoComptaInvoiceForm {
+    // Every expression written out in full: the line and payment sub-queries run again for
+    // every column that uses them.
+    single,
+    // Each per-invoice sum once, by correlated sub-queries in an inner query, then levels.
+    levels,
+    // Set-based (QuarvoComptaInvoiceSets): one grouped pass per table, with or without indexes.
+    sets,
+};
+
+// What the dashboard shows of the invoices a data set lists: how many, and their summed
+// TotalTTC (0 without rows).
+struct QuarvoComptaInvoiceFigures
+{
+    qint64 count = 0;
+    double totalTTC = 0;
+};
 
 // The accounting invoices with their computed amounts. With the default conditions it lists
 // the invoices that may become URSSAF payment requests: live user file, not archived, not
@@ -28,10 +49,15 @@ public:
     // Invoices left out (already used by payment requests), any number of them: the list
     // travels as one bound value (a JSON array), the first of commandArguments().
     QList<qint64> excludeInvoiceIdList;
-    // Compute each per-invoice sum once, in an inner query (the default); false writes every
-    // expression out in full in one query. Both give the same rows and values; the single
-    // query re-runs the line and payment sub-queries for every column that uses them.
-    bool sumsOnce = true;
+    QuarvoComptaInvoiceForm form = QuarvoComptaInvoiceForm::sets;
+    // When set, only documents whose Id lies in this range, bounds included (one part of a
+    // read cut into ranges; the set-based form tests it early in every pass).
+    std::optional<std::pair<qint64, qint64>> idRange;
+
+    // The data set bound to `connection` rather than to the link's current one (a reader's
+    // own connection).
+    QuarvoComptaAccountingDocumentDataSet(std::shared_ptr<SqliteConnection> connection,
+                                          const sqlDataSetOptions &options = {});
 
     // The current row, or QuarvoComptaAccountingDocumentHelper::New() when there is none.
     QuarvoComptaAccountingDocumentModel row() const;
@@ -49,6 +75,17 @@ public:
 
     // The sum of TotalTTC over the current rows, unrounded; 0 without rows.
     double sumTotalTTC() const;
+
+    // The number of rows fill() would give and their summed TotalTTC (the in-memory search
+    // aside), computed set-based without reading the rows; the sum may differ from
+    // sumTotalTTC() in the last bits (the rows are added in another order). Throws SqlError.
+    QuarvoComptaInvoiceFigures figures();
+    // Its statement, whose placeholders take commandArguments().
+    QString figuresCommand() const;
+    // The Ids of the documents the list chooses from (by its conditions on stored columns and
+    // joined rows), in the list's order (DocumentDate, DocumentNo, Id): the order of any of its
+    // rows among the others. Its placeholders take commandArguments().
+    QString orderCommand() const;
 
     // After URSSAF accepted the payment request made from invoice `invoiceId`: reads it
     // through the default conditions (so only while it is still offered) and writes
@@ -68,4 +105,12 @@ public:
     static QuarvoComptaWriteResult
     recordAcceptedRequest(qint64 invoiceId, const QString &idDemandePaiement,
                           const QDateTime &when = QDateTime::currentDateTime());
+
+private:
+    // The conditions on stored columns and joined rows, with those on computed values when
+    // `computedConditions`, over the single query's select and joins.
+    QuarvoComptaCommand command(bool defaultFilters, const QString &filter,
+                                bool computedConditions) const;
+    QuarvoComptaInvoiceSets::Query setsQuery(bool defaultFilters, const QString &filter,
+                                             bool orderBy) const;
 };

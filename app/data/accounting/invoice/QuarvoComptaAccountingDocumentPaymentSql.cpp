@@ -34,9 +34,14 @@ QString Sql::paymentSqlFROM(bool withValues)
     return from;
 }
 
+QString Sql::paymentCondition()
+{
+    return QStringLiteral("[JOURNAL].[Delete]=0 AND [JOURNAL].[OperationType]=2");
+}
+
 QString Sql::paymentSqlWHERE(bool self)
 {
-    return QStringLiteral("WHERE [JOURNAL].[Delete]=0 AND [JOURNAL].[OperationType]=2") +
+    return QStringLiteral("WHERE ") + paymentCondition() +
            (self ? QStringLiteral(" AND [SUB_BOOKDOCUMENT].[Id]=[BOOKDOCUMENT].[Id]")
                  : QStringLiteral(
                        " AND [SUB_BOOKDOCUMENT].[Id_LifeCycle] = [BOOKDOCUMENT].[Id_LifeCycle]"));

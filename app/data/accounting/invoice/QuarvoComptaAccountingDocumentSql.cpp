@@ -36,10 +36,10 @@ QString Sql::levelsSelect(const QString &sumsQuery, const QString &conditions, b
         return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
                QStringLiteral(", [") + t + QStringLiteral("].*");
     };
-    const Sums sums = readFrom(subQueries(), Level::sums);
-    const Sums totals = readFrom(withTotals(sums), Level::totals);
-    QString sql = level(ownFirst(columnsOf(withTotals(sums), Level::totals)), sumsQuery);
-    sql = level(ownFirst(columnsOf(withBalances(totals), Level::balances)), sql);
+    const Sums sums = withTotals(withCharges(readFrom(subQueries(), Level::sums)));
+    const Sums totals = readFrom(sums, Level::totals);
+    QString sql = level(ownFirst(columnsOf(sums, Level::totals)), sumsQuery);
+    sql = level(ownFirst(columnsOf(withBalances(withOwed(totals)), Level::balances)), sql);
     // The result names its computed columns after the stored ones: the row maps keep the later
     // value of a name given twice.
     sql = level(QStringLiteral("SELECT [") + t + QStringLiteral("].*, ") +
@@ -59,12 +59,20 @@ QString Sql::offeredConditions(bool levels)
 
 QString Sql::from()
 {
-    return QStringLiteral("FROM [BOOKDOCUMENT] "
-                          "LEFT JOIN [USERFILE] ON [BOOKDOCUMENT].[Id_File] = [USERFILE].[Id] "
-                          "LEFT JOIN [CUSTOMER] ON [BOOKDOCUMENT].[Id_Ref] = [CUSTOMER].[Id] "
-                          "LEFT JOIN [BOOKDOCUMENTDETAIL] ON [BOOKDOCUMENT].[Id] = "
-                          "[BOOKDOCUMENTDETAIL].[Id_BookDocument] "
-                          "LEFT JOIN [ITEM] ON [BOOKDOCUMENTDETAIL].[Id_Item] = [ITEM].[Id]");
+    return documentsFrom(true);
+}
+
+QString Sql::documentsFrom(bool lines)
+{
+    QString from =
+        QStringLiteral("FROM [BOOKDOCUMENT] "
+                       "LEFT JOIN [USERFILE] ON [BOOKDOCUMENT].[Id_File] = [USERFILE].[Id] "
+                       "LEFT JOIN [CUSTOMER] ON [BOOKDOCUMENT].[Id_Ref] = [CUSTOMER].[Id]");
+    if (lines)
+        from += QStringLiteral(" LEFT JOIN [BOOKDOCUMENTDETAIL] ON [BOOKDOCUMENT].[Id] = "
+                               "[BOOKDOCUMENTDETAIL].[Id_BookDocument] "
+                               "LEFT JOIN [ITEM] ON [BOOKDOCUMENTDETAIL].[Id_Item] = [ITEM].[Id]");
+    return from;
 }
 
 QString Sql::orderby()

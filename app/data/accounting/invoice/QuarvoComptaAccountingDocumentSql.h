@@ -43,6 +43,9 @@ public:
     // BOOKDOCUMENT with USERFILE, CUSTOMER, its lines and their items left-joined: one row per
     // line, brought back to one row per invoice by the GROUP BY on the invoice's Id.
     static QString from();
+    // The same joins, the lines and items only with `lines` (without them: one row per
+    // document).
+    static QString documentsFrom(bool lines);
     // By DocumentDate, then DocumentNo.
     static QString orderby();
 
@@ -75,6 +78,8 @@ public:
     // document of the invoice's life cycle (or, with `self`, on the invoice itself).
     using PaymentOptions = QuarvoComptaPaymentOptions;
     static QString paymentSqlFROM(bool withValues);
+    // "[JOURNAL].[Delete]=0 AND [JOURNAL].[OperationType]=2": the entries that are payments.
+    static QString paymentCondition();
     static QString paymentSqlWHERE(bool self);
     // The paid amounts of the entries themselves (each entry once).
     static QString paymentTotalTTC(const PaymentOptions &options = {});

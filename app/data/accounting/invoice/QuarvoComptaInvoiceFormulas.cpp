@@ -25,9 +25,9 @@ QString creditNoteAbs(const QString &amount)
            QStringLiteral(") ELSE ") + amount + QStringLiteral(" END)");
 }
 
-QString balance(const QString &total, const QString &payment)
+QString owed(const QString &total, const QString &payment)
 {
-    return notPositive(roundedDifference(creditNoteAbs(payment), creditNoteAbs(total)));
+    return roundedDifference(creditNoteAbs(payment), creditNoteAbs(total));
 }
 
 // (<lines> - <discount> + <shipping>), kept in parentheses wherever it is embedded.
@@ -52,10 +52,22 @@ const SumColumn sumColumns[] = {
     {&Sums::rowSAPCount, "QVO_RowSAPCount"},
     {&Sums::rowCount, "QVO_RowCount"},
 };
+// Computed from the sums, in the set-based select only.
+const SumColumn chargeColumns[] = {
+    {&Sums::discountHT, "QVO_DiscountHT"},
+    {&Sums::discountTTC, "QVO_DiscountTTC"},
+    {&Sums::shippingHT, "QVO_ShippingCostHT"},
+    {&Sums::shippingTTC, "QVO_ShippingCostTTC"},
+};
 // Computed by the next level from the sums.
 const SumColumn totalColumns[] = {
     {&Sums::totalHT, "QVO_TotalHT"},
     {&Sums::totalTTC, "QVO_TotalTTC"},
+};
+// Computed from the totals and payments, in the set-based select only.
+const SumColumn owedColumns[] = {
+    {&Sums::owedHT, "QVO_OwedHT"},
+    {&Sums::owedTTC, "QVO_OwedTTC"},
 };
 // Computed by the level after from the totals and payments.
 const SumColumn balanceColumns[] = {
@@ -73,8 +85,12 @@ std::span<const SumColumn> columnsOf(Level level)
     switch (level) {
     case Level::sums:
         return sumColumns;
+    case Level::charges:
+        return chargeColumns;
     case Level::totals:
         return totalColumns;
+    case Level::owed:
+        return owedColumns;
     case Level::balances:
         break;
     }
@@ -106,24 +122,41 @@ QString discountOf(const QString &lines)
            QStringLiteral(" * ([BOOKDOCUMENT].[DiscountPercent]/100), 2), 0.00)");
 }
 
+Sums withCharges(Sums s)
+{
+    s.discountHT = discountOf(s.linesHT);
+    s.discountTTC = discountOf(s.linesTTC);
+    s.shippingHT = Sql::shippingCostTotalHT(false);
+    s.shippingTTC = Sql::shippingCostTotalTTC(false);
+    return s;
+}
+
 Sums withTotals(Sums s)
 {
-    s.totalHT = totalOf(s.linesHT, discountOf(s.linesHT), Sql::shippingCostTotalHT(false));
-    s.totalTTC = totalOf(s.linesTTC, discountOf(s.linesTTC), Sql::shippingCostTotalTTC(false));
+    s.totalHT = totalOf(s.linesHT, s.discountHT, s.shippingHT);
+    s.totalTTC = totalOf(s.linesTTC, s.discountTTC, s.shippingTTC);
+    return s;
+}
+
+Sums withOwed(Sums s)
+{
+    s.owedHT = owed(s.totalHT, s.paidHT);
+    s.owedTTC = owed(s.totalTTC, s.paidTTC);
     return s;
 }
 
 Sums withBalances(Sums s)
 {
-    s.balanceHT = balance(s.totalHT, s.paidHT);
-    s.balanceTTC = balance(s.totalTTC, s.paidTTC);
+    s.balanceHT = notPositive(s.owedHT);
+    s.balanceTTC = notPositive(s.owedTTC);
     return s;
 }
 
-Sums readFrom(Sums s, Level level)
+Sums readFrom(Sums s, Level level, const QString &table)
 {
     for (const SumColumn &column : columnsOf(level))
-        s.*column.member = QStringLiteral("[BOOKDOCUMENT].[") + QLatin1String(column.column) + u']';
+        s.*column.member =
+            u'[' + table + QStringLiteral("].[") + QLatin1String(column.column) + u']';
     return s;
 }
 
@@ -137,9 +170,10 @@ QStringList columnsOf(const Sums &s, Level level)
 
 const Sums &levelColumns()
 {
-    static const Sums sums = readFrom(
-        withBalances(readFrom(withTotals(readFrom(subQueries(), Level::sums)), Level::totals)),
-        Level::balances);
+    static const Sums sums =
+        readFrom(withBalances(withOwed(readFrom(
+                     withTotals(withCharges(readFrom(subQueries(), Level::sums))), Level::totals))),
+                 Level::balances);
     return sums;
 }
 
@@ -159,7 +193,7 @@ QString offeredConditions(const Sums &s)
 
 const Sums &subQueries()
 {
-    static const Sums sums = withBalances(withTotals(Sums{
+    static const Sums sums = withBalances(withOwed(withTotals(withCharges(Sums{
         .linesHT = LineSql::totalHTSum(Sql::linesQuery()),
         .linesTTC = LineSql::totalTTCSum(Sql::linesQuery()),
         .linesQuantity = LineSql::totalQuantity(Sql::linesQuery()),
@@ -172,7 +206,7 @@ const Sums &subQueries()
         .selfPaymentCount = JournalSql::count(paymentQuery(true)),
         .rowSAPCount = Sql::rowSAPCount(false),
         .rowCount = Sql::rowCount(false),
-    }));
+    }))));
     return sums;
 }
 
@@ -187,12 +221,12 @@ QStringList computedColumns(const Sums &s)
         as(roundedDifference(s.totalTTC, s.totalHT), "TotalTVA"),
         as(QStringLiteral("ROUND(COALESCE(") + s.linesQuantity + QStringLiteral(", 0.00), 2)"),
            "TotalQuantity"),
-        as(discountOf(s.linesHT), "DiscountHT"),
-        as(discountOf(s.linesTTC), "DiscountTTC"),
-        as(roundedDifference(discountOf(s.linesTTC), discountOf(s.linesHT)), "DiscountTVA"),
-        Sql::shippingCostTotalHT(),
-        Sql::shippingCostTotalTTC(),
-        Sql::shippingCostTotalTVA(),
+        as(s.discountHT, "DiscountHT"),
+        as(s.discountTTC, "DiscountTTC"),
+        as(roundedDifference(s.discountTTC, s.discountHT), "DiscountTVA"),
+        as(s.shippingHT, "ShippingCostHT"),
+        as(s.shippingTTC, "ShippingCostTTC"),
+        as(roundedDifference(s.shippingTTC, s.shippingHT), "ShippingCostTVA"),
         as(s.paidHT, "PaymentTotalHT"),
         as(s.paidTTC, "PaymentTotalTTC"),
         as(roundedDifference(s.paidTTC, s.paidHT), "PaymentTotalTVA"),
@@ -208,6 +242,17 @@ QStringList computedColumns(const Sums &s)
         as(s.rowSAPCount, "RowSAPCount"),
         as(s.rowCount, "RowCount"),
     };
+}
+
+const QStringList &customerDescriptionNames()
+{
+    static const QStringList names{
+        QStringLiteral("CustomerDesc"),          QStringLiteral("PersonCityDesc"),
+        QStringLiteral("PersonAddressDesc"),     QStringLiteral("PersonAddressMultiLinesDesc"),
+        QStringLiteral("PersonAddressFullDesc"), QStringLiteral("PersonAddressFullMultiLinesDesc"),
+        QStringLiteral("PersonFullDesc"),        QStringLiteral("PersonFullMultiLinesDesc"),
+    };
+    return names;
 }
 
 QStringList customerDescriptions()

@@ -9,9 +9,9 @@
 namespace QuarvoComptaInvoiceFormulas {
 
 // The per-invoice values that the computed columns are made of: the line sums, the payments,
-// the line counts, then the totals and the balances made of them. Written out in full
-// wherever they are used, or read from the columns of inner queries that computed each of
-// them once per invoice.
+// the line counts, then the document discount and shipping cost, the totals and the balances
+// made of them. Written out in full wherever they are used, or read from the columns of inner
+// queries that computed each of them once per invoice.
 struct Sums
 {
     QString linesHT;
@@ -26,8 +26,14 @@ struct Sums
     QString selfPaymentCount;
     QString rowSAPCount;
     QString rowCount;
+    QString discountHT;
+    QString discountTTC;
+    QString shippingHT;
+    QString shippingTTC;
     QString totalHT;
     QString totalTTC;
+    QString owedHT;
+    QString owedTTC;
     QString balanceHT;
     QString balanceTTC;
 };
@@ -40,9 +46,11 @@ struct SumColumn
 };
 
 // The levels that compute Sums values as columns: the line and payment sums and line counts
-// (QVO_LinesHT, ...), then the totals (QVO_TotalHT, QVO_TotalTTC), then the balances
-// (QVO_BalanceHT, QVO_BalanceTTC).
-enum class Level { sums, totals, balances };
+// (QVO_LinesHT, ...), then the discount and shipping cost (QVO_DiscountHT, ...), then the
+// totals (QVO_TotalHT, QVO_TotalTTC), then the payments less the totals (QVO_OwedHT,
+// QVO_OwedTTC), then the balances (QVO_BalanceHT, QVO_BalanceTTC). Only the set-based select
+// computes the charges and the owed amounts in levels of their own.
+enum class Level { sums, charges, totals, owed, balances };
 
 // "<expression> as <name>" when `alias`, else the expression.
 QString aliased(const QString &expression, bool alias, const char *name);
@@ -55,12 +63,18 @@ QString discountOf(const QString &lines);
 
 // Every value written out in full, as correlated sub-queries.
 const Sums &subQueries();
-// `s` with its totals written out from its sums and the shipping cost.
+// `s` with its discount written out from its line sums, and the shipping cost.
+Sums withCharges(Sums s);
+// `s` with its totals written out from its line sums, discount and shipping cost.
 Sums withTotals(Sums s);
-// `s` with its balances written out from its totals and payments.
+// `s` with the payments less the totals written out (rounded; both sides absolute for a
+// credit note).
+Sums withOwed(Sums s);
+// `s` with its balances written out from the owed amounts: never positive.
 Sums withBalances(Sums s);
-// `s` with the values of `level` read from the columns of the query below.
-Sums readFrom(Sums s, Level level);
+// `s` with the values of `level` read from the columns of the query `table` below
+// (`[<table>].[QVO_<name>]`).
+Sums readFrom(Sums s, Level level, const QString &table = QStringLiteral("BOOKDOCUMENT"));
 // The columns of `level`, each as its expression in `s` followed by " as <column>".
 QStringList columnsOf(const Sums &s, Level level);
 // Every value as the outer query of the levels reads it: from the columns of the levels
@@ -77,5 +91,7 @@ QString offeredConditions(const Sums &s);
 QStringList computedColumns(const Sums &s);
 // The customer's descriptions over the joined [CUSTOMER] row, its name as CustomerDesc.
 QStringList customerDescriptions();
+// Their result names, in the same order.
+const QStringList &customerDescriptionNames();
 
 } // namespace QuarvoComptaInvoiceFormulas

@@ -16,6 +16,12 @@
 
 namespace {
 
+void notifyLinkChanged()
+{
+    if (QuarvoCompta::linkChanged)
+        QuarvoCompta::linkChanged();
+}
+
 void diagnostic(const char *operation, const QString &error)
 {
     qWarning().noquote()
@@ -81,6 +87,7 @@ void QuarvoCompta::dbConnection()
             if (!problem.isEmpty())
                 diagnostic("dbConnection", QStringLiteral("not an accounting file: ") + problem);
             connected = problem.isEmpty();
+            notifyLinkChanged();
             return;
         } catch (const std::exception &error) {
             // A file that exists but cannot be opened: start not connected rather than stop.
@@ -89,6 +96,7 @@ void QuarvoCompta::dbConnection()
     }
     connected = false;
     database.reset();
+    notifyLinkChanged();
 }
 
 bool QuarvoCompta::dbCheckTables()
@@ -109,6 +117,7 @@ bool QuarvoCompta::dbCheckTables()
 bool QuarvoCompta::dbCheckConnect()
 {
     connected = dbExist() && database && database->handle() && dbCheckTables();
+    notifyLinkChanged();
     return connected;
 }
 
@@ -146,6 +155,7 @@ bool QuarvoCompta::dbConnectToDataBaseFile(const QString &path)
     dbPath = path;
     database = std::move(candidate);
     connected = true;
+    notifyLinkChanged();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class FileDialogService;
@@ -43,6 +44,10 @@ public:
     // with SqlError SQLITE_INTERRUPT, which its caller turns into its neutral result: a file
     // can hold a view that never ends. Given to each connection openFile opens afterwards.
     static inline std::chrono::milliseconds statementDeadline{30000};
+    // Called after every operation that may have changed the link (dbConnection,
+    // dbCheckConnect, a successful dbConnectToDataBaseFile): the accounting reader brings its
+    // own connections in step. None by default.
+    static inline std::function<void()> linkChanged;
 
     // The preference key of the remembered path: the installation prefix followed by
     // "quarvo_compta_database_path".

@@ -83,7 +83,22 @@ QString missingColumn(SqliteConnection &connection, const TableColumns &wanted)
     return {};
 }
 
-// The tables named after FROM or JOIN in `texts`, upper-cased, each once, in order.
+// The names of a statement's own common table expressions ("WITH [A] AS MATERIALIZED (",
+// ", [B] AS ("), upper-cased.
+QStringList commonTablesOf(const QString &text)
+{
+    static const QRegularExpression declared(
+        QStringLiteral(R"((?:\bWITH|,)\s*(?:\[([^\]]+)\]|([A-Za-z_]\w*))\s+AS\s+)"
+                       R"((?:NOT\s+)?(?:MATERIALIZED\s+)?\()"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList names;
+    for (const QRegularExpressionMatch &match : declared.globalMatch(text))
+        names.append((match.hasCaptured(1) ? match.captured(1) : match.captured(2)).toUpper());
+    return names;
+}
+
+// The tables named after FROM or JOIN in `texts`, upper-cased, each once, in order; a
+// statement's own common table expressions are not tables of the file.
 QStringList tablesOf(const QStringList &texts)
 {
     // A name after FROM or JOIN, bracketed or bare; one followed by "(" is a table-valued
@@ -93,12 +108,13 @@ QStringList tablesOf(const QStringList &texts)
         QRegularExpression::CaseInsensitiveOption);
     QStringList names;
     for (const QString &text : texts) {
+        const QStringList own = commonTablesOf(text);
         for (const QRegularExpressionMatch &match : named.globalMatch(text)) {
             if (match.hasCaptured(3))
                 continue;
             const QString name =
                 (match.hasCaptured(1) ? match.captured(1) : match.captured(2)).toUpper();
-            if (!names.contains(name))
+            if (!own.contains(name) && !names.contains(name))
                 names.append(name);
         }
     }
@@ -112,7 +128,9 @@ QStringList statements()
     QStringList texts;
     {
         QuarvoComptaCustomerDataSet customers;
+        customers.showAll = false;
         texts.append(customers.getCommand(true, QString(), true, false));
+        texts.append(customers.figuresCommand());
         texts.append(customers.getCommand(false, QString(), false, true));
         texts.append(updateOf(customers));
     }
@@ -122,8 +140,13 @@ QStringList statements()
         invoices.excludeInvoiceIdList = {0};
         invoices.idCustomer = 0;
         texts.append(invoices.getCommand(true, QString(), true, false));
-        invoices.sumsOnce = false;
-        texts.append(invoices.getCommand(true, QString(), true, false));
+        texts.append(invoices.figuresCommand());
+        texts.append(invoices.orderCommand());
+        for (const QuarvoComptaInvoiceForm form :
+             {QuarvoComptaInvoiceForm::levels, QuarvoComptaInvoiceForm::single}) {
+            invoices.form = form;
+            texts.append(invoices.getCommand(true, QString(), true, false));
+        }
         QuarvoComptaAccountingDocumentDataSet whole;
         texts.append(whole.getCommand(false, QString(), false, true));
         texts.append(updateOf(whole));

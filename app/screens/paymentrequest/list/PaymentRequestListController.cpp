@@ -159,8 +159,10 @@ ListRow PaymentRequestListController::widgetRow(const PaymentRequestModel &row)
                                                : QStringLiteral("Modifier la demande"),
                                .onPressed = std::move(onIcon)}}};
 
+    // The amount gets as much room as the invoice: at the window's first size a panel is about
+    // 330 px wide, and a narrower column cut amounts such as "1 400,00 €".
     return {{{.flex = 3, .child = invoiceCell(row, ZuTextAlign::left), .padding = textPadding},
-             amountCell(2, row.InvoiceAmountTTC, false),
+             amountCell(3, row.InvoiceAmountTTC, false),
              {.flex = 4,
               .multiLines = true,
               .padding = textPadding,

@@ -1,0 +1,170 @@
+#include "app/data/accounting/reader/AccountingReader.h"
+
+#include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/accounting/reader/AccountingReaderWorker.h"
+#include "app/data/settings/SettingData.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QPointer>
+#include <QThread>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The link as it is now (interface thread).
+AccountingLink currentLink()
+{
+    return {.path = QuarvoCompta::dbPath,
+            .connected = QuarvoCompta::connected && QuarvoCompta::database != nullptr,
+            .identity = QuarvoCompta::database.get(),
+            .deadline = QuarvoCompta::statementDeadline,
+            .busyTimeoutMs = QuarvoCompta::busyTimeoutMs};
+}
+
+int defaultParts()
+{
+    return std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+}
+
+} // namespace
+
+// The reads asked for and not yet answered, on the interface thread.
+struct AccountingReaderState
+{
+    QHash<QString, std::weak_ptr<AccountingPendingBase>> newestOfKind;
+    std::vector<std::weak_ptr<AccountingPendingBase>> asked;
+};
+
+namespace {
+
+QPointer<AccountingReader> &sharedReader()
+{
+    static QPointer<AccountingReader> reader;
+    return reader;
+}
+
+} // namespace
+
+AccountingReader::AccountingReader(QObject *parent)
+    : QObject(parent)
+    , _state(std::make_unique<AccountingReaderState>())
+    , _worker(std::make_unique<AccountingReaderWorker>(this, defaultParts()))
+{
+}
+
+AccountingReader::~AccountingReader()
+{
+    if (sharedReader() == this)
+        QuarvoCompta::linkChanged = nullptr;
+    _worker.reset();
+    // Reads never answered: their awaiters end as superseded.
+    for (const auto &weak : _state->asked) {
+        if (const auto pending = weak.lock();
+            pending && pending->finishNeutral(AccountingReadStatus::superseded,
+                                              QStringLiteral("the reader stopped")))
+            pending->resume();
+    }
+}
+
+AccountingReader &AccountingReader::shared()
+{
+    QPointer<AccountingReader> &reader = sharedReader();
+    if (!reader) {
+        reader = new AccountingReader(QCoreApplication::instance());
+        QuarvoCompta::linkChanged = [] { AccountingReader::shared().followLink(); };
+    }
+    return *reader;
+}
+
+void AccountingReader::setParallelParts(int parts)
+{
+    _worker->setParts(parts);
+}
+
+int AccountingReader::parallelParts() const
+{
+    return _worker->parts();
+}
+
+void AccountingReader::followLink()
+{
+    _worker->follow(currentLink());
+}
+
+void AccountingReader::submit(const QString &kind,
+                              const std::shared_ptr<AccountingPendingBase> &pending, Run run)
+{
+    AccountingReaderState &state = *_state;
+    // Forget the answered ones.
+    std::erase_if(state.asked, [](const auto &weak) {
+        const auto asked = weak.lock();
+        return !asked || asked->finished();
+    });
+    if (const auto older = state.newestOfKind.value(kind).lock(); older && !older->finished()) {
+        older->cancelled = true;
+        _worker->cancel(older);
+        // Answered on a later turn of the event loop, not inside the newer read's call.
+        if (older->finishNeutral(AccountingReadStatus::superseded,
+                                 QStringLiteral("superseded by a newer read")))
+            QMetaObject::invokeMethod(
+                this, [older] { older->resume(); }, Qt::QueuedConnection);
+    }
+    state.newestOfKind.insert(kind, pending);
+
+    const AccountingLink link = currentLink();
+    if (!link.connected) {
+        _worker->follow(link);
+        pending->finishNeutral(AccountingReadStatus::notConnected,
+                               QStringLiteral("no accounting file is linked"));
+        return;
+    }
+    state.asked.push_back(pending);
+    _worker->post({.kind = kind, .pending = pending, .link = link, .run = std::move(run)});
+}
+
+// The ready-made reads hand the read's own task over (no coroutine of their own: a lambda
+// made inside a co_await expression is destroyed twice by some compilers).
+
+QCoro::Task<AccountingRead<RowList<QuarvoComptaAccountingDocumentModel>>>
+AccountingReader::invoices(QString kind, QuarvoComptaInvoiceQuery query)
+{
+    return read<RowList<QuarvoComptaAccountingDocumentModel>>(
+        std::move(kind), [query = std::move(query)](AccountingReadContext &context) {
+            return AccountingReads::invoices(context, query);
+        });
+}
+
+QCoro::Task<AccountingRead<QuarvoComptaInvoiceFigures>>
+AccountingReader::invoiceFigures(QString kind, QuarvoComptaInvoiceQuery query)
+{
+    return read<QuarvoComptaInvoiceFigures>(
+        std::move(kind), [query = std::move(query)](AccountingReadContext &context) {
+            return AccountingReads::invoiceFigures(context, query);
+        });
+}
+
+QCoro::Task<AccountingRead<RowList<QuarvoComptaCustomerModel>>>
+AccountingReader::customers(QString kind, QuarvoComptaCustomerQuery query)
+{
+    // The setting is read here, on the interface thread.
+    if (!query.showAll)
+        query.showAll = setting::data->customer.showAll;
+    return read<RowList<QuarvoComptaCustomerModel>>(
+        std::move(kind), [query](AccountingReadContext &context) {
+            return AccountingReads::customers(context, query);
+        });
+}
+
+QCoro::Task<AccountingRead<QuarvoComptaCustomerFigures>>
+AccountingReader::customerFigures(QString kind, QuarvoComptaCustomerQuery query)
+{
+    if (!query.showAll)
+        query.showAll = setting::data->customer.showAll;
+    return read<QuarvoComptaCustomerFigures>(
+        std::move(kind), [query](AccountingReadContext &context) {
+            return AccountingReads::customerFigures(context, query);
+        });
+}

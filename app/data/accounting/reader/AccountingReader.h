@@ -1,0 +1,132 @@
+#pragma once
+
+#include "app/data/accounting/reader/AccountingRead.h"
+#include "app/data/accounting/reader/AccountingReadContext.h"
+#include "app/data/accounting/reader/AccountingReaderPending.h"
+#include "app/data/accounting/reader/AccountingReads.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class AccountingReaderWorker;
+struct AccountingReaderState;
+
+// Reads of the accounting file off the interface thread, so that the window keeps answering
+// while a large file is read.
+//
+// A screen awaits a read with a *kind*, a name of what the read is for in that screen
+// ("dashboard.invoiceFigures", "invoiceList", "requestEdit.invoices"):
+//
+//     QCoro::Task<> MainViewState::updateInvoiceFigures()
+//     {
+//         QPointer<QObject> alive(this);
+//         const AccountingRead<QuarvoComptaInvoiceFigures> figures =
+//             co_await AccountingReader::shared().invoiceFigures(
+//                 QStringLiteral("dashboard.invoiceFigures"));
+//         if (!alive || figures.superseded())
+//             co_return;                // a newer refresh took over: change nothing
+//         if (!figures.ok()) {          // notConnected, failed, deadline: keep the last values
+//             qWarning() << figures.error;
+//             co_return;
+//         }
+//         invoiceCount = figures.value.count;
+//         invoiceAmount = figures.value.totalTTC;
+//     }
+//
+// In a coroutine, give a query as a named variable, not as a braced temporary inside the
+// co_await expression: GCC 12 destroys such a temporary twice (the kind may be a temporary):
+//
+//     QuarvoComptaInvoiceQuery query{.idCustomer = idCustomerQVO, .excludeInvoiceIdList = used};
+//     const auto invoices = co_await AccountingReader::shared().invoices(
+//         QStringLiteral("requestEdit.invoices"), query);
+//
+// Supersession: a newer read of the same kind supersedes an older one still running or
+// waiting: the older one's statement is ended (SqliteConnection::interrupt) or never started,
+// and its awaiter resumes, on a later turn of the event loop, with status superseded and the
+// neutral value. A superseded read never hands over rows, so it cannot overwrite what a newer
+// one brings. Reads of different kinds do not supersede each other; they run one after the
+// other, in the order they were asked for.
+//
+// Neutral result: when a read does not end with a value (no file linked, SQLite error, a
+// statement past the link's deadline), `value` is T{} (no rows, zero figures), `status` says
+// why and `error` holds the diagnostic; the reader also writes a diagnostic line
+// "**ERROR (AccountingReader.<kind>) => ...". The screen keeps its previous values or shows
+// its own neutral result, as its Part says for a failed read.
+//
+// Connections: the worker thread owns read-only connections to the linked file, with the
+// link's busy timeout and statement deadline, opened at the first read, reopened when another
+// file is linked (QuarvoCompta::dbPath or its connection changed since the last read), closed
+// when no file is linked any more. Nothing is ever written to the accounting file. Writes
+// (marking an invoice as sent, a customer as registered) stay on the link's own connection.
+//
+// The reader and its tasks are used from the interface thread; awaiters resume on it.
+class AccountingReader : public QObject
+{
+public:
+    explicit AccountingReader(QObject *parent = nullptr);
+    // Ends the running read, drops the waiting ones (their awaiters resume superseded) and
+    // waits for the worker thread.
+    ~AccountingReader() override;
+
+    // The application's reader, made on first use (on the interface thread).
+    static AccountingReader &shared();
+
+    // The rows QuarvoComptaAccountingDocumentDataSet gives for `query` (fill, before the
+    // in-memory search), in its order. Hand them to the screen's data set with
+    // `invoices.setFilledRows(read.value)`, then filterExec() as after a fill.
+    QCoro::Task<AccountingRead<RowList<QuarvoComptaAccountingDocumentModel>>>
+    invoices(QString kind, QuarvoComptaInvoiceQuery query = {});
+    // How many invoices `invoices` would give and their summed TotalTTC, without reading them
+    // (QuarvoComptaAccountingDocumentDataSet::figures).
+    QCoro::Task<AccountingRead<QuarvoComptaInvoiceFigures>>
+    invoiceFigures(QString kind, QuarvoComptaInvoiceQuery query = {});
+    // The rows QuarvoComptaCustomerDataSet gives for `query`, in its order.
+    QCoro::Task<AccountingRead<RowList<QuarvoComptaCustomerModel>>>
+    customers(QString kind, QuarvoComptaCustomerQuery query = {});
+    // How many of those customers are registered with URSSAF and how many are not, without
+    // reading them (QuarvoComptaCustomerDataSet::countRegistered, countNoRegistered).
+    QCoro::Task<AccountingRead<QuarvoComptaCustomerFigures>>
+    customerFigures(QString kind, QuarvoComptaCustomerQuery query = {});
+
+    // Any other read: `read` runs on the worker thread (see AccountingReadContext for what it
+    // may touch); its value comes back to the interface thread.
+    template <class T>
+    QCoro::Task<AccountingRead<T>> read(QString kind,
+                                        std::function<T(AccountingReadContext &)> read);
+
+    // How many connections one read may use in parallel (1 to 8); by default half the
+    // processor's threads, at most 4.
+    void setParallelParts(int parts);
+    int parallelParts() const;
+
+    // Brings the connections in step with the link now (closes them when no file is linked)
+    // rather than at the next read. QuarvoCompta calls it when the link changes.
+    void followLink();
+
+private:
+    using Run = std::function<std::function<void()>(AccountingReadContext &)>;
+    // Queues `run` as the newest read of `kind`, superseding the older one.
+    void submit(const QString &kind, const std::shared_ptr<AccountingPendingBase> &pending,
+                Run run);
+
+    std::unique_ptr<AccountingReaderState> _state;
+    std::unique_ptr<AccountingReaderWorker> _worker;
+};
+
+template <class T>
+QCoro::Task<AccountingRead<T>>
+AccountingReader::read(QString kind, std::function<T(AccountingReadContext &)> read)
+{
+    auto pending = std::make_shared<AccountingPending<T>>();
+    submit(kind, pending, [pending, read = std::move(read)](AccountingReadContext &context) {
+        auto value = std::make_shared<T>(read(context));
+        // Runs on the interface thread.
+        return std::function<void()>([pending, value] { pending->finish(std::move(*value)); });
+    });
+    co_await *pending;
+    co_return pending->take();
+}

@@ -1,0 +1,92 @@
+#include "app/data/accounting/reader/AccountingReaderConnections.h"
+
+#include "common/core/sql/SqliteConnection.h"
+
+#include <algorithm>
+
+AccountingReaderConnections::AccountingReaderConnections(int parts)
+    : _parts(std::clamp(parts, 1, 8))
+{
+    _pool.setMaxThreadCount(7);
+    _pool.setExpiryTimeout(60000);
+}
+
+AccountingReaderConnections::~AccountingReaderConnections()
+{
+    _pool.waitForDone();
+    close();
+}
+
+void AccountingReaderConnections::follow(const AccountingLink &link)
+{
+    if (!link.connected || !link.sameFile(_link))
+        close();
+    _link = link;
+    std::lock_guard lock(_mutex);
+    for (const auto &connection : _open)
+        connection->setStatementDeadline(link.deadline);
+}
+
+std::shared_ptr<SqliteConnection> AccountingReaderConnections::at(int index)
+{
+    std::lock_guard lock(_mutex);
+    if (std::size_t(index) >= _open.size())
+        _open.resize(std::size_t(index) + 1);
+    std::shared_ptr<SqliteConnection> &connection = _open[std::size_t(index)];
+    if (!connection) {
+        connection = SqliteConnection::open(_link.path, {.readOnly = true,
+                                                         .busyTimeoutMs = _link.busyTimeoutMs,
+                                                         .statementDeadline = _link.deadline});
+        // The sorter keeps the order of rows with equal keys on one thread, which the
+        // set-based sums rely on.
+        connection->execute(QStringLiteral("PRAGMA threads = 0"));
+        connection->setCancelFlag(_cancelled);
+        if (index == 0) {
+            const QList<RowMap> mode = connection->query(QStringLiteral("PRAGMA journal_mode"));
+            _writeAheadLog = !mode.isEmpty() &&
+                             mode.first().valueAt(0).toString().compare(QStringLiteral("wal"),
+                                                                        Qt::CaseInsensitive) == 0;
+        }
+    }
+    return connection;
+}
+
+int AccountingReaderConnections::parts()
+{
+    at(0);
+    return _writeAheadLog ? 1 : _parts.load();
+}
+
+void AccountingReaderConnections::setParts(int parts)
+{
+    _parts = std::clamp(parts, 1, 8);
+}
+
+void AccountingReaderConnections::setCancelled(const std::atomic<bool> *flag)
+{
+    std::lock_guard lock(_mutex);
+    _cancelled = flag;
+    for (const auto &connection : _open) {
+        if (connection)
+            connection->setCancelFlag(flag);
+    }
+}
+
+void AccountingReaderConnections::interrupt()
+{
+    std::lock_guard lock(_mutex);
+    for (const auto &connection : _open) {
+        if (connection)
+            connection->interrupt();
+    }
+}
+
+void AccountingReaderConnections::close()
+{
+    std::vector<std::shared_ptr<SqliteConnection>> closing;
+    {
+        std::lock_guard lock(_mutex);
+        closing.swap(_open);
+        _writeAheadLog = false;
+    }
+}

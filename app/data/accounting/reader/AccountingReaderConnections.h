@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QThreadPool>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class SqliteConnection;
+
+// The state of the accounting link a read was asked under (copied on the interface thread).
+struct AccountingLink
+{
+    QString path;
+    bool connected = false;
+    // The link's connection: another one means the user linked a file again.
+    const void *identity = nullptr;
+    std::chrono::milliseconds deadline{0};
+    int busyTimeoutMs = 5000;
+
+    bool sameFile(const AccountingLink &other) const
+    {
+        return path == other.path && identity == other.identity;
+    }
+};
+
+// The worker's read-only connections to the linked file, opened on demand, and the thread
+// pool of parallel parts. Used on the worker thread (and its parts); interrupt() may be
+// called from any thread.
+class AccountingReaderConnections
+{
+public:
+    explicit AccountingReaderConnections(int parts);
+    ~AccountingReaderConnections();
+
+    // Closes the connections when no file is linked or another one is; remembers the link.
+    void follow(const AccountingLink &link);
+    // Connection `index` (below partsLimit()), opened when needed. Throws SqlError.
+    std::shared_ptr<SqliteConnection> at(int index);
+    // How many connections a read may use: the setting, 1 for a write-ahead-log file (its
+    // readers do not keep writers out, so parts could read different states).
+    int parts();
+    void setParts(int parts);
+    int partsSetting() const { return _parts.load(); }
+    // Ends the statements running on every open connection (sqlite3_interrupt).
+    void interrupt();
+    QThreadPool &pool() { return _pool; }
+
+    // The running read's "superseded" flag, while one runs: every connection's statements
+    // end once it is raised (SqliteConnection::setCancelFlag).
+    void setCancelled(const std::atomic<bool> *flag);
+    const std::atomic<bool> *cancelled() const { return _cancelled; }
+
+private:
+    void close();
+
+    std::mutex _mutex; // the list of open connections, against interrupt()
+    AccountingLink _link;
+    std::vector<std::shared_ptr<SqliteConnection>> _open;
+    bool _writeAheadLog = false;
+    const std::atomic<bool> *_cancelled = nullptr;
+    std::atomic<int> _parts;
+    QThreadPool _pool;
+};

@@ -1,0 +1,27 @@
+#include "app/data/accounting/reader/AccountingReaderPending.h"
+
+bool AccountingPendingBase::finishNeutral(AccountingReadStatus status, const QString &error)
+{
+    if (!markFinished(status, error))
+        return false;
+    clearValue();
+    return true;
+}
+
+bool AccountingPendingBase::markFinished(AccountingReadStatus status, const QString &error)
+{
+    if (_finished)
+        return false;
+    _finished = true;
+    _status = status;
+    _error = error;
+    return true;
+}
+
+void AccountingPendingBase::resume()
+{
+    if (!_finished || !_waiter)
+        return;
+    // Once: a later answer for the same read finds no waiter.
+    std::exchange(_waiter, nullptr).resume();
+}

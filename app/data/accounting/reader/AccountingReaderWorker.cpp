@@ -1,0 +1,133 @@
+#include "app/data/accounting/reader/AccountingReaderWorker.h"
+
+#include "app/data/accounting/reader/AccountingReadContext.h"
+#include "common/core/sql/SqlError.h"
+#include "common/core/sql/SqliteConnection.h"
+
+#include <QDebug>
+
+#include <sqlite3.h>
+
+namespace {
+
+void diagnostic(const QString &kind, const QString &error)
+{
+    qWarning().noquote() << QStringLiteral("**ERROR (AccountingReader.%1) => ").arg(kind) + error;
+}
+
+} // namespace
+
+AccountingReaderWorker::AccountingReaderWorker(QObject *answerTo, int parts)
+    : _answerTo(answerTo)
+    , _connections(parts)
+{
+    _thread.setObjectName(QStringLiteral("AccountingReader"));
+    _inThread = new QObject;
+    _inThread->moveToThread(&_thread);
+    QObject::connect(&_thread, &QThread::finished, _inThread, &QObject::deleteLater);
+    _thread.start();
+}
+
+AccountingReaderWorker::~AccountingReaderWorker()
+{
+    {
+        std::lock_guard lock(_mutex);
+        if (_running)
+            _running->cancelled = true;
+    }
+    _connections.interrupt();
+    _thread.quit();
+    _thread.wait();
+}
+
+void AccountingReaderWorker::post(AccountingReaderJob job)
+{
+    QMetaObject::invokeMethod(
+        _inThread, [this, job = std::move(job)] { run(job); }, Qt::QueuedConnection);
+}
+
+void AccountingReaderWorker::follow(const AccountingLink &link)
+{
+    QMetaObject::invokeMethod(
+        _inThread, [this, link] { _connections.follow(link); }, Qt::QueuedConnection);
+}
+
+void AccountingReaderWorker::cancel(const std::shared_ptr<AccountingPendingBase> &pending)
+{
+    std::lock_guard lock(_mutex);
+    // Only the read that runs now: the next one clears the interruption when it starts its
+    // first statement, as SQLite does when no statement is running.
+    if (_running == pending)
+        _connections.interrupt();
+}
+
+void AccountingReaderWorker::run(const AccountingReaderJob &job)
+{
+    // Superseded before it started: its awaiter has its answer already.
+    if (job.pending->cancelled)
+        return;
+    {
+        std::lock_guard lock(_mutex);
+        _running = job.pending;
+    }
+    _connections.follow(job.link);
+    _connections.setCancelled(&job.pending->cancelled);
+
+    std::function<void()> finish;
+    AccountingReadStatus status = AccountingReadStatus::done;
+    QString error;
+    std::shared_ptr<SqliteConnection> first;
+    try {
+        AccountingReadContext context(_connections);
+        first = context.connection();
+        // One read transaction for every statement of the read.
+        first->execute(QStringLiteral("BEGIN"));
+        finish = job.run(context);
+    } catch (const AccountingReadCancelled &) {
+        status = AccountingReadStatus::superseded;
+    } catch (const SqlError &sqlError) {
+        error = QString::fromUtf8(sqlError.what());
+        if (job.pending->cancelled)
+            status = AccountingReadStatus::superseded;
+        else if (sqlError.primaryCode() == SQLITE_INTERRUPT)
+            status = AccountingReadStatus::deadline;
+        else
+            status = AccountingReadStatus::failed;
+    } catch (const std::exception &other) {
+        error = QString::fromUtf8(other.what());
+        status = AccountingReadStatus::failed;
+    }
+    if (first && first->inTransaction()) {
+        try {
+            first->execute(QStringLiteral("COMMIT"));
+        } catch (const std::exception &) {
+            // A read transaction: nothing to keep.
+        }
+    }
+    _connections.setCancelled(nullptr);
+    {
+        std::lock_guard lock(_mutex);
+        _running.reset();
+    }
+    if (finish) {
+        answer(job, std::move(finish));
+        return;
+    }
+    answer(job, [pending = job.pending, kind = job.kind, status, error] {
+        if (pending->finishNeutral(status, error) && status != AccountingReadStatus::superseded)
+            diagnostic(kind, error);
+    });
+}
+
+void AccountingReaderWorker::answer(const AccountingReaderJob &job, std::function<void()> finish)
+{
+    if (!_answerTo)
+        return;
+    QMetaObject::invokeMethod(
+        _answerTo,
+        [pending = job.pending, finish = std::move(finish)] {
+            finish();
+            pending->resume();
+        },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/data/accounting/reader/AccountingReaderConnections.h"
+#include "app/data/accounting/reader/AccountingReaderPending.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class AccountingReadContext;
+
+// One read asked of the worker.
+struct AccountingReaderJob
+{
+    QString kind;
+    std::shared_ptr<AccountingPendingBase> pending;
+    AccountingLink link;
+    // Runs on the worker thread; returns what finishes the read on the interface thread.
+    std::function<std::function<void()>(AccountingReadContext &)> run;
+};
+
+// The worker thread of AccountingReader: runs the reads one after the other on its
+// connections and answers on the interface thread through `answerTo`.
+class AccountingReaderWorker
+{
+public:
+    AccountingReaderWorker(QObject *answerTo, int parts);
+    // Ends the running read and waits for the thread.
+    ~AccountingReaderWorker();
+
+    // Interface thread.
+    void post(AccountingReaderJob job);
+    void follow(const AccountingLink &link);
+    // Ends `pending`'s statements if it is the read running now.
+    void cancel(const std::shared_ptr<AccountingPendingBase> &pending);
+    void setParts(int parts) { _connections.setParts(parts); }
+    int parts() const { return _connections.partsSetting(); }
+
+private:
+    // Worker thread.
+    void run(const AccountingReaderJob &job);
+    void answer(const AccountingReaderJob &job, std::function<void()> finish);
+
+    QObject *_answerTo;
+    QThread _thread;
+    // Lives on the worker thread: queued calls to it run there.
+    QObject *_inThread = nullptr;
+    AccountingReaderConnections _connections;
+    std::mutex _mutex; // _running, against cancel()
+    std::shared_ptr<AccountingPendingBase> _running;
+};
