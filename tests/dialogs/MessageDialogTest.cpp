@@ -12,6 +12,9 @@
 #include "common/widgets/display/vellText.h"
 #include "common/widgets/kit/KitTheme.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include <optional>
 #include <vector>
 
@@ -416,6 +419,41 @@ TEST_F(MessageDialogTest, rowsTakeTheHeightTheirTextNeeds)
     EXPECT_EQ(dialog.body->warning()->geometry().top(), messageRow.bottom() + 1);
     EXPECT_EQ(message->parentWidget()->height(), message->height() + 20) << "20 below the row";
     Dialogs::setApplicationTitle(QString());
+}
+
+TEST_F(MessageDialogTest, aMessageThatFitsShowsNoScrollBar)
+{
+    // Texts whose last line only just fits at the full width: with a scroll bar beside them
+    // they would take one more line.
+    const QString reference = QStringLiteral("0a1b2c3d-0000-4000-8000-000000000001");
+    for (const QString &text :
+         {QStringLiteral("Le client LEROY Antoine Paul a bien été inscrit sur la platforme de "
+                         "l'urssaf sous la référence : \n\n ") +
+              reference,
+          QStringLiteral("Notez la référence ") + reference +
+              QStringLiteral(" : le client est "
+                             "inscrit.")}) {
+        const MessageDialog dialog = Dialogs::openInformation(
+            &mainWindow(),
+            {.messageText = text, .title = "Inscription effectuée !!", .type = I::successfull});
+        settle();
+        auto *scroll = dialog.body->findChild<QScrollArea *>();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(dialog.body->height(), dialog.body->heightForWidth(dialog.body->width()));
+        EXPECT_FALSE(scroll->verticalScrollBar()->isVisible()) << text.toStdString();
+        ZuText *message = dialog.body->messageText();
+        EXPECT_EQ(message->height(), message->heightForWidth(message->width()));
+        Pages::popUntilRoot(&mainWindow());
+        settle();
+    }
+
+    // A message taller than the window still scrolls.
+    mainWindow().resize(600, 260);
+    settle();
+    const MessageDialog tall = Dialogs::openInformation(
+        &mainWindow(), {.messageText = QString("Une ligne de message.\n").repeated(20)});
+    settle();
+    EXPECT_TRUE(tall.body->findChild<QScrollArea *>()->verticalScrollBar()->isVisible());
 }
 
 TEST_F(MessageDialogTest, lineFeedsInCheckTitlesBreakTheLine)

@@ -62,6 +62,8 @@ private:
 void addShellStops(Tour &tour);
 // The settings and credentials dialogs, the JSON viewer and the not-connected message.
 void addSettingsStops(Tour &tour);
+// The customer registration road (CustomerStops.cpp).
+void addCustomerStops(Tour &tour);
 // The payment request road: the list, the detail view, the send messages, the edit dialog and
 // the invoice list.
 void addPaymentRequestStops(Tour &tour);

@@ -64,6 +64,7 @@ int main(int argc, char **argv)
     Tour tour{QDir(outputPath)};
     addShellStops(tour);
     addSettingsStops(tour);
+    addCustomerStops(tour);
     addPaymentRequestStops(tour);
     addDashboardStops(tour);
     addSearchStops(tour);

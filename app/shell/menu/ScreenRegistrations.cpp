@@ -7,8 +7,10 @@
 
 #include "app/screens/about/AboutScreen.h"
 #include "app/screens/backup/DatabaseScreens.h"
+#include "app/screens/customer/list/ShowQuarvoComptaCustomerListDialog.h"
 #include "app/screens/dashboard/MainView.h"
 #include "app/screens/invoice/ShowQuarvoComptaAccountingDocumentListDialog.h"
+#include "app/screens/paymentrequest/list/PaymentRequestList.h"
 #include "app/screens/paymentrequest/list/ShowPaymentRequestListDialog.h"
 #include "app/screens/search/ShowAtpSearchDialog.h"
 #include "app/screens/settings/ShowSettingDialog.h"
@@ -25,6 +27,12 @@ QCoro::Task<void> settings(QPointer<QWidget> context)
 QCoro::Task<void> urssafLogin(QPointer<QWidget> context)
 {
     co_await ShowUrssafLoginEditDialog(context);
+}
+
+// "Inscrire vos clients" and the "Clients" button: the list in browse mode.
+QCoro::Task<void> customerList(QPointer<QWidget> context)
+{
+    co_await ShowQuarvoComptaCustomerListDialog(context);
 }
 
 // Awaited arguments are named locals (GCC 12 may destroy a temporary of a co_await twice).
@@ -52,8 +60,11 @@ void registerScreens()
 {
     ScreenActions::set(ScreenAction::settings, &settings);
     ScreenActions::set(ScreenAction::urssafLogin, &urssafLogin);
+    ScreenActions::set(ScreenAction::customerList, &customerList);
     ScreenActions::set(ScreenAction::paymentRequestList, &paymentRequestList);
     ScreenActions::set(ScreenAction::invoiceList, &invoiceList);
+    // "Ajouter" of the payment request list chooses its customer in the customer list.
+    PaymentRequestList::setRegisteredCustomerPicker(&pickRegisteredAccountingCustomer);
     ScreenActions::set(ScreenAction::databaseBackup, &DatabaseScreens::backup);
     ScreenActions::set(ScreenAction::databaseRestore, &DatabaseScreens::restore);
     ScreenActions::set(ScreenAction::databaseDelete, &DatabaseScreens::deleteAll);

@@ -271,13 +271,24 @@ bool ZuDialogButtons::event(QEvent *event)
 
 bool ZuDialogButtons::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == _column && event->type() == QEvent::LayoutRequest)
+    if (watched == _column && event->type() == QEvent::LayoutRequest) {
         updateGeometry();
+        fitScrollBar();
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void ZuDialogButtons::fitScrollBar()
+{
+    // The scroll area judges from the width it has now: once a scroll bar has narrowed the
+    // column, a text that fits the full width takes one more line there and the bar stays.
+    const bool fits = heightForWidth(width()) <= height();
+    _scroll->setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
 }
 
 void ZuDialogButtons::resizeEvent(QResizeEvent *)
 {
+    fitScrollBar();
     _scroll->setGeometry(rect());
     if (_toggle) {
         _toggle->move(width() - 5 - _toggle->width(), 0);

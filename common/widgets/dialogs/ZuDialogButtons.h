@@ -95,6 +95,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The vertical scroll bar only when the column is taller than the box at its full width.
+    void fitScrollBar();
     void buildColumn(Glyph messageIcon, QRgb messageIconColor, const QString &messageText,
                      const QString &title);
     void tapped(DialogButton *button);

@@ -22,9 +22,8 @@ AccountingReaderWorker::AccountingReaderWorker(QObject *answerTo, int parts)
     , _connections(parts)
 {
     _thread.setObjectName(QStringLiteral("AccountingReader"));
-    _inThread = new QObject;
+    _inThread = std::make_unique<QObject>();
     _inThread->moveToThread(&_thread);
-    QObject::connect(&_thread, &QThread::finished, _inThread, &QObject::deleteLater);
     _thread.start();
 }
 
@@ -38,18 +37,19 @@ AccountingReaderWorker::~AccountingReaderWorker()
     _connections.interrupt();
     _thread.quit();
     _thread.wait();
+    _inThread.reset();
 }
 
 void AccountingReaderWorker::post(AccountingReaderJob job)
 {
     QMetaObject::invokeMethod(
-        _inThread, [this, job = std::move(job)] { run(job); }, Qt::QueuedConnection);
+        _inThread.get(), [this, job = std::move(job)] { run(job); }, Qt::QueuedConnection);
 }
 
 void AccountingReaderWorker::follow(const AccountingLink &link)
 {
     QMetaObject::invokeMethod(
-        _inThread, [this, link] { _connections.follow(link); }, Qt::QueuedConnection);
+        _inThread.get(), [this, link] { _connections.follow(link); }, Qt::QueuedConnection);
 }
 
 void AccountingReaderWorker::cancel(const std::shared_ptr<AccountingPendingBase> &pending)

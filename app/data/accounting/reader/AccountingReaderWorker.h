@@ -47,8 +47,9 @@ private:
 
     QObject *_answerTo;
     QThread _thread;
-    // Lives on the worker thread: queued calls to it run there.
-    QObject *_inThread = nullptr;
+    // Lives on the worker thread: queued calls to it run there. Deleted once the thread has
+    // stopped (a deleteLater at the thread's end is dropped while the application closes).
+    std::unique_ptr<QObject> _inThread;
     AccountingReaderConnections _connections;
     std::mutex _mutex; // _running, against cancel()
     std::shared_ptr<AccountingPendingBase> _running;

@@ -1,0 +1,97 @@
+#include "app/screens/customer/list/CustomersListController.h"
+
+#include "app/data/accounting/customer/QuarvoComptaCustomerModel.h"
+#include "common/core/values/Date.h"
+#include "common/widgets/kit/Glyphs.h"
+
+namespace {
+
+CellContent registeredCell(const QuarvoComptaCustomerModel &row, std::function<void()> onEye)
+{
+    const QDateTime date = row.UrssafApiRegistrationDate.value_or(QDateTime::currentDateTime());
+    return CellContent{{CellIcon{.icon = Glyphs::checkCircle,
+                                 .color = CustomersListController::registeredColor,
+                                 .size = 16},
+                        CellText{.text = Date::getLocalString(date),
+                                 .style = {.color = 0xFF323232, .fontSize = 11, .fontWeight = 700}},
+                        CellIcon{.icon = Glyphs::eye,
+                                 .color = 0xFF969696,
+                                 .size = 18,
+                                 .hoverColor = 0xFF2196F3,
+                                 .tooltip = QStringLiteral("Voir le client"),
+                                 .onPressed = std::move(onEye)}}};
+}
+
+CellContent registerCell(std::function<void()> onRegister)
+{
+    return CellContent{{CellButton{.text = QStringLiteral("Inscrire"),
+                                   .icon = Glyphs::howToReg,
+                                   .color = CustomersListController::registerColor,
+                                   .height = 24,
+                                   .textFontSize = 12,
+                                   .iconSize = 14,
+                                   .onPressed = std::move(onRegister)}}};
+}
+
+CellContent runningCell()
+{
+    return CellContent{
+        {CellIcon{.icon = Glyphs::sync, .color = CustomersListController::runningColor, .size = 16},
+         CellText{.text = CustomersListController::runningText(),
+                  .style = {.color = CustomersListController::runningColor,
+                            .fontSize = 11,
+                            .fontWeight = 600}}}};
+}
+
+} // namespace
+
+CustomersListController::CustomersListController()
+{
+    setColumnsDatas();
+}
+
+void CustomersListController::setColumnsDatas()
+{
+    clearColumn();
+    addColumn(1, QStringLiteral("code"), QStringLiteral("Code"));
+    addColumn(5, QStringLiteral("name"), QStringLiteral("Nom / Prénom"), {.order = true});
+    addColumn(5, QStringLiteral("city"), QStringLiteral("Code postal / Ville"));
+    addColumn(2, QStringLiteral("registration"), QStringLiteral("Inscription"), {.enable = false});
+}
+
+ListRow CustomersListController::rowChild(int index)
+{
+    const std::optional<DataRow> data = dataOfIndex(index);
+    const QuarvoComptaCustomerModel *row = data ? data->as<QuarvoComptaCustomerModel>() : nullptr;
+    if (!row)
+        return {};
+    const qint64 id = row->Id;
+    // The press handlers find the row again by its Id: a rebuild may have replaced the rows.
+    const auto act = [this, id](RowAction CustomersListController::*action) {
+        return [this, id, action] {
+            if (onSelect)
+                onSelect(id);
+            const int at = indexOfId(id);
+            const std::optional<DataRow> pressed = dataOfIndex(at);
+            const auto *customer = pressed ? pressed->as<QuarvoComptaCustomerModel>() : nullptr;
+            if (customer && this->*action)
+                (this->*action)(*customer);
+        };
+    };
+
+    CellContent registration;
+    if (isRegistering && isRegistering(id))
+        registration = runningCell();
+    else if (row->UrssafApiRegistration)
+        registration = registeredCell(*row, act(&CustomersListController::onEdit));
+    else
+        registration = registerCell(act(&CustomersListController::onRegistration));
+
+    const QMargins inside(5, 0, 5, 0);
+    return {{{.flex = 1, .padding = inside, .rightBorder = true, .text = row->Code},
+             {.flex = 5, .padding = inside, .rightBorder = true, .text = row->PersonNameDesc},
+             {.flex = 5, .padding = inside, .rightBorder = true, .text = row->PersonCityDesc},
+             // No padding: at the select dialog's width (800) the registered cell's icons and
+             // date only just fit the column.
+             {.flex = 2, .alignment = Qt::AlignCenter, .child = std::move(registration)}}};
+}

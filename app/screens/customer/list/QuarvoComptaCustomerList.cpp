@@ -1,0 +1,204 @@
+#include "app/screens/customer/list/QuarvoComptaCustomerList.h"
+
+#include "common/core/sql/SqlError.h"
+#include "common/widgets/datas_listview/DatasListView.h"
+#include "common/widgets/feedback/ZuBusyIndicator.h"
+#include "common/widgets/kit/Glyphs.h"
+
+#include <QDebug>
+#include <QShowEvent>
+
+QuarvoComptaCustomerList::QuarvoComptaCustomerList(Options options, QWidget *parent)
+    : QWidget(parent)
+    , _options(std::move(options))
+{
+    _controller.setDataSet(&_dataSet);
+    _controller.onSelect = [this](qint64 id) {
+        _selectedId = id;
+        rebuildGrid();
+    };
+    _controller.onEdit = [this](const QuarvoComptaCustomerModel &row) { startEdit(row); };
+    _controller.onRegistration = [this](const QuarvoComptaCustomerModel &row) {
+        startRegistration(row);
+    };
+    _controller.isRegistering = [this](qint64 id) { return _calling.contains(id); };
+
+    buildHeader();
+    _grid = new DatasListView(&_controller, _selectedId, {}, {}, this);
+    buildBottomBar();
+    _busyIndicator = ::busyIndicator(false);
+    _busyIndicator->setParent(this);
+    rebuildGrid();
+    placeParts();
+}
+
+QuarvoComptaCustomerList::~QuarvoComptaCustomerList() = default;
+
+QSize QuarvoComptaCustomerList::sizeHint() const
+{
+    return {800, listHeight};
+}
+
+void QuarvoComptaCustomerList::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (_firstBuild)
+        firstBuild();
+}
+
+void QuarvoComptaCustomerList::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeParts();
+}
+
+void QuarvoComptaCustomerList::firstBuild()
+{
+    _firstBuild = false;
+    _dataSet.registrationState = _options.initialRegistrationState;
+    loadData();
+}
+
+void QuarvoComptaCustomerList::loadData()
+{
+    setBusy(true);
+    try {
+        _dataSet.fill();
+    } catch (const SqlError &error) {
+        // No accounting file or an unreadable one: an empty list.
+        qWarning().noquote() << "**ERROR (QuarvoComptaCustomerList.loadData) =>" << error.what();
+        _dataSet.clear();
+    }
+    refreshFilter();
+    setBusy(false);
+    rebuildGrid();
+}
+
+void QuarvoComptaCustomerList::setBusy(bool busy)
+{
+    if (_busy == busy)
+        return;
+    _busy = busy;
+    _busyIndicator->setVisible(busy);
+    placeParts();
+}
+
+// The filter, then the order of the sort column: the filtered rows come from the unfiltered
+// ones in the order they were read, so the order shown in the header is applied again.
+void QuarvoComptaCustomerList::refreshFilter()
+{
+    _dataSet.filterExec();
+    sortRows();
+    if (_dataSet.isNotEmpty())
+        _selectedId = _dataSet.getFirstId();
+}
+
+void QuarvoComptaCustomerList::sortRows()
+{
+    _dataSet.reOrder(_controller.orderColumnName(), _controller.orderColumnDirection());
+}
+
+void QuarvoComptaCustomerList::onOrder(const QString &column)
+{
+    _controller.setColumnOrder(column);
+    sortRows();
+    rebuildHeader();
+    rebuildGrid();
+}
+
+void QuarvoComptaCustomerList::setSearch(const QString &text)
+{
+    _dataSet.search = text;
+    refreshFilter();
+    rebuildGrid();
+}
+
+void QuarvoComptaCustomerList::setRegistrationState(CustomersListRegistrationStates state)
+{
+    _dataSet.registrationState = state;
+    refreshFilter();
+    rebuildFilter();
+    rebuildGrid();
+}
+
+QList<ZuMenuItem> QuarvoComptaCustomerList::menuItems()
+{
+    const QuarvoComptaCustomerModel *row = _dataSet.rowOfId(_selectedId);
+    if (!row)
+        return {};
+    return {ZuMenuItem{.key = QStringLiteral("edit"),
+                       .text = QStringLiteral("Modifier"),
+                       .icon = Glyphs::edit,
+                       .strongSeparator = true},
+            ZuMenuItem{.key = QStringLiteral("registration"),
+                       .text = row->UrssafApiRegistration ? QStringLiteral("Réinscrire")
+                                                          : QStringLiteral("Inscrire"),
+                       .icon = Glyphs::howToReg}};
+}
+
+void QuarvoComptaCustomerList::actions(const QString &key, const QuarvoComptaCustomerModel &row)
+{
+    if (row.isEmpty())
+        return;
+    if (key == u"registration")
+        startRegistration(row);
+    else if (key == u"edit")
+        startEdit(row);
+}
+
+void QuarvoComptaCustomerList::validateIndex(int index)
+{
+    if (_options.selectDialog) {
+        select(_selectedId);
+        return;
+    }
+    const QuarvoComptaCustomerModel *row =
+        index >= 0 ? _dataSet.rowOfIndex(index) : _dataSet.rowOfId(_selectedId);
+    if (row)
+        startEdit(*row);
+}
+
+void QuarvoComptaCustomerList::select(qint64 id)
+{
+    if (id == -1)
+        return;
+    QuarvoComptaCustomerModel chosen = QuarvoComptaCustomerHelper::New();
+    if (const QuarvoComptaCustomerModel *row = _dataSet.rowOfId(id))
+        chosen = *row;
+    else if (const QuarvoComptaCustomerModel *first = _dataSet.rowOfIndex(0))
+        chosen = *first;
+    ModalDialogReturn result;
+    result.result = ModalDialogActionResults::ok;
+    result.id = int(id);
+    result.datas = QVariant::fromValue(chosen);
+    finish(std::move(result));
+}
+
+void QuarvoComptaCustomerList::finish(ModalDialogReturn result)
+{
+    if (_options.onReturn)
+        _options.onReturn(result);
+}
+
+void QuarvoComptaCustomerList::startRegistration(const QuarvoComptaCustomerModel &row)
+{
+    if (_registering.contains(row.Id))
+        return;
+    registration(std::nullopt, row);
+}
+
+void QuarvoComptaCustomerList::startEdit(const QuarvoComptaCustomerModel &row)
+{
+    edit(row);
+}
+
+void QuarvoComptaCustomerList::markRegistered(qint64 accountingId, const QString &idClient)
+{
+    QuarvoComptaCustomerModel *row = _dataSet.rowOfId(accountingId);
+    if (!row)
+        return;
+    row->UrssafApiRegistration = true;
+    row->UrssafApiRegistrationDate = QDateTime::currentDateTime();
+    row->UrssafApiIdClient = idClient;
+    rebuildGrid();
+}

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "app/data/accounting/customer/CustomersListRegistrationStates.h"
+#include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
+#include "app/data/customer/CustomerModel.h"
+#include "app/screens/customer/list/CustomersListController.h"
+#include "common/desktop/modal/ModalDialogReturn.h"
+#include "common/widgets/menu/ZuMenuItem.h"
+
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class CustomModalDialogButtons;
+class DatasListView;
+class HeaderCellListView;
+class QHBoxLayout;
+class ZuBusyIndicator;
+class ZuCardContainer;
+class ZuInputText;
+class ZuSlidingSegmentedControl;
+
+struct QuarvoComptaCustomerListOptions
+{
+    // Select mode: "Annuler" / "Ok", a double click or Enter chooses the row. Browse mode:
+    // the registration filter, "Fermer", a double click or Enter edits the row.
+    bool selectDialog = false;
+    CustomersListRegistrationStates initialRegistrationState = CustomersListRegistrationStates::all;
+    // How the list ends its dialog: ok with the chosen row, cancel, or close.
+    std::function<void(const ModalDialogReturn &)> onReturn;
+};
+
+// The body of the accounting customer list dialog: a header row, the grid of the accounting
+// customers (QuarvoComptaCustomerDataSet, loaded when the list is first shown, searched and
+// filtered in memory) and a bottom bar with the search box, the registration filter and the
+// ending buttons.
+//
+// From a row the user starts the registration road ("Inscrire", "Réinscrire": the customer
+// dialog in registration mode, the URSSAF call, the write-back into both databases) or the
+// edit road ("Modifier", the eye, a double click: the customer dialog, saved locally). A road
+// goes on when the list is closed meanwhile (the writes of an accepted registration are still
+// made) but then shows and redraws nothing. While a customer's registration road runs, its
+// button and menu entry do nothing, and its row shows the call to URSSAF while it runs.
+class QuarvoComptaCustomerList : public QWidget
+{
+    Q_OBJECT
+public:
+    using Options = QuarvoComptaCustomerListOptions;
+    static constexpr int listHeight = 620;
+    static constexpr int headerHeight = 30;
+    static constexpr int bottomBarHeight = 40;
+    static constexpr int searchWidth = 250;
+
+    explicit QuarvoComptaCustomerList(Options options, QWidget *parent = nullptr);
+    ~QuarvoComptaCustomerList() override;
+
+    const Options &options() const { return _options; }
+    QuarvoComptaCustomerDataSet &dataSet() { return _dataSet; }
+    CustomersListController &controller() { return _controller; }
+    qint64 selectedId() const { return _selectedId; }
+    bool isBusy() const { return _busy; }
+    // A registration road of that accounting customer is under way / calling URSSAF.
+    bool isRegistering(qint64 accountingId) const { return _registering.contains(accountingId); }
+    bool isCalling(qint64 accountingId) const { return _calling.contains(accountingId); }
+
+    // The row menu of the selected row ("Modifier", then "Inscrire" or "Réinscrire"); empty
+    // when the selected id matches no shown row.
+    QList<ZuMenuItem> menuItems();
+    // A row menu choice: "registration" starts the registration road, "edit" the edit road;
+    // nothing for an empty record or another key.
+    void actions(const QString &key, const QuarvoComptaCustomerModel &row);
+    // Ends the dialog with `id` and its row (select mode's "Ok"); nothing for -1.
+    void select(qint64 id);
+
+    // The roads. The registration road does nothing while one runs for the same customer.
+    QCoro::Task<> registration(std::optional<CustomerModel> datas,
+                               std::optional<QuarvoComptaCustomerModel> qvoDatas);
+    QCoro::Task<> edit(QuarvoComptaCustomerModel row);
+
+    // The parts, for tests and screenshots.
+    const QList<HeaderCellListView *> &headerCells() const { return _headerCells; }
+    DatasListView *grid() const { return _grid; }
+    ZuInputText *searchBox() const { return _search; }
+    // Null in select mode.
+    ZuSlidingSegmentedControl *registrationFilter() const { return _filter; }
+    CustomModalDialogButtons *buttons() const { return _buttons; }
+    ZuBusyIndicator *busyIndicator() const { return _busyIndicator; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    class RegistrationGuard;
+
+    void firstBuild();
+    void loadData();
+    void setBusy(bool busy);
+    void refreshFilter();
+    void sortRows();
+    void onOrder(const QString &column);
+    void setSearch(const QString &text);
+    void setRegistrationState(CustomersListRegistrationStates state);
+    void validateIndex(int index);
+    void startRegistration(const QuarvoComptaCustomerModel &row);
+    void startEdit(const QuarvoComptaCustomerModel &row);
+    void markRegistered(qint64 accountingId, const QString &idClient);
+    void finish(ModalDialogReturn result);
+
+    // Parts (QuarvoComptaCustomerListBars.cpp).
+    void buildHeader();
+    void rebuildHeader();
+    void buildBottomBar();
+    void rebuildFilter();
+    void rebuildGrid();
+    void placeParts();
+    void placeBarControls();
+
+    Options _options;
+    QuarvoComptaCustomerDataSet _dataSet;
+    CustomersListController _controller;
+    qint64 _selectedId = -1;
+    bool _firstBuild = true;
+    bool _busy = false;
+    QSet<qint64> _registering;
+    QSet<qint64> _calling;
+
+    QWidget *_header = nullptr;
+    QList<HeaderCellListView *> _headerCells;
+    DatasListView *_grid = nullptr;
+    ZuCardContainer *_bottomBar = nullptr;
+    ZuInputText *_search = nullptr;
+    ZuSlidingSegmentedControl *_filter = nullptr;
+    CustomModalDialogButtons *_buttons = nullptr;
+    ZuBusyIndicator *_busyIndicator = nullptr;
+};

@@ -1,0 +1,188 @@
+// The roads started from a row of the accounting customer list: registration with URSSAF and
+// edit of the local customer. Each reads top to bottom; after every wait the list may have been
+// closed, so it is reached only through `self` and only to show or redraw.
+
+#include "app/screens/customer/list/QuarvoComptaCustomerList.h"
+
+#include "app/data/api/Api.h"
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/data/api/InFlightWork.h"
+#include "app/data/customer/CustomerDataSet.h"
+#include "app/data/customer/CustomerHelper.h"
+#include "app/data/customer/CustomerUtils.h"
+#include "app/screens/api_utils/ApiUtils.h"
+#include "app/screens/customer/edit/ShowCustomerEdit.h"
+#include "app/screens/customer/registration/CustomerRegistration.h"
+#include "common/core/sql/SqlError.h"
+#include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/dialogs/Dialogs.h"
+
+#include <QDebug>
+
+namespace {
+
+// The local customer linked to an accounting customer; an empty one when none is (or when it
+// cannot be read).
+CustomerModel localCustomerOf(qint64 accountingId)
+{
+    try {
+        return CustomerUtils::getAsync({.idCustomerQVO = accountingId});
+    } catch (const SqlError &error) {
+        qWarning().noquote() << "**ERROR (QuarvoComptaCustomerList.localCustomerOf) =>"
+                             << error.what();
+        return {};
+    }
+}
+
+} // namespace
+
+// Marks a customer's registration road as under way for as long as it lives.
+class QuarvoComptaCustomerList::RegistrationGuard
+{
+public:
+    RegistrationGuard(QuarvoComptaCustomerList *list, qint64 key)
+        : _list(list)
+        , _key(key)
+    {
+        _list->_registering.insert(_key);
+    }
+    ~RegistrationGuard()
+    {
+        if (_list)
+            _list->_registering.remove(_key);
+    }
+    RegistrationGuard(const RegistrationGuard &) = delete;
+    RegistrationGuard &operator=(const RegistrationGuard &) = delete;
+
+    // The row shows the call to URSSAF from now until `endCall` or the end of the road.
+    void beginCall()
+    {
+        if (!_list)
+            return;
+        _list->_calling.insert(_key);
+        _list->rebuildGrid();
+    }
+    void endCall()
+    {
+        if (!_list || !_list->_calling.remove(_key))
+            return;
+        _list->rebuildGrid();
+    }
+
+private:
+    QPointer<QuarvoComptaCustomerList> _list;
+    qint64 _key;
+};
+
+// Every argument of an awaited call is a named local: GCC 12 may destroy a temporary of a
+// co_await expression twice.
+QCoro::Task<>
+QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
+                                       std::optional<QuarvoComptaCustomerModel> qvoDatas)
+{
+    const qint64 key = qvoDatas ? qvoDatas->Id : (datas ? datas->IdCustomerQVO : -1);
+    if (_registering.contains(key))
+        co_return;
+    QPointer<QuarvoComptaCustomerList> self(this);
+    RegistrationGuard guard(this, key);
+
+    for (;;) {
+        if (!ApiAccess.check()) {
+            const QString prefix = QStringLiteral("Pour inscrire un client");
+            co_await ApiUtils::notLoginMsg(self, prefix);
+            co_return;
+        }
+        std::optional<CustomerModel> customer = datas;
+        if (qvoDatas) {
+            const CustomerModel local = localCustomerOf(qvoDatas->Id);
+            if (local.isNotEmpty() && local.IdCustomerQVO != -1)
+                customer = local;
+        }
+        if (!self)
+            co_return;
+        const ShowCustomerEditOptions registrationMode{.id = -1, .isRegistration = true};
+        const ModalDialogReturn edited =
+            co_await ShowCustomerEdit(self, customer, qvoDatas, registrationMode);
+        if (!edited.ok() || !edited.customer)
+            co_return;
+        const CustomerModel typed = *edited.customer;
+
+        guard.beginCall();
+        // Closing the application waits until the answer is stored.
+        InFlightWork::Guard working = InFlightWork::hold();
+        const QString body = CustomerHelper::toAPIJsonString(typed);
+        const ApiResponse answer = co_await Api::addCustomer(body);
+        if (CustomerRegistration::accepted(answer)) {
+            const QString idClient = CustomerRegistration::idClientOf(answer);
+            const RegistrationWrites writes = CustomerRegistration::storeAccepted(typed, idClient);
+            working.release();
+            guard.endCall();
+            if (self && writes.accounting == RegistrationWrites::Accounting::written)
+                self->markRegistered(typed.IdCustomerQVO, idClient);
+            // A registration stored in part is told even when the list has been closed.
+            QPointer<QWidget> context = self.data();
+            if (!context && !writes.complete())
+                context = navigatorKey.currentContext();
+            if (!context)
+                co_return;
+            ShowInformationOptions told{.dismissible = false,
+                                        .messageText =
+                                            CustomerRegistration::successText(typed, idClient),
+                                        .title = CustomerRegistration::successTitle(),
+                                        .type = dialogInformations::successfull};
+            if (!writes.complete()) {
+                told.messageText = CustomerRegistration::incompleteText(typed, writes);
+                told.title = CustomerRegistration::incompleteTitle();
+                told.type = dialogInformations::error;
+            }
+            co_await Dialogs::showInformation(context, told);
+            co_return;
+        }
+        working.release();
+        guard.endCall();
+        if (!self)
+            co_return;
+        const QString failure = CustomerRegistration::failureText(answer);
+        const QString title = CustomerRegistration::failureTitle();
+        const ShowConfirmOptions yesNo{.buttons = dialogButtons::yesno, .dismissible = false};
+        const dialogReturn again = co_await Dialogs::showConfirm(self, failure, title, yesNo);
+        if (!again.ok())
+            co_return;
+        datas = typed;
+        qvoDatas.reset();
+    }
+}
+
+QCoro::Task<> QuarvoComptaCustomerList::edit(QuarvoComptaCustomerModel row)
+{
+    QPointer<QuarvoComptaCustomerList> self(this);
+    const CustomerModel local = localCustomerOf(row.Id);
+    if (!self)
+        co_return;
+    std::optional<CustomerModel> customer;
+    std::optional<QuarvoComptaCustomerModel> qvoDatas;
+    if (local.isNotEmpty())
+        customer = local;
+    else
+        qvoDatas = row;
+    const ShowCustomerEditOptions editMode;
+    const ModalDialogReturn edited = co_await ShowCustomerEdit(self, customer, qvoDatas, editMode);
+    if (!edited.ok() || !edited.customer)
+        co_return;
+    QString failure;
+    try {
+        CustomerDataSet customers;
+        customers.addRow(CustomerHelper::New(*edited.customer));
+        customers.sqlUpdateCurrent();
+    } catch (const SqlError &error) {
+        qWarning().noquote() << "**ERROR (QuarvoComptaCustomerList.edit) =>" << error.what();
+        failure = error.message();
+    }
+    if (failure.isEmpty() || !self)
+        co_return;
+    const ShowInformationOptions refused{
+        .messageText = QStringLiteral("Le client n'a pas pu être enregistré : ") + failure,
+        .title = QStringLiteral("Enregistrement impossible"),
+        .type = dialogInformations::error};
+    co_await Dialogs::showInformation(self, refused);
+}

@@ -1,0 +1,134 @@
+#include "app/screens/customer/registration/CustomerRegistration.h"
+
+#include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
+#include "app/data/api/ApiResponses.h"
+#include "app/data/customer/CustomerDataSet.h"
+#include "app/data/customer/CustomerHelper.h"
+#include "common/core/sql/SqlError.h"
+
+#include <QDebug>
+
+namespace {
+
+const QString lineBreak = QStringLiteral("\n");
+
+// The text of what an unsuccessful answer carried (its body for an unexpected status).
+QString payloadText(const ApiPayload &payload)
+{
+    return std::visit(
+        [](const auto &value) -> QString {
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return {};
+            else if constexpr (std::is_same_v<T, QString>)
+                return value;
+            else
+                return value.toString();
+        },
+        payload);
+}
+
+RegistrationWrites::Accounting writeAccounting(qint64 accountingId, const QString &idClient,
+                                               const QDateTime &when, QString &error)
+{
+    if (accountingId == -1)
+        return RegistrationWrites::Accounting::notLinked;
+    try {
+        return QuarvoComptaCustomerDataSet::writeRegistration(accountingId, idClient, when) ==
+                       QuarvoComptaWriteResult::written
+                   ? RegistrationWrites::Accounting::written
+                   : RegistrationWrites::Accounting::notFound;
+    } catch (const SqlError &failure) {
+        error = failure.message();
+        qWarning().noquote() << "**ERROR (CustomerRegistration.storeAccepted) accounting =>"
+                             << failure.what();
+        return RegistrationWrites::Accounting::failed;
+    }
+}
+
+} // namespace
+
+bool CustomerRegistration::accepted(const ApiResponse &answer)
+{
+    return answer.success && answer.datasAs<AddCustomerResponse>() != nullptr;
+}
+
+QString CustomerRegistration::idClientOf(const ApiResponse &answer)
+{
+    const auto *response = answer.datasAs<AddCustomerResponse>();
+    return answer.success && response ? response->idClient : QString();
+}
+
+RegistrationWrites CustomerRegistration::storeAccepted(const CustomerModel &customer,
+                                                       const QString &idClient,
+                                                       const QDateTime &when)
+{
+    RegistrationWrites writes;
+    writes.idClient = idClient;
+    writes.accounting =
+        writeAccounting(customer.IdCustomerQVO, idClient, when, writes.accountingError);
+    try {
+        CustomerDataSet local;
+        local.addRow(CustomerHelper::New(customer));
+        local.datarow()->AtpIdClient = idClient;
+        writes.localId = local.sqlUpdateCurrent();
+        writes.localWritten = true;
+    } catch (const SqlError &failure) {
+        writes.localError = failure.message();
+        qWarning().noquote() << "**ERROR (CustomerRegistration.storeAccepted) customer =>"
+                             << failure.what();
+    }
+    return writes;
+}
+
+QString CustomerRegistration::successText(const CustomerModel &customer, const QString &idClient)
+{
+    return QStringLiteral("Le client ") + customer.LastName + u' ' + customer.FirstName +
+           QStringLiteral(" a bien été inscrit sur la platforme de l'urssaf sous la référence : ") +
+           lineBreak + lineBreak + u' ' + idClient;
+}
+
+QString CustomerRegistration::incompleteText(const CustomerModel &customer,
+                                             const RegistrationWrites &writes)
+{
+    QString text = successText(customer, writes.idClient) + lineBreak + lineBreak;
+    switch (writes.accounting) {
+    case RegistrationWrites::Accounting::written:
+        break;
+    case RegistrationWrites::Accounting::notLinked:
+        text += QStringLiteral("Ce client n'est lié à aucun client de Quarvo Compta : "
+                               "l'inscription n'y a pas été enregistrée.") +
+                lineBreak;
+        break;
+    case RegistrationWrites::Accounting::notFound:
+        text += QStringLiteral("Le client n'a plus été trouvé dans la base de Quarvo Compta : "
+                               "l'inscription n'y a pas été enregistrée.") +
+                lineBreak;
+        break;
+    case RegistrationWrites::Accounting::failed:
+        text += QStringLiteral("L'inscription n'a pas pu être enregistrée dans la base de "
+                               "Quarvo Compta : ") +
+                writes.accountingError + lineBreak;
+        break;
+    }
+    if (!writes.localWritten)
+        text += QStringLiteral("Le client n'a pas pu être enregistré dans la base de "
+                               "l'application : ") +
+                writes.localError + lineBreak;
+    text += lineBreak + QStringLiteral("Notez la référence ") + writes.idClient +
+            QStringLiteral(" : le client est inscrit à l'urssaf sous cette référence.");
+    return text;
+}
+
+QString CustomerRegistration::failureText(const ApiResponse &answer)
+{
+    QString text;
+    if (const auto *error = answer.datasAs<ErrorResponse>()) {
+        text = QStringLiteral("Code erreur: ") + error->code + lineBreak + lineBreak +
+               error->message + lineBreak + error->description + lineBreak + lineBreak;
+    } else {
+        text = QStringLiteral("Erreur inconnue !!") + lineBreak + lineBreak +
+               payloadText(answer.datas) + lineBreak + lineBreak;
+    }
+    return text + QStringLiteral("Souhaitez-vous corriger la saisie de l'inscription ?");
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+struct ApiResponse;
+struct CustomerModel;
+
+// What storing an accepted registration did in each database.
+struct RegistrationWrites
+{
+    enum class Accounting {
+        written,   // the accounting customer's three URSSAF columns were written
+        notLinked, // the customer is linked to no accounting customer (IdCustomerQVO -1)
+        notFound,  // the accounting customer is no longer listed (archived, deleted)
+        failed,    // the accounting file refused the write (`accountingError`)
+    };
+
+    QString idClient;
+    Accounting accounting = Accounting::notLinked;
+    QString accountingError;
+    bool localWritten = false;
+    QString localError;
+    // The local customer's Id after the write (-1 when it failed).
+    qint64 localId = -1;
+
+    bool complete() const { return accounting == Accounting::written && localWritten; }
+};
+
+// The parts of the registration road that need no widget: reading URSSAF's answer, storing an
+// accepted registration in both databases, and the texts the user is shown.
+class CustomerRegistration
+{
+public:
+    // URSSAF accepted the registration: status 200 with its answer record.
+    static bool accepted(const ApiResponse &answer);
+    // URSSAF's client identifier in an accepted answer; "" otherwise.
+    static QString idClientOf(const ApiResponse &answer);
+
+    // Stores an accepted registration, accounting file first: the accounting customer
+    // `customer.IdCustomerQVO` gets UrssafApiRegistration, `idClient` and `when` (nothing else
+    // of its row changes, Mod_Date included); then a copy of `customer` with AtpIdClient
+    // `idClient` is saved in the own CUSTOMER table (inserted when its Id is negative, else
+    // updated with ModDate now). Each write is made even when the other one fails. Never
+    // throws: failures are in the result, with a diagnostic line.
+    static RegistrationWrites storeAccepted(const CustomerModel &customer, const QString &idClient,
+                                            const QDateTime &when = QDateTime::currentDateTime());
+
+    // "Le client <LastName> <FirstName> a bien été inscrit sur la platforme de l'urssaf sous
+    // la référence : " two line breaks, a blank and the identifier.
+    static QString successText(const CustomerModel &customer, const QString &idClient);
+    // The success text followed by what could not be stored and the advice to keep the
+    // reference, for a registration URSSAF accepted but that is not stored everywhere.
+    static QString incompleteText(const CustomerModel &customer, const RegistrationWrites &writes);
+    // URSSAF's error code, message and description as received (a 400 answer), or "Erreur
+    // inconnue !!" with the answer's text, then the question whether to correct the entry.
+    static QString failureText(const ApiResponse &answer);
+
+    static QString successTitle() { return QStringLiteral("Inscription effectuée !!"); }
+    static QString incompleteTitle()
+    {
+        return QStringLiteral("Inscription effectuée, enregistrement incomplet");
+    }
+    static QString failureTitle() { return QStringLiteral("Echec de l'inscription"); }
+};

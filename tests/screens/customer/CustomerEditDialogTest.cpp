@@ -1,0 +1,252 @@
+// The customer dialog on its own: what it shows, the locked identity of a registered customer,
+// the check in registration mode, and what it hands back.
+
+#include "app/data/customer/CustomerHelper.h"
+#include "app/data/settings/SettingData.h"
+#include "app/screens/customer/edit/CustomerEditCustomForm.h"
+#include "app/screens/customer/edit/ShowCustomerEdit.h"
+#include "app/screens/json_viewer/JsonDatasCustomForm.h"
+#include "app/screens/json_viewer/JsonDatasText.h"
+#include "common/desktop/modal/CustomModalDialog.h"
+#include "common/desktop/modal/DialogCloseCross.h"
+#include "common/desktop/modal/ModalButtonRow.h"
+#include "common/desktop/windows_manager/Pages.h"
+#include "common/desktop/windows_manager/WindowsManager.h"
+#include "common/widgets/buttonbar/ZuButtonBar.h"
+#include "common/widgets/calendar/DateCalendarPickerReturn.h"
+#include "common/widgets/display/ZuIcon.h"
+#include "common/widgets/input/city/InputCityPicker.h"
+#include "common/widgets/input/combo/ZuComboText.h"
+#include "common/widgets/input/combo/ZuInputComboText.h"
+#include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
+#include "common/widgets/input/field/FieldLineEdit.h"
+#include "common/widgets/input/text/ZuInputText.h"
+#include "tests/screens/customer/CustomerScreenTest.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using R = ModalDialogActionResults;
+
+bool editEntryOpen()
+{
+    const WindowsManager &registry = WindowsManager::instance();
+    const int index = registry.indexOf(QStringLiteral("customer_edit"));
+    return index >= 0 && registry.entries()[index].isOpen;
+}
+
+class CustomerEditDialogTest : public CustomerScreenTest
+{
+protected:
+    CustomerEditCustomForm *open(std::optional<CustomerModel> customer,
+                                 std::optional<QuarvoComptaCustomerModel> qvoDatas,
+                                 bool registration)
+    {
+        tasks.push_back(ShowCustomerEdit(&mainWindow(), std::move(customer), std::move(qvoDatas),
+                                         {.isRegistration = registration})
+                            .then([this](ModalDialogReturn r) { result = r; }));
+        auto *form = topBody<CustomerEditCustomForm>();
+        EXPECT_NE(form, nullptr);
+        activateTopRoute();
+        settle();
+        return form;
+    }
+    static void press(R button)
+    {
+        click(topFrame()->buttonsRow()->button(button));
+        settle();
+    }
+    static void type(ZuInputText *field, const QString &text)
+    {
+        field->editor()->setFocus();
+        settle();
+        field->editor()->selectAll();
+        QTest::keyClicks(field->editor(), text);
+        settle();
+    }
+    // The error line the field shows ("" when none).
+    static QString shownError(CustomerEditCustomForm *form, const QString &name)
+    {
+        settle();
+        const DecoratedField *field = qobject_cast<DecoratedField *>(form->field(name));
+        if (ZuInputComboText *combo = form->comboField(name))
+            field = combo->combo();
+        return field ? field->decoration().errorText.value_or(QString()) : QString("?");
+    }
+
+    std::optional<ModalDialogReturn> result;
+    std::vector<QCoro::Task<>> tasks;
+};
+
+TEST_F(CustomerEditDialogTest, aRegisteredCustomerOpensWithItsIdentityLocked)
+{
+    CustomerModel registered = validCustomer();
+    registered.AtpIdClient = "urssaf-1";
+    CustomerEditCustomForm *form = open(registered, std::nullopt, true);
+    EXPECT_TRUE(editEntryOpen());
+    EXPECT_EQ(topFrame()->options().title,
+              "Inscription d'un client au service Tiers de Prestation");
+
+    for (const QString &name : CustomerEditCustomForm::identityFields())
+        EXPECT_FALSE(form->fieldEnabled(name)) << name.toStdString();
+    EXPECT_FALSE(form->textField("lastname")->options().enabled);
+    EXPECT_FALSE(form->comboField("civility")->options().enabled);
+    EXPECT_FALSE(form->dateOfBirthField()->enabledOption());
+    EXPECT_FALSE(form->cityOfBirthField()->options().enabled);
+    EXPECT_TRUE(form->textField("email")->options().enabled);
+    EXPECT_TRUE(form->focusList().get("phone"));
+    EXPECT_EQ(QApplication::focusWidget(), form->textField("phone")->editor());
+
+    // A double click unlocks the field clicked, and only that one.
+    ZuInputText *lastName = form->textField("lastname");
+    QTest::mouseDClick(lastName, Qt::LeftButton, {}, lastName->rect().center());
+    settle();
+    EXPECT_TRUE(form->isUnlocked("lastname"));
+    EXPECT_TRUE(lastName->options().enabled);
+    EXPECT_TRUE(form->focusList().get("lastname"));
+    EXPECT_FALSE(form->focusList().get("phone"));
+    EXPECT_FALSE(form->textField("usename")->options().enabled);
+    EXPECT_FALSE(form->isUnlocked("usename"));
+
+    press(R::cancel);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->result, R::cancel);
+    EXPECT_FALSE(result->customer);
+    EXPECT_FALSE(editEntryOpen());
+}
+
+TEST_F(CustomerEditDialogTest, registrationOkKeepsTheDialogOpenUntilTheDataPass)
+{
+    QuarvoComptaCustomerModel accounting;
+    accounting.Id = 77;
+    accounting.Civility = "MME";
+    accounting.Name = "Durand";
+    accounting.ForeName = "Marie";
+    accounting.Address1 = "12 rue de la Paix";
+    accounting.PostCode = "75011";
+    accounting.Phone1 = "06 12 34 56 78";
+    CustomerEditCustomForm *form = open(std::nullopt, accounting, true);
+    EXPECT_TRUE(form->focusList().get("civility"));
+    EXPECT_EQ(form->comboField("civility")->text(), "Madame");
+    EXPECT_EQ(form->textField("lastname")->value(), "Durand");
+    EXPECT_EQ(form->textField("phone")->value(), "0612345678");
+    EXPECT_EQ(form->textField("address")->value(), "de la Paix");
+    EXPECT_EQ(form->comboField("addresstype")->text(), "Rue");
+    EXPECT_EQ(form->addressCityField()->postcode(), "75011");
+    EXPECT_EQ(form->comboField("addresscountry")->text(), "FRANCE");
+    EXPECT_EQ(shownError(form, "email"), "");
+
+    press(R::ok);
+    EXPECT_TRUE(Pages::canPop()) << "the dialog stays open";
+    EXPECT_FALSE(result);
+    EXPECT_EQ(shownError(form, "email"), "Donnée obligatoire");
+    EXPECT_EQ(shownError(form, "bankiban"), "Donnée obligatoire");
+    EXPECT_EQ(shownError(form, "lastname"), "");
+    EXPECT_EQ(shownError(form, "dateofbirth"), "Date incorrecte") << "born today";
+    EXPECT_EQ(shownError(form, "cityofbirth"), "Donnée obligatoire");
+    EXPECT_EQ(shownError(form, "addresstype"), "");
+    EXPECT_EQ(shownError(form, "addresscity"), "");
+
+    // The error text follows the value typed, the flag stays until the next OK.
+    type(form->textField("email"), "marie@");
+    type(form->textField("bankiban"), "FR76");
+    EXPECT_EQ(shownError(form, "bankiban"), "Saisie incorrecte");
+
+    // OK with invalid data, then the close icon: ok without customer.
+    pressCross();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->result, R::ok);
+    EXPECT_FALSE(result->customer);
+    EXPECT_FALSE(editEntryOpen());
+}
+
+TEST_F(CustomerEditDialogTest, okHandsBackTheCustomerAsTyped)
+{
+    CustomerEditCustomForm *form = open(validCustomer(), std::nullopt, true);
+    type(form->textField("usename"), "Dupont");
+    type(form->textField("email"), "marie.dupont@example.fr");
+    press(R::ok);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->result, R::ok);
+    ASSERT_TRUE(result->customer);
+    EXPECT_EQ(result->customer->UseName, "Dupont");
+    EXPECT_EQ(result->customer->Email, "marie.dupont@example.fr");
+    EXPECT_EQ(result->customer->LastName, "Durand");
+    EXPECT_EQ(localCustomerCount(), 0) << "the dialog stores nothing";
+}
+
+TEST_F(CustomerEditDialogTest, editModeHandsBackEvenAnEmptyCustomer)
+{
+    CustomerModel empty = validCustomer();
+    for (QString CustomerModel::*text :
+         {&CustomerModel::LastName, &CustomerModel::UseName, &CustomerModel::Phone,
+          &CustomerModel::Email, &CustomerModel::BankIBAN})
+        empty.*text = QString();
+    empty.FirstName = "Marie";
+    open(empty, std::nullopt, false);
+    press(R::ok);
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(result->customer);
+    EXPECT_EQ(result->customer->LastName, "");
+    EXPECT_EQ(result->customer->FirstName, "Marie");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CustomerEditDialogTest, aPeriodChosenInTheCalendarIsKeptOnlyWhenTheSettingAsksForIt)
+{
+    ZuInputDateDesktopPicker::setCalendarOpener(
+        [](QWidget *, QDateTime date, YearPeriods) -> QCoro::Task<DateCalendarPickerReturn> {
+            co_return DateCalendarPickerReturn{R::ok, YearPeriods::year, date};
+        });
+    for (const bool keep : {false, true}) {
+        setting::data->userInterface.datepickercalendartype = YearPeriods::semester;
+        setting::data->userInterface.useLastdatepickercalendartype = keep;
+        CustomerEditCustomForm *form = open(validCustomer(), std::nullopt, false);
+        tap(form->dateOfBirthField()->calendarButton());
+        EXPECT_EQ(setting::data->userInterface.datepickercalendartype,
+                  keep ? YearPeriods::year : YearPeriods::semester);
+        SettingData stored;
+        stored.load();
+        EXPECT_EQ(stored.userInterface.datepickercalendartype,
+                  keep ? YearPeriods::year : YearPeriods::semester);
+        press(R::cancel);
+    }
+    ZuInputDateDesktopPicker::setCalendarOpener({});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CustomerEditDialogTest, theJsonButtonShowsTheRegistrationBodyOfTheDataAsTheyStand)
+{
+    CustomerEditCustomForm *form = open(validCustomer(), std::nullopt, true);
+    type(form->textField("email"), "pas-encore-valide");
+    ZuButtonBar *toolbar = topFrame()->toolbar();
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_EQ(toolbar->itemWidgets().size(), 1);
+    const ZuButtonBarItem &json = topFrame()->options().buttonsBarItems[0];
+    EXPECT_EQ(json.key, "json");
+    EXPECT_EQ(json.tooltip, "Voir les données \nà transmettre");
+    tap(toolbar->itemWidgets()[0]);
+
+    auto *viewer = topBody<JsonDatasCustomForm>();
+    ASSERT_NE(viewer, nullptr);
+    CustomerModel typed = validCustomer();
+    typed.Email = "pas-encore-valide";
+    EXPECT_EQ(viewer->text(), JsonDatasText::layOut(CustomerHelper::toAPIJsonString(typed)));
+    EXPECT_TRUE(viewer->text().startsWith("\n  {\n  \"adresseMail\":\"pas-encore-valide\",\n"));
+    press(R::close);
+    EXPECT_NE(topBody<CustomerEditCustomForm>(), nullptr) << "back in the customer dialog";
+    EXPECT_TRUE(editEntryOpen());
+    press(R::cancel);
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+// The accounting customer list dialog: its rows, filters, search, order, row menu, and how it
+// ends in browse and select mode.
+
+#include "app/screens/customer/list/QuarvoComptaCustomerList.h"
+#include "app/screens/customer/list/ShowQuarvoComptaCustomerListDialog.h"
+#include "app/shell/AppFlags.h"
+#include "common/core/values/Date.h"
+#include "common/desktop/modal/CustomModalDialog.h"
+#include "common/desktop/modal/CustomModalDialogButtons.h"
+#include "common/desktop/modal/DialogCloseCross.h"
+#include "common/desktop/modal/ModalButtonRow.h"
+#include "common/desktop/windows_manager/Pages.h"
+#include "common/desktop/windows_manager/WindowsManager.h"
+#include "common/widgets/datas_listview/DatasListView.h"
+#include "common/widgets/datas_listview/HeaderCellListView.h"
+#include "common/widgets/display/ZuText.h"
+#include "common/widgets/input/field/FieldLineEdit.h"
+#include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
+#include "common/widgets/input/text/ZuInputText.h"
+#include "tests/screens/customer/CustomerListScreenTest.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using R = ModalDialogActionResults;
+using States = CustomersListRegistrationStates;
+
+class CustomerListTest : public CustomerListScreenTest
+{
+};
+
+TEST_F(CustomerListTest, browseModeListsEveryCustomerByNameWithItsRegistrationCell)
+{
+    QuarvoComptaCustomerList *list = open();
+    EXPECT_TRUE(entryOpen("customer_list"));
+    CustomModalDialog *frame = topFrame();
+    EXPECT_EQ(frame->options().title, "Liste des clients");
+    EXPECT_EQ(frame->actionButtons(), ModalDialogActionButtons::none);
+    EXPECT_EQ(list->height(), QuarvoComptaCustomerList::listHeight);
+
+    EXPECT_EQ(shownNames(list), (QStringList{"Bernard", "Durand", "Martin"}));
+    EXPECT_EQ(list->selectedId(), bernard) << "the first row is selected";
+    ASSERT_NE(list->registrationFilter(), nullptr);
+    EXPECT_EQ(list->registrationFilter()->groupValue(), int(States::all));
+    EXPECT_NE(button(list, R::close), nullptr);
+    EXPECT_EQ(button(list, R::ok), nullptr);
+
+    QStringList headers;
+    for (HeaderCellListView *cell : list->headerCells())
+        headers << cell->caption()->text();
+    EXPECT_EQ(headers, (QStringList{"Code", "Nom / Prénom", "Code postal / Ville", "Inscription"}));
+
+    const ListRow martinRow = list->controller().rowChild(list->dataSet().indexOfId(martin));
+    ASSERT_EQ(martinRow.cells.size(), 4u);
+    EXPECT_EQ(martinRow.cells[0].text, "C001");
+    EXPECT_EQ(martinRow.cells[1].text, "Madame Martin Zoé");
+    EXPECT_EQ(martinRow.cells[2].text, "69001 Lyon");
+    ASSERT_TRUE(martinRow.cells[3].child);
+    EXPECT_EQ(std::get<CellText>(martinRow.cells[3].child->parts[1]).text,
+              Date::getLocalString(QDateTime(QDate(2026, 5, 2), QTime(9, 0))));
+    const ListRow durandRow = list->controller().rowChild(list->dataSet().indexOfId(durand));
+    EXPECT_EQ(std::get<CellButton>(durandRow.cells[3].child->parts[0]).text, "Inscrire");
+    EXPECT_TRUE(list->controller().rowChild(99).cells.empty());
+
+    pressRow(list, durand);
+    EXPECT_EQ(list->selectedId(), durand);
+    QStringList menu;
+    for (const ZuMenuItem &item : list->menuItems())
+        menu << item.key + ":" + item.text;
+    EXPECT_EQ(menu, (QStringList{"edit:Modifier", "registration:Inscrire"}));
+    pressRow(list, martin);
+    EXPECT_EQ(list->menuItems().last().text, "Réinscrire");
+    EXPECT_TRUE(list->menuItems().first().strongSeparator);
+}
+
+TEST_F(CustomerListTest, theRegistrationFilterAndTheSearchNarrowTheRows)
+{
+    QuarvoComptaCustomerList *list = open();
+    chooseFilter(list, States::registered);
+    EXPECT_EQ(list->registrationFilter()->groupValue(), int(States::registered));
+    EXPECT_EQ(shownNames(list), (QStringList{"Martin"}));
+    EXPECT_EQ(list->selectedId(), martin);
+    chooseFilter(list, States::noregistered);
+    EXPECT_EQ(shownNames(list), (QStringList{"Bernard", "Durand"}));
+
+    typeSearch(list, "dur");
+    EXPECT_EQ(shownNames(list), (QStringList{"Durand"}));
+    EXPECT_EQ(list->selectedId(), durand);
+    typeSearch(list, "zzz");
+    EXPECT_TRUE(shownNames(list).isEmpty());
+    EXPECT_EQ(list->selectedId(), durand) << "the selection stays when nothing remains";
+    EXPECT_TRUE(list->menuItems().isEmpty());
+    typeSearch(list, "");
+    EXPECT_EQ(shownNames(list), (QStringList{"Bernard", "Durand"}));
+    chooseFilter(list, States::all);
+    typeSearch(list, "C00");
+    EXPECT_EQ(shownNames(list), (QStringList{"Bernard", "Durand", "Martin"}))
+        << "the rows keep the order of the sort column after a search";
+}
+
+TEST_F(CustomerListTest, aSortableHeaderOrdersAndTheRegistrationHeaderIsInert)
+{
+    QuarvoComptaCustomerList *list = open();
+    const auto clickHeader = [&](int column) { tap(list->headerCells()[column]->caption()); };
+    clickHeader(0);
+    EXPECT_EQ(shownNames(list), (QStringList{"Martin", "Durand", "Bernard"})) << "by code";
+    clickHeader(0);
+    EXPECT_EQ(shownNames(list), (QStringList{"Bernard", "Durand", "Martin"})) << "code desc";
+    EXPECT_EQ(list->controller().orderColumnDirection(), OrderDirections::desc);
+    clickHeader(3);
+    EXPECT_EQ(list->controller().orderColumnName(), "code");
+    EXPECT_FALSE(list->headerCells()[3]->options().onOrder);
+    clickHeader(1);
+    EXPECT_EQ(shownNames(list), (QStringList{"Bernard", "Durand", "Martin"}));
+    EXPECT_EQ(list->controller().orderColumnName(), "name");
+}
+
+TEST_F(CustomerListTest, selectModeReturnsTheChosenCustomerOrNothing)
+{
+    const CustomerListDialogOptions select{.initialRegistrationState = States::registered,
+                                           .selectDialog = true,
+                                           .title = "Sélectionnez un client inscrit au service de "
+                                                    "l'Urssaf",
+                                           .width = 800};
+    QuarvoComptaCustomerList *list = open(select);
+    EXPECT_EQ(topFrame()->options().title, select.title);
+    EXPECT_EQ(list->registrationFilter(), nullptr);
+    EXPECT_EQ(shownNames(list), (QStringList{"Martin"}));
+    click(button(list, R::ok));
+    settle();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->result, R::ok);
+    EXPECT_EQ(result->id, martin);
+    EXPECT_TRUE(result->visibility);
+    const auto chosen = chosenAccountingCustomer(*result);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->UrssafApiIdClient, "urssaf-m");
+    EXPECT_FALSE(entryOpen("customer_list"));
+
+    result.reset();
+    list = open(select);
+    click(button(list, R::cancel));
+    settle();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->result, R::cancel);
+    EXPECT_EQ(result->id, -1);
+    EXPECT_FALSE(chosenAccountingCustomer(*result));
+
+    // A double click chooses the row.
+    result.reset();
+    list = open({.selectDialog = true});
+    const QPointF at = list->grid()->rowRect(list->dataSet().indexOfId(durand)).center();
+    QTest::mouseDClick(list->grid(), Qt::LeftButton, {}, at.toPoint());
+    settle();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->id, durand);
+}
+
+TEST_F(CustomerListTest, okDoesNothingOnAnEmptyListAndTheCrossCloses)
+{
+    accounting->execute("UPDATE [CUSTOMER] SET [UrssafApiRegistration] = 0");
+    QuarvoComptaCustomerList *list =
+        open({.initialRegistrationState = States::registered, .selectDialog = true});
+    EXPECT_TRUE(shownNames(list).isEmpty());
+    EXPECT_EQ(list->selectedId(), -1);
+    click(button(list, R::ok));
+    settle();
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(entryOpen("customer_list"));
+
+    AppFlags::shellRebuildRequested = false;
+    pressCross();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->result, R::close);
+    EXPECT_FALSE(entryOpen("customer_list"));
+    EXPECT_FALSE(AppFlags::shellRebuildRequested) << "only Fermer asks for it";
+}
+
+TEST_F(CustomerListTest, fermerClosesTheBrowseListAndAsksForRefreshes)
+{
+    AppFlags::dashboardRefreshRequested = false;
+    AppFlags::shellRebuildRequested = false;
+    QuarvoComptaCustomerList *list = open();
+    click(button(list, R::close));
+    click(button(list, R::close)); // a second press before the route has gone
+    settle();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->result, R::close);
+    EXPECT_EQ(result->id, -1);
+    EXPECT_FALSE(entryOpen("customer_list"));
+    EXPECT_FALSE(Pages::canPop());
+    EXPECT_TRUE(AppFlags::dashboardRefreshRequested);
+    EXPECT_TRUE(AppFlags::shellRebuildRequested);
+}
+
+} // namespace

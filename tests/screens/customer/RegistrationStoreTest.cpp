@@ -1,0 +1,151 @@
+// What an accepted registration stores in both databases, and the texts of the road's
+// messages.
+
+#include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/api/ApiResponses.h"
+#include "app/screens/customer/registration/CustomerRegistration.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "tests/screens/customer/CustomerScreenTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList withoutUrssafColumns(QStringList snapshot)
+{
+    snapshot.removeIf([](const QString &column) { return column.startsWith("UrssafApi"); });
+    return snapshot;
+}
+
+class RegistrationStoreTest : public CustomerScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        CustomerScreenTest::SetUp();
+        dupont = addAccountingCustomer("C001", "Madame", "Durand", "Marie");
+        customer = validCustomer();
+        customer.IdCustomerQVO = dupont;
+    }
+
+    qint64 dupont = -1;
+    CustomerModel customer;
+    const QDateTime when{QDate(2026, 6, 15), QTime(10, 30, 15, 250)};
+};
+
+TEST_F(RegistrationStoreTest, anAcceptedRegistrationIsWrittenIntoBothDatabases)
+{
+    const QStringList before = accountingSnapshot(dupont);
+
+    const RegistrationWrites writes =
+        CustomerRegistration::storeAccepted(customer, "urssaf-0001", when);
+
+    EXPECT_TRUE(writes.complete());
+    const QStringList after = accountingSnapshot(dupont);
+    EXPECT_EQ(withoutUrssafColumns(after), withoutUrssafColumns(before))
+        << "every other column, Mod_Date included, byte-identical";
+    EXPECT_TRUE(after.contains("UrssafApiRegistration=integer:1"));
+    EXPECT_TRUE(after.contains("UrssafApiIdClient=text:urssaf-0001"));
+    EXPECT_TRUE(after.contains("UrssafApiRegistrationDate=text:2026-06-15 10:30:15.250"));
+
+    EXPECT_EQ(localCustomerCount(), 1);
+    const CustomerModel local = localCustomerOf(dupont);
+    EXPECT_EQ(local.Id, writes.localId);
+    EXPECT_EQ(local.AtpIdClient, "urssaf-0001");
+    EXPECT_EQ(local.LastName, "Durand");
+    EXPECT_EQ(local.Phone, "0612345678");
+}
+
+TEST_F(RegistrationStoreTest, aSecondRegistrationUpdatesTheSameLocalCustomer)
+{
+    const RegistrationWrites first =
+        CustomerRegistration::storeAccepted(customer, "urssaf-1", when);
+    CustomerModel again = localCustomerOf(dupont);
+    again.Email = "nouveau@example.fr";
+
+    const RegistrationWrites second =
+        CustomerRegistration::storeAccepted(again, "urssaf-2", when.addDays(1));
+
+    EXPECT_TRUE(second.complete());
+    EXPECT_EQ(second.localId, first.localId);
+    EXPECT_EQ(localCustomerCount(), 1);
+    const CustomerModel local = localCustomerOf(dupont);
+    EXPECT_EQ(local.AtpIdClient, "urssaf-2");
+    EXPECT_EQ(local.Email, "nouveau@example.fr");
+    EXPECT_TRUE(accountingSnapshot(dupont).contains("UrssafApiIdClient=text:urssaf-2"));
+    EXPECT_TRUE(accountingSnapshot(dupont).contains(
+        "UrssafApiRegistrationDate=text:2026-06-16 10:30:15.250"));
+}
+
+TEST_F(RegistrationStoreTest, aFailingWriteLeavesTheOtherOneMadeAndIsToldWithTheReference)
+{
+    // The accounting customer archived meanwhile: not found, the local customer still stored.
+    accounting->execute("UPDATE [CUSTOMER] SET [Archived] = 1 WHERE [Id] = ?", {dupont});
+    const QStringList archived = accountingSnapshot(dupont);
+    RegistrationWrites writes = CustomerRegistration::storeAccepted(customer, "urssaf-7", when);
+    EXPECT_EQ(writes.accounting, RegistrationWrites::Accounting::notFound);
+    EXPECT_TRUE(writes.localWritten);
+    EXPECT_EQ(accountingSnapshot(dupont), archived);
+    EXPECT_EQ(localCustomerOf(dupont).AtpIdClient, "urssaf-7");
+    QString text = CustomerRegistration::incompleteText(customer, writes);
+    EXPECT_TRUE(text.contains("urssaf-7"));
+    EXPECT_TRUE(text.contains("n'a plus été trouvé dans la base de Quarvo Compta"));
+    accounting->execute("UPDATE [CUSTOMER] SET [Archived] = 0 WHERE [Id] = ?", {dupont});
+
+    // The own database refuses the write: the accounting customer is still marked.
+    own->execute("DROP TABLE [CUSTOMER]");
+    writes = CustomerRegistration::storeAccepted(customer, "urssaf-8", when);
+    EXPECT_EQ(writes.accounting, RegistrationWrites::Accounting::written);
+    EXPECT_FALSE(writes.localWritten);
+    EXPECT_FALSE(writes.localError.isEmpty());
+    EXPECT_TRUE(accountingSnapshot(dupont).contains("UrssafApiIdClient=text:urssaf-8"));
+    text = CustomerRegistration::incompleteText(customer, writes);
+    EXPECT_TRUE(text.startsWith(CustomerRegistration::successText(customer, "urssaf-8")));
+    EXPECT_TRUE(text.contains("n'a pas pu être enregistré dans la base de l'application"));
+    EXPECT_TRUE(text.contains("Notez la référence urssaf-8"));
+
+    // No accounting file open.
+    QuarvoCompta::database.reset();
+    writes = CustomerRegistration::storeAccepted(customer, "urssaf-9", when);
+    EXPECT_EQ(writes.accounting, RegistrationWrites::Accounting::failed);
+    EXPECT_FALSE(writes.complete());
+
+    CustomerModel unlinked = customer;
+    unlinked.IdCustomerQVO = -1;
+    writes = CustomerRegistration::storeAccepted(unlinked, "urssaf-10", when);
+    EXPECT_EQ(writes.accounting, RegistrationWrites::Accounting::notLinked);
+}
+
+TEST(RegistrationTextsTest, theMessagesOfTheRoad)
+{
+    CustomerModel c;
+    c.LastName = "Durand";
+    c.FirstName = "Marie";
+    EXPECT_EQ(CustomerRegistration::successText(c, "ID-42"),
+              "Le client Durand Marie a bien été inscrit sur la platforme de l'urssaf sous la "
+              "référence : \n\n ID-42");
+
+    ApiResponse refused;
+    refused.datas = ErrorResponse{"ERR_CLIENT", "Données erronées : âge", "Né à Châlons"};
+    EXPECT_EQ(CustomerRegistration::failureText(refused),
+              "Code erreur: ERR_CLIENT\n\nDonnées erronées : âge\nNé à Châlons\n\n"
+              "Souhaitez-vous corriger la saisie de l'inscription ?");
+
+    ApiResponse otherStatus;
+    otherStatus.datas = QStringLiteral("<html>Service indisponible</html>");
+    EXPECT_EQ(CustomerRegistration::failureText(otherStatus),
+              "Erreur inconnue !!\n\n<html>Service indisponible</html>\n\n"
+              "Souhaitez-vous corriger la saisie de l'inscription ?");
+    EXPECT_EQ(CustomerRegistration::failureText(ApiResponse()),
+              "Erreur inconnue !!\n\n\n\nSouhaitez-vous corriger la saisie de l'inscription ?");
+
+    ApiResponse accepted;
+    accepted.success = true;
+    accepted.datas = AddCustomerResponse{"ID-42"};
+    EXPECT_TRUE(CustomerRegistration::accepted(accepted));
+    EXPECT_EQ(CustomerRegistration::idClientOf(accepted), "ID-42");
+    EXPECT_FALSE(CustomerRegistration::accepted(refused));
+    EXPECT_EQ(CustomerRegistration::idClientOf(refused), "");
+}
+
+} // namespace
