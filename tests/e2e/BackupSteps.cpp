@@ -28,6 +28,19 @@
 
 using namespace RoadDriver;
 
+namespace {
+
+// The values of `member` in the rows of the backup's array `name`.
+QStringList valuesIn(const QJsonObject &backup, const QString &name, const QString &member)
+{
+    QStringList values;
+    for (const QJsonValue &row : backup.value(name).toArray())
+        values << row.toObject().value(member).toString();
+    return values;
+}
+
+} // namespace
+
 void WholeRoad::backUpAndRestoreIntoAFreshFolder()
 {
     SCOPED_TRACE("10. backup and restore");
@@ -48,10 +61,16 @@ void WholeRoad::backUpAndRestoreIntoAFreshFolder()
     shoot(QStringLiteral("10-backup"));
     ASSERT_TRUE(answer(done, dialogResults::close));
 
-    // The file holds no credential.
+    // The file holds the customer and the request, and no credential.
     QFile file(backupPath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
+    const QJsonObject backup = QJsonDocument::fromJson(text).object();
+    EXPECT_TRUE(valuesIn(backup, QStringLiteral("customer"), QStringLiteral("AtpIdClient"))
+                    .contains(idClient));
+    EXPECT_TRUE(
+        valuesIn(backup, QStringLiteral("paymentrequest"), QStringLiteral("AtpIdDemandePaiement"))
+            .contains(idDemandePaiement));
     for (const QString &secret : {clientId, clientSecret, harness->server().accessToken()})
         EXPECT_FALSE(text.contains(secret.toUtf8())) << "no credential in the backup";
 
@@ -87,6 +106,13 @@ void WholeRoad::backUpAndRestoreIntoAFreshFolder()
     ASSERT_TRUE(AppHarness::waitUntil([&] { return restore.isReady(); }));
     ASSERT_TRUE(noDialog());
 
+    // The customer is back, with its URSSAF identifier and its link to the accounting customer.
+    const RowMap customer =
+        ownRow(QStringLiteral("SELECT [LastName], [AtpIdClient], [IdCustomerQVO] FROM [CUSTOMER] "
+                              "WHERE [Deleted] = 0"));
+    EXPECT_EQ(customer.value(u"LastName").toString(), QStringLiteral("DUBOIS"));
+    EXPECT_EQ(customer.value(u"AtpIdClient").toString(), idClient);
+    EXPECT_EQ(customer.value(u"IdCustomerQVO").toLongLong(), accounting.dubois);
     shoot(QStringLiteral("10-restored"));
     expectNoWidgetTreeFault();
 }

@@ -56,6 +56,11 @@ TEST_F(WholeRoad, aProviderWalksFromTheFirstStartToQuit)
     ASSERT_NO_FATAL_FAILURE(linkTheAccountingFile());
     ASSERT_NO_FATAL_FAILURE(changeTheSettings());
     ASSERT_NO_FATAL_FAILURE(connectToUrssaf());
+    ASSERT_NO_FATAL_FAILURE(registerTheCustomer());
+    ASSERT_NO_FATAL_FAILURE(prepareThePaymentRequest());
+    ASSERT_NO_FATAL_FAILURE(sendThePaymentRequest());
+    ASSERT_NO_FATAL_FAILURE(updateTheStatuses());
+    ASSERT_NO_FATAL_FAILURE(readTheDashboard());
     ASSERT_NO_FATAL_FAILURE(backUpAndRestoreIntoAFreshFolder());
     ASSERT_NO_FATAL_FAILURE(aboutBoxThenQuit());
 }
