@@ -71,13 +71,24 @@ bool RoadDriver::activateTopDialog()
 void RoadDriver::typeInto(ZuInputText *field, const QString &text)
 {
     FieldLineEdit *editor = field->editor();
-    editor->setFocus();
-    QCoreApplication::processEvents();
+    // Keys go where the focus is, as for a user: a picker's list that closes a moment before
+    // gives the focus back to its own field, so wait until this editor holds it and keeps it.
+    int heldChecks = 0;
+    AppHarness::waitUntil([&] {
+        if (!editor->hasFocus())
+            editor->setFocus();
+        QCoreApplication::processEvents();
+        heldChecks = editor->hasFocus() ? heldChecks + 1 : 0;
+        return heldChecks >= 3;
+    });
     editor->selectAll();
     if (!editor->text().isEmpty())
         QTest::keyClick(editor, Qt::Key_Backspace);
     QTest::keyClicks(editor, text);
     QCoreApplication::processEvents();
+    // Formatted fields group their digits: compare without the spaces.
+    const auto bare = [](QString value) { return value.remove(QLatin1Char(' ')); };
+    EXPECT_EQ(bare(field->value()), bare(text)) << "typed into a field that lost the focus";
 }
 
 ZuDialogButtons *RoadDriver::message(const QString &title)

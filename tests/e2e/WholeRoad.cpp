@@ -16,6 +16,9 @@
 void WholeRoad::SetUp()
 {
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    // The product's name and version, as the host sets them before starting the application
+    // (the backup header and its restore confirmation carry them).
+    applyProductIdentity();
 }
 
 void WholeRoad::TearDown()
