@@ -10,6 +10,7 @@
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuIconButton.h"
+#include "tests/screens/support/ScreenDriving.h"
 
 #include <QTest>
 
@@ -20,12 +21,7 @@ void SearchScreenTest::SetUp()
     today = std::make_unique<FixedToday>(QDateTime(QDate(2024, 3, 15), QTime(14, 0)));
     server = std::make_unique<UrssafTestServer>();
     ApiAccess = ApiAccessDatas();
-    ApiAccess.apiBaseUrl = server->baseUrl();
-    ApiAccess.clientId = QStringLiteral("test-client-id");
-    ApiAccess.clientSecret = QStringLiteral("test-client-secret");
-    ApiAccess.transferTimeout = std::chrono::seconds(10);
-    ApiAccess.accessToken = server->accessToken();
-    ApiAccess.expiration = QDateTime::currentDateTime().addSecs(3600);
+    connectApiAccess(*server);
 }
 
 void SearchScreenTest::TearDown()
