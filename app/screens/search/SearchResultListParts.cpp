@@ -87,8 +87,7 @@ void SearchResultList::buildNoResult()
                                            .textFontSize = 14});
     column->addWidget(_noResultIcon, 0, Qt::AlignHCenter);
     column->addWidget(_noResultText);
-    _busyIndicator = ::busyIndicator(false);
-    _busyIndicator->setParent(this);
+    buildBusyIndicator(this);
 }
 
 void SearchResultList::rebuild()

@@ -4,6 +4,7 @@
 #include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
 #include "app/data/customer/CustomerModel.h"
 #include "app/screens/customer/list/CustomersListController.h"
+#include "app/screens/list_parts/ListScreenParts.h"
 #include "common/desktop/modal/ModalDialogReturn.h"
 #include "common/widgets/menu/ZuMenuItem.h"
 
@@ -47,7 +48,7 @@ struct QuarvoComptaCustomerListOptions
 // goes on when the list is closed meanwhile (the writes of an accepted registration are still
 // made) but then shows and redraws nothing. While a customer's registration road runs, its
 // button and menu entry do nothing, and its row shows the call to URSSAF while it runs.
-class QuarvoComptaCustomerList : public QWidget
+class QuarvoComptaCustomerList : public QWidget, public ListScreenParts
 {
     Q_OBJECT
 public:
@@ -64,7 +65,6 @@ public:
     QuarvoComptaCustomerDataSet &dataSet() { return _dataSet; }
     CustomersListController &controller() { return _controller; }
     qint64 selectedId() const { return _selectedId; }
-    bool isBusy() const { return _busy; }
     // A registration road of that accounting customer is under way / calling URSSAF.
     bool isRegistering(qint64 accountingId) const { return _registering.contains(accountingId); }
     bool isCalling(qint64 accountingId) const { return _calling.contains(accountingId); }
@@ -83,14 +83,11 @@ public:
                                std::optional<QuarvoComptaCustomerModel> qvoDatas);
     QCoro::Task<> edit(QuarvoComptaCustomerModel row);
 
-    // The parts, for tests and screenshots.
-    const QList<HeaderCellListView *> &headerCells() const { return _headerCells; }
-    DatasListView *grid() const { return _grid; }
+    // The bar's parts, for tests and screenshots.
     ZuInputText *searchBox() const { return _search; }
     // Null in select mode.
     ZuSlidingSegmentedControl *registrationFilter() const { return _filter; }
     CustomModalDialogButtons *buttons() const { return _buttons; }
-    ZuBusyIndicator *busyIndicator() const { return _busyIndicator; }
 
     QSize sizeHint() const override;
 
@@ -129,16 +126,11 @@ private:
     CustomersListController _controller;
     qint64 _selectedId = -1;
     bool _firstBuild = true;
-    bool _busy = false;
     QSet<qint64> _registering;
     QSet<qint64> _calling;
 
     QWidget *_header = nullptr;
-    QList<HeaderCellListView *> _headerCells;
-    DatasListView *_grid = nullptr;
-    ZuCardContainer *_bottomBar = nullptr;
     ZuInputText *_search = nullptr;
     ZuSlidingSegmentedControl *_filter = nullptr;
     CustomModalDialogButtons *_buttons = nullptr;
-    ZuBusyIndicator *_busyIndicator = nullptr;
 };
