@@ -12,9 +12,12 @@
 #include "common/core/storage/pathUtils.h"
 #include "common/desktop/windows_manager/WindowsManager.h"
 #include "common/widgets/calendar/Today.h"
+#include "common/widgets/input/field/FieldLineEdit.h"
+#include "common/widgets/input/text/ZuInputText.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <QTest>
 
 namespace {
 
@@ -90,5 +93,18 @@ void AccountingScreenTest::tapAt(QWidget *widget, QPointF at)
 {
     clickAt(widget, at);
     clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+    settle();
+}
+
+void AccountingScreenTest::typeInSearchBox(ZuInputText *searchBox, const QString &text)
+{
+    activateTopRoute();
+    FieldLineEdit *editor = searchBox->editor();
+    editor->setFocus();
+    editor->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(editor, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(editor, text);
     settle();
 }

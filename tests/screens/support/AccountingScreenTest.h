@@ -17,6 +17,7 @@
 #include <vector>
 
 class SqliteConnection;
+class ZuInputText;
 
 // Fixture of the screens over the accounting file: the dialog fixture (a shown 900 x 700 main
 // window, immediate animations, a manual kit clock) in a fresh temporary current folder holding
@@ -44,6 +45,9 @@ protected:
     // A click on a control that waits for a possible double click (kit clock) before it acts.
     void tap(QWidget *widget);
     void tapAt(QWidget *widget, QPointF at);
+    // Replaces the text of a list's search box as the user types it (an empty text: the
+    // selection erased).
+    static void typeInSearchBox(ZuInputText *searchBox, const QString &text);
 
     std::unique_ptr<TempCurrentDir> current;
     std::unique_ptr<AccountingDbBuilder> accounting;
