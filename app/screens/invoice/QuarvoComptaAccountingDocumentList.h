@@ -38,9 +38,6 @@ class QuarvoComptaAccountingDocumentList : public QWidget, public ListScreenPart
 public:
     using Options = QuarvoComptaAccountingDocumentListOptions;
     static constexpr int listHeight = 620;
-    static constexpr int headerHeight = 30;
-    static constexpr int bottomBarHeight = 40;
-    static constexpr int searchWidth = 250;
 
     explicit QuarvoComptaAccountingDocumentList(Options options, QWidget *parent = nullptr);
     ~QuarvoComptaAccountingDocumentList() override;

@@ -26,6 +26,8 @@ constexpr QRgb filterBackground = 0xFFDCDCDC;
 constexpr QRgb filterThumb = 0xFF2196F3;
 // Space between the bar's left end and its first control.
 constexpr int barPadding = 10;
+// The width of a bottom bar's search box.
+constexpr int searchWidth = 250;
 
 // A row inside a card that places its controls through `place` whenever the card gives it
 // its size; with `followSizeHints`, also when a control's size hint changes (a toolbar's

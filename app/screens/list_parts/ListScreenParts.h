@@ -14,6 +14,10 @@ class ZuCardContainer;
 class ListScreenParts
 {
 public:
+    // The header row over the grid and the bottom bar under it.
+    static constexpr int headerHeight = 30;
+    static constexpr int bottomBarHeight = 40;
+
     const QList<HeaderCellListView *> &headerCells() const { return _headerCells; }
     DatasListView *grid() const { return _grid; }
     ZuBusyIndicator *busyIndicator() const { return _busyIndicator; }

@@ -45,10 +45,9 @@ class SearchResultList : public QWidget, public ListScreenParts
 public:
     using Options = SearchResultListOptions;
     static constexpr int listHeight = 580;
-    static constexpr int headerHeight = 30;
     // The bottom bar is 40 high, or as high as the period field when it is higher (its
-    // decoration keeps room for a label above the dates).
-    static constexpr int minimumBottomBarHeight = 40;
+    // decoration keeps room for a label above the dates): see bottomBarHeight().
+    static constexpr int minimumBottomBarHeight = ListScreenParts::bottomBarHeight;
     static constexpr int periodWidth = 350;
     static constexpr QRgb noResultColor = 0xFFF44336;
     static constexpr QRgb periodWarningColor = 0xFFFFC107;

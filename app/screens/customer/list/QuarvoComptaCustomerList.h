@@ -54,9 +54,6 @@ class QuarvoComptaCustomerList : public QWidget, public ListScreenParts
 public:
     using Options = QuarvoComptaCustomerListOptions;
     static constexpr int listHeight = 620;
-    static constexpr int headerHeight = 30;
-    static constexpr int bottomBarHeight = 40;
-    static constexpr int searchWidth = 250;
 
     explicit QuarvoComptaCustomerList(Options options, QWidget *parent = nullptr);
     ~QuarvoComptaCustomerList() override;

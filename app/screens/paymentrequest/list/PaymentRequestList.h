@@ -89,8 +89,6 @@ class PaymentRequestList : public QWidget, public ListScreenParts
 public:
     using Options = PaymentRequestListOptions;
     static constexpr int dialogHeight = 580;
-    static constexpr int headerHeight = 30;
-    static constexpr int bottomBarHeight = 40;
 
     explicit PaymentRequestList(Options options = {}, QWidget *parent = nullptr);
     ~PaymentRequestList() override;
