@@ -232,20 +232,12 @@ void BM_OfferedInvoiceSelectRaw(benchmark::State &state)
 
 BENCHMARK(BM_LinesScanFloor)->Unit(benchmark::kMillisecond)->MinTime(2);
 // {file: 1 indexed, 0 without indexes; connections: 1, 0 the reader's default}
-BENCHMARK(BM_OfferedInvoiceListRead)
-    ->Args({1, 0})
-    ->Args({0, 0})
-    ->Args({1, 1})
-    ->Args({0, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
-BENCHMARK(BM_DashboardFiguresRead)
-    ->Args({1, 0})
-    ->Args({0, 0})
-    ->Args({1, 1})
-    ->Args({0, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
+static void readerArgs(benchmark::internal::Benchmark *bench)
+{
+    bench->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1});
+}
+BENCHMARK(BM_OfferedInvoiceListRead)->Apply(readerArgs)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_DashboardFiguresRead)->Apply(readerArgs)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_OfferedInvoiceListFill)
     ->Args({0, 1, 2})
     ->Args({5000, 1, 2})
