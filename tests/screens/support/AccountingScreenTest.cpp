@@ -96,6 +96,15 @@ void AccountingScreenTest::tapAt(QWidget *widget, QPointF at)
     settle();
 }
 
+void AccountingScreenTest::type(ZuInputText *field, const QString &text)
+{
+    field->editor()->setFocus();
+    settle();
+    field->editor()->selectAll();
+    QTest::keyClicks(field->editor(), text);
+    settle();
+}
+
 void AccountingScreenTest::typeInSearchBox(ZuInputText *searchBox, const QString &text)
 {
     activateTopRoute();

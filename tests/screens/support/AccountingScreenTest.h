@@ -45,6 +45,8 @@ protected:
     // A click on a control that waits for a possible double click (kit clock) before it acts.
     void tap(QWidget *widget);
     void tapAt(QWidget *widget, QPointF at);
+    // Replaces the text of a field as the user types it over its selected text.
+    static void type(ZuInputText *field, const QString &text);
     // Replaces the text of a list's search box as the user types it (an empty text: the
     // selection erased).
     static void typeInSearchBox(ZuInputText *searchBox, const QString &text);
