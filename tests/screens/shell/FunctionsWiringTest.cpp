@@ -22,6 +22,7 @@
 #include "host/Host.h"
 #include "tests/screens/support/ShellDriving.h"
 #include "tests/support/app/AppHarness.h"
+#include "tests/support/requests/StoredRequests.h"
 
 #include <QAction>
 #include <QMenu>
@@ -83,14 +84,9 @@ protected:
         AppHarness::Options options;
         options.credentials = true;
         options.ownDatabase = [] {
-            PaymentRequestModel request = PaymentRequestHelper::New();
-            request.AtpIdDemandePaiement = QStringLiteral("DEMANDE-1");
-            request.RequestSend = true;
-            request.RequestSendDate = QDateTime::currentDateTime().addDays(-3);
-            request.StatusCode = QStringLiteral("10");
-            PaymentRequestDataSet requests;
-            requests.addRow(request);
-            requests.sqlUpdateCurrent();
+            storeRequest(sentRequest(QStringLiteral("DEMANDE-1"),
+                                     QDateTime::currentDateTime().addDays(-3),
+                                     QStringLiteral("10")));
         };
         harness.emplace(options);
     }
