@@ -194,6 +194,39 @@ TEST_F(AccountingReaderTest, TheEventLoopRunsWhileAReadWaitsForALock)
     EXPECT_EQ(figures->value.count, expected.length());
 }
 
+// A newer read asked while the older one waits for the accounting program's lock (its
+// connections still opening) answers at once: the interface thread never waits for the lock.
+// The older read resumes superseded and only the newer one's figures are given.
+TEST_F(AccountingReaderTest, ANewerReadDoesNotWaitForTheLockTheOlderOneWaitsFor)
+{
+    AccountingBulk::generate(db, {.invoices = 50, .customers = 5, .seed = 3});
+    connect();
+    QuarvoComptaAccountingDocumentDataSet expected;
+    expected.fill();
+
+    db.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    std::optional<AccountingRead<QuarvoComptaInvoiceFigures>> older, newer;
+    AccountingReader reader;
+    auto olderTask =
+        reader.invoiceFigures(QStringLiteral("figures")).then([&](auto read) { older = read; });
+    // Long enough for the worker to be waiting on the lock.
+    QTest::qWait(50);
+
+    QElapsedTimer call;
+    call.start();
+    auto newerTask =
+        reader.invoiceFigures(QStringLiteral("figures")).then([&](auto read) { newer = read; });
+    EXPECT_LT(call.elapsed(), QuarvoCompta::busyTimeoutMs / 2) << "the call waited for the lock";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return older.has_value(); }, 1000));
+    EXPECT_TRUE(older->superseded());
+    EXPECT_FALSE(newer) << "the lock is still held";
+
+    db.execute(QStringLiteral("COMMIT"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return newer.has_value(); }, 5000));
+    ASSERT_TRUE(newer->ok()) << newer->error.toStdString();
+    EXPECT_EQ(newer->value.count, expected.length());
+}
+
 // A newer read of a kind ends the older one, whose awaiter resumes superseded with the neutral
 // value: only the newer value is ever applied. Reads of other kinds are left alone, and a
 // superseded read that had not started never runs.

@@ -307,7 +307,7 @@ void addCustomerStops(Tour &tour)
               .ready =
                   [](TourScene &) {
                       QuarvoComptaCustomerList *list = customerList();
-                      return list && list->options().selectDialog;
+                      return list && list->options().selectDialog && list->isLoaded();
                   },
               .leave = [](TourScene &scene) { Pages::popUntilRoot(&scene.window); }});
 }

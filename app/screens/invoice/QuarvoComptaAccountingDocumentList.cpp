@@ -1,10 +1,11 @@
 #include "app/screens/invoice/QuarvoComptaAccountingDocumentList.h"
 
-#include "common/core/sql/SqlError.h"
+#include "app/data/accounting/reader/AccountingReader.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/feedback/ZuBusyIndicator.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QShowEvent>
 
 QuarvoComptaAccountingDocumentList::QuarvoComptaAccountingDocumentList(Options options,
@@ -35,10 +36,7 @@ void QuarvoComptaAccountingDocumentList::showEvent(QShowEvent *event)
     if (!_firstBuild)
         return;
     _firstBuild = false;
-    // Shown busy first: a large accounting file takes a moment to read.
-    setBusy(true);
-    QMetaObject::invokeMethod(this, &QuarvoComptaAccountingDocumentList::loadData,
-                              Qt::QueuedConnection);
+    loadData();
 }
 
 void QuarvoComptaAccountingDocumentList::resizeEvent(QResizeEvent *event)
@@ -47,19 +45,28 @@ void QuarvoComptaAccountingDocumentList::resizeEvent(QResizeEvent *event)
     placeParts();
 }
 
-void QuarvoComptaAccountingDocumentList::loadData()
+QCoro::Task<> QuarvoComptaAccountingDocumentList::loadData()
 {
+    // Shown busy while the reader reads: a large accounting file takes a moment, and the
+    // window keeps answering meanwhile.
     setBusy(true);
     _dataSet.idCustomer = _options.idCustomer;
     _dataSet.excludeInvoiceIdList = _options.excludeInvoiceIdList;
-    try {
-        _dataSet.fill();
-    } catch (const SqlError &error) {
-        // No accounting file, an unreadable one, or a read past its deadline: an empty list.
+    QPointer<QuarvoComptaAccountingDocumentList> self(this);
+    const QuarvoComptaInvoiceQuery query{.documentType = _dataSet.documentType,
+                                         .idCustomer = _options.idCustomer,
+                                         .excludeInvoiceIdList = _options.excludeInvoiceIdList};
+    const AccountingRead<RowList<QuarvoComptaAccountingDocumentModel>> read =
+        co_await AccountingReader::shared().invoices(QStringLiteral("invoiceList"), query);
+    // A newer read of the list brings its rows.
+    if (!self || read.superseded())
+        co_return;
+    // No accounting file, an unreadable one, or a read past its deadline: an empty list (the
+    // read's neutral value).
+    if (!read.ok())
         qWarning().noquote() << "**ERROR (QuarvoComptaAccountingDocumentList.loadData) =>"
-                             << error.what();
-        _dataSet.clear();
-    }
+                             << read.error;
+    _dataSet.setFilledRows(read.value);
     _loaded = true;
     refreshFilter();
     setBusy(false);

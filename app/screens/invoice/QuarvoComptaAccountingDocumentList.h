@@ -8,6 +8,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
 
 class CustomModalDialogButtons;
@@ -47,8 +49,9 @@ public:
     qint64 selectedId() const { return _selectedId; }
     bool isLoaded() const { return _loaded; }
 
-    // Reads the invoices (the first showing does it).
-    void loadData();
+    // Reads the invoices through the accounting reader, the list busy meanwhile (the first
+    // showing does it). A newer call supersedes a read still running.
+    QCoro::Task<> loadData();
     // The search text applied; the first row shown selected (the selection is kept when none
     // is shown).
     void setSearch(const QString &text);

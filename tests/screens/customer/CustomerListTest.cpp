@@ -1,6 +1,7 @@
 // The accounting customer list dialog: its rows, filters, search, order, row menu, and how it
 // ends in browse and select mode.
 
+#include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 #include "app/screens/customer/list/ShowQuarvoComptaCustomerListDialog.h"
 #include "app/shell/AppFlags.h"
@@ -14,12 +15,14 @@
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/datas_listview/HeaderCellListView.h"
 #include "common/widgets/display/ZuText.h"
+#include "common/widgets/feedback/ZuBusyIndicator.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
 #include "common/widgets/input/text/ZuInputText.h"
 #include "tests/screens/customer/CustomerListScreenTest.h"
 
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +197,51 @@ TEST_F(CustomerListTest, fermerClosesTheBrowseListAndAsksForRefreshes)
     EXPECT_FALSE(Pages::canPop());
     EXPECT_TRUE(AppFlags::dashboardRefreshRequested);
     EXPECT_TRUE(AppFlags::shellRebuildRequested);
+}
+
+// The customers are read off the interface thread: while the accounting program holds the
+// file under its write lock the list shows its loading state and the window keeps handling
+// events; the rows come once the lock is gone. A read that fails leaves the list empty.
+TEST_F(CustomerListTest, theListFillsOffTheInterfaceThreadAndIsEmptyWhenTheReadFails)
+{
+    accounting->execute("BEGIN EXCLUSIVE");
+    tasks.push_back(
+        ShowQuarvoComptaCustomerListDialog(&mainWindow(), {}).then([this](ModalDialogReturn r) {
+            result = r;
+        }));
+    auto *list = topBody<QuarvoComptaCustomerList>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isBusy());
+    EXPECT_TRUE(list->busyIndicator()->isVisible());
+
+    int ticks = 0;
+    bool loadingAtRelease = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks == 20) {
+            loadingAtRelease = list->isBusy() && !list->isLoaded() && list->dataSet().isEmpty();
+            accounting->execute("COMMIT");
+        }
+    });
+    timer.start();
+    ASSERT_TRUE(waitFor([list] { return list->isLoaded(); }));
+    timer.stop();
+    EXPECT_GE(ticks, 20) << "the event loop ran while the read waited";
+    EXPECT_TRUE(loadingAtRelease);
+    EXPECT_FALSE(list->busyIndicator()->isVisible());
+    EXPECT_EQ(shownNames(list), (QStringList{"Bernard", "Durand", "Martin"}));
+    EXPECT_EQ(list->selectedId(), bernard);
+    click(button(list, R::close));
+    settle();
+
+    // The accounting file unlinked meanwhile.
+    QuarvoCompta::connected = false;
+    list = open({.selectDialog = true});
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->isBusy());
+    EXPECT_TRUE(shownNames(list).isEmpty());
+    EXPECT_EQ(list->selectedId(), -1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "tests/screens/paymentrequest/RequestScreenTest.h"
 
+#include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/screens/invoice/QuarvoComptaAccountingDocumentList.h"
 #include "app/screens/invoice/ShowQuarvoComptaAccountingDocumentListDialog.h"
 #include "common/desktop/modal/CustomModalDialogButtons.h"
@@ -11,10 +12,13 @@
 #include "common/widgets/datas_listview/HeaderCellListView.h"
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/display/vellText.h"
+#include "common/widgets/feedback/ZuBusyIndicator.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/ZuInputText.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 
@@ -167,5 +171,66 @@ TEST_F(InvoiceListTest, nothingShownNothingChosen)
     EXPECT_FALSE(result.has_value());
     QTest::mouseDClick(list->grid(), Qt::LeftButton, {}, QPoint(50, 10));
     settle();
+    EXPECT_FALSE(result.has_value());
+}
+
+// The list reads the accounting file off the interface thread: while the accounting program
+// holds the file under its write lock, the list shows its loading state and the window keeps
+// handling events; a second read supersedes the first without emptying the list, and the rows
+// come once the lock is gone.
+TEST_F(InvoiceListTest, theListFillsOffTheInterfaceThreadWhileTheFileIsLocked)
+{
+    accounting->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    tasks.push_back(ShowQuarvoComptaAccountingDocumentListDialog(&mainWindow(), {})
+                        .then([this](ModalDialogReturn r) { result = r; }));
+    auto *list = topBody<QuarvoComptaAccountingDocumentList>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isBusy());
+    EXPECT_TRUE(list->busyIndicator()->isVisible());
+
+    int ticks = 0;
+    qint64 secondCallMs = -1;
+    bool busyAtRelease = false;
+    int rowsAtRelease = -1;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks == 5) {
+            // Asked again: the first read, waiting for the lock, is superseded.
+            QElapsedTimer call;
+            call.start();
+            list->loadData();
+            secondCallMs = call.elapsed();
+        }
+        if (ticks == 20) {
+            busyAtRelease = list->isBusy() && !list->isLoaded();
+            rowsAtRelease = list->dataSet().length();
+            accounting->execute(QStringLiteral("COMMIT"));
+        }
+    });
+    timer.start();
+    ASSERT_TRUE(waitFor([list] { return list->isLoaded(); }));
+    timer.stop();
+
+    EXPECT_GE(ticks, 20) << "the event loop ran while the read waited";
+    // Far below the busy timeout: the call never waited for the lock.
+    EXPECT_LT(secondCallMs, QuarvoCompta::busyTimeoutMs / 2);
+    EXPECT_TRUE(busyAtRelease) << "loading until the lock was gone";
+    EXPECT_EQ(rowsAtRelease, 0) << "the superseded read handed nothing over";
+    EXPECT_FALSE(list->isBusy());
+    EXPECT_FALSE(list->busyIndicator()->isVisible());
+    ASSERT_EQ(list->dataSet().length(), 3);
+    EXPECT_EQ(list->selectedId(), second);
+}
+
+// The accounting file unlinked meanwhile: the list is empty and nothing can be chosen.
+TEST_F(InvoiceListTest, aFailedReadShowsAnEmptyList)
+{
+    QuarvoCompta::connected = false;
+    QuarvoComptaAccountingDocumentList *list = open({.selectDialog = true});
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->isBusy());
+    EXPECT_EQ(list->dataSet().length(), 0);
+    press(list, R::ok);
     EXPECT_FALSE(result.has_value());
 }

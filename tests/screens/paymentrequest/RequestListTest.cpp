@@ -4,6 +4,7 @@
 #include "tests/screens/paymentrequest/RequestScreenTest.h"
 
 #include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
+#include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/screens/invoice/QuarvoComptaAccountingDocumentList.h"
 #include "app/screens/paymentrequest/detail/SearchPaymentRequestDetailForm.h"
@@ -24,6 +25,7 @@
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
 
 #include <QTest>
+#include <QTimer>
 
 #include <optional>
 
@@ -401,8 +403,9 @@ TEST_F(RequestListTest, theAddRoadPreparesARequestFromAnUnusedInvoice)
 
     tap(barButton(list, 0));
     EXPECT_EQ(customerChoices, 1);
+    // The invoice list opens once the reader has counted the offered invoices.
+    ASSERT_TRUE(waitFor([] { return topBody<QuarvoComptaAccountingDocumentList>() != nullptr; }));
     auto *invoices = topBody<QuarvoComptaAccountingDocumentList>();
-    ASSERT_NE(invoices, nullptr);
     ASSERT_TRUE(waitFor([invoices] { return invoices->isLoaded(); }));
     ASSERT_EQ(invoices->dataSet().length(), 1) << "the used invoice is not offered";
     EXPECT_EQ(invoices->dataSet().rows()[0].Id, unused);
@@ -432,6 +435,7 @@ TEST_F(RequestListTest, theAddRoadPreparesARequestFromAnUnusedInvoice)
 
     // Every invoice of Dupont is now used.
     tap(barButton(list, 0));
+    ASSERT_TRUE(waitFor([] { return topMessage() != nullptr; }));
     EXPECT_EQ(topMessageTitle(), QStringLiteral("Pas de factures disponibles"));
     EXPECT_EQ(topMessageText(), QStringLiteral("Il n'y a pas factures contenant des services à "
                                                "la personne pour ce client."));
@@ -453,4 +457,48 @@ TEST_F(RequestListTest, theAddRoadPreparesARequestFromAnUnusedInvoice)
     EXPECT_EQ(topBody<PaymentRequestList>(), list);
     EXPECT_EQ(list->selectedId(), added);
     EXPECT_EQ(customerChoices, 4);
+}
+
+// "Ajouter" counts the customer's offered invoices off the interface thread: while the
+// accounting program holds the file under its write lock the window keeps handling events, and
+// the invoice list opens once the lock is gone. A count that cannot be read offers no invoice.
+TEST_F(RequestListTest, theAddRoadCountsTheOfferedInvoicesOffTheInterfaceThread)
+{
+    const qint64 invoice = addInvoice(dupont.accountingId, {{50, 2, 20}});
+    PaymentRequestList *list = openList(RequestStatus::all);
+    ASSERT_NE(list, nullptr);
+    pickCustomer(dupont.accountingId);
+
+    accounting->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    int ticks = 0;
+    bool waitingAtRelease = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (++ticks == 20) {
+            waitingAtRelease = topFrame() && topFrame()->body() == list;
+            accounting->execute(QStringLiteral("COMMIT"));
+        }
+    });
+    timer.start();
+    tap(barButton(list, 0));
+    ASSERT_TRUE(waitFor([] { return topBody<QuarvoComptaAccountingDocumentList>() != nullptr; }));
+    timer.stop();
+    EXPECT_GE(ticks, 20) << "the event loop ran while the count waited";
+    EXPECT_TRUE(waitingAtRelease) << "nothing opened before the count";
+    auto *invoices = topBody<QuarvoComptaAccountingDocumentList>();
+    ASSERT_TRUE(waitFor([invoices] { return invoices->isLoaded(); }));
+    ASSERT_EQ(invoices->dataSet().length(), 1);
+    EXPECT_EQ(invoices->dataSet().rows()[0].Id, invoice);
+    click(invoices->buttons()->row()->button(ModalDialogActionResults::cancel));
+    settle();
+    ASSERT_EQ(topBody<PaymentRequestList>(), list);
+
+    // The accounting file unlinked meanwhile: the neutral count, no invoice to offer.
+    QuarvoCompta::connected = false;
+    tap(barButton(list, 0));
+    ASSERT_TRUE(waitFor([] { return topMessage() != nullptr; }));
+    EXPECT_EQ(topMessageTitle(), QStringLiteral("Pas de factures disponibles"));
+    answer(dialogResults::ok);
+    EXPECT_EQ(topBody<PaymentRequestList>(), list);
 }

@@ -41,7 +41,7 @@ AppHarness::AppHarness(Options options)
     QDir::setCurrent(_folder.path());
     resetProcessState();
     pathUtils::setApplicationSupportDirectory(_folder.filePath(QStringLiteral("support")));
-    QuarvoCompta::defaultLocation = accountingPath();
+    QuarvoCompta::defaultLocation = defaultAccountingPath();
     if (_options.accountingFile) {
         QDir().mkpath(QFileInfo(accountingPath()).absolutePath());
         AccountingDbBuilder db(accountingPath());
@@ -95,6 +95,13 @@ AppHarness::~AppHarness()
 }
 
 QString AppHarness::accountingPath() const
+{
+    return _options.accountingAtDefaultLocation
+               ? defaultAccountingPath()
+               : _folder.filePath(QStringLiteral("Mes comptes/compta-2026.db"));
+}
+
+QString AppHarness::defaultAccountingPath() const
 {
     return _folder.filePath(QStringLiteral("Quarvo Compta/rozurorad.db"));
 }

@@ -31,6 +31,9 @@ public:
         // sample); none when false.
         bool accountingFile = true;
         std::function<void(AccountingDbBuilder &)> accounting;
+        // Where that file is made: the default location (found at start-up), or a folder of its
+        // own that only a user's choice links (the default location then holds no file).
+        bool accountingAtDefaultLocation = true;
         // The keychain holds the stand-in's credentials.
         bool credentials = false;
         // Writes rows into the own database before the start (the file and its tables are
@@ -46,7 +49,10 @@ public:
     AppHarness &operator=(const AppHarness &) = delete;
 
     QString folder() const { return _folder.path(); }
+    // The accounting file made for the run (see Options), and the accounting program's default
+    // location.
     QString accountingPath() const;
+    QString defaultAccountingPath() const;
     QString preferenceFile() const;
 
     UrssafTestServer &server() { return *_server; }

@@ -29,26 +29,40 @@ void AccountingReaderConnections::follow(const AccountingLink &link)
 
 std::shared_ptr<SqliteConnection> AccountingReaderConnections::at(int index)
 {
-    std::lock_guard lock(_mutex);
-    if (std::size_t(index) >= _open.size())
-        _open.resize(std::size_t(index) + 1);
-    std::shared_ptr<SqliteConnection> &connection = _open[std::size_t(index)];
-    if (!connection) {
-        connection = SqliteConnection::open(_link.path, {.readOnly = true,
-                                                         .busyTimeoutMs = _link.busyTimeoutMs,
-                                                         .statementDeadline = _link.deadline});
-        // The sorter keeps the order of rows with equal keys on one thread, which the
-        // set-based sums rely on.
-        connection->execute(QStringLiteral("PRAGMA threads = 0"));
-        connection->setCancelFlag(_cancelled);
-        if (index == 0) {
-            const QList<RowMap> mode = connection->query(QStringLiteral("PRAGMA journal_mode"));
-            _writeAheadLog = !mode.isEmpty() &&
-                             mode.first().valueAt(0).toString().compare(QStringLiteral("wal"),
-                                                                        Qt::CaseInsensitive) == 0;
-        }
+    const auto slot = std::size_t(index);
+    {
+        std::lock_guard lock(_mutex);
+        if (slot < _open.size() && _open[slot])
+            return _open[slot];
     }
-    return connection;
+    // Opened without holding the lock: reading the journal mode waits for the accounting
+    // program's lock, and interrupt() (a newer read, on the interface thread) must not wait
+    // for it meanwhile.
+    std::shared_ptr<SqliteConnection> connection =
+        SqliteConnection::open(_link.path, {.readOnly = true,
+                                            .busyTimeoutMs = _link.busyTimeoutMs,
+                                            .statementDeadline = _link.deadline});
+    // The sorter keeps the order of rows with equal keys on one thread, which the set-based
+    // sums rely on.
+    connection->execute(QStringLiteral("PRAGMA threads = 0"));
+    bool writeAheadLog = false;
+    if (index == 0) {
+        const QList<RowMap> mode = connection->query(QStringLiteral("PRAGMA journal_mode"));
+        writeAheadLog = !mode.isEmpty() && mode.first().valueAt(0).toString().compare(
+                                               QStringLiteral("wal"), Qt::CaseInsensitive) == 0;
+    }
+
+    std::lock_guard lock(_mutex);
+    if (slot >= _open.size())
+        _open.resize(slot + 1);
+    if (!_open[slot]) {
+        _open[slot] = std::move(connection);
+        if (index == 0)
+            _writeAheadLog = writeAheadLog;
+    }
+    // The running read's flag as it is now (it may have been set while the file was opened).
+    _open[slot]->setCancelFlag(_cancelled);
+    return _open[slot];
 }
 
 int AccountingReaderConnections::parts()

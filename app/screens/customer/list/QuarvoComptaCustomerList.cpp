@@ -1,6 +1,6 @@
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 
-#include "common/core/sql/SqlError.h"
+#include "app/data/accounting/reader/AccountingReader.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/feedback/ZuBusyIndicator.h"
 #include "common/widgets/kit/Glyphs.h"
@@ -58,16 +58,22 @@ void QuarvoComptaCustomerList::firstBuild()
     loadData();
 }
 
-void QuarvoComptaCustomerList::loadData()
+QCoro::Task<> QuarvoComptaCustomerList::loadData()
 {
+    // Shown busy while the reader reads, the window answering meanwhile.
     setBusy(true);
-    try {
-        _dataSet.fill();
-    } catch (const SqlError &error) {
-        // No accounting file or an unreadable one: an empty list.
-        qWarning().noquote() << "**ERROR (QuarvoComptaCustomerList.loadData) =>" << error.what();
-        _dataSet.clear();
-    }
+    QPointer<QuarvoComptaCustomerList> self(this);
+    const QuarvoComptaCustomerQuery query;
+    const AccountingRead<RowList<QuarvoComptaCustomerModel>> read =
+        co_await AccountingReader::shared().customers(QStringLiteral("customerList"), query);
+    // A newer read of the list brings its rows.
+    if (!self || read.superseded())
+        co_return;
+    // No accounting file or an unreadable one: an empty list (the read's neutral value).
+    if (!read.ok())
+        qWarning().noquote() << "**ERROR (QuarvoComptaCustomerList.loadData) =>" << read.error;
+    _dataSet.setFilledRows(read.value);
+    _loaded = true;
     refreshFilter();
     setBusy(false);
     rebuildGrid();

@@ -62,6 +62,8 @@ public:
     QuarvoComptaCustomerDataSet &dataSet() { return _dataSet; }
     CustomersListController &controller() { return _controller; }
     qint64 selectedId() const { return _selectedId; }
+    // The first read of the customers has ended (with rows or, when it failed, none).
+    bool isLoaded() const { return _loaded; }
     // A registration road of that accounting customer is under way / calling URSSAF.
     bool isRegistering(qint64 accountingId) const { return _registering.contains(accountingId); }
     bool isCalling(qint64 accountingId) const { return _calling.contains(accountingId); }
@@ -96,7 +98,8 @@ private:
     class RegistrationGuard;
 
     void firstBuild();
-    void loadData();
+    // Reads the customers through the accounting reader, the list busy meanwhile.
+    QCoro::Task<> loadData();
     void setBusy(bool busy);
     void refreshFilter();
     void sortRows();
@@ -123,6 +126,7 @@ private:
     CustomersListController _controller;
     qint64 _selectedId = -1;
     bool _firstBuild = true;
+    bool _loaded = false;
     QSet<qint64> _registering;
     QSet<qint64> _calling;
 

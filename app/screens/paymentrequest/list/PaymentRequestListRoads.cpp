@@ -2,7 +2,7 @@
 
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 
-#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
+#include "app/data/accounting/reader/AccountingReader.h"
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/search/SearchHelper.h"
@@ -40,18 +40,21 @@ QList<qint64> usedInvoices(qint64 idCustomer)
     }
 }
 
-// How many invoices of the accounting customer can still become requests.
-int offeredInvoiceCount(qint64 idCustomerQVO, const QList<qint64> &excluded)
+// How many invoices of the accounting customer can still become requests, read off the
+// interface thread; 0 when the read fails, -1 when a newer count took over.
+QCoro::Task<qint64> offeredInvoiceCount(qint64 idCustomerQVO, QList<qint64> excluded)
 {
-    try {
-        QuarvoComptaAccountingDocumentDataSet invoices;
-        invoices.idCustomer = idCustomerQVO;
-        invoices.excludeInvoiceIdList = excluded;
-        return invoices.fill();
-    } catch (const SqlError &error) {
-        warn(QStringLiteral("offeredInvoiceCount"), error);
-        return 0;
-    }
+    const QuarvoComptaInvoiceQuery query{.idCustomer = idCustomerQVO,
+                                         .excludeInvoiceIdList = excluded};
+    const AccountingRead<QuarvoComptaInvoiceFigures> figures =
+        co_await AccountingReader::shared().invoiceFigures(
+            QStringLiteral("requestList.offeredInvoices"), query);
+    if (figures.superseded())
+        co_return -1;
+    if (!figures.ok())
+        qWarning().noquote() << "**ERROR (PaymentRequestList.offeredInvoiceCount) =>"
+                             << figures.error;
+    co_return figures.value.count;
 }
 
 CustomerModel localCustomer(const CustomerLookup &lookup)
@@ -97,7 +100,10 @@ QCoro::Task<> PaymentRequestList::add()
     }
 
     const QList<qint64> used = usedInvoices(customer.Id);
-    if (offeredInvoiceCount(customer.IdCustomerQVO, used) == 0) {
+    const qint64 offered = co_await offeredInvoiceCount(customer.IdCustomerQVO, used);
+    if (!self || offered < 0)
+        co_return;
+    if (offered == 0) {
         const ShowInformationOptions noInvoice{
             .buttons = dialogButtons::ok,
             .messageText = QStringLiteral("Il n'y a pas factures contenant des services à la "
