@@ -51,10 +51,7 @@ TEST(CustomerWiringTest, theClientsButtonAndTheMenuEntryOpenTheListOverTheSample
     options.credentials = true;
     AppHarness harness(options);
     MyApp &app = harness.start();
-    ASSERT_TRUE(AppHarness::waitUntil([&] {
-        return shellShown(harness, app) && ApiAccess.checkConnexion() &&
-               !AppFlags::shellRebuildRequested;
-    }));
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return shellConnected(harness, app); }));
 
     // The "Clients" button of the bar shown, once the accounting file is linked.
     QWidget *clients = nullptr;

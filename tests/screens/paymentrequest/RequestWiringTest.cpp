@@ -59,10 +59,7 @@ TEST(RequestWiringTest, theRequestsButtonAndTheFunctionsEntryOpenTheListOnPrepar
     options.credentials = true;
     AppHarness harness(options);
     MyApp &app = harness.start();
-    ASSERT_TRUE(AppHarness::waitUntil([&] {
-        return shellShown(harness, app) && ApiAccess.checkConnexion() &&
-               !AppFlags::shellRebuildRequested;
-    }));
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return shellConnected(harness, app); }));
     ASSERT_NE(prepared, -1);
     // The shell shows the connection at its next tick, making its bar again; press after it.
     ASSERT_TRUE(AppHarness::waitUntil([&] {

@@ -1,5 +1,6 @@
 #include "tests/screens/support/ShellDriving.h"
 
+#include "app/data/api/ApiAccessDatas.h"
 #include "app/shell/MyApp.h"
 #include "common/desktop/frame/DesktopContainer.h"
 #include "common/desktop/frame/DesktopMenuBarView.h"
@@ -22,4 +23,10 @@ bool shellShown(AppHarness &harness, MyApp &app)
 {
     return AppFlags::appInitialized && app.menuModel().items.size() == 4 &&
            harness.host().window().isVisible();
+}
+
+bool shellConnected(AppHarness &harness, MyApp &app)
+{
+    return shellShown(harness, app) && ApiAccess.checkConnexion() &&
+           !AppFlags::shellRebuildRequested;
 }

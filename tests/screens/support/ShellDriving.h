@@ -21,6 +21,8 @@ inline QAction *functionsEntry(MyApp &app, const QString &label)
 
 // The started application shows its window with its four menus.
 bool shellShown(AppHarness &harness, MyApp &app);
+// Shown, connected to URSSAF, and no rebuild of the shell pending.
+bool shellConnected(AppHarness &harness, MyApp &app);
 
 // The first widget of type T inside the route on top; null when there is none.
 template <typename T> T *topRouteChild()
