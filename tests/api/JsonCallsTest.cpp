@@ -286,11 +286,14 @@ TEST_F(JsonCallsTest, aTruncatedChunkedAnswerGivesNothingUsable)
         const ApiResponse added = QCoro::waitFor(Api::addCustomer(QStringLiteral("{}")));
         const ApiResponse searched = QCoro::waitFor(Api::search(QStringLiteral("{}")));
 
-        if (const auto *datas = sent.datasAs<SendRequestResponse>())
+        if (const auto *datas = sent.datasAs<SendRequestResponse>()) {
             EXPECT_EQ(*datas, SendRequestResponse());
-        if (const auto *datas = added.datasAs<AddCustomerResponse>())
+        }
+        if (const auto *datas = added.datasAs<AddCustomerResponse>()) {
             EXPECT_EQ(*datas, AddCustomerResponse());
-        if (const auto *text = searched.datasAs<QString>())
+        }
+        if (const auto *text = searched.datasAs<QString>()) {
             EXPECT_TRUE(nlohmann::json::parse(text->toStdString(), nullptr, false).is_discarded());
+        }
     }
 }

@@ -58,8 +58,9 @@ protected:
                             .then([this](ModalDialogReturn r) { result = r; }));
         auto *list = topBody<QuarvoComptaAccountingDocumentList>();
         EXPECT_NE(list, nullptr);
-        if (list)
+        if (list) {
             EXPECT_TRUE(waitFor([list] { return list->isLoaded(); }));
+        }
         return list;
     }
     void typeSearch(QuarvoComptaAccountingDocumentList *list, const QString &text)

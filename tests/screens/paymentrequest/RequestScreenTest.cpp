@@ -166,8 +166,9 @@ PaymentRequestList *RequestScreenTest::openList(RequestStatus status)
         ShowPaymentRequestListDialog(&mainWindow(), status).then([](ModalDialogReturn) {}));
     auto *list = topBody<PaymentRequestList>();
     EXPECT_NE(list, nullptr);
-    if (list)
+    if (list) {
         EXPECT_TRUE(waitFor([list] { return list->isLoaded(); }));
+    }
     return list;
 }
 
