@@ -21,6 +21,7 @@
 #include "app/data/accounting/reader/AccountingReadContext.h"
 #include "app/data/accounting/reader/AccountingReaderConnections.h"
 #include "app/data/accounting/reader/AccountingReads.h"
+#include "bench/support/BenchDatabases.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "tests/support/accounting/AccountingBulk.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
@@ -132,31 +133,8 @@ void BM_LinesScanFloor(benchmark::State &state)
     sqlite3 *db = QuarvoCompta::database->handle();
     qint64 rows = 0;
     for (auto _ : state) {
-        sqlite3_stmt *statement = nullptr;
-        sqlite3_prepare_v2(db, "SELECT * FROM [BOOKDOCUMENTDETAIL]", -1, &statement, nullptr);
-        const int columns = sqlite3_column_count(statement);
         double sum = 0;
-        rows = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            for (int column = 0; column < columns; ++column) {
-                switch (sqlite3_column_type(statement, column)) {
-                case SQLITE_INTEGER:
-                    sum += double(sqlite3_column_int64(statement, column));
-                    break;
-                case SQLITE_FLOAT:
-                    sum += sqlite3_column_double(statement, column);
-                    break;
-                case SQLITE_TEXT:
-                    benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
-                    sum += sqlite3_column_bytes(statement, column);
-                    break;
-                default:
-                    break;
-                }
-            }
-            ++rows;
-        }
-        sqlite3_finalize(statement);
+        rows = stepEveryColumn(db, "SELECT * FROM [BOOKDOCUMENTDETAIL]", sum);
         benchmark::DoNotOptimize(sum);
     }
     state.counters["rows"] = double(rows);
@@ -241,31 +219,8 @@ void BM_OfferedInvoiceSelectRaw(benchmark::State &state)
     const QByteArray sql = fixture.select(QuarvoComptaInvoiceForm(state.range(0))).toUtf8();
     sqlite3 *db = QuarvoCompta::database->handle();
     for (auto _ : state) {
-        sqlite3_stmt *statement = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr);
-        const int columns = sqlite3_column_count(statement);
         double sum = 0;
-        qint64 rows = 0;
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            for (int column = 0; column < columns; ++column) {
-                switch (sqlite3_column_type(statement, column)) {
-                case SQLITE_INTEGER:
-                    sum += double(sqlite3_column_int64(statement, column));
-                    break;
-                case SQLITE_FLOAT:
-                    sum += sqlite3_column_double(statement, column);
-                    break;
-                case SQLITE_TEXT:
-                    benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
-                    sum += sqlite3_column_bytes(statement, column);
-                    break;
-                default:
-                    break;
-                }
-            }
-            ++rows;
-        }
-        sqlite3_finalize(statement);
+        const qint64 rows = stepEveryColumn(db, sql, sum);
         if (rows != fixture.offered())
             state.SkipWithError("unexpected row count");
         benchmark::DoNotOptimize(sum);
@@ -277,20 +232,12 @@ void BM_OfferedInvoiceSelectRaw(benchmark::State &state)
 
 BENCHMARK(BM_LinesScanFloor)->Unit(benchmark::kMillisecond)->MinTime(2);
 // {file: 1 indexed, 0 without indexes; connections: 1, 0 the reader's default}
-BENCHMARK(BM_OfferedInvoiceListRead)
-    ->Args({1, 0})
-    ->Args({0, 0})
-    ->Args({1, 1})
-    ->Args({0, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
-BENCHMARK(BM_DashboardFiguresRead)
-    ->Args({1, 0})
-    ->Args({0, 0})
-    ->Args({1, 1})
-    ->Args({0, 1})
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2);
+static void readerArgs(benchmark::internal::Benchmark *bench)
+{
+    bench->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1});
+}
+BENCHMARK(BM_OfferedInvoiceListRead)->Apply(readerArgs)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_DashboardFiguresRead)->Apply(readerArgs)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_OfferedInvoiceListFill)
     ->Args({0, 1, 2})
     ->Args({5000, 1, 2})

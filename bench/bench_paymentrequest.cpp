@@ -5,6 +5,7 @@
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
 #include "app/data/schema/database.h"
+#include "bench/support/BenchDatabases.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
 
@@ -44,9 +45,7 @@ public:
 private:
     Fixture()
     {
-        _db = SqliteConnection::open(_dir.filePath(QStringLiteral("quarvo_desk.db")));
-        sqlite::database = _db;
-        database::checkTable();
+        _db = openOwnDatabase(_dir.filePath(QStringLiteral("quarvo_desk.db")));
         _db->executeScript(QStringLiteral(
             "BEGIN;"
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "

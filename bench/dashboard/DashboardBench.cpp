@@ -13,10 +13,10 @@
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/schema/database.h"
 #include "app/screens/dashboard/DashboardDatas.h"
+#include "bench/support/BenchDatabases.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
 #include "tests/support/accounting/AccountingBulk.h"
-#include "tests/support/accounting/AccountingDbBuilder.h"
 
 #include <QCoroTask>
 #include <QCoreApplication>
@@ -43,9 +43,7 @@ public:
 private:
     Fixture()
     {
-        _own = SqliteConnection::open(_dir.filePath(QStringLiteral("quarvo_desk.db")));
-        sqlite::database = _own;
-        database::checkTable();
+        _own = openOwnDatabase(_dir.filePath(QStringLiteral("quarvo_desk.db")));
         // Requests of 2023 and 2024 in every status group: prepared (no URSSAF id), sent
         // (10, 20, 30), paid (70, 120), cancelled (110) and rejected (40).
         _own->executeScript(QStringLiteral(
@@ -73,13 +71,8 @@ private:
                                 .arg(requestCount));
 
         const QString path = _dir.filePath(QStringLiteral("bulk.db"));
-        {
-            AccountingDbBuilder db(path);
-            _accounting = AccountingBulk::generate(db);
-        }
+        _accounting = openGeneratedAccountingFile(path);
         QuarvoCompta::dbPath = path;
-        QuarvoCompta::database = QuarvoCompta::openFile(path);
-        QuarvoCompta::connected = true;
     }
 
     QTemporaryDir _dir;

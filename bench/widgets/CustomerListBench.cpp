@@ -8,16 +8,15 @@
 #include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
+#include "bench/support/BenchDatabases.h"
+#include "bench/support/BenchWidgets.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/ZuInputText.h"
-#include "tests/support/accounting/AccountingBulk.h"
-#include "tests/support/accounting/AccountingDbBuilder.h"
 
 #include <QApplication>
 #include <QImage>
-#include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -40,34 +39,17 @@ public:
 private:
     Fixture()
     {
-        const QString path = _dir.filePath(QStringLiteral("customers.db"));
-        {
-            AccountingDbBuilder db(path);
-            AccountingBulk::generate(
-                db, {.invoices = 40000, .linesPerInvoice = 2, .customers = customerCount});
-        }
-        QuarvoCompta::database = QuarvoCompta::openFile(path);
-        QuarvoCompta::connected = true;
+        openGeneratedAccountingFile(
+            _dir.filePath(QStringLiteral("customers.db")),
+            {.invoices = 40000, .linesPerInvoice = 2, .customers = customerCount});
     }
 
     QTemporaryDir _dir;
 };
 
-QWidget &window()
-{
-    static QWidget *w = [] {
-        auto *top = new QWidget;
-        top->resize(900, 700);
-        top->show();
-        QApplication::setActiveWindow(top);
-        return top;
-    }();
-    return *w;
-}
-
 QuarvoComptaCustomerList *openList()
 {
-    auto *list = new QuarvoComptaCustomerList({}, &window());
+    auto *list = new QuarvoComptaCustomerList({}, &benchWindow());
     list->setGeometry(0, 0, 900, QuarvoComptaCustomerList::listHeight);
     list->show();
     return list;
@@ -83,14 +65,7 @@ void BM_CustomerListOpen(benchmark::State &state)
     Fixture::instance();
     QImage image(900, QuarvoComptaCustomerList::listHeight, QImage::Format_ARGB32_Premultiplied);
     qint64 rows = 0;
-    for (auto _ : state) {
-        QuarvoComptaCustomerList *list = openList();
-        paint(list, image);
-        rows = list->dataSet().length();
-        state.PauseTiming();
-        delete list;
-        state.ResumeTiming();
-    }
+    timeListOpening<QuarvoComptaCustomerList>(state, openList, image, rows);
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_CustomerListOpen)->Unit(benchmark::kMillisecond)->MinTime(3);
@@ -136,14 +111,6 @@ void BM_CustomerSelectRaw(benchmark::State &state)
 }
 BENCHMARK(BM_CustomerSelectRaw)->Unit(benchmark::kMillisecond)->MinTime(3);
 
-void key(QWidget *editor, int code, const QString &text)
-{
-    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
-    QApplication::sendEvent(editor, &press);
-    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
-    QApplication::sendEvent(editor, &release);
-}
-
 // One keystroke: a letter typed after "ma" (the rows narrowing), then erased again.
 void BM_CustomerListSearchKeystroke(benchmark::State &state)
 {
@@ -153,19 +120,10 @@ void BM_CustomerListSearchKeystroke(benchmark::State &state)
     FieldLineEdit *editor = list->searchBox()->editor();
     editor->setFocus();
     QApplication::processEvents();
-    key(editor, Qt::Key_M, QStringLiteral("m"));
+    sendKey(editor, Qt::Key_M, QStringLiteral("m"));
     QApplication::processEvents();
     const qint64 narrowed = list->dataSet().length();
-    bool typing = true;
-    for (auto _ : state) {
-        if (typing)
-            key(editor, Qt::Key_A, QStringLiteral("a"));
-        else
-            key(editor, Qt::Key_Backspace, {});
-        QApplication::processEvents();
-        paint(list, image);
-        typing = !typing;
-    }
+    typeAndErase(state, editor, Qt::Key_A, QStringLiteral("a"), [&] { paint(list, image); });
     state.counters["rows after m"] = double(narrowed);
     state.counters["search"] = list->dataSet().search == u"m" || list->dataSet().search == u"ma";
     delete list;
@@ -176,12 +134,5 @@ BENCHMARK(BM_CustomerListSearchKeystroke)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    QApplication application(argc, argv);
-    window();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -12,18 +12,17 @@
 #include "app/data/schema/database.h"
 #include "app/screens/invoice/QuarvoComptaAccountingDocumentList.h"
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
+#include "bench/support/BenchDatabases.h"
+#include "bench/support/BenchWidgets.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/ZuInputText.h"
-#include "tests/support/accounting/AccountingBulk.h"
-#include "tests/support/accounting/AccountingDbBuilder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QKeyEvent>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -49,9 +48,7 @@ private:
     Fixture()
     {
         QDir::setCurrent(_dir.path());
-        _own = SqliteConnection::open(_dir.filePath(QStringLiteral("quarvo_desk.db")));
-        sqlite::database = _own;
-        database::checkTable();
+        _own = openOwnDatabase(_dir.filePath(QStringLiteral("quarvo_desk.db")));
         // A third prepared, the others spread over the URSSAF statuses.
         _own->executeScript(QStringLiteral(
             "BEGIN;"
@@ -78,36 +75,18 @@ private:
             "'110' ELSE '40' END) END, 'Statut', i * 0.75 FROM n;"
             "COMMIT;"));
 
-        const QString path = _dir.filePath(QStringLiteral("compta.db"));
-        {
-            AccountingDbBuilder db(path);
-            accounting = AccountingBulk::generate(db);
-        }
-        QuarvoCompta::database = QuarvoCompta::openFile(path);
-        QuarvoCompta::connected = true;
+        accounting = openGeneratedAccountingFile(_dir.filePath(QStringLiteral("compta.db")));
     }
 
     QTemporaryDir _dir;
     std::shared_ptr<SqliteConnection> _own;
 };
 
-QWidget &window()
-{
-    static QWidget *w = [] {
-        auto *top = new QWidget;
-        top->resize(900, 700);
-        top->show();
-        QApplication::setActiveWindow(top);
-        return top;
-    }();
-    return *w;
-}
-
 // The list dialog's body, shown and loaded (the load runs once the list has been shown).
 PaymentRequestList *openRequests()
 {
     auto *list = new PaymentRequestList({.requestStatus = RequestStatus::prepare, .isDialog = true},
-                                        &window());
+                                        &benchWindow());
     list->setGeometry(0, 0, 900, PaymentRequestList::dialogHeight);
     list->show();
     while (!list->isLoaded())
@@ -120,14 +99,7 @@ void BM_RequestListOpen(benchmark::State &state)
     Fixture::instance();
     QImage image(900, PaymentRequestList::dialogHeight, QImage::Format_ARGB32_Premultiplied);
     qint64 rows = 0;
-    for (auto _ : state) {
-        PaymentRequestList *list = openRequests();
-        list->grid()->render(&image);
-        rows = list->dataSet().length();
-        state.PauseTiming();
-        delete list;
-        state.ResumeTiming();
-    }
+    timeListOpening<PaymentRequestList>(state, openRequests, image, rows);
     state.counters["rows shown"] = double(rows);
 }
 BENCHMARK(BM_RequestListOpen)->Unit(benchmark::kMillisecond)->MinTime(3);
@@ -164,7 +136,7 @@ BENCHMARK(BM_RequestListFilterChange)->Unit(benchmark::kMillisecond);
 
 QuarvoComptaAccountingDocumentList *openInvoices()
 {
-    auto *list = new QuarvoComptaAccountingDocumentList({}, &window());
+    auto *list = new QuarvoComptaAccountingDocumentList({}, &benchWindow());
     list->setGeometry(0, 0, 900, QuarvoComptaAccountingDocumentList::listHeight);
     list->show();
     while (!list->isLoaded())
@@ -178,26 +150,11 @@ void BM_InvoiceListOpen(benchmark::State &state)
     QImage image(900, QuarvoComptaAccountingDocumentList::listHeight,
                  QImage::Format_ARGB32_Premultiplied);
     qint64 rows = 0;
-    for (auto _ : state) {
-        QuarvoComptaAccountingDocumentList *list = openInvoices();
-        list->grid()->render(&image);
-        rows = list->dataSet().length();
-        state.PauseTiming();
-        delete list;
-        state.ResumeTiming();
-    }
+    timeListOpening<QuarvoComptaAccountingDocumentList>(state, openInvoices, image, rows);
     state.counters["rows shown"] = double(rows);
     state.counters["offered"] = double(Fixture::instance().accounting.offered);
 }
 BENCHMARK(BM_InvoiceListOpen)->Unit(benchmark::kMillisecond)->MinTime(10);
-
-void key(QWidget *editor, int code, const QString &text)
-{
-    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, text);
-    QApplication::sendEvent(editor, &press);
-    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, text);
-    QApplication::sendEvent(editor, &release);
-}
 
 // One keystroke in the invoice list's search box ("12" then "123", back and forth): the
 // in-memory search over the offered invoices, the grid rebuilt and painted.
@@ -210,19 +167,11 @@ void BM_InvoiceListSearchKeystroke(benchmark::State &state)
     FieldLineEdit *editor = list->searchBox()->editor();
     editor->setFocus();
     QApplication::processEvents();
-    key(editor, Qt::Key_1, QStringLiteral("1"));
-    key(editor, Qt::Key_2, QStringLiteral("2"));
+    sendKey(editor, Qt::Key_1, QStringLiteral("1"));
+    sendKey(editor, Qt::Key_2, QStringLiteral("2"));
     QApplication::processEvents();
-    bool typing = true;
-    for (auto _ : state) {
-        if (typing)
-            key(editor, Qt::Key_3, QStringLiteral("3"));
-        else
-            key(editor, Qt::Key_Backspace, {});
-        QApplication::processEvents();
-        list->grid()->render(&image);
-        typing = !typing;
-    }
+    typeAndErase(state, editor, Qt::Key_3, QStringLiteral("3"),
+                 [&] { list->grid()->render(&image); });
     state.counters["rows for 12"] = double(list->dataSet().length());
     delete list;
 }
@@ -232,12 +181,5 @@ BENCHMARK(BM_InvoiceListSearchKeystroke)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    QApplication application(argc, argv);
-    window();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 #include "app/data/schema/database.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
+#include "tests/support/requests/StoredRequests.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,31 +28,17 @@ void SearchFixture::TearDown()
 PaymentRequestModel SearchFixture::addRequest(const QString &atpId, const QDateTime &sendDate,
                                               const QString &status)
 {
-    PaymentRequestModel model = PaymentRequestHelper::New();
-    model.AtpIdDemandePaiement = atpId;
-    model.RequestSend = true;
-    model.RequestSendDate = sendDate;
-    model.StatusCode = status;
-    model.StatusLabel = QStringLiteral("Libellé ") + status;
-    return store(model);
+    return store(sentRequest(atpId, sendDate, status, QStringLiteral("Libellé ") + status));
 }
 
 PaymentRequestModel SearchFixture::store(PaymentRequestModel model)
 {
-    PaymentRequestDataSet requests;
-    requests.addRow(model);
-    model.Id = requests.sqlUpdateCurrent();
-    return model;
+    return storeRequest(std::move(model));
 }
 
 PaymentRequestModel SearchFixture::stored(const QString &atpId)
 {
-    PaymentRequestDataSet requests({.defaultFilters = false});
-    requests.filter = QStringLiteral("[PAYMENT_REQUEST].[AtpIdDemandePaiement] = ?");
-    requests.filterArguments = {atpId};
-    requests.fill();
-    EXPECT_EQ(requests.length(), 1) << atpId.toStdString();
-    return requests.row();
+    return storedWithAtpId(atpId);
 }
 
 UrssafTestServer::Reply SearchFixture::answer(const QList<QByteArray> &results,

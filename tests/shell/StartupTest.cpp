@@ -30,6 +30,7 @@
 #include "host/Host.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/app/HarnessSecureStore.h"
+#include "tests/support/requests/StoredRequests.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -247,14 +248,8 @@ TEST_F(StartupTest, connectsOnceThenSynchronisesTheOpenRequestsThenAsksForADashb
     AppHarness::Options options;
     options.credentials = true;
     options.ownDatabase = [] {
-        PaymentRequestModel request = PaymentRequestHelper::New();
-        request.AtpIdDemandePaiement = QStringLiteral("DEMANDE-1");
-        request.RequestSend = true;
-        request.RequestSendDate = QDateTime::currentDateTime().addDays(-3);
-        request.StatusCode = QStringLiteral("10");
-        PaymentRequestDataSet requests;
-        requests.addRow(request);
-        requests.sqlUpdateCurrent();
+        storeRequest(sentRequest(QStringLiteral("DEMANDE-1"),
+                                 QDateTime::currentDateTime().addDays(-3), QStringLiteral("10")));
     };
     AppHarness harness(options);
     // The first token answer is late: no second request is started meanwhile.

@@ -1,5 +1,6 @@
 #include "app/screens/dashboard/RequestPanel.h"
 
+#include "app/screens/list_parts/ListBarParts.h"
 #include "common/widgets/container/ZuCardContainer.h"
 #include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/display/ZuText.h"
@@ -9,21 +10,6 @@
 #include <QPainter>
 
 namespace {
-
-// The card's content: the list fills it, the header lies over its top.
-class PanelContent : public QWidget
-{
-public:
-    std::function<void()> onResize;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        if (onResize)
-            onResize();
-    }
-};
 
 // The count beside the title: white semi-bold text on a blue pill.
 class CountBadge : public QWidget
@@ -75,9 +61,8 @@ RequestPanel::RequestPanel(Glyph icon, const QString &title, RequestStatus statu
     : QWidget(parent)
     , _status(status)
 {
-    auto *content = new PanelContent;
-    content->onResize = [this] { placeParts(); };
-    _content = content;
+    // The card's content: the list fills it, the header lies over its top.
+    _content = new listparts::PlacingRow([this] { placeParts(); });
     _header = new QWidget(_content);
     auto *row = new QHBoxLayout(_header);
     row->setContentsMargins(10, 0, 5, 0);

@@ -17,8 +17,7 @@ QuarvoComptaAccountingDocumentList::QuarvoComptaAccountingDocumentList(Options o
     buildHeader();
     _grid = new DatasListView(&_controller, _selectedId, {}, {}, this);
     buildBottomBar();
-    _busyIndicator = ::busyIndicator(false);
-    _busyIndicator->setParent(this);
+    buildBusyIndicator(this);
     rebuildGrid();
     placeParts();
 }
@@ -75,11 +74,8 @@ QCoro::Task<> QuarvoComptaAccountingDocumentList::loadData()
 
 void QuarvoComptaAccountingDocumentList::setBusy(bool busy)
 {
-    if (_busy == busy)
-        return;
-    _busy = busy;
-    _busyIndicator->setVisible(busy);
-    placeParts();
+    if (showBusy(busy))
+        placeParts();
 }
 
 void QuarvoComptaAccountingDocumentList::refreshFilter()

@@ -2,6 +2,7 @@
 
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/screens/invoice/QuarvoComptaAccountingDocumentListController.h"
+#include "app/screens/list_parts/ListScreenParts.h"
 #include "common/desktop/modal/ModalDialogReturn.h"
 
 #include <QList>
@@ -33,15 +34,12 @@ struct QuarvoComptaAccountingDocumentListOptions
 // become payment requests (QuarvoComptaAccountingDocumentDataSet for the customer, without the
 // excluded ones, read when the list is first shown and searched in memory) and a bottom bar
 // with the search box and the ending buttons. Nothing is written.
-class QuarvoComptaAccountingDocumentList : public QWidget
+class QuarvoComptaAccountingDocumentList : public QWidget, public ListScreenParts
 {
     Q_OBJECT
 public:
     using Options = QuarvoComptaAccountingDocumentListOptions;
     static constexpr int listHeight = 620;
-    static constexpr int headerHeight = 30;
-    static constexpr int bottomBarHeight = 40;
-    static constexpr int searchWidth = 250;
 
     explicit QuarvoComptaAccountingDocumentList(Options options, QWidget *parent = nullptr);
     ~QuarvoComptaAccountingDocumentList() override;
@@ -49,7 +47,6 @@ public:
     const Options &options() const { return _options; }
     QuarvoComptaAccountingDocumentDataSet &dataSet() { return _dataSet; }
     qint64 selectedId() const { return _selectedId; }
-    bool isBusy() const { return _busy; }
     bool isLoaded() const { return _loaded; }
 
     // Reads the invoices through the accounting reader, the list busy meanwhile (the first
@@ -61,12 +58,9 @@ public:
     // Ends the dialog with `id` and its invoice (select mode's "Ok"); nothing for -1.
     void select(qint64 id);
 
-    // The parts, for tests and screenshots.
-    const QList<HeaderCellListView *> &headerCells() const { return _headerCells; }
-    DatasListView *grid() const { return _grid; }
+    // The bar's parts, for tests and screenshots.
     ZuInputText *searchBox() const { return _search; }
     CustomModalDialogButtons *buttons() const { return _buttons; }
-    ZuBusyIndicator *busyIndicator() const { return _busyIndicator; }
 
     QSize sizeHint() const override;
 
@@ -91,14 +85,9 @@ private:
     QuarvoComptaAccountingDocumentListController _controller;
     qint64 _selectedId = -1;
     bool _firstBuild = true;
-    bool _busy = false;
     bool _loaded = false;
 
     ZuCardContainer *_header = nullptr;
-    QList<HeaderCellListView *> _headerCells;
-    DatasListView *_grid = nullptr;
-    ZuCardContainer *_bottomBar = nullptr;
     ZuInputText *_search = nullptr;
     CustomModalDialogButtons *_buttons = nullptr;
-    ZuBusyIndicator *_busyIndicator = nullptr;
 };

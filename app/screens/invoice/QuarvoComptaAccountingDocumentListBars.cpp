@@ -2,67 +2,28 @@
 
 #include "app/screens/invoice/QuarvoComptaAccountingDocumentList.h"
 
+#include "app/screens/list_parts/ListBarParts.h"
+#include "app/screens/list_parts/ListHeaderCells.h"
 #include "common/desktop/modal/CustomModalDialogButtons.h"
 #include "common/widgets/container/ZuCardContainer.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/datas_listview/FlexSpans.h"
-#include "common/widgets/datas_listview/HeaderCellListView.h"
-#include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/feedback/ZuBusyIndicator.h"
 #include "common/widgets/input/text/ZuInputText.h"
-#include "common/widgets/kit/Glyphs.h"
 
-namespace {
-
-constexpr QRgb barColor = 0xFFF0F0F0;
-constexpr int barPadding = 10;
-
-// A row inside a card that places its controls whenever the card gives it its size, and
-// again when a control's size hint changes (a toolbar's rebuilt items show a moment later).
-class BarRow : public QWidget
-{
-public:
-    std::function<void()> onResize;
-
-protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::LayoutRequest && onResize)
-            onResize();
-        return QWidget::event(event);
-    }
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        if (onResize)
-            onResize();
-    }
-};
-
-} // namespace
+using namespace listparts;
 
 void QuarvoComptaAccountingDocumentList::buildHeader()
 {
     auto *row = new QWidget;
-    auto *layout = new ListRowLayout(row);
+    new ListRowLayout(row);
+    // None of the captions orders the rows.
     const auto &columns = QuarvoComptaAccountingDocumentListController::columns();
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        // None of the captions orders the rows.
-        auto *cell =
-            new HeaderCellListView(columns[i].flex, columns[i].title,
-                                   {.enable = false, .rightBorder = i + 1 < columns.size()}, row);
-        layout->addWidget(cell);
-        _headerCells.append(cell);
-    }
-    _header = new ZuCardContainer({.style = zuContainerStyle::stackshadowbottom,
-                                   .color = barColor,
-                                   .height = headerHeight,
-                                   .margin = QMargins(),
-                                   .padding = QMargins(),
-                                   .borderRadius = 0,
-                                   .child = row,
-                                   .enableFocusGroup = false},
-                                  this);
+    std::vector<HeaderCaption> captions;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        captions.push_back({columns[i].flex, columns[i].title, fixedCaption(i, columns.size())});
+    syncHeaderCells(_headerCells, row, captions);
+    _header = headerCard(row, headerHeight, this);
 }
 
 void QuarvoComptaAccountingDocumentList::rebuildGrid()
@@ -82,39 +43,18 @@ void QuarvoComptaAccountingDocumentList::rebuildGrid()
 
 void QuarvoComptaAccountingDocumentList::buildBottomBar()
 {
-    auto *content = new BarRow;
-    content->onResize = [this] { placeBarControls(); };
-    _search = new ZuInputText(
-        InputDecorationTypes::roundbordersearchdesktoplist, _dataSet.search,
-        [this](const QString &text) { setSearch(text); },
-        {.labelText = QStringLiteral("-"),
-         .padding = QMargins(),
-         .suffix = new ZuIcon(Glyphs::search, 0xFF969696, 18)},
+    auto *content = new PlacingRow([this] { placeBarControls(); }, true);
+    _search = searchField(
+        _dataSet.search, [this](const QString &text) { setSearch(text); }, content);
+    _buttons = endingButtons(
+        _options.selectDialog, [this] { select(_selectedId); },
+        [this](ModalDialogActionResults end) {
+            ModalDialogReturn result;
+            result.result = end;
+            finish(result);
+        },
         content);
-    _buttons = new CustomModalDialogButtons(
-        {.actionButtons = _options.selectDialog ? ModalDialogActionButtons::okcancel
-                                                : ModalDialogActionButtons::close,
-         .onResult =
-             [this](const ModalDialogReturn &pressed) {
-                 if (pressed.result == ModalDialogActionResults::ok) {
-                     select(_selectedId);
-                     return;
-                 }
-                 ModalDialogReturn result;
-                 result.result = pressed.result == ModalDialogActionResults::cancel
-                                     ? ModalDialogActionResults::cancel
-                                     : ModalDialogActionResults::close;
-                 finish(result);
-             }},
-        content);
-    _bottomBar = new ZuCardContainer({.style = zuContainerStyle::stackshadowtop,
-                                      .color = barColor,
-                                      .height = bottomBarHeight,
-                                      .margin = QMargins(),
-                                      .padding = QMargins(),
-                                      .borderRadius = 0,
-                                      .child = content},
-                                     this);
+    _bottomBar = bottomBarCard(content, bottomBarHeight, this);
 }
 
 void QuarvoComptaAccountingDocumentList::placeParts()
@@ -127,21 +67,12 @@ void QuarvoComptaAccountingDocumentList::placeParts()
     _bottomBar->setGeometry(0, h - bottomBarHeight, w, bottomBarHeight);
     _bottomBar->raise();
     placeBarControls();
-    const QSize spinner = _busyIndicator->sizeHint();
-    _busyIndicator->setGeometry((w - spinner.width()) / 2, (h - spinner.height()) / 2,
-                                spinner.width(), spinner.height());
-    _busyIndicator->raise();
+    centreOver(_busyIndicator, size());
 }
 
 // The search box at the left, the buttons at the right.
 void QuarvoComptaAccountingDocumentList::placeBarControls()
 {
-    QWidget *content = _search->parentWidget();
-    const int barHeight = content->height();
-    const QSize search = _search->sizeHint();
-    _search->setGeometry(barPadding, (barHeight - search.height()) / 2, searchWidth,
-                         search.height());
-    const QSize buttons = _buttons->sizeHint();
-    _buttons->setGeometry(content->width() - buttons.width(), (barHeight - buttons.height()) / 2,
-                          buttons.width(), buttons.height());
+    placeInRow(_search, barPadding, searchWidth);
+    placeAtRowEnd(_buttons);
 }

@@ -1,22 +1,14 @@
 #include "app/screens/invoice/QuarvoComptaAccountingDocumentListController.h"
 
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentModel.h"
+#include "app/screens/list_parts/ListCells.h"
 #include "common/core/values/Currency.h"
 #include "common/core/values/Date.h"
 
 namespace {
 
-constexpr QMargins textPadding{5, 0, 5, 0};
-
-BodyCellListView amountCell(double amount, bool rightBorder = true)
-{
-    return {.flex = 1,
-            .alignment = Qt::AlignRight | Qt::AlignVCenter,
-            .padding = textPadding,
-            .rightBorder = rightBorder,
-            .text = Currency::formatToString(amount),
-            .textAlign = ZuTextAlign::right};
-}
+using listparts::amountCell;
+constexpr QMargins textPadding = listparts::cellTextPadding;
 
 } // namespace
 
@@ -43,8 +35,8 @@ ListRow QuarvoComptaAccountingDocumentListController::rowChild(int index)
               .textAlign = ZuTextAlign::center},
              {.flex = 1, .padding = textPadding, .rightBorder = true, .text = row->DocumentRef},
              {.flex = 3, .padding = textPadding, .rightBorder = true, .text = row->CustomerDesc},
-             amountCell(row->TotalHT),
-             amountCell(row->TotalTVA),
-             amountCell(row->TotalTTC),
-             amountCell(row->PaymentTotalTTC, false)}};
+             amountCell(1, row->TotalHT),
+             amountCell(1, row->TotalTVA),
+             amountCell(1, row->TotalTTC),
+             amountCell(1, row->PaymentTotalTTC, false)}};
 }

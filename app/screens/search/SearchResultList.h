@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/data/search/SearchDataSet.h"
+#include "app/screens/list_parts/ListScreenParts.h"
 #include "app/screens/search/SearchPeriod.h"
 #include "app/screens/search/SearchResultListController.h"
 #include "common/desktop/modal/ModalDialogReturn.h"
@@ -38,16 +39,15 @@ struct SearchResultListOptions
 // while an earlier one still runs replaces it on screen, and the answers the earlier one still
 // receives (which keep bringing the stored requests up to date) are never shown, so the
 // results of two searches are never mixed in the list.
-class SearchResultList : public QWidget
+class SearchResultList : public QWidget, public ListScreenParts
 {
     Q_OBJECT
 public:
     using Options = SearchResultListOptions;
     static constexpr int listHeight = 580;
-    static constexpr int headerHeight = 30;
     // The bottom bar is 40 high, or as high as the period field when it is higher (its
-    // decoration keeps room for a label above the dates).
-    static constexpr int minimumBottomBarHeight = 40;
+    // decoration keeps room for a label above the dates): see bottomBarHeight().
+    static constexpr int minimumBottomBarHeight = ListScreenParts::bottomBarHeight;
     static constexpr int periodWidth = 350;
     static constexpr QRgb noResultColor = 0xFFF44336;
     static constexpr QRgb periodWarningColor = 0xFFFFC107;
@@ -60,7 +60,6 @@ public:
     SearchDataSet &results() { return *_results; }
     SearchResultListController &controller() { return _controller; }
     qint64 selectedId() const { return _selectedId; }
-    bool isBusy() const { return _busy; }
     // A search has ended since the last one started.
     bool isSearched() const { return _searched; }
     bool isNoResultShown() const;
@@ -82,15 +81,12 @@ public:
     // The row menu: "Voir le détail" while the selected id is that of a result.
     QList<ZuMenuItem> menuItems();
 
-    // The parts, for tests and screenshots.
-    const QList<HeaderCellListView *> &headerCells() const { return _headerCells; }
-    DatasListView *grid() const { return _grid; }
+    // The bar's parts and the no-result message, for tests and screenshots.
     ZuInputDateSpanDesktopPicker *periodField() const { return _periodField; }
     ZuIconButton *searchButton() const { return _searchButton; }
     CustomModalDialogButtons *closeButtons() const { return _closeButtons; }
     ZuIcon *noResultIcon() const { return _noResultIcon; }
     ZuText *noResultLabel() const { return _noResultText; }
-    ZuBusyIndicator *busyIndicator() const { return _busyIndicator; }
 
     int bottomBarHeight() const;
 
@@ -116,20 +112,15 @@ private:
     SearchResultListController _controller;
     SearchPeriod _period;
     qint64 _selectedId = -1;
-    bool _busy = false;
     bool _searched = false;
     // Counts the searches started: only the last one may show its answers.
     int _searchRun = 0;
 
     QWidget *_header = nullptr;
-    QList<HeaderCellListView *> _headerCells;
-    DatasListView *_grid = nullptr;
-    ZuCardContainer *_bottomBar = nullptr;
     ZuInputDateSpanDesktopPicker *_periodField = nullptr;
     ZuIconButton *_searchButton = nullptr;
     CustomModalDialogButtons *_closeButtons = nullptr;
     QWidget *_noResult = nullptr;
     ZuIcon *_noResultIcon = nullptr;
     ZuText *_noResultText = nullptr;
-    ZuBusyIndicator *_busyIndicator = nullptr;
 };

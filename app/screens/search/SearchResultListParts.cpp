@@ -3,12 +3,13 @@
 #include "app/screens/search/SearchResultList.h"
 
 #include "app/data/settings/SettingData.h"
+#include "app/screens/list_parts/ListBarParts.h"
+#include "app/screens/list_parts/ListHeaderCells.h"
 #include "common/desktop/modal/CustomModalDialogButtons.h"
 #include "common/widgets/container/ZuCardContainer.h"
 #include "common/widgets/datas_listview/DataRow.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/datas_listview/FlexSpans.h"
-#include "common/widgets/datas_listview/HeaderCellListView.h"
 #include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/display/ZuIconButton.h"
 #include "common/widgets/display/ZuText.h"
@@ -20,49 +21,31 @@
 
 namespace {
 
-constexpr QRgb barColor = 0xFFF0F0F0;
+using namespace listparts;
+
 constexpr QRgb searchColor = 0xFF2196F3;
 constexpr QRgb noResultTextColor = 0xFF9E9E9E;
-constexpr int barPadding = 10;
 constexpr int barSpacing = 10;
 constexpr int noResultWidth = 600;
-
-// The row inside the bottom bar: places its controls whenever the card gives it its size.
-class BottomBarRow : public QWidget
-{
-public:
-    std::function<void()> onResize;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        if (onResize)
-            onResize();
-    }
-};
 
 } // namespace
 
 void SearchResultList::buildHeader()
 {
     _header = new QWidget(this);
-    auto *row = new ListRowLayout(_header);
+    new ListRowLayout(_header);
     const auto &headers = SearchResultListController::headers;
-    for (std::size_t at = 0; at < headers.size(); ++at) {
-        auto *cell = new HeaderCellListView(
-            headers[at].flex, QString::fromUtf8(headers[at].text),
-            {.enable = false, .rightBorder = at + 1 < headers.size()}, _header);
-        row->addWidget(cell);
-        _headerCells.append(cell);
-    }
+    std::vector<HeaderCaption> captions;
+    for (std::size_t at = 0; at < headers.size(); ++at)
+        captions.push_back({headers[at].flex, QString::fromUtf8(headers[at].text),
+                            fixedCaption(at, headers.size())});
+    syncHeaderCells(_headerCells, _header, captions);
     _grid = new DatasListView(&_controller, _selectedId, {}, {}, this);
 }
 
 void SearchResultList::buildBottomBar()
 {
-    auto *content = new BottomBarRow;
-    content->onResize = [this] { placeBarControls(); };
+    auto *content = new PlacingRow([this] { placeBarControls(); });
     const settingUserInterfaceData &ui = setting::data->userInterface;
     _periodField = new ZuInputDateSpanDesktopPicker(
         _period.begin, InputDecorationTypes::roundborder3, ui.canenterkeyboarddate, _period.end,
@@ -84,18 +67,8 @@ void SearchResultList::buildBottomBar()
          .textMultiLines = false,
          .autoSize = true},
         content);
-    _closeButtons =
-        new CustomModalDialogButtons({.actionButtons = ModalDialogActionButtons::close,
-                                      .onResult = [this](const ModalDialogReturn &) { close(); }},
-                                     content);
-    _bottomBar = new ZuCardContainer({.style = zuContainerStyle::stackshadowtop,
-                                      .color = barColor,
-                                      .height = bottomBarHeight(),
-                                      .margin = QMargins(),
-                                      .padding = QMargins(),
-                                      .borderRadius = 0,
-                                      .child = content},
-                                     this);
+    _closeButtons = closeButton([this] { close(); }, content);
+    _bottomBar = bottomBarCard(content, bottomBarHeight(), this);
 }
 
 void SearchResultList::buildNoResult()
@@ -114,8 +87,7 @@ void SearchResultList::buildNoResult()
                                            .textFontSize = 14});
     column->addWidget(_noResultIcon, 0, Qt::AlignHCenter);
     column->addWidget(_noResultText);
-    _busyIndicator = ::busyIndicator(false);
-    _busyIndicator->setParent(this);
+    buildBusyIndicator(this);
 }
 
 void SearchResultList::rebuild()
@@ -176,25 +148,13 @@ void SearchResultList::placeParts()
     _noResult->setGeometry((w - textWidth) / 2, (h - noResultHeight) / 2, textWidth,
                            noResultHeight);
     _noResult->raise();
-    const QSize spinner = _busyIndicator->sizeHint();
-    _busyIndicator->setGeometry((w - spinner.width()) / 2, (h - spinner.height()) / 2,
-                                spinner.width(), spinner.height());
-    _busyIndicator->raise();
+    centreOver(_busyIndicator, size());
 }
 
 // The period at the left, "Rechercher" next to it, "Fermer" at the right.
 void SearchResultList::placeBarControls()
 {
-    QWidget *content = _periodField->parentWidget();
-    const int barHeight = content->height();
-    const QSize period = _periodField->sizeHint();
-    _periodField->setGeometry(barPadding, (barHeight - period.height()) / 2, periodWidth,
-                              period.height());
-    const QSize search = _searchButton->sizeHint();
-    _searchButton->setGeometry(barPadding + periodWidth + barSpacing,
-                               (barHeight - search.height()) / 2, search.width(), search.height());
-    const QSize buttons = _closeButtons->sizeHint();
-    _closeButtons->setGeometry(content->width() - buttons.width(),
-                               (barHeight - buttons.height()) / 2, buttons.width(),
-                               buttons.height());
+    placeInRow(_periodField, barPadding, periodWidth);
+    placeInRow(_searchButton, barPadding + periodWidth + barSpacing);
+    placeAtRowEnd(_closeButtons);
 }

@@ -60,14 +60,6 @@ protected:
         click(topFrame()->buttonsRow()->button(button));
         settle();
     }
-    static void type(ZuInputText *field, const QString &text)
-    {
-        field->editor()->setFocus();
-        settle();
-        field->editor()->selectAll();
-        QTest::keyClicks(field->editor(), text);
-        settle();
-    }
     // The error line the field shows ("" when none).
     static QString shownError(CustomerEditCustomForm *form, const QString &name)
     {

@@ -79,15 +79,7 @@ void CustomerListScreenTest::chooseFilter(QuarvoComptaCustomerList *list,
 
 void CustomerListScreenTest::typeSearch(QuarvoComptaCustomerList *list, const QString &text)
 {
-    activateTopRoute();
-    FieldLineEdit *editor = list->searchBox()->editor();
-    editor->setFocus();
-    editor->selectAll();
-    if (text.isEmpty())
-        QTest::keyClick(editor, Qt::Key_Backspace);
-    else
-        QTest::keyClicks(editor, text);
-    settle();
+    typeInSearchBox(list->searchBox(), text);
 }
 
 QWidget *CustomerListScreenTest::button(QuarvoComptaCustomerList *list,

@@ -1,99 +1,21 @@
 #include "tests/screens/customer/CustomerScreenTest.h"
 
 #include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
-#include "app/data/accounting/link/QuarvoCompta.h"
-#include "app/data/api/ApiAccessDatas.h"
 #include "app/data/customer/CustomerUtils.h"
-#include "app/data/schema/database.h"
-#include "app/data/settings/SettingData.h"
-#include "app/shell/AppFlags.h"
 #include "common/core/database/StoreSchema.h"
-#include "common/core/globals/globalVar.h"
 #include "common/core/sql/SqliteConnection.h"
-#include "common/core/sql/sqlite.h"
-#include "common/core/storage/PreferenceStore.h"
-#include "common/core/storage/pathUtils.h"
 #include "common/desktop/modal/CustomModalDialog.h"
 #include "common/desktop/modal/DialogCloseCross.h"
-#include "common/desktop/windows_manager/ModalRoute.h"
-#include "common/desktop/windows_manager/WindowsManager.h"
-#include "common/widgets/calendar/Today.h"
-
-#include <QApplication>
-#include <QDeadlineTimer>
-#include <QGuiApplication>
-#include <QStyleHints>
-#include <QTest>
-
-namespace {
-
-void resetGlobals()
-{
-    QuarvoCompta::dbPath.clear();
-    QuarvoCompta::connected = false;
-    QuarvoCompta::database.reset();
-    setting::data = std::make_shared<SettingData>();
-    setting::temp = std::make_shared<SettingData>();
-    globalVar::userfileId = -1;
-    ApiAccess = ApiAccessDatas();
-    Today::setFixed({});
-    AppFlags::reset();
-}
-
-} // namespace
 
 void CustomerScreenTest::SetUp()
 {
-    DialogTest::SetUp();
-    resetGlobals();
-    Today::setFixed(today());
-    for (const QString &id : {QStringLiteral("customer_list"), QStringLiteral("customer_edit")}) {
-        if (WindowsManager::instance().indexOf(id) < 0)
-            WindowsManager::instance().add(id);
-    }
+    AccountingScreenTest::SetUp();
+    registerWindows({QStringLiteral("customer_list"), QStringLiteral("customer_edit")});
+}
 
-    current = std::make_unique<TempCurrentDir>();
-    pathUtils::setApplicationSupportDirectory(current->filePath(QStringLiteral("support")));
-    PreferenceStore::resetShared();
-    QuarvoCompta::defaultLocation = current->filePath(QStringLiteral("default/none.db"));
-
-    own = SqliteConnection::open(current->filePath(QStringLiteral("quarvo_desk.db")));
-    sqlite::database = own;
+void CustomerScreenTest::prepareOwnDatabase()
+{
     StoreSchema::createMissingTables(*own);
-    database::checkTable();
-    database::updateTable();
-
-    const QString accountingPath = current->filePath(QStringLiteral("compta.db"));
-    accounting = std::make_unique<AccountingDbBuilder>(accountingPath);
-    homeService = accounting->addItem().reference(QStringLiteral("MENAGE")).insert();
-    ASSERT_TRUE(QuarvoCompta::dbConnectToDataBaseFile(accountingPath));
-
-    server = std::make_unique<UrssafTestServer>();
-    ApiAccess.apiBaseUrl = server->baseUrl();
-    ApiAccess.clientId = QStringLiteral("test-client-id");
-    ApiAccess.clientSecret = QStringLiteral("test-client-secret");
-    ApiAccess.transferTimeout = std::chrono::seconds(10);
-    ApiAccess.accessToken = server->accessToken();
-    ApiAccess.expiration = QDateTime::currentDateTime().addSecs(3600);
-}
-
-void CustomerScreenTest::TearDown()
-{
-    DialogTest::TearDown();
-    resetGlobals();
-    server.reset();
-    sqlite::database.reset();
-    own.reset();
-    accounting.reset();
-    PreferenceStore::resetShared();
-    pathUtils::setApplicationSupportDirectory(QString());
-    current.reset();
-}
-
-void CustomerScreenTest::disconnectUrssaf()
-{
-    ApiAccess.accessToken.clear();
-    ApiAccess.expiration.reset();
 }
 
 CustomerModel validCustomer()
@@ -161,44 +83,6 @@ CustomerModel CustomerScreenTest::localCustomerOf(qint64 accountingId)
     return CustomerUtils::getAsync({.idCustomerQVO = accountingId});
 }
 
-bool CustomerScreenTest::waitFor(const std::function<bool()> &done, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
-}
-
-void CustomerScreenTest::activateTopRoute()
-{
-    ModalRoute *route = ModalRoute::top();
-    if (!route)
-        return;
-    QApplication::setActiveWindow(route);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(route));
-}
-
-void CustomerScreenTest::clickAt(QWidget *widget, QPointF at)
-{
-    QTest::mouseClick(widget, Qt::LeftButton, {}, at.toPoint());
-}
-
-void CustomerScreenTest::tap(QWidget *widget)
-{
-    tapAt(widget, widget->rect().center());
-}
-
-void CustomerScreenTest::tapAt(QWidget *widget, QPointF at)
-{
-    clickAt(widget, at);
-    clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
-    settle();
-}
-
 void CustomerScreenTest::pressCross()
 {
     tap(topFrame()->closeCross()->icon());
@@ -207,10 +91,4 @@ void CustomerScreenTest::pressCross()
 QWidget *frameBody(CustomModalDialog *frame)
 {
     return frame->body();
-}
-
-CustomModalDialog *topFrame()
-{
-    ModalRoute *route = ModalRoute::top();
-    return route ? qobject_cast<CustomModalDialog *>(route->content()) : nullptr;
 }

@@ -19,6 +19,7 @@
 #include "common/desktop/windows_manager/WindowsManager.h"
 #include "common/widgets/buttonbar/ZuButtonBar.h"
 #include "host/Host.h"
+#include "tests/screens/support/ShellDriving.h"
 #include "tests/support/app/AppHarness.h"
 
 #include <QAction>
@@ -31,8 +32,7 @@ namespace {
 
 QuarvoComptaCustomerList *shownList()
 {
-    ModalRoute *route = ModalRoute::top();
-    return route ? route->content()->findChild<QuarvoComptaCustomerList *>() : nullptr;
+    return topRouteChild<QuarvoComptaCustomerList>();
 }
 
 // The list's registry entry, open for as long as its road runs.
@@ -45,27 +45,13 @@ bool listEntryOpen()
     return false;
 }
 
-QAction *functionsEntry(MyApp &app, const QString &label)
-{
-    QMenu *menu = app.container()->menuBar()->menuAt(1);
-    for (QAction *action : menu ? menu->actions() : QList<QAction *>()) {
-        if (action->text() == label)
-            return action;
-    }
-    return nullptr;
-}
-
 TEST(CustomerWiringTest, theClientsButtonAndTheMenuEntryOpenTheListOverTheSample)
 {
     AppHarness::Options options;
     options.credentials = true;
     AppHarness harness(options);
     MyApp &app = harness.start();
-    ASSERT_TRUE(AppHarness::waitUntil([&] {
-        return AppFlags::appInitialized && app.menuModel().items.size() == 4 &&
-               harness.host().window().isVisible() && ApiAccess.checkConnexion() &&
-               !AppFlags::shellRebuildRequested;
-    }));
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return shellConnected(harness, app); }));
 
     // The "Clients" button of the bar shown, once the accounting file is linked.
     QWidget *clients = nullptr;
@@ -120,17 +106,14 @@ TEST(CustomerWiringTest, theAddRoadOfThePaymentRequestListPicksInTheCustomerList
     options.credentials = true;
     AppHarness harness(options);
     MyApp &app = harness.start();
-    ASSERT_TRUE(AppHarness::waitUntil([&] {
-        return AppFlags::appInitialized && app.menuModel().items.size() == 4 &&
-               harness.host().window().isVisible() && !AppFlags::shellRebuildRequested;
-    }));
+    ASSERT_TRUE(AppHarness::waitUntil(
+        [&] { return shellShown(harness, app) && !AppFlags::shellRebuildRequested; }));
 
     QCoro::Task<void> requests =
         ScreenActions::open(ScreenAction::paymentRequestList, &app.window());
     PaymentRequestList *requestList = nullptr;
     ASSERT_TRUE(AppHarness::waitUntil([&] {
-        ModalRoute *route = ModalRoute::top();
-        requestList = route ? route->content()->findChild<PaymentRequestList *>() : nullptr;
+        requestList = topRouteChild<PaymentRequestList>();
         return requestList && requestList->isLoaded();
     }));
     QCoro::Task<> adding = requestList->add();

@@ -82,14 +82,6 @@ protected:
         click(body->button(button));
         settle();
     }
-    static void type(ZuInputText *field, const QString &text)
-    {
-        field->editor()->setFocus();
-        settle();
-        field->editor()->selectAll();
-        QTest::keyClicks(field->editor(), text);
-        settle();
-    }
     QStringList durandSnapshot() { return accountingSnapshot(durand); }
 
     CustomerModel stored;

@@ -13,6 +13,7 @@
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "host/Host.h"
+#include "tests/screens/support/ShellDriving.h"
 #include "tests/support/app/AppHarness.h"
 
 #include <QTest>
@@ -35,14 +36,7 @@ MainView *settledDashboard(MyApp &app)
 
 SearchResultList *openSearchList()
 {
-    SearchResultList *list = nullptr;
-    AppHarness::waitUntil([&] {
-        ModalRoute *route = ModalRoute::top();
-        auto *frame = route ? qobject_cast<CustomModalDialog *>(route->content()) : nullptr;
-        list = frame ? qobject_cast<SearchResultList *>(frame->body()) : nullptr;
-        return list != nullptr;
-    });
-    return list;
+    return awaitFrameBody<SearchResultList>();
 }
 
 } // namespace

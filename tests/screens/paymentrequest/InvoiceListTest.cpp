@@ -65,15 +65,7 @@ protected:
     }
     void typeSearch(QuarvoComptaAccountingDocumentList *list, const QString &text)
     {
-        activateTopRoute();
-        FieldLineEdit *editor = list->searchBox()->editor();
-        editor->setFocus();
-        editor->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(editor, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(editor, text);
-        settle();
+        typeInSearchBox(list->searchBox(), text);
     }
     static void press(QuarvoComptaAccountingDocumentList *list, R button)
     {

@@ -40,20 +40,6 @@
 
 namespace {
 
-void resetGlobals()
-{
-    QuarvoCompta::dbPath.clear();
-    QuarvoCompta::connected = false;
-    QuarvoCompta::database.reset();
-    setting::data = std::make_shared<SettingData>();
-    setting::temp = std::make_shared<SettingData>();
-    globalVar::userfileId = -1;
-    ApiAccess = ApiAccessDatas();
-    Today::setFixed({});
-    AppFlags::reset();
-    PaymentRequestList::setRegisteredCustomerPicker({});
-}
-
 const char *const statusLabels = R"([
 {"code":"10","title":"Intégrée","description":"Reçue."},
 {"code":"30","title":"Validée","description":"Validée par le client."},
@@ -64,59 +50,24 @@ const char *const statusLabels = R"([
 
 void RequestScreenTest::SetUp()
 {
-    DialogTest::SetUp();
-    resetGlobals();
-    Today::setFixed(today());
-    for (const QString &id :
-         {QStringLiteral("payment_request_list"), QStringLiteral("payment_request_edit"),
-          QStringLiteral("payment_request_detail")}) {
-        if (WindowsManager::instance().indexOf(id) < 0)
-            WindowsManager::instance().add(id);
-    }
+    AccountingScreenTest::SetUp();
+    PaymentRequestList::setRegisteredCustomerPicker({});
+    registerWindows({QStringLiteral("payment_request_list"), QStringLiteral("payment_request_edit"),
+                     QStringLiteral("payment_request_detail")});
     setting::data->company.numnova = QStringLiteral("123456789");
     setting::data->company.numsiret = QStringLiteral("12345678900012");
 
-    current = std::make_unique<TempCurrentDir>();
-    pathUtils::setApplicationSupportDirectory(current->filePath(QStringLiteral("support")));
-    PreferenceStore::resetShared();
-    QuarvoCompta::defaultLocation = current->filePath(QStringLiteral("default/none.db"));
     QDir(current->path()).mkpath(QStringLiteral("ressources/json"));
     QFile labels(current->filePath(QStringLiteral("ressources/json/statut_demande.json")));
     ASSERT_TRUE(labels.open(QIODevice::WriteOnly));
     labels.write(statusLabels);
     labels.close();
-
-    own = SqliteConnection::open(current->filePath(QStringLiteral("quarvo_desk.db")));
-    sqlite::database = own;
-    database::checkTable();
-    database::updateTable();
-
-    const QString accountingPath = current->filePath(QStringLiteral("compta.db"));
-    accounting = std::make_unique<AccountingDbBuilder>(accountingPath);
-    homeService = accounting->addItem().reference(QStringLiteral("MENAGE")).insert();
-    ASSERT_TRUE(QuarvoCompta::dbConnectToDataBaseFile(accountingPath));
-
-    server = std::make_unique<UrssafTestServer>();
-    ApiAccess.apiBaseUrl = server->baseUrl();
-    ApiAccess.clientId = QStringLiteral("test-client-id");
-    ApiAccess.clientSecret = QStringLiteral("test-client-secret");
-    ApiAccess.transferTimeout = std::chrono::seconds(10);
-    ApiAccess.accessToken = server->accessToken();
-    ApiAccess.expiration = QDateTime::currentDateTime().addSecs(3600);
 }
 
 void RequestScreenTest::TearDown()
 {
-    DialogTest::TearDown();
-    tasks.clear();
-    resetGlobals();
-    server.reset();
-    sqlite::database.reset();
-    own.reset();
-    accounting.reset();
-    PreferenceStore::resetShared();
-    pathUtils::setApplicationSupportDirectory(QString());
-    current.reset();
+    AccountingScreenTest::TearDown();
+    PaymentRequestList::setRegisteredCustomerPicker({});
     for (const Windows &entry : WindowsManager::instance().entries())
         WindowsManager::instance().close(entry.id);
 }
@@ -209,12 +160,6 @@ qint64 RequestScreenTest::count(const QString &table)
         .toLongLong();
 }
 
-void RequestScreenTest::disconnectUrssaf()
-{
-    ApiAccess.accessToken.clear();
-    ApiAccess.expiration.reset();
-}
-
 PaymentRequestList *RequestScreenTest::openList(RequestStatus status)
 {
     tasks.push_back(
@@ -291,48 +236,4 @@ void RequestScreenTest::answer(dialogResults result)
     ASSERT_NE(button, nullptr) << "no such button";
     clickAt(button, button->rect().center());
     settle();
-}
-
-CustomModalDialog *RequestScreenTest::topFrame()
-{
-    ModalRoute *route = ModalRoute::top();
-    return route ? qobject_cast<CustomModalDialog *>(route->content()) : nullptr;
-}
-
-void RequestScreenTest::activateTopRoute()
-{
-    ModalRoute *route = ModalRoute::top();
-    if (!route)
-        return;
-    QApplication::setActiveWindow(route);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(route));
-}
-
-void RequestScreenTest::clickAt(QWidget *widget, QPointF at)
-{
-    QTest::mouseClick(widget, Qt::LeftButton, {}, at.toPoint());
-}
-
-void RequestScreenTest::tap(QWidget *widget)
-{
-    tapAt(widget, widget->rect().center());
-}
-
-void RequestScreenTest::tapAt(QWidget *widget, QPointF at)
-{
-    clickAt(widget, at);
-    clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
-    settle();
-}
-
-bool RequestScreenTest::waitFor(const std::function<bool()> &done, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
 }

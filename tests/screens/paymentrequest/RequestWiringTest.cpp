@@ -17,6 +17,7 @@
 #include "common/widgets/buttonbar/ZuButtonBar.h"
 #include "common/widgets/display/ZuIcon.h"
 #include "host/Host.h"
+#include "tests/screens/support/ShellDriving.h"
 #include "tests/support/app/AppHarness.h"
 
 #include <QAction>
@@ -30,19 +31,8 @@ namespace {
 // The payment request list of the dialog on top, once its rows are read.
 PaymentRequestList *openList()
 {
-    ModalRoute *route = ModalRoute::top();
-    auto *list = route ? route->content()->findChild<PaymentRequestList *>() : nullptr;
+    auto *list = topRouteChild<PaymentRequestList>();
     return list && list->isLoaded() ? list : nullptr;
-}
-
-QAction *functionsEntry(MyApp &app, const QString &label)
-{
-    QMenu *menu = app.container()->menuBar()->menuAt(1);
-    for (QAction *action : menu ? menu->actions() : QList<QAction *>()) {
-        if (action->text() == label)
-            return action;
-    }
-    return nullptr;
 }
 
 qint64 storeRequest(PaymentRequestModel request)
@@ -69,11 +59,7 @@ TEST(RequestWiringTest, theRequestsButtonAndTheFunctionsEntryOpenTheListOnPrepar
     options.credentials = true;
     AppHarness harness(options);
     MyApp &app = harness.start();
-    ASSERT_TRUE(AppHarness::waitUntil([&] {
-        return AppFlags::appInitialized && app.menuModel().items.size() == 4 &&
-               harness.host().window().isVisible() && ApiAccess.checkConnexion() &&
-               !AppFlags::shellRebuildRequested;
-    }));
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return shellConnected(harness, app); }));
     ASSERT_NE(prepared, -1);
     // The shell shows the connection at its next tick, making its bar again; press after it.
     ASSERT_TRUE(AppHarness::waitUntil([&] {

@@ -10,6 +10,8 @@
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuIconButton.h"
+#include "tests/screens/support/ScreenDriving.h"
+#include "tests/support/requests/StoredRequests.h"
 
 #include <QTest>
 
@@ -20,12 +22,7 @@ void SearchScreenTest::SetUp()
     today = std::make_unique<FixedToday>(QDateTime(QDate(2024, 3, 15), QTime(14, 0)));
     server = std::make_unique<UrssafTestServer>();
     ApiAccess = ApiAccessDatas();
-    ApiAccess.apiBaseUrl = server->baseUrl();
-    ApiAccess.clientId = QStringLiteral("test-client-id");
-    ApiAccess.clientSecret = QStringLiteral("test-client-secret");
-    ApiAccess.transferTimeout = std::chrono::seconds(10);
-    ApiAccess.accessToken = server->accessToken();
-    ApiAccess.expiration = QDateTime::currentDateTime().addSecs(3600);
+    connectApiAccess(*server);
 }
 
 void SearchScreenTest::TearDown()
@@ -62,27 +59,15 @@ void SearchScreenTest::searchAndWait(SearchResultList *list)
 PaymentRequestModel SearchScreenTest::storeRequest(const QString &atpId, const QDateTime &sendDate,
                                                    const QString &status, qint64 idCustomer)
 {
-    PaymentRequestModel model = PaymentRequestHelper::New();
-    model.AtpIdDemandePaiement = atpId;
-    model.RequestSend = true;
-    model.RequestSendDate = sendDate;
-    model.StatusCode = status;
-    model.StatusLabel = QStringLiteral("Libellé ") + status;
+    PaymentRequestModel model =
+        sentRequest(atpId, sendDate, status, QStringLiteral("Libellé ") + status);
     model.IdCustomer = idCustomer;
-    PaymentRequestDataSet requests;
-    requests.addRow(model);
-    model.Id = requests.sqlUpdateCurrent();
-    return model;
+    return ::storeRequest(std::move(model));
 }
 
 PaymentRequestModel SearchScreenTest::stored(const QString &atpId)
 {
-    PaymentRequestDataSet requests({.defaultFilters = false});
-    requests.filter = QStringLiteral("[PAYMENT_REQUEST].[AtpIdDemandePaiement] = ?");
-    requests.filterArguments = {atpId};
-    requests.fill();
-    EXPECT_EQ(requests.length(), 1) << atpId.toStdString();
-    return requests.row();
+    return storedWithAtpId(atpId);
 }
 
 UrssafTestServer::Reply SearchScreenTest::answer(const QList<QByteArray> &results)

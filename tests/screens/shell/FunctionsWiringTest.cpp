@@ -20,7 +20,9 @@
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuText.h"
 #include "host/Host.h"
+#include "tests/screens/support/ShellDriving.h"
 #include "tests/support/app/AppHarness.h"
+#include "tests/support/requests/StoredRequests.h"
 
 #include <QAction>
 #include <QMenu>
@@ -37,17 +39,6 @@ using Endpoint = UrssafTestServer::Endpoint;
 const QString searchEntry = QStringLiteral("Recherche d'informations sur vos demandes");
 const QString statusEntry = QStringLiteral("Mise à jour du statut des demandes");
 
-// The "Fonctions" entry of that label, as the menu bar shows it now.
-QAction *functionsEntry(MyApp &app, const QString &label)
-{
-    QMenu *menu = app.container()->menuBar()->menuAt(1);
-    for (QAction *action : menu ? menu->actions() : QList<QAction *>()) {
-        if (action->text() == label)
-            return action;
-    }
-    return nullptr;
-}
-
 // Waits until the entry is offered, then chooses it.
 bool choose(MyApp &app, const QString &label)
 {
@@ -62,14 +53,7 @@ bool choose(MyApp &app, const QString &label)
 
 SearchResultList *openedSearch()
 {
-    SearchResultList *list = nullptr;
-    AppHarness::waitUntil([&] {
-        ModalRoute *route = ModalRoute::top();
-        auto *frame = route ? qobject_cast<CustomModalDialog *>(route->content()) : nullptr;
-        list = frame ? qobject_cast<SearchResultList *>(frame->body()) : nullptr;
-        return list != nullptr;
-    });
-    return list;
+    return awaitFrameBody<SearchResultList>();
 }
 
 ZuDialogButtons *openedMessage()
@@ -100,14 +84,9 @@ protected:
         AppHarness::Options options;
         options.credentials = true;
         options.ownDatabase = [] {
-            PaymentRequestModel request = PaymentRequestHelper::New();
-            request.AtpIdDemandePaiement = QStringLiteral("DEMANDE-1");
-            request.RequestSend = true;
-            request.RequestSendDate = QDateTime::currentDateTime().addDays(-3);
-            request.StatusCode = QStringLiteral("10");
-            PaymentRequestDataSet requests;
-            requests.addRow(request);
-            requests.sqlUpdateCurrent();
+            storeRequest(sentRequest(QStringLiteral("DEMANDE-1"),
+                                     QDateTime::currentDateTime().addDays(-3),
+                                     QStringLiteral("10")));
         };
         harness.emplace(options);
     }

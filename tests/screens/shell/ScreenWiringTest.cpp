@@ -16,6 +16,7 @@
 #include "common/widgets/buttonbar/ZuButtonBar.h"
 #include "common/widgets/input/text/ZuInputText.h"
 #include "host/Host.h"
+#include "tests/screens/support/ShellDriving.h"
 #include "tests/support/app/AppHarness.h"
 
 #include <QAction>
@@ -29,18 +30,12 @@ namespace {
 // The body of the dialog on top, when it is a T.
 template <typename T> T *topForm()
 {
-    ModalRoute *route = ModalRoute::top();
-    return route ? route->content()->findChild<T *>() : nullptr;
+    return topRouteChild<T>();
 }
 
 QAction *fileEntry(MyApp &app, const QString &label)
 {
-    QMenu *menu = app.container()->menuBar()->menuAt(0);
-    for (QAction *action : menu ? menu->actions() : QList<QAction *>()) {
-        if (action->text() == label)
-            return action;
-    }
-    return nullptr;
+    return menuEntry(app, 0, label);
 }
 
 TEST(ScreenWiringTest, theFileMenuAndTheConnectionButtonOpenTheirDialogs)
@@ -50,10 +45,7 @@ TEST(ScreenWiringTest, theFileMenuAndTheConnectionButtonOpenTheirDialogs)
     AppHarness harness(options);
     MyApp &app = harness.start();
     ASSERT_TRUE(AppHarness::waitUntil(
-        [&] {
-            return AppFlags::appInitialized && app.menuModel().items.size() == 4 &&
-                   harness.host().window().isVisible() && ApiAccess.checkConnexion();
-        }));
+        [&] { return shellShown(harness, app) && ApiAccess.checkConnexion(); }));
     // The shell shows the connection at its next tick; the button is pressed after it.
     ASSERT_TRUE(AppHarness::waitUntil([&] {
         return app.statusBar()->connectionText() == QStringLiteral("Connecté à l'Urssaf");

@@ -2,19 +2,13 @@
 
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "tests/dialogs/DialogTestSupport.h"
+#include "tests/screens/support/PrintQString.h"
 #include "tests/support/TempCurrentDir.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <ostream>
-
 class QWidget;
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 // Fixture of the business screens: the dialog fixture (a 900 x 700 main window over which the
 // routes open, immediate animations, a manual kit clock) in a fresh temporary current folder

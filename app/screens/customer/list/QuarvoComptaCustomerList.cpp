@@ -26,8 +26,7 @@ QuarvoComptaCustomerList::QuarvoComptaCustomerList(Options options, QWidget *par
     buildHeader();
     _grid = new DatasListView(&_controller, _selectedId, {}, {}, this);
     buildBottomBar();
-    _busyIndicator = ::busyIndicator(false);
-    _busyIndicator->setParent(this);
+    buildBusyIndicator(this);
     rebuildGrid();
     placeParts();
 }
@@ -82,11 +81,8 @@ QCoro::Task<> QuarvoComptaCustomerList::loadData()
 
 void QuarvoComptaCustomerList::setBusy(bool busy)
 {
-    if (_busy == busy)
-        return;
-    _busy = busy;
-    _busyIndicator->setVisible(busy);
-    placeParts();
+    if (showBusy(busy))
+        placeParts();
 }
 
 // The filter, then the order of the sort column: the filtered rows come from the unfiltered

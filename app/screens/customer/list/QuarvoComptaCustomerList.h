@@ -4,6 +4,7 @@
 #include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
 #include "app/data/customer/CustomerModel.h"
 #include "app/screens/customer/list/CustomersListController.h"
+#include "app/screens/list_parts/ListScreenParts.h"
 #include "common/desktop/modal/ModalDialogReturn.h"
 #include "common/widgets/menu/ZuMenuItem.h"
 
@@ -47,15 +48,12 @@ struct QuarvoComptaCustomerListOptions
 // goes on when the list is closed meanwhile (the writes of an accepted registration are still
 // made) but then shows and redraws nothing. While a customer's registration road runs, its
 // button and menu entry do nothing, and its row shows the call to URSSAF while it runs.
-class QuarvoComptaCustomerList : public QWidget
+class QuarvoComptaCustomerList : public QWidget, public ListScreenParts
 {
     Q_OBJECT
 public:
     using Options = QuarvoComptaCustomerListOptions;
     static constexpr int listHeight = 620;
-    static constexpr int headerHeight = 30;
-    static constexpr int bottomBarHeight = 40;
-    static constexpr int searchWidth = 250;
 
     explicit QuarvoComptaCustomerList(Options options, QWidget *parent = nullptr);
     ~QuarvoComptaCustomerList() override;
@@ -64,7 +62,6 @@ public:
     QuarvoComptaCustomerDataSet &dataSet() { return _dataSet; }
     CustomersListController &controller() { return _controller; }
     qint64 selectedId() const { return _selectedId; }
-    bool isBusy() const { return _busy; }
     // The first read of the customers has ended (with rows or, when it failed, none).
     bool isLoaded() const { return _loaded; }
     // A registration road of that accounting customer is under way / calling URSSAF.
@@ -85,14 +82,11 @@ public:
                                std::optional<QuarvoComptaCustomerModel> qvoDatas);
     QCoro::Task<> edit(QuarvoComptaCustomerModel row);
 
-    // The parts, for tests and screenshots.
-    const QList<HeaderCellListView *> &headerCells() const { return _headerCells; }
-    DatasListView *grid() const { return _grid; }
+    // The bar's parts, for tests and screenshots.
     ZuInputText *searchBox() const { return _search; }
     // Null in select mode.
     ZuSlidingSegmentedControl *registrationFilter() const { return _filter; }
     CustomModalDialogButtons *buttons() const { return _buttons; }
-    ZuBusyIndicator *busyIndicator() const { return _busyIndicator; }
 
     QSize sizeHint() const override;
 
@@ -132,17 +126,12 @@ private:
     CustomersListController _controller;
     qint64 _selectedId = -1;
     bool _firstBuild = true;
-    bool _busy = false;
     bool _loaded = false;
     QSet<qint64> _registering;
     QSet<qint64> _calling;
 
     QWidget *_header = nullptr;
-    QList<HeaderCellListView *> _headerCells;
-    DatasListView *_grid = nullptr;
-    ZuCardContainer *_bottomBar = nullptr;
     ZuInputText *_search = nullptr;
     ZuSlidingSegmentedControl *_filter = nullptr;
     CustomModalDialogButtons *_buttons = nullptr;
-    ZuBusyIndicator *_busyIndicator = nullptr;
 };

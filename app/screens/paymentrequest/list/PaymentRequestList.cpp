@@ -33,8 +33,9 @@ PaymentRequestList::PaymentRequestList(Options options, QWidget *parent)
     _grid = new DatasListView(&_controller, _selectedId, {}, {}, this);
     if (_options.isDialog)
         buildBottomBar();
-    _busyIndicator = ::busyIndicator(true);
-    _busyIndicator->setParent(this);
+    // Busy until the first load has read the rows.
+    _busy = true;
+    buildBusyIndicator(this);
     rebuildGrid();
     placeParts();
 
@@ -176,11 +177,8 @@ void PaymentRequestList::onChangeData(const PaymentRequestModel &request)
 
 void PaymentRequestList::setBusy(bool busy)
 {
-    if (_busy == busy)
-        return;
-    _busy = busy;
-    _busyIndicator->setVisible(busy);
-    placeParts();
+    if (showBusy(busy))
+        placeParts();
 }
 
 QList<ZuMenuItem> PaymentRequestList::menuItems(qint64 id)

@@ -3,6 +3,7 @@
 #include "app/data/accounting/customer/QuarvoComptaCustomerModel.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/RequestStatus.h"
+#include "app/screens/list_parts/ListScreenParts.h"
 #include "app/screens/paymentrequest/list/PaymentRequestListController.h"
 #include "app/screens/paymentrequest/list/RequestListMode.h"
 #include "common/administration/SapRequestStatus.h"
@@ -82,14 +83,12 @@ struct PaymentRequestListOptions
 // filtering (at the first load, first for every row, then for the status group). While a
 // request is being sent, its "Envoyer" shows busy and does nothing in every list of the
 // application (RequestsBeingSent).
-class PaymentRequestList : public QWidget
+class PaymentRequestList : public QWidget, public ListScreenParts
 {
     Q_OBJECT
 public:
     using Options = PaymentRequestListOptions;
     static constexpr int dialogHeight = 580;
-    static constexpr int headerHeight = 30;
-    static constexpr int bottomBarHeight = 40;
 
     explicit PaymentRequestList(Options options = {}, QWidget *parent = nullptr);
     ~PaymentRequestList() override;
@@ -106,7 +105,6 @@ public:
     RequestStatus requestStatus() const { return _dataSet.requestStatus; }
     qint64 selectedId() const { return _selectedId; }
     const PaymentRequestModel &selectedRequest() const { return _selectedRequest; }
-    bool isBusy() const { return _busy; }
     // The rows have been read at least once.
     bool isLoaded() const { return _loaded; }
 
@@ -145,15 +143,13 @@ public:
 
     // --- Parts, for the host, tests and screenshots -------------------------------------
 
+    // The grid, the header cells (empty when the header is hidden) and the busy indicator come
+    // from ListScreenParts.
     PaymentRequestListController &controller() { return _controller; }
-    DatasListView *grid() const { return _grid; }
-    // Empty when the header is hidden.
-    const QList<HeaderCellListView *> &headerCells() const { return _headerCells; }
     // The bottom bar's parts; null in the embedded layout.
     ZuButtonBar *buttonBar() const { return _buttonBar; }
     ZuSlidingSegmentedControl *statusFilter() const { return _statusFilter; }
     CustomModalDialogButtons *closeButton() const { return _closeButton; }
-    ZuBusyIndicator *busyIndicator() const { return _busyIndicator; }
 
     QSize sizeHint() const override;
 
@@ -188,15 +184,10 @@ private:
     PaymentRequestModel _selectedRequest;
     qint64 _selectedId = -1;
     bool _firstBuild = true;
-    bool _busy = true;
     bool _loaded = false;
 
     QWidget *_header = nullptr;
-    QList<HeaderCellListView *> _headerCells;
-    DatasListView *_grid = nullptr;
-    ZuCardContainer *_bottomBar = nullptr;
     ZuButtonBar *_buttonBar = nullptr;
     ZuSlidingSegmentedControl *_statusFilter = nullptr;
     CustomModalDialogButtons *_closeButton = nullptr;
-    ZuBusyIndicator *_busyIndicator = nullptr;
 };

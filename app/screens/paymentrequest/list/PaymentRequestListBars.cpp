@@ -3,16 +3,15 @@
 
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 
+#include "app/screens/list_parts/ListBarParts.h"
+#include "app/screens/list_parts/ListHeaderCells.h"
 #include "app/shell/AppFlags.h"
 #include "common/desktop/modal/CustomModalDialogButtons.h"
 #include "common/widgets/buttonbar/ZuButtonBar.h"
 #include "common/widgets/container/ZuCardContainer.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/datas_listview/FlexSpans.h"
-#include "common/widgets/datas_listview/HeaderCellListView.h"
-#include "common/widgets/display/ZuText.h"
 #include "common/widgets/feedback/ZuBusyIndicator.h"
-#include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
 #include "common/widgets/kit/Glyphs.h"
 
 #include <algorithm>
@@ -20,56 +19,17 @@
 
 namespace {
 
-constexpr QRgb barColor = 0xFFF0F0F0;
-constexpr QRgb filterBackground = 0xFFDCDCDC;
-constexpr QRgb filterThumb = 0xFF2196F3;
-constexpr int barPadding = 10;
+using namespace listparts;
 
-ZuText *segmentLabel(const QString &text, bool selected)
-{
-    return new ZuText(text, {.margin = QMargins(4, 4, 4, 4),
-                             .textColor = selected ? 0xFFFFFFFF : 0xFF505050,
-                             .textFontSize = 12,
-                             .textFontWeight = selected ? 700 : 400});
-}
-
-ZuSlidingSegmentedControl::Children statusSegments(RequestStatus current)
-{
-    const std::pair<RequestStatus, QString> segments[] = {
-        {RequestStatus::all, QStringLiteral("Tout")},
-        {RequestStatus::prepare, QStringLiteral("Préparées")},
-        {RequestStatus::sent, QStringLiteral("Envoyées")},
-        {RequestStatus::valid, QStringLiteral("Validées")},
-        {RequestStatus::paid, QStringLiteral("Payées")},
-        {RequestStatus::cancel, QStringLiteral("Annulées")},
-        {RequestStatus::reject, QStringLiteral("Rejetées")}};
-    ZuSlidingSegmentedControl::Children children;
-    for (const auto &[status, text] : segments)
-        children.push_back({int(status), segmentLabel(text, status == current)});
-    return children;
-}
-
-// A row inside a card that places its controls whenever the card gives it its size, and
-// again when a control's size hint changes (a toolbar's rebuilt items show a moment later).
-class BarRow : public QWidget
-{
-public:
-    std::function<void()> onResize;
-
-protected:
-    bool event(QEvent *event) override
-    {
-        if (event->type() == QEvent::LayoutRequest && onResize)
-            onResize();
-        return QWidget::event(event);
-    }
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        if (onResize)
-            onResize();
-    }
-};
+const FilterSegment statusSegments[] = {{int(RequestStatus::all), QStringLiteral("Tout")},
+                                        {int(RequestStatus::prepare), QStringLiteral("Préparées")},
+                                        {int(RequestStatus::sent), QStringLiteral("Envoyées")},
+                                        {int(RequestStatus::valid), QStringLiteral("Validées")},
+                                        {int(RequestStatus::paid), QStringLiteral("Payées")},
+                                        {int(RequestStatus::cancel), QStringLiteral("Annulées")},
+                                        {int(RequestStatus::reject), QStringLiteral("Rejetées")}};
+const SegmentFilter statusChoices{statusSegments,
+                                  {.margin = QMargins(4, 4, 4, 4), .textColor = 0xFF505050}};
 
 } // namespace
 
@@ -77,15 +37,7 @@ void PaymentRequestList::buildHeader()
 {
     auto *row = new QWidget;
     new ListRowLayout(row);
-    _header = new ZuCardContainer({.style = zuContainerStyle::stackshadowbottom,
-                                   .color = barColor,
-                                   .height = headerHeight,
-                                   .margin = QMargins(),
-                                   .padding = QMargins(),
-                                   .borderRadius = 0,
-                                   .child = row,
-                                   .enableFocusGroup = false},
-                                  this);
+    _header = headerCard(row, headerHeight, this);
     rebuildHeader();
 }
 
@@ -93,26 +45,13 @@ void PaymentRequestList::buildHeader()
 void PaymentRequestList::rebuildHeader()
 {
     _header->setVisible(_options.headerVisible);
-    auto *card = static_cast<ZuCardContainer *>(_header);
-    QWidget *row = card->options().child;
-    auto *layout = static_cast<ListRowLayout *>(row->layout());
+    QWidget *row = static_cast<ZuCardContainer *>(_header)->options().child;
     const std::vector<RequestListColumn> columns =
         PaymentRequestListController::columns(_options.listMode);
-    if (_headerCells.size() != int(columns.size())) {
-        qDeleteAll(_headerCells);
-        _headerCells.clear();
-    }
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        const HeaderCellListView::Options options{.enable = false,
-                                                  .rightBorder = i + 1 < columns.size()};
-        if (int(i) < _headerCells.size()) {
-            _headerCells[int(i)]->setOptions(columns[i].flex, columns[i].title, options);
-        } else {
-            auto *cell = new HeaderCellListView(columns[i].flex, columns[i].title, options, row);
-            layout->addWidget(cell);
-            _headerCells.append(cell);
-        }
-    }
+    std::vector<HeaderCaption> captions;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        captions.push_back({columns[i].flex, columns[i].title, fixedCaption(i, columns.size())});
+    syncHeaderCells(_headerCells, row, captions);
 }
 
 void PaymentRequestList::rebuildGrid()
@@ -134,28 +73,14 @@ void PaymentRequestList::rebuildGrid()
 
 void PaymentRequestList::buildBottomBar()
 {
-    auto *content = new BarRow;
-    content->onResize = [this] { placeBarControls(); };
+    auto *content = new PlacingRow([this] { placeBarControls(); }, true);
     _buttonBar = new ZuButtonBar({}, {}, ZuButtonBarItemStyles::datalist, {}, content);
-    _statusFilter = new ZuSlidingSegmentedControl(
-        filterBackground, statusSegments(_dataSet.requestStatus), int(_dataSet.requestStatus), {},
-        [this](const QVariant &value) {
-            setRequestStatus(RequestStatus(value.isValid() ? value.toInt() : 0));
-        },
-        filterThumb, content);
+    _statusFilter = segmentFilter(
+        statusChoices, int(_dataSet.requestStatus),
+        [this](int value) { setRequestStatus(RequestStatus(value)); }, content);
     _statusFilter->setCursor(Qt::PointingHandCursor);
-    _closeButton =
-        new CustomModalDialogButtons({.actionButtons = ModalDialogActionButtons::close,
-                                      .onResult = [this](const ModalDialogReturn &) { close(); }},
-                                     content);
-    _bottomBar = new ZuCardContainer({.style = zuContainerStyle::stackshadowtop,
-                                      .color = barColor,
-                                      .height = bottomBarHeight,
-                                      .margin = QMargins(),
-                                      .padding = QMargins(),
-                                      .borderRadius = 0,
-                                      .child = content},
-                                     this);
+    _closeButton = listparts::closeButton([this] { close(); }, content);
+    _bottomBar = bottomBarCard(content, bottomBarHeight, this);
     rebuildBottomBar();
 }
 
@@ -189,12 +114,8 @@ void PaymentRequestList::rebuildBottomBar()
                                actions(key, row ? *row : PaymentRequestModel());
                            },
                            ZuButtonBarItemStyles::datalist, {});
-    _statusFilter->setOptions(
-        filterBackground, statusSegments(_dataSet.requestStatus), int(_dataSet.requestStatus), {},
-        [this](const QVariant &value) {
-            setRequestStatus(RequestStatus(value.isValid() ? value.toInt() : 0));
-        },
-        filterThumb);
+    resetSegmentFilter(_statusFilter, statusChoices, int(_dataSet.requestStatus),
+                       [this](int value) { setRequestStatus(RequestStatus(value)); });
     placeBarControls();
 }
 
@@ -222,10 +143,7 @@ void PaymentRequestList::placeParts()
         _bottomBar->raise();
         placeBarControls();
     }
-    const QSize spinner = _busyIndicator->sizeHint();
-    _busyIndicator->setGeometry((w - spinner.width()) / 2, (h - spinner.height()) / 2,
-                                spinner.width(), spinner.height());
-    _busyIndicator->raise();
+    centreOver(_busyIndicator, size());
 }
 
 // The actions at the left, the status filter in the middle, "Fermer" at the right.
@@ -233,18 +151,13 @@ void PaymentRequestList::placeBarControls()
 {
     if (!_buttonBar)
         return;
-    QWidget *content = _buttonBar->parentWidget();
-    const int barHeight = content->height();
-    const QSize bar = _buttonBar->sizeHint();
-    _buttonBar->setGeometry(barPadding, (barHeight - bar.height()) / 2, bar.width(), bar.height());
-    const QSize close = _closeButton->sizeHint();
-    _closeButton->setGeometry(content->width() - close.width(), (barHeight - close.height()) / 2,
-                              close.width(), close.height());
+    const int rowWidth = _buttonBar->parentWidget()->width();
+    const int barWidth = _buttonBar->sizeHint().width();
+    placeInRow(_buttonBar, barPadding);
+    placeAtRowEnd(_closeButton);
     // Centred in the room between the actions and "Fermer".
-    const int left = barPadding + bar.width() + barPadding;
-    const int room = std::max(0, content->width() - close.width() - barPadding - left);
-    const QSize filter = _statusFilter->sizeHint();
-    const int filterWidth = std::min(filter.width(), room);
-    _statusFilter->setGeometry(left + (room - filterWidth) / 2, (barHeight - filter.height()) / 2,
-                               filterWidth, filter.height());
+    const int left = barPadding + barWidth + barPadding;
+    const int room = std::max(0, rowWidth - _closeButton->sizeHint().width() - barPadding - left);
+    const int filterWidth = std::min(_statusFilter->sizeHint().width(), room);
+    placeInRow(_statusFilter, left + (room - filterWidth) / 2, filterWidth);
 }

@@ -1,12 +1,14 @@
 #include "app/screens/paymentrequest/list/PaymentRequestListController.h"
 
+#include "app/screens/list_parts/ListCells.h"
 #include "common/core/values/Currency.h"
 #include "common/core/values/Date.h"
 #include "common/widgets/kit/Glyphs.h"
 
 namespace {
 
-constexpr QMargins textPadding{5, 0, 5, 0};
+using listparts::amountCell;
+constexpr QMargins textPadding = listparts::cellTextPadding;
 
 QString dateText(const std::optional<QDateTime> &date)
 {
@@ -21,16 +23,6 @@ CellContent invoiceCell(const PaymentRequestModel &row, ZuTextAlign align)
                                  .textBelow = dateText(row.InvoiceDate),
                                  .belowStyle = {.color = 0xFF323232, .fontSize = 8},
                                  .align = align}}};
-}
-
-BodyCellListView amountCell(int flex, double amount, bool rightBorder)
-{
-    return {.flex = flex,
-            .alignment = Qt::AlignRight | Qt::AlignVCenter,
-            .padding = textPadding,
-            .rightBorder = rightBorder,
-            .text = Currency::formatToString(amount),
-            .textAlign = ZuTextAlign::right};
 }
 
 } // namespace

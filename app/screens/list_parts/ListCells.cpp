@@ -1,0 +1,17 @@
+#include "app/screens/list_parts/ListCells.h"
+
+#include "common/core/values/Currency.h"
+
+namespace listparts {
+
+BodyCellListView amountCell(int flex, double amount, bool rightBorder)
+{
+    return {.flex = flex,
+            .alignment = Qt::AlignRight | Qt::AlignVCenter,
+            .padding = cellTextPadding,
+            .rightBorder = rightBorder,
+            .text = Currency::formatToString(amount),
+            .textAlign = ZuTextAlign::right};
+}
+
+} // namespace listparts

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+
+class DatasListView;
+class HeaderCellListView;
+class QWidget;
+class ZuBusyIndicator;
+class ZuCardContainer;
+
+// The parts every list screen is made of (the captions of its header row, its grid, its bottom
+// bar and the busy indicator over them), with the accessors tests and screenshots use. A list
+// screen derives from QWidget first, then from this.
+class ListScreenParts
+{
+public:
+    // The header row over the grid and the bottom bar under it.
+    static constexpr int headerHeight = 30;
+    static constexpr int bottomBarHeight = 40;
+
+    const QList<HeaderCellListView *> &headerCells() const { return _headerCells; }
+    DatasListView *grid() const { return _grid; }
+    ZuBusyIndicator *busyIndicator() const { return _busyIndicator; }
+    bool isBusy() const { return _busy; }
+
+protected:
+    // The busy indicator over `owner`, shown while busy.
+    void buildBusyIndicator(QWidget *owner);
+    // Shows or hides the busy indicator; false when it already was (nothing to place again).
+    bool showBusy(bool busy);
+
+    QList<HeaderCellListView *> _headerCells;
+    DatasListView *_grid = nullptr;
+    ZuCardContainer *_bottomBar = nullptr;
+    ZuBusyIndicator *_busyIndicator = nullptr;
+    bool _busy = false;
+};
