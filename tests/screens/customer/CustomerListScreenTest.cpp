@@ -38,8 +38,9 @@ QuarvoComptaCustomerList *CustomerListScreenTest::open(CustomerListDialogOptions
     auto *list = topBody<QuarvoComptaCustomerList>();
     EXPECT_NE(list, nullptr);
     // The customers come from the accounting reader, off the interface thread.
-    if (list)
+    if (list) {
         EXPECT_TRUE(waitFor([list] { return list->isLoaded(); }));
+    }
     return list;
 }
 

@@ -21,7 +21,7 @@ void DashboardScreenTest::SetUp()
 void DashboardScreenTest::TearDown()
 {
     if (view) {
-        QTest::qWaitFor([this] { return !view->refresher().isRunning(); });
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !view->refresher().isRunning(); }));
         delete view;
     }
     AppFlags::reset();

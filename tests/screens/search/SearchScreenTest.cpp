@@ -28,8 +28,9 @@ void SearchScreenTest::SetUp()
 void SearchScreenTest::TearDown()
 {
     Pages::popUntilRoot(&mainWindow());
-    if (shown)
+    if (shown) {
         EXPECT_TRUE(QTest::qWaitFor([this] { return shown->isReady(); }));
+    }
     shown.reset();
     ScreenTest::TearDown();
     ApiAccess = ApiAccessDatas();
