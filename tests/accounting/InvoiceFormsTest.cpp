@@ -110,6 +110,23 @@ protected:
         }
     }
 
+    // A copy of the file without the indexes on its link columns (the accounting program's
+    // file may lack them); null when the copy lost fewer indexes than the file has.
+    std::shared_ptr<SqliteConnection> unindexedCopy()
+    {
+        const QString copy = path(QStringLiteral("without-indexes.db"));
+        db.execute(QStringLiteral("VACUUM INTO ?"), {copy});
+        auto unindexed = SqliteConnection::open(copy, {.create = false});
+        QStringList drops;
+        for (const RowMap &index : unindexed->query(QStringLiteral(
+                 "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")))
+            drops.append(QStringLiteral("DROP INDEX [%1];").arg(index.valueAt(0).toString()));
+        if (drops.size() < 6)
+            return nullptr;
+        unindexed->executeScript(drops.join(u' '));
+        return unindexed;
+    }
+
     OfferedInvoiceMatrix m;
     AccountingBulkResult bulk;
 };
@@ -135,15 +152,8 @@ TEST_F(InvoiceFormsTest, EveryFormGivesTheSameRowsAndValues)
 // order whatever the plan.
 TEST_F(InvoiceFormsTest, TheSetBasedFormGivesTheSameValuesWithoutIndexes)
 {
-    const QString copy = path(QStringLiteral("without-indexes.db"));
-    db.execute(QStringLiteral("VACUUM INTO ?"), {copy});
-    const auto unindexed = SqliteConnection::open(copy, {.create = false});
-    QStringList drops;
-    for (const RowMap &index : unindexed->query(QStringLiteral(
-             "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")))
-        drops.append(QStringLiteral("DROP INDEX [%1];").arg(index.valueAt(0).toString()));
-    ASSERT_GE(drops.size(), 6);
-    unindexed->executeScript(drops.join(u' '));
+    const auto unindexed = unindexedCopy();
+    ASSERT_TRUE(unindexed);
 
     for (const Case &c : cases()) {
         SCOPED_TRACE(c.name);
@@ -177,6 +187,49 @@ TEST_F(InvoiceFormsTest, FiguresCountAndAddTheListedInvoices)
         EXPECT_EQ(figures.count, list.length());
         EXPECT_NEAR(figures.totalTTC, list.sumTotalTTC(), 1e-6);
         EXPECT_FALSE(counted.figuresCommand().contains(QStringLiteral("ORDER BY [QVO_VALUES]")));
+    }
+}
+
+// The figures add the TotalTTC of the listed invoices in the order of their Id, to the last bit
+// (the generated part has many invoices with cents, where another order shows), on the file
+// and on a copy without indexes, whatever plan each gets.
+TEST_F(InvoiceFormsTest, FiguresAddTheListedTotalsInTheOrderOfTheirIds)
+{
+    const auto unindexed = unindexedCopy();
+    ASSERT_TRUE(unindexed);
+    const QList<Case> figureCases{
+        {"offered", [](auto &) {}},
+        {"every document", [](auto &set) { set.defaultFilters = false; }},
+        {"credit notes", [](auto &set) { set.documentType = 5; }},
+        {"a filter on the lines",
+         [](auto &set) {
+             set.defaultFilters = false;
+             set.filter = QStringLiteral("[BOOKDOCUMENTDETAIL].[Quantity] >= ?");
+             set.filterArguments = {3};
+         }},
+    };
+    for (const Case &c : figureCases) {
+        SCOPED_TRACE(c.name);
+        QuarvoComptaAccountingDocumentDataSet list;
+        c.configure(list);
+        list.orderBy = false;
+        list.fill();
+        ASSERT_GT(list.length(), 0);
+        double byId = 0;
+        qint64 previous = -1;
+        for (const QuarvoComptaAccountingDocumentModel &row : list.rows()) {
+            ASSERT_GT(row.Id, previous);
+            previous = row.Id;
+            byId += row.TotalTTC;
+        }
+        for (const auto &connection : {QuarvoCompta::database, unindexed}) {
+            SCOPED_TRACE(connection == unindexed ? "without indexes" : "indexed");
+            QuarvoComptaAccountingDocumentDataSet counted(connection);
+            c.configure(counted);
+            const QuarvoComptaInvoiceFigures figures = counted.figures();
+            EXPECT_EQ(figures.count, list.length());
+            EXPECT_EQ(QString::number(figures.totalTTC, 'g', 17), QString::number(byId, 'g', 17));
+        }
     }
 }
 

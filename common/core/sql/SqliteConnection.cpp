@@ -7,6 +7,19 @@
 
 #include <algorithm>
 
+namespace {
+
+// SQLite counts every allocation of every connection under one process-wide mutex unless told
+// otherwise; reads running on several threads at once then queue on it (four connections
+// reading a large file in parallel ran no faster than one). Nothing here reads those counts
+// (sqlite3_memory_used, heap limits, sqlite3_status). The setting only takes before the
+// library is initialised, so it is made while the program starts, ahead of any open.
+const bool allocationCountsOff = [] {
+    return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+}();
+
+} // namespace
+
 SqliteConnection::SqliteConnection(const QString &path, const SqliteOpenOptions &options)
     : _path(path)
 {

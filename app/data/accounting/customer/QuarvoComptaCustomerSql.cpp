@@ -120,9 +120,11 @@ QString Sql::itemSAPCount(bool alias)
 
 QString Sql::hasHomeServiceLine()
 {
+    // "+" keeps SQLite off the index on Id_Item: one pass in the order of the table is cheaper
+    // than looking each home-service line up through the index (most lines are).
     return QStringLiteral("[CUSTOMER].[Id] IN (SELECT [BOOKDOCUMENT].[Id_Ref] FROM "
                           "[BOOKDOCUMENTDETAIL] CROSS JOIN [BOOKDOCUMENT] ON [BOOKDOCUMENT].[Id] = "
                           "[BOOKDOCUMENTDETAIL].[Id_BookDocument] WHERE "
-                          "[BOOKDOCUMENTDETAIL].[Id_Item] IN (SELECT [ITEM].[Id] FROM [ITEM] "
+                          "+[BOOKDOCUMENTDETAIL].[Id_Item] IN (SELECT [ITEM].[Id] FROM [ITEM] "
                           "WHERE [ITEM].[SAP] = 1))");
 }

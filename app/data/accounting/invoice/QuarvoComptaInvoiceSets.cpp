@@ -24,6 +24,13 @@ QString table(const char *name, const QString &body)
     return u'[' + QLatin1String(name) + QStringLiteral("] AS MATERIALIZED (") + body + u')';
 }
 
+// "[<name>] AS NOT MATERIALIZED (<body>)": read once by the statement, its rows handed on as
+// they come (in the same order as when stored first) instead of being stored.
+QString streamed(const char *name, const QString &body)
+{
+    return u'[' + QLatin1String(name) + QStringLiteral("] AS NOT MATERIALIZED (") + body + u')';
+}
+
 // "<expression> IN (SELECT [<column>] FROM [QVO_DOCUMENTS])"
 QString inDocuments(const QString &expression, const char *column)
 {
@@ -232,7 +239,10 @@ QStringList tablesOf(const Query &query, Need need)
         tables.append(table("QVO_SELF_PAID", selfPaidPass(query)));
         tables.append(table("QVO_SELF_PAID_HT", selfPaidHTPass(query)));
     }
-    tables.append(table("QVO_VALUES", valuesLevels(need, query.offered)));
+    // The list reads the values twice (its rows, its customers); the figures add them up once.
+    const QString values = valuesLevels(need, query.offered);
+    tables.append(need == Need::list ? table("QVO_VALUES", values)
+                                     : streamed("QVO_VALUES", values));
     return tables;
 }
 
