@@ -91,7 +91,7 @@ QString selfPaidPass(const Query &query)
     return QStringLiteral(
                "SELECT [JOURNAL].[Id_Document] AS [QVO_Id], SUM([JOURNAL].[PaymentAmount]) "
                "AS [QVO_Paid], COUNT(*) AS [QVO_Count] FROM [JOURNAL] WHERE ") +
-           payments() + QStringLiteral(" AND ") +
+           payments() + QStringLiteral(" AND ") + inRange(query, "[JOURNAL].[Id_Document]") +
            inDocuments(QStringLiteral("[JOURNAL].[Id_Document]"), "QVO_Id") +
            QStringLiteral(" GROUP BY [JOURNAL].[Id_Document]");
 }
