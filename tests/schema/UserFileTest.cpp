@@ -15,7 +15,7 @@ namespace {
 
 const QString longKey = QStringLiteral("0b7e9a10-dac1-11ee-8000-0242ac120002");
 
-struct FileSpec
+struct AccountingUserFile
 {
     const char *title;
     QString idKey;
@@ -29,12 +29,12 @@ protected:
     void TearDown() override { sqlite::database.reset(); }
 
     // Writes an accounting file holding `files` (in this order) and returns their ids.
-    QList<qint64> writeAccountingFile(const QString &name, const QList<FileSpec> &files)
+    QList<qint64> writeAccountingFile(const QString &name, const QList<AccountingUserFile> &files)
     {
         path = dir.filePath(name);
         AccountingDbBuilder builder(path);
         QList<qint64> ids;
-        for (const FileSpec &file : files) {
+        for (const AccountingUserFile &file : files) {
             UserFileDraft draft = builder.addUserFile();
             draft.title(QString::fromUtf8(file.title)).set(QStringLiteral("IdKey"), file.idKey);
             if (file.deleted)
@@ -162,7 +162,7 @@ TEST_F(UserFileTest, theTitleOfTheCurrentFile)
     struct Case
     {
         const char *name;
-        QList<FileSpec> files;
+        QList<AccountingUserFile> files;
         int asked; // index into files, -1 for getTitle(-1), -2 for an id no file has
         const char *expected;
     };

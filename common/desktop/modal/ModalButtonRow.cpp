@@ -112,9 +112,9 @@ ModalButtonRow::ModalButtonRow(ModalDialogActionButtons set, ModalButtonLook loo
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    for (const ModalActionButton &spec : modalButtonsOf(set)) {
+    for (const ModalActionButton &definition : modalButtonsOf(set)) {
         auto *separator = new ModalButtonSeparator(look.separatorColor, this);
-        auto *button = new ModalButton(spec, look, this);
+        auto *button = new ModalButton(definition, look, this);
         button->onPressed = [this](ModalDialogActionResults result) {
             if (const auto callback = onPressed)
                 callback(result);

@@ -25,28 +25,29 @@ static_assert(static_cast<int>(dialogResults::close) ==
               static_cast<int>(ModalDialogActionResults::close));
 } // namespace
 
-QList<DialogButtonSpec> dialogButtonsOf(dialogButtons set)
+QList<DialogButtonDefinition> dialogButtonsOf(dialogButtons set)
 {
     const QList<ModalActionButton> buttons = modalButtonsOf(modalSetOf(set));
     // The sets whose rightmost button never shows the counter.
     const bool noCounter = set == dialogButtons::close || set == dialogButtons::addclose ||
                            set == dialogButtons::renewcancel || set == dialogButtons::backcancel;
-    QList<DialogButtonSpec> specs;
+    QList<DialogButtonDefinition> definitions;
     for (qsizetype i = 0; i < buttons.size(); ++i) {
         const bool rightmost = i == buttons.size() - 1;
-        specs << DialogButtonSpec{.result = static_cast<dialogResults>(buttons[i].result),
-                                  .caption = buttons[i].caption(),
-                                  .counter = rightmost && !noCounter,
-                                  .validating = rightmost && buttons.size() > 1};
+        definitions << DialogButtonDefinition{.result =
+                                                  static_cast<dialogResults>(buttons[i].result),
+                                              .caption = buttons[i].caption(),
+                                              .counter = rightmost && !noCounter,
+                                              .validating = rightmost && buttons.size() > 1};
     }
-    return specs;
+    return definitions;
 }
 
-DialogButton::DialogButton(const DialogButtonSpec &spec, bool roundBottomLeft,
+DialogButton::DialogButton(const DialogButtonDefinition &definition, bool roundBottomLeft,
                            bool roundBottomRight, QWidget *parent)
     : QWidget(parent)
-    , _spec(spec)
-    , _caption(spec.caption)
+    , _definition(definition)
+    , _caption(definition.caption)
     , _roundLeft(roundBottomLeft)
     , _roundRight(roundBottomRight)
 {

@@ -11,7 +11,7 @@
 class GestureCore;
 
 // One button of a message dialog's set, left to right.
-struct DialogButtonSpec
+struct DialogButtonDefinition
 {
     dialogResults result;
     QString caption;
@@ -22,7 +22,7 @@ struct DialogButtonSpec
 };
 
 // The buttons of a set, captions from the translation table; empty for `none`.
-QList<DialogButtonSpec> dialogButtonsOf(dialogButtons set);
+QList<DialogButtonDefinition> dialogButtonsOf(dialogButtons set);
 
 // A button of a message dialog: 40 high, sharing the row with the others, its caption centred
 // (14 px, weight 500) in blue accent, or grey 200 when disabled, with a press ripple that keeps
@@ -35,11 +35,11 @@ public:
     static constexpr QRgb enabledColor = 0xFF448AFF;
     static constexpr QRgb disabledColor = 0xFFC8C8C8;
 
-    DialogButton(const DialogButtonSpec &spec, bool roundBottomLeft, bool roundBottomRight,
-                 QWidget *parent = nullptr);
+    DialogButton(const DialogButtonDefinition &definition, bool roundBottomLeft,
+                 bool roundBottomRight, QWidget *parent = nullptr);
 
-    dialogResults result() const { return _spec.result; }
-    const DialogButtonSpec &spec() const { return _spec; }
+    dialogResults result() const { return _definition.result; }
+    const DialogButtonDefinition &definition() const { return _definition; }
     QString caption() const { return _caption; }
     void setCaption(const QString &caption);
     bool isButtonEnabled() const { return _enabled; }
@@ -55,7 +55,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    DialogButtonSpec _spec;
+    DialogButtonDefinition _definition;
     QString _caption;
     bool _enabled = true;
     bool _roundLeft;

@@ -148,8 +148,8 @@ void ZuDialogButtons::buildColumn(Glyph messageIcon, QRgb messageIconColor,
                                 _column);
         column->addWidget(_warning);
     }
-    const QList<DialogButtonSpec> specs = dialogButtonsOf(_buttons);
-    if (specs.isEmpty())
+    const QList<DialogButtonDefinition> definitions = dialogButtonsOf(_buttons);
+    if (definitions.isEmpty())
         return;
     auto *line = new FilledBox(grey200, _column);
     line->setFixedHeight(1);
@@ -158,13 +158,14 @@ void ZuDialogButtons::buildColumn(Glyph messageIcon, QRgb messageIconColor,
     auto *buttons = new QHBoxLayout(buttonRow);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(0);
-    for (qsizetype i = 0; i < specs.size(); ++i) {
+    for (qsizetype i = 0; i < definitions.size(); ++i) {
         if (i > 0) {
             auto *separator = new FilledBox(grey200, buttonRow);
             separator->setFixedSize(1, 40);
             buttons->addWidget(separator);
         }
-        auto *button = new DialogButton(specs[i], i == 0, i == specs.size() - 1, buttonRow);
+        auto *button =
+            new DialogButton(definitions[i], i == 0, i == definitions.size() - 1, buttonRow);
         button->onTapped = [this, button] { tapped(button); };
         buttons->addWidget(button, 1);
         _buttonWidgets << button;
@@ -214,9 +215,10 @@ void ZuDialogButtons::rebuild()
         _checkRows->refresh(_validation && _validationCount > 0 ? tapCountText() : QString());
     }
     for (DialogButton *button : _buttonWidgets) {
-        const DialogButtonSpec &spec = button->spec();
-        button->setCaption(spec.caption + (spec.counter ? getValidationCount() : QString()));
-        button->setButtonEnabled(!spec.validating || getValidationBtnEnabled());
+        const DialogButtonDefinition &definition = button->definition();
+        button->setCaption(definition.caption +
+                           (definition.counter ? getValidationCount() : QString()));
+        button->setButtonEnabled(!definition.validating || getValidationBtnEnabled());
     }
     updateGeometry();
 }
