@@ -8,9 +8,13 @@
 #endif
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <csignal>
 #include <sys/resource.h>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 TEST(FileUtilsPaths, PrefixReplacesEverySeparatorAndEndsWithUnderscore)
 {
@@ -134,6 +138,35 @@ TEST_F(StorageTest, AWriteCutShortFailsAndKeepsTheEarlierFile)
     EXPECT_EQ(readBytes(path), QByteArray("earlier"));
     EXPECT_EQ(QDir(current.path()).entryList(QDir::Files),
               QStringList{QStringLiteral("saved.json")});
+}
+#endif
+
+#ifdef Q_OS_UNIX
+// Backups, reports, the JSON viewer's files, the version file: whatever the umask, a file
+// written here is readable by its user alone, a new one as a replaced one; and a write cut
+// short is told in French, never as the toolkit's "Unknown error".
+TEST_F(StorageTest, WrittenFilesAreKeptToTheirUserAndAShortWriteIsToldInFrench)
+{
+    const mode_t previousMask = umask(022);
+    const QString fresh = current.filePath(QStringLiteral("backup.json"));
+    const QString replaced = current.filePath(QStringLiteral("old.json"));
+    writeBytes(replaced, "earlier");
+    ASSERT_TRUE(QFile::setPermissions(replaced, QFileDevice::Permissions(0x6644)));
+    for (const QString &path : {fresh, replaced}) {
+        ASSERT_TRUE(fileUtils::writeText(path, QStringLiteral("{}")));
+        EXPECT_EQ(QFileInfo(path).permissions() & ~QFileDevice::Permissions(0x0F00),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            << path.toStdString();
+    }
+    umask(previousMask);
+
+    QString error;
+    {
+        FileSizeLimit limit(4);
+        EXPECT_FALSE(fileUtils::writeText(fresh, QStringLiteral("{\"a\": \"longer text\"}"),
+                                          &error));
+    }
+    EXPECT_EQ(error, QStringLiteral("disque plein ou écriture refusée"));
 }
 #endif
 

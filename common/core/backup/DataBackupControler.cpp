@@ -2,6 +2,7 @@
 
 #include "common/core/backup/BackupNames.h"
 #include "common/core/database/appDatabaseDB.h"
+#include "common/core/failures/OutsideFailure.h"
 #include "common/core/platform/FileDialogService.h"
 #include "common/core/sql/SqliteTransaction.h"
 #include "common/core/storage/fileUtils.h"
@@ -102,9 +103,13 @@ QCoro::Task<bool> DataBackupControler::guarded(const char *context,
 {
     try {
         co_return co_await step();
-    } catch (const std::exception &error) {
+    } catch (const BackupError &error) {
+        // Written for the user.
         lastError = QString::fromUtf8(error.what());
         qWarning().noquote() << QString::fromLatin1(context) + QStringLiteral(" => ") + lastError;
+        co_return false;
+    } catch (const std::exception &error) {
+        lastError = OutsideFailure::forUser(error, QString::fromLatin1(context));
         co_return false;
     }
 }
@@ -221,10 +226,8 @@ QCoro::Task<bool> DataBackupControler::restore(bool clearDataBase, QString text)
             this->clearDataBase();
         } catch (const std::exception &error) {
             wiped = false;
-            lastError = QString::fromUtf8(error.what());
-            qWarning().noquote() << QStringLiteral(
-                                        "ERREUR (DataBackupControler.clearDataBase) => ") +
-                                        lastError;
+            lastError =
+                OutsideFailure::forUser(error, QStringLiteral("DataBackupControler.clearDataBase"));
         }
     }
     if (wiped) {

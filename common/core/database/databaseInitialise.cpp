@@ -5,6 +5,7 @@
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/storage/LaunchMetrics.h"
+#include "common/core/storage/PrivateFiles.h"
 #include "common/core/storage/StartupTrace.h"
 #include "common/core/storage/pathUtils.h"
 
@@ -40,11 +41,17 @@ void sqlite::databaseInitialise(const QString &fileName)
             trace(StartupTrace::dbSqlitePath, sqliteFolder);
     }
 
+    // A folder left readable by others by an earlier version is closed too: everything of the
+    // application lies under it.
+    PrivateFiles::keepFolderToOwner(pathUtils::dataPath());
+
     const QString path = sqliteFolder + QDir::separator() + fileName;
     trace(StartupTrace::dbPath, path);
     // SQLite is linked into the program; there is no library to load.
     trace(StartupTrace::sqliteInit, traced);
     database = SqliteConnection::open(path);
+    // Before anything is written: SQLite gives its journal files the database file's mode.
+    PrivateFiles::keepFileToOwner(path);
     trace(StartupTrace::openDatabase, traced);
 
     StoreSchema::createMissingTables(*database, [](const char *key) { trace(key, traced); });

@@ -37,6 +37,12 @@ SqliteConnection::SqliteConnection(const QString &path, const SqliteOpenOptions 
     }
     sqlite3_extended_result_codes(_db, 1);
     sqlite3_busy_timeout(_db, options.busyTimeoutMs);
+    if (options.lengthLimit > 0)
+        sqlite3_limit(_db, SQLITE_LIMIT_LENGTH, options.lengthLimit);
+    if (options.untrustedSchema) {
+        sqlite3_db_config(_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_db_config(_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    }
     setStatementDeadline(options.statementDeadline);
 }
 

@@ -24,6 +24,13 @@ struct SqliteOpenOptions
     // How long SQLite may work on one statement before it is interrupted; zero: no limit.
     // See SqliteConnection::setStatementDeadline.
     std::chrono::milliseconds statementDeadline{0};
+    // The largest string or blob a statement may read or make, in bytes; zero: SQLite's own
+    // limit. A larger one ends the statement at once with SQLITE_TOOBIG instead of copying it.
+    int lengthLimit = 0;
+    // For a file another program made, which may have been crafted: the functions named in its
+    // schema (views, triggers, generated columns) run only when they are harmless, and the
+    // defensive mode keeps statements from changing the schema or the file's inner structure.
+    bool untrustedSchema = false;
 };
 
 // One open SQLite database file. Closing happens in the destructor; statements and

@@ -1,6 +1,7 @@
 #include "common/core/storage/PreferenceStore.h"
 
 #include "common/core/json/JsonDepth.h"
+#include "common/core/storage/PrivateFiles.h"
 #include "common/core/storage/pathUtils.h"
 
 #include <QDateTime>
@@ -224,12 +225,13 @@ bool PreferenceStore::writeChanges(std::vector<Change> changes)
         return true;
     }
 
-    QDir().mkpath(QFileInfo(_filePath).absolutePath());
+    PrivateFiles::makeFolder(QFileInfo(_filePath).absolutePath());
     QSaveFile file(_filePath);
     const std::string text = next.dump(-1, ' ', false, Json::error_handler_t::replace);
     const auto size = static_cast<qint64>(text.size());
     // Unbuffered: a write cut short shows in the count (see fileUtils::writeText).
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        !PrivateFiles::keepToOwner(file) ||
         file.write(text.data(), size) != size || !file.commit()) {
         qWarning().noquote() << "ERROR: PreferenceStore.write =>" << _filePath
                              << file.errorString();

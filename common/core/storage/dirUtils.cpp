@@ -1,5 +1,7 @@
 #include "common/core/storage/dirUtils.h"
 
+#include "common/core/storage/PrivateFiles.h"
+
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -17,8 +19,9 @@ bool dirUtils::createDirectory(const QString &path)
         qWarning().noquote() << "ERROR: dirUtils.createDirectory => empty path";
         return false;
     }
-    // mkpath also answers true for a folder that already exists; a file in the way fails.
-    if (QDir().mkpath(path) && QFileInfo(path).isDir())
+    // Folders made here hold the application's data: kept to the user who runs it. An
+    // existing folder is fine; a file in the way fails.
+    if (PrivateFiles::makeFolder(path) && QFileInfo(path).isDir())
         return true;
     qWarning().noquote() << "ERROR: dirUtils.createDirectory => cannot create" << path;
     return false;

@@ -8,7 +8,8 @@ class dirUtils
 public:
     // Whether `path` names an existing folder; false on any failure.
     static bool directoryExists(const QString &path);
-    // Creates the folder with all missing parents. Answers true when the folder exists
+    // Creates the folder with all missing parents, each kept to its user (PrivateFiles).
+    // Answers true when the folder exists
     // afterwards, false (with "ERROR: dirUtils.createDirectory => " printed) otherwise.
     static bool createDirectory(const QString &path);
 };

@@ -16,8 +16,10 @@ public:
     // valid UTF-8 (never a placeholder text that a caller could mistake for content).
     static std::optional<QString> readText(const QString &path);
     // Creates or replaces the file with `text` as UTF-8 (no byte order mark), atomically: the
-    // previous content stays whole when the write fails. Answers false on failure and puts
-    // the reason in `error` when given.
+    // previous content stays whole when the write fails. The file is kept to its user
+    // (PrivateFiles). Answers false on failure and puts the reason, in French for the user
+    // ("disque plein ou écriture refusée"), in `error` when given; the toolkit's own text goes
+    // to the diagnostic output.
     [[nodiscard]] static bool writeText(const QString &path, const QString &text,
                                         QString *error = nullptr);
     // The same for bytes written as they are.

@@ -74,14 +74,15 @@ DesktopLoadingView::DesktopLoadingView(QString title, double done, double total,
     auto *column = new QVBoxLayout(this);
     column->setSpacing(0);
     column->addStretch(1);
-    column->addWidget(new LoadingDots(dotsColor, this), 0, Qt::AlignHCenter);
-    auto *caption = new ZuText(text(),
-                               {.textAlign = ZuTextAlign::center,
-                                .textColor = textColor,
-                                .textFontSize = 20,
-                                .textMargin = QMargins(5, 10, 0, 0)},
-                               this);
-    column->addWidget(caption, 0, Qt::AlignHCenter);
+    _dots = new LoadingDots(dotsColor, this);
+    column->addWidget(_dots, 0, Qt::AlignHCenter);
+    _caption = new ZuText(text(),
+                          {.textAlign = ZuTextAlign::center,
+                           .textColor = textColor,
+                           .textFontSize = 20,
+                           .textMargin = QMargins(5, 10, 0, 0)},
+                          this);
+    column->addWidget(_caption, 0, Qt::AlignHCenter);
     _bar = new zuBarProgress(QMargins(0, 20, 0, 0), _total, _done, this);
     column->addWidget(_bar, 0, Qt::AlignHCenter);
     _failure = new ZuText(QString(),
@@ -100,6 +101,14 @@ void DesktopLoadingView::setFailure(const QString &message)
 {
     _failure->setText(message);
     _failure->setVisible(!message.isEmpty());
+    // Nothing is loading any more: the turning dots and "loading" would say otherwise.
+    _dots->setVisible(message.isEmpty());
+    _caption->setVisible(message.isEmpty());
+}
+
+bool DesktopLoadingView::isTurning() const
+{
+    return _dots->isVisibleTo(this);
 }
 
 QString DesktopLoadingView::failure() const

@@ -38,9 +38,12 @@ public:
     DesktopLoadingView(QString title, double done, double total, QWidget *parent = nullptr);
 
     void setProgress(double done, double total);
-    // Shows why the start-up stopped, under the progress bar.
+    // Shows why the start-up stopped, under the progress bar, in place of the turning dots
+    // and the loading text.
     void setFailure(const QString &message);
     QString failure() const;
+    // The loading dots are shown (and turn while the view is shown).
+    bool isTurning() const;
     double done() const { return _done; }
     double total() const { return _total; }
     QString text() const;
@@ -52,6 +55,8 @@ private:
     QString _title;
     double _done = 0;
     double _total = 0;
+    LoadingDots *_dots = nullptr;
+    ZuText *_caption = nullptr;
     zuBarProgress *_bar = nullptr;
     ZuText *_failure = nullptr;
 };

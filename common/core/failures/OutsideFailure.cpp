@@ -1,0 +1,108 @@
+#include "common/core/failures/OutsideFailure.h"
+
+#include "common/core/database/DataFolderError.h"
+#include "common/core/sql/SqlError.h"
+
+#include <QDebug>
+
+#include <sqlite3.h>
+
+namespace OutsideFailure {
+
+FailureKind kindOfSqlite(int code)
+{
+    switch (code) {
+    case SQLITE_IOERR_SHORT_READ:
+    case SQLITE_IOERR_READ:
+        return FailureKind::damaged;
+    case SQLITE_IOERR_LOCK:
+    case SQLITE_IOERR_RDLOCK:
+        return FailureKind::locked;
+    default:
+        break;
+    }
+    switch (code & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+        return FailureKind::damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return FailureKind::locked;
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOTFOUND:
+    case SQLITE_PERM:
+        return FailureKind::missing;
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+        return FailureKind::diskFullOrRefused;
+    case SQLITE_TOOBIG:
+        return FailureKind::tooLarge;
+    case SQLITE_INTERRUPT:
+        return FailureKind::tooLong;
+    default:
+        return FailureKind::unexpected;
+    }
+}
+
+FailureKind kindOfFile(QFileDevice::FileError error, bool writing)
+{
+    switch (error) {
+    case QFileDevice::NoError:
+        // A write that stopped short sets no error.
+        return writing ? FailureKind::diskFullOrRefused : FailureKind::unexpected;
+    case QFileDevice::OpenError:
+    case QFileDevice::PermissionsError:
+        return writing ? FailureKind::diskFullOrRefused : FailureKind::missing;
+    case QFileDevice::ReadError:
+        return FailureKind::damaged;
+    case QFileDevice::WriteError:
+    case QFileDevice::ResizeError:
+    case QFileDevice::RenameError:
+    case QFileDevice::CopyError:
+    case QFileDevice::RemoveError:
+        return FailureKind::diskFullOrRefused;
+    default:
+        return writing ? FailureKind::diskFullOrRefused : FailureKind::unexpected;
+    }
+}
+
+FailureKind kindOf(const std::exception &error)
+{
+    if (const auto *sql = dynamic_cast<const SqlError *>(&error))
+        return kindOfSqlite(sql->code());
+    return FailureKind::unexpected;
+}
+
+QString text(FailureKind kind)
+{
+    switch (kind) {
+    case FailureKind::damaged:
+        return QStringLiteral("le fichier est endommagé");
+    case FailureKind::locked:
+        return QStringLiteral("le fichier est occupé par un autre programme");
+    case FailureKind::missing:
+        return QStringLiteral("le fichier est introuvable ou ne peut pas être ouvert");
+    case FailureKind::diskFullOrRefused:
+        return QStringLiteral("disque plein ou écriture refusée");
+    case FailureKind::tooLarge:
+        return QStringLiteral("le fichier contient une valeur trop grande pour être lue");
+    case FailureKind::tooLong:
+        return QStringLiteral("la lecture a duré trop longtemps");
+    case FailureKind::unexpected:
+        break;
+    }
+    return QStringLiteral("erreur inattendue");
+}
+
+QString forUser(const std::exception &error, const QString &where)
+{
+    qWarning().noquote() << QStringLiteral("**ERROR (%1) => ").arg(where) +
+                                QString::fromUtf8(error.what());
+    if (const auto *folder = dynamic_cast<const DataFolderError *>(&error))
+        return folder->message();
+    return text(kindOf(error));
+}
+
+} // namespace OutsideFailure
