@@ -3,6 +3,7 @@
 #include "common/core/globals/AppStore.h"
 #include "common/core/i18n/GlobalTranslations.h"
 #include "common/versioning/ProductVersioning.h"
+#include "common/versioning/ProductVersioningSettings.h"
 #include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/display/ZuRotation.h"
 #include "common/widgets/display/ZuText.h"
@@ -55,7 +56,9 @@ ZuText *ProductVersioningButton::caption() const
 
 QCoro::Task<void> ProductVersioningButton::checkVersioning()
 {
-    if (AppStore::fromWindows() || !_mayCheck || _checked || _checking)
+    // Without the service's address and token nothing can be asked: nothing is tried.
+    if (AppStore::fromWindows() || !_mayCheck || _checked || _checking ||
+        !ProductVersioningSettings::current().isComplete())
         co_return;
     // A check still running from an earlier tick keeps this one out (they share the file).
     QPointer<ProductVersioningButton> self(this);

@@ -46,8 +46,8 @@ public:
     ZuIcon *icon() const;
     ZuText *caption() const;
 
-    // One check, unless this is a store install, checks may not run, an earlier check of this
-    // indicator succeeded or one is still running.
+    // One check, unless this is a store install, checks may not run, no update service is
+    // configured, an earlier check of this indicator succeeded or one is still running.
     QCoro::Task<void> checkVersioning();
     // Opens the download page of the version found (only an absolute https address).
     void UpdateLink();

@@ -1,12 +1,13 @@
 #include "common/versioning/ProductVersioningIO.h"
 
 #include "common/core/storage/fileUtils.h"
+#include "common/core/storage/pathUtils.h"
 
 #include <QDir>
 
 namespace {
 
-QString &temporaryFolder()
+QString &folderOverride()
 {
     static QString folder;
     return folder;
@@ -16,7 +17,7 @@ QString &temporaryFolder()
 
 QString ProductVersioningIO::getTemporaryFilePath()
 {
-    const QString folder = temporaryFolder().isEmpty() ? QDir::tempPath() : temporaryFolder();
+    const QString folder = folderOverride().isEmpty() ? pathUtils::updatePath() : folderOverride();
     if (folder.isEmpty())
         return {};
     return QDir(folder).filePath(QStringLiteral("productversioning.json"));
@@ -30,7 +31,7 @@ QString ProductVersioningIO::load()
     return fileUtils::readText(path).value_or(QString());
 }
 
-void ProductVersioningIO::setTemporaryFolder(const QString &folder)
+void ProductVersioningIO::setFolder(const QString &folder)
 {
-    temporaryFolder() = folder;
+    folderOverride() = folder;
 }

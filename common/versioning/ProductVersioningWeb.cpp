@@ -6,8 +6,6 @@
 
 QCoro::Task<bool> ProductVersioningWeb::fileDownload()
 {
-    const QString path = ProductVersioningIO::getTemporaryFilePath();
-    fileUtils::deleteFile(path);
-    co_await ProductVersioningApi::fileDownload();
-    co_return fileUtils::fileExists(path);
+    fileUtils::deleteFile(ProductVersioningIO::getTemporaryFilePath());
+    co_return co_await ProductVersioningApi::fileDownload();
 }

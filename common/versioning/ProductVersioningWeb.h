@@ -6,7 +6,8 @@
 class ProductVersioningWeb
 {
 public:
-    // Deletes an earlier temporary version file (a failure is printed and ignored), runs the
-    // request, and answers whether the file now exists.
+    // Deletes an earlier version file (a failure is printed and ignored), runs the request,
+    // and answers whether this request wrote the file: a file that was there already never
+    // counts as downloaded.
     static QCoro::Task<bool> fileDownload();
 };

@@ -18,6 +18,7 @@
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/versioning/ProductVersioningButton.h"
+#include "common/versioning/ProductVersioningSettings.h"
 #include "common/widgets/dialogs/DialogButtonRow.h"
 #include "common/widgets/dialogs/DialogCheckRows.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
@@ -473,9 +474,22 @@ AboutFormContent *aboutContent()
 
 } // namespace
 
+// The update service of an installation that has one (its address and token).
+class UpdateServiceScope
+{
+public:
+    UpdateServiceScope()
+    {
+        ProductVersioningSettings::set({QUrl(QStringLiteral("https://updates.example.org/")),
+                                        QStringLiteral("installation-token")});
+    }
+    ~UpdateServiceScope() { ProductVersioningSettings::set({}); }
+};
+
 TEST_F(BackupDialogTest, theAboutBoxShowsTheVersionAndFoldersAndOpensOnce)
 {
     const VersionScope version(QStringLiteral("1.2.2.31"));
+    const UpdateServiceScope service;
     Flow<bool> first([&]() -> QCoro::Task<bool> {
         co_await ShowAboutForm(&main, started());
         co_return true;
@@ -487,7 +501,8 @@ TEST_F(BackupDialogTest, theAboutBoxShowsTheVersionAndFoldersAndOpensOnce)
     EXPECT_TRUE(DesktopConfigWidget::of().dialogOpen) << "a dialog is shown: \"?\" is disabled";
     EXPECT_EQ(content->versionLine()->text(), QStringLiteral("Version 1.2.2.31"));
     EXPECT_EQ(content->dataLine()->text(),
-              QDir::toNativeSeparators(pathUtils::dataRoot()) + QStringLiteral("\\appdatas"));
+              QDir::toNativeSeparators(QDir(pathUtils::dataRoot()).filePath("appdatas")))
+        << "with the platform's separators";
     EXPECT_EQ(content->installationLine()->text(), QDir::toNativeSeparators(QDir::currentPath()));
     EXPECT_TRUE(
         content->legalLine()->text().endsWith(QString::number(QDate::currentDate().year())));
@@ -520,6 +535,24 @@ TEST_F(BackupDialogTest, aClickOutsideClosesTheAboutBox)
     ASSERT_TRUE(waitUntil([&] { return shown.done(); }));
     EXPECT_FALSE(aboutFormOpen());
     EXPECT_FALSE(DesktopConfigWidget::of().dialogOpen);
+}
+
+// No update service in this installation: the about box shows no indicator, as in a store
+// install, instead of searching for ever.
+TEST_F(BackupDialogTest, withoutAnUpdateServiceTheAboutBoxShowsNoIndicator)
+{
+    ProductVersioningSettings::set({});
+    Flow<bool> shown([&]() -> QCoro::Task<bool> {
+        co_await ShowAboutForm(&main, started());
+        co_return true;
+    });
+    settle();
+    AboutFormContent *content = aboutContent();
+    ASSERT_NE(content, nullptr);
+    EXPECT_FALSE(content->updateIndicator()->isVisibleTo(content));
+    EXPECT_EQ(content->updateIndicator()->state(), ProductVersioningButton::State::hidden);
+    click(content->okButton());
+    ASSERT_TRUE(waitUntil([&] { return shown.done(); }));
 }
 
 TEST_F(BackupDialogTest, theAboutBoxOfAVersionWithoutNumberAndDuringStartUp)

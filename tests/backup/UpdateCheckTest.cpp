@@ -2,6 +2,8 @@
 // token header, redirects and error statuses, the store install, the download link rule and
 // one check at a time.
 
+#include "common/core/storage/PreferenceStore.h"
+#include "common/core/storage/pathUtils.h"
 #include "common/versioning/ProductVersioning.h"
 #include "common/versioning/ProductVersioningButton.h"
 #include "common/versioning/ProductVersioningDataSet.h"
@@ -17,6 +19,8 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -61,7 +65,7 @@ protected:
     {
         ProductVersioning::reset();
         ProductVersioningSettings::set({server.baseUrl(), server.token()});
-        ProductVersioningIO::setTemporaryFolder(temporary.path());
+        ProductVersioningIO::setFolder(temporary.path());
         ProductVersioningEnvironment &environment = ProductVersioning::environment();
         environment.connectivity = &probe;
         environment.openUrl = [this](const QUrl &url) { opened.append(url); };
@@ -73,7 +77,7 @@ protected:
     {
         ProductVersioning::reset();
         ProductVersioningSettings::set({});
-        ProductVersioningIO::setTemporaryFolder(QString());
+        ProductVersioningIO::setFolder(QString());
     }
 
     static Reply versions(const QList<QByteArray> &rows)
@@ -365,4 +369,114 @@ TEST_F(UpdateCheckTest, aHiddenIndicatorShowsNothing)
     EXPECT_EQ(button.state(), State::hidden);
     EXPECT_EQ(button.icon(), nullptr);
     EXPECT_FALSE(button.isVisible());
+}
+
+// Without the update service's address and token nothing can be asked: the indicator tries
+// nothing, at once or at its ticks, and writes nothing to the diagnostic output.
+TEST_F(UpdateCheckTest, withoutAnUpdateServiceNothingIsTried)
+{
+    ProductVersioningSettings::set({});
+    CapturedOutput output;
+    kit::ManualClock clock;
+    ProductVersioningButton button(true, true);
+    QTest::qWait(50);
+    clock.advance(ProductVersioningButton::checkIntervalMs * 3);
+    QTest::qWait(50);
+    EXPECT_FALSE(button.isChecking());
+    EXPECT_FALSE(button.isChecked());
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_FALSE(output.all().contains(QStringLiteral("ProductVersioning")))
+        << output.all().toStdString();
+}
+
+namespace {
+
+// The shared temporary folder of the machine (TMPDIR) made `folder` while it lives, with the
+// version file's own folder the application's (appdatas/update under the current folder).
+class SharedTemporaryFolder
+{
+public:
+    explicit SharedTemporaryFolder(const QString &folder)
+        : _previous(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(folder));
+        ProductVersioningIO::setFolder(QString());
+        pathUtils::setApplicationSupportDirectory(QDir::current().filePath(QStringLiteral("support")));
+        PreferenceStore::resetShared();
+        pathUtils::initDataPath();
+        QDir().mkpath(pathUtils::updatePath());
+    }
+    ~SharedTemporaryFolder()
+    {
+        if (_previous.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", _previous);
+        pathUtils::setApplicationSupportDirectory(QString());
+        PreferenceStore::resetShared();
+    }
+
+private:
+    QByteArray _previous;
+};
+
+const QString planted = QStringLiteral("productversioning.json");
+
+} // namespace
+
+// Another account plants "productversioning.json" in the shared temporary folder as a link to
+// one of the user's files: the download never writes through it.
+TEST_F(UpdateCheckTest, aLinkPlantedInTheSharedTemporaryFolderIsNeverWrittenThrough)
+{
+    QTemporaryDir shared;
+    QTemporaryDir home;
+    const SharedTemporaryFolder temporaryFolder(shared.path());
+    const QString victim = home.filePath(QStringLiteral(".bashrc"));
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("export PATH=$HOME/bin:$PATH\n");
+    file.close();
+    ASSERT_TRUE(QFile::link(victim, QDir(shared.path()).filePath(planted)));
+
+    server.enqueue(ours(1.3));
+    EXPECT_TRUE(check());
+    EXPECT_TRUE(ProductVersioning::updateAvailable());
+
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("export PATH=$HOME/bin:$PATH\n"));
+    EXPECT_TRUE(QFileInfo(QDir(shared.path()).filePath(planted)).isSymLink());
+    EXPECT_TRUE(QFileInfo(versionFile()).isFile());
+    EXPECT_TRUE(versionFile().startsWith(QDir(pathUtils::updatePath()).absolutePath()));
+}
+
+// A version file planted while the answer is on its way (or one the user cannot delete) is
+// never taken for the download: a failed request downloads nothing, whatever is on the disk.
+TEST_F(UpdateCheckTest, aFilePlantedWhileTheAnswerIsOnItsWayIsNotTakenForIt)
+{
+    QTemporaryDir shared;
+    const SharedTemporaryFolder temporaryFolder(shared.path());
+    Reply missing{404, "missing", "text/plain", {}, 0};
+    missing.delayMs = 600;
+    server.enqueue(missing);
+    const QByteArray fake = UpdateTestServer::versionFile(
+        {UpdateTestServer::versionRow(alias, 9.9, QStringLiteral("https://attacker.example.net/"))});
+
+    bool done = false;
+    bool downloaded = true;
+    ProductVersioningDataSet dataSet;
+    auto task = ProductVersioning::check(dataSet).then([&](bool result) {
+        downloaded = result;
+        done = true;
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(server.requests().size(), 1, 10000);
+    for (const QString &folder : {shared.path(), pathUtils::updatePath()}) {
+        QFile file(QDir(folder).filePath(planted));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(fake);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+    EXPECT_FALSE(downloaded);
+    EXPECT_FALSE(ProductVersioning::updateAvailable());
+    EXPECT_TRUE(ProductVersioning::data().isEmpty());
+    EXPECT_TRUE(ProductVersioning::downloadUrl().isEmpty());
 }

@@ -136,6 +136,9 @@ void removeManyCustomers()
 // How the update service answers in an about stop.
 enum class Service { noNetwork, notConfigured, answers };
 
+// An answer that takes its time: the indicator stays on its searching state meanwhile.
+constexpr int slowAnswerMs = 4000;
+
 // A stop that opens the about box with the update service as `service` says (answering
 // `reply`) and waits for the indicator's `state`. No request is left waiting afterwards.
 TourStop aboutStop(const QString &name, UpdateTestServer &updates, Service service,
@@ -163,8 +166,9 @@ TourStop aboutStop(const QString &name, UpdateTestServer &updates, Service servi
                 [state](TourScene &) {
                     ModalRoute *route = ModalRoute::top();
                     auto *content = route ? route->findChild<AboutFormContent *>() : nullptr;
+                    // The searching state is the one shown while a check runs.
                     return content && content->updateIndicator()->state() == state &&
-                           !content->updateIndicator()->isChecking();
+                           (state == State::searching || !content->updateIndicator()->isChecking());
                 },
             .leave =
                 [](TourScene &scene) {
@@ -397,11 +401,16 @@ void addBackupStops(Tour &tour)
     // The about box and the four states of its update indicator.
     tour.add(aboutStop(QStringLiteral("about-01-no-connection"), *updates, Service::noNetwork, {},
                        State::noConnection));
-    // Connected, no answer yet: the service is not configured, so the check never ends.
-    tour.add(aboutStop(QStringLiteral("about-02-searching"), *updates, Service::notConfigured, {},
+    // Connected, the answer on its way.
+    UpdateTestServer::Reply slow = versions(1.0);
+    slow.delayMs = slowAnswerMs;
+    tour.add(aboutStop(QStringLiteral("about-02-searching"), *updates, Service::answers, slow,
                        State::searching));
     tour.add(aboutStop(QStringLiteral("about-03-up-to-date"), *updates, Service::answers,
                        versions(1.0), State::upToDate));
     tour.add(aboutStop(QStringLiteral("about-04-download"), *updates, Service::answers,
                        versions(99.0), State::download));
+    // An installation without an update service: no indicator at all.
+    tour.add(aboutStop(QStringLiteral("about-05-no-update-service"), *updates,
+                       Service::notConfigured, {}, State::hidden));
 }

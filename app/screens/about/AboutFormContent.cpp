@@ -126,7 +126,7 @@ AboutFormContent::AboutFormContent(Options options, QWidget *parent)
     _installation = text(options.installationFolder, white, 10, 400, true);
     column->addWidget(folderLine(_installation));
     column->addWidget(heading(Glyphs::storage, QStringLiteral("Localisation des données:")));
-    _data = text(options.dataRoot + QStringLiteral("\\appdatas"), white, 10, 400, true);
+    _data = text(options.dataFolder, white, 10, 400, true);
     column->addWidget(folderLine(_data));
 
     // "OK" at the bottom right: 20 above and to its right, 10 below.

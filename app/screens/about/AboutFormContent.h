@@ -18,9 +18,10 @@ struct AboutFormContentOptions
     // The update indicator: checks may run (the home page was built), it is shown at all.
     bool updateMayCheck = false;
     bool updateShown = false;
-    // The installation folder and the data root.
+    // The installation folder and the data folder (the data root's "appdatas"), with the
+    // platform's separators.
     QString installationFolder;
-    QString dataRoot;
+    QString dataFolder;
     // The year of the legal notice.
     int year = 0;
 };

@@ -6,6 +6,7 @@
 #include "common/desktop/modal/CustomModalForm.h"
 #include "common/desktop/windows_manager/DesktopConfigWidget.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/versioning/ProductVersioningSettings.h"
 
 #include <QDate>
 #include <QDir>
@@ -47,9 +48,12 @@ QCoro::Task<void> ShowAboutForm(QWidget *context, AboutFormOptions options)
         .twoLineTitle = options.twoLineTitle,
         .version = product::versionString({.longForm = true, .showText = false}),
         .updateMayCheck = options.homePageBuilt,
-        .updateShown = options.appInitialized && AppStore::no(),
+        // Without an update service there is nothing to check: no indicator, as in a store
+        // install.
+        .updateShown = options.appInitialized && AppStore::no() &&
+                       ProductVersioningSettings::current().isComplete(),
         .installationFolder = QDir::toNativeSeparators(pathUtils::appPath()),
-        .dataRoot = QDir::toNativeSeparators(pathUtils::dataRoot()),
+        .dataFolder = QDir::toNativeSeparators(pathUtils::dataPath()),
         .year = QDate::currentDate().year(),
     });
     auto *form = new CustomModalForm(content, QMargins(0, 5, 0, 5));

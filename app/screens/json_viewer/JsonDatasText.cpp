@@ -32,5 +32,10 @@ QString JsonDatasText::fileNameOf(const QString &nameDesc)
     QString name = nameDesc;
     name.replace(QLatin1Char('\''), QLatin1Char('-'));
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
+    // A name is a file name, never a path: no folder of it is taken, no hidden file made.
+    name.remove(QLatin1Char('/'));
+    name.remove(QLatin1Char('\\'));
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
     return name.toUpper();
 }

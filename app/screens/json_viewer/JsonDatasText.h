@@ -11,6 +11,7 @@ public:
     // gives a single line feed.
     static QString layOut(const QString &compactJson);
     // The proposed file name (without extension) for a customer's display name: "'" become
-    // "-", blanks "_", all upper-cased ("Madame D'Arc Jeanne" gives "MADAME_D-ARC_JEANNE").
+    // "-", blanks "_", path separators and leading dots dropped, all upper-cased ("Madame
+    // D'Arc Jeanne" gives "MADAME_D-ARC_JEANNE", "../Dupont/Jean" gives "DUPONTJEAN").
     static QString fileNameOf(const QString &nameDesc);
 };

@@ -151,6 +151,34 @@ TEST_F(JsonViewerTest, aCancelledSaveWritesNothingAndAFailedOneKeepsTheEarlierFi
     EXPECT_TRUE(dialog.isOpen());
 }
 
+// A customer's name may hold path separators and leading dots: the name proposed to the save
+// dialog is a file name in the current folder, never a path elsewhere nor a hidden file.
+TEST_F(JsonViewerTest, theProposedNameIsAFileNameNeverAPath)
+{
+    struct Case
+    {
+        const char *customer;
+        const char *suggested;
+    };
+    const Case cases[] = {
+        {"Madame D'Arc Jeanne", "MADAME_D-ARC_JEANNE.json"},
+        {"../../.ssh/authorized_keys", "SSHAUTHORIZED_KEYS.json"},
+        {"Monsieur Dupont\\Jean", "MONSIEUR_DUPONTJEAN.json"},
+        {".profile", "PROFILE.json"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.customer);
+        fileDialogs.requests.clear();
+        open(QStringLiteral("\n"), JsonDatasText::fileNameOf(QString::fromUtf8(c.customer)));
+        save(std::nullopt);
+        ASSERT_EQ(fileDialogs.requests.size(), 1);
+        EXPECT_EQ(fileDialogs.requests.first().suggestedName, QString::fromUtf8(c.suggested));
+        EXPECT_EQ(fileDialogs.requests.first().initialFolder, QStringLiteral("."));
+        click(dialog.frame->buttonsRow()->button(R::close));
+        settle();
+    }
+}
+
 TEST_F(JsonViewerTest, theCloseButtonAndTheCrossEndWithTheFixedRecord)
 {
     for (const bool cross : {false, true}) {
