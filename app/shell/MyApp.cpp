@@ -1,5 +1,7 @@
 #include "app/shell/MyApp.h"
 
+#include "app/data/accounting/link/AccountingLinkKeeper.h"
+#include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/api/ConnexionChangeHook.h"
 #include "app/data/search/PaymentRequest.h"
@@ -60,6 +62,11 @@ MyApp::MyApp(MainWindow &window, AppServices services, Options options)
     ApiAccess.isConnecting = false;
     ApiAccess.onConnexionChange = _hook->callback();
 
+    // A file linked or readable again, by any road: every figure and list is read again once.
+    QuarvoCompta::linked = [] { AppFlags::requestRefresh(); };
+    AccountingLinkKeeper::shared().onReadable = [] { AppFlags::requestRefresh(); };
+    AccountingLinkKeeper::shared().onFailureChanged = [] { AppFlags::shellRebuildRequested = true; };
+
     _window.installEventFilter(this);
     _menuItems.onQuit = [window = QPointer<QWidget>(&_window)] { AppExit::request(window); };
     _statusBar = new DesktopStatusBar;
@@ -75,7 +82,12 @@ MyApp::MyApp(MainWindow &window, AppServices services, Options options)
     _shellTimer->start();
 }
 
-MyApp::~MyApp() = default;
+MyApp::~MyApp()
+{
+    QuarvoCompta::linked = nullptr;
+    AccountingLinkKeeper::shared().onReadable = nullptr;
+    AccountingLinkKeeper::shared().onFailureChanged = nullptr;
+}
 
 bool MyApp::eventFilter(QObject *watched, QEvent *event)
 {
@@ -196,6 +208,9 @@ void MyApp::stopStartup(const QString &message)
 
 void MyApp::shellTick()
 {
+    // The accounting link is kept once the start-up has made its own attempt.
+    if (AppFlags::appInitialized)
+        AccountingLinkKeeper::shared().tick();
     if (_hook->takeShellRebuildRequest())
         AppFlags::shellRebuildRequested = true;
     if (_hook->takeDashboardRefreshRequest())

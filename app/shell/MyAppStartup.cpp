@@ -1,7 +1,6 @@
 // The one-time start-up sequence of the root (MyApp::initApp).
 
-#include "app/data/accounting/company/QuarvoComptaCompanyUtils.h"
-#include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/accounting/link/AccountingLinkKeeper.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/schema/database.h"
 #include "app/data/settings/SettingData.h"
@@ -10,9 +9,13 @@
 #include "app/shell/MyApp.h"
 #include "common/core/database/DataFolderError.h"
 #include "common/core/database/DatabaseFile.h"
+#include "common/core/failures/OutsideFailure.h"
 #include "common/core/globals/globalVar.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/storage/PreferenceStore.h"
+#include "common/core/storage/pathUtils.h"
+
+#include <QDir>
 
 #include <QPointer>
 
@@ -33,10 +36,28 @@ QCoro::Task<void> nextTurn()
 // longer).
 constexpr std::chrono::milliseconds firstFrameWait{250};
 
+// What the user reads when the start-up stops on `error`: French, the technical text going to
+// the diagnostic output only. A damaged own database is named, and left as it is.
 QString failureMessage(const std::exception &error)
 {
-    return QStringLiteral("Le démarrage de l'application a échoué : ") +
-           QString::fromUtf8(error.what());
+    if (const auto *folder = dynamic_cast<const DataFolderError *>(&error))
+        return folder->message();
+    const QString databaseFile =
+        QDir::toNativeSeparators(QDir(pathUtils::dbSqlitePath()).filePath(DatabaseFile::fileName()));
+    const QString reason = OutsideFailure::forUser(error, QStringLiteral("MyApp._initApp"));
+    switch (OutsideFailure::kindOf(error)) {
+    case FailureKind::damaged:
+        return QStringLiteral("Le fichier de la base de données de l'application est endommagé :\n") +
+               databaseFile +
+               QStringLiteral("\n\nL'application ne l'a pas modifié. Les sauvegardes de vos "
+                              "données se trouvent dans le dossier :\n") +
+               QDir::toNativeSeparators(pathUtils::backupPath());
+    case FailureKind::unexpected:
+        return QStringLiteral("Le démarrage de l'application a échoué : ") + reason + u'.';
+    default:
+        return QStringLiteral("Le démarrage de l'application a échoué : ") + reason +
+               QStringLiteral(".\nBase de données de l'application : ") + databaseFile;
+    }
 }
 
 } // namespace
@@ -67,9 +88,6 @@ QCoro::Task<void> MyApp::initApp()
         // The start-up trace goes to the preference file in one write.
         PreferenceStore::WriteBatch trace(PreferenceStore::shared());
         sqlite::databaseInitialise(DatabaseFile::fileName());
-    } catch (const DataFolderError &error) {
-        stopStartup(error.message());
-        co_return;
     } catch (const std::exception &error) {
         stopStartup(failureMessage(error));
         co_return;
@@ -98,9 +116,12 @@ QCoro::Task<void> MyApp::initApp()
             co_return;
     }
 
-    // The accounting link and the company numbers neutralise their own failures.
-    QuarvoCompta::dbConnection();
-    QuarvoComptaCompanyUtils::CheckCompanyRegistrationNum();
+    // The accounting link and the company numbers, off the interface thread; they neutralise
+    // their own failures, and what they cannot do now (the file locked) the link keeper does
+    // once the file can be read.
+    co_await AccountingLinkKeeper::shared().startUp();
+    if (!self)
+        co_return;
 
     AppFlags::appInitialized = true;
     build();

@@ -35,7 +35,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -47,6 +49,10 @@
 #include "tests/shell/ShellTestPrinters.h"
 
 #include <gtest/gtest.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using Endpoint = UrssafTestServer::Endpoint;
 
@@ -129,6 +135,42 @@ TEST_F(StartupTest, opensTheDataFoldersAndDatabasesAndCopiesTheCompanyNumbers)
     EXPECT_EQ(identity.twoLineTitle, QStringLiteral("Quarvo Urssaf\nAvance Immédiate"));
     EXPECT_EQ(identity.manualFileName, QStringLiteral("quarvo_desk_desktop_manual-fr.pdf"));
 }
+
+#ifdef Q_OS_UNIX
+// The data hold names, birth dates, addresses and bank details: whatever the umask, every
+// folder and file the application makes at start-up is kept to its user (rwx------ and
+// rw-------), and so is a data folder an earlier version left open.
+TEST_F(StartupTest, everythingTheStartUpMakesIsKeptToItsUser)
+{
+    const mode_t previousMask = umask(022);
+    AppHarness harness;
+    ASSERT_TRUE(QDir(harness.folder()).mkpath(QStringLiteral("appdatas")));
+    ASSERT_TRUE(QFile::setPermissions(QDir(harness.folder()).filePath(QStringLiteral("appdatas")),
+                                      QFileDevice::Permissions(0x7755)));
+    ASSERT_TRUE(started(harness));
+    umask(previousMask);
+
+    const QFileDevice::Permissions others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QStringList made;
+    for (const QString &top : {QDir(harness.folder()).filePath(QStringLiteral("appdatas")),
+                               QDir(harness.folder()).filePath(QStringLiteral("support"))}) {
+        made << top;
+        QDirIterator entries(top, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext())
+            made << entries.next();
+    }
+    EXPECT_GE(made.size(), 14) << "the folders, the database and the preference file";
+    for (const QString &path : made) {
+        const QFileInfo info(path);
+        EXPECT_EQ(info.permissions() & others, QFileDevice::Permissions())
+            << path.toStdString() << " is open to others";
+        EXPECT_TRUE(info.permissions() & QFileDevice::ReadOwner) << path.toStdString();
+    }
+}
+#endif
 
 TEST_F(StartupTest, aShellRebuildLeavesAnOpenMenuOpen)
 {

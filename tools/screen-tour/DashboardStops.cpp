@@ -11,6 +11,7 @@
 #include "app/data/paymentrequest/PaymentRequestHelper.h"
 #include "app/screens/dashboard/DashboardRefresher.h"
 #include "app/screens/dashboard/MainView.h"
+#include "app/screens/dashboard/NotConnectedPanel.h"
 #include "app/screens/dashboard/charts/AnnualRequestEvolutionChart.h"
 #include "app/screens/dashboard/charts/AnnualTurnoverEvolutionChart.h"
 #include "app/screens/dashboard/charts/ChartTooltip.h"
@@ -25,10 +26,15 @@
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
+#include "common/widgets/display/ZuText.h"
 #include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
+#include "tests/support/accounting/AccountingFileTroubles.h"
 #include "tests/support/app/AppHarness.h"
 
+#include <QFile>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -215,6 +221,72 @@ void addDashboardStops(Tour &tour)
                       QuarvoCompta::connected = true;
                       AppFlags::shellRebuildRequested = true;
                   }});
+
+    // The accounting program holds its lock: the accounting figures give way to a notice.
+    static std::optional<AccountingFileLock> lock;
+    tour.add({.name = QStringLiteral("dashboard-06-locked-file"),
+              .enter =
+                  [](TourScene &scene) {
+                      lock.emplace(scene.harness.accountingPath());
+                      AppFlags::requestRefresh();
+                  },
+              .ready =
+                  [](TourScene &scene) {
+                      return dashboardSettled(scene, 3) &&
+                             dashboard(scene)->datas().accountingFailure() == FailureKind::locked;
+                  },
+              .leave =
+                  [](TourScene &) {
+                      lock.reset();
+                      AppFlags::requestRefresh();
+                  },
+              .timeoutMs = 30000});
+    // A copy of the file with a bad page in its lines, linked for the stop: the application's
+    // own figures, and the notice in place of the accounting ones.
+    static QString original;
+    tour.add({.name = QStringLiteral("dashboard-07-damaged-file"),
+              .enter =
+                  [](TourScene &scene) {
+                      original = QuarvoCompta::dbPath;
+                      const QString copy = QDir(scene.harness.folder()).filePath("endommagé.db");
+                      QFile::remove(copy);
+                      QFile::copy(original, copy);
+                      damageTable(copy, QStringLiteral("BOOKDOCUMENTDETAIL"));
+                      QuarvoCompta::dbConnectToDataBaseFile(copy);
+                      AppFlags::requestRefresh();
+                  },
+              .ready =
+                  [](TourScene &scene) {
+                      return dashboardSettled(scene, 4) &&
+                             dashboard(scene)->datas().accountingFailure() == FailureKind::damaged;
+                  },
+              .leave =
+                  [](TourScene &) {
+                      QuarvoCompta::dbConnectToDataBaseFile(original);
+                      AppFlags::requestRefresh();
+                  },
+              .timeoutMs = 30000});
+    // The file locked when the link was to be made: the panel says why, and the link comes by
+    // itself once the file is free.
+    tour.add({.name = QStringLiteral("dashboard-08-locked-at-link"),
+              .enter =
+                  [](TourScene &scene) {
+                      lock.emplace(scene.harness.accountingPath());
+                      QuarvoCompta::connected = false;
+                      AppFlags::shellRebuildRequested = true;
+                  },
+              .ready =
+                  [](TourScene &scene) {
+                      MainView *view = dashboard(scene);
+                      return view->shown() == MainView::Shown::notConnected &&
+                             view->notConnectedPanel()->reason()->isVisibleTo(view) &&
+                             !AppFlags::shellRebuildRequested;
+                  },
+              .leave =
+                  [](TourScene &) {
+                      lock.reset();
+                  },
+              .timeoutMs = 30000});
 }
 
 void addSearchStops(Tour &tour)

@@ -94,18 +94,25 @@ int PaymentRequestDetailUtils::rebuildFromInvoice(const PaymentRequestModel &req
 {
     if (request.Id < 0 || request.IdInvoice == -1)
         return 0;
-
     QuarvoComptaAccountingDocumentDetailDataSet invoiceLines(request.IdInvoice);
     invoiceLines.fill();
+    return rebuildFromInvoice(request, invoiceLines.rows());
+}
+
+int PaymentRequestDetailUtils::rebuildFromInvoice(const PaymentRequestModel &request,
+                                                  const RowList<InvoiceLine> &invoiceLines)
+{
+    if (request.Id < 0 || request.IdInvoice == -1)
+        return 0;
     // Checked before anything changes: an unusable amount refuses the whole rebuild.
-    for (const InvoiceLine &invoiceLine : invoiceLines.rows())
+    for (const InvoiceLine &invoiceLine : invoiceLines)
         checkAmounts(invoiceLine);
     PaymentRequestDetailDataSet lines(request.Id);
     lines.fill();
 
     QList<qint64> invoiceLineIds;
-    invoiceLineIds.reserve(invoiceLines.rows().size());
-    for (const InvoiceLine &invoiceLine : invoiceLines.rows()) {
+    invoiceLineIds.reserve(invoiceLines.size());
+    for (const InvoiceLine &invoiceLine : invoiceLines) {
         PaymentRequestDetailModel &line = lines.rowOfIdInvoiceDetail(invoiceLine.Id);
         line.IdRequest = request.Id;
         line.IdInvoiceDetail = invoiceLine.Id;
@@ -129,7 +136,7 @@ int PaymentRequestDetailUtils::rebuildFromInvoice(const PaymentRequestModel &req
                   SqlText::notInIdList(QStringLiteral("[IdInvoiceDetail]")),
               {request.Id, SqlText::idList(invoiceLineIds)});
     write.commit();
-    return invoiceLines.length();
+    return int(invoiceLines.size());
 }
 
 int PaymentRequestDetailUtils::applyRequestFields(const PaymentRequestModel &request)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailModel.h"
+#include "common/core/records/RowList.h"
+
 #include <QHash>
 
 #include <QString>
@@ -36,6 +39,10 @@ public:
     // not one a request can carry (Numeric::isUsableAmount).
     // Inside a caller's transaction it is a savepoint of it, committed or rolled back with it.
     static int rebuildFromInvoice(const PaymentRequestModel &request);
+    // The same with the invoice's lines already read (off the interface thread): nothing is
+    // read from the accounting file here.
+    static int rebuildFromInvoice(const PaymentRequestModel &request,
+                                  const RowList<QuarvoComptaAccountingDocumentDetailModel> &lines);
 
     // The stored lines of `request` take its job nature, activity and period; their amounts
     // and quantities stay as they are (the request's invoice can no longer be read). One

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailModel.h"
+#include "common/core/records/RowList.h"
+
 #include <QtGlobal>
+
+#include <functional>
 
 struct PaymentRequestModel;
 
@@ -25,4 +30,8 @@ public:
     // returned. On any failure nothing is stored, `request` is left as it was and the error is
     // thrown: SqlError (also when the invoice lines cannot be read), UnusableAmountError.
     static qint64 save(PaymentRequestModel &request, PaymentRequestLines lines);
+    // The same with the invoice's lines already read (off the interface thread) for
+    // `fromInvoice`: nothing is read from the accounting file here.
+    static qint64 save(PaymentRequestModel &request,
+                       const RowList<QuarvoComptaAccountingDocumentDetailModel> &invoiceLines);
 };

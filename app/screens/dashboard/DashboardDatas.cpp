@@ -1,5 +1,6 @@
 #include "app/screens/dashboard/DashboardDatas.h"
 
+#include "app/data/accounting/link/AccountingLinkKeeper.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/accounting/reader/AccountingReader.h"
 
@@ -9,15 +10,13 @@
 
 namespace {
 
-// A read that did not end with its value ends the refresh; a superseded one silently, as a
-// newer refresh brings the values.
-template <class T> bool endsTheRefresh(const AccountingRead<T> &read)
+// What a read that did not end with its value means for the refresh: none when superseded (a
+// newer refresh brings the values), else the failure to show in place of the figures.
+template <class T> std::optional<FailureKind> failureOf(const AccountingRead<T> &read)
 {
-    if (read.ok())
-        return false;
     if (!read.superseded())
         qWarning().noquote() << "**ERROR (MainView.updateDatas) =>" << read.error;
-    return true;
+    return read.failure;
 }
 
 } // namespace
@@ -28,35 +27,53 @@ DashboardDatas::~DashboardDatas() = default;
 QCoro::Task<bool> DashboardDatas::updateDatas()
 {
     const std::weak_ptr<bool> alive = _alive;
-    try {
-        const bool accounting = QuarvoCompta::dbCheckConnect();
-        if (accounting) {
-            const AccountingRead<QuarvoComptaInvoiceFigures> invoices =
-                co_await AccountingReader::shared().invoiceFigures(
-                    QStringLiteral("dashboard.invoiceFigures"));
-            if (alive.expired() || endsTheRefresh(invoices))
-                co_return false;
+    // The accounting file first: its check and its reads run off the interface thread. Their
+    // failure takes the place of the accounting figures only: the application's own figures
+    // are computed whatever happens to them.
+    const QuarvoCompta::Examination check = co_await QuarvoCompta::checkConnectAsync();
+    if (alive.expired())
+        co_return false;
+    const bool accounting = QuarvoCompta::connected;
+    std::optional<FailureKind> failure = check.failure;
+    if (accounting && !failure) {
+        const AccountingRead<QuarvoComptaInvoiceFigures> invoices =
+            co_await AccountingReader::shared().invoiceFigures(
+                QStringLiteral("dashboard.invoiceFigures"));
+        if (alive.expired() || invoices.superseded())
+            co_return false;
+        if (invoices.ok()) {
             _figures.invoiceCount = int(invoices.value.count);
             _figures.invoiceAmount = invoices.value.totalTTC;
+        } else {
+            failure = failureOf(invoices);
         }
+    }
+    try {
         updateRequests();
         const int year = today().year();
         DashboardSeries::buildTurnover(_charts->turnover, _requests, year);
         DashboardSeries::buildRequestEvolution(_charts->validated, _charts->paid, _requests, year);
-        if (accounting) {
-            const AccountingRead<QuarvoComptaCustomerFigures> customers =
-                co_await AccountingReader::shared().customerFigures(
-                    QStringLiteral("dashboard.customerFigures"));
-            if (alive.expired() || endsTheRefresh(customers))
-                co_return false;
-            DashboardSeries::buildCustomerPie(*_charts, customers.value.notRegistered,
-                                              customers.value.registered);
-        }
         DashboardSeries::buildStatusPie(_charts->statusPie, _requests);
     } catch (const std::exception &error) {
         qWarning().noquote() << "**ERROR (MainView.updateDatas) =>" << error.what();
         co_return false;
     }
+    if (accounting && !failure) {
+        const AccountingRead<QuarvoComptaCustomerFigures> customers =
+            co_await AccountingReader::shared().customerFigures(
+                QStringLiteral("dashboard.customerFigures"));
+        if (alive.expired() || customers.superseded())
+            co_return false;
+        if (customers.ok())
+            DashboardSeries::buildCustomerPie(*_charts, customers.value.notRegistered,
+                                              customers.value.registered);
+        else
+            failure = failureOf(customers);
+    }
+    _accountingFailure = accounting ? failure : std::nullopt;
+    // The figures come back by themselves once the accounting program lets the file go.
+    if (_accountingFailure == FailureKind::locked)
+        AccountingLinkKeeper::shared().reportBusy();
     co_return true;
 }
 

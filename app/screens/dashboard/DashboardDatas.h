@@ -3,6 +3,7 @@
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/screens/dashboard/DashboardFigures.h"
 #include "app/screens/dashboard/charts/DashboardSeries.h"
+#include "common/core/failures/OutsideFailure.h"
 
 #include <QDate>
 
@@ -10,18 +11,21 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // What the dashboard shows and how a refresh recomputes it: the payment requests (every user
 // file), the invoices offered for a new request and the accounting customers, the tile
 // figures and the chart inputs. No widget here.
 //
-// A refresh runs its steps in order: invoices to transmit (only while the accounting file
-// answers its connection check; otherwise they keep their values), request figures, turnover
-// series, validated and paid series, customer pie (skipped, keeping its values, while no
-// accounting file is connected), status pie. The accounting figures are counts and sums read
-// by the accounting reader off the interface thread, from the file linked when the refresh
-// runs. A database error ends the refresh: what was recomputed before it stays, the rest
-// keeps its previous values.
+// A refresh runs its steps in order: the accounting file's check and the invoices to
+// transmit, request figures, turnover series, validated and paid series, status pie, and the
+// customer pie. The accounting check and figures (counts and sums) run on the accounting
+// reader's worker, from the file linked when the refresh runs. While no file is connected
+// they keep their values; when the file cannot be read (busy, damaged, a read past its
+// deadline) they keep their values too and `accountingFailure` says why, for the dashboard to
+// show in their place; the application's own figures are computed in every case. An error of
+// the own database ends the refresh: what was recomputed before it stays, the rest keeps its
+// previous values.
 class DashboardDatas
 {
 public:
@@ -34,6 +38,9 @@ public:
     std::function<QDate()> today = [] { return QDate::currentDate(); };
 
     const DashboardFigures &figures() const { return _figures; }
+    // Why the last refresh could not read the accounting file's figures; none when it read
+    // them (or no file is connected).
+    std::optional<FailureKind> accountingFailure() const { return _accountingFailure; }
     // Shared with the chart controls, which read it when they are rebuilt.
     std::shared_ptr<DashboardChartData> charts() const { return _charts; }
     PaymentRequestDataSet &requests() { return _requests; }
@@ -48,5 +55,6 @@ private:
     // Expires with the dashboard: a refresh awaiting a read ends without touching it.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     DashboardFigures _figures;
+    std::optional<FailureKind> _accountingFailure;
     std::shared_ptr<DashboardChartData> _charts = std::make_shared<DashboardChartData>();
 };

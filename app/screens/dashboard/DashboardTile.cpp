@@ -35,7 +35,24 @@ DashboardTile::DashboardTile(const QString &label, std::function<void()> onCount
     column->addWidget(_label, 0, Qt::AlignHCenter);
     column->addWidget(_amount, 0, Qt::AlignHCenter);
     column->addWidget(_count, 0, Qt::AlignHCenter);
+    _notice = new ZuText(QString(),
+                         {.multiLines = true,
+                          .textAlign = ZuTextAlign::center,
+                          .textColor = noticeColor,
+                          .textFontSize = 11,
+                          .textMargin = QMargins(0, 6, 0, 0)},
+                         this);
+    _notice->hide();
+    column->addWidget(_notice);
     setFigures(0, 0);
+}
+
+void DashboardTile::setNotice(const QString &notice)
+{
+    _notice->setText(notice);
+    _notice->setVisible(!notice.isEmpty());
+    _amount->setVisible(notice.isEmpty());
+    _count->setVisible(notice.isEmpty());
 }
 
 QString DashboardTile::amountText(double amount)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/screens/dashboard/charts/DashboardColors.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -16,11 +18,17 @@ class DashboardTile : public QWidget
 public:
     static constexpr QRgb textColor = 0xFF3C3C3C;
     static constexpr QRgb countColor = 0xFF787878;
+    static constexpr QRgb noticeColor = DashboardColors::noticeRed;
 
     DashboardTile(const QString &label, std::function<void()> onCountPressed = {},
                   QWidget *parent = nullptr);
 
     void setFigures(double amount, int count);
+    // Shows `notice` in place of the amount and the count line (their figures could not be
+    // read); an empty text shows the figures again.
+    void setNotice(const QString &notice);
+
+    ZuText *notice() const { return _notice; }
 
     ZuText *label() const { return _label; }
     ZuText *amountText() const { return _amount; }
@@ -36,4 +44,5 @@ private:
     ZuText *_label = nullptr;
     ZuText *_amount = nullptr;
     ZuText *_count = nullptr;
+    ZuText *_notice = nullptr;
 };

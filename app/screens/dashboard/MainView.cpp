@@ -1,6 +1,7 @@
 #include "app/screens/dashboard/MainView.h"
 
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/screens/common/AccountingNotice.h"
 #include "app/screens/dashboard/DashboardRefresher.h"
 #include "app/screens/dashboard/DashboardTile.h"
 #include "app/screens/dashboard/NotConnectedPanel.h"
@@ -73,6 +74,11 @@ void MainView::showFigures()
 {
     const DashboardFigures &figures = _datas.figures();
     _tiles[0]->setFigures(figures.invoiceAmount, figures.invoiceCount);
+    // The accounting file's figures give way to what happened to its reads.
+    const std::optional<FailureKind> failure = _datas.accountingFailure();
+    _tiles[0]->setNotice(failure ? AccountingNotice::shortText(*failure) : QString());
+    _customerChart->setNotice(failure ? AccountingNotice::text(*failure) : QString());
+    _notConnected->setFailure(QuarvoCompta::lastFailure);
     _tiles[1]->setFigures(figures.preparedAmount, figures.preparedCount);
     _tiles[2]->setFigures(figures.sentAmount, figures.sentCount);
     _tiles[3]->setFigures(figures.paidAmount, figures.paidCount);
@@ -115,9 +121,14 @@ QCoro::Task<> MainView::selectDatabaseFile()
     const QString path = co_await QuarvoCompta::dbSelectFile(*dialogs);
     if (!self || path.isEmpty())
         co_return;
-    if (QuarvoCompta::dbConnectToDataBaseFile(path)) {
-        // The menus and buttons follow the new link at the next shell tick.
+    const bool linked = co_await QuarvoCompta::connectToFileAsync(path);
+    if (!self)
+        co_return;
+    if (linked) {
+        // The menus and buttons follow the new link at the next shell tick; the refresh the
+        // new link asks for is this one.
         AppFlags::shellRebuildRequested = true;
+        AppFlags::dashboardRefreshRequested = false;
         co_await _refresher->requestAndWait();
         if (self)
             self->rebuild();

@@ -26,6 +26,27 @@ QString NotConnectedPanel::buttonText()
         "Sélectionner le fichier de la base de données du logiciel Quarvo Compta");
 }
 
+QString NotConnectedPanel::reasonText(FailureKind failure)
+{
+    switch (failure) {
+    case FailureKind::locked:
+        return QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre programme : "
+                              "il sera connecté dès qu'il sera libéré.");
+    case FailureKind::damaged:
+        return QStringLiteral("Le fichier de Quarvo Compta trouvé est endommagé : vérifiez-le "
+                              "avec le logiciel Quarvo Compta ou choisissez-en un autre.");
+    default:
+        return QStringLiteral("Le fichier de Quarvo Compta trouvé n'a pas pu être ouvert (") +
+               OutsideFailure::text(failure) + QStringLiteral(").");
+    }
+}
+
+void NotConnectedPanel::setFailure(std::optional<FailureKind> failure)
+{
+    _reason->setText(failure ? reasonText(*failure) : QString());
+    _reason->setVisible(failure.has_value());
+}
+
 NotConnectedPanel::NotConnectedPanel(std::function<void()> onSelectFile, QWidget *parent)
     : QWidget(parent)
 {
@@ -59,6 +80,13 @@ NotConnectedPanel::NotConnectedPanel(std::function<void()> onSelectFile, QWidget
                                 .textMultiLines = false,
                                 .autoSize = true});
     column->addWidget(_button, 0, Qt::AlignHCenter);
+    _reason = new ZuText(QString(), {.multiLines = true,
+                                     .textAlign = ZuTextAlign::center,
+                                     .textColor = reasonColor,
+                                     .textExpanded = true,
+                                     .textFontSize = 14});
+    _reason->hide();
+    column->addWidget(_reason);
     column->addStretch(1);
 
     auto *scroll = new QScrollArea(this);

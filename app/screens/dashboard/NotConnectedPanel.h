@@ -1,8 +1,11 @@
 #pragma once
 
+#include "common/core/failures/OutsideFailure.h"
+
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QScrollArea;
 class ZuIconButton;
@@ -10,7 +13,8 @@ class ZuText;
 
 // What the home page shows while no accounting file is connected, centred and scrollable: a
 // red cross in a circle, the explanation that the accounting program's database is needed, and
-// the button that chooses its file.
+// the button that chooses its file; under it, when a file was found but could not be read,
+// why (the link is tried again by itself meanwhile).
 class NotConnectedPanel : public QWidget
 {
     Q_OBJECT
@@ -18,16 +22,25 @@ public:
     static constexpr QRgb iconColor = 0xFFF44336;
     static constexpr QRgb textColor = 0xFF9E9E9E;
     static constexpr QRgb buttonColor = 0xFF2196F3;
+    static constexpr QRgb reasonColor = 0xFFC62828;
 
     explicit NotConnectedPanel(std::function<void()> onSelectFile, QWidget *parent = nullptr);
 
     ZuText *message() const { return _message; }
     ZuIconButton *selectButton() const { return _button; }
+    // Why the file found could not be linked, under the button; hidden when there is none.
+    ZuText *reason() const { return _reason; }
+
+    // Shows why the last attempt found no usable file (locked, damaged, ...); none hides it.
+    void setFailure(std::optional<FailureKind> failure);
 
     static QString messageText();
     static QString buttonText();
+    // "Le fichier de Quarvo Compta trouvé est occupé par un autre programme : ..."
+    static QString reasonText(FailureKind failure);
 
 private:
     ZuText *_message = nullptr;
     ZuIconButton *_button = nullptr;
+    ZuText *_reason = nullptr;
 };

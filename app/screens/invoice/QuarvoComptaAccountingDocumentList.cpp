@@ -1,6 +1,7 @@
 #include "app/screens/invoice/QuarvoComptaAccountingDocumentList.h"
 
 #include "app/data/accounting/reader/AccountingReader.h"
+#include "app/screens/common/AccountingNotice.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/feedback/ZuBusyIndicator.h"
 
@@ -65,6 +66,7 @@ QCoro::Task<> QuarvoComptaAccountingDocumentList::loadData()
     if (!read.ok())
         qWarning().noquote() << "**ERROR (QuarvoComptaAccountingDocumentList.loadData) =>"
                              << read.error;
+    showNotice(read.ok() ? QString() : AccountingNotice::text(read.failure));
     _dataSet.setFilledRows(read.value);
     _loaded = true;
     refreshFilter();

@@ -67,6 +67,7 @@ void QuarvoComptaAccountingDocumentList::placeParts()
     _bottomBar->setGeometry(0, h - bottomBarHeight, w, bottomBarHeight);
     _bottomBar->raise();
     placeBarControls();
+    placeNotice(size());
     centreOver(_busyIndicator, size());
 }
 

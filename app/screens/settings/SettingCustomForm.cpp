@@ -287,7 +287,13 @@ QCoro::Task<void> SettingCustomForm::connectDatabase(QString path)
 {
     if (path.isEmpty())
         co_return;
-    if (QuarvoCompta::dbConnectToDataBaseFile(path)) {
+    QPointer<SettingCustomForm> alive(this);
+    // Opened and checked off the interface thread; a linked file makes the shell refresh
+    // every figure and list (QuarvoCompta::linked).
+    const bool linked = co_await QuarvoCompta::connectToFileAsync(path);
+    if (!alive)
+        co_return;
+    if (linked) {
         _databasePath = path;
         rebuild();
         co_return;

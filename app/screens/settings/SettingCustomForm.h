@@ -22,7 +22,7 @@ class ZuText;
 // The body of the settings dialog. It edits the working copy `setting::temp` (which its opener
 // has made a copy of `setting::data`) and shows the accounting database path it was given.
 //
-// A chosen accounting file is connected at once (QuarvoCompta::dbConnectToDataBaseFile), which
+// A chosen accounting file is connected at once (QuarvoCompta::connectToFileAsync), which
 // also remembers its path; a refused file shows "Fichier non valide !" and leaves the
 // connection and the remembered path as they were. "Ok" remembers the shown path, stores the
 // working copy (a failed store shows an error and keeps the dialog open), makes it the settings

@@ -2,6 +2,7 @@
 // ends in browse and select mode.
 
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/screens/common/AccountingNotice.h"
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 #include "app/screens/customer/list/ShowQuarvoComptaCustomerListDialog.h"
 #include "app/shell/AppFlags.h"
@@ -21,6 +22,7 @@
 #include "common/widgets/input/text/ZuInputText.h"
 #include "tests/screens/customer/CustomerListScreenTest.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
@@ -242,6 +244,25 @@ TEST_F(CustomerListTest, theListFillsOffTheInterfaceThreadAndIsEmptyWhenTheReadF
     EXPECT_FALSE(list->isBusy());
     EXPECT_TRUE(shownNames(list).isEmpty());
     EXPECT_EQ(list->selectedId(), -1);
+}
+
+// A crafted accounting file: a generated column that makes every customer row 400 MB long.
+// The read stops at once on the link's length limit, far within its deadline, without copying
+// the values, and the list says what happened instead of staying empty.
+TEST_F(CustomerListTest, aRowTooLargeToReadEndsTheListAtOnceWithANotice)
+{
+    accounting->execute("ALTER TABLE [CUSTOMER] ADD COLUMN [Junk] BLOB GENERATED ALWAYS AS "
+                        "(zeroblob(400000000)) VIRTUAL");
+    QElapsedTimer clock;
+    clock.start();
+    auto *list = open();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(waitFor([list] { return list->isLoaded(); }, 20000));
+    EXPECT_LT(clock.elapsed(), 5000) << "ended at once, not by the 30 s deadline";
+    EXPECT_FALSE(list->busyIndicator()->isVisible());
+    EXPECT_TRUE(shownNames(list).isEmpty());
+    ASSERT_TRUE(list->notice()->isVisible());
+    EXPECT_EQ(list->notice()->text(), AccountingNotice::text(FailureKind::tooLarge));
 }
 
 } // namespace

@@ -2,10 +2,13 @@
 // messages.
 
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/accounting/writes/AccountingWrites.h"
 #include "app/data/api/ApiResponses.h"
 #include "app/screens/customer/registration/CustomerRegistration.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "tests/screens/customer/CustomerScreenTest.h"
+
+#include <QCoro/QCoroTask>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,12 @@ QStringList withoutUrssafColumns(QStringList snapshot)
 class RegistrationStoreTest : public CustomerScreenTest
 {
 protected:
+    static RegistrationWrites stored(const CustomerModel &customer, const QString &idClient,
+                                     const QDateTime &when)
+    {
+        return QCoro::waitFor(CustomerRegistration::storeAccepted(customer, idClient, when));
+    }
+
     void SetUp() override
     {
         CustomerScreenTest::SetUp();
@@ -38,7 +47,7 @@ TEST_F(RegistrationStoreTest, anAcceptedRegistrationIsWrittenIntoBothDatabases)
     const QStringList before = accountingSnapshot(dupont);
 
     const RegistrationWrites writes =
-        CustomerRegistration::storeAccepted(customer, "urssaf-0001", when);
+        stored(customer, "urssaf-0001", when);
 
     EXPECT_TRUE(writes.complete());
     const QStringList after = accountingSnapshot(dupont);
@@ -59,12 +68,12 @@ TEST_F(RegistrationStoreTest, anAcceptedRegistrationIsWrittenIntoBothDatabases)
 TEST_F(RegistrationStoreTest, aSecondRegistrationUpdatesTheSameLocalCustomer)
 {
     const RegistrationWrites first =
-        CustomerRegistration::storeAccepted(customer, "urssaf-1", when);
+        stored(customer, "urssaf-1", when);
     CustomerModel again = localCustomerOf(dupont);
     again.Email = "nouveau@example.fr";
 
     const RegistrationWrites second =
-        CustomerRegistration::storeAccepted(again, "urssaf-2", when.addDays(1));
+        stored(again, "urssaf-2", when.addDays(1));
 
     EXPECT_TRUE(second.complete());
     EXPECT_EQ(second.localId, first.localId);
@@ -82,7 +91,7 @@ TEST_F(RegistrationStoreTest, aFailingWriteLeavesTheOtherOneMadeAndIsToldWithThe
     // The accounting customer archived meanwhile: not found, the local customer still stored.
     accounting->execute("UPDATE [CUSTOMER] SET [Archived] = 1 WHERE [Id] = ?", {dupont});
     const QStringList archived = accountingSnapshot(dupont);
-    RegistrationWrites writes = CustomerRegistration::storeAccepted(customer, "urssaf-7", when);
+    RegistrationWrites writes = stored(customer, "urssaf-7", when);
     EXPECT_EQ(writes.accounting, RegistrationWrites::Accounting::notFound);
     EXPECT_TRUE(writes.localWritten);
     EXPECT_EQ(accountingSnapshot(dupont), archived);
@@ -94,7 +103,7 @@ TEST_F(RegistrationStoreTest, aFailingWriteLeavesTheOtherOneMadeAndIsToldWithThe
 
     // The own database refuses the write: the accounting customer is still marked.
     own->execute("DROP TABLE [CUSTOMER]");
-    writes = CustomerRegistration::storeAccepted(customer, "urssaf-8", when);
+    writes = stored(customer, "urssaf-8", when);
     EXPECT_EQ(writes.accounting, RegistrationWrites::Accounting::written);
     EXPECT_FALSE(writes.localWritten);
     EXPECT_FALSE(writes.localError.isEmpty());
@@ -104,16 +113,37 @@ TEST_F(RegistrationStoreTest, aFailingWriteLeavesTheOtherOneMadeAndIsToldWithThe
     EXPECT_TRUE(text.contains("n'a pas pu être enregistré dans la base de l'application"));
     EXPECT_TRUE(text.contains("Notez la référence urssaf-8"));
 
-    // No accounting file open.
+    // No accounting file open: the write is kept for the file's return, and said so.
     QuarvoCompta::database.reset();
-    writes = CustomerRegistration::storeAccepted(customer, "urssaf-9", when);
-    EXPECT_EQ(writes.accounting, RegistrationWrites::Accounting::failed);
+    writes = stored(customer, "urssaf-9", when);
+    EXPECT_EQ(writes.accounting, RegistrationWrites::Accounting::pending);
     EXPECT_FALSE(writes.complete());
+    EXPECT_TRUE(CustomerRegistration::incompleteText(customer, writes)
+                    .contains("l'inscription y sera enregistrée dès qu'il sera libéré"));
 
     CustomerModel unlinked = customer;
     unlinked.IdCustomerQVO = -1;
-    writes = CustomerRegistration::storeAccepted(unlinked, "urssaf-10", when);
+    writes = stored(unlinked, "urssaf-10", when);
     EXPECT_EQ(writes.accounting, RegistrationWrites::Accounting::notLinked);
+}
+
+// The accounting program holds its lock when URSSAF's answer is to be stored: the local
+// customer is stored at once, the accounting write is kept, and made once the file is free.
+TEST_F(RegistrationStoreTest, aRegistrationWhileTheFileIsLockedIsWrittenOnceItIsFree)
+{
+    accounting->execute("BEGIN EXCLUSIVE");
+    const RegistrationWrites writes = stored(customer, "urssaf-0002", when);
+    EXPECT_EQ(writes.accounting, RegistrationWrites::Accounting::pending);
+    EXPECT_TRUE(writes.localWritten);
+    EXPECT_EQ(AccountingWrites::pendingCount(), 1);
+    EXPECT_EQ(QCoro::waitFor(AccountingWrites::writePending()), 0) << "still locked";
+    accounting->execute("COMMIT");
+
+    EXPECT_EQ(QCoro::waitFor(AccountingWrites::writePending()), 1);
+    EXPECT_EQ(AccountingWrites::pendingCount(), 0);
+    const QStringList after = accountingSnapshot(dupont);
+    EXPECT_TRUE(after.contains("UrssafApiIdClient=text:urssaf-0002"));
+    EXPECT_TRUE(after.contains("UrssafApiRegistrationDate=text:2026-06-15 10:30:15.250"));
 }
 
 TEST(RegistrationTextsTest, theMessagesOfTheRoad)

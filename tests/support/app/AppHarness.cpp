@@ -1,6 +1,8 @@
 #include "tests/support/app/AppHarness.h"
 
+#include "app/data/accounting/link/AccountingLinkKeeper.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/accounting/writes/AccountingWrites.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/schema/database.h"
 #include "app/data/settings/SettingData.h"
@@ -138,6 +140,9 @@ void AppHarness::resetProcessState()
     QuarvoCompta::connected = false;
     QuarvoCompta::database.reset();
     QuarvoCompta::dbPath.clear();
+    QuarvoCompta::lastFailure.reset();
+    AccountingLinkKeeper::shared().reset();
+    AccountingWrites::reset();
     dbObject::releaseStatements();
     sqlite::database.reset();
     globalVar::dataInitProgress = ProgressStruc{100, 0};

@@ -25,6 +25,12 @@ QuarvoComptaCompanyDataSet::QuarvoComptaCompanyDataSet(const sqlDataSetOptions &
 {
 }
 
+QuarvoComptaCompanyDataSet::QuarvoComptaCompanyDataSet(std::shared_ptr<SqliteConnection> connection,
+                                                       const sqlDataSetOptions &options)
+    : QuarvoComptaDataSet(QStringLiteral("company"), options, std::move(connection))
+{
+}
+
 QString QuarvoComptaCompanyDataSet::getCommand(bool defaultFilters, const QString &filter,
                                                bool orderBy, bool tableOnly)
 {

@@ -19,6 +19,9 @@ class QuarvoComptaCompanyDataSet : public QuarvoComptaDataSet<QuarvoComptaCompan
 {
 public:
     explicit QuarvoComptaCompanyDataSet(const sqlDataSetOptions &options = {});
+    // The data set bound to `connection` rather than to the link's current one.
+    explicit QuarvoComptaCompanyDataSet(std::shared_ptr<SqliteConnection> connection,
+                                        const sqlDataSetOptions &options = {});
 
     // When not -1, only the company with this Id is selected.
     qint64 idFilter = -1;

@@ -2,6 +2,7 @@
 
 #include "app/data/accounting/company/QuarvoComptaCompanyDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/accounting/reader/AccountingReader.h"
 #include "app/data/settings/SettingData.h"
 
 #include <QDebug>
@@ -80,6 +81,35 @@ bool QuarvoComptaCompanyUtils::CheckCompanyRegistrationNum(
 bool QuarvoComptaCompanyUtils::CheckCompanyRegistrationNum()
 {
     return CheckCompanyRegistrationNum(setting::data->company.numnova, &saveToCompanySettings);
+}
+
+QCoro::Task<bool> QuarvoComptaCompanyUtils::copyRegistrationNumbers()
+{
+    if (!withoutSpaces(setting::data->company.numnova).isEmpty())
+        co_return true;
+    if (!QuarvoCompta::connected)
+        co_return false;
+    // A named function: GCC 12 destroys a lambda made inside a co_await expression twice.
+    std::function<RowList<QuarvoComptaCompanyModel>(AccountingReadContext &)> readCompanies =
+        [](AccountingReadContext &context) {
+            QuarvoComptaCompanyDataSet companies(context.connection());
+            companies.fill();
+            return companies.rows();
+        };
+    const AccountingRead<RowList<QuarvoComptaCompanyModel>> read =
+        co_await AccountingReader::shared().read<RowList<QuarvoComptaCompanyModel>>(
+            QStringLiteral("link.company"), std::move(readCompanies));
+    if (!read.ok()) {
+        if (!read.superseded())
+            diagnostic(read.error.toUtf8().constData());
+        co_return false;
+    }
+    // Read again now: the settings may have been saved while the rows were read.
+    const QString currentNova = setting::data->company.numnova;
+    if (const std::optional<CompanyRegistrationNumbers> numbers =
+            registrationNumbersToCopy(currentNova, read.value))
+        saveToCompanySettings(*numbers);
+    co_return true;
 }
 
 bool QuarvoComptaCompanyUtils::saveToCompanySettings(const CompanyRegistrationNumbers &numbers)

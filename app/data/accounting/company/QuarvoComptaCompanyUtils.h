@@ -3,6 +3,7 @@
 #include "app/data/accounting/company/QuarvoComptaCompanyModel.h"
 #include "common/core/records/RowList.h"
 
+#include <QCoro/QCoroTask>
 #include <QString>
 
 #include <functional>
@@ -54,6 +55,12 @@ public:
     // The same over the settings in force (setting::data): their NOVA number, and
     // saveToCompanySettings.
     static bool CheckCompanyRegistrationNum();
+    // The start-up step off the interface thread: the company rows read by the accounting
+    // reader, the numbers saved into the settings in force as CheckCompanyRegistrationNum()
+    // does. True when the step is over: the rows were read (numbers copied or not), or there
+    // was nothing to read (a NOVA number is set); false while no file is linked or the rows
+    // cannot be read now (the file busy): the step is to run again later.
+    static QCoro::Task<bool> copyRegistrationNumbers();
     // Puts the numbers into the company settings of setting::data, saves the settings and
     // loads them again. False, with a diagnostic, when they could not be saved or read back
     // (the stored settings are then left as they were).

@@ -164,7 +164,16 @@ QuarvoComptaWriteResult QuarvoComptaCustomerDataSet::writeRegistration(qint64 cu
                                                                        const QString &idClient,
                                                                        const QDateTime &when)
 {
-    QuarvoComptaCustomerDataSet customers;
+    return writeRegistration(QuarvoCompta::database, setting::data->customer.showAll, customerId,
+                             idClient, when);
+}
+
+QuarvoComptaWriteResult QuarvoComptaCustomerDataSet::writeRegistration(
+    std::shared_ptr<SqliteConnection> connection, bool showAll, qint64 customerId,
+    const QString &idClient, const QDateTime &when)
+{
+    QuarvoComptaCustomerDataSet customers(std::move(connection));
+    customers.showAll = showAll;
     if (customerId < 0 || customers.fill({.id = customerId}) == 0)
         return QuarvoComptaWriteResult::notFound;
     Customer row = customers.rows()[0];

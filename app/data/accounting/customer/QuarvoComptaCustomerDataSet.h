@@ -73,6 +73,12 @@ public:
     static QuarvoComptaWriteResult
     writeRegistration(qint64 customerId, const QString &idClient,
                       const QDateTime &when = QDateTime::currentDateTime());
+    // The same on `connection` (the accounting reader's write connection, on its worker),
+    // with the list's `showAll` given rather than read from the settings.
+    static QuarvoComptaWriteResult writeRegistration(std::shared_ptr<SqliteConnection> connection,
+                                                     bool showAll, qint64 customerId,
+                                                     const QString &idClient,
+                                                     const QDateTime &when);
 
 private:
     // The conditions of the list; with `setBased`, the home-service condition as one set of

@@ -192,9 +192,16 @@ QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::markAsSent(
 QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
     qint64 invoiceId, const QString &idDemandePaiement, const QDateTime &when)
 {
+    return recordAcceptedRequest(QuarvoCompta::database, invoiceId, idDemandePaiement, when);
+}
+
+QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
+    std::shared_ptr<SqliteConnection> connection, qint64 invoiceId,
+    const QString &idDemandePaiement, const QDateTime &when)
+{
     // The stored row alone, under no condition but its Id.
     QuarvoComptaAccountingDocumentDataSet invoices(
-        {.defaultFilters = false, .orderBy = false, .tableOnly = true});
+        std::move(connection), {.defaultFilters = false, .orderBy = false, .tableOnly = true});
     if (invoiceId < 0 || invoices.fill({.id = invoiceId}) == 0)
         return QuarvoComptaWriteResult::notFound;
     Invoice row = invoices.rows()[0];

@@ -105,6 +105,10 @@ public:
     static QuarvoComptaWriteResult
     recordAcceptedRequest(qint64 invoiceId, const QString &idDemandePaiement,
                           const QDateTime &when = QDateTime::currentDateTime());
+    // The same on `connection` (the accounting reader's write connection, on its worker).
+    static QuarvoComptaWriteResult
+    recordAcceptedRequest(std::shared_ptr<SqliteConnection> connection, qint64 invoiceId,
+                          const QString &idDemandePaiement, const QDateTime &when);
 
 private:
     // The conditions on stored columns and joined rows, with those on computed values when

@@ -12,6 +12,14 @@ QuarvoComptaAccountingDocumentDetailDataSet::QuarvoComptaAccountingDocumentDetai
 {
 }
 
+QuarvoComptaAccountingDocumentDetailDataSet::QuarvoComptaAccountingDocumentDetailDataSet(
+    std::shared_ptr<SqliteConnection> connection, qint64 idInvoice,
+    const sqlDataSetOptions &options)
+    : QuarvoComptaDataSet(QStringLiteral("bookdocumentdetail"), options, std::move(connection))
+    , idInvoice(idInvoice)
+{
+}
+
 QString QuarvoComptaAccountingDocumentDetailDataSet::getCommand(bool defaultFilters,
                                                                 const QString &filter, bool orderBy,
                                                                 bool tableOnly)

@@ -13,6 +13,10 @@ public:
     // `idInvoice`: the document whose lines are read; -1 for the lines of every document.
     explicit QuarvoComptaAccountingDocumentDetailDataSet(qint64 idInvoice = -1,
                                                          const sqlDataSetOptions &options = {});
+    // The same bound to `connection` rather than to the link's current one.
+    QuarvoComptaAccountingDocumentDetailDataSet(std::shared_ptr<SqliteConnection> connection,
+                                                qint64 idInvoice,
+                                                const sqlDataSetOptions &options = {});
 
     qint64 idInvoice;
 

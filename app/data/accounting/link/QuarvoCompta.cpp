@@ -1,8 +1,10 @@
 #include "app/data/accounting/link/QuarvoCompta.h"
 
 #include "app/data/accounting/link/QuarvoComptaFileCheck.h"
+#include "app/data/accounting/reader/AccountingReader.h"
 #include "app/data/settings/SettingData.h"
 
+#include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/storage/PreferenceStore.h"
@@ -15,6 +17,10 @@
 #include <exception>
 
 namespace {
+
+// The kind of the reader's jobs that examine a file: a newer examination supersedes an older
+// one still waiting, whichever road asked for it.
+const QString examinationKind = QStringLiteral("link.examine");
 
 void notifyLinkChanged()
 {
@@ -33,10 +39,89 @@ void diagnostic(const char *operation, const std::exception &error)
     diagnostic(operation, QString::fromUtf8(error.what()));
 }
 
+// The reconnection tries the same file again and again: its reason is written once, until it
+// changes.
+void diagnosticOnce(const char *operation, const QString &error)
+{
+    static QString last;
+    if (error == last)
+        return;
+    last = error;
+    if (!error.isEmpty())
+        diagnostic(operation, error);
+}
+
 // The path rebuilt from its folder and its file name with the platform's separator.
 QString rebuiltPath(const QString &path)
 {
     return fileUtils::extractDirectory(path) + QDir::separator() + fileUtils::extractFileName(path);
+}
+
+// Makes the link connected (or not) on `connection`, and tells who follows it.
+void setLink(std::shared_ptr<SqliteConnection> connection, bool connected)
+{
+    const bool wasConnected = QuarvoCompta::connected;
+    const SqliteConnection *before = QuarvoCompta::database.get();
+    QuarvoCompta::database = std::move(connection);
+    QuarvoCompta::connected = connected && QuarvoCompta::database;
+    notifyLinkChanged();
+    const bool newLink = QuarvoCompta::connected &&
+                         (!wasConnected || before != QuarvoCompta::database.get());
+    if (newLink && QuarvoCompta::linked)
+        QuarvoCompta::linked();
+}
+
+// Start-up and reconnection: an examined file at dbPath becomes the link when accepted, is
+// held when it is not an accounting file, and is let go when it cannot be read.
+bool adoptAtStartUp(const QuarvoCompta::Examination &found, const char *operation)
+{
+    QuarvoCompta::lastFailure = found.failure;
+    if (found.failure || !found.connection) {
+        diagnosticOnce(operation, found.error);
+        setLink(nullptr, false);
+        return false;
+    }
+    if (!found.problem.isEmpty())
+        diagnosticOnce(operation, QStringLiteral("not an accounting file: ") + found.problem);
+    else
+        diagnosticOnce(operation, QString());
+    setLink(found.connection, found.problem.isEmpty());
+    return QuarvoCompta::connected;
+}
+
+// A file the user chose: only an accepted one replaces the link and the remembered path.
+bool adoptChosen(const QString &path, const QuarvoCompta::Examination &found)
+{
+    if (!found.accepted()) {
+        diagnostic("dbConnectToDataBaseFile",
+                   found.problem.isEmpty() ? found.error
+                                           : QStringLiteral("not an accounting file: ") +
+                                                 found.problem);
+        return false;
+    }
+    QuarvoCompta::savePath(path);
+    QuarvoCompta::dbPath = path;
+    QuarvoCompta::lastFailure.reset();
+    setLink(found.connection, true);
+    return true;
+}
+
+QCoro::Task<std::optional<QuarvoCompta::Examination>> examineOnWorker(QString path)
+{
+    const SqliteOpenOptions options = QuarvoCompta::fileOptions();
+    const QStringList statements = QuarvoComptaFileCheck::statements();
+    // Named: GCC 12 destroys a lambda made inside a co_await expression twice.
+    std::function<QuarvoCompta::Examination()> examination = [path, options, statements] {
+        return QuarvoCompta::examine(path, options, statements);
+    };
+    const AccountingRead<QuarvoCompta::Examination> read =
+        co_await AccountingReader::shared().onWorker<QuarvoCompta::Examination>(
+            examinationKind, std::move(examination));
+    // A newer examination took over; an error of the job itself cannot happen (examine
+    // never throws), but counts as superseded too: nothing is changed.
+    if (!read.ok())
+        co_return std::nullopt;
+    co_return read.value;
 }
 
 } // namespace
@@ -76,27 +161,68 @@ void QuarvoCompta::initPath()
         dbPath.clear();
 }
 
+QuarvoCompta::Examination QuarvoCompta::examine(const QString &path,
+                                                const SqliteOpenOptions &options,
+                                                const QStringList &statements)
+{
+    Examination found;
+    try {
+        found.connection = SqliteConnection::open(rebuiltPath(path), options);
+        // Checked before anything reads it: start-up goes on to read the company.
+        found.problem = QuarvoComptaFileCheck::problem(*found.connection, statements);
+        found.error = found.problem;
+    } catch (const SqlError &error) {
+        found.failure = OutsideFailure::kindOfSqlite(error.code());
+        found.error = QString::fromUtf8(error.what());
+    } catch (const std::exception &error) {
+        found.failure = FailureKind::unexpected;
+        found.error = QString::fromUtf8(error.what());
+    }
+    return found;
+}
+
+SqliteOpenOptions QuarvoCompta::fileOptions(bool readOnly, int busyTimeout,
+                                            std::chrono::milliseconds deadline)
+{
+    return {.readOnly = readOnly,
+            .create = false,
+            .busyTimeoutMs = busyTimeout,
+            .statementDeadline = deadline,
+            .lengthLimit = lengthLimit,
+            .untrustedSchema = true};
+}
+
+SqliteOpenOptions QuarvoCompta::fileOptions()
+{
+    return fileOptions(false, busyTimeoutMs, statementDeadline);
+}
+
 void QuarvoCompta::dbConnection()
 {
     initPath();
-    if (dbExist()) {
-        try {
-            database = openFile(dbPath);
-            // Checked before anything reads it: start-up goes on to read the company.
-            const QString problem = QuarvoComptaFileCheck::problem(*database);
-            if (!problem.isEmpty())
-                diagnostic("dbConnection", QStringLiteral("not an accounting file: ") + problem);
-            connected = problem.isEmpty();
-            notifyLinkChanged();
-            return;
-        } catch (const std::exception &error) {
-            // A file that exists but cannot be opened: start not connected rather than stop.
-            diagnostic("dbConnection", error);
-        }
+    if (!dbExist()) {
+        lastFailure.reset();
+        setLink(nullptr, false);
+        return;
     }
-    connected = false;
-    database.reset();
-    notifyLinkChanged();
+    adoptAtStartUp(examine(dbPath, fileOptions(), QuarvoComptaFileCheck::statements()),
+                   "dbConnection");
+}
+
+QCoro::Task<bool> QuarvoCompta::connectAsync()
+{
+    initPath();
+    if (!dbExist()) {
+        lastFailure.reset();
+        setLink(nullptr, false);
+        co_return false;
+    }
+    const QString path = dbPath;
+    const std::optional<Examination> found = co_await examineOnWorker(path);
+    // Superseded, or the link moved to another file meanwhile: that road decided.
+    if (!found || dbPath != path)
+        co_return connected;
+    co_return adoptAtStartUp(*found, "connectAsync");
 }
 
 bool QuarvoCompta::dbCheckTables()
@@ -121,6 +247,34 @@ bool QuarvoCompta::dbCheckConnect()
     return connected;
 }
 
+QCoro::Task<QuarvoCompta::Examination> QuarvoCompta::checkConnectAsync()
+{
+    if (!dbExist() || !database) {
+        if (connected)
+            setLink(database, false);
+        co_return Examination{};
+    }
+    const QString path = dbPath;
+    const std::shared_ptr<SqliteConnection> held = database;
+    const std::optional<Examination> found = co_await examineOnWorker(path);
+    if (!found || dbPath != path || database != held)
+        co_return Examination{};
+    if (found->failure) {
+        // Unreadable for now: the link stays as it is, the reads tell what they find.
+        diagnosticOnce("dbCheckConnect", found->error);
+        if (!connected)
+            lastFailure = found->failure;
+        co_return *found;
+    }
+    if (!found->problem.isEmpty())
+        diagnosticOnce("dbCheckConnect", QStringLiteral("not an accounting file: ") +
+                                             found->problem);
+    lastFailure.reset();
+    // The held connection stays the link's: data sets made on it keep working.
+    setLink(held, found->problem.isEmpty());
+    co_return *found;
+}
+
 QCoro::Task<QString> QuarvoCompta::dbSelectFile(FileDialogService &dialogs)
 {
     QStringList extensions{QString::fromLatin1("db")};
@@ -138,33 +292,22 @@ bool QuarvoCompta::dbConnectToDataBaseFile(const QString &path)
         return false;
     // The chosen file is opened and checked on a connection of its own: only an accepted file
     // replaces the path, the remembered path and the connection in use.
-    std::shared_ptr<SqliteConnection> candidate;
-    try {
-        candidate = openFile(path);
-        const QString problem = QuarvoComptaFileCheck::problem(*candidate);
-        if (!problem.isEmpty()) {
-            diagnostic("dbConnectToDataBaseFile",
-                       QStringLiteral("not an accounting file: ") + problem);
-            return false;
-        }
-    } catch (const std::exception &error) {
-        diagnostic("dbConnectToDataBaseFile", error);
-        return false;
-    }
-    savePath(path);
-    dbPath = path;
-    database = std::move(candidate);
-    connected = true;
-    notifyLinkChanged();
-    return true;
+    return adoptChosen(path, examine(path, fileOptions(), QuarvoComptaFileCheck::statements()));
+}
+
+QCoro::Task<bool> QuarvoCompta::connectToFileAsync(QString path)
+{
+    if (!fileUtils::fileExists(path))
+        co_return false;
+    const std::optional<Examination> found = co_await examineOnWorker(path);
+    if (!found)
+        co_return false;
+    co_return adoptChosen(path, *found);
 }
 
 std::shared_ptr<SqliteConnection> QuarvoCompta::openFile(const QString &path)
 {
-    return SqliteConnection::open(rebuiltPath(path), {.readOnly = false,
-                                                      .create = false,
-                                                      .busyTimeoutMs = busyTimeoutMs,
-                                                      .statementDeadline = statementDeadline});
+    return SqliteConnection::open(rebuiltPath(path), fileOptions());
 }
 
 bool QuarvoCompta::hasAccountingTables(SqliteConnection &connection)

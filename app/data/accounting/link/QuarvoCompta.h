@@ -1,14 +1,17 @@
 #pragma once
 
+#include "common/core/failures/OutsideFailure.h"
+#include "common/core/sql/SqliteConnection.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class FileDialogService;
-class SqliteConnection;
 
 // The one process-wide link to the accounting program's SQLite file: where it is, whether it
 // is open and accepted, and the open connection on which every accounting data set runs.
@@ -22,10 +25,36 @@ class SqliteConnection;
 //
 // Errors never leave these operations: they become the neutral result named below and a
 // diagnostic line "**ERROR (QuarvoCompta.<operation>) => " followed by the error.
+//
+// The interface uses the asynchronous operations (connectAsync, checkConnectAsync,
+// connectToFileAsync): the file is opened and checked on the accounting reader's worker
+// thread, so the window never waits for the accounting program's lock; only the outcome is
+// applied on the interface thread. The synchronous ones do the same on the calling thread
+// (tools, tests).
 class QuarvoCompta
 {
 public:
     QuarvoCompta() = delete;
+
+    // What opening and checking a file found. Made on any thread (examine); applied on the
+    // interface thread.
+    struct Examination
+    {
+        // The file opened read-write without create; none when it could not be opened.
+        std::shared_ptr<SqliteConnection> connection;
+        // Why the file is not an accounting file (a table or column missing, ...); "" when it
+        // is one or when it could not be read.
+        QString problem;
+        // The file could not be read: locked by the accounting program past the busy timeout,
+        // damaged, missing.
+        std::optional<FailureKind> failure;
+        // The technical text of the problem or failure, for the diagnostic output.
+        QString error;
+
+        bool accepted() const { return connection && problem.isEmpty() && !failure; }
+        // Busy for now: worth another attempt later.
+        bool locked() const { return failure == FailureKind::locked; }
+    };
 
     // Full path of the accounting file in use; empty when none was found.
     static inline QString dbPath;
@@ -38,8 +67,19 @@ public:
     static inline QString defaultLocation = QStringLiteral(
         "C:\\Données Halvern Software Development\\Quarvo Compta\\Data\\SQLite\\rozurorad.db");
 
-    // How long a statement on the accounting file waits for the accounting program's lock.
-    static constexpr int busyTimeoutMs = 5000;
+    // Why the last attempt to link or check the file found no usable file (locked, damaged,
+    // not an accounting file); none after a success or while no file exists. Shown by the
+    // dashboard's not-connected panel.
+    static inline std::optional<FailureKind> lastFailure;
+
+    // How long a statement on the accounting file waits for the accounting program's lock
+    // (replaceable, for tests).
+    static inline int busyTimeoutMs = 5000;
+    // How long a write of URSSAF columns waits for it: a busy file keeps the write for later.
+    static inline int writeBusyTimeoutMs = 1000;
+    // The largest string or blob read from the file: a crafted file cannot make the program
+    // copy hundreds of megabytes for one row.
+    static constexpr int lengthLimit = 16 * 1024 * 1024;
     // How long SQLite may work on one statement of the accounting file before it is ended
     // with SqlError SQLITE_INTERRUPT, which its caller turns into its neutral result: a file
     // can hold a view that never ends. Given to each connection openFile opens afterwards.
@@ -48,6 +88,10 @@ public:
     // dbCheckConnect, a successful dbConnectToDataBaseFile): the accounting reader brings its
     // own connections in step. None by default.
     static inline std::function<void()> linkChanged;
+    // Called when a file becomes the connected link, by any road (start-up, reconnection, a
+    // user's choice, a check that accepts a file refused before): the shell refreshes every
+    // figure and list once. None by default.
+    static inline std::function<void()> linked;
 
     // The preference key of the remembered path: the installation prefix followed by
     // "quarvo_compta_database_path".
@@ -79,6 +123,35 @@ public:
     // refused and changes nothing: the previous path, remembered path, connection and state
     // stay as they were, and no file is created.
     static bool dbConnectToDataBaseFile(const QString &path);
+
+    // Start-up and reconnection, off the interface thread: initPath(); when the file exists,
+    // it is opened and checked on the reader's worker, then, on the interface thread: accepted,
+    // it becomes the link (connected); refused (not an accounting file), it is held but not
+    // connected; unreadable (locked, damaged), not connected, `lastFailure` saying why. With
+    // no file, not connected and no connection. Gives whether the link is connected.
+    static QCoro::Task<bool> connectAsync();
+    // The check of the linked file at a refresh, off the interface thread. A file gone or no
+    // longer an accounting file disconnects the link; a file that cannot be read now (locked,
+    // damaged) leaves the link as it is, the failure given back for the caller to tell.
+    // Gives the examination (no connection when nothing was linked).
+    static QCoro::Task<Examination> checkConnectAsync();
+    // dbConnectToDataBaseFile off the interface thread: the chosen file is opened and checked
+    // on the worker; only an accepted file replaces the link. True when the link is then
+    // connected to it.
+    static QCoro::Task<bool> connectToFileAsync(QString path);
+
+    // Opens `path` with `options` and checks it against the accounting families' statements
+    // (QuarvoComptaFileCheck::statements(), made on the interface thread: the families read
+    // the link's fields). Any thread; touches none of the link's fields. Never throws.
+    static Examination examine(const QString &path, const SqliteOpenOptions &options,
+                               const QStringList &statements);
+    // The options of a connection to the accounting file: read-write without create (or
+    // read-only), the busy timeout, the statement deadline, the length limit, and the
+    // schema not trusted.
+    static SqliteOpenOptions fileOptions(bool readOnly, int busyTimeout,
+                                         std::chrono::milliseconds deadline);
+    // The same with the link's current busy timeout and deadline (interface thread).
+    static SqliteOpenOptions fileOptions();
 
     // Opens the file at `path` read-write without create, with the busy timeout. Throws
     // SqlError when it cannot be opened.

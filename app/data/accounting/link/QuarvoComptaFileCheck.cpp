@@ -178,7 +178,11 @@ QStringList tables()
 
 QString problem(SqliteConnection &connection)
 {
-    const QStringList texts = statements();
+    return problem(connection, statements());
+}
+
+QString problem(SqliteConnection &connection, const QStringList &texts)
+{
     for (const QString &table : tablesOf(texts)) {
         const QString kind = kindOf(connection, table);
         if (kind.isEmpty())

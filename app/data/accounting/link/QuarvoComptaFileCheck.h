@@ -25,5 +25,7 @@ QStringList tables();
 // prepare, as a diagnostic text; "" when it can be. Throws SqlError when the file cannot be
 // read at all (not a database, locked by another program past the busy timeout).
 QString problem(SqliteConnection &connection);
+// The same against `texts` (statements() made beforehand, on the interface thread).
+QString problem(SqliteConnection &connection, const QStringList &texts);
 
 } // namespace QuarvoComptaFileCheck

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/core/failures/OutsideFailure.h"
+
 #include <QString>
 
 // How a read of the accounting file through AccountingReader ended.
@@ -29,6 +31,9 @@ template <class T> struct AccountingRead
     // Why the read did not end with a value (a diagnostic text, never shown as it is); empty
     // when done.
     QString error;
+    // What the user is told of a failed read (locked, damaged, too large, ...): the kind of
+    // SQLite's error; tooLong past the deadline, missing when no file is linked.
+    FailureKind failure = FailureKind::unexpected;
 
     bool ok() const { return status == AccountingReadStatus::done; }
     bool superseded() const { return status == AccountingReadStatus::superseded; }

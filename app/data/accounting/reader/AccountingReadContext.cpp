@@ -46,6 +46,11 @@ std::shared_ptr<SqliteConnection> AccountingReadContext::connection()
     return _connections.at(0);
 }
 
+std::shared_ptr<SqliteConnection> AccountingReadContext::writer()
+{
+    return _connections.writer();
+}
+
 int AccountingReadContext::parts() const
 {
     return _connections.parts();

@@ -33,6 +33,8 @@ public:
     // The first connection, for reads of one statement after the other. Throws SqlError when
     // the file cannot be opened.
     std::shared_ptr<SqliteConnection> connection();
+    // The read-write connection of a write job (AccountingReader::write). Throws SqlError.
+    std::shared_ptr<SqliteConnection> writer();
 
     // How many connections `parallel` may use: 1 when the file cannot be read consistently by
     // several connections (a write-ahead-log file) or when the reader is set to one.

@@ -21,7 +21,8 @@ AccountingLink currentLink()
             .connected = QuarvoCompta::connected && QuarvoCompta::database != nullptr,
             .identity = QuarvoCompta::database.get(),
             .deadline = QuarvoCompta::statementDeadline,
-            .busyTimeoutMs = QuarvoCompta::busyTimeoutMs};
+            .busyTimeoutMs = QuarvoCompta::busyTimeoutMs,
+            .writeBusyTimeoutMs = QuarvoCompta::writeBusyTimeoutMs};
 }
 
 int defaultParts()
@@ -95,7 +96,8 @@ void AccountingReader::followLink()
 }
 
 void AccountingReader::submit(const QString &kind,
-                              const std::shared_ptr<AccountingPendingBase> &pending, Run run)
+                              const std::shared_ptr<AccountingPendingBase> &pending, Run run,
+                              AccountingJobUse use)
 {
     AccountingReaderState &state = *_state;
     // Forget the answered ones.
@@ -115,18 +117,19 @@ void AccountingReader::submit(const QString &kind,
     state.newestOfKind.insert(kind, pending);
 
     const AccountingLink link = currentLink();
-    if (!link.connected) {
+    if (!link.connected && use != AccountingJobUse::own) {
         _worker->follow(link);
         pending->finishNeutral(AccountingReadStatus::notConnected,
-                               QStringLiteral("no accounting file is linked"));
+                               QStringLiteral("no accounting file is linked"),
+                               FailureKind::missing);
         return;
     }
     state.asked.push_back(pending);
-    _worker->post({.kind = kind, .pending = pending, .link = link, .run = std::move(run)});
+    _worker->post(
+        {.kind = kind, .pending = pending, .link = link, .use = use, .run = std::move(run)});
 }
 
-// The ready-made reads hand the read's own task over (no coroutine of their own: a lambda
-// made inside a co_await expression is destroyed twice by some compilers).
+// The ready-made reads hand the read's own task over (see job()).
 
 QCoro::Task<AccountingRead<RowList<QuarvoComptaAccountingDocumentModel>>>
 AccountingReader::invoices(QString kind, QuarvoComptaInvoiceQuery query)

@@ -3,6 +3,7 @@
 #include "app/data/accounting/reader/AccountingRead.h"
 #include "app/data/accounting/reader/AccountingReadContext.h"
 #include "app/data/accounting/reader/AccountingReaderPending.h"
+#include "app/data/accounting/reader/AccountingReaderWorker.h"
 #include "app/data/accounting/reader/AccountingReads.h"
 
 #include <QCoro/QCoroTask>
@@ -12,7 +13,6 @@
 #include <functional>
 #include <memory>
 
-class AccountingReaderWorker;
 struct AccountingReaderState;
 
 // Reads of the accounting file off the interface thread, so that the window keeps answering
@@ -60,8 +60,11 @@ struct AccountingReaderState;
 // Connections: the worker thread owns read-only connections to the linked file, with the
 // link's busy timeout and statement deadline, opened at the first read, reopened when another
 // file is linked (QuarvoCompta::dbPath or its connection changed since the last read), closed
-// when no file is linked any more. Nothing is ever written to the accounting file. Writes
-// (marking an invoice as sent, a customer as registered) stay on the link's own connection.
+// when no file is linked any more. Reads never write to the accounting file. Writes (marking
+// an invoice as sent, a customer as registered) run on the same worker, one after the other
+// with the reads, on a read-write connection of their own (`write`); the checks of a file
+// before it is linked run there too (`onWorker`): the interface thread never waits for the
+// accounting program's lock.
 //
 // The reader and its tasks are used from the interface thread; awaiters resume on it.
 class AccountingReader : public QObject
@@ -97,6 +100,17 @@ public:
     template <class T>
     QCoro::Task<AccountingRead<T>> read(QString kind,
                                         std::function<T(AccountingReadContext &)> read);
+    // A write of URSSAF columns into the linked file: `write` runs on the worker thread with
+    // its one read-write connection and makes its own transaction (one left open is rolled
+    // back). It waits for the accounting program's lock at most the link's write timeout:
+    // a busy file ends it as failed with FailureKind::locked, for the caller to keep the
+    // write and make it later. notConnected when no file is linked.
+    template <class T>
+    QCoro::Task<AccountingRead<T>>
+    write(QString kind, std::function<T(const std::shared_ptr<SqliteConnection> &)> write);
+    // Work on the worker thread that uses none of the reader's connections (`work` opens
+    // what it needs: a file checked before it is linked); also while no file is linked.
+    template <class T> QCoro::Task<AccountingRead<T>> onWorker(QString kind, std::function<T()> work);
 
     // How many connections one read may use in parallel (1 to 8); by default half the
     // processor's threads, at most 4.
@@ -109,9 +123,12 @@ public:
 
 private:
     using Run = std::function<std::function<void()>(AccountingReadContext &)>;
-    // Queues `run` as the newest read of `kind`, superseding the older one.
+    // Queues `run` as the newest job of `kind`, superseding the older one.
     void submit(const QString &kind, const std::shared_ptr<AccountingPendingBase> &pending,
-                Run run);
+                Run run, AccountingJobUse use = AccountingJobUse::read);
+    template <class T>
+    QCoro::Task<AccountingRead<T>> job(QString kind, AccountingJobUse use,
+                                       std::function<T(AccountingReadContext &)> work);
 
     std::unique_ptr<AccountingReaderState> _state;
     std::unique_ptr<AccountingReaderWorker> _worker;
@@ -119,14 +136,46 @@ private:
 
 template <class T>
 QCoro::Task<AccountingRead<T>>
-AccountingReader::read(QString kind, std::function<T(AccountingReadContext &)> read)
+AccountingReader::job(QString kind, AccountingJobUse use,
+                      std::function<T(AccountingReadContext &)> work)
 {
     auto pending = std::make_shared<AccountingPending<T>>();
-    submit(kind, pending, [pending, read = std::move(read)](AccountingReadContext &context) {
-        auto value = std::make_shared<T>(read(context));
-        // Runs on the interface thread.
-        return std::function<void()>([pending, value] { pending->finish(std::move(*value)); });
-    });
+    submit(
+        kind, pending,
+        [pending, work = std::move(work)](AccountingReadContext &context) {
+            auto value = std::make_shared<T>(work(context));
+            // Runs on the interface thread.
+            return std::function<void()>([pending, value] { pending->finish(std::move(*value)); });
+        },
+        use);
     co_await *pending;
     co_return pending->take();
+}
+
+// The three kinds of job hand the job's own task over (no coroutine of their own: a lambda
+// made inside a co_await expression is destroyed twice by some compilers).
+
+template <class T>
+QCoro::Task<AccountingRead<T>>
+AccountingReader::read(QString kind, std::function<T(AccountingReadContext &)> read)
+{
+    return job<T>(std::move(kind), AccountingJobUse::read, std::move(read));
+}
+
+template <class T>
+QCoro::Task<AccountingRead<T>>
+AccountingReader::write(QString kind,
+                        std::function<T(const std::shared_ptr<SqliteConnection> &)> write)
+{
+    return job<T>(std::move(kind), AccountingJobUse::write,
+                  [write = std::move(write)](AccountingReadContext &context) {
+                      return write(context.writer());
+                  });
+}
+
+template <class T>
+QCoro::Task<AccountingRead<T>> AccountingReader::onWorker(QString kind, std::function<T()> work)
+{
+    return job<T>(std::move(kind), AccountingJobUse::own,
+                  [work = std::move(work)](AccountingReadContext &) { return work(); });
 }

@@ -1,5 +1,6 @@
 #include "app/data/accounting/reader/AccountingReaderConnections.h"
 
+#include "app/data/accounting/link/QuarvoCompta.h"
 #include "common/core/sql/SqliteConnection.h"
 
 #include <algorithm>
@@ -38,10 +39,8 @@ std::shared_ptr<SqliteConnection> AccountingReaderConnections::at(int index)
     // Opened without holding the lock: reading the journal mode waits for the accounting
     // program's lock, and interrupt() (a newer read, on the interface thread) must not wait
     // for it meanwhile.
-    std::shared_ptr<SqliteConnection> connection =
-        SqliteConnection::open(_link.path, {.readOnly = true,
-                                            .busyTimeoutMs = _link.busyTimeoutMs,
-                                            .statementDeadline = _link.deadline});
+    std::shared_ptr<SqliteConnection> connection = SqliteConnection::open(
+        _link.path, QuarvoCompta::fileOptions(true, _link.busyTimeoutMs, _link.deadline));
     // The sorter keeps the order of rows with equal keys on one thread, which the set-based
     // sums rely on.
     connection->execute(QStringLiteral("PRAGMA threads = 0"));
@@ -63,6 +62,15 @@ std::shared_ptr<SqliteConnection> AccountingReaderConnections::at(int index)
     // The running read's flag as it is now (it may have been set while the file was opened).
     _open[slot]->setCancelFlag(_cancelled);
     return _open[slot];
+}
+
+std::shared_ptr<SqliteConnection> AccountingReaderConnections::writer()
+{
+    // Worker thread only, like the link it follows; interrupt() leaves writes alone.
+    if (!_writer)
+        _writer = SqliteConnection::open(
+            _link.path, QuarvoCompta::fileOptions(false, _link.writeBusyTimeoutMs, _link.deadline));
+    return _writer;
 }
 
 int AccountingReaderConnections::parts()
@@ -103,4 +111,5 @@ void AccountingReaderConnections::close()
         closing.swap(_open);
         _writeAheadLog = false;
     }
+    _writer.reset();
 }

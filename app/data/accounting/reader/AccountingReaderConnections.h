@@ -20,6 +20,8 @@ struct AccountingLink
     const void *identity = nullptr;
     std::chrono::milliseconds deadline{0};
     int busyTimeoutMs = 5000;
+    // A write waits less: it is kept and made again later when the file stays busy.
+    int writeBusyTimeoutMs = 1000;
 
     bool sameFile(const AccountingLink &other) const
     {
@@ -40,6 +42,9 @@ public:
     void follow(const AccountingLink &link);
     // Connection `index` (below partsLimit()), opened when needed. Throws SqlError.
     std::shared_ptr<SqliteConnection> at(int index);
+    // The one read-write connection to the linked file (never created), opened when needed,
+    // for the writes of URSSAF columns. Throws SqlError.
+    std::shared_ptr<SqliteConnection> writer();
     // How many connections a read may use: the setting, 1 for a write-ahead-log file (its
     // readers do not keep writers out, so parts could read different states).
     int parts();
@@ -60,6 +65,7 @@ private:
     std::mutex _mutex; // the list of open connections, against interrupt()
     AccountingLink _link;
     std::vector<std::shared_ptr<SqliteConnection>> _open;
+    std::shared_ptr<SqliteConnection> _writer;
     bool _writeAheadLog = false;
     const std::atomic<bool> *_cancelled = nullptr;
     std::atomic<int> _parts;

@@ -1,9 +1,11 @@
 #include "app/data/accounting/reader/AccountingReaderPending.h"
 
-bool AccountingPendingBase::finishNeutral(AccountingReadStatus status, const QString &error)
+bool AccountingPendingBase::finishNeutral(AccountingReadStatus status, const QString &error,
+                                          FailureKind failure)
 {
     if (!markFinished(status, error))
         return false;
+    _failure = failure;
     clearValue();
     return true;
 }

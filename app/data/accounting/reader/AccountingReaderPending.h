@@ -19,7 +19,8 @@ public:
 
     bool finished() const { return _finished; }
     // Finishes with the neutral value; false when it was finished already.
-    bool finishNeutral(AccountingReadStatus status, const QString &error);
+    bool finishNeutral(AccountingReadStatus status, const QString &error,
+                       FailureKind failure = FailureKind::unexpected);
     // Resumes the waiting coroutine, if it waits.
     void resume();
 
@@ -43,6 +44,7 @@ protected:
 
     AccountingReadStatus _status = AccountingReadStatus::done;
     QString _error;
+    FailureKind _failure = FailureKind::unexpected;
 
 private:
     bool _finished = false;
@@ -60,7 +62,7 @@ public:
         _value = std::move(value);
         return true;
     }
-    AccountingRead<T> take() { return {_status, std::move(_value), _error}; }
+    AccountingRead<T> take() { return {_status, std::move(_value), _error, _failure}; }
 
 protected:
     void clearValue() override { _value = T{}; }

@@ -1,6 +1,7 @@
 #include "app/data/accounting/reader/AccountingReaderWorker.h"
 
 #include "app/data/accounting/reader/AccountingReadContext.h"
+#include "common/core/failures/OutsideFailure.h"
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqliteConnection.h"
 
@@ -70,23 +71,22 @@ void AccountingReaderWorker::run(const AccountingReaderJob &job)
         std::lock_guard lock(_mutex);
         _running = job.pending;
     }
-    _connections.follow(job.link);
+    if (job.use != AccountingJobUse::own)
+        _connections.follow(job.link);
     _connections.setCancelled(&job.pending->cancelled);
 
     std::function<void()> finish;
     AccountingReadStatus status = AccountingReadStatus::done;
+    FailureKind failure = FailureKind::unexpected;
     QString error;
-    std::shared_ptr<SqliteConnection> first;
+    std::shared_ptr<SqliteConnection> transaction;
     try {
-        AccountingReadContext context(_connections);
-        first = context.connection();
-        // One read transaction for every statement of the read.
-        first->execute(QStringLiteral("BEGIN"));
-        finish = job.run(context);
+        finish = runUse(job, transaction);
     } catch (const AccountingReadCancelled &) {
         status = AccountingReadStatus::superseded;
     } catch (const SqlError &sqlError) {
         error = QString::fromUtf8(sqlError.what());
+        failure = OutsideFailure::kindOfSqlite(sqlError.code());
         if (job.pending->cancelled)
             status = AccountingReadStatus::superseded;
         else if (sqlError.primaryCode() == SQLITE_INTERRUPT)
@@ -97,11 +97,13 @@ void AccountingReaderWorker::run(const AccountingReaderJob &job)
         error = QString::fromUtf8(other.what());
         status = AccountingReadStatus::failed;
     }
-    if (first && first->inTransaction()) {
+    if (transaction && transaction->inTransaction()) {
         try {
-            first->execute(QStringLiteral("COMMIT"));
+            // A read commits nothing; a write that did not commit is undone.
+            transaction->execute(job.use == AccountingJobUse::read ? QStringLiteral("COMMIT")
+                                                                   : QStringLiteral("ROLLBACK"));
         } catch (const std::exception &) {
-            // A read transaction: nothing to keep.
+            // Nothing to keep.
         }
     }
     _connections.setCancelled(nullptr);
@@ -113,10 +115,31 @@ void AccountingReaderWorker::run(const AccountingReaderJob &job)
         answer(job, std::move(finish));
         return;
     }
-    answer(job, [pending = job.pending, kind = job.kind, status, error] {
-        if (pending->finishNeutral(status, error) && status != AccountingReadStatus::superseded)
+    answer(job, [pending = job.pending, kind = job.kind, status, failure, error] {
+        if (pending->finishNeutral(status, error, failure) &&
+            status != AccountingReadStatus::superseded)
             diagnostic(kind, error);
     });
+}
+
+std::function<void()> AccountingReaderWorker::runUse(const AccountingReaderJob &job,
+                                                     std::shared_ptr<SqliteConnection> &transaction)
+{
+    AccountingReadContext context(_connections);
+    switch (job.use) {
+    case AccountingJobUse::read:
+        transaction = context.connection();
+        // One read transaction for every statement of the read.
+        transaction->execute(QStringLiteral("BEGIN"));
+        break;
+    case AccountingJobUse::write:
+        // Rolled back when the job ends without committing.
+        transaction = _connections.writer();
+        break;
+    case AccountingJobUse::own:
+        break;
+    }
+    return job.run(context);
 }
 
 void AccountingReaderWorker::answer(const AccountingReaderJob &job, std::function<void()> finish)

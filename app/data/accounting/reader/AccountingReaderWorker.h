@@ -13,18 +13,31 @@
 
 class AccountingReadContext;
 
-// One read asked of the worker.
+// What a job of the worker works on.
+enum class AccountingJobUse {
+    // The linked file, through the reader's read-only connections, in one read transaction.
+    read,
+    // The linked file, through the worker's one read-write connection (the job makes its own
+    // transaction).
+    write,
+    // Nothing of the reader's: the job opens what it needs (a file checked before it is
+    // linked). Runs whether a file is linked or not.
+    own,
+};
+
+// One job asked of the worker.
 struct AccountingReaderJob
 {
     QString kind;
     std::shared_ptr<AccountingPendingBase> pending;
     AccountingLink link;
-    // Runs on the worker thread; returns what finishes the read on the interface thread.
+    AccountingJobUse use = AccountingJobUse::read;
+    // Runs on the worker thread; returns what finishes the job on the interface thread.
     std::function<std::function<void()>(AccountingReadContext &)> run;
 };
 
-// The worker thread of AccountingReader: runs the reads one after the other on its
-// connections and answers on the interface thread through `answerTo`.
+// The worker thread of AccountingReader: runs the jobs (reads, writes, checks of a file) one
+// after the other on its connections and answers on the interface thread through `answerTo`.
 class AccountingReaderWorker
 {
 public:
@@ -43,6 +56,9 @@ public:
 private:
     // Worker thread.
     void run(const AccountingReaderJob &job);
+    // Runs the job's function as its use asks; throws what it throws.
+    std::function<void()> runUse(const AccountingReaderJob &job,
+                                 std::shared_ptr<SqliteConnection> &transaction);
     void answer(const AccountingReaderJob &job, std::function<void()> finish);
 
     QObject *_answerTo;

@@ -1,6 +1,7 @@
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 
 #include "app/data/accounting/reader/AccountingReader.h"
+#include "app/screens/common/AccountingNotice.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/feedback/ZuBusyIndicator.h"
 #include "common/widgets/kit/Glyphs.h"
@@ -69,9 +70,11 @@ QCoro::Task<> QuarvoComptaCustomerList::loadData()
     // A newer read of the list brings its rows.
     if (!self || read.superseded())
         co_return;
-    // No accounting file or an unreadable one: an empty list (the read's neutral value).
+    // No accounting file or an unreadable one: an empty list (the read's neutral value), and
+    // what happened over it.
     if (!read.ok())
         qWarning().noquote() << "**ERROR (QuarvoComptaCustomerList.loadData) =>" << read.error;
+    showNotice(read.ok() ? QString() : AccountingNotice::text(read.failure));
     _dataSet.setFilledRows(read.value);
     _loaded = true;
     refreshFilter();

@@ -110,6 +110,7 @@ void QuarvoComptaCustomerList::placeParts()
     _grid->setGeometry(0, headerHeight, w, qMax(0, h - headerHeight - bottomBarHeight));
     _bottomBar->setGeometry(0, h - bottomBarHeight, w, bottomBarHeight);
     placeBarControls();
+    placeNotice(size());
     centreOver(_busyIndicator, size());
 }
 

@@ -13,6 +13,7 @@
 #include "app/screens/api_utils/ApiUtils.h"
 #include "app/screens/customer/edit/ShowCustomerEdit.h"
 #include "app/screens/customer/registration/CustomerRegistration.h"
+#include "common/core/failures/OutsideFailure.h"
 #include "common/core/sql/SqlError.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/dialogs/Dialogs.h"
@@ -114,7 +115,8 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
         const ApiResponse answer = co_await Api::addCustomer(body);
         if (CustomerRegistration::accepted(answer)) {
             const QString idClient = CustomerRegistration::idClientOf(answer);
-            const RegistrationWrites writes = CustomerRegistration::storeAccepted(typed, idClient);
+            const RegistrationWrites writes =
+                co_await CustomerRegistration::storeAccepted(typed, idClient);
             working.release();
             guard.endCall();
             if (self && writes.accounting == RegistrationWrites::Accounting::written)
@@ -174,9 +176,8 @@ QCoro::Task<> QuarvoComptaCustomerList::edit(QuarvoComptaCustomerModel row)
         CustomerDataSet customers;
         customers.addRow(CustomerHelper::New(*edited.customer));
         customers.sqlUpdateCurrent();
-    } catch (const SqlError &error) {
-        qWarning().noquote() << "**ERROR (QuarvoComptaCustomerList.edit) =>" << error.what();
-        failure = error.message();
+    } catch (const std::exception &error) {
+        failure = OutsideFailure::forUser(error, QStringLiteral("QuarvoComptaCustomerList.edit"));
     }
     if (failure.isEmpty() || !self)
         co_return;

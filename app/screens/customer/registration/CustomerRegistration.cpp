@@ -1,10 +1,10 @@
 #include "app/screens/customer/registration/CustomerRegistration.h"
 
-#include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
+#include "app/data/accounting/writes/AccountingWrites.h"
 #include "app/data/api/ApiResponses.h"
 #include "app/data/customer/CustomerDataSet.h"
 #include "app/data/customer/CustomerHelper.h"
-#include "common/core/sql/SqlError.h"
+#include "common/core/failures/OutsideFailure.h"
 
 #include <QDebug>
 
@@ -28,22 +28,19 @@ QString payloadText(const ApiPayload &payload)
         payload);
 }
 
-RegistrationWrites::Accounting writeAccounting(qint64 accountingId, const QString &idClient,
-                                               const QDateTime &when, QString &error)
+RegistrationWrites::Accounting accountingOf(const AccountingWriteResult &result)
 {
-    if (accountingId == -1)
-        return RegistrationWrites::Accounting::notLinked;
-    try {
-        return QuarvoComptaCustomerDataSet::writeRegistration(accountingId, idClient, when) ==
-                       QuarvoComptaWriteResult::written
-                   ? RegistrationWrites::Accounting::written
-                   : RegistrationWrites::Accounting::notFound;
-    } catch (const SqlError &failure) {
-        error = failure.message();
-        qWarning().noquote() << "**ERROR (CustomerRegistration.storeAccepted) accounting =>"
-                             << failure.what();
-        return RegistrationWrites::Accounting::failed;
+    switch (result.outcome) {
+    case AccountingWriteOutcome::written:
+        return RegistrationWrites::Accounting::written;
+    case AccountingWriteOutcome::pending:
+        return RegistrationWrites::Accounting::pending;
+    case AccountingWriteOutcome::notFound:
+        return RegistrationWrites::Accounting::notFound;
+    case AccountingWriteOutcome::failed:
+        break;
     }
+    return RegistrationWrites::Accounting::failed;
 }
 
 } // namespace
@@ -59,26 +56,30 @@ QString CustomerRegistration::idClientOf(const ApiResponse &answer)
     return answer.success && response ? response->idClient : QString();
 }
 
-RegistrationWrites CustomerRegistration::storeAccepted(const CustomerModel &customer,
-                                                       const QString &idClient,
-                                                       const QDateTime &when)
+QCoro::Task<RegistrationWrites> CustomerRegistration::storeAccepted(CustomerModel customer,
+                                                                    QString idClient,
+                                                                    QDateTime when)
 {
     RegistrationWrites writes;
     writes.idClient = idClient;
-    writes.accounting =
-        writeAccounting(customer.IdCustomerQVO, idClient, when, writes.accountingError);
+    if (customer.IdCustomerQVO != -1) {
+        const AccountingWriteResult accounting =
+            co_await AccountingWrites::customerRegistered(customer.IdCustomerQVO, idClient, when);
+        writes.accounting = accountingOf(accounting);
+        if (writes.accounting == RegistrationWrites::Accounting::failed)
+            writes.accountingError = OutsideFailure::text(accounting.failure);
+    }
     try {
         CustomerDataSet local;
         local.addRow(CustomerHelper::New(customer));
         local.datarow()->AtpIdClient = idClient;
         writes.localId = local.sqlUpdateCurrent();
         writes.localWritten = true;
-    } catch (const SqlError &failure) {
-        writes.localError = failure.message();
-        qWarning().noquote() << "**ERROR (CustomerRegistration.storeAccepted) customer =>"
-                             << failure.what();
+    } catch (const std::exception &failure) {
+        writes.localError =
+            OutsideFailure::forUser(failure, QStringLiteral("CustomerRegistration.storeAccepted"));
     }
-    return writes;
+    co_return writes;
 }
 
 QString CustomerRegistration::successText(const CustomerModel &customer, const QString &idClient)
@@ -94,6 +95,11 @@ QString CustomerRegistration::incompleteText(const CustomerModel &customer,
     QString text = successText(customer, writes.idClient) + lineBreak + lineBreak;
     switch (writes.accounting) {
     case RegistrationWrites::Accounting::written:
+        break;
+    case RegistrationWrites::Accounting::pending:
+        text += QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre programme : "
+                               "l'inscription y sera enregistrée dès qu'il sera libéré.") +
+                lineBreak;
         break;
     case RegistrationWrites::Accounting::notLinked:
         text += QStringLiteral("Ce client n'est lié à aucun client de Quarvo Compta : "

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "app/data/customer/CustomerModel.h"
+
+#include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QString>
 
 struct ApiResponse;
-struct CustomerModel;
 
 // What storing an accepted registration did in each database.
 struct RegistrationWrites
 {
     enum class Accounting {
         written,   // the accounting customer's three URSSAF columns were written
+        pending,   // the accounting file is busy or not linked: the write is kept and made later
         notLinked, // the customer is linked to no accounting customer (IdCustomerQVO -1)
         notFound,  // the accounting customer is no longer listed (archived, deleted)
         failed,    // the accounting file refused the write (`accountingError`)
@@ -18,8 +21,10 @@ struct RegistrationWrites
 
     QString idClient;
     Accounting accounting = Accounting::notLinked;
+    // Why the accounting file refused the write, in French for the user.
     QString accountingError;
     bool localWritten = false;
+    // Why the own database refused the write, in French for the user.
     QString localError;
     // The local customer's Id after the write (-1 when it failed).
     qint64 localId = -1;
@@ -39,12 +44,14 @@ public:
 
     // Stores an accepted registration, accounting file first: the accounting customer
     // `customer.IdCustomerQVO` gets UrssafApiRegistration, `idClient` and `when` (nothing else
-    // of its row changes, Mod_Date included); then a copy of `customer` with AtpIdClient
-    // `idClient` is saved in the own CUSTOMER table (inserted when its Id is negative, else
-    // updated with ModDate now). Each write is made even when the other one fails. Never
-    // throws: failures are in the result, with a diagnostic line.
-    static RegistrationWrites storeAccepted(const CustomerModel &customer, const QString &idClient,
-                                            const QDateTime &when = QDateTime::currentDateTime());
+    // of its row changes, Mod_Date included), written off the interface thread
+    // (AccountingWrites: a busy file keeps the write for later); then a copy of `customer`
+    // with AtpIdClient `idClient` is saved in the own CUSTOMER table (inserted when its Id is
+    // negative, else updated with ModDate now). Each write is made even when the other one
+    // fails. Never throws: failures are in the result, with a diagnostic line.
+    static QCoro::Task<RegistrationWrites>
+    storeAccepted(CustomerModel customer, QString idClient,
+                  QDateTime when = QDateTime::currentDateTime());
 
     // "Le client <LastName> <FirstName> a bien été inscrit sur la platforme de l'urssaf sous
     // la référence : " two line breaks, a blank and the identifier.

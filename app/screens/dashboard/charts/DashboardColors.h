@@ -30,6 +30,8 @@ inline constexpr ChartColor axisText = 0xFF282828;
 inline constexpr ChartColor frame = 0x42000000;
 // The grey of the customer counts.
 inline constexpr ChartColor grey = 0xFF9E9E9E;
+// A notice shown in place of figures that could not be read.
+inline constexpr ChartColor noticeRed = 0xFFC62828;
 
 // The colours a serie without one may be given: red, pink, purple, deep purple, indigo,
 // blue, light blue, cyan, teal, green, light green, lime, yellow, amber, orange, deep orange,

@@ -88,6 +88,7 @@ CustomerDistributionChart::CustomerDistributionChart(std::shared_ptr<const Dashb
     _title = hiddenTitle(QStringLiteral("Situation des clients"));
     _pie = new ZuChartPie(pieOf(_data, &DashboardChartData::customerPie));
     auto *lines = new QWidget;
+    _lines = lines;
     auto *centred = new QVBoxLayout(lines);
     centred->setContentsMargins(0, 0, 0, 0);
     auto *column = new QGridLayout;
@@ -101,7 +102,24 @@ CustomerDistributionChart::CustomerDistributionChart(std::shared_ptr<const Dashb
     column->addWidget(new LegendDot(DashboardColors::blueAccent60), 1, 0, Qt::AlignCenter);
     column->addWidget(_nonRegistered, 1, 1);
     layOut(this, _title, _pie, lines);
+    _notice = new ZuText(QString(), {.multiLines = true,
+                                     .textAlign = ZuTextAlign::center,
+                                     .textColor = DashboardColors::noticeRed,
+                                     .textExpanded = true,
+                                     .textFontSize = 12,
+                                     .textMargin = QMargins(10, 10, 10, 10)});
+    _notice->setMaximumWidth(noticeWidth);
+    _notice->hide();
+    static_cast<QVBoxLayout *>(layout())->addWidget(_notice);
     rebuild();
+}
+
+void CustomerDistributionChart::setNotice(const QString &notice)
+{
+    _notice->setText(notice);
+    _notice->setVisible(!notice.isEmpty());
+    _pie->setVisible(notice.isEmpty());
+    _lines->setVisible(notice.isEmpty());
 }
 
 QString CustomerDistributionChart::shareText(double share)

@@ -18,10 +18,17 @@ class CustomerDistributionChart : public QWidget
 {
     Q_OBJECT
 public:
+    // The width of a notice in place of the pie.
+    static constexpr int noticeWidth = 260;
+
     explicit CustomerDistributionChart(std::shared_ptr<const DashboardChartData> data,
                                        QWidget *parent = nullptr);
 
     void rebuild();
+    // Shows `notice` in place of the pie and its legend (the customers could not be read); an
+    // empty text shows them again.
+    void setNotice(const QString &notice);
+    ZuText *notice() const { return _notice; }
     ZuChartPie *pie() const { return _pie; }
     // The legend lines: registered first, then not registered.
     ZuText *registeredLine() const { return _registered; }
@@ -37,6 +44,8 @@ private:
     ZuChartPie *_pie = nullptr;
     ZuText *_registered = nullptr;
     ZuText *_nonRegistered = nullptr;
+    QWidget *_lines = nullptr;
+    ZuText *_notice = nullptr;
 };
 
 // "Statuts des demandes": the status pie, then a legend 100 wide in one column, aligned to

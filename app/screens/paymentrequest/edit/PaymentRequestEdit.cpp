@@ -1,9 +1,12 @@
 #include "app/screens/paymentrequest/edit/PaymentRequestEdit.h"
 
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
+#include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailDataSet.h"
+#include "app/data/accounting/reader/AccountingReader.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/paymentrequest/UnusableAmountError.h"
 #include "app/data/paymentrequestdetail/PaymentRequestSave.h"
+#include "common/core/failures/OutsideFailure.h"
 #include "common/core/sql/SqlError.h"
 #include "common/widgets/calendar/Today.h"
 
@@ -114,6 +117,39 @@ bool PaymentRequestEdit::check()
     return valid;
 }
 
+QCoro::Task<bool> PaymentRequestEdit::readInvoice()
+{
+    invoiceRead.reset();
+    const PaymentRequestModel *row = request();
+    const bool newRequest = invoice.has_value();
+    const qint64 invoiceId = newRequest ? invoice->Id : (row ? row->IdInvoice : -1);
+    if (invoiceId == -1)
+        co_return true;
+    // Named: GCC 12 destroys a lambda made inside a co_await expression twice.
+    std::function<PaymentRequestInvoiceRead(AccountingReadContext &)> work =
+        [invoiceId, newRequest](AccountingReadContext &context) {
+            PaymentRequestInvoiceRead found;
+            if (!newRequest) {
+                QuarvoComptaAccountingDocumentDataSet invoices(context.connection());
+                if (invoices.fill({.id = invoiceId}) > 0)
+                    found.offered = invoices.rows()[0];
+            }
+            if (newRequest || found.offered) {
+                QuarvoComptaAccountingDocumentDetailDataSet lines(context.connection(), invoiceId);
+                lines.fill();
+                found.lines = lines.rows();
+            }
+            return found;
+        };
+    AccountingRead<PaymentRequestInvoiceRead> found =
+        co_await AccountingReader::shared().read<PaymentRequestInvoiceRead>(
+            QStringLiteral("requestEdit.invoice"), std::move(work));
+    if (found.superseded())
+        co_return false;
+    invoiceRead = std::move(found);
+    co_return true;
+}
+
 qint64 PaymentRequestEdit::save()
 {
     saveError.clear();
@@ -122,14 +158,27 @@ qint64 PaymentRequestEdit::save()
     PaymentRequestModel &row = *request();
     const bool newRequest = invoice.has_value();
     const qint64 invoiceId = newRequest ? invoice->Id : row.IdInvoice;
+    const bool read = invoiceRead && invoiceRead->ok();
+    if (newRequest && invoiceRead && !read) {
+        qWarning().noquote() << "**ERROR (PaymentRequestEdit.save) =>" << invoiceRead->error;
+        saveError = QStringLiteral("Les lignes de la facture n'ont pas pu être lues dans la base "
+                                   "de données de Quarvo Compta (") +
+                    OutsideFailure::text(invoiceRead->failure) +
+                    QStringLiteral(") : la demande n'a pas été enregistrée, réessayez.");
+        return savedId;
+    }
 
     // Payments received since the preparation are taken in while the invoice is offered; when
-    // it is no longer, the request keeps the amounts it was prepared with, lines included.
+    // it is no longer (or cannot be read now), the request keeps the amounts it was prepared
+    // with, lines included.
     PaymentRequestLines lines = PaymentRequestLines::keepAmounts;
     if (newRequest) {
         lines = PaymentRequestLines::fromInvoice;
     } else if (invoiceId != -1) {
-        if (const auto current = offeredInvoice(invoiceId)) {
+        const std::optional<QuarvoComptaAccountingDocumentModel> current =
+            invoiceRead ? (read ? invoiceRead->value.offered : std::nullopt)
+                        : offeredInvoice(invoiceId);
+        if (current) {
             row.AdvanceDate = current->PaymentLastDate;
             row.AdvanceAmount = current->PaymentTotalTTC;
             row.InvoiceAmountHT = current->TotalHT;
@@ -139,16 +188,19 @@ qint64 PaymentRequestEdit::save()
     }
 
     try {
-        savedId = PaymentRequestSave::save(row, lines);
+        if (lines == PaymentRequestLines::fromInvoice && read)
+            savedId = PaymentRequestSave::save(row, invoiceRead->value.lines);
+        else
+            savedId = PaymentRequestSave::save(row, lines);
     } catch (const UnusableAmountError &error) {
         warn(QStringLiteral("save"), error);
         saveError = QStringLiteral("Un montant d'une ligne de la facture ne peut pas être "
                                    "transmis à l'Urssaf.");
     } catch (const SqlError &error) {
-        warn(QStringLiteral("save"), error);
         saveError = QStringLiteral("La demande n'a pas pu être enregistrée dans la base de "
                                    "données (") +
-                    error.message() + u')';
+                    OutsideFailure::forUser(error, QStringLiteral("PaymentRequestEdit.save")) +
+                    u')';
     }
     return savedId;
 }

@@ -1,14 +1,27 @@
 #pragma once
 
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentModel.h"
+#include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailModel.h"
+#include "app/data/accounting/reader/AccountingRead.h"
 #include "app/data/customer/CustomerModel.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "common/administration/SapJobType.h"
 #include "common/core/lists/FlagLists.h"
 
+#include <QCoro/QCoroTask>
 #include <QString>
 
 #include <optional>
+
+// What the save needs from the accounting file, read beforehand off the interface thread.
+struct PaymentRequestInvoiceRead
+{
+    // The request's invoice as the accounting file offers it now; none when it no longer is
+    // (a new request's invoice is not read again).
+    std::optional<QuarvoComptaAccountingDocumentModel> offered;
+    // Its lines, when the request takes them (a new request, or an invoice still offered).
+    RowList<QuarvoComptaAccountingDocumentDetailModel> lines;
+};
 
 // The controller of the payment request edit dialog (no display of its own): the one request
 // being prepared (the data set's current row: a copy of a stored request, or a new one made
@@ -28,8 +41,13 @@ public:
     // valid nature, a service period within one calendar month ("servicedates": same year and
     // month; a missing date counts as today). The flags stay set only in `checkMode`.
     bool check();
+    // Reads what save() needs from the accounting file on the accounting reader's worker,
+    // so that the window never waits for the accounting program's lock; save() then uses it.
+    // False when a newer read took over (that one's save is the one to make).
+    QCoro::Task<bool> readInvoice();
     // check(), then the request and its lines written in one transaction. Gives the saved Id,
     // or -1 when the check fails or nothing could be written (`saveError` then says why).
+    // Uses what readInvoice() read; without it, reads the accounting file itself.
     qint64 save();
 
     // The request being prepared (the data set's current row); null before load.
@@ -42,6 +60,8 @@ public:
     bool checkMode = false;
     BoolStrucList errors;
     qint64 savedId = -1;
+    // The last readInvoice(); none before one.
+    std::optional<AccountingRead<PaymentRequestInvoiceRead>> invoiceRead;
     // Why the last save wrote nothing, in French; empty after a save that wrote.
     QString saveError;
 };

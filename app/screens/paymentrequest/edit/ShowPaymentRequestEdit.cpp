@@ -42,6 +42,10 @@ QCoro::Task<ModalDialogReturn> ShowPaymentRequestEdit(QWidget *context, PaymentR
                      Pages::rebuildAllChildren(*frame);
                      co_return;
                  }
+                 // The accounting file is read off the interface thread first.
+                 const bool current = co_await edit->readInvoice();
+                 if (!current || !*frame)
+                     co_return;
                  const qint64 id = edit->save();
                  if (id == -1) {
                      const ShowInformationOptions refused{

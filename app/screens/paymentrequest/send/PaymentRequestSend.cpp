@@ -1,6 +1,6 @@
 #include "app/screens/paymentrequest/send/PaymentRequestSend.h"
 
-#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
+#include "app/data/accounting/writes/AccountingWrites.h"
 #include "app/data/api/Api.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/api/InFlightWork.h"
@@ -49,18 +49,6 @@ bool storeRequest(PaymentRequestModel &request)
     }
 }
 
-bool markInvoice(const PaymentRequestModel &request)
-{
-    try {
-        return QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
-                   request.IdInvoice, request.AtpIdDemandePaiement,
-                   request.RequestSendDate.value_or(QDateTime::currentDateTime())) ==
-               QuarvoComptaWriteResult::written;
-    } catch (const SqlError &error) {
-        warn(QStringLiteral("markInvoice"), error);
-        return false;
-    }
-}
 
 // Every argument of an awaited call is a named local: GCC 12 may destroy a temporary of a
 // co_await expression twice.
@@ -101,6 +89,17 @@ QString PaymentRequestSend::successMessage(const QString &invoiceNo,
     return QStringLiteral("La demande de paiement pour la facture n°") + invoiceNo +
            QStringLiteral(" a bien été envoyée sur la platforme de l'urssaf sous la référence "
                           ": \n\n ") +
+           idDemandePaiement;
+}
+
+QString PaymentRequestSend::markPendingMessage(const QString &invoiceNo,
+                                              const QString &idDemandePaiement)
+{
+    return QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre programme : la "
+                          "facture n°") +
+           invoiceNo +
+           QStringLiteral(" sera marquée comme transmise dès qu'il sera libéré. Rien n'est perdu : "
+                          "la demande est enregistrée.\nRéférence de la demande à l'Urssaf : ") +
            idDemandePaiement;
 }
 
@@ -210,7 +209,10 @@ QCoro::Task<PaymentRequestSendResult> PaymentRequestSend::run(QPointer<QWidget> 
     sent.RequestSend = true;
     result.outcome = PaymentRequestSendOutcome::sent;
     result.requestStored = storeRequest(sent);
-    result.invoiceMarked = markInvoice(sent);
+    // Off the interface thread; a busy accounting file keeps the mark for later.
+    const AccountingWriteResult mark = co_await AccountingWrites::invoiceSent(sent);
+    result.invoiceMarked = mark.outcome == AccountingWriteOutcome::written;
+    result.invoiceMarkPending = mark.outcome == AccountingWriteOutcome::pending;
     result.request = sent;
     working.release();
     // The lists show the request as sent before it is released for them.
@@ -236,13 +238,21 @@ QCoro::Task<PaymentRequestSendResult> PaymentRequestSend::run(QPointer<QWidget> 
                                              .type = dialogInformations::successfull};
         co_await Dialogs::showInformation(context, success);
     }
-    if (!result.invoiceMarked && context) {
+    if (result.invoiceMarkPending && context) {
+        const ShowInformationOptions pending{
+            .messageText = markPendingMessage(sent.InvoiceNo, sent.AtpIdDemandePaiement),
+            .title = QStringLiteral("Facture en attente de marquage"),
+            .type = dialogInformations::information};
+        co_await Dialogs::showInformation(context, pending);
+    } else if (!result.invoiceMarked && context) {
         const QString title = QStringLiteral("Facture non marquée");
-        const QString text = QStringLiteral("La facture n°") + sent.InvoiceNo +
-                             QStringLiteral(" n'a pas pu être marquée comme transmise dans la "
-                                            "base de données de Quarvo Compta.\nRéférence de la "
-                                            "demande à l'Urssaf : ") +
-                             sent.AtpIdDemandePaiement;
+        QString text = QStringLiteral("La facture n°") + sent.InvoiceNo +
+                       QStringLiteral(" n'a pas pu être marquée comme transmise dans la "
+                                      "base de données de Quarvo Compta");
+        if (mark.outcome == AccountingWriteOutcome::failed)
+            text += QStringLiteral(" (") + OutsideFailure::text(mark.failure) + u')';
+        text += QStringLiteral(".\nRéférence de la demande à l'Urssaf : ") +
+                sent.AtpIdDemandePaiement;
         co_await showError(context, title, text);
     }
     co_return result;

@@ -33,6 +33,8 @@ struct PaymentRequestSendResult
     PaymentRequestModel request;
     bool requestStored = false;
     bool invoiceMarked = false;
+    // The accounting file was busy: the mark is kept and made once the file is free.
+    bool invoiceMarkPending = false;
 };
 
 // The send road of a payment request, from a row's "Envoyer" or the row menu of any payment
@@ -64,6 +66,8 @@ public:
     static QString notConnectedPrefix();
     static QString confirmMessage(const PaymentRequestModel &request);
     static QString successMessage(const QString &invoiceNo, const QString &idDemandePaiement);
+    // The accounting file was busy when the invoice was to be marked: it will be.
+    static QString markPendingMessage(const QString &invoiceNo, const QString &idDemandePaiement);
     // The failure text of an answer that is not an acceptance: URSSAF's error record as
     // received ("Code erreur: "...), else "Erreur inconnue !!" and what came back.
     static QString failureMessage(const ApiResponse &answer);

@@ -1,0 +1,109 @@
+#include "app/data/accounting/link/AccountingLinkKeeper.h"
+
+#include "app/data/accounting/company/QuarvoComptaCompanyUtils.h"
+#include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/accounting/writes/AccountingWrites.h"
+
+AccountingLinkKeeper &AccountingLinkKeeper::shared()
+{
+    static AccountingLinkKeeper keeper;
+    return keeper;
+}
+
+QCoro::Task<> AccountingLinkKeeper::startUp()
+{
+    const int generation = _generation;
+    _working = true;
+    co_await QuarvoCompta::connectAsync();
+    if (generation == _generation) {
+        // Found but unreadable (locked, damaged): the copy waits for the file.
+        _companyStepDue = QuarvoCompta::connected || QuarvoCompta::lastFailure.has_value();
+        if (QuarvoCompta::connected)
+            co_await companyStep();
+    }
+    if (generation == _generation)
+        _working = false;
+}
+
+void AccountingLinkKeeper::tick()
+{
+    if (_working)
+        return;
+    if (!QuarvoCompta::connected) {
+        run([this] { return reconnect(); });
+        return;
+    }
+    if (_busy) {
+        run([this] { return checkBusyFile(); });
+        return;
+    }
+    if (_companyStepDue) {
+        run([this] { return companyStep(); });
+        return;
+    }
+    if (AccountingWrites::pendingCount() > 0 &&
+        (!_sinceWrites.isValid() || _sinceWrites.elapsed() >= pendingWritesIntervalMs))
+        run([this] { return writePending(); });
+}
+
+void AccountingLinkKeeper::reportBusy()
+{
+    _busy = true;
+}
+
+QCoro::Task<> AccountingLinkKeeper::run(std::function<QCoro::Task<>()> step)
+{
+    const int generation = _generation;
+    _working = true;
+    co_await step();
+    if (generation == _generation)
+        _working = false;
+}
+
+QCoro::Task<> AccountingLinkKeeper::companyStep()
+{
+    const bool done = co_await QuarvoComptaCompanyUtils::copyRegistrationNumbers();
+    if (done)
+        _companyStepDue = false;
+}
+
+QCoro::Task<> AccountingLinkKeeper::reconnect()
+{
+    const std::optional<FailureKind> before = QuarvoCompta::lastFailure;
+    // A link made here calls QuarvoCompta::linked: the shell refreshes everything.
+    const bool linked = co_await QuarvoCompta::connectAsync();
+    if (QuarvoCompta::lastFailure != before && onFailureChanged)
+        onFailureChanged();
+    if (linked) {
+        _busy = false;
+        if (_companyStepDue)
+            co_await companyStep();
+    }
+}
+
+QCoro::Task<> AccountingLinkKeeper::checkBusyFile()
+{
+    const QuarvoCompta::Examination found = co_await QuarvoCompta::checkConnectAsync();
+    if (found.locked() || !QuarvoCompta::connected)
+        co_return;
+    _busy = false;
+    if (onReadable)
+        onReadable();
+}
+
+QCoro::Task<> AccountingLinkKeeper::writePending()
+{
+    _sinceWrites.start();
+    const int written = co_await AccountingWrites::writePending();
+    if (written > 0 && onReadable)
+        onReadable();
+}
+
+void AccountingLinkKeeper::reset()
+{
+    ++_generation;
+    _working = false;
+    _companyStepDue = false;
+    _busy = false;
+    _sinceWrites.invalidate();
+}

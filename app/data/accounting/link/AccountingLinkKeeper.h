@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+
+#include <functional>
+
+// Keeps the accounting link usable for the whole run, driven by the shell's tick (every
+// 500 ms once the start-up has finished); each step runs off the interface thread and one at
+// a time:
+//
+//  - while no file is connected, the link is tried again (QuarvoCompta::connectAsync): a file
+//    the accounting program held locked at start-up, or one that came back, is linked by
+//    itself once it can be read;
+//  - while the connected file was found busy by a read (reportBusy), it is checked again, and
+//    once readable the figures are read again (onReadable);
+//  - once connected, what the start-up could not do because the file it found could not be
+//    read runs once (the copy of the company numbers; a file linked later by the user is not
+//    read for them, as at start-up without a file), and the kept writes of URSSAF references
+//    are made (AccountingWrites), every few seconds while some are left.
+//
+// Interface thread.
+class AccountingLinkKeeper
+{
+public:
+    // The least time between two runs of the kept writes.
+    static constexpr int pendingWritesIntervalMs = 2000;
+
+    static AccountingLinkKeeper &shared();
+
+    // The start-up's step: the link, then the company numbers when a file is linked.
+    QCoro::Task<> startUp();
+    // One tick of the shell: starts the step that is due, if none runs.
+    void tick();
+
+    // A read found the linked file busy: it is checked again from the next tick on.
+    void reportBusy();
+    // The busy file can be read again: everything that reads it should read again (the shell
+    // asks for a refresh). Also called when kept writes were made.
+    std::function<void()> onReadable;
+    // Why the file cannot be linked changed (QuarvoCompta::lastFailure): the shell redraws
+    // what says it.
+    std::function<void()> onFailureChanged;
+
+    // A step runs now.
+    bool working() const { return _working; }
+    // The copy of the company numbers is still to run: the start-up found the file but could
+    // not read it.
+    bool companyStepDue() const { return _companyStepDue; }
+    bool busyReported() const { return _busy; }
+
+    // Back to the state of a new run (tests run several starts).
+    void reset();
+
+private:
+    AccountingLinkKeeper() = default;
+    QCoro::Task<> run(std::function<QCoro::Task<>()> step);
+    QCoro::Task<> companyStep();
+    QCoro::Task<> reconnect();
+    QCoro::Task<> checkBusyFile();
+    QCoro::Task<> writePending();
+
+    bool _working = false;
+    bool _companyStepDue = false;
+    bool _busy = false;
+    QElapsedTimer _sinceWrites;
+    // Counts the runs, so that a run left by reset() does not clear the flag of a later one.
+    int _generation = 0;
+};

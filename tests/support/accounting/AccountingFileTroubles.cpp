@@ -1,0 +1,73 @@
+#include "tests/support/accounting/AccountingFileTroubles.h"
+
+#include "tests/support/accounting/AccountingDbBuilder.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <sqlite3.h>
+
+namespace {
+
+qint64 integerOf(sqlite3 *db, const char *sql, const QByteArray &argument = {})
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK)
+        throw AccountingFixtureError(sqlite3_errmsg(db));
+    if (!argument.isNull())
+        sqlite3_bind_text(statement, 1, argument.constData(), int(argument.size()),
+                          SQLITE_TRANSIENT);
+    qint64 value = -1;
+    if (sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return value;
+}
+
+} // namespace
+
+AccountingFileLock::AccountingFileLock(const QString &path)
+{
+    if (sqlite3_open_v2(path.toUtf8().constData(), &_db, SQLITE_OPEN_READWRITE, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_exec(_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw AccountingFixtureError(std::string("the lock cannot be taken: ") +
+                                     sqlite3_errmsg(_db));
+    _held = true;
+}
+
+AccountingFileLock::~AccountingFileLock()
+{
+    release();
+    sqlite3_close_v2(_db);
+}
+
+void AccountingFileLock::release()
+{
+    if (!_held)
+        return;
+    sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
+    _held = false;
+}
+
+void damageTable(const QString &path, const QString &table)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close_v2(db);
+        throw AccountingFixtureError("the file cannot be opened");
+    }
+    const qint64 pageSize = integerOf(db, "PRAGMA page_size");
+    const qint64 root = integerOf(
+        db, "SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+        table.toUtf8());
+    sqlite3_close_v2(db);
+    if (pageSize <= 0 || root <= 1)
+        throw AccountingFixtureError("no such table to damage");
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek((root - 1) * pageSize) ||
+        file.write(QByteArray(int(pageSize), char(0x5A))) != pageSize)
+        throw AccountingFixtureError("the page cannot be written");
+}

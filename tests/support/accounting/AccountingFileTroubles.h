@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+
+// What the accounting program or a disk can do to its file while the application runs, made
+// for real on the file: its lock held by another connection, a page of a table damaged.
+
+// Holds the accounting program's write lock (BEGIN EXCLUSIVE on a connection of its own) from
+// construction until release() or destruction: every other connection waits for it, then gets
+// SQLITE_BUSY.
+class AccountingFileLock
+{
+public:
+    explicit AccountingFileLock(const QString &path);
+    ~AccountingFileLock();
+    AccountingFileLock(const AccountingFileLock &) = delete;
+    AccountingFileLock &operator=(const AccountingFileLock &) = delete;
+
+    bool held() const { return _held; }
+    void release();
+
+private:
+    sqlite3 *_db = nullptr;
+    bool _held = false;
+};
+
+// Overwrites the first page of `table` (its b-tree's root) with bytes SQLite cannot read, as a
+// bad sector would: the schema stays readable, every read of that table fails with
+// SQLITE_CORRUPT. The file must not be open elsewhere for writing.
+void damageTable(const QString &path, const QString &table);
