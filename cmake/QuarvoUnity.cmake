@@ -18,18 +18,24 @@ if(QUARVO_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 
 set(QUARVO_OWN_UNITS
+    accounting_tests tests/accounting/HostileFileTest.cpp
+    accounting_tests tests/accounting/InvoiceLineTest.cpp
+    accounting_tests tests/accounting/InvoiceTest.cpp
     app_data app/data/accounting/customer/QuarvoComptaCustomerDataSet.cpp
     app_data app/data/accounting/customer/QuarvoComptaCustomerSql.cpp
     app_data app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.cpp
     app_data app/data/accounting/invoice/QuarvoComptaAccountingDocumentPaymentSql.cpp
     app_data app/data/accounting/invoice/QuarvoComptaAccountingDocumentSql.cpp
     app_data app/data/accounting/invoice/QuarvoComptaInvoiceFormulas.cpp
+    app_data app/data/accounting/invoice/QuarvoComptaInvoiceSets.cpp
     app_data app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailDataSet.cpp
     app_data app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailSql.cpp
+    app_data app/data/accounting/link/QuarvoCompta.cpp
     app_data app/data/accounting/reader/AccountingReaderWorker.cpp
     app_data app/data/api/Api.cpp
     app_data app/data/api/ApiResponses.cpp
     app_data app/data/backup/BackupControler.cpp
+    app_data app/data/customer/CustomerRelink.cpp
     app_data app/data/paymentrequest/PaymentRequestApiMessage.cpp
     app_data app/data/paymentrequestdetail/PaymentRequestDetailHelper.cpp
     app_data app/data/paymentrequestdetail/PaymentRequestDetailModel.cpp
@@ -44,10 +50,12 @@ set(QUARVO_OWN_UNITS
     app_ui app/screens/urssaf_login/ShowUrssafLoginEditDialog.cpp
     charts_tests tests/charts/ZuChartPieTest.cpp
     charts_tests tests/charts/ZuLegendTest.cpp
+    common_package common/core/database/StoreSchema.cpp
     common_package common/core/lists/ReferenceFile.cpp
     common_package common/core/storage/assetUtils.cpp
     common_package common/core/values/DataUtils.cpp
     common_package common/core/values/Strings.cpp
+    common_package common/email/EmailValidator.cpp
     common_widgets common/widgets/dialogs/Dialogs.cpp
     common_widgets common/widgets/dialogs/ZuDialogButtons.cpp
     common_widgets common/widgets/dialogs/dialogRecords.cpp
@@ -62,9 +70,11 @@ set(QUARVO_OWN_UNITS
     common_widgets common/widgets/input/suggestions/SuggestionOverlay.cpp
     common_widgets common/widgets/scroll/IndexedScrollView.cpp
     dates_tests tests/dates/DateFieldTest.cpp
+    inputs_tests tests/inputs/CityPickerTest.cpp
     inputs_tests tests/inputs/ComboTest.cpp
     inputs_tests tests/inputs/ZuInputTextTest.cpp
     listview_tests tests/listview/MenuPlacementTest.cpp
+    screen-tour tools/screen-tour/CustomerStops.cpp
     screen-tour tools/screen-tour/PaymentRequestStops.cpp
     screen-tour tools/screen-tour/SettingsStops.cpp
     screens_tests tests/screens/paymentrequest/DashboardJoinTest.cpp
@@ -73,7 +83,8 @@ set(QUARVO_OWN_UNITS
     screens_tests tests/screens/search/SearchPeriodTest.cpp
     screens_tests tests/screens/search/SearchResultsTest.cpp
     values_tests tests/values/DateTest.cpp
-    values_tests tests/values/IdentifierValidatorsTest.cpp)
+    values_tests tests/values/IdentifierValidatorsTest.cpp
+    widgets_tests tests/widgets/ZuTextTest.cpp)
 
 # Called once every target exists (end of the top-level CMakeLists.txt).
 function(quarvo_unity_exclusions)
