@@ -4,8 +4,9 @@
 # time). -DQUARVO_UNITY_BUILD=OFF compiles each file on its own.
 #
 # A source that defines a file-local name (in an anonymous namespace, or a file-scope alias or
-# constant) that another source of its target defines differently cannot share a batch with it:
-# it is listed below with its target and compiled on its own. A new source that clashes so
+# constant) that another source of its target defines differently, or that opens a namespace
+# at file scope (using namespace) whose names another source defines, cannot share a batch
+# with it: it is listed below with its target and compiled on its own. A new source that clashes so
 # fails to compile in its batch ("redefinition of ..."): list it here, or give its name a
 # narrower scope.
 option(QUARVO_UNITY_BUILD "Compile each target's sources in batches (unity build)" ON)
@@ -48,6 +49,8 @@ set(QUARVO_OWN_UNITS
     app_ui app/screens/paymentrequest/list/PaymentRequestListRoads.cpp
     app_ui app/screens/paymentrequest/send/PaymentRequestSend.cpp
     app_ui app/screens/urssaf_login/ShowUrssafLoginEditDialog.cpp
+    charts_tests tests/charts/DashboardChartsTest.cpp
+    charts_tests tests/charts/DashboardSeriesTest.cpp
     charts_tests tests/charts/ZuChartPieTest.cpp
     charts_tests tests/charts/ZuLegendTest.cpp
     common_package common/core/database/StoreSchema.cpp
