@@ -4,11 +4,11 @@
 # time). -DQUARVO_UNITY_BUILD=OFF compiles each file on its own.
 #
 # A source that defines a file-local name (in an anonymous namespace, or a file-scope alias or
-# constant) that another source of its target defines differently, or that opens a namespace
-# at file scope (using namespace) whose names another source defines, cannot share a batch
-# with it: it is listed below with its target and compiled on its own. A new source that clashes so
-# fails to compile in its batch ("redefinition of ..."): list it here, or give its name a
-# narrower scope.
+# constant) that another source of its target defines differently (or that a header of the
+# target declares), or that opens a namespace at file scope (using namespace) whose names
+# another source defines, cannot share a batch with it: it is listed below with its target and
+# compiled on its own. A new source that clashes so fails to compile in its batch
+# ("redefinition of ...", "... is ambiguous"): list it here, or give its name a narrower scope.
 option(QUARVO_UNITY_BUILD "Compile each target's sources in batches (unity build)" ON)
 set(CMAKE_UNITY_BUILD ${QUARVO_UNITY_BUILD})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
@@ -83,6 +83,7 @@ set(QUARVO_OWN_UNITS
     screens_tests tests/screens/paymentrequest/DashboardJoinTest.cpp
     screens_tests tests/screens/paymentrequest/RequestEditTest.cpp
     screens_tests tests/screens/paymentrequest/RequestSendTest.cpp
+    screens_tests tests/screens/paymentrequest/RequestWiringTest.cpp
     screens_tests tests/screens/search/SearchPeriodTest.cpp
     screens_tests tests/screens/search/SearchResultsTest.cpp
     values_tests tests/values/DateTest.cpp
