@@ -90,8 +90,17 @@ set(QUARVO_OWN_UNITS
     values_tests tests/values/IdentifierValidatorsTest.cpp
     widgets_tests tests/widgets/ZuTextTest.cpp)
 
+# Targets compiled file by file: the fuzzer (clang only, never checked in batches here) puts
+# sources of app_data that clash together.
+set(QUARVO_OWN_UNIT_TARGETS fuzz_api_answers)
+
 # Called once every target exists (end of the top-level CMakeLists.txt).
 function(quarvo_unity_exclusions)
+    foreach(target ${QUARVO_OWN_UNIT_TARGETS})
+        if(TARGET ${target})
+            set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+        endif()
+    endforeach()
     set(units ${QUARVO_OWN_UNITS})
     while(units)
         list(POP_FRONT units target file)
