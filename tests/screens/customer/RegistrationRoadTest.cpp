@@ -255,9 +255,9 @@ TEST_F(RegistrationRoadTest, yesReopensTheDialogWithTheTypedValues)
 TEST_F(RegistrationRoadTest, anAcceptedRegistrationWhoseLocalWriteFailsIsToldWithItsReference)
 {
     server->enqueue(Endpoint::customer, {.body = R"({"idClient":"kept-reference"})"});
-    own->execute("CREATE TRIGGER refuse BEFORE UPDATE ON [CUSTOMER] "
-                 "BEGIN SELECT RAISE(ABORT, 'disque plein'); END");
     QuarvoComptaCustomerList *list = open();
+    // The own database refuses every write from now on, as a full disk does.
+    own->execute("PRAGMA query_only = 1");
     pressRegistrationPart(list, durand, 0);
     ASSERT_NE(customerDialog(), nullptr);
     pressOk();
@@ -266,19 +266,21 @@ TEST_F(RegistrationRoadTest, anAcceptedRegistrationWhoseLocalWriteFailsIsToldWit
     ASSERT_NE(incomplete, nullptr);
     const QString text = incomplete->messageText()->text();
     EXPECT_TRUE(text.contains("kept-reference"));
-    EXPECT_TRUE(text.contains("disque plein"));
+    EXPECT_TRUE(text.contains("disque plein ou écriture refusée")) << "why, in French";
+    EXPECT_FALSE(text.contains("readonly")) << "never SQLite's own text";
     EXPECT_TRUE(accountingSnapshot(durand).contains("UrssafApiIdClient=text:kept-reference"))
         << "the write that could be made was made";
     EXPECT_TRUE(list->dataSet().rowOfId(durand)->UrssafApiRegistration);
     answer(incomplete, dialogResults::close);
+    own->execute("PRAGMA query_only = 0");
 }
 
 TEST_F(RegistrationRoadTest, aRegistrationStoredInPartIsToldAlsoWhenTheListHasBeenClosed)
 {
     server->enqueue(Endpoint::customer, {.body = R"({"idClient":"told-anyway"})"});
-    own->execute("CREATE TRIGGER refuse BEFORE UPDATE ON [CUSTOMER] "
-                 "BEGIN SELECT RAISE(ABORT, 'disque plein'); END");
     QuarvoComptaCustomerList *list = open();
+    // The own database refuses every write from now on, as a full disk does.
+    own->execute("PRAGMA query_only = 1");
     pressRegistrationPart(list, durand, 0);
     ASSERT_NE(customerDialog(), nullptr);
     // OK, then the list closed before the road goes on.
@@ -290,6 +292,7 @@ TEST_F(RegistrationRoadTest, aRegistrationStoredInPartIsToldAlsoWhenTheListHasBe
     EXPECT_TRUE(incomplete->messageText()->text().contains("told-anyway"));
     EXPECT_TRUE(accountingSnapshot(durand).contains("UrssafApiIdClient=text:told-anyway"));
     answer(incomplete, dialogResults::close);
+    own->execute("PRAGMA query_only = 0");
 }
 
 TEST_F(RegistrationRoadTest, aCustomerIsRegisteredOnceWhileItsCallRuns)
