@@ -7,6 +7,7 @@
 #include "tests/backup/BackupFixture.h"
 #include "tests/backup/BackupScenario.h"
 #include "tests/support/fakes/FakeFileDialogService.h"
+#include "tests/support/fakes/FullDiskFileDialogs.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -14,8 +15,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -320,35 +320,6 @@ TEST_F(BackupFileTest, withoutAnAccountingFileTheBackupFailsWithItsReason)
     EXPECT_FALSE(controler->lastError.isEmpty());
 }
 
-namespace {
-
-// A save dialog after which the process may write only `limit` bytes per file, as on a full
-// disk: the backup's write fails part-way.
-class FullDiskDialogs : public FakeFileDialogService
-{
-public:
-    rlim_t limit = 0;
-
-    QCoro::Task<std::optional<QString>> saveFile(FileTypeGroup types, QString initialFolder,
-                                                 QString suggestedName) override
-    {
-        std::optional<QString> chosen = co_await FakeFileDialogService::saveFile(
-            std::move(types), std::move(initialFolder), std::move(suggestedName));
-        getrlimit(RLIMIT_FSIZE, &_previous);
-        rlimit reduced = _previous;
-        reduced.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &reduced);
-        co_return chosen;
-    }
-
-    void restore() { setrlimit(RLIMIT_FSIZE, &_previous); }
-
-private:
-    rlimit _previous{};
-};
-
-} // namespace
-
 TEST_F(BackupFileTest, aFailingWriteLeavesTheEarlierFileOfTheDayIntact)
 {
     BackupScenario scenario;
@@ -364,10 +335,9 @@ TEST_F(BackupFileTest, aFailingWriteLeavesTheEarlierFileOfTheDayIntact)
         file.write(earlier);
     }
 
-    FullDiskDialogs fullDisk;
+    FullDiskFileDialogs fullDisk;
     fullDisk.limit = 1024;
     fullDisk.choices = {path};
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     const auto controler = makeControler(&fullDisk);
     QList<bool> completed;
     controler->completedCallback = [&](bool success, const QString &) {
@@ -376,15 +346,42 @@ TEST_F(BackupFileTest, aFailingWriteLeavesTheEarlierFileOfTheDayIntact)
 
     const bool written = QCoro::waitFor(controler->backup(QStringLiteral("b.json"), {}));
     fullDisk.restore();
-    std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(written);
     EXPECT_EQ(completed, QList<bool>{false});
-    EXPECT_FALSE(controler->lastError.isEmpty()) << "the reason is shown to the user";
+    EXPECT_EQ(controler->lastError, QStringLiteral("disque plein ou écriture refusée"))
+        << "the reason is shown to the user, in French, never the toolkit's \"Unknown error\"";
     EXPECT_EQ(fileBytes(path), earlier);
     EXPECT_EQ(QDir(current.path()).entryList({QStringLiteral("backup_*")}, QDir::Files),
               QStringList{QFileInfo(path).fileName()});
 }
+
+#ifdef Q_OS_UNIX
+// Names, birth dates, addresses and bank details: whatever the umask, the backup is readable
+// by its user alone, a new file as one that replaces an earlier backup.
+TEST_F(BackupFileTest, theBackupFileIsKeptToItsUser)
+{
+    BackupScenario scenario;
+    scenario.writeAccounting(*accounting);
+    openAccounting();
+    scenario.writeOwn();
+    const mode_t previousMask = umask(022);
+    const QString replaced = current.filePath(QStringLiteral("earlier.json"));
+    {
+        QFile file(replaced);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{}");
+    }
+    ASSERT_TRUE(QFile::setPermissions(replaced, QFileDevice::Permissions(0x6644)));
+    for (const QString &path : {current.filePath(QStringLiteral("fresh.json")), replaced}) {
+        SCOPED_TRACE(path.toStdString());
+        runBackup(*makeControler(&dialogs), path);
+        EXPECT_EQ(QFileInfo(path).permissions() & ~QFileDevice::Permissions(0x0F00),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    umask(previousMask);
+}
+#endif
 
 TEST_F(BackupFileTest, theEventLoopRunsWhileTheRowsAreWritten)
 {

@@ -5,6 +5,7 @@
 #include "common/core/failures/OutsideFailure.h"
 #include "common/core/platform/FileDialogService.h"
 #include "common/core/sql/SqliteTransaction.h"
+#include "common/core/storage/PrivateFiles.h"
 
 #include <QDebug>
 #include <QSaveFile>
@@ -203,7 +204,8 @@ QCoro::Task<bool> DataBackupControler::writeJsonText(QString path, QString *erro
     // before the commit and the earlier file stays whole.
     constexpr qsizetype sliceChars = 1 << 20;
     QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    bool ok =
+        file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && PrivateFiles::keepToOwner(file);
     // Stateful: a surrogate pair cut by a slice is written whole with the next one.
     QStringEncoder encoder(QStringEncoder::Utf8);
     for (qsizetype from = 0; ok && from < jsonText.size(); from += sliceChars) {
@@ -213,8 +215,9 @@ QCoro::Task<bool> DataBackupControler::writeJsonText(QString path, QString *erro
     }
     if (ok && file.commit())
         co_return true;
-    *error = file.errorString();
-    qWarning().noquote() << "ERROR: DataBackupControler.writeJsonText =>" << path << *error;
+    // Never the toolkit's text, "Unknown error" for a short write.
+    *error =
+        OutsideFailure::forFailedWrite(file, QStringLiteral("DataBackupControler.writeJsonText"));
     co_return false;
 }
 

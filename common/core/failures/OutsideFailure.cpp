@@ -105,4 +105,13 @@ QString forUser(const std::exception &error, const QString &where)
     return text(kindOf(error));
 }
 
+QString forFailedWrite(const QFileDevice &file, const QString &where)
+{
+    const QFileDevice::FileError failure = file.error();
+    qWarning().noquote() << QStringLiteral("ERROR: %1 =>").arg(where) << file.fileName()
+                         << (failure == QFileDevice::NoError ? QStringLiteral("short write")
+                                                             : file.errorString());
+    return text(kindOfFile(failure, true));
+}
+
 } // namespace OutsideFailure

@@ -43,4 +43,10 @@ QString text(FailureKind kind);
 // the user (DataFolderError) keep it.
 QString forUser(const std::exception &error, const QString &where);
 
+// The French text for the user of a failed write of `file` (a QSaveFile that refused to
+// commit, ...). Its file name and the toolkit's text go to the diagnostic output as
+// "ERROR: <where> => <file> <text>"; a write that stopped short (a full disk) sets no error,
+// and is told as "short write" there and as a full disk to the user.
+QString forFailedWrite(const QFileDevice &file, const QString &where);
+
 } // namespace OutsideFailure

@@ -75,17 +75,14 @@ bool fileUtils::writeBytes(const QString &path, const QByteArray &bytes, QString
     // Unbuffered: a failing write (a full disk) is seen by QSaveFile, which then refuses to
     // commit. Through the write buffer the failure would only come at commit's flush, which
     // some Qt versions ignore, replacing the previous file by a truncated one.
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && PrivateFiles::keepToOwner(file) &&
-        file.write(bytes) == bytes.size() && file.commit())
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+        PrivateFiles::keepToOwner(file) && file.write(bytes) == bytes.size() && file.commit())
         return true;
-    // A write that stops short (a full disk) sets no error: the toolkit would say "Unknown
-    // error". The user reads the French kind; the toolkit's text goes to the diagnostic.
-    const QFileDevice::FileError failure = file.error();
-    qWarning().noquote() << "ERROR: fileUtils.writeBytes =>" << path
-                         << (failure == QFileDevice::NoError ? QStringLiteral("short write")
-                                                             : file.errorString());
+    // Never the toolkit's text, "Unknown error" for a short write.
+    const QString failure =
+        OutsideFailure::forFailedWrite(file, QStringLiteral("fileUtils.writeBytes"));
     if (error)
-        *error = OutsideFailure::text(OutsideFailure::kindOfFile(failure, true));
+        *error = failure;
     return false;
 }
 

@@ -3,6 +3,7 @@
 // the user is shown holds SQLite's or the toolkit's English error text.
 
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/backup/BackupControler.h"
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 #include "app/screens/dashboard/DashboardRefresher.h"
 #include "app/screens/dashboard/MainView.h"
@@ -13,7 +14,6 @@
 #include "app/shell/menu/ScreenActions.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
-#include "common/core/storage/fileUtils.h"
 #include "common/desktop/frame/DesktopLoadingView.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
@@ -21,15 +21,15 @@
 #include "tests/screens/support/PrintQString.h"
 #include "tests/screens/support/ScreenTest.h"
 #include "tests/screens/support/ShellDriving.h"
-#include "tests/support/FileSizeLimit.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
 #include "tests/support/accounting/AccountingFileTroubles.h"
 #include "tests/support/accounting/AccountingSample.h"
 #include "tests/support/app/AppHarness.h"
+#include "tests/support/fakes/FullDiskFileDialogs.h"
 
+#include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -152,12 +152,17 @@ QStringList ownDatabaseRefusingARequest()
 
 QStringList diskFullDuringABackup()
 {
-    QTemporaryDir folder;
-    QString error;
-    const FileSizeLimit limit(16);
-    EXPECT_FALSE(fileUtils::writeText(folder.filePath(QStringLiteral("backup.json")),
-                                      QString(4096, QLatin1Char('x')), &error));
-    return {error};
+    AppHarness harness;
+    harness.start();
+    EXPECT_TRUE(AppHarness::waitUntil([] { return AppFlags::appInitialized; }));
+    FullDiskFileDialogs fullDisk;
+    fullDisk.limit = 16;
+    fullDisk.choices = {QDir(harness.folder()).filePath(QStringLiteral("backup.json"))};
+    const auto controler = std::make_shared<BackupControler>();
+    controler->fileDialogs = &fullDisk;
+    EXPECT_FALSE(QCoro::waitFor(controler->backup(QStringLiteral("backup.json"), {})));
+    fullDisk.restore();
+    return {controler->lastError};
 }
 
 } // namespace
