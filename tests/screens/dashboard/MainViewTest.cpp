@@ -178,9 +178,10 @@ TEST_F(MainViewTest, theNotConnectedPanelConnectsAnAccountingFileAndRefusesAnyOt
     EXPECT_EQ(dialogs.requests[0].types.extensions, QStringList{"db"});
     EXPECT_EQ(ModalRoute::top(), nullptr);
 
-    // Not an accounting file: told, and the panel stays.
+    // Not an accounting file: told once checked off the interface thread, and the panel stays.
     dialogs.choices = {path(QStringLiteral("notes.db"))};
     click(panel->selectButton());
+    ASSERT_TRUE(QTest::qWaitFor([] { return ModalRoute::top() != nullptr; }));
     auto *message = topContent<ZuDialogButtons>();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->titleText()->text(), QStringLiteral("Fichier non valide !"));

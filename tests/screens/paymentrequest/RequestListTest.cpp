@@ -417,7 +417,8 @@ TEST_F(RequestListTest, theAddRoadPreparesARequestFromAnUnusedInvoice)
     activateTopRoute();
     chooseNature(form, QStringLiteral("10"));
     click(topFrame()->buttonsRow()->button(R::ok));
-    settle();
+    // The invoice's lines are read off the interface thread before the save.
+    waitFor([list] { return topBody<PaymentRequestList>() == list; });
     ASSERT_EQ(topBody<PaymentRequestList>(), list) << "back on the list";
 
     PaymentRequestDataSet stored;

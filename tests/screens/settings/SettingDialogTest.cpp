@@ -11,6 +11,7 @@
 #include "common/desktop/modal/CustomModalDialogButtons.h"
 #include "common/desktop/modal/DialogCloseCross.h"
 #include "common/desktop/modal/ModalButtonRow.h"
+#include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/desktop/windows_manager/WindowsManager.h"
 #include "common/widgets/dialogs/DialogButtonRow.h"
@@ -273,6 +274,9 @@ TEST_F(SettingDialogTest, aChosenAccountingFileIsConnectedAtOnceAndARefusedOneCh
 
     // A SQLite file without the accounting tables: the message, and the first file in use.
     pickFile(form, notes);
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        return ModalRoute::top() && qobject_cast<ZuDialogButtons *>(ModalRoute::top()->content());
+    }));
     auto *message = topContent<ZuDialogButtons>();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->titleText()->text(), QStringLiteral("Fichier non valide !"));
@@ -287,8 +291,10 @@ TEST_F(SettingDialogTest, aChosenAccountingFileIsConnectedAtOnceAndARefusedOneCh
     settle();
     EXPECT_EQ(Pages::routes().size(), 1);
 
-    // An accounting file: connected at once, remembered, shown; "Annuler" keeps it.
+    // An accounting file: connected once checked off the interface thread, remembered,
+    // shown; "Annuler" keeps it.
     pickFile(form, second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->databasePicker()->path() == second; }));
     EXPECT_EQ(Pages::routes().size(), 1);
     EXPECT_TRUE(QuarvoCompta::connected);
     EXPECT_EQ(QuarvoCompta::dbPath, second);
@@ -305,6 +311,7 @@ TEST_F(SettingDialogTest, okRemembersTheShownPathAndReadsTheSettingsBack)
     makeAccountingFile(file);
     SettingCustomForm *form = open();
     pickFile(form, file);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->databasePicker()->path() == file; }));
     press(form, R::ok);
     EXPECT_EQ(QuarvoCompta::loadPath(), file);
     EXPECT_EQ(setting::data->database.dbPath, file) << "read back from the preference store";
