@@ -16,6 +16,7 @@
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/ZuInputText.h"
 
+#include <QPointer>
 #include <QTest>
 
 #include <optional>
@@ -76,7 +77,11 @@ protected:
     }
     static void press(R button)
     {
-        click(topFrame()->buttonsRow()->button(button));
+        const QPointer<CustomModalDialog> frame = topFrame();
+        click(frame->buttonsRow()->button(button));
+        // OK reads the invoice off the interface thread before it saves: done once the dialog
+        // has closed, stays open, or shows a message over it.
+        waitFor([&] { return !frame || !frame->isHandlingResult() || topFrame() != frame; });
         settle();
     }
     static void setPeriod(PaymentRequestEditCustomForm *form, const QDateTime &begin,

@@ -28,8 +28,10 @@ qint64 integerOf(sqlite3 *db, const char *sql, const QByteArray &argument = {})
 
 AccountingFileLock::AccountingFileLock(const QString &path)
 {
+    // Waits for a read still running, as the accounting program does before it writes.
     if (sqlite3_open_v2(path.toUtf8().constData(), &_db, SQLITE_OPEN_READWRITE, nullptr) !=
             SQLITE_OK ||
+        sqlite3_busy_timeout(_db, 10000) != SQLITE_OK ||
         sqlite3_exec(_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
         throw AccountingFixtureError(std::string("the lock cannot be taken: ") +
                                      sqlite3_errmsg(_db));

@@ -9,7 +9,7 @@ struct sqlite3;
 
 // Holds the accounting program's write lock (BEGIN EXCLUSIVE on a connection of its own) from
 // construction until release() or destruction: every other connection waits for it, then gets
-// SQLITE_BUSY.
+// SQLITE_BUSY. Taking it waits (up to 10 s) for a read still running.
 class AccountingFileLock
 {
 public:
