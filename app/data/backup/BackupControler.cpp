@@ -4,6 +4,7 @@
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailUtils.h"
+#include "common/core/sql/SqliteOffThread.h"
 
 namespace {
 
@@ -57,13 +58,17 @@ QCoro::Task<void> BackupControler::loadDatas()
     co_await fillInSlices(compta_accountingdocument);
     co_await fillInSlices(compta_accountingdocumentdetail);
 
-    CustomerUtils::setIdKeyFromCompta(compta_customer.keyGuidList);
-    CustomerUtils::setIdFileFromCompta(compta_customer.idFilesById());
-    co_await pacer.pace();
-    PaymentRequestUtils::setIdFileFromCompta(compta_accountingdocument.idFilesById());
-    co_await pacer.pace();
-    PaymentRequestDetailUtils::setIdFileFromCompta(compta_accountingdocumentdetail.idFilesById());
-    co_await pacer.pace();
+    // Each relink rewrites every row of its table in one transaction: on a worker thread,
+    // the event loop turning meanwhile.
+    const QHash<qint64, qint64> customerFiles = compta_customer.idFilesById();
+    const QHash<qint64, qint64> invoiceFiles = compta_accountingdocument.idFilesById();
+    const QHash<qint64, qint64> invoiceLineFiles = compta_accountingdocumentdetail.idFilesById();
+    co_await SqliteOffThread::run(sqlite::connection(), [&] {
+        CustomerUtils::setIdKeyFromCompta(compta_customer.keyGuidList);
+        CustomerUtils::setIdFileFromCompta(customerFiles);
+        PaymentRequestUtils::setIdFileFromCompta(invoiceFiles);
+        PaymentRequestDetailUtils::setIdFileFromCompta(invoiceLineFiles);
+    });
 
     co_await fillInSlices(customer);
     co_await fillInSlices(paymentrequest);

@@ -221,7 +221,8 @@ QCoro::Task<bool> DataBackupControler::restore(bool clearDataBase, QString text)
     bool wiped = true;
     if (clearDataBase) {
         try {
-            this->clearDataBase();
+            // Emptying and compacting the file may take seconds: on a worker thread.
+            co_await SqliteOffThread::run(sqlite::connection(), [this] { this->clearDataBase(); });
         } catch (const std::exception &error) {
             wiped = false;
             lastError = QString::fromUtf8(error.what());

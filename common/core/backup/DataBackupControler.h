@@ -9,6 +9,7 @@
 #include "common/core/backup/BackupPacer.h"
 #include "common/core/database/appDatabaseDataSet.h"
 #include "common/core/records/sqlFillSteps.h"
+#include "common/core/sql/SqliteOffThread.h"
 #include "common/core/sql/SqliteSavepoint.h"
 #include "common/core/sql/sqlite.h"
 
@@ -47,7 +48,9 @@ public:
 // Responsiveness: the work runs on the UI thread in short slices (BackupPacer); each written
 // or read row advances the progress and calls progressCallback, and the event loop runs
 // between slices. Decoding a backup text runs on a worker thread; a text decoded by the file
-// check is handed over as its BackupDocument and not decoded again.
+// check is handed over as its BackupDocument and not decoded again. SQLite work that cannot
+// be cut into rows (a commit, the wipe, the relinking before a backup) runs on a worker
+// thread holding the connection (SqliteOffThread) while the interface thread waits for it.
 //
 // Errors: a failing step ends the operation with false and its reason in `lastError`, also
 // written to the debug output; nothing throws out of backup() and restore().
@@ -220,11 +223,12 @@ QCoro::Task<int> DataBackupControler::importMember(DataSet &set, nlohmann::order
         sqlJsonImport read;
         {
             // One commit per slice instead of one per row; a failing row is undone alone by
-            // SQLite, so the rows before it are committed with the slice.
-            SqliteSavepoint slicePoint(sqlite::connection(set.sqlitedatabase.get()),
-                                       QStringLiteral("backup_restore"));
+            // SQLite, so the rows before it are committed with the slice. The commit waits for
+            // the disk: on a worker thread, the event loop turning meanwhile.
+            SqliteConnection &connection = sqlite::connection(set.sqlitedatabase.get());
+            SqliteSavepoint slicePoint(connection, QStringLiteral("backup_restore"));
             read = set.fromJson(slice);
-            slicePoint.release();
+            co_await SqliteOffThread::run(connection, [&slicePoint] { slicePoint.release(); });
         }
         if (!read.complete)
             throw BackupError("la ligne " + std::to_string(from + read.count + read.skipped + 1) +
