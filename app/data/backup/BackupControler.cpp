@@ -17,7 +17,11 @@ sqlDataSetOptions wholeTable(std::function<void(int)> onProgress)
             .tableOnly = true};
 }
 
-const QString pieceEnd = QStringLiteral(", \n");
+// What the backup needs of an accounting row beside its GUID: its id and its user file (the
+// relinking); the rows are counted in the header. Nothing else of those tables is written.
+const QStringList accountingLinkColumns{QStringLiteral("Id"), QStringLiteral("Id_File")};
+
+constexpr QByteArrayView pieceEnd(", \n");
 
 } // namespace
 
@@ -45,7 +49,7 @@ QCoro::Task<void> BackupControler::loadCustomerLinks()
     if (!compta_userfile.sqlitedatabase)
         throw BackupError("aucun fichier de Quarvo Compta n'est ouvert");
     co_await fillInSlices(compta_userfile);
-    co_await fillInSlices(compta_customer);
+    co_await fillInSlices(compta_customer, accountingLinkColumns);
     customer.userfileKeys = compta_userfile.keyGuidList;
     customer.accountingCustomerKeys = compta_customer.keyGuidList;
 }
@@ -55,8 +59,8 @@ QCoro::Task<void> BackupControler::loadDatas()
     // The accounting rows first: the stored links are brought up to date from them (the
     // realignment changes only the own database, so reading them before gives the same rows).
     co_await loadCustomerLinks();
-    co_await fillInSlices(compta_accountingdocument);
-    co_await fillInSlices(compta_accountingdocumentdetail);
+    co_await fillInSlices(compta_accountingdocument, accountingLinkColumns);
+    co_await fillInSlices(compta_accountingdocumentdetail, accountingLinkColumns);
 
     // Each relink rewrites every row of its table in one transaction: on a worker thread,
     // the event loop turning meanwhile.
@@ -86,9 +90,11 @@ QCoro::Task<bool> BackupControler::toJson(bool loadData)
             progressTotal = lenght();
             setBackupHeader();
 
-            jsonText = QStringLiteral("{\n");
-            if (!cancelled)
-                jsonText += QStringLiteral("\"backup\": ") + backupInfos.toJsonString() + pieceEnd;
+            jsonText = QByteArrayLiteral("{\n");
+            if (!cancelled) {
+                jsonText += "\"backup\": " + backupInfos.toJsonString().toUtf8();
+                jsonText += pieceEnd;
+            }
 
             // Each member is written straight into the text, followed by ", \n" but the last.
             if (!cancelled) {
@@ -114,7 +120,7 @@ QCoro::Task<bool> BackupControler::toJson(bool loadData)
             }
             if (!cancelled)
                 co_await appendMember(appdatabase);
-            jsonText += QStringLiteral("\n}");
+            jsonText += "\n}";
             co_return !cancelled;
         });
 }

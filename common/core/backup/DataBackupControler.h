@@ -65,8 +65,9 @@ public:
 
     int progressCount = 0;
     int progressTotal = 0;
-    // The backup text being built, or the text to restore.
-    QString jsonText;
+    // The backup text being built, or the text to restore, encoded in UTF-8 as the file
+    // holds it (half the memory of the text's characters, and written without a conversion).
+    QByteArray jsonText;
     // Told (progressCount, progressTotal) after each row handled.
     std::function<void(int, int)> progressCallback;
     // Told (success, written path) when backup() or restore() ends; the path is "" for a
@@ -132,8 +133,10 @@ protected:
     std::function<void(int)> rowCallback();
 
     // Fills `set` with its id and GUID pairs (its fill with createKeyGuidList) in slices of
-    // rows, the event loop running between them. Throws SqlError.
-    template <class DataSet> QCoro::Task<void> fillInSlices(DataSet &set);
+    // rows, the event loop running between them; with `columns`, only those columns of its
+    // rows (sqlFillSteps). Throws SqlError.
+    template <class DataSet>
+    QCoro::Task<void> fillInSlices(DataSet &set, QStringList columns = {});
     // Appends the backup member of `set` ("name": [rows]) to jsonText, slice by slice, each
     // row written straight into the text. False when the build was cancelled (the member is
     // then left unfinished). Throws BackupError when a row cannot be written.
@@ -156,6 +159,8 @@ protected:
     // Writes jsonText as UTF-8 to `path` a slice at a time, atomically (an existing file is
     // replaced only by the whole new one). False with the reason in `error` on failure.
     QCoro::Task<bool> writeJsonText(QString path, QString *error);
+    // Appends `text` to `out` in UTF-8, encoded in place.
+    static void appendUtf8(QByteArray &out, QStringView text);
     // Runs `step`, turning any failure into false with lastError and a debug line that starts
     // with `context`.
     QCoro::Task<bool> guarded(const char *context, std::function<QCoro::Task<bool>()> step);
@@ -167,17 +172,18 @@ protected:
     static constexpr int sliceRows = 64;
 };
 
-template <class DataSet> QCoro::Task<void> DataBackupControler::fillInSlices(DataSet &set)
+template <class DataSet>
+QCoro::Task<void> DataBackupControler::fillInSlices(DataSet &set, QStringList columns)
 {
-    sqlFillSteps<DataSet> fill(set, true);
+    sqlFillSteps<DataSet> fill(set, true, columns);
     while (fill.step(sliceRows))
         co_await pacer.pace();
 }
 
 template <class DataSet> QCoro::Task<bool> DataBackupControler::appendMember(DataSet &set)
 {
-    jsonText += QString::fromStdString(nlohmann::ordered_json(set.jsonName().toStdString()).dump()) +
-                QStringLiteral(": [");
+    jsonText += QByteArray::fromStdString(nlohmann::ordered_json(set.jsonName().toStdString()).dump()) +
+                QByteArrayLiteral(": [");
     const std::vector<sqlJsonLink> links = set.jsonLinks();
     int written = 0;
     for (int from = 0; from < set.length(); from += sliceRows) {
@@ -188,8 +194,8 @@ template <class DataSet> QCoro::Task<bool> DataBackupControler::appendMember(Dat
                 const auto &row = set.rows()[index];
                 if (!set.isBlank(row)) {
                     if (written++ > 0)
-                        jsonText += QStringLiteral(", ");
-                    jsonText += set.toJsonRow(row, links).toJsonText();
+                        jsonText += QByteArrayView(", ");
+                    appendUtf8(jsonText, set.toJsonRow(row, links).toJsonText());
                 }
                 if (set.onProgress)
                     set.onProgress(index + 1);
@@ -203,7 +209,7 @@ template <class DataSet> QCoro::Task<bool> DataBackupControler::appendMember(Dat
     }
     if (cancelled)
         co_return false;
-    jsonText += u']';
+    jsonText += ']';
     co_return true;
 }
 

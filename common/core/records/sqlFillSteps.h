@@ -5,6 +5,8 @@
 #include "common/core/records/sqlRowSteps.h"
 #include "common/core/sql/sqlite.h"
 
+#include <QStringList>
+
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -18,15 +20,19 @@ template <class DataSet> class sqlFillSteps
     using Model = std::decay_t<decltype(std::declval<DataSet &>().fromMap(RowMap()))>;
 
 public:
-    // Prepares the data set's select. Throws SqlError.
-    sqlFillSteps(DataSet &set, bool createKeyGuidList)
+    // Prepares the data set's select. With `columns`, the rows are the same but only those
+    // columns are read (the others keep the model's defaults), for a caller that needs no
+    // more of a large table. Throws SqlError.
+    sqlFillSteps(DataSet &set, bool createKeyGuidList, const QStringList &columns = {})
         : _set(set)
         , _createKeyGuidList(createKeyGuidList)
     {
-        _rowsRead.emplace(connection(),
-                          set.getCommand(set.defaultFilters, set.filter, set.orderBy,
-                                         set.tableOnly),
-                          set.commandArguments());
+        QString select =
+            set.getCommand(set.defaultFilters, set.filter, set.orderBy, set.tableOnly);
+        if (!columns.isEmpty())
+            select = QStringLiteral("SELECT [") + columns.join(QStringLiteral("], [")) +
+                     QStringLiteral("] FROM (") + select + u')';
+        _rowsRead.emplace(connection(), select, set.commandArguments());
     }
 
     // Reads at most `rows` more rows, or pairs once the rows are read; false when the fill is
