@@ -63,15 +63,14 @@ QCoro::Task<void> BackupControler::loadDatas()
     co_await fillInSlices(compta_accountingdocumentdetail, accountingLinkColumns);
 
     // Each relink rewrites every row of its table in one transaction: on a worker thread,
-    // the event loop turning meanwhile.
-    const QHash<qint64, qint64> customerFiles = compta_customer.idFilesById();
-    const QHash<qint64, qint64> invoiceFiles = compta_accountingdocument.idFilesById();
-    const QHash<qint64, qint64> invoiceLineFiles = compta_accountingdocumentdetail.idFilesById();
-    co_await SqliteOffThread::run(sqlite::connection(), [&] {
+    // the event loop turning meanwhile (the accounting data sets are only read there, and
+    // nothing else uses them until it ends).
+    co_await SqliteOffThread::run(sqlite::connection(), [this] {
         CustomerUtils::setIdKeyFromCompta(compta_customer.keyGuidList);
-        CustomerUtils::setIdFileFromCompta(customerFiles);
-        PaymentRequestUtils::setIdFileFromCompta(invoiceFiles);
-        PaymentRequestDetailUtils::setIdFileFromCompta(invoiceLineFiles);
+        CustomerUtils::setIdFileFromCompta(compta_customer.idFilesById());
+        PaymentRequestUtils::setIdFileFromCompta(compta_accountingdocument.idFilesById());
+        PaymentRequestDetailUtils::setIdFileFromCompta(
+            compta_accountingdocumentdetail.idFilesById());
     });
 
     co_await fillInSlices(customer);

@@ -14,9 +14,12 @@
 #include "common/core/sql/sqlite.h"
 
 #include <QDebug>
+#include <QFuture>
 #include <QString>
 #include <QStringList>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <QCoroFuture>
 #include <QCoroTask>
 #include <nlohmann/json.hpp>
 
@@ -175,9 +178,20 @@ protected:
 template <class DataSet>
 QCoro::Task<void> DataBackupControler::fillInSlices(DataSet &set, QStringList columns)
 {
-    sqlFillSteps<DataSet> fill(set, true, columns);
+    using Steps = sqlFillSteps<DataSet>;
+    Steps fill(set, Steps::KeyPairs::kept, columns);
     while (fill.step(sliceRows))
         co_await pacer.pace();
+    // Hundreds of thousands of pairs take a while to index: on a worker thread. Made before
+    // the await (GCC 12, see backupDocument()).
+    QFuture<linkPrimaryKeyGuidList> indexing = QtConcurrent::run(
+        [](QList<linkPrimaryKeyGuid> pairs) {
+            linkPrimaryKeyGuidList list;
+            list.setItems(std::move(pairs));
+            return list;
+        },
+        fill.takeKeyPairs());
+    set.keyGuidList = co_await indexing;
 }
 
 template <class DataSet> QCoro::Task<bool> DataBackupControler::appendMember(DataSet &set)
