@@ -93,13 +93,17 @@ TEST_F(SqliteOffThreadTest, anotherThreadsStatementWaitsUntilTheJobHasEnded)
 // A failure of the job reaches the caller as it was thrown; the connection stays usable.
 TEST_F(SqliteOffThreadTest, theJobsFailureIsThrownToTheCaller)
 {
-    try {
-        QCoro::waitFor(SqliteOffThread::run(
-            *db, [&] { db->execute(QStringLiteral("INSERT INTO missing (v) VALUES (1)")); }));
-        ADD_FAILURE() << "no failure";
-    } catch (const SqlError &error) {
-        EXPECT_EQ(error.primaryCode(), SQLITE_ERROR);
-    }
+    // Caught inside a coroutine, as the callers do.
+    const int code = QCoro::waitFor([&]() -> QCoro::Task<int> {
+        try {
+            co_await SqliteOffThread::run(
+                *db, [&] { db->execute(QStringLiteral("INSERT INTO missing (v) VALUES (1)")); });
+        } catch (const SqlError &error) {
+            co_return error.primaryCode();
+        }
+        co_return SQLITE_OK;
+    }());
+    EXPECT_EQ(code, SQLITE_ERROR);
     db->execute(QStringLiteral("INSERT INTO t (v) VALUES ('after')"));
     EXPECT_EQ(values(), QStringList{QStringLiteral("after")});
 }
