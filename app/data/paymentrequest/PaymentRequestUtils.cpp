@@ -1,6 +1,7 @@
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
+#include "app/data/customer/CustomerUtils.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestSql.h"
 #include "common/core/records/sqlRelink.h"
@@ -52,6 +53,18 @@ PreparedRequestState PaymentRequestUtils::deletePrepared(qint64 id)
         transaction.commit();
     }
     return state;
+}
+
+RequestInvoice PaymentRequestUtils::invoiceOf(const PaymentRequestModel &request)
+{
+    RequestInvoice invoice{.id = request.IdInvoice, .number = request.InvoiceNo};
+    if (request.IdCustomer != -1) {
+        const CustomerModel customer =
+            CustomerUtils::getAsync({.id = request.IdCustomer, .defaultFilters = false});
+        if (customer.isNotEmpty())
+            invoice.customer = customer.IdCustomerQVO;
+    }
+    return invoice;
 }
 
 int PaymentRequestUtils::setIdFileFromCompta()

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "app/data/accounting/invoice/RequestInvoice.h"
 #include "app/data/paymentrequest/PreparedRequestState.h"
 
 #include <QHash>
 
 #include <QtGlobal>
+
+struct PaymentRequestModel;
 
 // Static queries on PAYMENT_REQUEST (main database).
 class PaymentRequestUtils
@@ -27,6 +30,9 @@ public:
     // left as it is, URSSAF holds it; gone: deleted already). Throws SqlError, with nothing
     // changed.
     static PreparedRequestState deletePrepared(qint64 id);
+    // What `request` knows of its accounting invoice: its Id, its number, and the accounting
+    // customer of its local customer (-1 when that one is not stored). Throws SqlError.
+    static RequestInvoice invoiceOf(const PaymentRequestModel &request);
     // Before a backup: every request (soft-deleted ones too) takes the Id_File of its
     // accounting invoice, -1 when the invoice is gone, with ModDate now; one transaction,
     // only those two columns written.

@@ -1,8 +1,10 @@
 // Two roads on one payment request at once: a send whose answer is on its way (held by the
-// URSSAF stand-in) while the user edits or deletes the same request.
+// URSSAF stand-in) while the user edits or deletes the same request, and a request met in
+// another accounting file than the one it was prepared on.
 
 #include "tests/screens/paymentrequest/RequestScreenTest.h"
 
+#include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/screens/paymentrequest/edit/PaymentRequestEditCustomForm.h"
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
@@ -37,6 +39,13 @@ QString beingSent(const QString &what)
     return QStringLiteral("Cette demande de paiement est en cours d'envoi à l'Urssaf : elle ne "
                           "peut pas être ") +
            what + u'.';
+}
+
+// Gives the row just inserted into `table` of another accounting file the Id `id`.
+void renumber(AccountingDbBuilder &file, const QString &table, qint64 inserted, qint64 id)
+{
+    file.execute(QStringLiteral("UPDATE [%1] SET [Id] = ? WHERE [Id] = ?").arg(table),
+                 {id, inserted});
 }
 
 // The bar's buttons "add", "edit", "delete", "show" (the divider left out).
@@ -318,4 +327,77 @@ TEST_F(RequestRoadsTogetherTest, aDeletionConfirmedDuringOrAfterTheSendDeletesNo
         EXPECT_FALSE(storedRequest(request.Id).isEmpty()) << "not deleted";
         server->clearRequests();
     }
+}
+
+// A request prepared on another accounting file stays listed; it is not sent while a file whose
+// invoice of the same Id is another one is linked (told by its number or its customer), and
+// that invoice is never marked.
+TEST_F(RequestRoadsTogetherTest, aRequestOfAnotherAccountingFileIsListedButNotSent)
+{
+    const PaymentRequestModel request = prepareOne();
+    struct Case
+    {
+        const char *what;
+        QString number;
+        qint64 customer;
+    };
+    const Case cases[] = {
+        {"another number", QStringLiteral("B-0001"), martin.accountingId},
+        {"another customer", request.InvoiceNo, martin.accountingId + 1},
+    };
+    int file = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = current->filePath(QStringLiteral("societe-b%1.db").arg(++file));
+        AccountingDbBuilder other(path);
+        renumber(other, QStringLiteral("CUSTOMER"), other.addCustomer().insert(), c.customer);
+        renumber(other, QStringLiteral("BOOKDOCUMENT"),
+                 other.addInvoice().customer(c.customer).documentRef(c.number).insert(),
+                 request.IdInvoice);
+        ASSERT_TRUE(QuarvoCompta::dbConnectToDataBaseFile(path));
+        const QStringList before =
+            other.rowSnapshot(QStringLiteral("BOOKDOCUMENT"), request.IdInvoice);
+
+        list->reload();
+        ASSERT_GE(list->dataSet().indexOfId(request.Id), 0) << "still listed";
+        pressStatusPart(list, request.Id);
+        answer(dialogResults::yes);
+        ASSERT_TRUE(messageShows(QStringLiteral("Envoi de la demande impossible")));
+        EXPECT_TRUE(topMessageText().contains(
+            QStringLiteral("a été préparée sur un autre fichier de Quarvo Compta")));
+        answer(dialogResults::close);
+
+        EXPECT_EQ(posts(), 0);
+        EXPECT_FALSE(storedRequest(request.Id).RequestSend);
+        EXPECT_FALSE(RequestsBeingSent::contains(request.Id));
+        EXPECT_EQ(other.rowSnapshot(QStringLiteral("BOOKDOCUMENT"), request.IdInvoice), before);
+    }
+}
+
+// The accounting file changes while URSSAF's answer is on its way: the request is stored as
+// sent, and the invoice of the same Id in the file now linked is not marked.
+TEST_F(RequestRoadsTogetherTest, aFileLinkedDuringTheSendDoesNotGetItsReference)
+{
+    const PaymentRequestModel request = prepareOne();
+    const QString path = current->filePath(QStringLiteral("societe-b.db"));
+    AccountingDbBuilder other(path);
+    renumber(other, QStringLiteral("CUSTOMER"), other.addCustomer().insert(), martin.accountingId);
+    renumber(other, QStringLiteral("BOOKDOCUMENT"),
+             other.addInvoice()
+                 .customer(martin.accountingId)
+                 .documentRef(QStringLiteral("B-0001"))
+                 .insert(),
+             request.IdInvoice);
+    const QStringList before = other.rowSnapshot(QStringLiteral("BOOKDOCUMENT"), request.IdInvoice);
+
+    pressRow(list, request.Id);
+    sendHeld(request);
+    ASSERT_TRUE(QuarvoCompta::dbConnectToDataBaseFile(path));
+    letTheAnswerArrive();
+    ASSERT_TRUE(messageShows(QStringLiteral("Facture non marquée")));
+    answer(dialogResults::close);
+
+    EXPECT_TRUE(storedRequest(request.Id).RequestSend);
+    EXPECT_EQ(storedRequest(request.Id).AtpIdDemandePaiement, QStringLiteral("dp-0042"));
+    EXPECT_EQ(other.rowSnapshot(QStringLiteral("BOOKDOCUMENT"), request.IdInvoice), before);
 }
