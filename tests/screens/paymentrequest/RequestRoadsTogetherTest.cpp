@@ -1,6 +1,7 @@
 // Two roads on one payment request at once: a send whose answer is on its way (held by the
-// URSSAF stand-in) while the user edits or deletes the same request, and a request met in
-// another accounting file than the one it was prepared on.
+// URSSAF stand-in) while the user edits or deletes the same request, a request met in another
+// accounting file than the one it was prepared on, and a send whose list closes before its
+// answer.
 
 #include "tests/screens/paymentrequest/RequestScreenTest.h"
 
@@ -11,6 +12,7 @@
 #include "app/screens/paymentrequest/send/RequestsBeingSent.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/desktop/modal/ModalButtonRow.h"
+#include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/buttonbar/ZuButtonBar.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/display/ZuIcon.h"
@@ -90,9 +92,9 @@ protected:
     // The list of a dashboard panel (the embedded mode) over the main window.
     PaymentRequestList *openPanel()
     {
-        panel = new PaymentRequestList({.requestStatus = RequestStatus::prepare,
-                                        .listMode = RequestListMode::widget},
-                                       &mainWindow());
+        panel = new PaymentRequestList(
+            {.requestStatus = RequestStatus::prepare, .listMode = RequestListMode::widget},
+            &mainWindow());
         panel->setGeometry(0, 0, 420, 300);
         panel->show();
         EXPECT_TRUE(waitFor([this] { return panel->isLoaded(); }));
@@ -400,4 +402,55 @@ TEST_F(RequestRoadsTogetherTest, aFileLinkedDuringTheSendDoesNotGetItsReference)
     EXPECT_TRUE(storedRequest(request.Id).RequestSend);
     EXPECT_EQ(storedRequest(request.Id).AtpIdDemandePaiement, QStringLiteral("dp-0042"));
     EXPECT_EQ(other.rowSnapshot(QStringLiteral("BOOKDOCUMENT"), request.IdInvoice), before);
+}
+
+// The list closes while the answer is on its way: what could not be stored is still told, over
+// the application's window, with URSSAF's reference.
+TEST_F(RequestRoadsTogetherTest, aSendStoredInPartIsToldAfterItsListClosed)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(const PaymentRequestModel &)> breakStore;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {"the request cannot be stored",
+         [this](const PaymentRequestModel &) {
+             own->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON "
+                                         "[PAYMENT_REQUEST] BEGIN SELECT RAISE(ABORT, 'disque "
+                                         "plein'); END"));
+         },
+         {QStringLiteral("Enregistrement de la demande impossible")}},
+        {"the invoice cannot be marked",
+         [this](const PaymentRequestModel &request) {
+             accounting->execute(QStringLiteral("DELETE FROM [BOOKDOCUMENT] WHERE [Id] = ?"),
+                                 {request.IdInvoice});
+         },
+         {sentTitle, QStringLiteral("Facture non marquée")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!list)
+            list = openList();
+        ASSERT_NE(list, nullptr);
+        const PaymentRequestModel request = prepareOne();
+        pressRow(list, request.Id);
+        sendHeld(request);
+        c.breakStore(request);
+
+        const QPointer<PaymentRequestList> closing(list);
+        Pages::popUntilRoot(&mainWindow());
+        ASSERT_TRUE(waitFor([&] { return closing.isNull(); }));
+        list = nullptr;
+        server->releaseAnswers(Endpoint::paymentRequest);
+        for (const QString &title : c.titles) {
+            ASSERT_TRUE(messageShows(title)) << title.toStdString();
+            EXPECT_TRUE(topMessageText().contains(QStringLiteral("dp-0042")));
+            answer(dialogResults::close);
+        }
+        EXPECT_EQ(topMessage(), nullptr);
+        own->execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
+        server->clearRequests();
+    }
 }

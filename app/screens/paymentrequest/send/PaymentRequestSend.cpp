@@ -11,6 +11,7 @@
 #include "app/screens/paymentrequest/send/RequestsBeingSent.h"
 #include "common/core/sql/SqlError.h"
 #include "common/core/values/Date.h"
+#include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/dialogs/Dialogs.h"
 
 #include <QDebug>
@@ -246,6 +247,9 @@ QCoro::Task<PaymentRequestSendResult> PaymentRequestSend::run(QPointer<QWidget> 
         onStored(sent);
     claim.release();
 
+    // A send stored in part is told even when the list has been closed.
+    if (!context && !(result.requestStored && result.invoiceMarked))
+        context = navigatorKey.currentContext();
     if (!context)
         co_return result;
     const QString accepted = successMessage(sent.InvoiceNo, sent.AtpIdDemandePaiement);
