@@ -8,12 +8,10 @@
 #include "app/screens/customer/registration/CustomerRegistration.h"
 #include "common/desktop/modal/CustomModalDialog.h"
 #include "common/desktop/modal/ModalButtonRow.h"
-#include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/dialogs/DialogButtonRow.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
-#include "common/widgets/display/ZuText.h"
 #include "common/widgets/menu/ZuMenuPopup.h"
 #include "common/widgets/menu/zuMenuList.h"
 #include "tests/screens/customer/CustomerListScreenTest.h"
@@ -29,24 +27,6 @@ namespace {
 
 using R = ModalDialogActionResults;
 using Endpoint = UrssafTestServer::Endpoint;
-
-ZuDialogButtons *topMessage()
-{
-    ModalRoute *route = ModalRoute::top();
-    return route ? qobject_cast<ZuDialogButtons *>(route->content()) : nullptr;
-}
-
-QString topMessageTitle()
-{
-    ZuDialogButtons *message = topMessage();
-    return message && message->titleText() ? message->titleText()->text() : QString();
-}
-
-QString topMessageText()
-{
-    ZuDialogButtons *message = topMessage();
-    return message && message->messageText() ? message->messageText()->text() : QString();
-}
 
 class CustomerRoadsTogetherTest : public CustomerListScreenTest
 {

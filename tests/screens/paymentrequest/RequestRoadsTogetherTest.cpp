@@ -13,7 +13,6 @@
 #include "common/core/sql/SqliteConnection.h"
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/windows_manager/Pages.h"
-#include "common/widgets/buttonbar/ZuButtonBar.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/menu/ZuMenuPopup.h"
@@ -48,16 +47,6 @@ void renumber(AccountingDbBuilder &file, const QString &table, qint64 inserted, 
 {
     file.execute(QStringLiteral("UPDATE [%1] SET [Id] = ? WHERE [Id] = ?").arg(table),
                  {id, inserted});
-}
-
-// The bar's buttons "add", "edit", "delete", "show" (the divider left out).
-ZuIcon *barButton(PaymentRequestList *list, int position)
-{
-    QList<ZuIcon *> icons;
-    for (QWidget *item : list->buttonBar()->itemWidgets())
-        if (auto *icon = qobject_cast<ZuIcon *>(item))
-            icons << icon;
-    return icons.value(position);
 }
 
 } // namespace
