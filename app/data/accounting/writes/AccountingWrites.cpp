@@ -6,6 +6,7 @@
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/accounting/reader/AccountingReader.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
+#include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/settings/SettingData.h"
 #include "common/core/attributes/dbObject.h"
 
@@ -134,12 +135,15 @@ void drop(const Pending &write)
 using Write = std::function<QuarvoComptaWriteResult(const std::shared_ptr<SqliteConnection> &)>;
 
 // The marking of the send road: the invoice the request was made from gets URSSAF's
-// reference. Worker thread.
+// reference, when the row of its Id is that invoice (otherRow, nothing written, when another
+// accounting file holds another invoice there). Every mark goes through here. Worker thread:
+// `invoice` is read from the own database beforehand (PaymentRequestUtils::invoiceOf).
 QuarvoComptaWriteResult markInvoice(const std::shared_ptr<SqliteConnection> &connection,
+                                    const RequestInvoice &invoice,
                                     const PaymentRequestModel &request)
 {
     return QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
-        connection, request.IdInvoice, request.AtpIdDemandePaiement,
+        connection, invoice, request.AtpIdDemandePaiement,
         request.RequestSendDate.value_or(QDateTime::currentDateTime()));
 }
 
@@ -183,9 +187,18 @@ QCoro::Task<AccountingWriteResult> attempt(Pending write,
         if (!request || request->AtpIdDemandePaiement.isEmpty() || request->IdInvoice < 0)
             co_return AccountingWriteResult{AccountingWriteOutcome::notFound};
         const PaymentRequestModel marked = *request;
+        // Its local customer is read here, on the interface thread: the write runs on the worker.
+        RequestInvoice invoice;
+        try {
+            invoice = PaymentRequestUtils::invoiceOf(marked);
+        } catch (const std::exception &error) {
+            warn(QStringLiteral("invoiceSent"), QString::fromUtf8(error.what()));
+            co_return AccountingWriteResult{AccountingWriteOutcome::pending,
+                                            OutsideFailure::kindOf(error)};
+        }
         // Named: GCC 12 destroys a lambda made inside a co_await expression twice.
-        Write mark = [marked](const std::shared_ptr<SqliteConnection> &connection) {
-            return markInvoice(connection, marked);
+        Write mark = [invoice, marked](const std::shared_ptr<SqliteConnection> &connection) {
+            return markInvoice(connection, invoice, marked);
         };
         const QString kind = QStringLiteral("write.invoiceSent.%1").arg(write.id);
         const AccountingRead<QuarvoComptaWriteResult> read =
@@ -263,7 +276,9 @@ QCoro::Task<int> AccountingWrites::writePending()
             break;
         case AccountingWriteOutcome::notFound:
             warn(QStringLiteral("writePending"),
-                 QStringLiteral("%1 %2: no row to write any more").arg(kindName(write.kind)).arg(write.id));
+                 QStringLiteral("%1 %2: no row to write any more, or another invoice's")
+                     .arg(kindName(write.kind))
+                     .arg(write.id));
             drop(write);
             break;
         case AccountingWriteOutcome::pending:

@@ -14,7 +14,8 @@ enum class AccountingWriteOutcome {
     // The file is busy (the accounting program holds its lock) or not linked now: the write
     // is kept in the own database and made when the file takes it.
     pending,
-    // No such row (any more): nothing was written.
+    // No such row (any more), or the row of that Id is not the request's invoice (another
+    // accounting file is linked): nothing was written.
     notFound,
     // The file refused the write (damaged, write refused, ...): `failure` says why.
     failed,

@@ -64,4 +64,7 @@ public:
     std::optional<AccountingRead<PaymentRequestInvoiceRead>> invoiceRead;
     // Why the last save wrote nothing, in French; empty after a save that wrote.
     QString saveError;
+    // The last save found the stored request sent or deleted since it was read: no save can
+    // ever succeed.
+    bool noLongerPrepared = false;
 };

@@ -1,15 +1,19 @@
 #include "app/screens/paymentrequest/send/PaymentRequestSend.h"
 
+#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
+#include "app/data/accounting/reader/AccountingReader.h"
 #include "app/data/accounting/writes/AccountingWrites.h"
 #include "app/data/api/Api.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/api/InFlightWork.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
+#include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/search/PaymentRequest.h"
 #include "app/screens/api_utils/ApiUtils.h"
 #include "app/screens/paymentrequest/send/RequestsBeingSent.h"
 #include "common/core/sql/SqlError.h"
 #include "common/core/values/Date.h"
+#include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/dialogs/Dialogs.h"
 
 #include <QDebug>
@@ -49,6 +53,35 @@ bool storeRequest(PaymentRequestModel &request)
     }
 }
 
+
+// The linked accounting file holds another invoice under the request's invoice Id: the request
+// was prepared on another file (whose company the settings may not name). A file that cannot
+// be read, or a row that is gone, tells nothing: the marking says so after the send.
+QCoro::Task<bool> preparedOnAnotherFile(PaymentRequestModel request)
+{
+    // Its local customer is read here, on the interface thread; the invoice on the worker.
+    RequestInvoice invoice;
+    try {
+        invoice = PaymentRequestUtils::invoiceOf(request);
+    } catch (const SqlError &error) {
+        warn(QStringLiteral("preparedOnAnotherFile"), error);
+        co_return false;
+    }
+    std::function<RequestInvoiceRow(AccountingReadContext &)> find =
+        [invoice](AccountingReadContext &context) {
+            return QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(context.connection(),
+                                                                             invoice);
+        };
+    const QString kind = QStringLiteral("send.requestInvoice.%1").arg(request.Id);
+    const AccountingRead<RequestInvoiceRow> found =
+        co_await AccountingReader::shared().read<RequestInvoiceRow>(kind, std::move(find));
+    if (!found.ok()) {
+        qWarning().noquote() << "**ERROR (PaymentRequestSend.preparedOnAnotherFile) =>"
+                             << found.error;
+        co_return false;
+    }
+    co_return found.value == RequestInvoiceRow::other;
+}
 
 // Every argument of an awaited call is a named local: GCC 12 may destroy a temporary of a
 // co_await expression twice.
@@ -170,6 +203,20 @@ QCoro::Task<PaymentRequestSendResult> PaymentRequestSend::run(QPointer<QWidget> 
         co_return result;
     }
 
+    const bool anotherFile = co_await preparedOnAnotherFile(*stored);
+    if (anotherFile) {
+        claim.release();
+        const QString text =
+            QStringLiteral("La demande de paiement pour la facture n°") + stored->InvoiceNo +
+            QStringLiteral(" a été préparée sur un autre fichier de Quarvo Compta que celui qui "
+                           "est connecté : elle n'est pas envoyée, car le n° d'agrément (Nova) "
+                           "ou le n° de SIRET des paramètres peut être celui d'une autre "
+                           "entreprise.\nConnectez le fichier de Quarvo Compta sur lequel elle "
+                           "a été préparée, puis envoyez-la à nouveau.");
+        co_await showError(context, impossibleTitle, text);
+        co_return result;
+    }
+
     const QString body = stored->toAPIJsonString();
     if (body.isEmpty()) {
         claim.release();
@@ -220,6 +267,9 @@ QCoro::Task<PaymentRequestSendResult> PaymentRequestSend::run(QPointer<QWidget> 
         onStored(sent);
     claim.release();
 
+    // A send stored in part is told even when the list has been closed.
+    if (!context && !(result.requestStored && result.invoiceMarked))
+        context = navigatorKey.currentContext();
     if (!context)
         co_return result;
     const QString accepted = successMessage(sent.InvoiceNo, sent.AtpIdDemandePaiement);
