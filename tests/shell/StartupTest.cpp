@@ -42,6 +42,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -49,6 +50,8 @@
 #include "tests/shell/ShellTestPrinters.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -301,18 +304,38 @@ TEST_F(StartupTest, connectsOnceThenSynchronisesTheOpenRequestsThenAsksForADashb
     harness.server().enqueue(Endpoint::token, late);
 
     MyApp &app = harness.start();
+    // What had happened when the late attempt ended (timed out), seen from the shell's own
+    // callback: the start-up has set it by now, and no token was asked for yet.
+    struct FirstAttempt
+    {
+        bool ended = false;
+        qsizetype tokenRequests = 0;
+        int refreshesStarted = 0;
+    };
+    auto first = std::make_shared<FirstAttempt>();
+    ApiAccess.onConnexionChange = [first, &harness, app = QPointer<MyApp>(&app),
+                                   shell = ApiAccess.onConnexionChange](bool connected) {
+        if (!first->ended) {
+            first->ended = true;
+            first->tokenRequests = harness.server().requests(Endpoint::token).size();
+            auto *dashboard = app ? qobject_cast<MainView *>(app->homeView()) : nullptr;
+            first->refreshesStarted = dashboard ? dashboard->refresher().startedCount() : -1;
+        }
+        if (shell)
+            shell(connected);
+    };
     ASSERT_TRUE(AppHarness::waitUntil([] { return AppFlags::appInitialized; }));
     // The dashboard takes each refresh request at its next build: count its refreshes.
     auto *dashboard = qobject_cast<MainView *>(app.homeView());
     ASSERT_NE(dashboard, nullptr);
     ASSERT_TRUE(AppHarness::waitUntil([&] {
-        return dashboard->refresher().endedCount() == 1 && !dashboard->refresher().isRunning();
+        return dashboard->refresher().endedCount() >= 1 && !dashboard->refresher().isRunning();
     }));
-    ASSERT_TRUE(AppHarness::waitUntil(
-        [&] { return harness.server().requests(Endpoint::token).size() == 1; }, 3000));
-    QTest::qWait(1000);
-    EXPECT_EQ(harness.server().requests(Endpoint::token).size(), 1);
-    EXPECT_EQ(dashboard->refresher().startedCount(), 1);
+    // While the first answer was awaited, however long the machine took: one token request,
+    // and the start-up's refresh alone.
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return first->ended; }));
+    EXPECT_EQ(first->tokenRequests, 1);
+    EXPECT_EQ(first->refreshesStarted, 1);
 
     // Once the late answer has timed out, the next tick connects.
     ASSERT_TRUE(AppHarness::waitUntil([] { return ApiAccess.checkConnexion(); }));
