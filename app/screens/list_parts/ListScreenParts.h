@@ -1,8 +1,9 @@
 #pragma once
 
+#include "common/widgets/datas_listview/DatasListView.h"
+
 #include <QList>
 
-class DatasListView;
 class HeaderCellListView;
 class QWidget;
 class ZuBusyIndicator;
@@ -24,6 +25,9 @@ public:
     bool isBusy() const { return _busy; }
 
 protected:
+    // `options` with Tab and Shift+Tab, which the grid takes itself, moving the focus from the
+    // grid to the next and to the previous control of the screen.
+    DatasListViewOptions withTabKeys(DatasListViewOptions options) const;
     // The busy indicator over `owner`, shown while busy.
     void buildBusyIndicator(QWidget *owner);
     // Shows or hides the busy indicator; false when it already was (nothing to place again).

@@ -103,18 +103,19 @@ void SearchResultList::rebuild()
 void SearchResultList::rebuildGrid()
 {
     _grid->setOptions(&_controller, _selectedId, menuItems(),
-                      {.onMenuSelection =
-                           [this](const DataRow &row, const QString &key) {
-                               const auto *result = row.as<SearchModel>();
-                               if (key == QStringLiteral("show") && result && result->isNotEmpty())
-                                   showDetail(_controller.indexOfId(result->Id));
-                           },
-                       .onSelectId =
-                           [this](qint64 id) {
-                               _selectedId = id;
-                               rebuildGrid();
-                           },
-                       .onValidateIndex = [this](int index) { showDetail(index); }});
+                      withTabKeys({.onMenuSelection =
+                                       [this](const DataRow &row, const QString &key) {
+                                           const auto *result = row.as<SearchModel>();
+                                           if (key == QStringLiteral("show") && result &&
+                                               result->isNotEmpty())
+                                               showDetail(_controller.indexOfId(result->Id));
+                                       },
+                                   .onSelectId =
+                                       [this](qint64 id) {
+                                           _selectedId = id;
+                                           rebuildGrid();
+                                       },
+                                   .onValidateIndex = [this](int index) { showDetail(index); }}));
 }
 
 void SearchResultList::rebuildPeriodField()
