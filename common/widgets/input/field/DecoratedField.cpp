@@ -35,7 +35,13 @@ DecoratedField::~DecoratedField() = default;
 
 namespace {
 const QEvent::Type buildEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// Every double click begins with a press: one seen ends what is known of the last double click.
+bool isPressOrRelease(const QEvent *event)
+{
+    return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
 }
+} // namespace
 
 void DecoratedField::rebuild()
 {
@@ -238,8 +244,10 @@ bool DecoratedField::event(QEvent *event)
     default:
         break;
     }
-    if (event->type() == QEvent::MouseButtonDblClick &&
-        event == std::exchange(_doubleClickSeen, nullptr))
+    if (isPressOrRelease(event))
+        _childDoubleClick.reset();
+    if (event->type() == QEvent::MouseButtonDblClick && _childDoubleClick &&
+        *_childDoubleClick == static_cast<QMouseEvent *>(event)->timestamp())
         return QWidget::event(event);
     if (_gesture && _gesture->handleEvent(event))
         return true;
@@ -255,13 +263,17 @@ bool DecoratedField::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn)
         _cameByBacktab = static_cast<QFocusEvent *>(event)->reason() == Qt::BacktabFocusReason;
+    if (isPressOrRelease(event))
+        _childDoubleClick.reset();
     if (event->type() == QEvent::MouseButtonDblClick &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
-        event != _doubleClickSeen) {
-        // Reported once: the same event may come on to this field if the child ignores it.
-        _doubleClickSeen = event;
-        if (const auto onDoubleTap = _gesture->options().onDoubleTap)
-            onDoubleTap();
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        // Reported once: the same click may come on to this field if the child ignores it.
+        const quint64 time = static_cast<QMouseEvent *>(event)->timestamp();
+        if (_childDoubleClick != time) {
+            _childDoubleClick = time;
+            if (const auto onDoubleTap = _gesture->options().onDoubleTap)
+                onDoubleTap();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
