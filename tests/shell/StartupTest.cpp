@@ -34,12 +34,16 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -199,6 +203,34 @@ TEST_F(StartupTest, aFirstRunOpensTheWindowAt1024By768CentredWithItsMinimumSize)
     const QPoint offset =
         window.frameGeometry().center() - window.screen()->availableGeometry().center();
     EXPECT_LE(offset.manhattanLength(), 2) << "centred on its display";
+}
+
+// The toolkit's own dialogs (the file dialogs of the accounting file and of the backups) speak
+// French from the start, as the rest of the application does.
+TEST_F(StartupTest, theToolkitsOwnDialogsSpeakFrench)
+{
+    AppHarness harness;
+    ASSERT_TRUE(started(harness));
+    for (const auto mode : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
+        QFileDialog dialog(&harness.host().window());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(mode);
+        const auto *lookIn = dialog.findChild<QLabel *>(QStringLiteral("lookInLabel"));
+        const auto *fileName = dialog.findChild<QLabel *>(QStringLiteral("fileNameLabel"));
+        const auto *buttons = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        ASSERT_TRUE(lookIn && fileName && buttons);
+        EXPECT_TRUE(lookIn->text().startsWith(QStringLiteral("Voir dans"))) << lookIn->text().toStdString();
+        EXPECT_TRUE(fileName->text().startsWith(QStringLiteral("Nom de fichier")))
+            << fileName->text().toStdString();
+        const bool open = mode == QFileDialog::AcceptOpen;
+        const QPushButton *accept =
+            buttons->button(open ? QDialogButtonBox::Open : QDialogButtonBox::Save);
+        ASSERT_NE(accept, nullptr);
+        EXPECT_EQ(accept->text(),
+                  open ? QStringLiteral("&Ouvrir") : QStringLiteral("&Enregistrer"));
+        if (!open)
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Enregistrer sous"));
+    }
 }
 
 TEST_F(StartupTest, savedGeometryComesBackWithinTheLimits)
