@@ -2,6 +2,7 @@
 // its lines over a real accounting file.
 
 #include "tests/screens/paymentrequest/RequestScreenTest.h"
+#include "tests/support/PersonTyping.h"
 
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
@@ -151,6 +152,53 @@ TEST_F(RequestEditTest, aRequestAndItsLinesFollowTheInvoice)
     EXPECT_EQ(after[1].Id, saved[2].Id);
     EXPECT_EQ(lineCount(stored.Id), 2) << "the third line deleted for good";
     EXPECT_NEAR(storedRequest(stored.Id).InvoiceAmountTTC, 120 + 60, 0.005);
+}
+
+// The job nature typed key by key, as a person types, in the dialog's real form: what is typed
+// stays (the suggestions with it), the nature is none until a whole label is typed, and OK
+// keeps only a code that is one.
+TEST_F(RequestEditTest, theJobNatureKeepsWhatIsTypedKeyByKey)
+{
+    struct Case
+    {
+        QString keys;
+        bool suggestions;
+        QString error; // after OK; empty: the request is saved with the code
+        QString code;
+    };
+    const Case cases[] = {
+        {"6", true, "Donnée obligatoire", ""},
+        {"60", true, "Donnée obligatoire", ""},
+        {"Aide", false, "Donnée obligatoire", ""},
+        {"30 - aide humaine", false, "Donnée obligatoire", ""},
+        {"30 - Aide humaine", false, "", "30"},
+        {"60 - Ménage - repassage", false, "", "60"},
+    };
+    for (const Case &c : cases) {
+        result.reset();
+        PaymentRequestEditCustomForm *form = openNew();
+        ASSERT_NE(form, nullptr);
+        InputTextAutoComplete *field = form->jobTypeField();
+        ASSERT_EQ(PersonTyping::target(), field->editor()) << "the nature has the focus first";
+        PersonTyping typing(clock());
+        for (int i = 1; i <= c.keys.size(); ++i) {
+            typing.type(c.keys.mid(i - 1, 1));
+            ASSERT_EQ(field->editor()->text(), c.keys.left(i)) << c.keys.toStdString();
+        }
+        typing.wait(500);
+        EXPECT_EQ(field->editor()->text(), c.keys);
+        EXPECT_EQ(!field->suggestions().isEmpty(), c.suggestions) << c.keys.toStdString();
+        press(R::ok);
+        if (c.error.isEmpty()) {
+            ASSERT_TRUE(result && result->ok()) << c.keys.toStdString();
+            EXPECT_EQ(storedRequest(result->id).CodeServiceType, c.code);
+            continue;
+        }
+        EXPECT_FALSE(result.has_value()) << c.keys.toStdString();
+        EXPECT_EQ(shownError(form->jobTypeField()), c.error);
+        EXPECT_EQ(field->editor()->text(), c.keys) << "still shown after OK";
+        press(R::cancel);
+    }
 }
 
 TEST_F(RequestEditTest, theAccountingDataIsShownReadOnly)

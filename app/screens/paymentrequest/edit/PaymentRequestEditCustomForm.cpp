@@ -108,6 +108,9 @@ PaymentRequestEditCustomForm::PaymentRequestEditCustomForm(std::shared_ptr<Payme
         }
     }
 
+    if (const PaymentRequestModel *request = _edit->request())
+        _jobTypeText = _edit->jobTypes.fullDescOfCode(request->CodeServiceType);
+
     auto *form = new QVBoxLayout(this);
     form->setContentsMargins(10, 20, 10, 10);
     form->setSpacing(spacing);
@@ -209,11 +212,12 @@ void PaymentRequestEditCustomForm::rebuildJobType()
         InputDecorationTypes::desktopsmall, _edit->errors.get(jobType),
         code.isEmpty() ? QStringLiteral("Donnée obligatoire")
                        : QStringLiteral("Nature d'emploi non valide"),
-        true, _focus.get(jobType), _edit->jobTypes.fullDescOfCode(code), std::move(items),
+        true, _focus.get(jobType), _jobTypeText, std::move(items),
         QStringLiteral("Nature de l'emploi (définies par le code du travail : article D7231-1)"),
-        [this](const QString &key, const QString &) {
+        [this](const QString &key, const QString &text) {
             if (PaymentRequestModel *row = _edit->request()) {
                 row->CodeServiceType = key;
+                _jobTypeText = text;
                 changed();
             }
         },

@@ -58,6 +58,10 @@ private:
     CustomerDataSet _customers;
     QuarvoComptaCustomerDataSet _accountingCustomers;
 
+    // What the job nature field shows: the label of the chosen nature, or the text being typed
+    // while it spells no label (the field puts back what its owner passes).
+    QString _jobTypeText;
+
     QList<ZuInputText *> _readOnly;
     InputTextAutoComplete *_jobType = nullptr;
     ZuInputDateSpanDesktopPicker *_serviceDates = nullptr;
