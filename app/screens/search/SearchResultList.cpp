@@ -10,11 +10,13 @@
 #include "common/core/values/Date.h"
 #include "common/widgets/calendar/Today.h"
 #include "common/widgets/dialogs/Dialogs.h"
+#include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
 
 #include <QDebug>
 #include <QPointer>
 
 #include <exception>
+#include <utility>
 
 SearchResultList::SearchResultList(Options options, QWidget *parent)
     : QWidget(parent)
@@ -66,12 +68,30 @@ QString SearchResultList::noResultText() const
 
 void SearchResultList::setBeginDate(const QDateTime &date)
 {
+    if (_periodField->typing()) {
+        _period.begin = date;
+        _typedBegin = true;
+        return;
+    }
     periodMoved(_period.setBegin(date));
 }
 
 void SearchResultList::setEndDate(const QDateTime &date)
 {
+    if (_periodField->typing()) {
+        _period.end = date;
+        _typedBegin = false;
+        return;
+    }
     periodMoved(_period.setEnd(date));
+}
+
+void SearchResultList::periodTyped()
+{
+    if (!_typedBegin)
+        return;
+    const bool begin = *std::exchange(_typedBegin, std::nullopt);
+    periodMoved(begin ? _period.setBegin(_period.begin) : _period.setEnd(_period.end));
 }
 
 void SearchResultList::periodMoved(SearchPeriod::Moved moved)
@@ -106,6 +126,8 @@ QCoro::Task<> SearchResultList::showNoValidPeriod(SearchPeriod::Moved moved)
 QCoro::Task<> SearchResultList::search()
 {
     QPointer<SearchResultList> self(this);
+    // "Rechercher" takes no focus: a date still being typed is ended first.
+    _periodField->finishTyping();
     if (!ApiAccess.check()) {
         const QString prefix = QStringLiteral("Pour effectuer une recherche");
         co_await ApiUtils::notLoginMsg(this, prefix);

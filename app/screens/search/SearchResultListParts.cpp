@@ -51,8 +51,11 @@ void SearchResultList::buildBottomBar()
         _period.begin, InputDecorationTypes::roundborder3, ui.canenterkeyboarddate, _period.end,
         QString(), QString(), [this](const QDateTime &date) { setBeginDate(date); },
         [this](const QDateTime &date) { setEndDate(date); }, ui.datepickercalendartype,
+        // The halves follow the keyboard focus, so that the dates can be typed.
         {.decorationOnChild = false,
+         .globalFocus = true,
          .labelText = QString(),
+         .onTypingEnded = [this] { periodTyped(); },
          .padding = QMargins(),
          .prefixBeginDatePadding = QMargins(0, 0, 8, 0),
          .prefixBeginDateVisible = true,

@@ -17,6 +17,8 @@
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/ZuInputText.h"
 
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTest>
 
 #include <optional>
@@ -198,6 +200,63 @@ TEST_F(RequestEditTest, theJobNatureKeepsWhatIsTypedKeyByKey)
         EXPECT_EQ(shownError(form->jobTypeField()), c.error);
         EXPECT_EQ(field->editor()->text(), c.keys) << "still shown after OK";
         press(R::cancel);
+    }
+}
+
+// A period typed in the dialog's date fields key by key: the first digit of the end day (the
+// "2" of 25) does not move the begin, nor the "1" of month 12; ending a date by OK (which takes
+// no focus) applies the rule, so a reversed period is never saved.
+TEST_F(RequestEditTest, aTypedEndDateLeavesTheBeginAsItWas)
+{
+    using Part = ZuInputDateDesktopPicker::Part;
+    struct Case
+    {
+        const char *name;
+        Part part;
+        QString keys;
+        bool tabOut;
+        QDateTime begin;
+        QDateTime end;
+    };
+    const Case cases[] = {
+        {"end day 25", Part::day, "25", true, on(2026, 5, 10), on(2026, 5, 25)},
+        {"end month 12", Part::month, "12", true, on(2026, 5, 10), on(2026, 12, 12)},
+        {"end day 2, then OK", Part::day, "2", false, on(2026, 5, 2), on(2026, 5, 2)},
+    };
+    for (const Case &c : cases) {
+        result.reset();
+        PaymentRequestEditCustomForm *form = openNew();
+        ASSERT_NE(form, nullptr);
+        chooseNature(form, QStringLiteral("30"));
+        setPeriod(form, on(2026, 5, 10), on(2026, 5, 12));
+        ZuInputDateDesktopPicker *end = form->serviceDatesField()->endField();
+        PersonTyping typing(clock());
+        QTest::mouseClick(end, Qt::LeftButton, {}, QPoint(30, end->height() / 2));
+        typing.wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() +
+                    ZuInputDateDesktopPicker::focusDelayMs);
+        if (c.part == Part::month)
+            typing.press(Qt::Key_Right);
+        ASSERT_EQ(PersonTyping::target(), end->box(c.part)) << c.name;
+        end->box(c.part)->selectAll();
+        typing.type(c.keys);
+        if (c.tabOut)
+            typing.press(Qt::Key_Tab);
+        ZuInputDateSpanDesktopPicker *period = form->serviceDatesField();
+        if (c.tabOut) {
+            EXPECT_EQ(period->beginDate(), c.begin) << c.name;
+            EXPECT_EQ(period->endDate(), c.end) << c.name;
+        }
+        press(R::ok);
+        if (c.begin.date().month() != c.end.date().month()) {
+            EXPECT_FALSE(result.has_value()) << c.name << ": not within one month";
+            EXPECT_EQ(shownError(period->beginField()), QStringLiteral("Saisie incorrecte"));
+            press(R::cancel);
+            continue;
+        }
+        ASSERT_TRUE(result && result->ok()) << c.name;
+        const PaymentRequestModel stored = storedRequest(result->id);
+        EXPECT_EQ(stored.BeginDate, c.begin) << c.name;
+        EXPECT_EQ(stored.EndDate, c.end) << c.name;
     }
 }
 

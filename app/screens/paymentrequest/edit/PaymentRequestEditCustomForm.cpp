@@ -187,6 +187,11 @@ void PaymentRequestEditCustomForm::rebuild()
     rebuildServiceDates();
 }
 
+void PaymentRequestEditCustomForm::finishTyping()
+{
+    _serviceDates->finishTyping();
+}
+
 void PaymentRequestEditCustomForm::changed()
 {
     if (const PaymentRequestModel *request = _edit->request(); request && _onDataChanged)

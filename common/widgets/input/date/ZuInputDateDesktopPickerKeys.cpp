@@ -93,7 +93,10 @@ bool ZuInputDateDesktopPicker::handleBoxKeyPress(Part part, QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down: {
-        _entry.endEntry();
+        QPointer<ZuInputDateDesktopPicker> alive(this);
+        endTyping();
+        if (!alive)
+            return true;
         const bool changed =
             event->key() == Qt::Key_Up ? _entry.increment(part) : _entry.decrement(part);
         if (changed)
@@ -129,9 +132,13 @@ bool ZuInputDateDesktopPicker::handleBoxKeyRelease(Part part, QKeyEvent *event)
             goToBox(nextPart(part), false);
         return keeps;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        showDatePicker();
+    case Qt::Key_Enter: {
+        QPointer<ZuInputDateDesktopPicker> alive(this);
+        endTyping();
+        if (alive)
+            showDatePicker();
         return keeps;
+    }
     default:
         break;
     }
@@ -162,6 +169,9 @@ QCoro::Task<> ZuInputDateDesktopPicker::showDatePicker()
     if (!_enabled)
         co_return;
     QPointer<ZuInputDateDesktopPicker> self(this);
+    endTyping();
+    if (!self)
+        co_return;
     _calendarOpen = true;
     const CalendarOpener opener = calendarOpener();
     const DateCalendarPickerReturn result =
