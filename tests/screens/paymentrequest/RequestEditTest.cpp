@@ -260,6 +260,25 @@ TEST_F(RequestEditTest, aTypedEndDateLeavesTheBeginAsItWas)
     }
 }
 
+// Tab from the end date comes back round to the job nature: what is typed there is the
+// request's nature, as when the nature was reached any other way.
+TEST_F(RequestEditTest, aNatureTypedAfterTabbingRoundFromTheEndDateIsKept)
+{
+    PaymentRequestEditCustomForm *form = openNew();
+    ASSERT_NE(form, nullptr);
+    ZuInputDateDesktopPicker *end = form->serviceDatesField()->endField();
+    PersonTyping typing(clock());
+    QTest::mouseClick(end, Qt::LeftButton, {}, QPoint(30, end->height() / 2));
+    typing.wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() +
+                ZuInputDateDesktopPicker::focusDelayMs);
+    typing.press(Qt::Key_Tab);
+    ASSERT_EQ(PersonTyping::target(), form->jobTypeField()->editor());
+    typing.type(QStringLiteral("30 - Aide humaine"));
+    press(R::ok);
+    ASSERT_TRUE(result && result->ok());
+    EXPECT_EQ(storedRequest(result->id).CodeServiceType, QStringLiteral("30"));
+}
+
 TEST_F(RequestEditTest, theAccountingDataIsShownReadOnly)
 {
     PaymentRequestModel request = prepare(martin, invoice);

@@ -3,6 +3,7 @@
 
 #include "app/screens/customer/edit/CustomerEdit.h"
 #include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/container/FocusGroup.h"
 #include "common/widgets/input/city/InputCityPicker.h"
 #include "common/widgets/input/combo/ZuInputComboText.h"
 #include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
@@ -102,7 +103,7 @@ void CustomerEditCustomForm::editForm()
     form->addStretch(1);
 
     // Tab follows the rows.
-    QWidget *previous = nullptr;
+    QList<QWidget *> order;
     for (const char *name : {"civility",
                              "lastname",
                              "usename",
@@ -122,12 +123,9 @@ void CustomerEditCustomForm::editForm()
                              "addresscountry",
                              "bankholder",
                              "bankiban",
-                             "bankbic"}) {
-        QWidget *current = _fields.value(QLatin1String(name));
-        if (previous)
-            setTabOrder(previous, current);
-        previous = current;
-    }
+                             "bankbic"})
+        order << _fields.value(QLatin1String(name));
+    kit::setTabChain(order);
 }
 
 void CustomerEditCustomForm::rebuild()

@@ -12,6 +12,7 @@
 #include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
 #include "common/widgets/input/text/ZuInputText.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QDebug>
 #include <QEvent>
@@ -274,5 +275,12 @@ void PaymentRequestEditCustomForm::rebuildServiceDates()
                                    "the period could not be saved";
              },
          .onEndDateFocusedChange = [this](bool focused) { setFocusFlag(endDate, focused); },
-         .onEndDateNextFocusRequest = [this] { setFocusFlag(comment, true); }});
+         // "comment" (no field bears it) only when Tab left the form: a field of the form that
+         // the Tab reached keeps its flag, so that what is typed there is reported.
+         .onEndDateNextFocusRequest =
+             [this] {
+                 const QWidget *focus = QApplication::focusWidget();
+                 if (!focus || !isAncestorOf(focus))
+                     setFocusFlag(comment, true);
+             }});
 }
