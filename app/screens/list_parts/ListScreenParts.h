@@ -21,6 +21,7 @@ public:
 
     const QList<HeaderCellListView *> &headerCells() const { return _headerCells; }
     DatasListView *grid() const { return _grid; }
+    ZuCardContainer *bottomBar() const { return _bottomBar; }
     ZuBusyIndicator *busyIndicator() const { return _busyIndicator; }
     bool isBusy() const { return _busy; }
 

@@ -93,10 +93,12 @@ void CustomerEditCustomForm::editForm()
              {{f("civility"), 1}, {f("lastname"), 2}, {f("usename"), 2}, {f("firstname"), 2}});
     fieldRow(form, {{f("dateofbirth"), 1}, {f("cityofbirth"), 2}, {f("countryofbirth"), 2}});
     fieldRow(form, {{f("phone"), 1}, {f("email"), 1}});
+    // The repeat index takes four shares (not two, the street label six, not eight): its
+    // label "Indice (Bis, Ter, Quatter, Quinquiès)" shows whole.
     fieldRow(form, {{f("addressno"), 1},
-                    {f("addressrepeatindex"), 2},
+                    {f("addressrepeatindex"), 4},
                     {f("addresstype"), 2},
-                    {f("address"), 8}});
+                    {f("address"), 6}});
     fieldRow(form, {{f("addresscomplement"), 1}, {f("addressname"), 1}});
     fieldRow(form, {{f("addresscity"), 3}, {f("addresscountry"), 2}});
     fieldRow(form, {{f("bankholder"), 2}, {f("bankiban"), 2}, {f("bankbic"), 1}});
