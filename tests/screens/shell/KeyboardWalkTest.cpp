@@ -14,12 +14,11 @@
 #include "app/screens/search/ShowAtpSearchDialog.h"
 #include "app/screens/settings/ShowSettingDialog.h"
 #include "app/screens/urssaf_login/ShowUrssafLoginEditDialog.h"
-#include "common/core/database/StoreSchema.h"
 #include "common/desktop/modal/CustomModalDialog.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/datas_listview/DatasListView.h"
-#include "tests/screens/paymentrequest/RequestScreenTest.h"
+#include "tests/screens/shell/AllScreensTest.h"
 #include "tests/screens/support/TabWalk.h"
 #include "tests/support/PersonTyping.h"
 #include "tests/support/fakes/FakeFileDialogService.h"
@@ -45,16 +44,12 @@ bool listsLoaded(QWidget *root)
 
 } // namespace
 
-class KeyboardWalkTest : public RequestScreenTest
+class KeyboardWalkTest : public AllScreensTest
 {
 protected:
-    // The attribute store: the search and settings dialogs read their settings there.
-    void prepareOwnDatabase() override { StoreSchema::createMissingTables(*own); }
     void SetUp() override
     {
-        RequestScreenTest::SetUp();
-        registerWindows({QStringLiteral("customer_list"), QStringLiteral("customer_edit"),
-                         QStringLiteral("payment_request_search")});
+        AllScreensTest::SetUp();
         martin = addCustomer(QStringLiteral("Martin"), QStringLiteral("Zoé"));
         invoice = addInvoice(martin.accountingId, {{50, 2, 20}});
         prepare(martin, invoice);

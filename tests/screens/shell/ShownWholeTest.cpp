@@ -11,7 +11,6 @@
 #include "app/screens/invoice/ShowQuarvoComptaAccountingDocumentListDialog.h"
 #include "app/screens/search/SearchResultList.h"
 #include "app/screens/search/ShowAtpSearchDialog.h"
-#include "common/core/database/StoreSchema.h"
 #include "common/desktop/modal/CustomModalDialog.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
@@ -25,7 +24,7 @@
 #include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
 #include "common/widgets/input/field/DecoratedField.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
-#include "tests/screens/paymentrequest/RequestScreenTest.h"
+#include "tests/screens/shell/AllScreensTest.h"
 
 #include <QFontMetrics>
 #include <QLocale>
@@ -70,15 +69,12 @@ void expectRowsWhole(DatasListView *grid, std::initializer_list<int> mustRead, c
 
 } // namespace
 
-class ShownWholeTest : public RequestScreenTest
+class ShownWholeTest : public AllScreensTest
 {
 protected:
-    void prepareOwnDatabase() override { StoreSchema::createMissingTables(*own); }
     void SetUp() override
     {
-        RequestScreenTest::SetUp();
-        registerWindows({QStringLiteral("customer_list"), QStringLiteral("customer_edit"),
-                         QStringLiteral("payment_request_search")});
+        AllScreensTest::SetUp();
         previousLocale = QLocale();
         // The users' dates: "22 sept. 2026".
         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
@@ -102,7 +98,7 @@ protected:
     void TearDown() override
     {
         QLocale::setDefault(previousLocale);
-        RequestScreenTest::TearDown();
+        AllScreensTest::TearDown();
     }
     void atSize(QSize size)
     {

@@ -4,6 +4,7 @@
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
 #include "common/widgets/input/field/DecoratedField.h"
+#include "common/widgets/input/field/FocusRelay.h"
 #include "tests/support/PersonTyping.h"
 
 #include <QAbstractButton>
@@ -13,20 +14,6 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-bool insideRelay(const QWidget *w)
-{
-    for (; w; w = w->parentWidget()) {
-        if (const auto *field = qobject_cast<const DecoratedField *>(w);
-            field && field->relaysFocus())
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 QWidget *tabControlOf(QWidget *focus)
 {
@@ -44,7 +31,8 @@ QList<QWidget *> tabControls(const QWidget *root)
         const auto *button = qobject_cast<const ZuIconButton *>(w);
         const bool operable = button && button->options().enabled && button->options().visible;
         if (!w->isVisible() || !w->isEnabled() ||
-            (!(w->focusPolicy() & Qt::TabFocus) && !operable) || w->focusProxy() || insideRelay(w))
+            (!(w->focusPolicy() & Qt::TabFocus) && !operable) || w->focusProxy() ||
+            isInsideFocusRelay(w))
             return;
         QWidget *control = tabControlOf(w);
         if (!controls.contains(control))

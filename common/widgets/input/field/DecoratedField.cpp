@@ -2,6 +2,7 @@
 
 #include "common/widgets/gesture/GestureCore.h"
 #include "common/widgets/input/decoration/vellInputUtils.h"
+#include "common/widgets/input/field/FocusRelay.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -170,9 +171,7 @@ void DecoratedField::watchDoubleClicks(QWidget *child)
         child->installEventFilter(this);
 }
 
-namespace {
-// Whether `w` is a relay field or lies inside one: handing the focus to it would only bounce.
-bool insideRelay(const QWidget *w)
+bool isInsideFocusRelay(const QWidget *w)
 {
     for (; w; w = w->parentWidget()) {
         if (const auto *field = qobject_cast<const DecoratedField *>(w);
@@ -181,7 +180,6 @@ bool insideRelay(const QWidget *w)
     }
     return false;
 }
-} // namespace
 
 void DecoratedField::setRelaysFocus(bool relays)
 {
@@ -205,7 +203,7 @@ void DecoratedField::handFocusOn()
          w != start; w = backwards ? w->previousInFocusChain() : w->nextInFocusChain()) {
         if (w == this || isAncestorOf(w))
             continue;
-        if (insideRelay(w))
+        if (isInsideFocusRelay(w))
             continue;
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() &&
             !w->focusProxy()) {
