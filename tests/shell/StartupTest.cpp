@@ -219,8 +219,13 @@ TEST_F(StartupTest, theToolkitsOwnDialogsSpeakFrench)
         const auto *fileName = dialog.findChild<QLabel *>(QStringLiteral("fileNameLabel"));
         const auto *buttons = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
         ASSERT_TRUE(lookIn && fileName && buttons);
-        EXPECT_TRUE(lookIn->text().startsWith(QStringLiteral("Voir dans"))) << lookIn->text().toStdString();
-        EXPECT_TRUE(fileName->text().startsWith(QStringLiteral("Nom de fichier")))
+        // Without the shortcut marks ("&Nom de fichier :").
+        const auto shown = [](const QLabel *label) {
+            return QString(label->text()).remove(QLatin1Char('&'));
+        };
+        EXPECT_TRUE(shown(lookIn).startsWith(QStringLiteral("Voir dans")))
+            << lookIn->text().toStdString();
+        EXPECT_TRUE(shown(fileName).startsWith(QStringLiteral("Nom de fichier")))
             << fileName->text().toStdString();
         const bool open = mode == QFileDialog::AcceptOpen;
         const QPushButton *accept =
