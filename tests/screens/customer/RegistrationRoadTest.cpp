@@ -36,12 +36,6 @@ namespace {
 using R = ModalDialogActionResults;
 using Endpoint = UrssafTestServer::Endpoint;
 
-ZuDialogButtons *topMessage()
-{
-    ModalRoute *route = ModalRoute::top();
-    return route ? qobject_cast<ZuDialogButtons *>(route->content()) : nullptr;
-}
-
 class RegistrationRoadTest : public CustomerListScreenTest
 {
 protected:

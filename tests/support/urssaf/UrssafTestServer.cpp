@@ -12,6 +12,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace {
@@ -105,6 +106,7 @@ struct UrssafTestServer::Impl
     std::map<Endpoint, std::deque<Reply>> queued;
     std::map<Endpoint, Reply> defaults;
     QList<Request> recorded;
+    std::set<Endpoint> held;
 
     void record(Endpoint endpoint, const httplib::Request &request)
     {
@@ -170,6 +172,10 @@ struct UrssafTestServer::Impl
     void serve(Endpoint endpoint, const httplib::Request &request, httplib::Response &response)
     {
         record(endpoint, request);
+        {
+            std::unique_lock lock(mutex);
+            released.wait(lock, [&] { return stopping || !held.contains(endpoint); });
+        }
         Reply reply = refusal(endpoint, request);
         if (reply.status == 0)
             reply = nextReply(endpoint);
@@ -318,4 +324,19 @@ void UrssafTestServer::clearRequests()
 {
     std::lock_guard lock(_impl->mutex);
     _impl->recorded.clear();
+}
+
+void UrssafTestServer::holdAnswers(Endpoint endpoint)
+{
+    std::lock_guard lock(_impl->mutex);
+    _impl->held.insert(endpoint);
+}
+
+void UrssafTestServer::releaseAnswers(Endpoint endpoint)
+{
+    {
+        std::lock_guard lock(_impl->mutex);
+        _impl->held.erase(endpoint);
+    }
+    _impl->released.notify_all();
 }

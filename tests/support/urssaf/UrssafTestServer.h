@@ -86,6 +86,12 @@ public:
     QList<Request> requests(Endpoint endpoint) const;
     void clearRequests();
 
+    // Holds the answers of the endpoint: from now on its requests are recorded as they arrive,
+    // then wait for releaseAnswers (or the end of the server) before they get their reply, so
+    // that a test can act while an answer is on its way.
+    void holdAnswers(Endpoint endpoint);
+    void releaseAnswers(Endpoint endpoint);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> _impl;
