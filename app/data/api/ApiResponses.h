@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/data/api/ApiFailure.h"
+
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -81,6 +83,12 @@ struct ApiResponse
     bool success = false;
     ApiPayload datas;
     ApiPayload error;
+    // How the call went, beside what it gave (not part of any JSON form): the answer's HTTP
+    // status (0 when none came), why no usable answer came, and whether the request was handed
+    // to the connection, so that URSSAF may have received it.
+    int httpStatus = 0;
+    ApiFailure failure = ApiFailure::none;
+    bool requestSent = false;
 
     // The payload as the given kind, or nullptr when it holds something else.
     template <typename T> const T *datasAs() const { return std::get_if<T>(&datas); }
