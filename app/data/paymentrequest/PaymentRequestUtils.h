@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 
 #include <QtGlobal>
+
+#include <optional>
 
 // Static queries on PAYMENT_REQUEST (main database).
 class PaymentRequestUtils
@@ -26,4 +29,7 @@ public:
     static int setIdFileFromCompta();
     // The same with the accounting invoices' Id_File by Id already read.
     static int setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoice);
+    // Writes the request's AtpUnconfirmedSendDate (none clears it) and ModDate now, and no
+    // other column. Never throws: false, with a diagnostic line, when no row was written.
+    static bool setUnconfirmedSendDate(qint64 id, const std::optional<QDateTime> &when);
 };
