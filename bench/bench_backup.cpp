@@ -1,10 +1,14 @@
 // The whole backup and restore of the application's data: 5 000 customers, 10 000 payment
 // requests and 30 000 request lines in the own database, linked to an accounting file of
-// 5 000 customers, 10 000 invoices and 30 000 invoice lines. The backup runs as the menu runs
-// it (relinking, loading, building the text in slices with the event loop turning between
-// them, every written row reported, the atomic write); beside it, writing the same bytes in
-// one write. The restore reads the file back into an own database without customers. The
-// longest time the event loop waited during each operation is reported as "longest_stall_ms".
+// 5 000 customers, 10 000 invoices and 30 000 invoice lines (argument 1), and ten times as
+// many (argument 10). The backup runs as the menu runs it (relinking, loading, building the
+// text in slices with the event loop turning between them, every written row reported, the
+// atomic write); beside it, its physical floor: a raw scan of the same rows and one write of
+// the same bytes. The restore checks the file as the menu does (one decoding, kept for the
+// restore) and reads it back into an own database without customers. The longest time the
+// event loop waited during each operation is reported as "longest_stall_ms"; the restore's
+// peak memory above what the process held before it (its high-water mark reset through
+// /proc/self/clear_refs after the freed heap is given back) as "peak_above_baseline_mb".
 //
 // Run with TZ=:/etc/localtime on Linux (as the host does), or glibc reads the time zone file
 // for every local date.
@@ -15,6 +19,7 @@
 #include "common/core/backup/BackupFile.h"
 #include "common/core/database/StoreSchema.h"
 #include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/SqliteStatement.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/storage/fileUtils.h"
 #include "tests/support/accounting/AccountingBulk.h"
@@ -23,11 +28,18 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <QCoroTask>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -35,79 +47,102 @@ constexpr int customerCount = 5000;
 constexpr int requestCount = 10000;
 constexpr int lineCount = 30000;
 
+// The databases of one size (`scale` times the counts above), made once and made current
+// (the own and the accounting connections) by use().
 class Fixture
 {
 public:
-    static Fixture &instance()
+    static Fixture &of(int scale)
     {
-        static Fixture fixture;
-        return fixture;
+        static std::map<int, std::unique_ptr<Fixture>> fixtures;
+        std::unique_ptr<Fixture> &fixture = fixtures[scale];
+        if (!fixture)
+            fixture.reset(new Fixture(scale));
+        fixture->use();
+        return *fixture;
     }
 
     QString backupPath() const { return _dir.filePath(QStringLiteral("backup.json")); }
+    int customers() const { return customerCount * _scale; }
 
 private:
-    Fixture()
+    explicit Fixture(int scale)
+        : _scale(scale)
     {
         const QString accountingPath = _dir.filePath(QStringLiteral("rozurorad.db"));
         {
             AccountingDbBuilder accounting(accountingPath);
-            AccountingBulk::generate(accounting, {.invoices = requestCount,
+            AccountingBulk::generate(accounting, {.invoices = requestCount * scale,
                                                   .linesPerInvoice = lineCount / requestCount,
-                                                  .customers = customerCount});
+                                                  .customers = customerCount * scale});
         }
-        QuarvoCompta::database = QuarvoCompta::openFile(accountingPath);
-        QuarvoCompta::connected = true;
-
-        sqlite::database = SqliteConnection::open(_dir.filePath(QStringLiteral("quarvo_desk.db")));
+        _accounting = QuarvoCompta::openFile(accountingPath);
+        _own = SqliteConnection::open(_dir.filePath(QStringLiteral("quarvo_desk.db")));
+        use();
         StoreSchema::createMissingTables(*sqlite::database);
         database::checkTable();
         database::updateTable();
-        sqlite::database->executeScript(QStringLiteral(
-            "BEGIN;"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
-            "INSERT INTO CUSTOMER (IdKey, IdFile, IdCustomerQVO, AddDate, ModDate, Deleted, "
-            "DeletedDate, Civility, CivilityCode, LastName, UseName, FirstName, DateOfBirth, "
-            "CountryCodeOfBirth, CountryOfBirth, DepartmentCodeOfBirth, DepartmentOfBirth, "
-            "CityPostCodeOfBirth, CityCodeOfBirth, CityOfBirth, Phone, Email, AddressNo, "
-            "AddressRepeatIndex, AddressRepeatIndexCode, AddressType, AddressTypeCode, Address, "
-            "AddressComplement, AddressName, Country, CityCode, City, PostCode, CountryCode, "
-            "BankHolder, BankBIC, BankIBAN, AtpIdClient, AtpRegistrationDate, Comment) "
-            "SELECT printf('%08x-cccc-11ef-9a3b-0242ac120002', i), 1, i, "
-            "'2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, NULL, 'Madame', 2, "
-            "'Lefèvre ' || i, '', 'Zoé', '1980-01-02 00:00:00.000', '99100', 'FRANCE', '69', "
-            "'Rhône', '69001', '69381', 'Lyon', '0612345678', 'zoe@example.fr', '12', '', '', "
-            "'RUE', 'R', 'des Lilas', '', '', 'FRANCE', '75111', 'Paris', '75011', '99100', "
-            "'Zoé Lefèvre', 'BNPAFRPPXXX', 'FR7630006000011234567890189', "
-            "printf('%08x-0000-4000-8000-000000000001', i), '2024-03-05 09:07:03.045', '' "
-            "FROM n;"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
-            "INSERT INTO PAYMENT_REQUEST (IdKey, IdFile, IdCustomer, IdInvoice, AddDate, "
-            "ModDate, Deleted, DeletedDate, RequestNumber, RequestSend, RequestSendDate, "
-            "AtpIdDemandePaiement, AtpIdClient, AtpIdTiersFacturation, CustomerDateOfBirth, "
-            "InvoiceNo, InvoiceDate, BeginDate, EndDate, AdvanceDate, AdvanceAmount, "
-            "InvoiceAmountHT, InvoiceAmountTTC, CodeServiceType, CodeActivity, StatusCode, "
-            "StatusLabel, TransfertAmount, TransfertDate, RejectCode, RejectComment, Comment) "
-            "SELECT printf('%08x-aaaa-11ef-9a3b-0242ac120002', i), 1, 1 + i % 5000, i, "
-            "'2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, NULL, i, 1, "
-            "'2024-03-07 08:00:00.000', 'DP' || i, 'CL' || (i % 5000), '', "
-            "'1950-06-07 00:00:00.000', 'FA' || printf('%05d', i), '2024-02-29 00:00:00.000', "
-            "'2024-02-01 00:00:00.000', '2024-02-29 00:00:00.000', '2024-02-15 00:00:00.000', "
-            "0, i * 1.25, i * 1.5, '10', '', '70', 'Payée', i * 0.75, "
-            "'2024-04-02 00:00:00.000', '', '', 'Mme Bérénice \"Noël\" n° ' || i FROM n;"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
-            "INSERT INTO PAYMENT_REQUEST_DETAIL (IdKey, IdFile, IdRequest, IdInvoiceDetail, "
-            "AddDate, ModDate, Deleted, DeletedDate, BeginDate, EndDate, CodeServiceType, "
-            "CodeActivity, Quantity, Unit, UnitTTC, TotalTTC, TotalHT, TotalTVA, Complement1, "
-            "Complement2) "
-            "SELECT printf('%08x-bbbb-11ef-9a3b-0242ac120002', i), 1, 1 + (i - 1) / 3, i, "
-            "'2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, NULL, "
-            "'2024-02-01 00:00:00.000', '2024-02-29 00:00:00.000', '10', '', 2, 'HEURE', 30, "
-            "60, 50, 10, '', '' FROM n;"
-            "COMMIT;"));
+        sqlite::database->executeScript(
+            QStringLiteral(
+                "BEGIN;"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "INSERT INTO CUSTOMER (IdKey, IdFile, IdCustomerQVO, AddDate, ModDate, Deleted, "
+                "DeletedDate, Civility, CivilityCode, LastName, UseName, FirstName, DateOfBirth, "
+                "CountryCodeOfBirth, CountryOfBirth, DepartmentCodeOfBirth, DepartmentOfBirth, "
+                "CityPostCodeOfBirth, CityCodeOfBirth, CityOfBirth, Phone, Email, AddressNo, "
+                "AddressRepeatIndex, AddressRepeatIndexCode, AddressType, AddressTypeCode, "
+                "Address, AddressComplement, AddressName, Country, CityCode, City, PostCode, "
+                "CountryCode, BankHolder, BankBIC, BankIBAN, AtpIdClient, AtpRegistrationDate, "
+                "Comment) "
+                "SELECT printf('%08x-cccc-11ef-9a3b-0242ac120002', i), 1, i, "
+                "'2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, NULL, 'Madame', 2, "
+                "'Lefèvre ' || i, '', 'Zoé', '1980-01-02 00:00:00.000', '99100', 'FRANCE', '69', "
+                "'Rhône', '69001', '69381', 'Lyon', '0612345678', 'zoe@example.fr', '12', '', '', "
+                "'RUE', 'R', 'des Lilas', '', '', 'FRANCE', '75111', 'Paris', '75011', '99100', "
+                "'Zoé Lefèvre', 'BNPAFRPPXXX', 'FR7630006000011234567890189', "
+                "printf('%08x-0000-4000-8000-000000000001', i), '2024-03-05 09:07:03.045', '' "
+                "FROM n;"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                "INSERT INTO PAYMENT_REQUEST (IdKey, IdFile, IdCustomer, IdInvoice, AddDate, "
+                "ModDate, Deleted, DeletedDate, RequestNumber, RequestSend, RequestSendDate, "
+                "AtpIdDemandePaiement, AtpIdClient, AtpIdTiersFacturation, CustomerDateOfBirth, "
+                "InvoiceNo, InvoiceDate, BeginDate, EndDate, AdvanceDate, AdvanceAmount, "
+                "InvoiceAmountHT, InvoiceAmountTTC, CodeServiceType, CodeActivity, StatusCode, "
+                "StatusLabel, TransfertAmount, TransfertDate, RejectCode, RejectComment, Comment) "
+                "SELECT printf('%08x-aaaa-11ef-9a3b-0242ac120002', i), 1, 1 + i % %1, i, "
+                "'2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, NULL, i, 1, "
+                "'2024-03-07 08:00:00.000', 'DP' || i, 'CL' || (i % %1), '', "
+                "'1950-06-07 00:00:00.000', 'FA' || printf('%05d', i), "
+                "'2024-02-29 00:00:00.000', '2024-02-01 00:00:00.000', "
+                "'2024-02-29 00:00:00.000', '2024-02-15 00:00:00.000', 0, i * 1.25, i * 1.5, "
+                "'10', '', '70', 'Payée', i * 0.75, '2024-04-02 00:00:00.000', '', '', "
+                "'Mme Bérénice \"Noël\" n° ' || i FROM n;"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %3) "
+                "INSERT INTO PAYMENT_REQUEST_DETAIL (IdKey, IdFile, IdRequest, IdInvoiceDetail, "
+                "AddDate, ModDate, Deleted, DeletedDate, BeginDate, EndDate, CodeServiceType, "
+                "CodeActivity, Quantity, Unit, UnitTTC, TotalTTC, TotalHT, TotalTVA, Complement1, "
+                "Complement2) "
+                "SELECT printf('%08x-bbbb-11ef-9a3b-0242ac120002', i), 1, 1 + (i - 1) / 3, i, "
+                "'2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, NULL, "
+                "'2024-02-01 00:00:00.000', '2024-02-29 00:00:00.000', '10', '', 2, 'HEURE', 30, "
+                "60, 50, 10, '', '' FROM n;"
+                "COMMIT;")
+                .arg(customerCount * scale)
+                .arg(requestCount * scale)
+                .arg(lineCount * scale));
     }
 
+    void use() const
+    {
+        QuarvoCompta::database = _accounting;
+        QuarvoCompta::connected = true;
+        sqlite::database = _own;
+    }
+
+    int _scale;
     QTemporaryDir _dir;
+    std::shared_ptr<SqliteConnection> _accounting;
+    std::shared_ptr<SqliteConnection> _own;
 };
 
 // The longest wait of the event loop while it runs: a zero timer notes the gaps between its
@@ -131,6 +166,31 @@ private:
     qint64 _longest = 0;
 };
 
+// A line of /proc/self/status in kilobytes ("VmHWM", "VmRSS").
+qint64 statusKb(const QByteArray &name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').first().toLongLong();
+    }
+    return -1;
+}
+
+// The memory the process holds now, once the freed heap is given back; the high-water mark
+// starts again from there. -1 when the kernel does not let it be reset.
+qint64 resetPeakKb()
+{
+    malloc_trim(0);
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        return -1;
+    clear.close();
+    return statusKb("VmRSS");
+}
+
 std::shared_ptr<BackupControler> makeControler(FileDialogService *dialogs)
 {
     auto controler = std::make_shared<BackupControler>();
@@ -143,7 +203,7 @@ std::shared_ptr<BackupControler> makeControler(FileDialogService *dialogs)
 
 void BM_Backup(benchmark::State &state)
 {
-    Fixture &fixture = Fixture::instance();
+    Fixture &fixture = Fixture::of(int(state.range(0)));
     qint64 bytes = 0;
     qint64 stall = 0;
     int reports = 0;
@@ -157,7 +217,7 @@ void BM_Backup(benchmark::State &state)
         if (!QCoro::waitFor(controler->backup(QStringLiteral("backup.json"), {})))
             state.SkipWithError("backup failed");
         stall = std::max(stall, watch.longestMs());
-        bytes = controler->jsonText.toUtf8().size();
+        bytes = QFileInfo(fixture.backupPath()).size();
     }
     state.counters["file_bytes"] = double(bytes);
     state.counters["rows_reported"] = reports;
@@ -167,78 +227,153 @@ void BM_Backup(benchmark::State &state)
 // The two halves of the backup: loading (relinking included) and building the text.
 void BM_BackupLoading(benchmark::State &state)
 {
-    Fixture::instance();
+    Fixture::of(int(state.range(0)));
+    qint64 stall = 0;
     for (auto _ : state) {
         const auto controler = makeControler(nullptr);
+        StallWatch watch;
         QCoro::waitFor(controler->loadDatas());
+        stall = std::max(stall, watch.longestMs());
         benchmark::DoNotOptimize(controler->lenght());
     }
+    state.counters["longest_stall_ms"] = double(stall);
 }
 
 void BM_BackupText(benchmark::State &state)
 {
-    Fixture::instance();
+    Fixture::of(int(state.range(0)));
     const auto controler = makeControler(nullptr);
     QCoro::waitFor(controler->loadDatas());
+    qint64 stall = 0;
     for (auto _ : state) {
+        StallWatch watch;
         if (!QCoro::waitFor(controler->toJson(false)))
             state.SkipWithError("build failed");
+        stall = std::max(stall, watch.longestMs());
     }
     state.counters["text_chars"] = double(controler->jsonText.size());
+    state.counters["longest_stall_ms"] = double(stall);
 }
 
+// The floor of the loading: every column of every row the backup loads, stepped through
+// SQLite and read as text or number, nothing kept.
+void BM_RawScanOfTheSameRows(benchmark::State &state)
+{
+    Fixture::of(int(state.range(0)));
+    const struct
+    {
+        bool accounting;
+        const char *table;
+    } tables[] = {
+        {true, "USERFILE"},
+        {true, "CUSTOMER"},
+        {true, "BOOKDOCUMENT"},
+        {true, "BOOKDOCUMENTDETAIL"},
+        {false, "CUSTOMER"},
+        {false, "PAYMENT_REQUEST"},
+        {false, "PAYMENT_REQUEST_DETAIL"},
+        {false, "OBJECT_CLASS"},
+        {false, "OBJECT_ATTRIBUTE"},
+        {false, "OBJECT_VAL_INTEGER"},
+        {false, "OBJECT_VAL_FLOAT"},
+        {false, "OBJECT_VAL_BOOLEAN"},
+        {false, "OBJECT_VAL_STRING"},
+        {false, "OBJECT_VAL_DATETIME"},
+        {false, "DATABASE"},
+    };
+    qint64 rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        qint64 bytes = 0;
+        for (const auto &table : tables) {
+            SqliteStatement scan(sqlite::connection(table.accounting ? QuarvoCompta::database.get()
+                                                                     : nullptr),
+                                 QStringLiteral("SELECT * FROM [%1]").arg(QLatin1String(table.table)));
+            const int columns = scan.columnCount();
+            while (scan.step()) {
+                ++rows;
+                for (int column = 0; column < columns; ++column) {
+                    if (sqlite3_column_type(scan.handle(), column) == SQLITE_TEXT)
+                        bytes += sqlite3_column_bytes(scan.handle(), column);
+                    else
+                        bytes += sqlite3_column_int64(scan.handle(), column);
+                }
+            }
+        }
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// The floor of the write.
 void BM_WriteSameBytesInOneWrite(benchmark::State &state)
 {
-    Fixture &fixture = Fixture::instance();
-    const QString text = fileUtils::readText(fixture.backupPath()).value_or(QString());
-    if (text.isEmpty()) {
+    Fixture &fixture = Fixture::of(int(state.range(0)));
+    const QByteArray bytes = fileUtils::readBytes(fixture.backupPath()).value_or(QByteArray());
+    if (bytes.isEmpty()) {
         state.SkipWithError("run BM_Backup first");
         return;
     }
     const QString path = fixture.backupPath() + QStringLiteral(".copy");
     for (auto _ : state) {
-        if (!fileUtils::writeText(path, text))
+        if (!fileUtils::writeBytes(path, bytes))
             state.SkipWithError("write failed");
     }
-    state.counters["file_bytes"] = double(text.toUtf8().size());
+    state.counters["file_bytes"] = double(bytes.size());
 }
 
+// The restore as the menu runs it: the file check on a worker thread (the file decoded once,
+// what the restore reads kept), then the restore of the decoded document.
 void BM_Restore(benchmark::State &state)
 {
-    Fixture &fixture = Fixture::instance();
+    Fixture &fixture = Fixture::of(int(state.range(0)));
+    const qint64 fileBytes = QFileInfo(fixture.backupPath()).size();
+    if (fileBytes == 0) {
+        state.SkipWithError("run BM_Backup first");
+        return;
+    }
     qint64 stall = 0;
     qint64 checkMs = 0;
     qint64 restoreMs = 0;
+    qint64 peakAboveKb = 0;
     for (auto _ : state) {
         state.PauseTiming();
         sqlite::connection().execute(QStringLiteral("DELETE FROM CUSTOMER"));
+        const qint64 baselineKb = resetPeakKb();
         state.ResumeTiming();
         StallWatch watch;
         QElapsedTimer clock;
         clock.start();
-        const QString text = QCoro::waitFor(
-            BackupFile::loadAndCheck(fixture.backupPath(), {}, QStringLiteral("quarvo_desk")));
+        BackupFile::Checked checked = QCoro::waitFor(BackupFile::loadAndCheckWithHeader(
+            fixture.backupPath(), {}, QStringLiteral("quarvo_desk")));
         checkMs += clock.restart();
         const auto controler = makeControler(nullptr);
-        if (text.isEmpty() || !QCoro::waitFor(controler->restore(false, text)))
+        if (!checked.accepted() ||
+            !QCoro::waitFor(controler->restore(false, std::move(checked.document))))
             state.SkipWithError("restore failed");
         restoreMs += clock.elapsed();
         stall = std::max(stall, watch.longestMs());
-        if (sqlite::getRowsCountAsync(QStringLiteral("CUSTOMER")) != customerCount)
+        if (baselineKb >= 0)
+            peakAboveKb = std::max(peakAboveKb, statusKb("VmHWM") - baselineKb);
+        if (sqlite::getRowsCountAsync(QStringLiteral("CUSTOMER")) != fixture.customers())
             state.SkipWithError("customers missing");
     }
     state.counters["longest_stall_ms"] = double(stall);
     state.counters["file_check_ms"] = double(checkMs) / double(state.iterations());
     state.counters["restore_ms"] = double(restoreMs) / double(state.iterations());
+    state.counters["file_mb"] = double(fileBytes) / 1e6;
+    state.counters["peak_above_baseline_mb"] = double(peakAboveKb) / 1e3;
+    state.counters["peak_to_file"] = double(peakAboveKb) * 1e3 / double(fileBytes);
 }
 
 } // namespace
 
-BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BackupLoading)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_BackupText)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WriteSameBytesInOneWrite)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Restore)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Backup)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BackupLoading)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BackupText)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RawScanOfTheSameRows)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteSameBytesInOneWrite)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Restore)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {

@@ -25,6 +25,20 @@ if(QUARVO_SANITIZE)
                     -fno-omit-frame-pointer)
     add_compile_options(${_quarvo_san})
     add_link_options(${_quarvo_san})
+    # Line tables are all a sanitizer report reads (the file and line of each frame); full
+    # debug information makes the instrumented objects a fifth larger and slower to build.
+    # OFF keeps the build type's debug information (for a debugger's view of the variables).
+    option(QUARVO_SANITIZE_LINES_ONLY "Sanitized builds carry line tables only (-g1)" ON)
+    if(QUARVO_SANITIZE_LINES_ONLY AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        add_compile_options(-g1)
+    endif()
+endif()
+
+# lld links the large sanitized test programs several times faster than the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld QUARVO_HAVE_LLD)
+if(QUARVO_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
 endif()
 
 # URLs are never built implicitly from text; deprecated Qt APIs stay out of the code.

@@ -301,6 +301,34 @@ TEST_F(BackupDialogTest, aFileThatIsNoBackupIsRefused)
     EXPECT_EQ(dialogs.requests.first().types.label, QStringLiteral("fichier de sauvegarde"));
 }
 
+TEST_F(BackupDialogTest, aBackupNestedTooDeepIsRefusedBeforeTheConfirmationAndTheWipe)
+{
+    openAccounting();
+    exec(
+        QStringLiteral("INSERT INTO OBJECT_VAL_STRING (IdKey, IdFile, IdClass, IdAttribute, Value) "
+                       "VALUES ('s-1', -1, 1, 1, 'réglage')"));
+    const std::string nested = std::string(100000, '[') + std::string(100000, ']');
+    const QString path = current.filePath(QStringLiteral("deep.json"));
+    writeFile(path, QByteArray::fromStdString(
+                        R"({"backup": {"backupDate": "2024-09-01 10:00:00.000", )"
+                        R"("appAlias": "quarvo_desk", "appVersion": 1.22, "rows": 1}, )"
+                        R"("customer": [)" +
+                        nested + "]}"));
+    dialogs.choices = {path};
+    Flow<bool> flow([&] { return dbBackup::restore(&main, &dialogs); });
+
+    ZuDialogButtons *refused = message();
+    const QString text = QStringLiteral("Ce fichier n'est pas un fichier de sauvegarde reconnu.");
+    EXPECT_EQ(titleOf(refused), text);
+    press(refused, dialogResults::close);
+    ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+    EXPECT_FALSE(flow.result());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OBJECT_VAL_STRING WHERE IdKey = 's-1'"))
+                  .toInt(),
+              1)
+        << "nothing was wiped";
+}
+
 TEST_F(BackupDialogTest, aSiblingBackupIsRestoredWithTheWipeAskedFor)
 {
     openAccounting();

@@ -16,6 +16,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QFile>
+#include <QThread>
 #include <QTimer>
 
 #include <nlohmann/json.hpp>
@@ -60,6 +61,15 @@ protected:
     }
 
     static QString text(const Json &document) { return QString::fromStdString(document.dump()); }
+
+    // A backup whose first customer is `depth` arrays nested in one another.
+    static QString nestedBackup(int depth)
+    {
+        const std::string nested = std::string(std::size_t(depth), '[') +
+                                   std::string(std::size_t(depth), ']');
+        return QString::fromStdString(R"({"backup": )" + header().dump() +
+                                      R"(, "customer": [)" + nested + "]}");
+    }
 
     // A stored customer with GUID `key`, changed at `modified`.
     static qint64 storeCustomer(const QString &key, const QDateTime &modified, const QString &name)
@@ -144,6 +154,43 @@ TEST_F(BackupRestoreTest, theFileCheckAcceptsOwnAndSiblingBackupsOnly)
             .isEmpty());
 }
 
+TEST_F(BackupRestoreTest, theFileCheckRefusesABackupNestedTooDeep)
+{
+    // The top-level object and the customer array are two levels of the limit of 64.
+    const struct
+    {
+        int depth;
+        bool accepted;
+    } cases[] = {{62, true}, {63, false}, {100000, false}};
+    const QStringList kinds;
+    for (const auto &testCase : cases) {
+        const QString backup = nestedBackup(testCase.depth);
+        EXPECT_EQ(BackupFile::check(backup, kinds, QStringLiteral("quarvo_desk")).isEmpty(),
+                  !testCase.accepted)
+            << testCase.depth;
+    }
+
+    // As on Windows, whose interface thread has a stack of 1 MB.
+    bool refused = false;
+    QThread *smallStack = QThread::create([&refused, backup = nestedBackup(100000)] {
+        refused = BackupFile::check(backup, {}, QStringLiteral("quarvo_desk")).isEmpty();
+    });
+    smallStack->setStackSize(1024 * 1024);
+    smallStack->start();
+    ASSERT_TRUE(smallStack->wait(QDeadlineTimer(120000)));
+    delete smallStack;
+    EXPECT_TRUE(refused);
+}
+
+TEST_F(BackupRestoreTest, aRestoreOfATextNestedTooDeepFailsAndWritesNothing)
+{
+    openAccounting();
+    const auto controler = makeControler();
+    EXPECT_FALSE(QCoro::waitFor(controler->restore(false, nestedBackup(100000))));
+    EXPECT_FALSE(controler->lastError.isEmpty());
+    EXPECT_EQ(count(QStringLiteral("CUSTOMER")), 0);
+}
+
 TEST_F(BackupRestoreTest, theHeaderIsReadWholeOrNotAtAll)
 {
     BackupInfos infos;
@@ -221,6 +268,49 @@ TEST_F(BackupRestoreTest, theIdentityRowTakesTheValuesOfTheFile)
         QStringList{QStringLiteral(
             "Id=qlonglong:1; IdKey=QString:da7ab000-0000-1000-8000-0000000000ff; "
             "AddDate=QString:2023-05-06 07:08:09.010; ModDate=QString:2023-05-07 07:08:09.010")});
+}
+
+TEST_F(BackupRestoreTest, anIdentityElementWithoutAUsableKeyLeavesTheIdentityRowAsItIs)
+{
+    openAccounting();
+    const QStringList before = snapshot(QStringLiteral("DATABASE"));
+    ASSERT_EQ(before.size(), 1);
+    const Json dates = {{"AddDate", "2023-05-06 07:08:09.010"},
+                        {"ModDate", "2023-05-07 07:08:09.010"}};
+    auto element = [&](const char *key, const Json &value) {
+        Json row = dates;
+        row[key] = value;
+        return row;
+    };
+    const struct
+    {
+        const char *name;
+        Json element;
+    } cases[] = {
+        {"no IdKey", dates},
+        {"a null IdKey", element("IdKey", nullptr)},
+        {"a blank IdKey", element("IdKey", " ")},
+        {"the text null", element("IdKey", "null")},
+        {"a number", element("IdKey", 42)},
+    };
+    for (const auto &testCase : cases) {
+        const Json document = {{"backup", header()},
+                               {"database", Json::array({testCase.element})}};
+        EXPECT_TRUE(QCoro::waitFor(makeControler()->restore(false, text(document))))
+            << testCase.name;
+        EXPECT_EQ(snapshot(QStringLiteral("DATABASE")), before) << testCase.name;
+    }
+
+    // Beside a usable element, which is restored; its other fields are read leniently.
+    Json usable = element("IdKey", "da7ab000-0000-1000-8000-0000000000ff");
+    usable["AddDate"] = 17;
+    const Json document = {{"backup", header()},
+                           {"database", Json::array({dates, usable})}};
+    EXPECT_TRUE(QCoro::waitFor(makeControler()->restore(false, text(document))));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT IdKey FROM DATABASE WHERE Id = 1")).toString(),
+              QStringLiteral("da7ab000-0000-1000-8000-0000000000ff"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ModDate FROM DATABASE WHERE Id = 1")).toString(),
+              QStringLiteral("2023-05-07 07:08:09.010"));
 }
 
 TEST_F(BackupRestoreTest, theWipeEmptiesTheSevenSettingTablesAndSettingsFallBackToDefaults)

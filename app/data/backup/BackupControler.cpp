@@ -7,8 +7,6 @@
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 // Every row of a table: no default conditions, no ordering, the table's own columns.
 sqlDataSetOptions wholeTable(std::function<void(int)> onProgress)
 {
@@ -41,28 +39,23 @@ int BackupControler::lenght() const
            customer.length() + paymentrequest.length() + paymentrequestdetail.length();
 }
 
-void BackupControler::loadCustomerLinks()
+QCoro::Task<void> BackupControler::loadCustomerLinks()
 {
-    const sqlFillOptions withKeys{.createKeyGuidList = true};
     if (!compta_userfile.sqlitedatabase)
         throw BackupError("aucun fichier de Quarvo Compta n'est ouvert");
-    compta_userfile.fill(withKeys);
-    compta_customer.fill(withKeys);
+    co_await fillInSlices(compta_userfile);
+    co_await fillInSlices(compta_customer);
     customer.userfileKeys = compta_userfile.keyGuidList;
     customer.accountingCustomerKeys = compta_customer.keyGuidList;
 }
 
 QCoro::Task<void> BackupControler::loadDatas()
 {
-    const sqlFillOptions withKeys{.createKeyGuidList = true};
     // The accounting rows first: the stored links are brought up to date from them (the
     // realignment changes only the own database, so reading them before gives the same rows).
-    loadCustomerLinks();
-    co_await pacer.pace();
-    compta_accountingdocument.fill(withKeys);
-    co_await pacer.pace();
-    compta_accountingdocumentdetail.fill(withKeys);
-    co_await pacer.pace();
+    co_await loadCustomerLinks();
+    co_await fillInSlices(compta_accountingdocument);
+    co_await fillInSlices(compta_accountingdocumentdetail);
 
     CustomerUtils::setIdKeyFromCompta(compta_customer.keyGuidList);
     CustomerUtils::setIdFileFromCompta(compta_customer.idFilesById());
@@ -72,21 +65,10 @@ QCoro::Task<void> BackupControler::loadDatas()
     PaymentRequestDetailUtils::setIdFileFromCompta(compta_accountingdocumentdetail.idFilesById());
     co_await pacer.pace();
 
-    customer.fill(withKeys);
-    co_await pacer.pace();
-    paymentrequest.fill(withKeys);
-    co_await pacer.pace();
-    paymentrequestdetail.fill(withKeys);
-    co_await pacer.pace();
+    co_await fillInSlices(customer);
+    co_await fillInSlices(paymentrequest);
+    co_await fillInSlices(paymentrequestdetail);
     co_await DataBackupControler::loadDatas();
-}
-
-void BackupControler::appendPiece(const QString &piece)
-{
-    // The pieces are tens of megabytes: appended in place, without a joined temporary.
-    jsonText.reserve(jsonText.size() + piece.size() + pieceEnd.size());
-    jsonText += piece;
-    jsonText += pieceEnd;
 }
 
 QCoro::Task<bool> BackupControler::toJson(bool loadData)
@@ -103,32 +85,30 @@ QCoro::Task<bool> BackupControler::toJson(bool loadData)
             if (!cancelled)
                 jsonText += QStringLiteral("\"backup\": ") + backupInfos.toJsonString() + pieceEnd;
 
-            std::optional<QString> piece;
+            // Each member is written straight into the text, followed by ", \n" but the last.
             if (!cancelled) {
                 customer.userfileKeys = compta_userfile.keyGuidList;
                 customer.accountingCustomerKeys = compta_customer.keyGuidList;
-                if ((piece = co_await exportMember(customer)))
-                    appendPiece(*piece);
+                if (co_await appendMember(customer))
+                    jsonText += pieceEnd;
             }
             if (!cancelled) {
                 paymentrequest.idFileGuids = compta_userfile.keyGuidList;
                 paymentrequest.idCustomerGuids = customer.keyGuidList;
                 paymentrequest.idInvoiceGuids = compta_accountingdocument.keyGuidList;
-                if ((piece = co_await exportMember(paymentrequest)))
-                    appendPiece(*piece);
+                if (co_await appendMember(paymentrequest))
+                    jsonText += pieceEnd;
             }
             if (!cancelled) {
                 paymentrequestdetail.idFileGuids = compta_userfile.keyGuidList;
                 paymentrequestdetail.idRequestGuids = paymentrequest.keyGuidList;
                 paymentrequestdetail.idInvoiceDetailGuids =
                     compta_accountingdocumentdetail.keyGuidList;
-                if ((piece = co_await exportMember(paymentrequestdetail)))
-                    appendPiece(*piece);
+                if (co_await appendMember(paymentrequestdetail))
+                    jsonText += pieceEnd;
             }
-            if (!cancelled) {
-                if ((piece = co_await exportMember(appdatabase)))
-                    jsonText += *piece;
-            }
+            if (!cancelled)
+                co_await appendMember(appdatabase);
             jsonText += QStringLiteral("\n}");
             co_return !cancelled;
         });
@@ -139,12 +119,12 @@ QCoro::Task<bool> BackupControler::fromJson()
     co_return co_await guarded("ERREUR (BackupControler.fromJson)", [this]() -> QCoro::Task<bool> {
         progressCount = 0;
         progressTotal = 0;
-        Json document = co_await decodeJsonText();
-        countBackupRows(document);
+        const std::shared_ptr<BackupDocument> document = co_await backupDocument();
+        countBackupRows(*document);
 
-        loadCustomerLinks();
-        co_await importMember(customer, takeMember(document, "customer"));
-        co_await importMember(appdatabase, takeMember(document, "database"));
+        co_await loadCustomerLinks();
+        co_await importMember(customer, document->take("customer"));
+        co_await importMember(appdatabase, document->take("database"));
         co_return true;
     });
 }

@@ -44,7 +44,5 @@ public:
 private:
     // Fills the accounting user files and customers with their id and GUID pairs, and hands
     // those pairs to the customer data set.
-    void loadCustomerLinks();
-    // Appends a piece and the ", \n" that follows it.
-    void appendPiece(const QString &piece);
+    QCoro::Task<void> loadCustomerLinks();
 };

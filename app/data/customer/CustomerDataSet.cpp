@@ -3,6 +3,7 @@
 #include "app/data/customer/CustomerHelper.h"
 #include "app/data/customer/CustomerSql.h"
 #include "app/data/customer/CustomerUtils.h"
+#include "common/core/records/sqlRestoreKey.h"
 #include "common/core/values/Date.h"
 
 #include <QDebug>
@@ -60,13 +61,7 @@ RowMap CustomerDataSet::toJsonRow(const CustomerModel &row, const std::vector<sq
 
 QString CustomerDataSet::notRestorable(const nlohmann::ordered_json &element) const
 {
-    const auto key = element.find("IdKey");
-    if (key == element.end() || !key->is_string())
-        return QStringLiteral("its IdKey is not a text");
-    const QString text = QString::fromStdString(key->get<std::string>()).trimmed();
-    if (text.isEmpty() || text == u"null")
-        return QStringLiteral("it has no IdKey");
-    return {};
+    return sqlRestoreKey::unusable(element);
 }
 
 void CustomerDataSet::synchronization(CustomerModel &row)

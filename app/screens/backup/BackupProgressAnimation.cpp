@@ -91,7 +91,9 @@ void BackupProgressAnimation::start()
     const std::shared_ptr<DataBackupControler> controler = _options.controler;
     if (!controler || _removed)
         return;
-    if (_options.mode == backuppagetypes::restore)
+    if (_options.mode == backuppagetypes::restore && _options.document)
+        controler->restore(_options.clearDataBase, std::exchange(_options.document, nullptr));
+    else if (_options.mode == backuppagetypes::restore)
         controler->restore(_options.clearDataBase, _options.json);
     else
         controler->backup(_options.filename, _options.path);

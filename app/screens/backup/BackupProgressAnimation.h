@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class BackupDocument;
 class DataBackupControler;
 class ModalRoute;
 class ZuArcProgress;
@@ -22,7 +23,9 @@ struct BackupProgressAnimationOptions
     // The folder first shown by the save dialog and the file name it proposes (backup).
     QString path;
     QString filename;
-    // The text to restore and whether the settings store is wiped first (restore).
+    // What to restore (the file check's decoded document, else the text) and whether the
+    // settings store is wiped first (restore).
+    std::shared_ptr<BackupDocument> document;
     QString json;
     bool clearDataBase = false;
     std::shared_ptr<DataBackupControler> controler;

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class BackupDocument;
 class DataBackupControler;
 class QWidget;
 
@@ -18,7 +19,8 @@ struct ShowBackupDialogOptions
     bool clearDataBase = false;
     // Backup: the proposed file name and the folder first shown.
     QString filename;
-    // Restore: the backup text.
+    // Restore: the backup as the file check decoded it, else the backup text.
+    std::shared_ptr<BackupDocument> document;
     QString json;
     QString path;
 };

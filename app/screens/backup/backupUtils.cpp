@@ -91,11 +91,11 @@ QCoro::Task<bool> backupUtils::restore(QWidget *context, QStringList acceptedKin
     if (!file || !fileUtils::fileExists(*file) || !caller)
         co_return false;
 
-    const BackupFile::Checked checked =
+    BackupFile::Checked checked =
         co_await BackupFile::loadAndCheckWithHeader(*file, acceptedKinds, controler->appAlias);
     if (!caller)
         co_return false;
-    if (checked.text.isEmpty()) {
+    if (!checked.accepted()) {
         const QString notBackup = lingua.commontext(
             QStringLiteral("desktop.dialog.database.restore.notbackupfile.title"));
         co_await showError(context, notBackup, notBackup, {});
@@ -111,7 +111,8 @@ QCoro::Task<bool> backupUtils::restore(QWidget *context, QStringList acceptedKin
 
     ShowBackupDialogOptions options;
     options.clearDataBase = wipe;
-    options.json = checked.text;
+    // The document decoded by the check: the file is not decoded a second time.
+    options.document = std::move(checked.document);
     const ModalDialogReturn result =
         co_await ShowBackupDialog(context, controler, backuppagetypes::restore, options);
     // A failure while the dialog was open; one after it was closed can no longer be told.

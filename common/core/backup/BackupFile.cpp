@@ -1,39 +1,34 @@
 #include "common/core/backup/BackupFile.h"
 
-#include "common/core/backup/BackupInfos.h"
 #include "common/core/storage/fileUtils.h"
 
 #include <QDebug>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
-#include <nlohmann/json.hpp>
 
-BackupFile::Checked BackupFile::checkWithHeader(const QString &text,
+BackupFile::Checked BackupFile::checkWithHeader(QByteArrayView utf8,
                                                 const QStringList &acceptedKinds,
                                                 const QString &appAlias)
 {
     Checked checked;
-    try {
-        const nlohmann::ordered_json document = nlohmann::ordered_json::parse(text.toStdString());
-        if (!document.is_object())
-            return checked;
-        const auto member = document.find("backup");
-        if (member == document.end() || !checked.header.fromJson(*member))
-            return checked;
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "backupUtils.loadFileAndCheck => error :" << error.what();
+    QString error;
+    std::shared_ptr<BackupDocument> document = BackupDocument::decode(utf8, &error);
+    if (!document) {
+        qWarning().noquote() << "backupUtils.loadFileAndCheck => error :" << error;
         return checked;
     }
+    if (!checked.header.fromJson(document->header()))
+        return checked;
     if (checked.header.appAlias == appAlias || acceptedKinds.contains(checked.header.appAlias))
-        checked.text = text;
+        checked.document = std::move(document);
     return checked;
 }
 
 QString BackupFile::check(const QString &text, const QStringList &acceptedKinds,
                           const QString &appAlias)
 {
-    return checkWithHeader(text, acceptedKinds, appAlias).text;
+    return checkWithHeader(text.toUtf8(), acceptedKinds, appAlias).accepted() ? text : QString();
 }
 
 QString BackupFile::loadAndCheckNow(const QString &path, const QStringList &acceptedKinds,
@@ -57,8 +52,8 @@ namespace {
 BackupFile::Checked loadAndCheckHeaderNow(const QString &path, const QStringList &acceptedKinds,
                                           const QString &appAlias)
 {
-    const QString text = fileUtils::readText(path).value_or(QStringLiteral("Error"));
-    return BackupFile::checkWithHeader(text, acceptedKinds, appAlias);
+    const QByteArray bytes = fileUtils::readBytes(path).value_or(QByteArrayLiteral("Error"));
+    return BackupFile::checkWithHeader(bytes, acceptedKinds, appAlias);
 }
 
 } // namespace
@@ -67,6 +62,7 @@ QCoro::Task<BackupFile::Checked> BackupFile::loadAndCheckWithHeader(QString path
                                                                     QStringList acceptedKinds,
                                                                     QString appAlias)
 {
+    // The result holds the decoded document by pointer: awaiting it copies no rows.
     QFuture<Checked> checked =
         QtConcurrent::run(&loadAndCheckHeaderNow, path, acceptedKinds, appAlias);
     co_return co_await checked;

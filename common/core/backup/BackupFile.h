@@ -1,11 +1,15 @@
 #pragma once
 
+#include "common/core/backup/BackupDocument.h"
 #include "common/core/backup/BackupInfos.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
 #include <QCoroTask>
+
+#include <memory>
 
 // Checks of a file chosen for a restore.
 namespace BackupFile {
@@ -18,18 +22,24 @@ QString check(const QString &text, const QStringList &acceptedKinds, const QStri
 // Reads the file as UTF-8 (an unreadable file reads as "Error") and checks it.
 QString loadAndCheckNow(const QString &path, const QStringList &acceptedKinds,
                         const QString &appAlias);
-// A checked file: its text ("" when refused) and its header.
+// A checked file: its header and what the restore reads of it, decoded once.
 struct Checked
 {
-    QString text;
     BackupInfos header;
+    // Null when the file was refused.
+    std::shared_ptr<BackupDocument> document;
+
+    bool accepted() const { return document != nullptr; }
 };
-Checked checkWithHeader(const QString &text, const QStringList &acceptedKinds,
+// The check of `check` on a UTF-8 text, keeping the decoded document. A text nested deeper
+// than JsonDepth::limit is refused before it is decoded.
+Checked checkWithHeader(QByteArrayView utf8, const QStringList &acceptedKinds,
                         const QString &appAlias);
 
 // loadAndCheckNow on a worker thread: a backup file may hold tens of megabytes.
 QCoro::Task<QString> loadAndCheck(QString path, QStringList acceptedKinds, QString appAlias);
-// The same with the header read, so that a caller does not decode the text again.
+// The file read as bytes and checked with checkWithHeader on a worker thread; the caller gets
+// the header and the decoded document, never the text.
 QCoro::Task<Checked> loadAndCheckWithHeader(QString path, QStringList acceptedKinds,
                                             QString appAlias);
 

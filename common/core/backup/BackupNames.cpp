@@ -66,6 +66,12 @@ QString BackupNames::memberOf(datamodelnames model)
     return {};
 }
 
+const QStringList &BackupNames::restoredMembers()
+{
+    static const QStringList members = {QStringLiteral("customer"), QStringLiteral("database")};
+    return members;
+}
+
 QString BackupNames::fileName(const QString &appAlias, const QDate &date)
 {
     return QStringLiteral("backup_") + appAlias + u'_' + date.toString(QStringLiteral("yyyyMMdd")) +

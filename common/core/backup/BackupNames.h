@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -35,6 +36,10 @@ const std::array<datamodelnames, 16> &allDataModels();
 // The array member that holds the rows of a data set in a backup file ("dbobjectint" for
 // object_val_integer, "customer" for customer, ...).
 QString memberOf(datamodelnames model);
+
+// The members of a backup file that a restore writes back ("customer", "database"); of the
+// others it only counts the rows.
+const QStringList &restoredMembers();
 
 // "backup_<alias>_<yyyyMMdd>.json" for the given local date.
 QString fileName(const QString &appAlias, const QDate &date);

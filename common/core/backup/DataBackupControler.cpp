@@ -4,34 +4,27 @@
 #include "common/core/database/appDatabaseDB.h"
 #include "common/core/platform/FileDialogService.h"
 #include "common/core/sql/SqliteTransaction.h"
-#include "common/core/storage/fileUtils.h"
 
 #include <QDebug>
+#include <QSaveFile>
+#include <QStringEncoder>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 // What the worker thread made of a backup text.
-struct Decoded
+struct DecodedBackup
 {
-    Json document;
+    std::shared_ptr<BackupDocument> document;
     QString error;
 };
 
-Decoded decode(const QString &text)
+DecodedBackup decodeBackupText(const QString &text)
 {
-    Decoded decoded;
-    try {
-        decoded.document = Json::parse(text.toStdString());
-        if (!decoded.document.is_object())
-            decoded.error = QStringLiteral("le texte n'est pas un objet JSON");
-    } catch (const std::exception &error) {
-        decoded.error = QString::fromUtf8(error.what());
-    }
+    DecodedBackup decoded;
+    decoded.document = BackupDocument::decode(text.toUtf8(), &decoded.error);
     return decoded;
 }
 
@@ -74,17 +67,14 @@ int DataBackupControler::lenght() const
 
 QCoro::Task<void> DataBackupControler::loadDatas()
 {
-    const sqlFillOptions withKeys{.createKeyGuidList = true};
-    dbobjectclass.fill(withKeys);
-    dbobjectattribute.fill(withKeys);
-    co_await pacer.pace();
-    dbobjectint.fill(withKeys);
-    dbobjectdouble.fill(withKeys);
-    dbobjectbool.fill(withKeys);
-    dbobjectstring.fill(withKeys);
-    dbobjectdatetime.fill(withKeys);
-    co_await pacer.pace();
-    appdatabase.fill(withKeys);
+    co_await fillInSlices(dbobjectclass);
+    co_await fillInSlices(dbobjectattribute);
+    co_await fillInSlices(dbobjectint);
+    co_await fillInSlices(dbobjectdouble);
+    co_await fillInSlices(dbobjectbool);
+    co_await fillInSlices(dbobjectstring);
+    co_await fillInSlices(dbobjectdatetime);
+    co_await fillInSlices(appdatabase);
 }
 
 void DataBackupControler::setBackupHeader()
@@ -123,40 +113,31 @@ QCoro::Task<bool> DataBackupControler::toJson(bool loadData)
             if (!cancelled)
                 jsonText += QStringLiteral("\"backup\": ") + backupInfos.toJsonString() +
                             QStringLiteral(", \n");
-            const std::optional<QString> identity = co_await exportMember(appdatabase);
-            if (!identity)
+            if (!co_await appendMember(appdatabase))
                 co_return false;
-            jsonText += *identity + QStringLiteral("\n}");
+            jsonText += QStringLiteral("\n}");
             co_return !cancelled;
         });
 }
 
-QCoro::Task<Json> DataBackupControler::decodeJsonText()
+QCoro::Task<std::shared_ptr<BackupDocument>> DataBackupControler::backupDocument()
 {
+    if (_document)
+        co_return std::exchange(_document, nullptr);
     // The future is made before the await: GCC 12 mishandles copies captured by a lambda
-    // that is a temporary of an awaited expression.
-    QFuture<Decoded> decoding = QtConcurrent::run(&decode, jsonText);
-    Decoded decoded = co_await decoding;
-    if (!decoded.error.isEmpty())
+    // that is a temporary of an awaited expression. Its result holds the document by
+    // pointer, so awaiting it copies no rows on this thread.
+    QFuture<DecodedBackup> decoding = QtConcurrent::run(&decodeBackupText, jsonText);
+    const DecodedBackup decoded = co_await decoding;
+    if (!decoded.document)
         throw BackupError(decoded.error.toStdString());
-    co_return std::move(decoded.document);
+    co_return decoded.document;
 }
 
-Json DataBackupControler::takeMember(Json &document, const char *name)
-{
-    const auto found = document.find(name);
-    return found == document.end() ? Json() : std::move(*found);
-}
-
-void DataBackupControler::countBackupRows(const Json &document)
+void DataBackupControler::countBackupRows(const BackupDocument &document)
 {
     progressCount = 0;
-    progressTotal = 0;
-    for (const datamodelnames model : BackupNames::allDataModels()) {
-        const auto member = document.find(BackupNames::memberOf(model).toStdString());
-        if (member != document.end() && member->is_array())
-            progressTotal += int(member->size());
-    }
+    progressTotal = document.rows();
 }
 
 QCoro::Task<bool> DataBackupControler::fromJson()
@@ -166,9 +147,9 @@ QCoro::Task<bool> DataBackupControler::fromJson()
         "ERREUR (DataBackupControler.fromJson)", [this]() -> QCoro::Task<bool> {
             progressCount = 0;
             progressTotal = 0;
-            Json document = co_await decodeJsonText();
-            countBackupRows(document);
-            co_await importMember(appdatabase, takeMember(document, "database"));
+            const std::shared_ptr<BackupDocument> document = co_await backupDocument();
+            countBackupRows(*document);
+            co_await importMember(appdatabase, document->take("database"));
             co_return true;
         });
 }
@@ -194,7 +175,7 @@ QCoro::Task<bool> DataBackupControler::backup(QString fileName, QString folder)
             lastError = QStringLiteral("aucune boîte de dialogue d'enregistrement");
         if (path && !path->isEmpty()) {
             QString error;
-            if (fileUtils::writeText(*path, jsonText, &error)) {
+            if (co_await writeJsonText(*path, &error)) {
                 result = true;
                 written = *path;
             } else {
@@ -208,6 +189,28 @@ QCoro::Task<bool> DataBackupControler::backup(QString fileName, QString folder)
     if (const auto callback = completedCallback)
         callback(result, written);
     co_return result;
+}
+
+QCoro::Task<bool> DataBackupControler::writeJsonText(QString path, QString *error)
+{
+    // Tens of megabytes: converted and written a slice at a time, the event loop running
+    // between slices. Unbuffered, as fileUtils::writeBytes, so that a failing write is seen
+    // before the commit and the earlier file stays whole.
+    constexpr qsizetype sliceChars = 1 << 20;
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    // Stateful: a surrogate pair cut by a slice is written whole with the next one.
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    for (qsizetype from = 0; ok && from < jsonText.size(); from += sliceChars) {
+        const QByteArray bytes = encoder.encode(QStringView(jsonText).mid(from, sliceChars));
+        ok = file.write(bytes) == bytes.size();
+        co_await pacer.pace();
+    }
+    if (ok && file.commit())
+        co_return true;
+    *error = file.errorString();
+    qWarning().noquote() << "ERROR: DataBackupControler.writeJsonText =>" << path << *error;
+    co_return false;
 }
 
 QCoro::Task<bool> DataBackupControler::restore(bool clearDataBase, QString text)
@@ -230,11 +233,20 @@ QCoro::Task<bool> DataBackupControler::restore(bool clearDataBase, QString text)
     if (wiped) {
         if (!text.isEmpty())
             jsonText = text;
-        result = !jsonText.isEmpty() && co_await fromJson();
+        result = (_document || !jsonText.isEmpty()) && co_await fromJson();
     }
+    _document.reset();
     if (const auto callback = completedCallback)
         callback(result, QString());
     co_return result;
+}
+
+QCoro::Task<bool> DataBackupControler::restore(bool clearDataBase,
+                                               std::shared_ptr<BackupDocument> document)
+{
+    const std::shared_ptr<DataBackupControler> keep = weak_from_this().lock();
+    _document = std::move(document);
+    co_return co_await restore(clearDataBase, QString());
 }
 
 void DataBackupControler::clearDataBase()

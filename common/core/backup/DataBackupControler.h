@@ -4,18 +4,22 @@
 #include "common/core/attributes/dbobjectattribute.h"
 #include "common/core/attributes/dbobjectclass.h"
 #include "common/core/attributes/dbobjectgeneric.h"
+#include "common/core/backup/BackupDocument.h"
 #include "common/core/backup/BackupInfos.h"
 #include "common/core/backup/BackupPacer.h"
 #include "common/core/database/appDatabaseDataSet.h"
+#include "common/core/records/sqlFillSteps.h"
 #include "common/core/sql/SqliteSavepoint.h"
 #include "common/core/sql/sqlite.h"
 
+#include <QDebug>
 #include <QString>
 #include <QStringList>
 
 #include <QCoroTask>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,7 +46,8 @@ public:
 //
 // Responsiveness: the work runs on the UI thread in short slices (BackupPacer); each written
 // or read row advances the progress and calls progressCallback, and the event loop runs
-// between slices. Decoding a backup text runs on a worker thread.
+// between slices. Decoding a backup text runs on a worker thread; a text decoded by the file
+// check is handed over as its BackupDocument and not decoded again.
 //
 // Errors: a failing step ends the operation with false and its reason in `lastError`, also
 // written to the debug output; nothing throws out of backup() and restore().
@@ -109,6 +114,9 @@ public:
     // Wipes the attribute store first when `clearDataBase`, then reads `text` (jsonText when
     // empty) back. completedCallback gets the outcome. Not stopped by `cancelled`.
     QCoro::Task<bool> restore(bool clearDataBase, QString text);
+    // The same for a text the file check has decoded (BackupFile::checkWithHeader): its
+    // members are taken out of `document` as they are written.
+    QCoro::Task<bool> restore(bool clearDataBase, std::shared_ptr<BackupDocument> document);
     // Empties the seven attribute-store tables that hold the settings (BackupNames::
     // wipedTables) and resets their counters, in one transaction, then compacts and
     // re-indexes the file. Throws SqlError; nothing is emptied when a deletion fails.
@@ -120,9 +128,13 @@ protected:
     // The callback every data set of the controller is made with.
     std::function<void(int)> rowCallback();
 
-    // The backup member of `set` ("name": [rows]), built slice by slice; nullopt when the
-    // build was cancelled. Throws BackupError when a row cannot be written.
-    template <class DataSet> QCoro::Task<std::optional<QString>> exportMember(DataSet &set);
+    // Fills `set` with its id and GUID pairs (its fill with createKeyGuidList) in slices of
+    // rows, the event loop running between them. Throws SqlError.
+    template <class DataSet> QCoro::Task<void> fillInSlices(DataSet &set);
+    // Appends the backup member of `set` ("name": [rows]) to jsonText, slice by slice, each
+    // row written straight into the text. False when the build was cancelled (the member is
+    // then left unfinished). Throws BackupError when a row cannot be written.
+    template <class DataSet> QCoro::Task<bool> appendMember(DataSet &set);
     // Reads the array `list` into `set` (its fromJson) in slices, each slice of rows written
     // in one transaction on the main database; a failing row ends the import, the rows before
     // it stay written. A null list reads nothing. Returns the rows written (rows the data set
@@ -130,40 +142,66 @@ protected:
     template <class DataSet>
     QCoro::Task<int> importMember(DataSet &set, nlohmann::ordered_json list);
 
-    // Decodes jsonText on a worker thread. Throws BackupError when it is not a JSON object.
-    QCoro::Task<nlohmann::ordered_json> decodeJsonText();
-    // Moves the member `name` out of `document`; null when there is none.
-    static nlohmann::ordered_json takeMember(nlohmann::ordered_json &document, const char *name);
-    // progressCount := 0; progressTotal := the lengths of the arrays of the backup members
-    // present in `document`.
-    void countBackupRows(const nlohmann::ordered_json &document);
+    // The document handed to restore(), or else jsonText decoded on a worker thread. Throws
+    // BackupError when the text is not a JSON object or is nested too deep.
+    QCoro::Task<std::shared_ptr<BackupDocument>> backupDocument();
+    // progressCount := 0; progressTotal := the rows of the backup members present in
+    // `document`.
+    void countBackupRows(const BackupDocument &document);
     // The header for a backup built now: identity, the own database's GUID, lenght().
     void setBackupHeader();
+    // Writes jsonText as UTF-8 to `path` a slice at a time, atomically (an existing file is
+    // replaced only by the whole new one). False with the reason in `error` on failure.
+    QCoro::Task<bool> writeJsonText(QString path, QString *error);
     // Runs `step`, turning any failure into false with lastError and a debug line that starts
     // with `context`.
     QCoro::Task<bool> guarded(const char *context, std::function<QCoro::Task<bool>()> step);
 
     BackupPacer pacer;
+    // The decoded text that restore() was handed; taken by backupDocument().
+    std::shared_ptr<BackupDocument> _document;
     // Rows per slice of the exports and imports.
     static constexpr int sliceRows = 64;
 };
 
-template <class DataSet>
-QCoro::Task<std::optional<QString>> DataBackupControler::exportMember(DataSet &set)
+template <class DataSet> QCoro::Task<void> DataBackupControler::fillInSlices(DataSet &set)
 {
-    QStringList texts;
-    texts.reserve(set.length());
+    sqlFillSteps<DataSet> fill(set, true);
+    while (fill.step(sliceRows))
+        co_await pacer.pace();
+}
+
+template <class DataSet> QCoro::Task<bool> DataBackupControler::appendMember(DataSet &set)
+{
+    jsonText += QString::fromStdString(nlohmann::ordered_json(set.jsonName().toStdString()).dump()) +
+                QStringLiteral(": [");
+    const std::vector<sqlJsonLink> links = set.jsonLinks();
+    int written = 0;
     for (int from = 0; from < set.length(); from += sliceRows) {
         if (cancelled)
-            co_return std::nullopt;
-        if (!set.appendJsonRows(from, from + sliceRows, texts))
+            co_return false;
+        try {
+            for (int index = from; index < std::min(from + sliceRows, set.length()); ++index) {
+                const auto &row = set.rows()[index];
+                if (!set.isBlank(row)) {
+                    if (written++ > 0)
+                        jsonText += QStringLiteral(", ");
+                    jsonText += set.toJsonRow(row, links).toJsonText();
+                }
+                if (set.onProgress)
+                    set.onProgress(index + 1);
+            }
+        } catch (const std::exception &error) {
+            qWarning().noquote() << QStringLiteral("sqlDataSet.toJson() => ERROR:") << error.what();
             throw BackupError("les lignes de \"" + set.jsonName().toStdString() +
                               "\" n'ont pas pu être écrites");
+        }
         co_await pacer.pace();
     }
     if (cancelled)
-        co_return std::nullopt;
-    co_return set.jsonMemberOf(texts);
+        co_return false;
+    jsonText += u']';
+    co_return true;
 }
 
 template <class DataSet>

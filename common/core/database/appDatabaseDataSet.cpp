@@ -2,6 +2,7 @@
 
 #include "common/core/database/appDatabaseDB.h"
 #include "common/core/records/sqlCommand.h"
+#include "common/core/records/sqlRestoreKey.h"
 
 #include <QDebug>
 
@@ -57,4 +58,9 @@ void appDatabaseDataSet::synchronization(appDatabaseModel &row)
     } catch (const std::exception &error) {
         qWarning().noquote() << "appDatabaseDataSet.synchronization() => ERROR:" << error.what();
     }
+}
+
+QString appDatabaseDataSet::notRestorable(const nlohmann::ordered_json &element) const
+{
+    return sqlRestoreKey::unusable(element);
 }

@@ -19,7 +19,8 @@ public:
 //
 // toJson writes the rows without Id. fromJson restores each backed-up row into row 1 of the
 // table (synchronization), so this database takes the backed-up GUID and dates; a failed
-// write is reported on the debug output and the import goes on.
+// write is reported on the debug output and the import goes on. An element without a usable
+// IdKey is skipped: the identity of this database is never emptied.
 class appDatabaseDataSet : public sqlDataSet<appDatabaseModel>
 {
 public:
@@ -31,4 +32,5 @@ public:
     RowMap toMap(const appDatabaseModel &model, bool addId = false,
                  bool calcColumns = false) override;
     void synchronization(appDatabaseModel &row) override;
+    QString notRestorable(const nlohmann::ordered_json &element) const override;
 };

@@ -14,6 +14,23 @@ qsizetype lastSeparator(const QString &path)
     return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
 }
 
+std::optional<QByteArray> readWholeFile(const QString &path, const char *operation)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << "ERROR: fileUtils." + QString::fromLatin1(operation) + " =>"
+                             << path << file.errorString();
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        qWarning().noquote() << "ERROR: fileUtils." + QString::fromLatin1(operation) + " =>"
+                             << path << file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 } // namespace
 
 bool fileUtils::fileExists(const QString &path)
@@ -23,18 +40,17 @@ bool fileUtils::fileExists(const QString &path)
     return QFileInfo(path).isFile();
 }
 
+std::optional<QByteArray> fileUtils::readBytes(const QString &path)
+{
+    return readWholeFile(path, "readBytes");
+}
+
 std::optional<QString> fileUtils::readText(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "ERROR: fileUtils.readText =>" << path << file.errorString();
+    const std::optional<QByteArray> read = readWholeFile(path, "readText");
+    if (!read)
         return std::nullopt;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        qWarning().noquote() << "ERROR: fileUtils.readText =>" << path << file.errorString();
-        return std::nullopt;
-    }
+    const QByteArray &bytes = *read;
     // Stateless: a sequence cut off at the end is an error, not state kept for more input.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);

@@ -15,6 +15,8 @@ public:
     // The whole content decoded as UTF-8; nullopt when the file cannot be read or is not
     // valid UTF-8 (never a placeholder text that a caller could mistake for content).
     static std::optional<QString> readText(const QString &path);
+    // The whole content as it is; nullopt when the file cannot be read.
+    static std::optional<QByteArray> readBytes(const QString &path);
     // Creates or replaces the file with `text` as UTF-8 (no byte order mark), atomically: the
     // previous content stays whole when the write fails. Answers false on failure and puts
     // the reason in `error` when given.
