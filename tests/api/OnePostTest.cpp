@@ -12,14 +12,14 @@ using Endpoint = UrssafTestServer::Endpoint;
 
 namespace {
 
-struct Call
+struct PostingCall
 {
     const char *name;
     Endpoint endpoint;
     std::function<QCoro::Task<ApiResponse>(QString)> run;
 };
 
-const Call posts[] = {
+const PostingCall postingCalls[] = {
     {"payment request", Endpoint::paymentRequest,
      [](QString body) { return Api::sendRequest(body); }},
     {"registration", Endpoint::customer, [](QString body) { return Api::addCustomer(body); }},
@@ -51,7 +51,7 @@ TEST_F(OnePostTest, aConnectionClosedAfterTheBodyGetsOnePost)
     const Case cases[] = {{"on a new connection", false},
                           {"after a call that left its connection open", true}};
     for (const Case &c : cases) {
-        for (const Call &call : posts) {
+        for (const PostingCall &call : postingCalls) {
             SCOPED_TRACE(std::string(c.what) + ", " + call.name);
             server = std::make_unique<UrssafTestServer>(UrssafTestServer::Security::plain,
                                                         UrssafTestServer::Connections::keptAlive);
