@@ -145,12 +145,12 @@ TEST_F(RequestSendTest, refusalsShowURSSAFsTextsAndStoreNothing)
         {"a 500",
          {.status = 500, .body = "Service indisponible", .contentType = "text/plain"},
          QStringLiteral("Erreur inconnue !!\n\nService indisponible")},
-        {"a 200 without identifier",
-         reply(200,
-               R"({"idClient":"c","idDemandePaiement":"","numFactureTiers":"F","statut":"10"})"),
+        {"a 200 whose item URSSAF refused",
+         reply(200, R"({"idClient":"c","idDemandePaiement":"","numFactureTiers":"F",)"
+                    R"("statut":"","errors":[{"code":"ERR_MONTANT"}]})"),
          QStringLiteral("Erreur inconnue !!\n\n") +
              QStringLiteral(R"({"idClient":"c","idDemandePaiement":"","numFactureTiers":"F",)"
-                            R"("statut":"10","errors":""})")},
+                            R"("statut":"","errors":"[{code: ERR_MONTANT}]"})")},
     };
     const QStringList before = invoiceSnapshot(invoice);
     for (const Case &c : cases) {
@@ -269,9 +269,10 @@ TEST_F(RequestSendTest, aRequestIsNeverPostedTwice)
     panel->send(panel->dataSet().rows()[0]);
     EXPECT_EQ(topMessage(), nullptr);
 
-    EXPECT_EQ(outcomeTitle(), QStringLiteral("Echec d'envoi de la demande"));
-    EXPECT_EQ(topMessageText(),
-              QStringLiteral("Erreur inconnue !!\n\nAucune réponse du serveur de l'Urssaf."));
+    // No answer in time after the request left: URSSAF may hold it, which is said.
+    EXPECT_EQ(outcomeTitle(), PaymentRequestSend::unconfirmedTitle());
+    EXPECT_TRUE(topMessageText().contains(
+        QStringLiteral("Le serveur de l'Urssaf n'a pas répondu à temps.")));
     answer(dialogResults::close);
     EXPECT_EQ(posts(), 1);
     EXPECT_FALSE(RequestsBeingSent::contains(request.Id));
