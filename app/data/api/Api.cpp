@@ -165,7 +165,9 @@ QCoro::Task<ApiResponse> Api::sendRequest(QString body, ApiAccessDatas &access)
         warn(call, answer.error);
     } else if (answer.status == 200) {
         SendRequestResponse datas;
-        datas.fromJsonString(answer.text);
+        // A 200 that cannot be read does not tell whether URSSAF took the request.
+        if (!datas.fromJsonString(answer.text))
+            response.failure = ApiFailure::unreadable;
         response.success = true;
         response.datas = datas;
     } else if (answer.status == 400) {
@@ -193,7 +195,9 @@ QCoro::Task<ApiResponse> Api::addCustomer(QString body, ApiAccessDatas &access)
         warn(call, answer.error);
     } else if (answer.status == 200) {
         AddCustomerResponse datas;
-        datas.fromJsonString(answer.text);
+        // A 200 that cannot be read does not tell whether URSSAF took the request.
+        if (!datas.fromJsonString(answer.text))
+            response.failure = ApiFailure::unreadable;
         response.success = true;
         response.datas = datas;
     } else if (answer.status == 400) {

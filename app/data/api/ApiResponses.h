@@ -46,8 +46,8 @@ struct SendRequestResponse
     bool check() const;
 
     // Accepts a JSON object or an array whose first element is that object. A failure prints
-    // "**ERROR (SendRequestResponse.fromJsonString) => " and the reason.
-    void fromJsonString(const QString &text);
+    // "**ERROR (SendRequestResponse.fromJsonString) => " and the reason, and gives false.
+    bool fromJsonString(const QString &text);
     void fromMap(const nlohmann::ordered_json &map);
     nlohmann::ordered_json toMap() const;
     QString toJsonString() const;
@@ -61,8 +61,8 @@ struct AddCustomerResponse
 {
     QString idClient;
 
-    // Accepts a JSON object only; a failure is silent.
-    void fromJsonString(const QString &text);
+    // Accepts a JSON object only; a failure is silent and gives false.
+    bool fromJsonString(const QString &text);
     void fromMap(const nlohmann::ordered_json &map);
     nlohmann::ordered_json toMap() const;
     QString toJsonString() const;

@@ -1,8 +1,8 @@
 #include "app/data/search/SearchDataSet.h"
 
-#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/data/api/Api.h"
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/data/paymentrequest/AcceptedRequestMarking.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/search/SearchQuery.h"
@@ -72,20 +72,6 @@ void link(PaymentRequestModel &request, const SearchModel &row)
     if (row.received.status) {
         request.StatusCode = row.statutCode;
         request.StatusLabel = row.statutLibelle;
-    }
-}
-
-bool markInvoice(const PaymentRequestModel &request)
-{
-    try {
-        return QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
-                   request.IdInvoice, request.AtpIdDemandePaiement,
-                   request.RequestSendDate.value_or(QDateTime::currentDateTime())) ==
-               QuarvoComptaWriteResult::written;
-    } catch (const std::exception &error) {
-        qWarning().noquote() << QStringLiteral("SearchDataSet.markInvoice() => ERROR: ") +
-                                    QString::fromUtf8(error.what());
-        return false;
     }
 }
 
@@ -241,6 +227,6 @@ void SearchDataSet::updatePaymentRequests(bool addPaymentRequestData, const QDat
     for (const PaymentRequestModel *request : std::as_const(newlyLinked)) {
         // The row write leaves that column to its own statement.
         PaymentRequestUtils::setUnconfirmedSendDate(request->Id, std::nullopt);
-        linked.append({*request, markInvoice(*request)});
+        linked.append({*request, AcceptedRequestMarking::markInvoice(*request, "SearchDataSet")});
     }
 }

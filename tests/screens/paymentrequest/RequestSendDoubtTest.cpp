@@ -3,7 +3,7 @@
 // request stored as the answers allow, the invoice marked only for a request URSSAF holds, and
 // the texts the user reads.
 
-#include "tests/screens/paymentrequest/RequestScreenTest.h"
+#include "tests/screens/paymentrequest/RequestSendTest.h"
 
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/api/InFlightWork.h"
@@ -51,34 +51,10 @@ const UnansweredSend unansweredSends[] = {
 
 } // namespace
 
-class RequestSendDoubtTest : public RequestScreenTest
+class RequestSendDoubtTest : public RequestSendTest
 {
 protected:
-    void SetUp() override
-    {
-        RequestScreenTest::SetUp();
-        martin = addCustomer(QStringLiteral("Martin"), QStringLiteral("Zoé"));
-        invoice = addInvoice(martin.accountingId, {{50, 2, 20}, {30, 1, 10}});
-        request = prepare(martin, invoice);
-        list = openList();
-        ASSERT_NE(list, nullptr);
-        ASSERT_EQ(list->dataSet().length(), 1);
-    }
-
-    void sendAndConfirm()
-    {
-        pressStatusPart(list, request.Id);
-        ASSERT_EQ(topMessageTitle(), QStringLiteral("Envoi de la demande de paiement"));
-        answer(dialogResults::yes);
-    }
-    QString outcomeTitle()
-    {
-        waitFor([] {
-            const QString title = topMessageTitle();
-            return !title.isEmpty() && title != QStringLiteral("Envoi de la demande de paiement");
-        });
-        return topMessageTitle();
-    }
+    // Every POST whose request line came, its body read or not.
     int posts() const { return server->posts(Endpoint::paymentRequest); }
     bool invoiceMarked() const
     {
@@ -94,11 +70,6 @@ protected:
                       .dateFacture = *request.InvoiceDate,
                       .receivedAt = receivedAt});
     }
-
-    RegisteredCustomer martin;
-    qint64 invoice = -1;
-    PaymentRequestModel request;
-    PaymentRequestList *list = nullptr;
 };
 
 class UnansweredSendTest : public RequestSendDoubtTest,

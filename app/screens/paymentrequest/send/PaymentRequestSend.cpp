@@ -5,6 +5,7 @@
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/api/InFlightWork.h"
 #include "app/data/api/PostOutcome.h"
+#include "app/data/paymentrequest/AcceptedRequestMarking.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/search/PaymentRequest.h"
@@ -56,15 +57,7 @@ bool storeRequest(PaymentRequestModel &request)
 
 bool markInvoice(const PaymentRequestModel &request)
 {
-    try {
-        return QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
-                   request.IdInvoice, request.AtpIdDemandePaiement,
-                   request.RequestSendDate.value_or(QDateTime::currentDateTime())) ==
-               QuarvoComptaWriteResult::written;
-    } catch (const SqlError &error) {
-        warn(QStringLiteral("markInvoice"), error);
-        return false;
-    }
+    return AcceptedRequestMarking::markInvoice(request, "PaymentRequestSend");
 }
 
 // Every argument of an awaited call is a named local: GCC 12 may destroy a temporary of a
