@@ -44,6 +44,15 @@ protected:
     {
         return db.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toLongLong();
     }
+    // The invoice of Id `id` as a request made from it knows it (a missing row: an empty
+    // number).
+    RequestInvoice requestInvoice(qint64 id)
+    {
+        const QString sql = QStringLiteral("SELECT [%1] FROM [BOOKDOCUMENT] WHERE [Id] = ?");
+        return {.id = id,
+                .number = db.scalar(sql.arg(QStringLiteral("DocumentRef")), {id}).toString(),
+                .customer = db.scalar(sql.arg(QStringLiteral("Id_Ref")), {id}).toLongLong()};
+    }
 
     OfferedInvoiceMatrix m;
 };
@@ -93,7 +102,7 @@ TEST_F(MarkingTest, AnAcceptedRequestIsRecordedWhateverBecameOfTheInvoice)
     for (qint64 id : {m.plain, m.fullyPaid, m.archived, m.deleted}) {
         const QStringList before = snapshot(QStringLiteral("BOOKDOCUMENT"), id);
         EXPECT_EQ(QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
-                      id, QStringLiteral("dp-1"), sentAt),
+                      requestInvoice(id), QStringLiteral("dp-1"), sentAt),
                   QuarvoComptaWriteResult::written)
             << id;
         const QStringList after = snapshot(QStringLiteral("BOOKDOCUMENT"), id);
@@ -102,9 +111,40 @@ TEST_F(MarkingTest, AnAcceptedRequestIsRecordedWhateverBecameOfTheInvoice)
     }
     for (qint64 id : {qint64(999999), qint64(-1)})
         EXPECT_EQ(QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
-                      id, QStringLiteral("x"), sentAt),
+                      requestInvoice(id), QStringLiteral("x"), sentAt),
                   QuarvoComptaWriteResult::notFound);
     EXPECT_EQ(count(QStringLiteral("BOOKDOCUMENT")), m.rows.size()) << "no row created";
+}
+
+// A request stores no identity of its accounting file: under its invoice Id another file holds
+// another invoice, which its number or its customer tells apart, and which is never marked.
+TEST_F(MarkingTest, AnotherInvoiceUnderTheRequestsInvoiceIdIsNotMarked)
+{
+    const RequestInvoice own = requestInvoice(m.plain);
+    struct Case
+    {
+        const char *what;
+        RequestInvoice request;
+        RequestInvoiceRow found;
+    };
+    const Case cases[] = {
+        {"the request's invoice", own, RequestInvoiceRow::same},
+        {"its customer not known", {own.id, own.number, -1}, RequestInvoiceRow::same},
+        {"another number", {own.id, own.number + u'7', own.customer}, RequestInvoiceRow::other},
+        {"another customer", {own.id, own.number, m.otherCustomer}, RequestInvoiceRow::other},
+        {"no such row", {999999, own.number, own.customer}, RequestInvoiceRow::missing},
+    };
+    const QStringList before = snapshot(QStringLiteral("BOOKDOCUMENT"), m.plain);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(c.request), c.found);
+        if (c.found != RequestInvoiceRow::other)
+            continue;
+        EXPECT_EQ(QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
+                      c.request, QStringLiteral("dp-of-another-file"), sentAt),
+                  QuarvoComptaWriteResult::otherRow);
+        EXPECT_EQ(snapshot(QStringLiteral("BOOKDOCUMENT"), m.plain), before);
+    }
 }
 
 TEST_F(MarkingTest, AnInvoiceGoneBetweenReadingAndWritingIsNotMarked)

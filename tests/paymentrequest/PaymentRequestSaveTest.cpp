@@ -2,6 +2,7 @@
 
 #include "app/data/paymentrequestdetail/PaymentRequestSave.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
 #include "common/core/sql/SqlError.h"
 #include "tests/paymentrequest/PaymentRequestFixture.h"
@@ -123,6 +124,63 @@ TEST_F(PaymentRequestSaveTest, keptAmountsFollowOnlyTheNatureAndPeriod)
     saved.CodeServiceType = QStringLiteral("30");
     EXPECT_NO_THROW(PaymentRequestSave::save(saved, PaymentRequestLines::keepAmounts));
     EXPECT_EQ(lines(saved.Id)[0].CodeServiceType, QStringLiteral("30"));
+}
+
+// The stored request is read again under the transaction of the save and of the deletion: one
+// sent (by any mark of it) or deleted since the copy at hand was read is left as it is.
+TEST_F(PaymentRequestSaveTest, onlyAPreparedRequestIsSavedOrDeleted)
+{
+    struct Case
+    {
+        const char *what;
+        const char *meanwhile; // the change made by another road, on the request's Id
+        PreparedRequestState state;
+    };
+    const Case cases[] = {
+        {"still prepared", nullptr, PreparedRequestState::prepared},
+        {"sent",
+         "UPDATE [PAYMENT_REQUEST] SET [RequestSend] = 1, [AtpIdDemandePaiement] = 'dp-1' "
+         "WHERE [Id] = ?",
+         PreparedRequestState::sent},
+        {"URSSAF's identifier alone",
+         "UPDATE [PAYMENT_REQUEST] SET [AtpIdDemandePaiement] = 'dp-2' WHERE [Id] = ?",
+         PreparedRequestState::sent},
+        {"marked sent without identifier",
+         "UPDATE [PAYMENT_REQUEST] SET [RequestSend] = 1 WHERE [Id] = ?",
+         PreparedRequestState::sent},
+        {"soft-deleted", "UPDATE [PAYMENT_REQUEST] SET [Deleted] = 1 WHERE [Id] = ?",
+         PreparedRequestState::gone},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        PaymentRequestModel copy = fresh;
+        PaymentRequestSave::save(copy, PaymentRequestLines::fromInvoice);
+        if (c.meanwhile)
+            own->execute(QString::fromUtf8(c.meanwhile), {copy.Id});
+        const QStringList before = tableSnapshot("PAYMENT_REQUEST");
+        const QStringList linesBefore = tableSnapshot("PAYMENT_REQUEST_DETAIL");
+
+        copy.CodeServiceType = QStringLiteral("30");
+        if (c.state == PreparedRequestState::prepared) {
+            EXPECT_NO_THROW(PaymentRequestSave::save(copy, PaymentRequestLines::fromInvoice));
+            EXPECT_EQ(lines(copy.Id)[0].CodeServiceType, QStringLiteral("30"));
+        } else {
+            try {
+                PaymentRequestSave::save(copy, PaymentRequestLines::fromInvoice);
+                ADD_FAILURE() << "saved";
+            } catch (const RequestNoLongerPrepared &refused) {
+                EXPECT_EQ(refused.state, c.state);
+            }
+            EXPECT_EQ(tableSnapshot("PAYMENT_REQUEST"), before);
+            EXPECT_EQ(tableSnapshot("PAYMENT_REQUEST_DETAIL"), linesBefore);
+        }
+
+        EXPECT_EQ(PaymentRequestUtils::deletePrepared(copy.Id), c.state);
+        EXPECT_EQ(PaymentRequestUtils::preparedState(copy.Id), c.state == PreparedRequestState::sent
+                                                                   ? PreparedRequestState::sent
+                                                                   : PreparedRequestState::gone);
+        EXPECT_FALSE(own->inTransaction());
+    }
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 enum class QuarvoComptaWriteResult {
     written,  // the row was found and its URSSAF columns were written
     notFound, // the row is no longer found under the default conditions: nothing was written
+    otherRow, // the row of that Id is not the one meant (another accounting file's): nothing
+              // was written
 };
 
 // The accounting connection of a data set; throws SqlError when it has none, so that an

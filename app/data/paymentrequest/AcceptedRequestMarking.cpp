@@ -1,6 +1,7 @@
 #include "app/data/paymentrequest/AcceptedRequestMarking.h"
 
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
+#include "app/data/paymentrequest/PaymentRequestUtils.h"
 
 #include <QDebug>
 
@@ -10,7 +11,7 @@ bool AcceptedRequestMarking::markInvoice(const PaymentRequestModel &request, con
 {
     try {
         return QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
-                   request.IdInvoice, request.AtpIdDemandePaiement,
+                   PaymentRequestUtils::invoiceOf(request), request.AtpIdDemandePaiement,
                    request.RequestSendDate.value_or(QDateTime::currentDateTime())) ==
                QuarvoComptaWriteResult::written;
     } catch (const std::exception &error) {

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "app/data/accounting/invoice/RequestInvoice.h"
+#include "app/data/paymentrequest/PreparedRequestState.h"
+
 #include <QDateTime>
 #include <QHash>
 
 #include <QtGlobal>
 
 #include <optional>
+
+struct PaymentRequestModel;
 
 // Static queries on PAYMENT_REQUEST (main database).
 class PaymentRequestUtils
@@ -21,6 +26,16 @@ public:
     // its lines stay. True when done, also for -1 (nothing to do); false, with the row
     // unchanged, when the update fails.
     static bool deleteAsync(qint64 id);
+    // The request `id` as stored now: prepared, sent or gone. Throws SqlError.
+    static PreparedRequestState preparedState(qint64 id);
+    // The list's deletion: in one transaction, the request is read again and soft-deleted
+    // only while it is prepared. Gives the state it was found in (prepared: deleted now; sent:
+    // left as it is, URSSAF holds it; gone: deleted already). Throws SqlError, with nothing
+    // changed.
+    static PreparedRequestState deletePrepared(qint64 id);
+    // What `request` knows of its accounting invoice: its Id, its number, and the accounting
+    // customer of its local customer (-1 when that one is not stored). Throws SqlError.
+    static RequestInvoice invoiceOf(const PaymentRequestModel &request);
     // Before a backup: every request (soft-deleted ones too) takes the Id_File of its
     // accounting invoice, -1 when the invoice is gone, with ModDate now; one transaction,
     // only those two columns written.

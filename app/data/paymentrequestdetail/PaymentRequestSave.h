@@ -20,9 +20,12 @@ enum class PaymentRequestLines {
 class PaymentRequestSave
 {
 public:
-    // Writes `request` (inserted when its Id is negative, else updated with ModDate now), then
-    // its lines as `lines` says. On success `request` holds its Id and ModDate and the Id is
-    // returned. On any failure nothing is stored, `request` is left as it was and the error is
-    // thrown: SqlError (also when the invoice lines cannot be read), UnusableAmountError.
+    // Writes `request`, then its lines as `lines` says. A new request (Id negative) is
+    // inserted whole. A stored one is read again first and must still be prepared; then only
+    // the columns the dialog changes are written (job nature, period, the invoice's amounts,
+    // ModDate now): the copy's other values may be stale. On success `request` holds its Id
+    // and ModDate and the Id is returned. On any failure nothing is stored, `request` is left
+    // as it was and the error is thrown: RequestNoLongerPrepared (sent or deleted meanwhile),
+    // SqlError (also when the invoice lines cannot be read), UnusableAmountError.
     static qint64 save(PaymentRequestModel &request, PaymentRequestLines lines);
 };

@@ -74,17 +74,22 @@ bool sqlite::deleteByTagAsync(const QString &table, qint64 id)
     if (id == -1)
         return true;
     try {
-        connection().execute(QStringLiteral("UPDATE [") + table +
-                                 QStringLiteral("] SET [Deleted]=1, "
-                                                "[DeletedDate]=datetime('now','localtime'), "
-                                                "[ModDate]=datetime('now','localtime') "
-                                                "WHERE Id = ?"),
-                             {id});
+        softDelete(table, id);
         return true;
     } catch (const SqlError &error) {
         qWarning().noquote() << "sqlite.deleteByTagAsync() => ERROR:" << error.what();
         return false;
     }
+}
+
+void sqlite::softDelete(const QString &table, qint64 id)
+{
+    connection().execute(QStringLiteral("UPDATE [") + table +
+                             QStringLiteral("] SET [Deleted]=1, "
+                                            "[DeletedDate]=datetime('now','localtime'), "
+                                            "[ModDate]=datetime('now','localtime') "
+                                            "WHERE Id = ?"),
+                         {id});
 }
 
 qint64 sqlite::readOne(const QString &sql, const QVariantList &arguments, qint64 fallback)

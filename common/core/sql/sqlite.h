@@ -65,6 +65,9 @@ public:
     // from the database clock (local time). True also when no row has that id or `id` is -1
     // (nothing is run); false when SQLite fails.
     static bool deleteByTagAsync(const QString &table, qint64 id);
+    // The same statement for a caller that handles the failure (inside its transaction, for
+    // instance): throws SqlError.
+    static void softDelete(const QString &table, qint64 id);
 
     static qint64 getRowsCountAsync(const QString &table, const QString &expression = {},
                                     const QVariantList &arguments = {});

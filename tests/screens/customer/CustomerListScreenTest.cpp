@@ -3,8 +3,11 @@
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 #include "common/desktop/modal/CustomModalDialogButtons.h"
 #include "common/desktop/modal/ModalButtonRow.h"
+#include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/WindowsManager.h"
 #include "common/widgets/datas_listview/DatasListView.h"
+#include "common/widgets/dialogs/ZuDialogButtons.h"
+#include "common/widgets/display/ZuText.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
 #include "common/widgets/input/text/ZuInputText.h"
@@ -87,4 +90,22 @@ QWidget *CustomerListScreenTest::button(QuarvoComptaCustomerList *list,
                                         ModalDialogActionResults result)
 {
     return list->buttons()->row()->button(result);
+}
+
+ZuDialogButtons *CustomerListScreenTest::topMessage()
+{
+    ModalRoute *route = ModalRoute::top();
+    return route ? qobject_cast<ZuDialogButtons *>(route->content()) : nullptr;
+}
+
+QString CustomerListScreenTest::topMessageTitle()
+{
+    ZuDialogButtons *message = topMessage();
+    return message && message->titleText() ? message->titleText()->text() : QString();
+}
+
+QString CustomerListScreenTest::topMessageText()
+{
+    ZuDialogButtons *message = topMessage();
+    return message && message->messageText() ? message->messageText()->text() : QString();
 }

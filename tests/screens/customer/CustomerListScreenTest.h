@@ -11,6 +11,7 @@
 #include <vector>
 
 class QuarvoComptaCustomerList;
+class ZuDialogButtons;
 
 // Whether the registry holds the dialog `id` open.
 bool entryOpen(const QString &id);
@@ -35,6 +36,11 @@ protected:
     // Replaces the search text by typing (an empty text erases it).
     void typeSearch(QuarvoComptaCustomerList *list, const QString &text);
     static QWidget *button(QuarvoComptaCustomerList *list, ModalDialogActionResults result);
+    // The message dialog on top (null when the top route holds something else), and its title
+    // and message ("" when none).
+    static ZuDialogButtons *topMessage();
+    static QString topMessageTitle();
+    static QString topMessageText();
 
     qint64 durand = -1;
     qint64 bernard = -1;

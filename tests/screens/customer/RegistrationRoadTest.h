@@ -24,12 +24,6 @@ protected:
         stored = localCustomerOf(durand);
     }
 
-    // The message dialog on top; null when the top route holds something else.
-    static ZuDialogButtons *topMessage()
-    {
-        ModalRoute *route = ModalRoute::top();
-        return route ? qobject_cast<ZuDialogButtons *>(route->content()) : nullptr;
-    }
     // Waits for the customer dialog and gives its form.
     CustomerEditCustomForm *customerDialog()
     {

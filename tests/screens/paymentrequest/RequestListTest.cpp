@@ -61,15 +61,6 @@ std::vector<bool> barEnabled(PaymentRequestList *list)
     return enabled;
 }
 
-ZuIcon *barButton(PaymentRequestList *list, int position)
-{
-    QList<ZuIcon *> icons;
-    for (QWidget *item : list->buttonBar()->itemWidgets())
-        if (auto *icon = qobject_cast<ZuIcon *>(item))
-            icons << icon;
-    return icons.value(position);
-}
-
 QStringList headerTitles(PaymentRequestList *list)
 {
     QStringList titles;

@@ -22,10 +22,12 @@
 #include "common/desktop/modal/CustomModalDialog.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/WindowsManager.h"
+#include "common/widgets/buttonbar/ZuButtonBar.h"
 #include "common/widgets/calendar/Today.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/dialogs/DialogButtonRow.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
+#include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/input/autocomplete/InputTextAutoComplete.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
@@ -210,6 +212,15 @@ void RequestScreenTest::chooseNature(PaymentRequestEditCustomForm *form, const Q
     settle();
     QTest::keyClick(editor, Qt::Key_Return);
     settle();
+}
+
+ZuIcon *RequestScreenTest::barButton(PaymentRequestList *list, int position)
+{
+    QList<ZuIcon *> icons;
+    for (QWidget *item : list->buttonBar()->itemWidgets())
+        if (auto *icon = qobject_cast<ZuIcon *>(item))
+            icons << icon;
+    return icons.value(position);
 }
 
 ZuDialogButtons *RequestScreenTest::topMessage()

@@ -16,6 +16,7 @@
 class PaymentRequestEditCustomForm;
 class PaymentRequestList;
 class ZuDialogButtons;
+class ZuIcon;
 
 // One line of a fixture invoice: unit price without VAT, quantity, VAT rate.
 struct InvoiceLine
@@ -68,6 +69,8 @@ protected:
     void pressRow(PaymentRequestList *list, qint64 id);
     void pressStatusPart(PaymentRequestList *list, qint64 id, int part = 0);
     void chooseStatus(PaymentRequestList *list, RequestStatus status);
+    // The bar's buttons "add", "edit", "delete", "show" by position (the divider left out).
+    static ZuIcon *barButton(PaymentRequestList *list, int position);
     // Types a code into the edit dialog's job nature and takes the first suggestion.
     static void chooseNature(PaymentRequestEditCustomForm *form, const QString &code);
 

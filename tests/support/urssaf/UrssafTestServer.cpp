@@ -20,6 +20,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 namespace {
@@ -148,6 +149,8 @@ struct UrssafTestServer::Impl
     QList<Request> recorded;
     std::map<Endpoint, int> posts;
     std::optional<UrssafLedger> ledger;
+    // Endpoints whose answers wait for releaseAnswers.
+    std::set<Endpoint> heldEndpoints;
 
     void record(Endpoint endpoint, const httplib::Request &request)
     {
@@ -255,6 +258,10 @@ struct UrssafTestServer::Impl
     void serve(Endpoint endpoint, const httplib::Request &request, httplib::Response &response)
     {
         record(endpoint, request);
+        {
+            std::unique_lock lock(mutex);
+            released.wait(lock, [&] { return stopping || !heldEndpoints.contains(endpoint); });
+        }
         Reply reply = refusal(endpoint, request);
         if (reply.status == 0)
             reply = nextReply(endpoint, request);
@@ -492,4 +499,19 @@ UrssafTestServer::Reply UrssafTestServer::closingAfterBody()
 UrssafTestServer::Reply UrssafTestServer::answeringAfter(std::chrono::milliseconds delay)
 {
     return {.behaviour = Behaviour::late, .delay = delay};
+}
+
+void UrssafTestServer::holdAnswers(Endpoint endpoint)
+{
+    std::lock_guard lock(_impl->mutex);
+    _impl->heldEndpoints.insert(endpoint);
+}
+
+void UrssafTestServer::releaseAnswers(Endpoint endpoint)
+{
+    {
+        std::lock_guard lock(_impl->mutex);
+        _impl->heldEndpoints.erase(endpoint);
+    }
+    _impl->released.notify_all();
 }

@@ -157,6 +157,12 @@ public:
     // came. Not reset by clearRequests.
     int posts(Endpoint endpoint) const;
 
+    // Holds the answers of the endpoint: from now on its requests are recorded as they arrive,
+    // then wait for releaseAnswers (or the end of the server) before they get their reply, so
+    // that a test can act while an answer is on its way.
+    void holdAnswers(Endpoint endpoint);
+    void releaseAnswers(Endpoint endpoint);
+
 private:
     struct Impl;
     std::unique_ptr<Impl> _impl;

@@ -7,6 +7,8 @@
 #include "common/core/sql/SqlText.h"
 #include "common/core/sql/sqlite.h"
 
+#include <optional>
+
 using Invoice = QuarvoComptaAccountingDocumentModel;
 using Sql = QuarvoComptaAccountingDocumentSql;
 using Form = QuarvoComptaInvoiceForm;
@@ -19,6 +21,15 @@ bool namesLines(const QString &filter)
 {
     return filter.contains(QStringLiteral("BOOKDOCUMENTDETAIL"), Qt::CaseInsensitive) ||
            filter.contains(QStringLiteral("ITEM"), Qt::CaseInsensitive);
+}
+
+// The stored row of Id `id` alone, under no condition but its Id; none when no row has it.
+std::optional<QuarvoComptaAccountingDocumentModel>
+storedInvoice(QuarvoComptaAccountingDocumentDataSet &invoices, qint64 id)
+{
+    if (id < 0 || invoices.fill({.id = id}) == 0)
+        return std::nullopt;
+    return invoices.rows()[0];
 }
 
 } // namespace
@@ -189,18 +200,31 @@ QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::markAsSent(
                                          : QuarvoComptaWriteResult::notFound;
 }
 
-QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
-    qint64 invoiceId, const QString &idDemandePaiement, const QDateTime &when)
+RequestInvoiceRow
+QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(const RequestInvoice &invoice)
 {
-    // The stored row alone, under no condition but its Id.
     QuarvoComptaAccountingDocumentDataSet invoices(
         {.defaultFilters = false, .orderBy = false, .tableOnly = true});
-    if (invoiceId < 0 || invoices.fill({.id = invoiceId}) == 0)
+    const std::optional<Invoice> row = storedInvoice(invoices, invoice.id);
+    if (!row)
+        return RequestInvoiceRow::missing;
+    return invoice.isRow(*row) ? RequestInvoiceRow::same : RequestInvoiceRow::other;
+}
+
+QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
+    const RequestInvoice &invoice, const QString &idDemandePaiement, const QDateTime &when)
+{
+    QuarvoComptaAccountingDocumentDataSet invoices(
+        {.defaultFilters = false, .orderBy = false, .tableOnly = true});
+    std::optional<Invoice> row = storedInvoice(invoices, invoice.id);
+    if (!row)
         return QuarvoComptaWriteResult::notFound;
-    Invoice row = invoices.rows()[0];
-    row.UrssafApiPaymentRequest = true;
-    row.UrssafApiIdDemandePaiement = idDemandePaiement;
-    row.UrssafApiPaymentRequestDate = when;
-    return invoices.updateStoredRow(row) ? QuarvoComptaWriteResult::written
-                                         : QuarvoComptaWriteResult::notFound;
+    // URSSAF's reference goes onto the request's own invoice only.
+    if (!invoice.isRow(*row))
+        return QuarvoComptaWriteResult::otherRow;
+    row->UrssafApiPaymentRequest = true;
+    row->UrssafApiIdDemandePaiement = idDemandePaiement;
+    row->UrssafApiPaymentRequestDate = when;
+    return invoices.updateStoredRow(*row) ? QuarvoComptaWriteResult::written
+                                          : QuarvoComptaWriteResult::notFound;
 }

@@ -4,6 +4,7 @@
 #include "app/data/accounting/QuarvoComptaDataSet.h"
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentModel.h"
 #include "app/data/accounting/invoice/QuarvoComptaInvoiceSets.h"
+#include "app/data/accounting/invoice/RequestInvoice.h"
 
 #include <QDateTime>
 #include <QList>
@@ -97,14 +98,18 @@ public:
     static QuarvoComptaWriteResult markAsSent(qint64 invoiceId, const QString &idDemandePaiement,
                                               const QDateTime &when = QDateTime::currentDateTime());
     // The write-back of the send road: URSSAF has accepted the payment request made from
-    // invoice `invoiceId`, so its three URSSAF columns are written whatever became of the
-    // invoice since it was offered (paid, archived, ... meanwhile: URSSAF holds the request all
-    // the same), one UPDATE by Id, every other column (Mod_Date included) left as stored.
-    // notFound, with nothing written, only when no row has that Id. Throws SqlError when
+    // `invoice`, so its three URSSAF columns are written whatever became of the invoice since
+    // it was offered (paid, archived, ... meanwhile: URSSAF holds the request all the same),
+    // one UPDATE by Id, every other column (Mod_Date included) left as stored. Nothing is
+    // written when no row has that Id (notFound) or when the row of that Id is not the
+    // request's invoice (otherRow: another accounting file is linked). Throws SqlError when
     // SQLite fails or no accounting file is open.
     static QuarvoComptaWriteResult
-    recordAcceptedRequest(qint64 invoiceId, const QString &idDemandePaiement,
+    recordAcceptedRequest(const RequestInvoice &invoice, const QString &idDemandePaiement,
                           const QDateTime &when = QDateTime::currentDateTime());
+    // The row of Id `invoice.id` read by its Id alone, and whether it is the invoice a payment
+    // request was prepared from. Nothing is written. Throws SqlError as above.
+    static RequestInvoiceRow findRequestInvoice(const RequestInvoice &invoice);
 
 private:
     // The conditions on stored columns and joined rows, with those on computed values when

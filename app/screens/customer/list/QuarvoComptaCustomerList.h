@@ -47,7 +47,9 @@ struct QuarvoComptaCustomerListOptions
 // edit road ("Modifier", the eye, a double click: the customer dialog, saved locally). A road
 // goes on when the list is closed meanwhile (the writes of an accepted registration are still
 // made) but then shows and redraws nothing. While a customer's registration road runs, its
-// button and menu entry do nothing, and its row shows the call to URSSAF while it runs.
+// button and menu entry do nothing, its edit road is refused with a message (in every customer
+// list), and its row shows the call to URSSAF while it runs. The edit road's save reads the
+// stored customer again and writes nothing over a registration stored meanwhile.
 class QuarvoComptaCustomerList : public QWidget, public ListScreenParts
 {
     Q_OBJECT
@@ -64,7 +66,8 @@ public:
     qint64 selectedId() const { return _selectedId; }
     // The first read of the customers has ended (with rows or, when it failed, none).
     bool isLoaded() const { return _loaded; }
-    // A registration road of that accounting customer is under way / calling URSSAF.
+    // A registration road of that accounting customer is under way (in any list) / calling
+    // URSSAF (from this list).
     bool isRegistering(qint64 accountingId) const { return _registering.contains(accountingId); }
     bool isCalling(qint64 accountingId) const { return _calling.contains(accountingId); }
 
@@ -127,7 +130,9 @@ private:
     qint64 _selectedId = -1;
     bool _firstBuild = true;
     bool _loaded = false;
-    QSet<qint64> _registering;
+    // The accounting customers whose registration road runs, in any customer list: a list
+    // closed and opened again during the call still knows them.
+    inline static QSet<qint64> _registering;
     QSet<qint64> _calling;
 
     QWidget *_header = nullptr;

@@ -9,6 +9,7 @@
 #include "app/data/api/InFlightWork.h"
 #include "app/data/api/PostOutcome.h"
 #include "app/data/customer/CustomerDataSet.h"
+#include "app/data/customer/CustomerEditSave.h"
 #include "app/data/customer/CustomerHelper.h"
 #include "app/data/customer/CustomerUtils.h"
 #include "app/screens/api_utils/ApiUtils.h"
@@ -45,13 +46,9 @@ public:
         : _list(list)
         , _key(key)
     {
-        _list->_registering.insert(_key);
+        _registering.insert(_key);
     }
-    ~RegistrationGuard()
-    {
-        if (_list)
-            _list->_registering.remove(_key);
-    }
+    ~RegistrationGuard() { _registering.remove(_key); }
     RegistrationGuard(const RegistrationGuard &) = delete;
     RegistrationGuard &operator=(const RegistrationGuard &) = delete;
 
@@ -196,6 +193,17 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
 QCoro::Task<> QuarvoComptaCustomerList::edit(QuarvoComptaCustomerModel row)
 {
     QPointer<QuarvoComptaCustomerList> self(this);
+    // The registration road writes the customer once URSSAF answers: an edit opened meanwhile
+    // would work on a copy without URSSAF's identifier.
+    if (_registering.contains(row.Id)) {
+        const ShowInformationOptions registering{
+            .messageText = QStringLiteral("L'inscription de ce client à l'Urssaf est en cours : "
+                                          "sa fiche ne peut pas être modifiée pour le moment."),
+            .title = QStringLiteral("Modification impossible"),
+            .type = dialogInformations::error};
+        co_await Dialogs::showInformation(self, registering);
+        co_return;
+    }
     const CustomerModel local = localCustomerOf(row.Id);
     if (!self)
         co_return;
@@ -211,18 +219,29 @@ QCoro::Task<> QuarvoComptaCustomerList::edit(QuarvoComptaCustomerModel row)
         co_return;
     QString failure;
     try {
-        CustomerDataSet customers;
-        customers.addRow(CustomerHelper::New(*edited.customer));
-        customers.sqlUpdateCurrent();
+        switch (CustomerEditSave::save(*edited.customer)) {
+        case CustomerEditSave::Outcome::saved:
+            break;
+        case CustomerEditSave::Outcome::registeredMeanwhile:
+            failure = QStringLiteral("Ce client a été inscrit à l'Urssaf pendant la modification "
+                                     "de sa fiche : vos modifications n'ont pas été enregistrées, "
+                                     "afin de conserver sa référence à l'Urssaf.\nOuvrez à "
+                                     "nouveau sa fiche pour la modifier.");
+            break;
+        case CustomerEditSave::Outcome::storedMeanwhile:
+            failure = QStringLiteral("La fiche de ce client a été créée pendant sa modification : "
+                                     "vos modifications n'ont pas été enregistrées.\nOuvrez à "
+                                     "nouveau sa fiche pour la modifier.");
+            break;
+        }
     } catch (const SqlError &error) {
         qWarning().noquote() << "**ERROR (QuarvoComptaCustomerList.edit) =>" << error.what();
-        failure = error.message();
+        failure = QStringLiteral("Le client n'a pas pu être enregistré : ") + error.message();
     }
     if (failure.isEmpty() || !self)
         co_return;
-    const ShowInformationOptions refused{
-        .messageText = QStringLiteral("Le client n'a pas pu être enregistré : ") + failure,
-        .title = QStringLiteral("Enregistrement impossible"),
-        .type = dialogInformations::error};
+    const ShowInformationOptions refused{.messageText = failure,
+                                         .title = QStringLiteral("Enregistrement impossible"),
+                                         .type = dialogInformations::error};
     co_await Dialogs::showInformation(self, refused);
 }

@@ -2,6 +2,7 @@
 
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
+#include "app/data/paymentrequest/PreparedRequestState.h"
 #include "app/data/paymentrequest/UnusableAmountError.h"
 #include "app/data/paymentrequestdetail/PaymentRequestSave.h"
 #include "common/core/sql/SqlError.h"
@@ -117,6 +118,7 @@ bool PaymentRequestEdit::check()
 qint64 PaymentRequestEdit::save()
 {
     saveError.clear();
+    noLongerPrepared = false;
     if (!check())
         return savedId;
     PaymentRequestModel &row = *request();
@@ -140,6 +142,15 @@ qint64 PaymentRequestEdit::save()
 
     try {
         savedId = PaymentRequestSave::save(row, lines);
+    } catch (const RequestNoLongerPrepared &error) {
+        warn(QStringLiteral("save"), error);
+        noLongerPrepared = true;
+        saveError = error.state == PreparedRequestState::sent
+                        ? QStringLiteral("Cette demande de paiement a été envoyée à l'Urssaf "
+                                         "pendant sa modification : elle ne peut plus être "
+                                         "modifiée.")
+                        : QStringLiteral("Cette demande de paiement a été supprimée pendant sa "
+                                         "modification : elle ne peut plus être enregistrée.");
     } catch (const UnusableAmountError &error) {
         warn(QStringLiteral("save"), error);
         saveError = QStringLiteral("Un montant d'une ligne de la facture ne peut pas être "

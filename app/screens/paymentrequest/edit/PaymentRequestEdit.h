@@ -44,4 +44,7 @@ public:
     qint64 savedId = -1;
     // Why the last save wrote nothing, in French; empty after a save that wrote.
     QString saveError;
+    // The last save found the stored request sent or deleted since it was read: no save can
+    // ever succeed.
+    bool noLongerPrepared = false;
 };

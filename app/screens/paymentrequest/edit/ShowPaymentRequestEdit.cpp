@@ -50,6 +50,9 @@ QCoro::Task<ModalDialogReturn> ShowPaymentRequestEdit(QWidget *context, PaymentR
                          .type = dialogInformations::error};
                      const QPointer<QWidget> dialog(*frame);
                      co_await Dialogs::showInformation(dialog, refused);
+                     // Sent or deleted meanwhile: the dialog has nothing left to save.
+                     if (edit->noLongerPrepared && *frame)
+                         Pages::pop(*frame);
                      co_return;
                  }
                  result.id = int(id);

@@ -25,7 +25,8 @@ struct PaymentRequestEditArgs
 // while it is open. The user chooses the job nature and the service period; everything else
 // comes from the accounting data and is shown read-only. OK checks the request (a known job
 // nature, a period within one calendar month) and saves it with one service line per invoice
-// line; the dialog stays open while a check or the save fails. Completes, once closed, with
+// line; the dialog stays open while a check or the save fails, unless the stored request was
+// sent or deleted since it was read (said, then closed). Completes, once closed, with
 // the record of the button pressed: `ok` with the saved request's Id after a valid OK,
 // otherwise id -1 (the default close record when closed by the cross or never shown).
 QCoro::Task<ModalDialogReturn> ShowPaymentRequestEdit(QWidget *context,

@@ -82,7 +82,9 @@ struct PaymentRequestListOptions
 // again on reload(), after an edit or an add; onCount reports the rows shown after each
 // filtering (at the first load, first for every row, then for the status group). While a
 // request is being sent, its "Envoyer" shows busy and does nothing in every list of the
-// application (RequestsBeingSent).
+// application (RequestsBeingSent), and every road to its edit or deletion (double click, bar,
+// row menu, the embedded list's pencil) is refused with a message. The edit dialog's save and
+// the deletion read the stored request again and leave a request sent meanwhile as it is.
 class PaymentRequestList : public QWidget, public ListScreenParts
 {
     Q_OBJECT

@@ -67,6 +67,26 @@ CustomerModel localCustomer(const CustomerLookup &lookup)
     }
 }
 
+// Every argument of an awaited call is a named local: GCC 12 may destroy a temporary of a
+// co_await expression twice.
+QCoro::Task<> showRefusal(QWidget *context, QString title, QString text)
+{
+    const ShowInformationOptions refused{
+        .messageText = text, .title = title, .type = dialogInformations::error};
+    co_await Dialogs::showInformation(context, refused);
+}
+
+// A request whose send is under way is neither edited nor deleted: URSSAF may be storing it.
+QString beingSentText(const QString &refused)
+{
+    return QStringLiteral("Cette demande de paiement est en cours d'envoi à l'Urssaf : elle ne "
+                          "peut pas être ") +
+           refused + u'.';
+}
+
+const QString editRefused = QStringLiteral("Modification impossible");
+const QString deleteRefused = QStringLiteral("Suppression impossible");
+
 PaymentRequestList::RegisteredCustomerPicker &registeredCustomerPicker()
 {
     static PaymentRequestList::RegisteredCustomerPicker picker;
@@ -143,6 +163,10 @@ QCoro::Task<> PaymentRequestList::add()
 QCoro::Task<> PaymentRequestList::edit(PaymentRequestModel request)
 {
     QPointer<PaymentRequestList> self(this);
+    if (RequestsBeingSent::contains(request.Id)) {
+        co_await showRefusal(self, editRefused, beingSentText(QStringLiteral("modifiée")));
+        co_return;
+    }
     const PaymentRequestEditArgs stored{.requestDatas = request};
     const ModalDialogReturn saved = co_await ShowPaymentRequestEdit(self, stored);
     if (self && saved.ok())
@@ -152,15 +176,38 @@ QCoro::Task<> PaymentRequestList::edit(PaymentRequestModel request)
 QCoro::Task<> PaymentRequestList::deleteRequest(qint64 id)
 {
     QPointer<PaymentRequestList> self(this);
+    const QString beingSent = beingSentText(QStringLiteral("supprimée"));
+    if (RequestsBeingSent::contains(id)) {
+        co_await showRefusal(self, deleteRefused, beingSent);
+        co_return;
+    }
     const QString question =
         QStringLiteral("Confirmez-vous la suppression de cette demande de paiement ?");
     const QString title = QStringLiteral("Suppression");
     const dialogReturn confirmed = co_await Dialogs::showConfirm(self, question, title);
-    // A request being sent is not deleted under the road that sends it.
-    if (!confirmed.ok() || RequestsBeingSent::contains(id))
+    if (!confirmed.ok())
         co_return;
-    if (!PaymentRequestUtils::deleteAsync(id) || !self)
+    // A send may have started, or ended, while the question was open.
+    if (RequestsBeingSent::contains(id)) {
+        if (self)
+            co_await showRefusal(self, deleteRefused, beingSent);
         co_return;
+    }
+    PreparedRequestState found = PreparedRequestState::prepared;
+    try {
+        found = PaymentRequestUtils::deletePrepared(id);
+    } catch (const SqlError &error) {
+        warn(QStringLiteral("deleteRequest"), error);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (found == PreparedRequestState::sent) {
+        const QString sent = QStringLiteral("Cette demande de paiement a été envoyée à l'Urssaf : "
+                                            "elle ne peut plus être supprimée.");
+        co_await showRefusal(self, deleteRefused, sent);
+        co_return;
+    }
 
     const int index = _dataSet.indexOfId(id);
     const bool wasSelected = id == _selectedId;

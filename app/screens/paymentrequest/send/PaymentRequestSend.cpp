@@ -60,6 +60,20 @@ bool markInvoice(const PaymentRequestModel &request)
     return AcceptedRequestMarking::markInvoice(request, "PaymentRequestSend");
 }
 
+// The linked accounting file holds another invoice under the request's invoice Id: the request
+// was prepared on another file (whose company the settings may not name). A file that cannot
+// be read, or a row that is gone, tells nothing: the marking says so after the send.
+bool preparedOnAnotherFile(const PaymentRequestModel &request)
+{
+    try {
+        return QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(
+                   PaymentRequestUtils::invoiceOf(request)) == RequestInvoiceRow::other;
+    } catch (const SqlError &error) {
+        warn(QStringLiteral("preparedOnAnotherFile"), error);
+        return false;
+    }
+}
+
 // Every argument of an awaited call is a named local: GCC 12 may destroy a temporary of a
 // co_await expression twice.
 QCoro::Task<> showError(QWidget *context, QString title, QString text)
@@ -305,6 +319,19 @@ QCoro::Task<PaymentRequestSendResult> PaymentRequestSend::run(QPointer<QWidget> 
         co_return result;
     }
 
+    if (preparedOnAnotherFile(*stored)) {
+        claim.release();
+        const QString text =
+            QStringLiteral("La demande de paiement pour la facture n°") + stored->InvoiceNo +
+            QStringLiteral(" a été préparée sur un autre fichier de Quarvo Compta que celui qui "
+                           "est connecté : elle n'est pas envoyée, car le n° d'agrément (Nova) "
+                           "ou le n° de SIRET des paramètres peut être celui d'une autre "
+                           "entreprise.\nConnectez le fichier de Quarvo Compta sur lequel elle "
+                           "a été préparée, puis envoyez-la à nouveau.");
+        co_await showError(context, impossibleTitle, text);
+        co_return result;
+    }
+
     const QString body = stored->toAPIJsonString();
     if (body.isEmpty()) {
         claim.release();
@@ -398,6 +425,9 @@ QCoro::Task<PaymentRequestSendResult> PaymentRequestSend::run(QPointer<QWidget> 
         onStored(sent);
     claim.release();
 
+    // A send stored in part is told even when the list has been closed.
+    if (!context && !(result.requestStored && result.invoiceMarked))
+        context = navigatorKey.currentContext();
     if (!context)
         co_return result;
     const QString accepted = successMessage(sent.InvoiceNo, sent.AtpIdDemandePaiement);

@@ -15,7 +15,8 @@
 // How a send road ended.
 enum class PaymentRequestSendOutcome {
     // Nothing was posted: not connected, no provider identifier, not confirmed, already being
-    // sent, no longer stored, or no message could be made from it.
+    // sent, no longer stored, prepared on another accounting file, or no message could be made
+    // from it.
     stopped,
     // Found sent already (by another list) when about to post: nothing was posted; `request`
     // is the stored one.
@@ -56,8 +57,11 @@ struct PaymentRequestSendResult
 // confirmation (a second road for it stops there), reads it again as stored and stops when it
 // has been sent meanwhile. Whenever URSSAF's answer carries a request identifier, that
 // reference is stored (so the request is never offered for sending again) and the user is told
-// of any local write that failed, with the reference. The claim and the shell's in-flight guard
-// are held until the answer is stored.
+// of any local write that failed, with the reference (also when the list has been closed
+// meanwhile). The claim and the shell's in-flight guard are held until the answer is stored.
+// A request whose invoice Id names another invoice in the linked accounting file was prepared
+// on another file: it is not posted, and URSSAF's reference is only ever written onto the
+// request's own invoice.
 class PaymentRequestSend
 {
 public:
@@ -66,7 +70,8 @@ public:
     using OnStored = std::function<void(const PaymentRequestModel &)>;
 
     // Runs the road for `request` (a copy of the list's row). Messages are shown only while
-    // `context` (the list) lives; the writes do not depend on it.
+    // `context` (the list) lives, except the warnings of an accepted send not stored
+    // everywhere (then over the application's window); the writes do not depend on it.
     static QCoro::Task<PaymentRequestSendResult> run(QPointer<QWidget> context,
                                                      PaymentRequestModel request,
                                                      SapRequestStatusList statusLabels,

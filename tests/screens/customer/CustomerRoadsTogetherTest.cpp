@@ -1,0 +1,202 @@
+// Two roads on one customer at once: "Modifier" while URSSAF's answer to its registration is on
+// its way (held by the URSSAF stand-in), and an edit open when a registration is stored.
+
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/data/customer/CustomerUtils.h"
+#include "app/screens/customer/edit/CustomerEditCustomForm.h"
+#include "app/screens/customer/list/QuarvoComptaCustomerList.h"
+#include "app/screens/customer/registration/CustomerRegistration.h"
+#include "common/desktop/modal/CustomModalDialog.h"
+#include "common/desktop/modal/ModalButtonRow.h"
+#include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/datas_listview/DatasListView.h"
+#include "common/widgets/dialogs/DialogButtonRow.h"
+#include "common/widgets/dialogs/ZuDialogButtons.h"
+#include "common/widgets/menu/ZuMenuPopup.h"
+#include "common/widgets/menu/zuMenuList.h"
+#include "tests/screens/customer/CustomerListScreenTest.h"
+
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using R = ModalDialogActionResults;
+using Endpoint = UrssafTestServer::Endpoint;
+
+class CustomerRoadsTogetherTest : public CustomerListScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        CustomerListScreenTest::SetUp();
+        // Answers are held for as long as a test needs: no deadline may end the call first.
+        ApiAccess.transferTimeout = std::chrono::seconds(120);
+        CustomerModel local = validCustomer();
+        local.IdCustomerQVO = durand;
+        CustomerUtils::insertAsync(local);
+    }
+
+    // Waits for the message titled `title` on top.
+    bool messageShows(const QString &title)
+    {
+        return waitFor([&] { return topMessageTitle() == title; });
+    }
+    void close()
+    {
+        ASSERT_NE(topMessage(), nullptr);
+        click(topMessage()->button(dialogResults::close));
+        settle();
+    }
+    // Durand's registration confirmed in `list`; URSSAF has the POST and holds its answer.
+    void registerHeld(QuarvoComptaCustomerList *list)
+    {
+        server->holdAnswers(Endpoint::customer);
+        server->enqueue(Endpoint::customer, {.body = R"({"idClient":"urssaf-durand"})"});
+        list->actions("registration", *list->dataSet().rowOfId(durand));
+        ASSERT_TRUE(waitFor([] { return topBody<CustomerEditCustomForm>() != nullptr; }));
+        click(topFrame()->buttonsRow()->button(R::ok));
+        settle();
+        ASSERT_TRUE(waitFor([this] { return server->requests(Endpoint::customer).size() == 1; }));
+        ASSERT_TRUE(list->isRegistering(durand));
+    }
+    void doubleClickRow(QuarvoComptaCustomerList *list, qint64 id)
+    {
+        const QPointF row = list->grid()->rowRect(list->dataSet().indexOfId(id)).center();
+        QTest::mouseDClick(list->grid(), Qt::LeftButton, {}, row.toPoint());
+        settle();
+    }
+    void chooseModifier(QuarvoComptaCustomerList *list, qint64 id)
+    {
+        pressRow(list, id);
+        const QPointF row = list->grid()->rowRect(list->dataSet().indexOfId(id)).center();
+        QTest::mousePress(list->grid(), Qt::RightButton, {}, row.toPoint());
+        settle();
+        ZuMenuPopup *menu = list->grid()->rowMenu();
+        ASSERT_NE(menu, nullptr);
+        QTest::keyClick(menu->list(), Qt::Key_Home);
+        QTest::keyClick(menu->list(), Qt::Key_Return);
+        settle();
+    }
+};
+
+// While URSSAF's answer to a registration is on its way, "Modifier" of that customer is refused
+// on every road, also in a customer list opened again meanwhile: the dialog would edit a copy
+// without URSSAF's identifier.
+TEST_F(CustomerRoadsTogetherTest, noRoadEditsACustomerWhoseRegistrationIsOnItsWay)
+{
+    struct Road
+    {
+        const char *what;
+        // Takes the road in the list the registration started from; gives the list it used.
+        std::function<QuarvoComptaCustomerList *(QuarvoComptaCustomerList *)> take;
+    };
+    const Road roads[] = {
+        {"a double click on the row",
+         [this](QuarvoComptaCustomerList *list) {
+             doubleClickRow(list, durand);
+             return list;
+         }},
+        {"the row menu's \"Modifier\"",
+         [this](QuarvoComptaCustomerList *list) {
+             chooseModifier(list, durand);
+             return list;
+         }},
+        {"a list closed and opened again",
+         [this](QuarvoComptaCustomerList *list) {
+             const QPointer<QuarvoComptaCustomerList> closing(list);
+             Pages::popUntilRoot(&mainWindow());
+             EXPECT_TRUE(waitFor([&] { return closing.isNull(); }));
+             QuarvoComptaCustomerList *again = open();
+             doubleClickRow(again, durand);
+             return again;
+         }},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.what);
+        QuarvoComptaCustomerList *list = open();
+        ASSERT_NE(list, nullptr);
+        registerHeld(list);
+
+        list = road.take(list);
+        EXPECT_EQ(topBody<CustomerEditCustomForm>(), nullptr) << "no customer dialog";
+        EXPECT_EQ(topMessageTitle(), QStringLiteral("Modification impossible"));
+        EXPECT_EQ(topMessageText(),
+                  QStringLiteral("L'inscription de ce client à l'Urssaf est en cours : sa fiche ne "
+                                 "peut pas être modifiée pour le moment."));
+        if (topMessage())
+            close();
+        list->actions("registration", *list->dataSet().rowOfId(durand));
+        EXPECT_EQ(topBody<CustomerEditCustomForm>(), nullptr) << "nor a second registration";
+
+        // The acceptance is told while the list that registered is open.
+        server->releaseAnswers(Endpoint::customer);
+        const QString told = QStringLiteral("Inscription effectuée !!");
+        ASSERT_TRUE(
+            waitFor([&] { return topMessageTitle() == told || !list->isRegistering(durand); }));
+        if (topMessageTitle() == told)
+            close();
+        EXPECT_EQ(localCustomerOf(durand).AtpIdClient, QStringLiteral("urssaf-durand"));
+        EXPECT_EQ(localCustomerCount(), 1);
+        EXPECT_FALSE(list->isRegistering(durand));
+        Pages::popUntilRoot(&mainWindow());
+        settle();
+        server->clearRequests();
+    }
+}
+
+// An edit dialog that was open when a registration of the same customer was stored writes
+// nothing over it: neither over URSSAF's identifier of the local customer, nor a second local
+// customer for a customer that had none.
+TEST_F(CustomerRoadsTogetherTest, anEditOpenWhenARegistrationIsStoredWritesNothingOverIt)
+{
+    struct Case
+    {
+        const char *what;
+        qint64 *customer;
+        QString told;
+    };
+    const Case cases[] = {
+        {"a customer with a local record", &durand,
+         QStringLiteral("Ce client a été inscrit à l'Urssaf pendant la modification de sa fiche : "
+                        "vos modifications n'ont pas été enregistrées, afin de conserver sa "
+                        "référence à l'Urssaf.\nOuvrez à nouveau sa fiche pour la modifier.")},
+        {"a customer without one", &bernard,
+         QStringLiteral("La fiche de ce client a été créée pendant sa modification : vos "
+                        "modifications n'ont pas été enregistrées.\nOuvrez à nouveau sa fiche "
+                        "pour la modifier.")},
+    };
+    QuarvoComptaCustomerList *list = open();
+    ASSERT_NE(list, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 id = *c.customer;
+        doubleClickRow(list, id);
+        ASSERT_NE(topBody<CustomerEditCustomForm>(), nullptr);
+
+        // What an accepted registration stores, made meanwhile (from another list).
+        CustomerModel registered = localCustomerOf(id);
+        if (registered.isEmpty()) {
+            registered = validCustomer();
+            registered.IdCustomerQVO = id;
+        }
+        const RegistrationWrites writes =
+            CustomerRegistration::storeAccepted(registered, QStringLiteral("urssaf-meanwhile"));
+        ASSERT_TRUE(writes.complete());
+        const qint64 count = localCustomerCount();
+
+        click(topFrame()->buttonsRow()->button(R::ok));
+        settle();
+        ASSERT_TRUE(messageShows(QStringLiteral("Enregistrement impossible")));
+        EXPECT_EQ(topMessageText(), c.told);
+        close();
+        EXPECT_EQ(localCustomerOf(id).AtpIdClient, QStringLiteral("urssaf-meanwhile"));
+        EXPECT_EQ(localCustomerCount(), count);
+    }
+}
+
+} // namespace
