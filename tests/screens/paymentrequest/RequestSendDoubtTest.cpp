@@ -5,6 +5,7 @@
 
 #include "tests/screens/paymentrequest/RequestSendTest.h"
 
+#include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/api/InFlightWork.h"
 #include "app/screens/api_utils/ApiCause.h"
@@ -203,6 +204,56 @@ TEST_P(DuplicateInvoiceTest, aPeriodSearchThatMeetsItLinksIt)
     EXPECT_EQ(linked.AtpIdDemandePaiement, QStringLiteral("dp-elsewhere"));
     EXPECT_FALSE(linked.AtpUnconfirmedSendDate.has_value());
     EXPECT_TRUE(invoiceMarked());
+    EXPECT_EQ(posts(), 1);
+    search->close();
+    settle();
+}
+
+// A period search meets the request while another accounting file is linked, whose invoice of
+// the same Id is another one: the request is linked (URSSAF holds it), and URSSAF's reference
+// goes onto neither file's invoice of that Id.
+TEST_F(RequestSendDoubtTest, aLinkWhileAnotherFileIsLinkedMarksNoInvoiceOfIt)
+{
+    registerWindows({QStringLiteral("payment_request_search")});
+    server->keepPaymentRequests(UrssafTestServer::DuplicateForm::badRequest,
+                                UrssafTestServer::SearchDate::reception);
+    const QDateTime received(QDate(2026, 5, 20), QTime(11, 0));
+    holdAtURSSAF(QStringLiteral("dp-elsewhere"), received);
+    sendAndConfirm();
+    EXPECT_EQ(outcomeTitle(), PaymentRequestSend::duplicateTitle());
+    answer(dialogResults::close);
+
+    // Another company's file: its customer and invoice get the Ids of Martin's.
+    const QString path = current->filePath(QStringLiteral("societe-b.db"));
+    AccountingDbBuilder other(path);
+    const auto giveId = [&other](const char *table, qint64 inserted, qint64 id) {
+        other.execute(
+            QStringLiteral("UPDATE [%1] SET [Id] = ? WHERE [Id] = ?").arg(QLatin1String(table)),
+            {id, inserted});
+    };
+    giveId("CUSTOMER", other.addCustomer().insert(), martin.accountingId);
+    giveId("BOOKDOCUMENT",
+           other.addInvoice()
+               .customer(martin.accountingId)
+               .documentRef(QStringLiteral("B-0001"))
+               .insert(),
+           invoice);
+    ASSERT_TRUE(QuarvoCompta::dbConnectToDataBaseFile(path));
+    const QStringList before = other.rowSnapshot(QStringLiteral("BOOKDOCUMENT"), invoice);
+
+    QCoro::Task<ModalDialogReturn> shown = ShowAtpSearchDialog(&mainWindow());
+    auto *search = topBody<SearchResultList>();
+    ASSERT_NE(search, nullptr);
+    search->setBeginDate(received.addDays(-1));
+    search->setEndDate(received.addDays(1));
+    click(search->searchButton());
+    ASSERT_TRUE(waitFor([search] { return search->isSearched(); }, 15000));
+
+    const PaymentRequestModel linked = storedRequest(request.Id);
+    EXPECT_TRUE(linked.RequestSend);
+    EXPECT_EQ(linked.AtpIdDemandePaiement, QStringLiteral("dp-elsewhere"));
+    EXPECT_EQ(other.rowSnapshot(QStringLiteral("BOOKDOCUMENT"), invoice), before);
+    EXPECT_FALSE(invoiceMarked());
     EXPECT_EQ(posts(), 1);
     search->close();
     settle();
