@@ -17,6 +17,7 @@
 #include "common/widgets/display/ZuIconButton.h"
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -71,6 +72,33 @@ protected:
                       .dateFacture = *request.InvoiceDate,
                       .receivedAt = receivedAt});
     }
+    // URSSAF holds the request as received on `heldAt`, a day its look-up does not ask about:
+    // the send is answered ERR_FACTURE_DOUBLON in `form` and kept unconfirmed.
+    void leaveUnconfirmedAfterADuplicate(UrssafTestServer::DuplicateForm form)
+    {
+        registerWindows({QStringLiteral("payment_request_search")});
+        server->keepPaymentRequests(form, UrssafTestServer::SearchDate::reception);
+        holdAtURSSAF(QStringLiteral("dp-elsewhere"), heldAt);
+        sendAndConfirm();
+        EXPECT_EQ(outcomeTitle(), PaymentRequestSend::duplicateTitle());
+        answer(dialogResults::close);
+    }
+    // The search screen's period search from the day before `heldAt` to the day after, ended;
+    // null when the screen did not open or the search did not end.
+    SearchResultList *searchAroundHeldAt()
+    {
+        searchShown.emplace(ShowAtpSearchDialog(&mainWindow()));
+        auto *search = topBody<SearchResultList>();
+        if (!search)
+            return nullptr;
+        search->setBeginDate(heldAt.addDays(-1));
+        search->setEndDate(heldAt.addDays(1));
+        click(search->searchButton());
+        return waitFor([search] { return search->isSearched(); }, 15000) ? search : nullptr;
+    }
+
+    const QDateTime heldAt{QDate(2026, 5, 20), QTime(11, 0)};
+    std::optional<QCoro::Task<ModalDialogReturn>> searchShown;
 };
 
 class UnansweredSendTest : public RequestSendDoubtTest,
@@ -179,22 +207,11 @@ TEST_P(DuplicateInvoiceTest, notFoundIsKeptUnconfirmedAndNothingIsMarked)
 // marked as an accepted send, and the result shows it.
 TEST_P(DuplicateInvoiceTest, aPeriodSearchThatMeetsItLinksIt)
 {
-    registerWindows({QStringLiteral("payment_request_search")});
-    server->keepPaymentRequests(GetParam(), UrssafTestServer::SearchDate::reception);
-    const QDateTime received(QDate(2026, 5, 20), QTime(11, 0));
-    holdAtURSSAF(QStringLiteral("dp-elsewhere"), received);
-    sendAndConfirm();
-    EXPECT_EQ(outcomeTitle(), PaymentRequestSend::duplicateTitle());
-    answer(dialogResults::close);
+    leaveUnconfirmedAfterADuplicate(GetParam());
     const QDateTime unconfirmedAt = *storedRequest(request.Id).AtpUnconfirmedSendDate;
 
-    QCoro::Task<ModalDialogReturn> shown = ShowAtpSearchDialog(&mainWindow());
-    auto *search = topBody<SearchResultList>();
+    SearchResultList *search = searchAroundHeldAt();
     ASSERT_NE(search, nullptr);
-    search->setBeginDate(received.addDays(-1));
-    search->setEndDate(received.addDays(1));
-    click(search->searchButton());
-    ASSERT_TRUE(waitFor([search] { return search->isSearched(); }, 15000));
 
     ASSERT_EQ(search->results().length(), 1);
     EXPECT_EQ(search->results().rows().first().idDemandePaiement, QStringLiteral("dp-elsewhere"));
@@ -214,14 +231,7 @@ TEST_P(DuplicateInvoiceTest, aPeriodSearchThatMeetsItLinksIt)
 // goes onto neither file's invoice of that Id.
 TEST_F(RequestSendDoubtTest, aLinkWhileAnotherFileIsLinkedMarksNoInvoiceOfIt)
 {
-    registerWindows({QStringLiteral("payment_request_search")});
-    server->keepPaymentRequests(UrssafTestServer::DuplicateForm::badRequest,
-                                UrssafTestServer::SearchDate::reception);
-    const QDateTime received(QDate(2026, 5, 20), QTime(11, 0));
-    holdAtURSSAF(QStringLiteral("dp-elsewhere"), received);
-    sendAndConfirm();
-    EXPECT_EQ(outcomeTitle(), PaymentRequestSend::duplicateTitle());
-    answer(dialogResults::close);
+    leaveUnconfirmedAfterADuplicate(UrssafTestServer::DuplicateForm::badRequest);
 
     // Another company's file: its customer and invoice get the Ids of Martin's.
     const QString path = current->filePath(QStringLiteral("societe-b.db"));
@@ -241,13 +251,8 @@ TEST_F(RequestSendDoubtTest, aLinkWhileAnotherFileIsLinkedMarksNoInvoiceOfIt)
     ASSERT_TRUE(QuarvoCompta::dbConnectToDataBaseFile(path));
     const QStringList before = other.rowSnapshot(QStringLiteral("BOOKDOCUMENT"), invoice);
 
-    QCoro::Task<ModalDialogReturn> shown = ShowAtpSearchDialog(&mainWindow());
-    auto *search = topBody<SearchResultList>();
+    SearchResultList *search = searchAroundHeldAt();
     ASSERT_NE(search, nullptr);
-    search->setBeginDate(received.addDays(-1));
-    search->setEndDate(received.addDays(1));
-    click(search->searchButton());
-    ASSERT_TRUE(waitFor([search] { return search->isSearched(); }, 15000));
 
     const PaymentRequestModel linked = storedRequest(request.Id);
     EXPECT_TRUE(linked.RequestSend);
