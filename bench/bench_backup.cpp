@@ -6,8 +6,10 @@
 // atomic write); beside it, its physical floor: a raw scan of the same rows and one write of
 // the same bytes. The restore checks the file as the menu does (one decoding, kept for the
 // restore) and reads it back into an own database without customers. The longest time the
-// event loop waited during each operation is reported as "longest_stall_ms"; the restore's
-// peak memory above what the process held before it (its high-water mark reset through
+// event loop waited during each operation is reported as "longest_stall_ms", and the longest
+// processor time the interface thread spent between two turns of it, which leaves out the
+// time a loaded machine made the process wait, as "longest_busy_ms"; the restore's peak
+// memory above what the process held before it (its high-water mark reset through
 // /proc/self/clear_refs after the freed heap is given back) as "peak_above_baseline_mb".
 //
 // Run with TZ=:/etc/localtime on Linux (as the host does), or glibc reads the time zone file
@@ -36,6 +38,7 @@
 #include <QCoroTask>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <time.h>
 #include <sqlite3.h>
 
 #include <map>
@@ -145,25 +148,42 @@ private:
     std::shared_ptr<SqliteConnection> _own;
 };
 
+// The processor time this thread has used, in milliseconds.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // The longest wait of the event loop while it runs: a zero timer notes the gaps between its
-// turns.
+// turns. On a loaded machine a gap also holds the time the process waited for a processor;
+// longestBusyMs is the longest processor time of the interface thread between two turns.
 class StallWatch
 {
 public:
     StallWatch()
     {
         _timer.setInterval(0);
-        QObject::connect(&_timer, &QTimer::timeout,
-                         [this] { _longest = std::max(_longest, _clock.restart()); });
+        QObject::connect(&_timer, &QTimer::timeout, [this] {
+            _longest = std::max(_longest, _clock.restart());
+            const double cpu = threadCpuMs();
+            _longestBusy = std::max(_longestBusy, cpu - _cpuAtTurn);
+            _cpuAtTurn = cpu;
+        });
         _clock.start();
+        _cpuAtTurn = threadCpuMs();
         _timer.start();
     }
     qint64 longestMs() const { return std::max(_longest, _clock.elapsed()); }
+    double longestBusyMs() const { return std::max(_longestBusy, threadCpuMs() - _cpuAtTurn); }
 
 private:
     QTimer _timer;
     QElapsedTimer _clock;
     qint64 _longest = 0;
+    double _cpuAtTurn = 0;
+    double _longestBusy = 0;
 };
 
 // A line of /proc/self/status in kilobytes ("VmHWM", "VmRSS").
@@ -206,6 +226,7 @@ void BM_Backup(benchmark::State &state)
     Fixture &fixture = Fixture::of(int(state.range(0)));
     qint64 bytes = 0;
     qint64 stall = 0;
+    double busy = 0;
     int reports = 0;
     for (auto _ : state) {
         FakeFileDialogService dialogs;
@@ -217,11 +238,13 @@ void BM_Backup(benchmark::State &state)
         if (!QCoro::waitFor(controler->backup(QStringLiteral("backup.json"), {})))
             state.SkipWithError("backup failed");
         stall = std::max(stall, watch.longestMs());
+        busy = std::max(busy, watch.longestBusyMs());
         bytes = QFileInfo(fixture.backupPath()).size();
     }
     state.counters["file_bytes"] = double(bytes);
     state.counters["rows_reported"] = reports;
     state.counters["longest_stall_ms"] = double(stall);
+    state.counters["longest_busy_ms"] = busy;
 }
 
 // The two halves of the backup: loading (relinking included) and building the text.
@@ -229,14 +252,17 @@ void BM_BackupLoading(benchmark::State &state)
 {
     Fixture::of(int(state.range(0)));
     qint64 stall = 0;
+    double busy = 0;
     for (auto _ : state) {
         const auto controler = makeControler(nullptr);
         StallWatch watch;
         QCoro::waitFor(controler->loadDatas());
         stall = std::max(stall, watch.longestMs());
+        busy = std::max(busy, watch.longestBusyMs());
         benchmark::DoNotOptimize(controler->lenght());
     }
     state.counters["longest_stall_ms"] = double(stall);
+    state.counters["longest_busy_ms"] = busy;
 }
 
 void BM_BackupText(benchmark::State &state)
@@ -245,14 +271,17 @@ void BM_BackupText(benchmark::State &state)
     const auto controler = makeControler(nullptr);
     QCoro::waitFor(controler->loadDatas());
     qint64 stall = 0;
+    double busy = 0;
     for (auto _ : state) {
         StallWatch watch;
         if (!QCoro::waitFor(controler->toJson(false)))
             state.SkipWithError("build failed");
         stall = std::max(stall, watch.longestMs());
+        busy = std::max(busy, watch.longestBusyMs());
     }
-    state.counters["text_chars"] = double(controler->jsonText.size());
+    state.counters["text_bytes"] = double(controler->jsonText.size());
     state.counters["longest_stall_ms"] = double(stall);
+    state.counters["longest_busy_ms"] = busy;
 }
 
 // The floor of the loading: every column of every row the backup loads, stepped through
@@ -333,6 +362,7 @@ void BM_Restore(benchmark::State &state)
         return;
     }
     qint64 stall = 0;
+    double busy = 0;
     qint64 checkMs = 0;
     qint64 restoreMs = 0;
     qint64 peakAboveKb = 0;
@@ -353,12 +383,14 @@ void BM_Restore(benchmark::State &state)
             state.SkipWithError("restore failed");
         restoreMs += clock.elapsed();
         stall = std::max(stall, watch.longestMs());
+        busy = std::max(busy, watch.longestBusyMs());
         if (baselineKb >= 0)
             peakAboveKb = std::max(peakAboveKb, statusKb("VmHWM") - baselineKb);
         if (sqlite::getRowsCountAsync(QStringLiteral("CUSTOMER")) != fixture.customers())
             state.SkipWithError("customers missing");
     }
     state.counters["longest_stall_ms"] = double(stall);
+    state.counters["longest_busy_ms"] = busy;
     state.counters["file_check_ms"] = double(checkMs) / double(state.iterations());
     state.counters["restore_ms"] = double(restoreMs) / double(state.iterations());
     state.counters["file_mb"] = double(fileBytes) / 1e6;

@@ -4,6 +4,7 @@
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailUtils.h"
+#include "common/core/sql/SqliteOffThread.h"
 
 namespace {
 
@@ -16,7 +17,11 @@ sqlDataSetOptions wholeTable(std::function<void(int)> onProgress)
             .tableOnly = true};
 }
 
-const QString pieceEnd = QStringLiteral(", \n");
+// What the backup needs of an accounting row beside its GUID: its id and its user file (the
+// relinking); the rows are counted in the header. Nothing else of those tables is written.
+const QStringList accountingLinkColumns{QStringLiteral("Id"), QStringLiteral("Id_File")};
+
+constexpr QByteArrayView pieceEnd(", \n");
 
 } // namespace
 
@@ -44,7 +49,7 @@ QCoro::Task<void> BackupControler::loadCustomerLinks()
     if (!compta_userfile.sqlitedatabase)
         throw BackupError("aucun fichier de Quarvo Compta n'est ouvert");
     co_await fillInSlices(compta_userfile);
-    co_await fillInSlices(compta_customer);
+    co_await fillInSlices(compta_customer, accountingLinkColumns);
     customer.userfileKeys = compta_userfile.keyGuidList;
     customer.accountingCustomerKeys = compta_customer.keyGuidList;
 }
@@ -54,16 +59,19 @@ QCoro::Task<void> BackupControler::loadDatas()
     // The accounting rows first: the stored links are brought up to date from them (the
     // realignment changes only the own database, so reading them before gives the same rows).
     co_await loadCustomerLinks();
-    co_await fillInSlices(compta_accountingdocument);
-    co_await fillInSlices(compta_accountingdocumentdetail);
+    co_await fillInSlices(compta_accountingdocument, accountingLinkColumns);
+    co_await fillInSlices(compta_accountingdocumentdetail, accountingLinkColumns);
 
-    CustomerUtils::setIdKeyFromCompta(compta_customer.keyGuidList);
-    CustomerUtils::setIdFileFromCompta(compta_customer.idFilesById());
-    co_await pacer.pace();
-    PaymentRequestUtils::setIdFileFromCompta(compta_accountingdocument.idFilesById());
-    co_await pacer.pace();
-    PaymentRequestDetailUtils::setIdFileFromCompta(compta_accountingdocumentdetail.idFilesById());
-    co_await pacer.pace();
+    // Each relink rewrites every row of its table in one transaction: on a worker thread,
+    // the event loop turning meanwhile (the accounting data sets are only read there, and
+    // nothing else uses them until it ends).
+    co_await SqliteOffThread::run(sqlite::connection(), [this] {
+        CustomerUtils::setIdKeyFromCompta(compta_customer.keyGuidList);
+        CustomerUtils::setIdFileFromCompta(compta_customer.idFilesById());
+        PaymentRequestUtils::setIdFileFromCompta(compta_accountingdocument.idFilesById());
+        PaymentRequestDetailUtils::setIdFileFromCompta(
+            compta_accountingdocumentdetail.idFilesById());
+    });
 
     co_await fillInSlices(customer);
     co_await fillInSlices(paymentrequest);
@@ -81,9 +89,11 @@ QCoro::Task<bool> BackupControler::toJson(bool loadData)
             progressTotal = lenght();
             setBackupHeader();
 
-            jsonText = QStringLiteral("{\n");
-            if (!cancelled)
-                jsonText += QStringLiteral("\"backup\": ") + backupInfos.toJsonString() + pieceEnd;
+            jsonText = QByteArrayLiteral("{\n");
+            if (!cancelled) {
+                jsonText += "\"backup\": " + backupInfos.toJsonString().toUtf8();
+                jsonText += pieceEnd;
+            }
 
             // Each member is written straight into the text, followed by ", \n" but the last.
             if (!cancelled) {
@@ -109,7 +119,7 @@ QCoro::Task<bool> BackupControler::toJson(bool loadData)
             }
             if (!cancelled)
                 co_await appendMember(appdatabase);
-            jsonText += QStringLiteral("\n}");
+            jsonText += "\n}";
             co_return !cancelled;
         });
 }

@@ -35,8 +35,10 @@ public:
     // Counts the rows of every known member, then restores the customers (merged by IdKey
     // and ModDate, links turned back into this installation's ids) and the identity row.
     QCoro::Task<bool> fromJson() override;
-    // Fills the four accounting data sets, brings the stored links up to date from them, then
-    // fills the own data sets and the base ones, each with its id and GUID pairs. Throws
+    // Fills the four accounting data sets, brings the stored links up to date from them (on a
+    // worker thread), then fills the own data sets and the base ones, each with its id and
+    // GUID pairs. Of the accounting customers, invoices and invoice lines only Id and Id_File
+    // are read: every row is there, with what the links and the header need. Throws
     // SqlError.
     QCoro::Task<void> loadDatas() override;
     int lenght() const override;

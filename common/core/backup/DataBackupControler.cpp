@@ -21,10 +21,10 @@ struct DecodedBackup
     QString error;
 };
 
-DecodedBackup decodeBackupText(const QString &text)
+DecodedBackup decodeBackupText(const QByteArray &text)
 {
     DecodedBackup decoded;
-    decoded.document = BackupDocument::decode(text.toUtf8(), &decoded.error);
+    decoded.document = BackupDocument::decode(text, &decoded.error);
     return decoded;
 }
 
@@ -87,6 +87,16 @@ void DataBackupControler::setBackupHeader()
                      .rows = lenght()});
 }
 
+void DataBackupControler::appendUtf8(QByteArray &out, QStringView text)
+{
+    // Room for the longest UTF-8 form, then cut to what was written: no row-sized copy.
+    const qsizetype start = out.size();
+    out.resize(start + 3 * text.size());
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    char *const end = encoder.appendToBuffer(out.data() + start, text);
+    out.truncate(end - out.constData());
+}
+
 QCoro::Task<bool> DataBackupControler::guarded(const char *context,
                                                std::function<QCoro::Task<bool>()> step)
 {
@@ -109,13 +119,12 @@ QCoro::Task<bool> DataBackupControler::toJson(bool loadData)
             progressCount = 0;
             progressTotal = lenght();
             setBackupHeader();
-            jsonText = QStringLiteral("{\n");
+            jsonText = QByteArrayLiteral("{\n");
             if (!cancelled)
-                jsonText += QStringLiteral("\"backup\": ") + backupInfos.toJsonString() +
-                            QStringLiteral(", \n");
+                jsonText += "\"backup\": " + backupInfos.toJsonString().toUtf8() + ", \n";
             if (!co_await appendMember(appdatabase))
                 co_return false;
-            jsonText += QStringLiteral("\n}");
+            jsonText += "\n}";
             co_return !cancelled;
         });
 }
@@ -193,21 +202,24 @@ QCoro::Task<bool> DataBackupControler::backup(QString fileName, QString folder)
 
 QCoro::Task<bool> DataBackupControler::writeJsonText(QString path, QString *error)
 {
-    // Tens of megabytes: converted and written a slice at a time, the event loop running
-    // between slices. Unbuffered, as fileUtils::writeBytes, so that a failing write is seen
-    // before the commit and the earlier file stays whole.
-    constexpr qsizetype sliceChars = 1 << 20;
+    // Tens of megabytes: written a slice at a time, the event loop running between slices.
+    // Unbuffered, as fileUtils::writeBytes, so that a failing write is seen before the commit
+    // and the earlier file stays whole.
+    constexpr qsizetype sliceBytes = 1 << 20;
     QSaveFile file(path);
     bool ok = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    // Stateful: a surrogate pair cut by a slice is written whole with the next one.
-    QStringEncoder encoder(QStringEncoder::Utf8);
-    for (qsizetype from = 0; ok && from < jsonText.size(); from += sliceChars) {
-        const QByteArray bytes = encoder.encode(QStringView(jsonText).mid(from, sliceChars));
-        ok = file.write(bytes) == bytes.size();
+    for (qsizetype from = 0; ok && from < jsonText.size(); from += sliceBytes) {
+        const qsizetype bytes = std::min(sliceBytes, jsonText.size() - from);
+        ok = file.write(jsonText.constData() + from, bytes) == bytes;
         co_await pacer.pace();
     }
-    if (ok && file.commit())
-        co_return true;
+    if (ok) {
+        // The commit flushes the file to the disk before it replaces the earlier one, which
+        // may take long: on a worker thread. Made before the await (GCC 12, see above).
+        QFuture<bool> committing = QtConcurrent::run([&file] { return file.commit(); });
+        if (co_await committing)
+            co_return true;
+    }
     *error = file.errorString();
     qWarning().noquote() << "ERROR: DataBackupControler.writeJsonText =>" << path << *error;
     co_return false;
@@ -221,7 +233,8 @@ QCoro::Task<bool> DataBackupControler::restore(bool clearDataBase, QString text)
     bool wiped = true;
     if (clearDataBase) {
         try {
-            this->clearDataBase();
+            // Emptying and compacting the file may take seconds: on a worker thread.
+            co_await SqliteOffThread::run(sqlite::connection(), [this] { this->clearDataBase(); });
         } catch (const std::exception &error) {
             wiped = false;
             lastError = QString::fromUtf8(error.what());
@@ -232,7 +245,7 @@ QCoro::Task<bool> DataBackupControler::restore(bool clearDataBase, QString text)
     }
     if (wiped) {
         if (!text.isEmpty())
-            jsonText = text;
+            jsonText = text.toUtf8();
         result = (_document || !jsonText.isEmpty()) && co_await fromJson();
     }
     _document.reset();

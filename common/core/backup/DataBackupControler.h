@@ -9,13 +9,17 @@
 #include "common/core/backup/BackupPacer.h"
 #include "common/core/database/appDatabaseDataSet.h"
 #include "common/core/records/sqlFillSteps.h"
+#include "common/core/sql/SqliteOffThread.h"
 #include "common/core/sql/SqliteSavepoint.h"
 #include "common/core/sql/sqlite.h"
 
 #include <QDebug>
+#include <QFuture>
 #include <QString>
 #include <QStringList>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <QCoroFuture>
 #include <QCoroTask>
 #include <nlohmann/json.hpp>
 
@@ -47,7 +51,9 @@ public:
 // Responsiveness: the work runs on the UI thread in short slices (BackupPacer); each written
 // or read row advances the progress and calls progressCallback, and the event loop runs
 // between slices. Decoding a backup text runs on a worker thread; a text decoded by the file
-// check is handed over as its BackupDocument and not decoded again.
+// check is handed over as its BackupDocument and not decoded again. SQLite work that cannot
+// be cut into rows (a commit, the wipe, the relinking before a backup) runs on a worker
+// thread holding the connection (SqliteOffThread) while the interface thread waits for it.
 //
 // Errors: a failing step ends the operation with false and its reason in `lastError`, also
 // written to the debug output; nothing throws out of backup() and restore().
@@ -62,8 +68,9 @@ public:
 
     int progressCount = 0;
     int progressTotal = 0;
-    // The backup text being built, or the text to restore.
-    QString jsonText;
+    // The backup text being built, or the text to restore, encoded in UTF-8 as the file
+    // holds it (half the memory of the text's characters, and written without a conversion).
+    QByteArray jsonText;
     // Told (progressCount, progressTotal) after each row handled.
     std::function<void(int, int)> progressCallback;
     // Told (success, written path) when backup() or restore() ends; the path is "" for a
@@ -129,8 +136,10 @@ protected:
     std::function<void(int)> rowCallback();
 
     // Fills `set` with its id and GUID pairs (its fill with createKeyGuidList) in slices of
-    // rows, the event loop running between them. Throws SqlError.
-    template <class DataSet> QCoro::Task<void> fillInSlices(DataSet &set);
+    // rows, the event loop running between them; with `columns`, only those columns of its
+    // rows (sqlFillSteps). Throws SqlError.
+    template <class DataSet>
+    QCoro::Task<void> fillInSlices(DataSet &set, QStringList columns = {});
     // Appends the backup member of `set` ("name": [rows]) to jsonText, slice by slice, each
     // row written straight into the text. False when the build was cancelled (the member is
     // then left unfinished). Throws BackupError when a row cannot be written.
@@ -153,6 +162,8 @@ protected:
     // Writes jsonText as UTF-8 to `path` a slice at a time, atomically (an existing file is
     // replaced only by the whole new one). False with the reason in `error` on failure.
     QCoro::Task<bool> writeJsonText(QString path, QString *error);
+    // Appends `text` to `out` in UTF-8, encoded in place.
+    static void appendUtf8(QByteArray &out, QStringView text);
     // Runs `step`, turning any failure into false with lastError and a debug line that starts
     // with `context`.
     QCoro::Task<bool> guarded(const char *context, std::function<QCoro::Task<bool>()> step);
@@ -164,17 +175,29 @@ protected:
     static constexpr int sliceRows = 64;
 };
 
-template <class DataSet> QCoro::Task<void> DataBackupControler::fillInSlices(DataSet &set)
+template <class DataSet>
+QCoro::Task<void> DataBackupControler::fillInSlices(DataSet &set, QStringList columns)
 {
-    sqlFillSteps<DataSet> fill(set, true);
+    using Steps = sqlFillSteps<DataSet>;
+    Steps fill(set, Steps::KeyPairs::kept, columns);
     while (fill.step(sliceRows))
         co_await pacer.pace();
+    // Hundreds of thousands of pairs take a while to index: on a worker thread. Made before
+    // the await (GCC 12, see backupDocument()).
+    QFuture<linkPrimaryKeyGuidList> indexing = QtConcurrent::run(
+        [](QList<linkPrimaryKeyGuid> pairs) {
+            linkPrimaryKeyGuidList list;
+            list.setItems(std::move(pairs));
+            return list;
+        },
+        fill.takeKeyPairs());
+    set.keyGuidList = co_await indexing;
 }
 
 template <class DataSet> QCoro::Task<bool> DataBackupControler::appendMember(DataSet &set)
 {
-    jsonText += QString::fromStdString(nlohmann::ordered_json(set.jsonName().toStdString()).dump()) +
-                QStringLiteral(": [");
+    jsonText += QByteArray::fromStdString(nlohmann::ordered_json(set.jsonName().toStdString()).dump()) +
+                QByteArrayLiteral(": [");
     const std::vector<sqlJsonLink> links = set.jsonLinks();
     int written = 0;
     for (int from = 0; from < set.length(); from += sliceRows) {
@@ -185,8 +208,8 @@ template <class DataSet> QCoro::Task<bool> DataBackupControler::appendMember(Dat
                 const auto &row = set.rows()[index];
                 if (!set.isBlank(row)) {
                     if (written++ > 0)
-                        jsonText += QStringLiteral(", ");
-                    jsonText += set.toJsonRow(row, links).toJsonText();
+                        jsonText += QByteArrayView(", ");
+                    appendUtf8(jsonText, set.toJsonRow(row, links).toJsonText());
                 }
                 if (set.onProgress)
                     set.onProgress(index + 1);
@@ -200,7 +223,7 @@ template <class DataSet> QCoro::Task<bool> DataBackupControler::appendMember(Dat
     }
     if (cancelled)
         co_return false;
-    jsonText += u']';
+    jsonText += ']';
     co_return true;
 }
 
@@ -220,11 +243,12 @@ QCoro::Task<int> DataBackupControler::importMember(DataSet &set, nlohmann::order
         sqlJsonImport read;
         {
             // One commit per slice instead of one per row; a failing row is undone alone by
-            // SQLite, so the rows before it are committed with the slice.
-            SqliteSavepoint slicePoint(sqlite::connection(set.sqlitedatabase.get()),
-                                       QStringLiteral("backup_restore"));
+            // SQLite, so the rows before it are committed with the slice. The commit waits for
+            // the disk: on a worker thread, the event loop turning meanwhile.
+            SqliteConnection &connection = sqlite::connection(set.sqlitedatabase.get());
+            SqliteSavepoint slicePoint(connection, QStringLiteral("backup_restore"));
             read = set.fromJson(slice);
-            slicePoint.release();
+            co_await SqliteOffThread::run(connection, [&slicePoint] { slicePoint.release(); });
         }
         if (!read.complete)
             throw BackupError("la ligne " + std::to_string(from + read.count + read.skipped + 1) +

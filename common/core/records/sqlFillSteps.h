@@ -5,6 +5,8 @@
 #include "common/core/records/sqlRowSteps.h"
 #include "common/core/sql/sqlite.h"
 
+#include <QStringList>
+
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -18,15 +20,33 @@ template <class DataSet> class sqlFillSteps
     using Model = std::decay_t<decltype(std::declval<DataSet &>().fromMap(RowMap()))>;
 
 public:
-    // Prepares the data set's select. Throws SqlError.
-    sqlFillSteps(DataSet &set, bool createKeyGuidList)
-        : _set(set)
-        , _createKeyGuidList(createKeyGuidList)
+    // What becomes of the table's id and GUID pairs.
+    enum class KeyPairs {
+        none,
+        // Read after the rows and set as the data set's keyGuidList by the last step.
+        intoDataSet,
+        // Read after the rows and kept for takeKeyPairs(): the caller makes the list (its
+        // look-ups take long to build for a large table, so it may build them elsewhere).
+        kept,
+    };
+
+    // Prepares the data set's select. With `columns`, the rows are the same but only those
+    // columns are read (the others keep the model's defaults), for a caller that needs no
+    // more of a large table. Throws SqlError.
+    sqlFillSteps(DataSet &set, bool createKeyGuidList, const QStringList &columns = {})
+        : sqlFillSteps(set, createKeyGuidList ? KeyPairs::intoDataSet : KeyPairs::none, columns)
     {
-        _rowsRead.emplace(connection(),
-                          set.getCommand(set.defaultFilters, set.filter, set.orderBy,
-                                         set.tableOnly),
-                          set.commandArguments());
+    }
+    sqlFillSteps(DataSet &set, KeyPairs keyPairs, const QStringList &columns = {})
+        : _set(set)
+        , _keyPairs(keyPairs)
+    {
+        QString select =
+            set.getCommand(set.defaultFilters, set.filter, set.orderBy, set.tableOnly);
+        if (!columns.isEmpty())
+            select = QStringLiteral("SELECT [") + columns.join(QStringLiteral("], [")) +
+                     QStringLiteral("] FROM (") + select + u')';
+        _rowsRead.emplace(connection(), select, set.commandArguments());
     }
 
     // Reads at most `rows` more rows, or pairs once the rows are read; false when the fill is
@@ -38,7 +58,7 @@ public:
                 return true;
             _rowsRead.reset();
             _set.setFilledRows(std::move(_rows));
-            if (!_createKeyGuidList)
+            if (_keyPairs == KeyPairs::none)
                 return false;
             _keysRead.emplace(connection(),
                               linkPrimaryKeyGuidList::loadStatement(_set.tableName()));
@@ -50,10 +70,14 @@ public:
                 }))
                 return true;
             _keysRead.reset();
-            _set.keyGuidList.setItems(std::move(_keys));
+            if (_keyPairs == KeyPairs::intoDataSet)
+                _set.keyGuidList.setItems(std::move(_keys));
         }
         return false;
     }
+
+    // The pairs read (KeyPairs::kept), once step() has returned false.
+    QList<linkPrimaryKeyGuid> takeKeyPairs() { return std::move(_keys); }
 
 private:
     // The data set's connection; a family that must never fall back to the main database
@@ -67,7 +91,7 @@ private:
     }
 
     DataSet &_set;
-    bool _createKeyGuidList;
+    KeyPairs _keyPairs;
     std::optional<sqlRowSteps> _rowsRead;
     std::optional<sqlRowSteps> _keysRead;
     RowList<Model> _rows;
