@@ -2,6 +2,7 @@
 // accounting sample, the URSSAF stand-in and the fakes of the platform services.
 
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/api/Api.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestHelper.h"
@@ -349,6 +350,38 @@ TEST_F(StartupTest, theNetworkGoingDownDropsTheTokenAndNoneIsAskedForWhileItIsDo
 
     harness.network().connections = QList{ConnectionKind::Wifi};
     EXPECT_TRUE(AppHarness::waitUntil([] { return ApiAccess.checkConnexion(); }));
+}
+
+// URSSAF refuses the token on a call: it is dropped as a logout drops it, the status bar says
+// so, the main loop's tick asks for a new one, and the call is not made again.
+TEST_F(StartupTest, aTokenRefusedOnACallIsDroppedAndANewOneIsAskedFor)
+{
+    AppHarness::Options options;
+    options.credentials = true;
+    AppHarness harness(options);
+    MyApp &app = harness.start();
+    ASSERT_TRUE(AppHarness::waitUntil([] { return ApiAccess.checkConnexion(); }));
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        return app.statusBar()->connectionText() == QStringLiteral("Connecté à l'Urssaf");
+    }));
+    harness.server().enqueue(Endpoint::search, UrssafTestServer::unauthorized());
+    // The new token takes its time, so that the disconnected state can be seen.
+    harness.server().enqueue(Endpoint::token,
+                             UrssafTestServer::answeringAfter(std::chrono::milliseconds(3000)));
+
+    const ApiResponse refused = QCoro::waitFor(Api::search(QStringLiteral("{}")));
+
+    EXPECT_EQ(refused.httpStatus, 401);
+    EXPECT_TRUE(ApiAccess.accessToken.isEmpty());
+    EXPECT_TRUE(AppHarness::waitUntil(
+        [&] { return app.statusBar()->connectionText() == QStringLiteral("Déconnecté"); }));
+    EXPECT_TRUE(AppHarness::waitUntil([&] {
+        return harness.server().requests(Endpoint::token).size() == 2;
+    })) << "the main loop's tick asks for a new token";
+    EXPECT_TRUE(AppHarness::waitUntil([&] {
+        return app.statusBar()->connectionText() == QStringLiteral("Connecté à l'Urssaf");
+    }));
+    EXPECT_EQ(harness.server().posts(Endpoint::search), 1) << "nothing is sent again";
 }
 
 TEST_F(StartupTest, refusedCredentialsAreNotSentAgainUntilTheyChange)

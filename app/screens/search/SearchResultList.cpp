@@ -3,6 +3,7 @@
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/settings/SettingData.h"
+#include "app/screens/api_utils/ApiCause.h"
 #include "app/screens/api_utils/ApiUtils.h"
 #include "app/screens/paymentrequest/detail/ShowSearchPaymentRequestDetail.h"
 #include "app/shell/AppFlags.h"
@@ -60,10 +61,17 @@ bool SearchResultList::isNoResultShown() const
 
 QString SearchResultList::noResultText() const
 {
+    const QString period = Date::getLocalString(_period.begin) + QStringLiteral(" au ") +
+                           Date::getLocalString(_period.end);
+    // A search that could not be made is never told as one that found nothing.
+    if (!_results->failures.isEmpty()) {
+        return QStringLiteral("La recherche n'a pas pu être effectuée : ") +
+               ApiCause::ofCall(_results->failures.first()) +
+               QStringLiteral("\nPour la période allant du ") + period;
+    }
     return QStringLiteral("Aucunes informations sur des demandes n'ont été trouvés. \nPour la "
                           "période allant du ") +
-           Date::getLocalString(_period.begin) + QStringLiteral(" au ") +
-           Date::getLocalString(_period.end);
+           period;
 }
 
 void SearchResultList::setBeginDate(const QDateTime &date)
