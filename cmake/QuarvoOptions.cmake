@@ -62,3 +62,13 @@ function(quarvo_precompile target set)
         target_precompile_headers(${target} PRIVATE ${QUARVO_PCH_${set}})
     endif()
 endfunction()
+
+# The program reads the files of ressources/ from its own folder (the status labels): they are
+# copied beside the executable `target` after each build.
+function(quarvo_ressources_beside target)
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy_directory
+                "${PROJECT_SOURCE_DIR}/ressources" "$<TARGET_FILE_DIR:${target}>/ressources"
+        COMMENT "Copying ressources/ beside ${target}"
+        VERBATIM)
+endfunction()

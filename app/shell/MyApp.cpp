@@ -24,6 +24,7 @@
 #include "common/desktop/frame/WindowsSetting.h"
 #include "common/desktop/platform/WindowManagement.h"
 #include "common/desktop/windows_manager/DesktopConfigWidget.h"
+#include "common/desktop/platform/ToolkitTranslations.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/kit/DesktopMetrics.h"
 #include "common/widgets/kit/KitTime.h"
@@ -45,6 +46,7 @@ MyApp::MyApp(MainWindow &window, AppServices services, Options options)
     AppServices::install(services);
     // Texts are there before anything is shown: no empty caption during start-up.
     lingua.init({QStringLiteral("fr")});
+    ToolkitTranslations::installFrench();
     registerScreens();
     connectWindowEvents();
     // Dialogs open over the main window; when one closes, the menus are redrawn.

@@ -14,6 +14,7 @@ std::shared_ptr<SqliteConnection> openOwnDatabase(const QString &path)
     std::shared_ptr<SqliteConnection> own = SqliteConnection::open(path);
     sqlite::database = own;
     database::checkTable();
+    database::updateTable();
     return own;
 }
 

@@ -3,9 +3,32 @@
 #include "common/administration/SapRequestStatusHelper.h"
 #include "common/core/lists/ReferenceFile.h"
 
+#include <QCoreApplication>
+#include <QDir>
+
+namespace {
+
+QString chosenFolder;
+
+} // namespace
+
+QString SapRequestStatus::folder()
+{
+    if (!chosenFolder.isEmpty())
+        return chosenFolder;
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+}
+
+void SapRequestStatus::setFolder(const QString &folder)
+{
+    chosenFolder = folder;
+}
+
 QString SapRequestStatus::filePath()
 {
-    return QStringLiteral("ressources/json/statut_demande.json");
+    const QString relative = QStringLiteral("ressources/json/statut_demande.json");
+    const QString base = folder();
+    return base.isEmpty() ? relative : QDir(base).filePath(relative);
 }
 
 bool SapRequestStatus::load(QString *error)

@@ -1,7 +1,9 @@
+#include "app/data/api/Api.h"
 #include "tests/api/ApiTestFixture.h"
 
 #include <QCoroTask>
 
+#include <functional>
 #include <vector>
 
 using Endpoint = UrssafTestServer::Endpoint;
@@ -157,4 +159,84 @@ TEST_F(ConnexionTest, logoutClearsTheTokenAndTellsTheCallback)
     EXPECT_FALSE(ApiAccess.check());
     EXPECT_TRUE(ApiAccess.checkLogin());
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}
+
+// Why a token request gave no token is told apart: only URSSAF's refusal of the credentials
+// counts as refused.
+TEST_F(ConnexionTest, aFailedAttemptKeepsItsCause)
+{
+    QUrl closedPort;
+    {
+        UrssafTestServer gone;
+        closedPort = gone.baseUrl();
+    }
+    UrssafTestServer tlsServer(UrssafTestServer::Security::selfSignedTls);
+    struct Case
+    {
+        const char *what;
+        std::function<void()> arrange;
+        bool refused;
+        ApiFailure failure;
+        int status;
+    };
+    const Case cases[] = {
+        {"wrong secret", [] { ApiAccess.clientSecret = QStringLiteral("wrong"); }, true,
+         ApiFailure::none, 401},
+        {"nobody listening", [&] { ApiAccess.apiBaseUrl = closedPort; }, false,
+         ApiFailure::unreachable, 0},
+        {"a certificate nobody trusts", [&] { ApiAccess.apiBaseUrl = tlsServer.baseUrl(); }, false,
+         ApiFailure::secureConnection, 0},
+        {"no answer in time",
+         [this] {
+             ApiAccess.transferTimeout = std::chrono::milliseconds(200);
+             server->enqueue(Endpoint::token, hangingReply());
+         },
+         false, ApiFailure::timeout, 0},
+        {"a server error",
+         [this] { server->enqueue(Endpoint::token, UrssafTestServer::htmlBadGateway()); }, false,
+         ApiFailure::none, 502},
+        {"an answer that is not JSON",
+         [this] { server->enqueue(Endpoint::token, UrssafTestServer::unreadable()); }, false,
+         ApiFailure::unreadable, 200},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        EXPECT_FALSE(QCoro::waitFor(ApiAccess.connexion()));
+        EXPECT_EQ(ApiAccess.lastConnexionRefused, c.refused);
+        EXPECT_EQ(ApiAccess.lastConnexionFailure, c.failure);
+        EXPECT_EQ(ApiAccess.lastConnexionStatus, c.status);
+        ApiAccess.clientSecret = QStringLiteral("test-client-secret");
+        ApiAccess.apiBaseUrl = server->baseUrl();
+        ApiAccess.transferTimeout = std::chrono::seconds(10);
+    }
+    EXPECT_TRUE(tlsServer.requests().isEmpty());
+}
+
+// A token URSSAF no longer takes is dropped as a logout drops it, once: the call is not made
+// again, and a token obtained meanwhile is kept.
+TEST_F(ConnexionTest, aRefusedTokenIsDroppedAndNothingIsSentAgain)
+{
+    ASSERT_TRUE(QCoro::waitFor(ApiAccess.connexion()));
+    server->enqueue(Endpoint::paymentRequest, UrssafTestServer::unauthorized());
+
+    const ApiResponse refused = QCoro::waitFor(Api::sendRequest(QStringLiteral("{}")));
+
+    EXPECT_EQ(refused.httpStatus, 401);
+    EXPECT_TRUE(ApiAccess.accessToken.isEmpty());
+    EXPECT_FALSE(ApiAccess.check());
+    EXPECT_TRUE(ApiAccess.checkLogin()) << "the credentials stay: a new token is asked for";
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+    EXPECT_EQ(server->posts(Endpoint::paymentRequest), 1);
+
+    // The 401 arrives after a new token was obtained: that one stays.
+    ASSERT_TRUE(QCoro::waitFor(ApiAccess.connexion()));
+    UrssafTestServer::Reply late = UrssafTestServer::unauthorized();
+    late.behaviour = UrssafTestServer::Behaviour::late;
+    late.delay = std::chrono::milliseconds(300);
+    server->enqueue(Endpoint::search, late);
+    QCoro::Task<ApiResponse> search = Api::search(QStringLiteral("{}"));
+    ApiAccess.accessToken = QStringLiteral("a-newer-token");
+    EXPECT_EQ(QCoro::waitFor(search).httpStatus, 401);
+    EXPECT_EQ(ApiAccess.accessToken, QStringLiteral("a-newer-token"));
 }

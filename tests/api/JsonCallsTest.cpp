@@ -166,6 +166,9 @@ TEST_F(JsonCallsTest, failuresWithoutAnAnswerLeaveBothPayloadsEmpty)
         const char *name;
         std::function<void()> arrange;
         const char *diagnostic;
+        // Why no answer could be used, and whether the request was handed over.
+        ApiFailure failure;
+        bool sent;
     };
     QUrl closedPort;
     {
@@ -173,10 +176,11 @@ TEST_F(JsonCallsTest, failuresWithoutAnAnswerLeaveBothPayloadsEmpty)
         closedPort = gone.baseUrl();
     }
     const Case cases[] = {
-        {"connection refused", [&] { ApiAccess.apiBaseUrl = closedPort; }, "ERROR: "},
+        {"connection refused", [&] { ApiAccess.apiBaseUrl = closedPort; },
+         "ERROR: ", ApiFailure::unreachable, false},
         {"plain http to another host",
          [&] { ApiAccess.apiBaseUrl = QUrl(QStringLiteral("http://example.invalid/")); },
-         "address refused"},
+         "address refused", ApiFailure::addressRefused, false},
         {"time-out",
          [&] {
              ApiAccess.transferTimeout = std::chrono::milliseconds(200);
@@ -185,13 +189,13 @@ TEST_F(JsonCallsTest, failuresWithoutAnAnswerLeaveBothPayloadsEmpty)
              for (const Call &call : calls)
                  server->enqueue(call.endpoint, hang);
          },
-         "no answer within 200 ms"},
+         "no answer within 200 ms", ApiFailure::timeout, true},
         {"answer too large",
          [&] {
              for (const Call &call : calls)
                  server->enqueue(call.endpoint, reply(200, QByteArray(10 * 1000 * 1000, ' ')));
          },
-         "answer larger than"},
+         "answer larger than", ApiFailure::unreadable, true},
         {"compressed answer too large",
          [&] {
              // 10 MB of blanks in a few kilobytes of deflate.
@@ -200,20 +204,26 @@ TEST_F(JsonCallsTest, failuresWithoutAnAnswerLeaveBothPayloadsEmpty)
              for (const Call &call : calls)
                  server->enqueue(call.endpoint, bomb);
          },
-         "ERROR: "},
+         "ERROR: ", ApiFailure::unreadable, true},
         {"invalid UTF-8",
          [&] {
              for (const Call &call : calls)
                  server->enqueue(call.endpoint, reply(200, "{\"idClient\":\"\xff\xfe\"}"));
          },
-         "invalid in its charset"},
+         "invalid in its charset", ApiFailure::unreadable, true},
         {"non-ASCII bytes declared US-ASCII",
          [&] {
              for (const Call &call : calls)
                  server->enqueue(call.endpoint, reply(200, "{\"idClient\":\"Valid\xc3\xa9\"}",
                                                       "application/json; charset=us-ascii"));
          },
-         "invalid in its charset"},
+         "invalid in its charset", ApiFailure::unreadable, true},
+        {"a connection closed after the body",
+         [&] {
+             for (const Call &call : calls)
+                 server->enqueue(call.endpoint, UrssafTestServer::closingAfterBody());
+         },
+         "without an answer", ApiFailure::dropped, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,6 +236,8 @@ TEST_F(JsonCallsTest, failuresWithoutAnAnswerLeaveBothPayloadsEmpty)
             EXPECT_TRUE(std::holds_alternative<std::monostate>(response.error));
             EXPECT_TRUE(messages.contains(QStringLiteral("Api.%1() => ERROR: ").arg(call.name)));
             EXPECT_TRUE(messages.contains(QString::fromUtf8(c.diagnostic)));
+            EXPECT_EQ(response.failure, c.failure);
+            EXPECT_EQ(response.requestSent, c.sent);
         }
         ApiAccess.apiBaseUrl = server->baseUrl();
         ApiAccess.transferTimeout = std::chrono::seconds(10);
@@ -255,6 +267,8 @@ TEST_F(JsonCallsTest, anUntrustedCertificateFailsTheCall)
 
     EXPECT_FALSE(response.success);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(response.datas));
+    EXPECT_EQ(response.failure, ApiFailure::secureConnection);
+    EXPECT_FALSE(response.requestSent);
     EXPECT_TRUE(tlsServer.requests().isEmpty());
 }
 

@@ -11,6 +11,7 @@ DashboardFixture::DashboardFixture()
     own = SqliteConnection::open(dir.filePath(QStringLiteral("quarvo_desk.db")));
     sqlite::database = own;
     database::checkTable();
+    database::updateTable();
     globalVar::userfileId = -1;
 }
 

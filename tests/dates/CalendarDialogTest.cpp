@@ -11,8 +11,12 @@
 #include "common/widgets/calendar/ShowDateCalendarPicker.h"
 #include "common/widgets/calendar/Today.h"
 #include "common/widgets/display/ZuIconButton.h"
+#include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
+#include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
+#include "tests/support/PersonTyping.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QTest>
@@ -147,6 +151,51 @@ TEST_F(CalendarDialogTest, todayStaysOpenOnTodayAndOkGivesTheMomentWithItsTime)
     EXPECT_EQ(answer->result, R::ok);
     EXPECT_EQ(answer->period, YearPeriods::quarter);
     EXPECT_EQ(answer->date, QDateTime(QDate(2024, 6, 3), QTime(14, 25, 10)));
+}
+
+// A keyboard user opens the calendar with Enter in the day box and picks a day: the focus
+// comes back to the date field (its day box), where the typing goes on.
+TEST_F(CalendarDialogTest, theFocusComesBackToTheDateFieldAfterThePick)
+{
+    QDateTime value(QDate(2024, 11, 15), QTime(0, 0));
+    bool hasFocus = false;
+    ZuInputDateDesktopPicker *field = nullptr;
+    const auto rebuild = [&] {
+        field->setOptions(
+            InputDecorationTypes::desktopsmall, true, true, false, {}, true, hasFocus, value,
+            QStringLiteral("Date de naissance"), {}, [&](const QDateTime &d) { value = d; },
+            [&](bool f) { hasFocus = f; }, YearPeriods::month, {});
+    };
+    field = new ZuInputDateDesktopPicker(InputDecorationTypes::desktopsmall, true, true, false, {},
+                                         true, false, value, QStringLiteral("Date de naissance"),
+                                         {}, {}, {}, YearPeriods::month, {}, &mainWindow());
+    rebuild();
+    field->setGeometry(20, 20, 250, field->sizeHint().height());
+    field->show();
+    QApplication::setActiveWindow(&mainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    PersonTyping typing(clock());
+    click(field, QPoint(30, field->height() / 2));
+    typing.wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() +
+                ZuInputDateDesktopPicker::focusDelayMs);
+    ASSERT_EQ(PersonTyping::target(), field->box(ZuInputDateDesktopPicker::Part::day));
+
+    typing.press(Qt::Key_Return);
+    auto *calendar = qobject_cast<CustomModalDialog *>(topRoute()->content());
+    ASSERT_NE(calendar, nullptr);
+    QApplication::setActiveWindow(topRoute());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(topRoute()));
+    form = qobject_cast<DateCalendarPickerCustomForm *>(calendar->body());
+    ASSERT_NE(form, nullptr);
+    clickDay(QDate(2024, 11, 20), 0);
+    EXPECT_EQ(ModalRoute::top(), nullptr) << "the calendar closed with the day";
+    // The platform gives the main window back its activation.
+    QApplication::setActiveWindow(&mainWindow());
+    typing.wait(ZuInputDateDesktopPicker::focusDelayMs + 50);
+    EXPECT_EQ(value, QDateTime(QDate(2024, 11, 20), QTime(0, 0)));
+    EXPECT_EQ(PersonTyping::target(), field->box(ZuInputDateDesktopPicker::Part::day));
+    EXPECT_TRUE(hasFocus);
+    delete field;
 }
 
 } // namespace

@@ -169,6 +169,32 @@ TEST_F(CalendarFormTest, eachPeriodShowsItsGridsFromTheDatesPeriod)
     EXPECT_EQ(single->title(), "");
 }
 
+// The year list runs from ten years back to twenty ahead, and always holds the year of the date
+// the calendar opens on (a birth date, a date far ahead), which it shows.
+TEST_F(CalendarFormTest, theYearListHoldsTheYearOfTheDateShown)
+{
+    struct Case
+    {
+        QDate date;
+        int first;
+        int last;
+    };
+    const Case cases[] = {
+        {QDate(1985, 4, 12), 2044, 1985},
+        {QDate(2024, 11, 15), 2044, 2014},
+        {QDate(2060, 1, 2), 2060, 2014},
+    };
+    for (const Case &c : cases) {
+        make(c.date, YearPeriods::month);
+        const SelectPeriodAndYear *selector = form->periodSelector();
+        EXPECT_EQ(selector->years().front(), c.first) << c.date.year();
+        EXPECT_EQ(selector->years().back(), c.last) << c.date.year();
+        EXPECT_EQ(selector->year(), c.date.year());
+        EXPECT_EQ(selector->yearPicker()->currentLabel(), QString::number(c.date.year()));
+        delete form;
+    }
+}
+
 TEST_F(CalendarFormTest, aClickOnADayReportsTheChangeThenTheChoice)
 {
     make(QDate(2024, 11, 15), YearPeriods::quarter);

@@ -1,4 +1,5 @@
 #include "DatesTestSupport.h"
+#include "tests/support/PersonTyping.h"
 #include "tests/widgets/KitTestSupport.h"
 
 #include "common/widgets/calendar/Today.h"
@@ -6,7 +7,9 @@
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
 #include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
+#include "common/widgets/input/field/FieldLineEdit.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QTest>
@@ -118,6 +121,99 @@ TEST_F(DateSpanTest, oneOuterLabelWhenTheHalvesAreBare)
     EXPECT_TRUE(span->beginPrefix()->isVisible());
     EXPECT_EQ(span->endPrefix()->text(), "au");
     EXPECT_GE(span->endPrefix()->x() - span->beginField()->geometry().right(), 30);
+}
+
+// A date typed in one half, key by key as a person types: the first digit of a day applies
+// at once (the "1" of 15 is the 1st), so the other date is not moved while the typing goes on;
+// the rule applies to what was typed once the run ends (here by Tab), with its message.
+TEST_F(DateSpanTest, theOtherDateWaitsForTheEndOfTheTyping)
+{
+    struct Case
+    {
+        const char *name;
+        bool begin;
+        QString keys;
+        QStringList whileTyping;
+        QStringList atTheEnd;
+        QDateTime beginAfter;
+        QDateTime endAfter;
+    };
+    const Case cases[] = {
+        {"end 15: its 1 is before the begin",
+         false,
+         "15",
+         {"end 03-01", "end 03-15"},
+         {},
+         at(3, 10),
+         at(3, 15)},
+        {"end 5: before the begin",
+         false,
+         "5",
+         {"end 03-05"},
+         {"begin 03-05", "message"},
+         at(3, 5),
+         at(3, 5)},
+        {"begin 25: after the end",
+         true,
+         "25",
+         {"begin 03-02", "begin 03-25"},
+         {"end 03-25", "message"},
+         at(3, 25),
+         at(3, 25)},
+        {"begin 12: within the period",
+         true,
+         "12",
+         {"begin 03-01", "begin 03-12"},
+         {},
+         at(3, 12),
+         at(3, 20)},
+    };
+    host().show();
+    QApplication::setActiveWindow(&host());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host()));
+    for (const Case &c : cases) {
+        make({.globalFocus = true});
+        PersonTyping typing(clock());
+        ZuInputDateDesktopPicker *half = c.begin ? span->beginField() : span->endField();
+        QTest::mouseClick(half, Qt::LeftButton, {}, QPoint(30, half->height() / 2));
+        typing.wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() +
+                    ZuInputDateDesktopPicker::focusDelayMs);
+        ASSERT_EQ(PersonTyping::target(), half->box(ZuInputDateDesktopPicker::Part::day)) << c.name;
+        calls.clear();
+        typing.type(c.keys);
+        EXPECT_EQ(calls, c.whileTyping) << c.name;
+        EXPECT_EQ(span->typing(), true) << c.name;
+        calls.clear();
+        typing.press(Qt::Key_Tab);
+        EXPECT_EQ(calls, c.atTheEnd) << c.name;
+        EXPECT_FALSE(span->typing()) << c.name;
+        EXPECT_EQ(span->beginDate(), c.beginAfter) << c.name;
+        EXPECT_EQ(span->endDate(), c.endAfter) << c.name;
+        delete span;
+    }
+}
+
+// An owner that reads the period without the focus moving (a button that takes no focus) ends
+// the typing first: the period it reads is never reversed.
+TEST_F(DateSpanTest, finishingTheTypingAppliesTheRuleToWhatWasTyped)
+{
+    host().show();
+    QApplication::setActiveWindow(&host());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host()));
+    make({.globalFocus = true});
+    PersonTyping typing(clock());
+    QTest::mouseClick(span->endField(), Qt::LeftButton, {},
+                      QPoint(30, span->endField()->height() / 2));
+    typing.wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() +
+                ZuInputDateDesktopPicker::focusDelayMs);
+    calls.clear();
+    typing.type("2");
+    EXPECT_EQ(span->beginDate(), at(3, 10));
+    EXPECT_EQ(span->endDate(), at(3, 2));
+    span->finishTyping();
+    EXPECT_EQ(calls, QStringList({"end 03-02", "begin 03-02", "message"}));
+    EXPECT_EQ(span->beginDate(), at(3, 2));
+    EXPECT_FALSE(span->typing());
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #include "DatesTestSupport.h"
 #include "tests/widgets/KitTestSupport.h"
 
+#include "common/widgets/display/ZuText.h"
 #include "common/widgets/input/sliding/SegmentedControlLayout.h"
 #include "common/widgets/input/sliding/ThumbSpring.h"
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
 #include "common/widgets/kit/KitTheme.h"
 #include "common/widgets/kit/KitTime.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QTest>
 #include <QVariantAnimation>
@@ -266,6 +268,51 @@ TEST_F(SlidingControlTest, contentsArePaintedOverTheThumbAndNeverShown)
     EXPECT_EQ(pixelAt(image, control->segmentRect(1).center().toPoint()), 0xFFFF0000u);
     EXPECT_EQ(pixelAt(image, QPoint(2, 10)), blue); // the thumb around the content
     EXPECT_FALSE(square->isVisible());
+}
+
+// Assistive tools see one button per segment, named by its caption, checked while selected,
+// whose press action reports its value (the selected one too); the painted contents are not
+// in the tree.
+TEST_F(SlidingControlTest, eachSegmentIsAnAccessibleButton)
+{
+    const QStringList captions{"Tout", "Inscrits", "Non inscrits"};
+    const auto captioned = [&] {
+        ZuSlidingSegmentedControl::Children list;
+        for (int i = 0; i < captions.size(); ++i)
+            list.push_back({i, new ZuText(captions[i])});
+        return list;
+    };
+    control = place(new ZuSlidingSegmentedControl(
+        grey, captioned(), 1, onTap(), [this](const QVariant &v) { calls << v.toString(); }, blue));
+    QAccessibleInterface *group = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->childCount(), 3);
+    for (int selected : {1, 2}) {
+        control->setOptions(
+            grey, captioned(), selected, onTap(),
+            [this](const QVariant &v) { calls << v.toString(); }, blue);
+        for (int i = 0; i < 3; ++i) {
+            QAccessibleInterface *segment = group->child(i);
+            ASSERT_NE(segment, nullptr);
+            EXPECT_EQ(segment->role(), QAccessible::Button);
+            EXPECT_EQ(segment->text(QAccessible::Name), captions[i]);
+            EXPECT_EQ(segment->state().checkable, true);
+            EXPECT_EQ(segment->state().checked, i == selected) << selected << " " << i;
+            EXPECT_FALSE(segment->state().invisible);
+            EXPECT_EQ(segment->parent(), group);
+            EXPECT_EQ(group->indexOfChild(segment), i);
+            const QRect local = control->segmentRect(i).toAlignedRect();
+            EXPECT_EQ(segment->rect().center(), control->mapToGlobal(local.center()));
+            QAccessibleActionInterface *actions = segment->actionInterface();
+            ASSERT_NE(actions, nullptr);
+            EXPECT_EQ(actions->actionNames(),
+                      QStringList{QAccessibleActionInterface::pressAction()});
+        }
+    }
+    calls.clear();
+    group->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    group->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(calls, (QStringList{"0", "2"}));
 }
 
 } // namespace

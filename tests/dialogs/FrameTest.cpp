@@ -453,6 +453,25 @@ TEST_F(FrameTest, shadowsFollowTheScroll)
     EXPECT_EQ(shadowPixels(frame).belowTitle, bodyColour);
 }
 
+// The title bar covers the top of the body: the body's scroll bar begins below it, so that its
+// up arrow can be seen and pressed. Without a title it begins at the top.
+TEST_F(FrameTest, theScrollBarBeginsBelowTheTitleBar)
+{
+    for (const QString title : {QStringLiteral("T"), QString()}) {
+        Probe probe;
+        auto *frame = openFrame(
+            frameWith(&probe, new Block({100, 2000}), B::okcancel, false, {.title = title}));
+        QScrollBar *bar = frame->scrollArea()->verticalScrollBar();
+        ASSERT_TRUE(bar->isVisible());
+        const int top = bar->mapTo(frame, QPoint(0, 0)).y();
+        EXPECT_EQ(top, title.isEmpty() ? 0 : CustomModalDialog::titleBarHeight) << title.isEmpty();
+        const int bottom = bar->mapTo(frame, QPoint(0, bar->height())).y();
+        EXPECT_EQ(bottom, frame->actionBar()->y()) << "down to the action bar";
+        Pages::pop(frame);
+        settle();
+    }
+}
+
 TEST_F(FrameTest, fixedShadowsFollowTheirOptions)
 {
     struct Case

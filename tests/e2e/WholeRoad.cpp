@@ -4,6 +4,7 @@
 #include "app/shell/AppExit.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/MyApp.h"
+#include "common/administration/SapRequestStatus.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
 #include "host/Host.h"
@@ -24,6 +25,7 @@ void WholeRoad::SetUp()
 void WholeRoad::TearDown()
 {
     harness.reset();
+    SapRequestStatus::setFolder(QString());
     QLocale::setDefault(previousLocale);
     expectNoWidgetTreeFault();
 }
@@ -35,6 +37,8 @@ void WholeRoad::newRun(AppHarness::Options options)
     QDir(harness->folder()).mkpath(QStringLiteral("ressources/json"));
     QFile::copy(QStringLiteral(QUARVO_SOURCE_DIR "/ressources/json/statut_demande.json"),
                 harness->folder() + QStringLiteral("/ressources/json/statut_demande.json"));
+    // The program's folder, as the application reads it beside the executable.
+    SapRequestStatus::setFolder(harness->folder());
     AppExit::setExitFunction([this](int code) { exitCode = code; });
 }
 

@@ -8,7 +8,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -216,6 +219,30 @@ TEST_F(ZuInputTextTest, aDoubleClickAnywhereIsReportedOnceEnabledOrNot)
         settle();
         EXPECT_EQ(doubleTaps, 2) << enabled;
     }
+}
+
+// Two double clicks made in turn at one place in memory, as an event dispatcher builds them
+// on its stack: the second, on the field's frame, is reported as the first one, in the line
+// edit, was.
+TEST_F(ZuInputTextTest, aDoubleClickMadeWhereTheLastOneWasIsReportedToo)
+{
+    int doubleTaps = 0;
+    Owner owner{.value = "Dupont", .options = {.onDoubleTap = [&] { ++doubleTaps; }}};
+    auto *field = show(owner.make());
+    std::optional<QMouseEvent> slot;
+    const auto doubleClickIn = [&](QWidget *target, QPoint at) {
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        slot.emplace(QEvent::MouseButtonDblClick, QPointF(at), QPointF(target->mapToGlobal(at)),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &*slot);
+        slot.reset();
+        QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+        settle();
+    };
+    doubleClickIn(field->editor(), field->editor()->rect().center());
+    EXPECT_EQ(doubleTaps, 1);
+    doubleClickIn(field, QPoint(3, field->frameGeometry().container.center().y()));
+    EXPECT_EQ(doubleTaps, 2);
 }
 
 TEST_F(ZuInputTextTest, aDisabledFieldPassesTheFocusOn)

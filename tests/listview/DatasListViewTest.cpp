@@ -8,9 +8,11 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QStyleHints>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -94,7 +96,9 @@ TEST_F(DatasListViewTest, enterEscapeAndTab)
     QApplication::sendEvent(grid, &escape);
     EXPECT_TRUE(escape.isAccepted());
     press(Qt::Key_Tab);
-    EXPECT_EQ(takeJournal(), QStringList{"tab"});
+    QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(grid, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(takeJournal(), (QStringList{"tab", "backtab", "backtab"}));
     EXPECT_TRUE(grid->hasFocus());
     QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
     QApplication::sendEvent(grid, &other);
@@ -154,7 +158,7 @@ TEST_F(DatasListViewTest, withOneRowVisibleTheGridNeverScrollsOnItsOwn)
     EXPECT_EQ(grid->pageStep(), 0);
 }
 
-TEST_F(DatasListViewTest, aClickSelectsOnPressAndAgainAsTheRowsTapThenTakesTheFocus)
+TEST_F(DatasListViewTest, aClickSelectsOnPressOnceThenTakesTheFocus)
 {
     DatasListView *grid = open(50);
     grid->clearFocus();
@@ -162,7 +166,7 @@ TEST_F(DatasListViewTest, aClickSelectsOnPressAndAgainAsTheRowsTapThenTakesTheFo
     QTest::mouseClick(grid, Qt::LeftButton, {}, rowPoint(3));
     EXPECT_EQ(takeJournal(), (QStringList{"index 3", "id 1004", "focus 1"}));
     settle();
-    EXPECT_EQ(takeJournal(), (QStringList{"index 3", "id 1004"}));
+    EXPECT_EQ(takeJournal(), QStringList()) << "the press reported the row; nothing comes later";
     EXPECT_EQ(grid->selectedIndex(), 3);
 
     doubleClick(grid, rowPoint(5));
@@ -175,6 +179,61 @@ TEST_F(DatasListViewTest, aClickSelectsOnPressAndAgainAsTheRowsTapThenTakesTheFo
     takeJournal();
     QTest::mouseClick(few, Qt::LeftButton, {}, QPoint(100, 3 * rowH + 20));
     EXPECT_EQ(takeJournal(), QStringList{"focus 1"});
+}
+
+// What the user does right after a click on row 3, within the double-click interval, is what
+// stays once the interval is over: the click is not reported again behind the user's back.
+TEST_F(DatasListViewTest, whatFollowsAClickWithinTheDoubleClickIntervalStays)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(DatasListView *, QLineEdit *)> then;
+        qint64 selected;
+        bool searchHasFocus;
+    };
+    int eyes = -1;
+    const Case cases[] = {
+        {"a click in the search box and typing",
+         [](DatasListView *, QLineEdit *search) {
+             QTest::mouseClick(search, Qt::LeftButton);
+             QTest::keyClicks(search, "Dup");
+         },
+         1004, true},
+        {"Down", [](DatasListView *grid, QLineEdit *) { QTest::keyClick(grid, Qt::Key_Down); },
+         1005, false},
+        {"End", [](DatasListView *grid, QLineEdit *) { QTest::keyClick(grid, Qt::Key_End); }, 1050,
+         false},
+        {"Home", [](DatasListView *grid, QLineEdit *) { QTest::keyClick(grid, Qt::Key_Home); },
+         1001, false},
+        {"a click on the eye of row 6",
+         [this](DatasListView *grid, QLineEdit *) {
+             QTest::mouseClick(grid, Qt::LeftButton, {},
+                               screen->grid->partRect(6, 2, 0).center().toPoint());
+         },
+         1007, false},
+    };
+    host().show();
+    QApplication::setActiveWindow(&host());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host()));
+    for (const Case &c : cases) {
+        DatasListView *grid = open(50);
+        screen->controller.onEye = [&](int index) { eyes = index; };
+        eyes = -1;
+        auto *search = new QLineEdit(&host());
+        search->setGeometry(0, 420, 200, 30);
+        search->show();
+        QTest::mouseClick(grid, Qt::LeftButton, {}, rowPoint(3));
+        c.then(grid, search);
+        settle();
+        EXPECT_EQ(screen->selectedId, c.selected) << c.name;
+        EXPECT_EQ(search->hasFocus(), c.searchHasFocus) << c.name;
+        if (c.searchHasFocus)
+            EXPECT_EQ(search->text(), QStringLiteral("Dup")) << c.name;
+        if (c.selected == 1007)
+            EXPECT_EQ(eyes, 6) << c.name;
+        delete search;
+    }
 }
 
 TEST_F(DatasListViewTest, secondaryPressSelectsThenOpensTheMenuOfTheNewRowAtThePointer)

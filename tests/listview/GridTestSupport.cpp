@@ -83,6 +83,7 @@ void GridScreen::rebuild()
     };
     o.onSelectIndex = [this](int index) { journal << QStringLiteral("index %1").arg(index); };
     o.onTabKey = [this] { journal << "tab"; };
+    o.onBacktabKey = [this] { journal << "backtab"; };
     o.onValidateIndex = [this](int index) { journal << QStringLiteral("validate %1").arg(index); };
     grid->setOptions(&controller, selectedId, menuItems(), std::move(o));
 }

@@ -27,6 +27,7 @@ PaymentRequestTest::PaymentRequestTest()
     own = SqliteConnection::open(dir.filePath(QStringLiteral("quarvo_desk.db")));
     sqlite::database = own;
     database::checkTable();
+    database::updateTable();
     globalVar::userfileId = -1;
 }
 

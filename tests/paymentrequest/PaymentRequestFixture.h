@@ -24,9 +24,10 @@ inline void PrintTo(const QString &text, std::ostream *out)
 // A local date-time of the tests, to the second.
 QDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
-// A fresh own database (business tables made by database::checkTable) opened as the main
-// database, and an accounting file made by the fixture builder in the same temporary folder;
-// the accounting link is opened only by openAccounting(). Everything is reset afterwards.
+// A fresh own database (business tables made by database::checkTable and completed by
+// database::updateTable, as at start-up) opened as the main database, and an accounting file
+// made by the fixture builder in the same temporary folder; the accounting link is opened only
+// by openAccounting(). Everything is reset afterwards.
 class PaymentRequestTest : public ::testing::Test
 {
 protected:

@@ -1,10 +1,12 @@
-// The status labels, read from "ressources/json/statut_demande.json" under the current folder.
+// The status labels, read from "ressources/json/statut_demande.json" beside the program (a folder
+// of the test's own in the fixture).
 
 #include "common/administration/SapRequestStatus.h"
 #include "common/administration/SapRequestStatusHelper.h"
 #include "common/core/sql/RowMap.h"
 #include "tests/support/TempCurrentDir.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -15,10 +17,13 @@ namespace {
 class StatusFile : public ::testing::Test
 {
 protected:
+    void SetUp() override { SapRequestStatus::setFolder(folder.path()); }
+    void TearDown() override { SapRequestStatus::setFolder(QString()); }
+
     void write(const QByteArray &content)
     {
         ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("ressources/json")));
-        QFile file(folder.filePath(SapRequestStatus::filePath()));
+        QFile file(SapRequestStatus::filePath());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(file.write(content), content.size());
     }
@@ -40,7 +45,7 @@ TEST_F(StatusFile, MissingFileLeavesTheListEmpty)
     EXPECT_EQ(statuses.titleOfCode(QStringLiteral("10")), QString());
 
     // A folder in the file's place is no file either.
-    ASSERT_TRUE(QDir(folder.path()).mkpath(SapRequestStatus::filePath()));
+    ASSERT_TRUE(QDir().mkpath(SapRequestStatus::filePath()));
     ASSERT_TRUE(statuses.load());
     EXPECT_TRUE(statuses.isEmpty());
 }
@@ -62,7 +67,7 @@ TEST_F(StatusFile, TitleOfCodeAnswersTheFirstStatusOfTheCode)
     // Each load reads the file again and replaces the rows; a file removed since empties them.
     ASSERT_TRUE(statuses.load());
     EXPECT_EQ(statuses.length(), 3);
-    ASSERT_TRUE(QFile::remove(folder.filePath(SapRequestStatus::filePath())));
+    ASSERT_TRUE(QFile::remove(SapRequestStatus::filePath()));
     ASSERT_TRUE(statuses.load());
     EXPECT_TRUE(statuses.isEmpty());
 }
@@ -100,7 +105,7 @@ TEST_F(StatusFile, FilesThatCannotBeDecodedFailTheLoad)
 TEST_F(StatusFile, UnreadableFileFailsTheLoad)
 {
     write(twoStatuses);
-    QFile file(folder.filePath(SapRequestStatus::filePath()));
+    QFile file(SapRequestStatus::filePath());
     ASSERT_TRUE(file.setPermissions(QFileDevice::WriteOwner));
     if (file.open(QIODevice::ReadOnly))
         GTEST_SKIP() << "permissions do not stop this user from reading";
@@ -108,10 +113,14 @@ TEST_F(StatusFile, UnreadableFileFailsTheLoad)
     EXPECT_TRUE(statuses.isEmpty());
 }
 
-TEST(SapRequestStatus, ShippedFileFromTheRepositoryRoot)
+// The build puts ressources/ beside the program, which reads it there whatever the current
+// folder (here an empty one).
+TEST(SapRequestStatus, ShippedFileBesideTheProgramWhateverTheCurrentFolder)
 {
-    TempCurrentDir restore;
-    ASSERT_TRUE(QDir::setCurrent(QStringLiteral(QUARVO_SOURCE_DIR)));
+    TempCurrentDir elsewhere;
+    EXPECT_EQ(SapRequestStatus::filePath(),
+              QDir(QCoreApplication::applicationDirPath())
+                  .filePath(QStringLiteral("ressources/json/statut_demande.json")));
     SapRequestStatus statuses;
     QString error;
     ASSERT_TRUE(statuses.load(&error)) << error.toStdString();

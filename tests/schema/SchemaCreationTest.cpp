@@ -92,21 +92,34 @@ TEST_F(SchemaCreationTest, aNewFileGetsTheFiveTablesWithTheirColumnsInOrderAndTh
     EXPECT_EQ(identity.first().value(u"IdKey").toString().size(), 36);
 }
 
-TEST_F(SchemaCreationTest, updateTableAddsTheRegistrationDateAsTheLastCustomerColumn)
+// A file of an earlier release is completed, never rebuilt: the later columns come last and
+// the rows already stored get NULL in them.
+TEST_F(SchemaCreationTest, updateTableAddsTheLaterColumnsLastToTheStoredRows)
 {
     database::checkTable();
     db->execute(QStringLiteral("INSERT INTO [CUSTOMER] ([LastName]) VALUES (?)"),
                 {QStringLiteral("Martin")});
+    db->execute(QStringLiteral("INSERT INTO [PAYMENT_REQUEST] ([InvoiceNo]) VALUES (?)"),
+                {QStringLiteral("FA-1")});
+    const QStringList requestColumns = columnsOf(QStringLiteral("PAYMENT_REQUEST"));
 
     database::updateTable();
 
-    EXPECT_EQ(columnsOf(QStringLiteral("CUSTOMER")),
-              split(customerColumns) + QStringList{"AtpRegistrationDate DATETIME"});
-    EXPECT_EQ(columnsOf(QStringLiteral("CUSTOMER")).size(), 43);
-    const QList<RowMap> rows =
-        db->query(QStringLiteral("SELECT [AtpRegistrationDate] FROM [CUSTOMER]"));
-    ASSERT_EQ(rows.size(), 1);
-    EXPECT_TRUE(rows.first().valueAt(0).isNull()) << "existing rows get NULL";
+    const QStringList customer =
+        split(customerColumns) +
+        QStringList{"AtpRegistrationDate DATETIME", "AtpUnconfirmedRegistrationDate DATETIME"};
+    EXPECT_EQ(columnsOf(QStringLiteral("CUSTOMER")), customer);
+    EXPECT_EQ(columnsOf(QStringLiteral("CUSTOMER")).size(), 44);
+    const QStringList request = requestColumns + QStringList{"AtpUnconfirmedSendDate DATETIME"};
+    EXPECT_EQ(columnsOf(QStringLiteral("PAYMENT_REQUEST")), request);
+    for (const char *query :
+         {"SELECT [AtpRegistrationDate], [AtpUnconfirmedRegistrationDate] FROM [CUSTOMER]",
+          "SELECT [AtpUnconfirmedSendDate], [InvoiceNo] FROM [PAYMENT_REQUEST]"}) {
+        SCOPED_TRACE(query);
+        const QList<RowMap> rows = db->query(QString::fromLatin1(query));
+        ASSERT_EQ(rows.size(), 1) << "the stored row is kept";
+        EXPECT_TRUE(rows.first().valueAt(0).isNull()) << "existing rows get NULL";
+    }
 }
 
 TEST_F(SchemaCreationTest, runningCreationAndUpgradeAgainChangesNothing)
@@ -159,8 +172,9 @@ TEST_F(SchemaCreationTest, namesThatDifferOnlyInCaseCountAsPresent)
         "CREATE TABLE [database] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, [IdKey] TEXT);"
         "CREATE TABLE [ComboData] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT);"
         "CREATE TABLE [customer] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, "
-        "[atpregistrationdate] DATETIME);"
-        "CREATE TABLE [payment_request] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT);"
+        "[atpregistrationdate] DATETIME, [ATPUNCONFIRMEDREGISTRATIONDATE] DATETIME);"
+        "CREATE TABLE [payment_request] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, "
+        "[atpUnconfirmedSendDate] DATETIME);"
         "CREATE TABLE [Payment_Request_Detail] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT);"));
     const QStringList schema = schemaSnapshot();
 

@@ -173,17 +173,24 @@ TEST(SearchAnswerTest, malformedAnswersKeepTheRowsReadBeforeTheFault)
     }
 }
 
-TEST(SearchAnswerTest, answersAppendAndNumberTheRows)
+// Each request is kept once: one named again (neighbouring windows share their boundary day)
+// takes the place of its earlier row, with the latest answer's values.
+TEST(SearchAnswerTest, answersAppendAndNumberTheRowsEachRequestOnce)
 {
     SearchDataSet results;
-    const QString two = QStringLiteral(
-        R"({"infoDemandePaiements":[{"idDemandePaiement":"A"},{"idDemandePaiement":"B"}]})");
-    results.fillFromJsonString(two);
-    results.fillFromJsonString(two);
-    ASSERT_EQ(results.length(), 4);
-    for (int index = 0; index < 4; ++index)
+    results.fillFromJsonString(QStringLiteral(
+        R"({"infoDemandePaiements":[{"idDemandePaiement":"A"},{"idDemandePaiement":"B"}]})"));
+    results.fillFromJsonString(QStringLiteral(
+        R"({"infoDemandePaiements":[{"idDemandePaiement":"B","statut":{"code":"30"}},)"
+        R"({"idDemandePaiement":"C"},{"idDemandePaiement":""},{"idDemandePaiement":""}]})"));
+    ASSERT_EQ(results.length(), 5) << "A, B, C and the two results without identifier";
+    const QStringList ids{"A", "B", "C", "", ""};
+    for (int index = 0; index < 5; ++index) {
         EXPECT_EQ(results.rows()[index].Id, index + 1);
-    EXPECT_EQ(results.currentIndex, 3);
+        EXPECT_EQ(results.rows()[index].idDemandePaiement, ids[index]);
+    }
+    EXPECT_EQ(results.rows()[1].statutCode, QStringLiteral("30")) << "the latest answer stands";
+    EXPECT_EQ(results.currentIndex, 4);
 }
 
 TEST(SearchAnswerTest, reorderSortsBySendDateWithAbsentDatesAsNow)

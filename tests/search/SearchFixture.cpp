@@ -17,6 +17,7 @@ void SearchFixture::SetUp()
     ASSERT_TRUE(dir.isValid());
     sqlite::database = SqliteConnection::open(dir.filePath(QStringLiteral("quarvo_desk.db")));
     database::checkTable();
+    database::updateTable();
 }
 
 void SearchFixture::TearDown()

@@ -384,7 +384,7 @@ TEST_F(SynchronisationTest, aResultTwiceInTheAnswersIsWrittenFromTheLastDifferen
 
     runSearch(results, {QStringLiteral("D1")});
 
-    EXPECT_EQ(results.length(), 2);
+    EXPECT_EQ(results.length(), 1) << "kept once, with the last answer";
     const PaymentRequestModel after = stored(QStringLiteral("D1"));
     EXPECT_EQ(after.StatusCode, "70");
     EXPECT_EQ(after.TransfertAmount, 120.5);

@@ -248,6 +248,8 @@ TEST_F(MenuTest, theHelpEntriesOpenTheManualAndTheWebSite)
     EXPECT_EQ(urls.opened[1], QUrl(QStringLiteral("https://www.halvern.fr/")));
 }
 
+// Without a connection nothing could be asked: the user is told so, never that the statuses
+// were updated.
 TEST_F(MenuTest, theStatusUpdateAsksForARefreshAndTellsTheUser)
 {
     AppFlags::dashboardRefreshRequested = false;
@@ -257,9 +259,11 @@ TEST_F(MenuTest, theStatusUpdateAsksForARefreshAndTellsTheUser)
     EXPECT_TRUE(AppFlags::shellRebuildRequested);
     auto *body = qobject_cast<ZuDialogButtons *>(ModalRoute::top()->content());
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->titleText()->text(), QStringLiteral("Information"));
+    EXPECT_EQ(body->titleText()->text(), QStringLiteral("Mise à jour impossible"));
     EXPECT_EQ(body->messageText()->text(),
-              QStringLiteral("Le statut de demandes de paiement a été mis à jour."));
+              QStringLiteral("Le statut des demandes de paiement n'a pas pu être mis à jour : "
+                             "vous n'êtes pas connecté au serveur de l'Urssaf.\nVérifiez vos "
+                             "identifiants d'accès au service ou votre connexion internet."));
     Pages::popUntilRoot(&window);
     QCoro::waitFor(update);
 }

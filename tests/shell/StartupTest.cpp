@@ -2,6 +2,7 @@
 // accounting sample, the URSSAF stand-in and the fakes of the platform services.
 
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/api/Api.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestHelper.h"
@@ -34,15 +35,19 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -246,6 +251,39 @@ TEST_F(StartupTest, aFirstRunOpensTheWindowAt1024By768CentredWithItsMinimumSize)
     EXPECT_LE(offset.manhattanLength(), 2) << "centred on its display";
 }
 
+// The toolkit's own dialogs (the file dialogs of the accounting file and of the backups) speak
+// French from the start, as the rest of the application does.
+TEST_F(StartupTest, theToolkitsOwnDialogsSpeakFrench)
+{
+    AppHarness harness;
+    ASSERT_TRUE(started(harness));
+    for (const auto mode : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
+        QFileDialog dialog(&harness.host().window());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(mode);
+        const auto *lookIn = dialog.findChild<QLabel *>(QStringLiteral("lookInLabel"));
+        const auto *fileName = dialog.findChild<QLabel *>(QStringLiteral("fileNameLabel"));
+        const auto *buttons = dialog.findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        ASSERT_TRUE(lookIn && fileName && buttons);
+        // Without the shortcut marks ("&Nom de fichier :").
+        const auto shown = [](const QLabel *label) {
+            return QString(label->text()).remove(QLatin1Char('&'));
+        };
+        EXPECT_TRUE(shown(lookIn).startsWith(QStringLiteral("Voir dans")))
+            << lookIn->text().toStdString();
+        EXPECT_TRUE(shown(fileName).startsWith(QStringLiteral("Nom de fichier")))
+            << fileName->text().toStdString();
+        const bool open = mode == QFileDialog::AcceptOpen;
+        const QPushButton *accept =
+            buttons->button(open ? QDialogButtonBox::Open : QDialogButtonBox::Save);
+        ASSERT_NE(accept, nullptr);
+        EXPECT_EQ(accept->text(),
+                  open ? QStringLiteral("&Ouvrir") : QStringLiteral("&Enregistrer"));
+        if (!open)
+            EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Enregistrer sous"));
+    }
+}
+
 TEST_F(StartupTest, savedGeometryComesBackWithinTheLimits)
 {
     {
@@ -377,6 +415,38 @@ TEST_F(StartupTest, theNetworkGoingDownDropsTheTokenAndNoneIsAskedForWhileItIsDo
 
     harness.network().connections = QList{ConnectionKind::Wifi};
     EXPECT_TRUE(AppHarness::waitUntil([] { return ApiAccess.checkConnexion(); }));
+}
+
+// URSSAF refuses the token on a call: it is dropped as a logout drops it, the status bar says
+// so, the main loop's tick asks for a new one, and the call is not made again.
+TEST_F(StartupTest, aTokenRefusedOnACallIsDroppedAndANewOneIsAskedFor)
+{
+    AppHarness::Options options;
+    options.credentials = true;
+    AppHarness harness(options);
+    MyApp &app = harness.start();
+    ASSERT_TRUE(AppHarness::waitUntil([] { return ApiAccess.checkConnexion(); }));
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        return app.statusBar()->connectionText() == QStringLiteral("Connecté à l'Urssaf");
+    }));
+    harness.server().enqueue(Endpoint::search, UrssafTestServer::unauthorized());
+    // The new token takes its time, so that the disconnected state can be seen.
+    harness.server().enqueue(Endpoint::token,
+                             UrssafTestServer::answeringAfter(std::chrono::milliseconds(3000)));
+
+    const ApiResponse refused = QCoro::waitFor(Api::search(QStringLiteral("{}")));
+
+    EXPECT_EQ(refused.httpStatus, 401);
+    EXPECT_TRUE(ApiAccess.accessToken.isEmpty());
+    EXPECT_TRUE(AppHarness::waitUntil(
+        [&] { return app.statusBar()->connectionText() == QStringLiteral("Déconnecté"); }));
+    EXPECT_TRUE(AppHarness::waitUntil([&] {
+        return harness.server().requests(Endpoint::token).size() == 2;
+    })) << "the main loop's tick asks for a new token";
+    EXPECT_TRUE(AppHarness::waitUntil([&] {
+        return app.statusBar()->connectionText() == QStringLiteral("Connecté à l'Urssaf");
+    }));
+    EXPECT_EQ(harness.server().posts(Endpoint::search), 1) << "nothing is sent again";
 }
 
 TEST_F(StartupTest, refusedCredentialsAreNotSentAgainUntilTheyChange)

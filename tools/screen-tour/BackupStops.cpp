@@ -299,12 +299,13 @@ void addBackupStops(Tour &tour)
                   },
               .timeoutMs = 60000});
     // Once the restore above has ended and closed its dialog.
+    // One flag per tour (the tour runs once for each window size).
+    auto opened = std::make_shared<bool>(false);
     tour.add({.name = QStringLiteral("restore-05-loading-failure"),
               .ready =
-                  [](TourScene &scene) {
-                      static bool opened = false;
-                      if (!opened && ModalRoute::top() == nullptr) {
-                          opened = true;
+                  [opened](TourScene &scene) {
+                      if (!*opened && ModalRoute::top() == nullptr) {
+                          *opened = true;
                           const QString path = folder() + QStringLiteral("/abimee.json");
                           writeFile(path,
                                     R"({"backup": {"guid": "", )"

@@ -19,6 +19,7 @@
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/menu/ScreenActions.h"
+#include "common/administration/SapRequestStatus.h"
 #include "common/desktop/modal/CustomModalDialog.h"
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
@@ -159,7 +160,8 @@ const char *const statusLabels = R"([
 void prepareRequests()
 {
     QDir().mkpath(QStringLiteral("ressources/json"));
-    QFile labels(QStringLiteral("ressources/json/statut_demande.json"));
+    SapRequestStatus::setFolder(QDir::currentPath());
+    QFile labels(SapRequestStatus::filePath());
     if (labels.open(QIODevice::WriteOnly))
         labels.write(statusLabels);
     labels.close();
@@ -349,6 +351,12 @@ void addPaymentRequestStops(Tour &tour)
         QStringLiteral("requests-12-envoi-erreur-inconnue"),
         {.status = 500, .body = "Service temporairement indisponible", .contentType = "text/plain"},
         QStringLiteral("Echec d'envoi de la demande")));
+    tour.add(sendStop(QStringLiteral("requests-12a-envoi-non-confirme"),
+                      UrssafTestServer::closingAfterBody(),
+                      QStringLiteral("Envoi de la demande non confirmé")));
+    tour.add(sendStop(QStringLiteral("requests-12b-envoi-page-erreur"),
+                      UrssafTestServer::htmlBadGateway(),
+                      QStringLiteral("Echec d'envoi de la demande")));
     tour.add(
         {.name = QStringLiteral("requests-13-envoi-pas-de-connexion"),
          .enter =

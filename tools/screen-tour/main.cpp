@@ -1,18 +1,21 @@
 // Starts the real application offscreen, through its composition root, in a temporary data
 // folder over the sample accounting file and the local URSSAF stand-in, and writes one PNG per
-// screen and state for review. Usage: screen-tour <output folder>
+// screen and state for review, once with the window at 1024 x 768 and once at 1366 x 768 (in
+// the sub-folders "1024x768" and "1366x768"). Usage: screen-tour <output folder>
 
 #include "Tour.h"
 
 #include "app/shell/MainWindow.h"
+#include "common/core/storage/PreferenceStore.h"
+#include "common/desktop/frame/WindowsSetting.h"
 #include "common/widgets/kit/KitTime.h"
 #include "host/Host.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/app/HarnessSecureStore.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -20,11 +23,41 @@
 
 namespace {
 
+// The window sizes the pictures are taken at: the application's first size and a common laptop
+// screen. Each tour writes into a folder named after its size.
+const QSize windowSizes[] = {{1024, 768}, {1366, 768}};
+
 QCoro::Task<void> tourThenQuit(Tour &tour, AppHarness &harness, int &written)
 {
     MyApp &app = harness.start();
     written = co_await tour.run({harness, app, harness.host().window()});
     QApplication::exit(0);
+}
+
+// Runs every stop with the window at `size` (saved as the user's last size); gives the number of
+// pictures written and adds the failures to `failures`.
+int tourAt(QSize size, const QDir &output, QStringList &failures)
+{
+    Tour tour{output};
+    addShellStops(tour);
+    addSettingsStops(tour);
+    addCustomerStops(tour);
+    addPaymentRequestStops(tour);
+    addDashboardStops(tour);
+    addSearchStops(tour);
+    addBackupStops(tour);
+
+    int written = 0;
+    {
+        AppHarness harness;
+        harness.keychain().holdReads = true;
+        PreferenceStore::shared().setDouble(WindowsSetting::widthKey(), size.width());
+        PreferenceStore::shared().setDouble(WindowsSetting::heightKey(), size.height());
+        tourThenQuit(tour, harness, written);
+        QApplication::exec();
+    }
+    failures << tour.failures();
+    return written;
 }
 
 } // namespace
@@ -61,22 +94,16 @@ int main(int argc, char **argv)
     applyProductIdentity();
     kit::setImmediateAnimations(true);
 
-    Tour tour{QDir(outputPath)};
-    addShellStops(tour);
-    addSettingsStops(tour);
-    addCustomerStops(tour);
-    addPaymentRequestStops(tour);
-    addDashboardStops(tour);
-    addSearchStops(tour);
-    addBackupStops(tour);
-
-    int written = 0;
-    {
-        AppHarness harness;
-        harness.keychain().holdReads = true;
-        tourThenQuit(tour, harness, written);
-        QApplication::exec();
+    QStringList failures;
+    for (const QSize size : windowSizes) {
+        const QString name = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        QDir folder(outputPath);
+        if (!folder.mkpath(name) || !folder.cd(name)) {
+            err << "screen-tour: cannot create " << folder.filePath(name) << "\n";
+            return 1;
+        }
+        const int written = tourAt(size, folder, failures);
+        QTextStream(stdout) << written << " images written to " << folder.absolutePath() << "\n";
     }
-    QTextStream(stdout) << written << " images written to " << outputPath << "\n";
-    return tour.failures().isEmpty() ? 0 : 1;
+    return failures.isEmpty() ? 0 : 1;
 }

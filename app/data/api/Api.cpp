@@ -26,11 +26,13 @@ void warn(const QString &prefix, const QString &error)
     qWarning().noquote() << prefix + error;
 }
 
-AuthResponseDatas authFailure(const QString &error, int httpStatus = 0)
+AuthResponseDatas authFailure(const QString &error, int httpStatus = 0,
+                              ApiFailure why = ApiFailure::none)
 {
     warn(QStringLiteral("Api.auth() => ERROR: "), error + QLatin1Char('.'));
     AuthResponseDatas failure;
     failure.httpStatus = httpStatus;
+    failure.failure = why;
     return failure;
 }
 
@@ -61,6 +63,26 @@ ApiTransport::Post jsonPost(const QString &path, const QString &body, const ApiA
     post.body = body.toUtf8();
     post.timeout = access.transferTimeout;
     return post;
+}
+
+// What every JSON call tells beside its payload.
+ApiResponse responseOf(const ApiTransport::Answer &answer)
+{
+    ApiResponse response;
+    response.httpStatus = answer.status;
+    response.failure = answer.failure;
+    response.requestSent = answer.requestSent;
+    return response;
+}
+
+// A 401 means URSSAF no longer takes the token the call carried.
+void checkToken(const QString &call, const ApiTransport::Answer &answer, ApiAccessDatas &access,
+                const QString &token)
+{
+    if (answer.status != 401)
+        return;
+    warn(call, QStringLiteral("HTTP status 401, the token was refused."));
+    access.tokenRefused(token);
 }
 
 ErrorResponse errorFrom(const QString &answer)
@@ -102,18 +124,19 @@ QCoro::Task<AuthResponseDatas> Api::oauth(const ApiAccessDatas &access)
 
     const ApiTransport::Answer answer = co_await ApiTransport::post(std::move(post));
     if (!answer.received)
-        co_return authFailure(answer.error);
+        co_return authFailure(answer.error, answer.status, answer.failure);
     if (answer.status < 200 || answer.status > 299)
         co_return authFailure(QStringLiteral("HTTP status %1").arg(answer.status), answer.status);
 
     // The parser's message may quote the answer, which holds the token: it is not printed.
     const std::optional<ApiJson::Json> decoded = ApiJson::parse(answer.text, nullptr);
     if (!decoded || !decoded->is_object())
-        co_return authFailure(QStringLiteral("the answer is not a JSON object"), answer.status);
+        co_return authFailure(QStringLiteral("the answer is not a JSON object"), answer.status,
+                              ApiFailure::unreadable);
     const std::optional<qint64> lifetime = lifetimeOf(*decoded);
     if (!lifetime)
         co_return authFailure(QStringLiteral("the answer has no valid token lifetime"),
-                              answer.status);
+                              answer.status, ApiFailure::unreadable);
 
     const QDateTime readAt = now();
     AuthResponseDatas result;
@@ -130,16 +153,21 @@ QCoro::Task<ApiResponse> Api::sendRequest(QString body)
     return sendRequest(std::move(body), ApiAccess);
 }
 
-QCoro::Task<ApiResponse> Api::sendRequest(QString body, const ApiAccessDatas &access)
+QCoro::Task<ApiResponse> Api::sendRequest(QString body, ApiAccessDatas &access)
 {
+    const QString call = QStringLiteral("Api.sendRequest() => ERROR: ");
+    const QString token = access.accessToken;
     const ApiTransport::Answer answer =
         co_await ApiTransport::post(jsonPost(paymentRequestPath, body, access));
-    ApiResponse response;
+    checkToken(call, answer, access, token);
+    ApiResponse response = responseOf(answer);
     if (!answer.received) {
-        warn(QStringLiteral("Api.sendRequest() => ERROR: "), answer.error);
+        warn(call, answer.error);
     } else if (answer.status == 200) {
         SendRequestResponse datas;
-        datas.fromJsonString(answer.text);
+        // A 200 that cannot be read does not tell whether URSSAF took the request.
+        if (!datas.fromJsonString(answer.text))
+            response.failure = ApiFailure::unreadable;
         response.success = true;
         response.datas = datas;
     } else if (answer.status == 400) {
@@ -155,16 +183,21 @@ QCoro::Task<ApiResponse> Api::addCustomer(QString body)
     return addCustomer(std::move(body), ApiAccess);
 }
 
-QCoro::Task<ApiResponse> Api::addCustomer(QString body, const ApiAccessDatas &access)
+QCoro::Task<ApiResponse> Api::addCustomer(QString body, ApiAccessDatas &access)
 {
+    const QString call = QStringLiteral("Api.addCustomer() => ERROR: ");
+    const QString token = access.accessToken;
     const ApiTransport::Answer answer =
         co_await ApiTransport::post(jsonPost(customerPath, body, access));
-    ApiResponse response;
+    checkToken(call, answer, access, token);
+    ApiResponse response = responseOf(answer);
     if (!answer.received) {
-        warn(QStringLiteral("Api.addCustomer() => ERROR: "), answer.error);
+        warn(call, answer.error);
     } else if (answer.status == 200) {
         AddCustomerResponse datas;
-        datas.fromJsonString(answer.text);
+        // A 200 that cannot be read does not tell whether URSSAF took the request.
+        if (!datas.fromJsonString(answer.text))
+            response.failure = ApiFailure::unreadable;
         response.success = true;
         response.datas = datas;
     } else if (answer.status == 400) {
@@ -180,13 +213,16 @@ QCoro::Task<ApiResponse> Api::search(QString body)
     return search(std::move(body), ApiAccess);
 }
 
-QCoro::Task<ApiResponse> Api::search(QString body, const ApiAccessDatas &access)
+QCoro::Task<ApiResponse> Api::search(QString body, ApiAccessDatas &access)
 {
+    const QString call = QStringLiteral("Api.search() => ERROR: ");
+    const QString token = access.accessToken;
     const ApiTransport::Answer answer =
         co_await ApiTransport::post(jsonPost(searchPath, body, access));
-    ApiResponse response;
+    checkToken(call, answer, access, token);
+    ApiResponse response = responseOf(answer);
     if (!answer.received) {
-        warn(QStringLiteral("Api.search() => ERROR: "), answer.error);
+        warn(call, answer.error);
     } else if (answer.status == 200) {
         response.success = true;
         response.datas = answer.text;

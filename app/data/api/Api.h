@@ -22,8 +22,13 @@ struct TicketGrant
 
 // The gateway to URSSAF's API for service providers. Static operations only; each reads the
 // address, credentials, token and time-out of the access record when it starts (`ApiAccess`
-// unless one is given). None throws: every failure is a neutral result and a diagnostic line
-// that never shows the credentials or the token.
+// unless one is given, which must then outlive the call). None throws: every failure is a
+// neutral result and a diagnostic line that never shows the credentials or the token.
+//
+// A JSON call answered 401 drops the token it was made with from the access record, as a
+// logout does (unless another token is held by then), so that a new one is asked for; nothing
+// is sent again. Every result also tells the HTTP status, why no usable answer came and
+// whether the request was handed over (ApiResponse).
 //
 // Results of the JSON calls by HTTP status:
 //   200: success; `datas` = SendRequestResponse / AddCustomerResponse / the body text (search)
@@ -39,13 +44,13 @@ public:
 
     // Posts a payment request body.
     static QCoro::Task<ApiResponse> sendRequest(QString body);
-    static QCoro::Task<ApiResponse> sendRequest(QString body, const ApiAccessDatas &access);
+    static QCoro::Task<ApiResponse> sendRequest(QString body, ApiAccessDatas &access);
 
     // Posts a customer registration body.
     static QCoro::Task<ApiResponse> addCustomer(QString body);
-    static QCoro::Task<ApiResponse> addCustomer(QString body, const ApiAccessDatas &access);
+    static QCoro::Task<ApiResponse> addCustomer(QString body, ApiAccessDatas &access);
 
     // Posts a payment request search body.
     static QCoro::Task<ApiResponse> search(QString body);
-    static QCoro::Task<ApiResponse> search(QString body, const ApiAccessDatas &access);
+    static QCoro::Task<ApiResponse> search(QString body, ApiAccessDatas &access);
 };

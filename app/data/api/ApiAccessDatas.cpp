@@ -35,9 +35,13 @@ QCoro::Task<bool> ApiAccessDatas::connexion()
 {
     isConnecting = true;
     lastConnexionRefused = false;
+    lastConnexionFailure = ApiFailure::none;
+    lastConnexionStatus = 0;
     try {
         const AuthResponseDatas auth = co_await Api::oauth(*this);
         lastConnexionRefused = auth.refused();
+        lastConnexionFailure = auth.failure;
+        lastConnexionStatus = auth.httpStatus;
         if (auth.check()) {
             accessToken = auth.accessToken;
             expiration = auth.expiration;
@@ -64,6 +68,16 @@ QCoro::Task<bool> ApiAccessDatas::logout()
     if (onConnexionChange)
         onConnexionChange(false);
     co_return checkConnexion();
+}
+
+void ApiAccessDatas::tokenRefused(const QString &token)
+{
+    if (token.isEmpty() || accessToken != token)
+        return;
+    accessToken.clear();
+    expiration.reset();
+    if (onConnexionChange)
+        onConnexionChange(false);
 }
 
 QCoro::Task<void> ApiAccessDatas::loadCredentialsLogin()

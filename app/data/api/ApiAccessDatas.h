@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/data/api/ApiAddress.h"
+#include "app/data/api/ApiFailure.h"
 
 #include <QDateTime>
 #include <QString>
@@ -34,6 +35,11 @@ public:
     // URSSAF refused the last token request (an HTTP client error: wrong credentials). Set by
     // every `connexion`; the shell's auto-connect backs off while it holds.
     bool lastConnexionRefused = false;
+    // Why the last token request gave no token when URSSAF did not refuse it (no network,
+    // certificate, no answer in time, unreadable answer); none otherwise. Set by `connexion`.
+    ApiFailure lastConnexionFailure = ApiFailure::none;
+    // The HTTP status of the last token answer (0 when none came). Set by `connexion`.
+    int lastConnexionStatus = 0;
 
     // Base address of the API (production by default). Plain http is refused unless the
     // host is a loopback address.
@@ -59,6 +65,10 @@ public:
     QCoro::Task<bool> connexion();
     // Clears the token, then calls `onConnexionChange(false)`; gives false.
     QCoro::Task<bool> logout();
+    // URSSAF refused `token` on a call (HTTP 401): while it is still the token held, it is
+    // dropped as `logout` drops it, so that the shell's next tick asks for a new one. A token
+    // obtained since is kept.
+    void tokenRefused(const QString &token);
 
     // Reads "client-id" and "client-secret" from the secure store; an absent or unreadable
     // key gives the empty text. The record must outlive the returned task.

@@ -98,16 +98,17 @@ bool SendRequestResponse::check() const
            !statut.isEmpty();
 }
 
-void SendRequestResponse::fromJsonString(const QString &answer)
+bool SendRequestResponse::fromJsonString(const QString &answer)
 {
     QString error;
     const std::optional<Json> map = objectOrFirstOfArray(answer, &error);
     if (!map) {
         qWarning().noquote() << QStringLiteral("**ERROR (SendRequestResponse.fromJsonString) => ") +
                                     error;
-        return;
+        return false;
     }
     fromMap(*map);
+    return true;
 }
 
 void SendRequestResponse::fromMap(const Json &map)
@@ -136,11 +137,13 @@ QString SendRequestResponse::toJsonString() const
     return compact(toMap());
 }
 
-void AddCustomerResponse::fromJsonString(const QString &answer)
+bool AddCustomerResponse::fromJsonString(const QString &answer)
 {
     const std::optional<Json> map = ApiJson::parse(answer, nullptr);
-    if (map && map->is_object())
-        fromMap(*map);
+    if (!map || !map->is_object())
+        return false;
+    fromMap(*map);
+    return true;
 }
 
 void AddCustomerResponse::fromMap(const Json &map)

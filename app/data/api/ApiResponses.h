@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/data/api/ApiFailure.h"
+
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -44,8 +46,8 @@ struct SendRequestResponse
     bool check() const;
 
     // Accepts a JSON object or an array whose first element is that object. A failure prints
-    // "**ERROR (SendRequestResponse.fromJsonString) => " and the reason.
-    void fromJsonString(const QString &text);
+    // "**ERROR (SendRequestResponse.fromJsonString) => " and the reason, and gives false.
+    bool fromJsonString(const QString &text);
     void fromMap(const nlohmann::ordered_json &map);
     nlohmann::ordered_json toMap() const;
     QString toJsonString() const;
@@ -59,8 +61,8 @@ struct AddCustomerResponse
 {
     QString idClient;
 
-    // Accepts a JSON object only; a failure is silent.
-    void fromJsonString(const QString &text);
+    // Accepts a JSON object only; a failure is silent and gives false.
+    bool fromJsonString(const QString &text);
     void fromMap(const nlohmann::ordered_json &map);
     nlohmann::ordered_json toMap() const;
     QString toJsonString() const;
@@ -81,6 +83,12 @@ struct ApiResponse
     bool success = false;
     ApiPayload datas;
     ApiPayload error;
+    // How the call went, beside what it gave (not part of any JSON form): the answer's HTTP
+    // status (0 when none came), why no usable answer came, and whether the request was handed
+    // to the connection, so that URSSAF may have received it.
+    int httpStatus = 0;
+    ApiFailure failure = ApiFailure::none;
+    bool requestSent = false;
 
     // The payload as the given kind, or nullptr when it holds something else.
     template <typename T> const T *datasAs() const { return std::get_if<T>(&datas); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/data/api/ApiFailure.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -11,8 +13,8 @@
 #include <chrono>
 #include <optional>
 
-// The HTTP exchange under every URSSAF call: one POST, its status and its decoded answer text.
-// Internal to the API client.
+// The HTTP exchange under every URSSAF call: one POST, written once on a connection of its own
+// (HttpExchange), its status and its decoded answer text. Internal to the API client.
 namespace ApiTransport {
 
 // Largest answer accepted; a larger one is a failure (URSSAF's answers are a few kilobytes).
@@ -31,14 +33,20 @@ struct Answer
 {
     // True when an HTTP status and a readable body arrived; `status` and `text` hold them.
     bool received = false;
+    // The answer's status when one arrived, also when its body could not be read; else 0.
     int status = 0;
     QString text;
-    // Why nothing usable arrived when `received` is false. Never holds header values.
+    // Why nothing usable arrived when `received` is false.
+    ApiFailure failure = ApiFailure::none;
+    // The request was handed to the connection: the server may have received it.
+    bool requestSent = false;
+    // Why nothing usable arrived, for the diagnostic output. Never holds header values.
     QString error;
 };
 
-// Posts the request. Refuses addresses that ApiAddress::isAllowed rejects; redirects are not
-// followed; TLS certificates are always verified. Never throws.
+// Posts the request once; it is never sent again, whatever becomes of the connection.
+// Refuses addresses that ApiAddress::isAllowed rejects; redirects are not followed; TLS
+// certificates are always verified. Never throws.
 QCoro::Task<Answer> post(Post request);
 
 // Decodes an answer body once, by the charset its Content-Type names: UTF-8, ISO-8859-1 or

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/data/api/ApiFailure.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -19,6 +21,9 @@ struct AuthResponseDatas
     QString refreshToken;
     // The HTTP status of the answer; 0 when none arrived. Not part of the JSON forms.
     int httpStatus = 0;
+    // Why no answer could be used (unreadable also for an answer without a valid token or
+    // lifetime); none after a success or a refusal. Not part of the JSON forms.
+    ApiFailure failure = ApiFailure::none;
 
     // True when a token and an expiry are present.
     bool check() const { return !accessToken.isEmpty() && expiration.has_value(); }

@@ -81,6 +81,10 @@ const sqlColumns<CustomerModel> &CustomerModel::columns()
         {"BankIBAN", &M::BankIBAN},
         {"AtpIdClient", &M::AtpIdClient},
         {"Comment", &M::Comment},
+        // Written apart (CustomerUtils::setUnconfirmedRegistrationDate).
+        {"AtpUnconfirmedRegistrationDate",
+         &M::AtpUnconfirmedRegistrationDate,
+         {.noneWhenMissing = true, .writtenApart = true}},
     };
     return table;
 }

@@ -58,6 +58,11 @@ struct CustomerModel : sqlDataSetModel
     QString BankIBAN;
     QString AtpIdClient;
     QString Comment;
+    // When a registration may have reached URSSAF without URSSAF confirming it (no answer in
+    // time, a dropped connection, an answer without the client identifier): the time of that
+    // registration. None when no registration is in doubt. Not in the row maps: written by
+    // CustomerUtils::setUnconfirmedRegistrationDate only.
+    std::optional<QDateTime> AtpUnconfirmedRegistrationDate;
 
     // Not stored yet, without GUID and dates, and without a name (LastName then FirstName
     // blank once trimmed).

@@ -2,9 +2,12 @@
 
 #include "app/data/customer/CustomerHelper.h"
 #include "app/data/customer/CustomerSql.h"
+#include "common/core/records/sqlColumnValue.h"
+#include "common/core/sql/SqlError.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/values/Strings.h"
 
+#include <QDebug>
 #include <QRegularExpression>
 
 CustomerModel CustomerUtils::getAsync(const CustomerLookup &lookup)
@@ -67,4 +70,19 @@ bool CustomerUtils::checkName(const QString &text)
 bool CustomerUtils::checkAddressNo(const QString &text)
 {
     return text.size() <= 4 && Strings::isNumeric(text) && text.toInt() > 0;
+}
+
+bool CustomerUtils::setUnconfirmedRegistrationDate(qint64 id, const std::optional<QDateTime> &when)
+{
+    try {
+        const RowMap columns{
+            {QStringLiteral("AtpUnconfirmedRegistrationDate"), sqlColumnValue::write(when)},
+            {QStringLiteral("ModDate"),
+             sqlColumnValue::write(std::optional<QDateTime>(QDateTime::currentDateTime()))}};
+        return sqlite::update(CustomerSql::t, columns, {id}) == 1;
+    } catch (const SqlError &error) {
+        qWarning().noquote() << "**ERROR (CustomerUtils.setUnconfirmedRegistrationDate) =>"
+                             << error.what();
+        return false;
+    }
 }

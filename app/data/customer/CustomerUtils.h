@@ -61,4 +61,8 @@ public:
     static int setIdFileFromCompta();
     // The same with the accounting customers' Id_File by Id already read.
     static int setIdFileFromCompta(const QHash<qint64, qint64> &idFileByCustomer);
+    // Writes the customer's AtpUnconfirmedRegistrationDate (none clears it) and ModDate now,
+    // and no other column. Never throws: false, with a diagnostic line, when no row was
+    // written.
+    static bool setUnconfirmedRegistrationDate(qint64 id, const std::optional<QDateTime> &when);
 };

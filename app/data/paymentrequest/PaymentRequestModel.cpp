@@ -40,6 +40,10 @@ const sqlColumns<PaymentRequestModel> &PaymentRequestModel::columns()
         {"RejectCode", &M::RejectCode},
         {"RejectComment", &M::RejectComment},
         {"Comment", &M::Comment},
+        // Written apart (PaymentRequestUtils::setUnconfirmedSendDate).
+        {"AtpUnconfirmedSendDate",
+         &M::AtpUnconfirmedSendDate,
+         {.noneWhenMissing = true, .writtenApart = true}},
         {"CustomerDesc", &M::CustomerDesc, {.computed = true}},
     };
     return table;

@@ -47,6 +47,12 @@ struct PaymentRequestModel : sqlDataSetModel
     QString RejectCode;
     QString RejectComment;
     QString Comment;
+    // When a send of the request may have reached URSSAF without URSSAF confirming it (no
+    // answer in time, a dropped connection, an answer without the request's identifier): the
+    // time of that send. The request is looked up at URSSAF before it is sent again. None when
+    // no send is in doubt. Not in the row maps: written by
+    // PaymentRequestUtils::setUnconfirmedSendDate only.
+    std::optional<QDateTime> AtpUnconfirmedSendDate;
     QString CustomerDesc; // computed by the list's select: customer's last and first name
 
     // The columns in the order of the column map (IdCustomer and IdInvoice before IdFile).

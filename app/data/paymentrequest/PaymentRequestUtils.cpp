@@ -4,11 +4,14 @@
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestSql.h"
+#include "common/core/records/sqlColumnValue.h"
 #include "common/core/records/sqlRelink.h"
+#include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqliteTransaction.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/values/DataUtils.h"
 
+#include <QDebug>
 #include <QHash>
 
 qint64 PaymentRequestUtils::lastNumber()
@@ -82,4 +85,19 @@ int PaymentRequestUtils::setIdFileFromCompta(const QHash<qint64, qint64> &idFile
         .run([&](const QVariant &idInvoice, const QVariant &) -> QVariant {
             return idFileByInvoice.value(DataUtils::checkInt(idInvoice, -1), -1);
         });
+}
+
+bool PaymentRequestUtils::setUnconfirmedSendDate(qint64 id, const std::optional<QDateTime> &when)
+{
+    try {
+        const RowMap columns{
+            {QStringLiteral("AtpUnconfirmedSendDate"), sqlColumnValue::write(when)},
+            {QStringLiteral("ModDate"),
+             sqlColumnValue::write(std::optional<QDateTime>(QDateTime::currentDateTime()))}};
+        return sqlite::update(PaymentRequestSql::t, columns, {id}) == 1;
+    } catch (const SqlError &error) {
+        qWarning().noquote() << "**ERROR (PaymentRequestUtils.setUnconfirmedSendDate) =>"
+                             << error.what();
+        return false;
+    }
 }

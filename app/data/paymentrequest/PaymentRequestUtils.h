@@ -3,9 +3,12 @@
 #include "app/data/accounting/invoice/RequestInvoice.h"
 #include "app/data/paymentrequest/PreparedRequestState.h"
 
+#include <QDateTime>
 #include <QHash>
 
 #include <QtGlobal>
+
+#include <optional>
 
 struct PaymentRequestModel;
 
@@ -41,4 +44,7 @@ public:
     static int setIdFileFromCompta();
     // The same with the accounting invoices' Id_File by Id already read.
     static int setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoice);
+    // Writes the request's AtpUnconfirmedSendDate (none clears it) and ModDate now, and no
+    // other column. Never throws: false, with a diagnostic line, when no row was written.
+    static bool setUnconfirmedSendDate(qint64 id, const std::optional<QDateTime> &when);
 };

@@ -85,8 +85,10 @@ SchemaTable customerTable()
                     {"AtpIdClient", text},
                     {"Comment", text}},
         .indexedColumns = {"IdKey", "IdFile"},
-        // The customer's URSSAF registration date, missing from files of earlier releases.
-        .addedColumns = {{"AtpRegistrationDate", dateTime}},
+        // Missing from files of earlier releases: the customer's URSSAF registration date, and
+        // the time of a registration URSSAF did not confirm.
+        .addedColumns = {{"AtpRegistrationDate", dateTime},
+                         {"AtpUnconfirmedRegistrationDate", dateTime}},
     };
 }
 
@@ -138,6 +140,8 @@ SchemaTable paymentRequestTable()
                     {"RejectComment", text},
                     {"Comment", text}},
         .indexedColumns = {"IdKey", "IdCustomer", "IdInvoice"},
+        // The time of a send URSSAF did not confirm, missing from files of earlier releases.
+        .addedColumns = {{"AtpUnconfirmedSendDate", dateTime}},
     };
 }
 

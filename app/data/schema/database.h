@@ -13,8 +13,9 @@ public:
     // in one transaction, so a file never keeps a table without its indexes. Throws SqlError:
     // the tables created before the failing one stay.
     static void checkTable();
-    // Adds the columns a table gained after it first shipped (CUSTOMER.AtpRegistrationDate)
-    // where they are missing; existing rows get NULL. Throws SqlError.
+    // Adds the columns a table gained after it first shipped (CUSTOMER.AtpRegistrationDate,
+    // the unconfirmed send and registration dates) where they are missing; existing rows get
+    // NULL. Throws SqlError.
     static void updateTable();
     // Empties the user-data tables that exist (see OwnSchema::userDataTables), resetting their
     // AUTOINCREMENT counters, in one transaction, then compacts and re-indexes the file.

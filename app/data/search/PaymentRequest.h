@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/data/api/ApiResponses.h"
+
+#include <QList>
 #include <QString>
 
 #include <QCoroTask>
@@ -9,9 +12,23 @@
 class PaymentRequest
 {
 public:
+    // What a synchronisation did: whether it could ask URSSAF at all (a token was held), how
+    // many calls it made, and the result of each call that failed.
+    struct SynchronisationReport
+    {
+        bool connected = false;
+        int calls = 0;
+        QList<ApiResponse> failures;
+
+        // Every request that can still change was asked about (or there was none).
+        bool complete() const { return connected && failures.isEmpty(); }
+    };
+
     // Brings every request that can still change up to date with URSSAF (identifier search,
     // most recently sent first). Does nothing when not connected (ApiAccess.check false).
-    // Gives true; failures end as diagnostic lines, never as an exception.
+    // Failures end as diagnostic lines and in the report, never as an exception.
+    static QCoro::Task<SynchronisationReport> synchronise();
+    // synchronise(), giving true.
     static QCoro::Task<bool> onlineUpdate();
 
     // From the company settings (setting::data): "SAP" and the NOVA number without blanks

@@ -5,6 +5,7 @@
 #include "common/core/values/DataUtils.h"
 
 #include <QDebug>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -124,13 +125,15 @@ void SearchDataSet::fillFromJsonString(const QString &answer)
     if (list == decoded->end() || !list->is_array())
         return fail(QStringLiteral("infoDemandePaiements is not an array"));
 
+    // Neighbouring windows of a period share their boundary day: a request named again takes
+    // the place of its earlier row (the latest answer stands), so each is kept once.
+    QHash<QString, int> held;
+    for (int index = 0; index < length(); ++index)
+        held.insert(rows()[index].idDemandePaiement, index);
     for (const Json &element : *list) {
         if (!element.is_object())
             return fail(QStringLiteral("a result is not an object"));
-        rows().append(SearchHelper::New());
-        currentIndex = length() - 1;
-        SearchModel &row = rows().last();
-        row.Id = length();
+        SearchModel row = SearchHelper::New();
         // URSSAF does not send the send date: it comes from the matching stored request
         // only, and a result that matches none has none.
         row.RequestSendDate.reset();
@@ -143,6 +146,21 @@ void SearchDataSet::fillFromJsonString(const QString &answer)
             readTransfer(row, *transfer);
         if (const Json *reject = member(element, "infoRejet"))
             readReject(row, *reject);
+
+        const auto earlier = row.idDemandePaiement.isEmpty()
+                                 ? held.constEnd()
+                                 : held.constFind(row.idDemandePaiement);
+        if (earlier != held.constEnd()) {
+            SearchModel &kept = rows()[*earlier];
+            row.Id = kept.Id;
+            row.IdKey = kept.IdKey;
+            kept = row;
+            continue;
+        }
+        rows().append(row);
+        currentIndex = length() - 1;
+        rows().last().Id = length();
+        held.insert(row.idDemandePaiement, length() - 1);
     }
 }
 

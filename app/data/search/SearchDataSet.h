@@ -1,9 +1,12 @@
 #pragma once
 
 #include "app/data/api/ApiResponses.h"
+#include "app/data/accounting/writes/AccountingWrites.h"
+#include "app/data/paymentrequest/PaymentRequestModel.h"
 #include "app/data/search/SearchModel.h"
 #include "common/core/records/sqlDataSet.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -31,22 +34,41 @@ public:
     // The local time of the dates of an identifier search; when empty, the clock of the URSSAF
     // connection (ApiAccess.now).
     std::function<QDateTime()> now;
-    // What went wrong in the calls of the last search: one error per call whose answer was
-    // not a success (an empty record when nothing readable arrived). URSSAF's "no result"
-    // answer is not a failure and is not listed.
-    QList<ErrorResponse> failures;
+    // What went wrong in the calls of the last search: the result of each call whose answer
+    // was not a success (its error record, status and cause). URSSAF's "no result" answer is
+    // not a failure and is not listed.
+    QList<ApiResponse> failures;
+
+    // A local request whose send URSSAF had not confirmed (AtpUnconfirmedSendDate), found in
+    // an answer by its invoice number and customer and stored as sent: URSSAF's identifier and
+    // status, RequestSend, and the time of the unconfirmed send as RequestSendDate. Its
+    // invoice is marked as an accepted send marks it.
+    struct Linked
+    {
+        PaymentRequestModel request;
+        // The invoice mark (AccountingWrites::invoiceSent): written, or kept for a busy file.
+        AccountingWriteResult mark;
+    };
+    // The requests the last search (or look-up) linked, in the order they were met.
+    QList<Linked> linked;
 
     // Clears the rows, then asks URSSAF: by identifier when `ids` is not empty (batches of
     // ten, dates ignored), else by period when both dates are given (two-day windows).
-    // Every call is awaited before the next starts.
+    // Every call is awaited before the next starts; none follows a call whose token URSSAF
+    // refused (the token is then dropped).
     QCoro::Task<void> search(QStringList ids, bool addPaymentRequestData = true,
                              std::optional<QDateTime> dateDebut = std::nullopt,
                              std::optional<QDateTime> dateFin = std::nullopt, Redraw state = {});
-    // One call of the search endpoint: appends the answer's results, updates the local
-    // requests that match the rows held (stored before it returns), sorts, redraws. An answer
+    // One call of the search endpoint: appends the answer's results (a request already among
+    // the rows is not appended again), updates the local requests that match the rows held
+    // and links the unconfirmed ones (stored before it returns), sorts, redraws. An answer
     // that is not a success changes nothing.
     QCoro::Task<void> callAPI(bool addPaymentRequestData, QDateTime dateDebut, QDateTime dateFin,
                               QStringList ids, Redraw state = {});
+    // Clears the rows, then asks URSSAF about each of `days` (one call per day, from its
+    // start to its end, each awaited): the look-up of requests whose send URSSAF did not
+    // confirm, which it links when it meets them.
+    QCoro::Task<void> lookUp(QList<QDate> days);
 
     // Appends the results of one answer text. A malformed answer keeps the rows read before
     // the fault and prints a diagnostic line.
@@ -58,7 +80,13 @@ public:
     SearchModel row();
 
 private:
-    // Copies what each row received into the first matching local request and stores them.
+    // Copies what each row received into the first matching local request, links the
+    // unconfirmed requests the rows name (appended to `linked`), and stores them.
     void updatePaymentRequests(bool addPaymentRequestData, const QDateTime &dateDebut,
                                const QDateTime &dateFin, const QStringList &ids);
+    // Marks the invoices of the requests linked from `linked[first]` on.
+    QCoro::Task<void> markLinked(qsizetype first);
+    void clearSearch();
+    // The last call's token was refused (HTTP 401).
+    bool tokenRefused() const;
 };

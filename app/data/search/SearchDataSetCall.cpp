@@ -3,6 +3,7 @@
 #include "app/data/api/Api.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
+#include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/search/SearchQuery.h"
 #include "common/core/sql/sqliteExpression.h"
 
@@ -21,7 +22,8 @@ bool isEmptySearch(const ApiResponse &response)
     return error && error->code == emptySearchCode;
 }
 
-// The requests sent within the period, or named in `ids`; each id a bound argument.
+// The requests sent within the period, or named in `ids`, and those whose send URSSAF has
+// not confirmed; each id a bound argument.
 QString candidateCondition(const QDateTime &dateDebut, const QDateTime &dateFin,
                            const QStringList &ids)
 {
@@ -38,7 +40,44 @@ QString candidateCondition(const QDateTime &dateDebut, const QDateTime &dateFin,
         condition += QStringLiteral(" OR [PAYMENT_REQUEST].[AtpIdDemandePaiement] IN (") +
                      placeholders.join(QStringLiteral(",")) + QStringLiteral(")");
     }
+    condition += QStringLiteral(" OR [PAYMENT_REQUEST].[AtpUnconfirmedSendDate] IS NOT NULL");
     return QStringLiteral("(") + condition + QStringLiteral(")");
+}
+
+// The request whose unconfirmed send a result names: same invoice number and customer, not
+// sent yet. URSSAF refuses a second request for one invoice number, so the result is that send.
+PaymentRequestModel *unconfirmedRequestOf(PaymentRequestDataSet &requests, const SearchModel &row)
+{
+    if (row.numFactureTiers.isEmpty() || row.idClient.isEmpty())
+        return nullptr;
+    for (PaymentRequestModel &request : requests.rows()) {
+        if (request.AtpUnconfirmedSendDate && !request.RequestSend &&
+            request.AtpIdDemandePaiement.isEmpty() && request.InvoiceNo == row.numFactureTiers &&
+            request.AtpIdClient == row.idClient)
+            return &request;
+    }
+    return nullptr;
+}
+
+// Stores a found request as an accepted send stores it: sent at the time of the send URSSAF
+// did not confirm.
+void link(PaymentRequestModel &request, const SearchModel &row)
+{
+    request.state = sqlDataSetStates::update;
+    request.AtpIdDemandePaiement = row.idDemandePaiement;
+    request.RequestSend = true;
+    request.RequestSendDate = request.AtpUnconfirmedSendDate;
+    request.AtpUnconfirmedSendDate.reset();
+    if (row.received.status) {
+        request.StatusCode = row.statutCode;
+        request.StatusLabel = row.statutLibelle;
+    }
+}
+
+// The start and the end of a day, as a search period gives them.
+std::pair<QDateTime, QDateTime> wholeDay(const QDate &day)
+{
+    return {QDateTime(day, QTime(0, 0)), QDateTime(day, QTime(23, 59, 59, 999))};
 }
 
 bool sameTransferAndReject(const PaymentRequestModel &request, const SearchModel &row)
@@ -67,13 +106,31 @@ void copyReceived(PaymentRequestModel &request, const SearchModel &row)
 
 } // namespace
 
-QCoro::Task<void> SearchDataSet::search(QStringList ids, bool addPaymentRequestData,
-                                        std::optional<QDateTime> dateDebut,
-                                        std::optional<QDateTime> dateFin, Redraw state)
+void SearchDataSet::clearSearch()
 {
     clear();
     currentIndex = 0;
     failures.clear();
+    linked.clear();
+}
+
+QCoro::Task<void> SearchDataSet::lookUp(QList<QDate> days)
+{
+    clearSearch();
+    for (const QDate &day : std::as_const(days)) {
+        const auto [start, end] = wholeDay(day);
+        const QStringList none;
+        co_await callAPI(false, start, end, none);
+        if (tokenRefused())
+            co_return;
+    }
+}
+
+QCoro::Task<void> SearchDataSet::search(QStringList ids, bool addPaymentRequestData,
+                                        std::optional<QDateTime> dateDebut,
+                                        std::optional<QDateTime> dateFin, Redraw state)
+{
+    clearSearch();
     if (ids.isEmpty()) {
         if (!dateDebut || !dateFin)
             co_return;
@@ -84,6 +141,8 @@ QCoro::Task<void> SearchDataSet::search(QStringList ids, bool addPaymentRequestD
             const QDateTime end = window.second;
             const QStringList none;
             co_await callAPI(addPaymentRequestData, start, end, none, state);
+            if (tokenRefused())
+                co_return;
         }
         co_return;
     }
@@ -91,7 +150,14 @@ QCoro::Task<void> SearchDataSet::search(QStringList ids, bool addPaymentRequestD
     for (const QStringList &batch : batches) {
         const QDateTime current = now ? now() : ApiAccess.now();
         co_await callAPI(addPaymentRequestData, current, current, batch, state);
+        if (tokenRefused())
+            co_return;
     }
+}
+
+bool SearchDataSet::tokenRefused() const
+{
+    return !failures.isEmpty() && failures.last().httpStatus == 401;
 }
 
 QCoro::Task<void> SearchDataSet::callAPI(bool addPaymentRequestData, QDateTime dateDebut,
@@ -103,22 +169,38 @@ QCoro::Task<void> SearchDataSet::callAPI(bool addPaymentRequestData, QDateTime d
     if (!response.success || !answer) {
         if (!isEmptySearch(response)) {
             const ErrorResponse *error = response.errorAs<ErrorResponse>();
-            failures.append(error ? *error : ErrorResponse{});
+            failures.append(response);
             qWarning().noquote() << QStringLiteral("SearchDataSet.callAPI() => ERROR: ") +
                                         (error ? error->toString()
                                                : QStringLiteral("no usable answer"));
         }
         co_return;
     }
+    const qsizetype firstLinked = linked.size();
+    bool updated = false;
     try {
         fillFromJsonString(*answer);
         updatePaymentRequests(addPaymentRequestData, dateDebut, dateFin, ids);
         reorder();
-        if (state)
-            state();
+        updated = true;
     } catch (const std::exception &error) {
         qWarning().noquote() << QStringLiteral("SearchDataSet.callAPI() => ERROR: ") +
                                     QString::fromUtf8(error.what());
+    }
+    // The requests linked before a failure are stored: their invoices are marked all the same.
+    co_await markLinked(firstLinked);
+    if (updated && state)
+        state();
+}
+
+QCoro::Task<void> SearchDataSet::markLinked(qsizetype first)
+{
+    // By index: `linked` is not touched while a mark runs, but its elements are copied out
+    // before each wait all the same.
+    for (qsizetype index = first; index < linked.size(); ++index) {
+        const PaymentRequestModel request = linked.at(index).request;
+        const AccountingWriteResult mark = co_await AccountingWrites::invoiceSent(request);
+        linked[index].mark = mark;
     }
 }
 
@@ -131,13 +213,19 @@ void SearchDataSet::updatePaymentRequests(bool addPaymentRequestData, const QDat
         requests.filterArguments.append(id);
     requests.fill();
 
+    QList<const PaymentRequestModel *> newlyLinked;
     for (SearchModel &row : rows()) {
         // A result without an identifier would match a request that was never sent.
         if (row.idDemandePaiement.isEmpty())
             continue;
         PaymentRequestModel *request = requests.rowFromIdDemandePaiement(row.idDemandePaiement);
-        if (!request)
-            continue;
+        if (!request) {
+            request = unconfirmedRequestOf(requests, row);
+            if (!request)
+                continue;
+            link(*request, row);
+            newlyLinked.append(request);
+        }
         if (addPaymentRequestData) {
             row.RequestSendDate = request->RequestSendDate;
             row.CustomerDesc = request->CustomerDesc;
@@ -151,4 +239,9 @@ void SearchDataSet::updatePaymentRequests(bool addPaymentRequestData, const QDat
         copyReceived(*request, row);
     }
     requests.post();
+    for (const PaymentRequestModel *request : std::as_const(newlyLinked)) {
+        // The row write leaves that column to its own statement.
+        PaymentRequestUtils::setUnconfirmedSendDate(request->Id, std::nullopt);
+        linked.append({*request, {}});
+    }
 }

@@ -29,16 +29,16 @@ void QuarvoComptaAccountingDocumentList::buildHeader()
 void QuarvoComptaAccountingDocumentList::rebuildGrid()
 {
     _grid->setOptions(&_controller, _selectedId, {},
-                      {.onSelectId =
-                           [this](qint64 id) {
-                               _selectedId = id;
-                               rebuildGrid();
-                           },
-                       .onValidateIndex =
-                           [this](int) {
-                               if (_options.selectDialog)
-                                   select(_selectedId);
-                           }});
+                      withTabKeys({.onSelectId =
+                                       [this](qint64 id) {
+                                           _selectedId = id;
+                                           rebuildGrid();
+                                       },
+                                   .onValidateIndex =
+                                       [this](int) {
+                                           if (_options.selectDialog)
+                                               select(_selectedId);
+                                       }}));
 }
 
 void QuarvoComptaAccountingDocumentList::buildBottomBar()

@@ -14,9 +14,11 @@ constexpr QMargins textPadding = listparts::cellTextPadding;
 
 const std::vector<InvoiceListColumn> &QuarvoComptaAccountingDocumentListController::columns()
 {
+    // The customer takes two shares, not three: at the select dialog's width (800) a date
+    // ("22 sept. 2026") or an amount needs a share of a total of eight.
     static const std::vector<InvoiceListColumn> list{
         {QStringLiteral("Date"), 1},        {QStringLiteral("N° Facture"), 1},
-        {QStringLiteral("Client"), 3},      {QStringLiteral("Montant HT"), 1},
+        {QStringLiteral("Client"), 2},      {QStringLiteral("Montant HT"), 1},
         {QStringLiteral("Montant TVA"), 1}, {QStringLiteral("Montant TTC"), 1},
         {QStringLiteral("Payé"), 1}};
     return list;
@@ -28,15 +30,18 @@ ListRow QuarvoComptaAccountingDocumentListController::rowChild(int index)
     const auto *row = data ? data->as<QuarvoComptaAccountingDocumentModel>() : nullptr;
     if (!row)
         return {};
-    return {{{.flex = 1,
-              .alignment = Qt::AlignCenter,
-              .rightBorder = true,
-              .text = Date::getLocalString(row->DocumentDate.value_or(QDateTime())),
-              .textAlign = ZuTextAlign::center},
-             {.flex = 1, .padding = textPadding, .rightBorder = true, .text = row->DocumentRef},
-             {.flex = 3, .padding = textPadding, .rightBorder = true, .text = row->CustomerDesc},
-             amountCell(1, row->TotalHT),
-             amountCell(1, row->TotalTVA),
-             amountCell(1, row->TotalTTC),
-             amountCell(1, row->PaymentTotalTTC, false)}};
+    // The cells share the width as the header's captions do.
+    const auto flex = [](int column) { return columns()[std::size_t(column)].flex; };
+    return {
+        {{.flex = flex(0),
+          .alignment = Qt::AlignCenter,
+          .rightBorder = true,
+          .text = Date::getLocalString(row->DocumentDate.value_or(QDateTime())),
+          .textAlign = ZuTextAlign::center},
+         {.flex = flex(1), .padding = textPadding, .rightBorder = true, .text = row->DocumentRef},
+         {.flex = flex(2), .padding = textPadding, .rightBorder = true, .text = row->CustomerDesc},
+         amountCell(flex(3), row->TotalHT),
+         amountCell(flex(4), row->TotalTVA),
+         amountCell(flex(5), row->TotalTTC),
+         amountCell(flex(6), row->PaymentTotalTTC, false)}};
 }

@@ -1,8 +1,10 @@
 #include "app/screens/list_parts/ListScreenParts.h"
 
+#include "common/widgets/container/FocusGroup.h"
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/feedback/ZuBusyIndicator.h"
 
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 
@@ -47,4 +49,15 @@ bool ListScreenParts::showBusy(bool busy)
     _busy = busy;
     _busyIndicator->setVisible(busy);
     return true;
+}
+
+DatasListViewOptions ListScreenParts::withTabKeys(DatasListViewOptions options) const
+{
+    const auto leave = [grid = QPointer<DatasListView>(_grid)](bool next) {
+        if (grid && grid->parentWidget())
+            kit::moveFocusInGroup(grid->parentWidget(), next);
+    };
+    options.onTabKey = [leave] { leave(true); };
+    options.onBacktabKey = [leave] { leave(false); };
+    return options;
 }

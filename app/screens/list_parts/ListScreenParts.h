@@ -1,8 +1,9 @@
 #pragma once
 
+#include "common/widgets/datas_listview/DatasListView.h"
+
 #include <QList>
 
-class DatasListView;
 class HeaderCellListView;
 class QWidget;
 class ZuBusyIndicator;
@@ -21,12 +22,16 @@ public:
 
     const QList<HeaderCellListView *> &headerCells() const { return _headerCells; }
     DatasListView *grid() const { return _grid; }
+    ZuCardContainer *bottomBar() const { return _bottomBar; }
     ZuBusyIndicator *busyIndicator() const { return _busyIndicator; }
     bool isBusy() const { return _busy; }
     // Why the rows could not be read, over the empty grid; hidden while there is none.
     ZuText *notice() const { return _notice; }
 
 protected:
+    // `options` with Tab and Shift+Tab, which the grid takes itself, moving the focus from the
+    // grid to the next and to the previous control of the screen.
+    DatasListViewOptions withTabKeys(DatasListViewOptions options) const;
     // The busy indicator over `owner`, shown while busy, and the notice, hidden.
     void buildBusyIndicator(QWidget *owner);
     // Shows or hides the busy indicator; false when it already was (nothing to place again).

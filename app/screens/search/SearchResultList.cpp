@@ -3,6 +3,7 @@
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/settings/SettingData.h"
+#include "app/screens/api_utils/ApiCause.h"
 #include "app/screens/api_utils/ApiUtils.h"
 #include "app/screens/paymentrequest/detail/ShowSearchPaymentRequestDetail.h"
 #include "app/shell/AppFlags.h"
@@ -10,11 +11,13 @@
 #include "common/core/values/Date.h"
 #include "common/widgets/calendar/Today.h"
 #include "common/widgets/dialogs/Dialogs.h"
+#include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
 
 #include <QDebug>
 #include <QPointer>
 
 #include <exception>
+#include <utility>
 
 SearchResultList::SearchResultList(Options options, QWidget *parent)
     : QWidget(parent)
@@ -58,20 +61,45 @@ bool SearchResultList::isNoResultShown() const
 
 QString SearchResultList::noResultText() const
 {
+    const QString period = Date::getLocalString(_period.begin) + QStringLiteral(" au ") +
+                           Date::getLocalString(_period.end);
+    // A search that could not be made is never told as one that found nothing.
+    if (!_results->failures.isEmpty()) {
+        return QStringLiteral("La recherche n'a pas pu être effectuée : ") +
+               ApiCause::ofCall(_results->failures.first()) +
+               QStringLiteral("\nPour la période allant du ") + period;
+    }
     return QStringLiteral("Aucunes informations sur des demandes n'ont été trouvés. \nPour la "
                           "période allant du ") +
-           Date::getLocalString(_period.begin) + QStringLiteral(" au ") +
-           Date::getLocalString(_period.end);
+           period;
 }
 
 void SearchResultList::setBeginDate(const QDateTime &date)
 {
+    if (_periodField->typing()) {
+        _period.begin = date;
+        _typedBegin = true;
+        return;
+    }
     periodMoved(_period.setBegin(date));
 }
 
 void SearchResultList::setEndDate(const QDateTime &date)
 {
+    if (_periodField->typing()) {
+        _period.end = date;
+        _typedBegin = false;
+        return;
+    }
     periodMoved(_period.setEnd(date));
+}
+
+void SearchResultList::periodTyped()
+{
+    if (!_typedBegin)
+        return;
+    const bool begin = *std::exchange(_typedBegin, std::nullopt);
+    periodMoved(begin ? _period.setBegin(_period.begin) : _period.setEnd(_period.end));
 }
 
 void SearchResultList::periodMoved(SearchPeriod::Moved moved)
@@ -106,6 +134,8 @@ QCoro::Task<> SearchResultList::showNoValidPeriod(SearchPeriod::Moved moved)
 QCoro::Task<> SearchResultList::search()
 {
     QPointer<SearchResultList> self(this);
+    // "Rechercher" takes no focus: a date still being typed is ended first.
+    _periodField->finishTyping();
     if (!ApiAccess.check()) {
         const QString prefix = QStringLiteral("Pour effectuer une recherche");
         co_await ApiUtils::notLoginMsg(this, prefix);

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CustomModalDialogButtons;
 class DatasListView;
@@ -68,8 +69,11 @@ public:
 
     // The period field's callbacks: the date changes, then the 30-day rule, whose correction
     // is told by the "Période non valide" message unless the user asked not to see it again.
+    // A date being typed is kept as it comes; the rule waits for the end of the typing run
+    // (periodTyped), as the first digit of a day is not the day meant.
     void setBeginDate(const QDateTime &date);
     void setEndDate(const QDateTime &date);
+    void periodTyped();
     // "Rechercher": the connection check, then the search of the period.
     QCoro::Task<> search();
     // Opens the detail of the result at `index` (nothing for -1 or outside the results).
@@ -111,6 +115,8 @@ private:
     std::shared_ptr<SearchDataSet> _results;
     SearchResultListController _controller;
     SearchPeriod _period;
+    // The date typed since the rule last applied: true for the begin, false for the end.
+    std::optional<bool> _typedBegin;
     qint64 _selectedId = -1;
     bool _searched = false;
     // Counts the searches started: only the last one may show its answers.

@@ -51,8 +51,11 @@ void SearchResultList::buildBottomBar()
         _period.begin, InputDecorationTypes::roundborder3, ui.canenterkeyboarddate, _period.end,
         QString(), QString(), [this](const QDateTime &date) { setBeginDate(date); },
         [this](const QDateTime &date) { setEndDate(date); }, ui.datepickercalendartype,
+        // The halves follow the keyboard focus, so that the dates can be typed.
         {.decorationOnChild = false,
+         .globalFocus = true,
          .labelText = QString(),
+         .onTypingEnded = [this] { periodTyped(); },
          .padding = QMargins(),
          .prefixBeginDatePadding = QMargins(0, 0, 8, 0),
          .prefixBeginDateVisible = true,
@@ -103,18 +106,19 @@ void SearchResultList::rebuild()
 void SearchResultList::rebuildGrid()
 {
     _grid->setOptions(&_controller, _selectedId, menuItems(),
-                      {.onMenuSelection =
-                           [this](const DataRow &row, const QString &key) {
-                               const auto *result = row.as<SearchModel>();
-                               if (key == QStringLiteral("show") && result && result->isNotEmpty())
-                                   showDetail(_controller.indexOfId(result->Id));
-                           },
-                       .onSelectId =
-                           [this](qint64 id) {
-                               _selectedId = id;
-                               rebuildGrid();
-                           },
-                       .onValidateIndex = [this](int index) { showDetail(index); }});
+                      withTabKeys({.onMenuSelection =
+                                       [this](const DataRow &row, const QString &key) {
+                                           const auto *result = row.as<SearchModel>();
+                                           if (key == QStringLiteral("show") && result &&
+                                               result->isNotEmpty())
+                                               showDetail(_controller.indexOfId(result->Id));
+                                       },
+                                   .onSelectId =
+                                       [this](qint64 id) {
+                                           _selectedId = id;
+                                           rebuildGrid();
+                                       },
+                                   .onValidateIndex = [this](int index) { showDetail(index); }}));
 }
 
 void SearchResultList::rebuildPeriodField()

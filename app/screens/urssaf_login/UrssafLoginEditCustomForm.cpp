@@ -1,6 +1,7 @@
 #include "app/screens/urssaf_login/UrssafLoginEditCustomForm.h"
 
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/screens/api_utils/ApiCause.h"
 #include "app/screens/urssaf_login/StoredSecretFormatter.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/dialogs/Dialogs.h"
@@ -228,8 +229,9 @@ QCoro::Task<void> UrssafLoginEditCustomForm::testConnexion()
             co_await ApiAccess.connexion();
             tested = true;
             if (alive && !ApiAccess.checkConnexion()) {
+                // "Vos identifiants ne sont pas valides" only when URSSAF refused them.
                 const ShowInformationOptions message{
-                    .messageText = QStringLiteral("Vos identifiants ne sont pas valides"),
+                    .messageText = ApiCause::ofConnexion(ApiAccess),
                     .title = QStringLiteral("Connexion impossible !!"),
                     .type = dialogInformations::error};
                 co_await Dialogs::showInformation(this, message);

@@ -2,6 +2,7 @@
 
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/search/PaymentRequest.h"
+#include "app/screens/api_utils/ApiCause.h"
 #include "app/shell/AppFlags.h"
 #include "app/shell/DialogState.h"
 #include "app/shell/Internet.h"
@@ -143,16 +144,34 @@ DesktopMenuBarItem MenuBarItems::manual() const
 
 QCoro::Task<void> MenuBarItems::statusUpdate(QPointer<QWidget> context)
 {
-    co_await PaymentRequest::onlineUpdate();
+    const PaymentRequest::SynchronisationReport report = co_await PaymentRequest::synchronise();
     AppFlags::requestRefresh();
     if (context)
-        co_await showStatusUpdated(context);
+        co_await showStatusUpdated(context, report);
 }
 
-QCoro::Task<void> MenuBarItems::showStatusUpdated(QPointer<QWidget> context)
+QCoro::Task<void> MenuBarItems::showStatusUpdated(QPointer<QWidget> context,
+                                                  PaymentRequest::SynchronisationReport report)
 {
-    co_await Dialogs::showInformation(
-        context,
-        {.messageText = QStringLiteral("Le statut de demandes de paiement a été mis à jour."),
-         .title = QStringLiteral("Information")});
+    if (report.complete()) {
+        co_await Dialogs::showInformation(
+            context,
+            {.messageText = QStringLiteral("Le statut de demandes de paiement a été mis à jour."),
+             .title = QStringLiteral("Information")});
+        co_return;
+    }
+    // A failure is never told as an update.
+    QString text = QStringLiteral("Le statut des demandes de paiement n'a pas pu être mis à jour");
+    if (!report.connected) {
+        text += QStringLiteral(" : vous n'êtes pas connecté au serveur de l'Urssaf.\nVérifiez "
+                               "vos identifiants d'accès au service ou votre connexion internet.");
+    } else {
+        if (report.failures.size() < report.calls)
+            text += QStringLiteral(" pour toutes les demandes");
+        text += QStringLiteral(".\n") + ApiCause::ofCall(report.failures.first());
+    }
+    const ShowInformationOptions options{.messageText = text,
+                                         .title = QStringLiteral("Mise à jour impossible"),
+                                         .type = dialogInformations::error};
+    co_await Dialogs::showInformation(context, options);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/search/PaymentRequest.h"
 #include "common/desktop/frame/DesktopMenuBar.h"
 
 #include <QPointer>
@@ -39,8 +40,10 @@ public:
     static QCoro::Task<void> statusUpdate(QPointer<QWidget> context);
 
 private:
-    // "Le statut de demandes de paiement a été mis à jour." in an information dialog.
-    static QCoro::Task<void> showStatusUpdated(QPointer<QWidget> context);
+    // "Le statut de demandes de paiement a été mis à jour." in an information dialog when
+    // every request was asked about; otherwise that the update could not be made, and why.
+    static QCoro::Task<void> showStatusUpdated(QPointer<QWidget> context,
+                                               PaymentRequest::SynchronisationReport report);
 
     DesktopMenuBarItem fileMenu(bool readyAndIdle) const;
     DesktopMenuBarItem functionsMenu(bool readyAndIdle) const;

@@ -32,6 +32,10 @@ struct sqlColumnOptions
     // Integer or real column: what a missing or unreadable value reads as. By default the
     // value the field has in a default-constructed model (Id -1, amounts 0, ...).
     std::optional<double> readDefault;
+    // A stored column that the row maps leave out: read like the other columns, written only
+    // by statements of its own, so that neither a write of a whole (perhaps stale) row nor a
+    // backup carries it.
+    bool writtenApart = false;
 };
 
 // One column of a model: its name in the table and row maps, the field that holds it and how
@@ -87,10 +91,11 @@ public:
     int size() const { return int(_columns.size()); }
 
     // Whether toMap writes `column`: Id only with `addId`, computed columns only with
-    // `calcColumns`.
+    // `calcColumns`, columns written apart never.
     static bool written(const sqlColumn<Model> &column, bool addId, bool calcColumns)
     {
-        return (addId || !column.isId()) && (calcColumns || !column.options.computed);
+        return (addId || !column.isId()) && (calcColumns || !column.options.computed) &&
+               !column.options.writtenApart;
     }
     // The names of a row map made by toMap, in order.
     const QStringList &mapNames(bool addId, bool calcColumns) const

@@ -101,6 +101,11 @@ void CustomModalDialog::buildTitle()
                                    .textFontWeight = 600},
                                   _titleBar);
         _titleCross = new DialogCloseCross(_options.closeIconVisible, closeAction, _titleBar);
+        // The title bar covers the top of the body: the scroll bar begins below it, its up
+        // arrow in sight.
+        auto *covered = new QWidget;
+        covered->setFixedHeight(titleBarHeight - bodyTop());
+        _scroll->addScrollBarWidget(covered, Qt::AlignTop);
     } else if (_options.closeIconVisible) {
         _cornerCross = new DialogCloseCross(true, closeAction, this);
     }

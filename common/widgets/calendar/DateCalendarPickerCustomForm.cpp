@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -103,7 +104,12 @@ void DateCalendarPickerCustomForm::build()
     _column->setContentsMargins(_padding);
     buildTabs();
 
+    // From ten years back to twenty ahead, stretched to the date shown (a birth date of long
+    // ago keeps its year in the list).
     const int currentYear = Today::now().date().year();
+    const int shownYear = _date.isValid() ? _date.date().year() : currentYear;
+    const int minYear = std::min(currentYear - yearsBefore, shownYear);
+    const int maxYear = std::max(currentYear + yearsAfter, shownYear);
     auto onSelector = [this](int month, int quarter, int semester, int year) {
         _month = month;
         _quarter = quarter;
@@ -112,13 +118,11 @@ void DateCalendarPickerCustomForm::build()
         build();
     };
     if (_selector) {
-        _selector->setOptions(currentYear + yearsAfter, currentYear - yearsBefore, _month,
-                              std::move(onSelector), selectorPadding, _period, _quarter, _semester,
-                              _year);
+        _selector->setOptions(maxYear, minYear, _month, std::move(onSelector), selectorPadding,
+                              _period, _quarter, _semester, _year);
     } else {
-        _selector = new SelectPeriodAndYear(currentYear + yearsAfter, currentYear - yearsBefore,
-                                            _month, std::move(onSelector), selectorPadding, _period,
-                                            _quarter, _semester, _year);
+        _selector = new SelectPeriodAndYear(maxYear, minYear, _month, std::move(onSelector),
+                                            selectorPadding, _period, _quarter, _semester, _year);
         _column->addWidget(_selector, 0, Qt::AlignHCenter | Qt::AlignTop);
     }
     buildCalendars();

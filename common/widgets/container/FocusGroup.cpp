@@ -75,6 +75,27 @@ QList<QWidget *> focusGroupOrder(const QWidget *scope)
     return order;
 }
 
+void setTabChain(const QList<QWidget *> &controls)
+{
+    QWidget *previous = nullptr;
+    for (QWidget *control : controls) {
+        // The control and the widgets inside it that take the focus, in the chain's order.
+        QList<QWidget *> stops;
+        QWidget *w = control;
+        do {
+            if ((w == control || control->isAncestorOf(w)) && w->focusPolicy() != Qt::NoFocus &&
+                !w->isWindow())
+                stops << w;
+            w = w->nextInFocusChain();
+        } while (w && w != control);
+        for (QWidget *stop : std::as_const(stops)) {
+            if (previous)
+                QWidget::setTabOrder(previous, stop);
+            previous = stop;
+        }
+    }
+}
+
 bool moveFocusInGroup(QWidget *scope, bool next)
 {
     QWidget *focus = scope->window()->focusWidget();

@@ -20,4 +20,10 @@ QList<QWidget *> focusGroupOrder(const QWidget *scope);
 // window's focus widget is not inside `scope`.
 bool moveFocusInGroup(QWidget *scope, bool next);
 
+// Sets the Tab order of `controls`, in the order given. A control that takes the focus through
+// widgets of its own (line edits, the boxes of a date field, shown or not) keeps them
+// together in their own order: QWidget::setTabOrder alone ignores a control that takes no
+// focus itself and moves only the widget it is given.
+void setTabChain(const QList<QWidget *> &controls);
+
 } // namespace kit

@@ -3,15 +3,12 @@
 #include "common/widgets/container/ZuCardContainer.h"
 #include "common/widgets/datas_listview/DatasListViewController.h"
 #include "common/widgets/gesture/ZuTooltip.h"
-#include "common/widgets/kit/KitTime.h"
 #include "common/widgets/menu/ZuMenuPopup.h"
 
-#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleHints>
 
 #include <algorithm>
 #include <utility>
@@ -33,9 +30,6 @@ DatasListView::DatasListView(DatasListViewController *controller, qint64 selecte
     setMouseTracking(true);
     setRowPitch(BodyCellListView::height);
     setTail(tail);
-    _tapTimer = new kit::KitTimer(this);
-    _tapTimer->setSingleShot(true);
-    connect(_tapTimer, &kit::KitTimer::timeout, this, &DatasListView::firePendingTap);
     setOptions(controller, selectedId, std::move(menuItems), std::move(options));
 }
 
@@ -229,8 +223,6 @@ void DatasListView::mouseDoubleClickEvent(QMouseEvent *event)
         mousePressEvent(event);
         return;
     }
-    _tapTimer->stop();
-    _pendingTapRow = -1;
     QPointer<DatasListView> alive(this);
     if (!pressRow(index))
         return;
@@ -256,31 +248,18 @@ void DatasListView::mouseReleaseEvent(QMouseEvent *event)
         return;
     update();
     const QPointF position = event->position();
-    if (indexAt(position) != pressedRow || doubleClicked)
+    // The press reported the row already: only a pressed icon or button acts on the release.
+    if (indexAt(position) != pressedRow || doubleClicked || !pressedPart.isValid())
         return;
-    if (pressedPart.isValid()) {
-        // The description may have been renewed by the press's reports: act on the current one.
-        const Described &d = described(pressedRow);
-        const QPointF local = position - rowRect(pressedRow).topLeft();
-        if (ListRowPainter::partAt(d.row, d.geometry, local) != pressedPart)
-            return;
-        if (const CellPart *part = ListRowPainter::part(d.row, pressedPart)) {
-            if (const auto action = ListRowPainter::pressActionOf(*part))
-                action();
-        }
+    // The description may have been renewed by the press's reports: act on the current one.
+    const Described &d = described(pressedRow);
+    const QPointF local = position - rowRect(pressedRow).topLeft();
+    if (ListRowPainter::partAt(d.row, d.geometry, local) != pressedPart)
         return;
+    if (const CellPart *part = ListRowPainter::part(d.row, pressedPart)) {
+        if (const auto action = ListRowPainter::pressActionOf(*part))
+            action();
     }
-    // The row content's tap waits to see whether a double click follows.
-    _pendingTapRow = pressedRow;
-    _tapTimer->start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-}
-
-void DatasListView::firePendingTap()
-{
-    const int index = std::exchange(_pendingTapRow, -1);
-    if (index < 0 || !_controller || index >= _controller->length())
-        return;
-    pressRow(index);
 }
 
 void DatasListView::mouseMoveEvent(QMouseEvent *event)
@@ -321,8 +300,10 @@ bool DatasListView::event(QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
             key->accept();
-            if (const auto onTabKey = _options.onTabKey)
-                onTabKey();
+            const bool back =
+                key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            if (const auto onKey = back ? _options.onBacktabKey : _options.onTabKey)
+                onKey();
             return true;
         }
     }

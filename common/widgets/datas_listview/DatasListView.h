@@ -15,9 +15,6 @@
 class DataRow;
 class DatasListViewController;
 class ZuMenuPopup;
-namespace kit {
-class KitTimer;
-}
 
 // Callbacks of `DatasListView`, all called synchronously from pointer and key handling.
 struct DatasListViewOptions
@@ -35,6 +32,8 @@ struct DatasListViewOptions
     std::function<void(int)> onSelectIndex;
     // Tab pressed while the grid has the focus; the focus stays.
     std::function<void()> onTabKey;
+    // Shift+Tab pressed while the grid has the focus; the focus stays.
+    std::function<void()> onBacktabKey;
     // A row was double-clicked (its index), or Enter was pressed (the selected index, -1).
     std::function<void(int)> onValidateIndex;
 };
@@ -109,7 +108,6 @@ private:
     void moveTo(qint64 id, int indexHint);
     void moveKey(int key);
     void openRowMenu(int index, QPointF globalPosition);
-    void firePendingTap();
     void updatePointer(QPointF position);
 
     DatasListViewController *_controller = nullptr;
@@ -127,8 +125,6 @@ private:
     int _pressedRow = -1;
     CellPartRef _pressedPart;
     bool _doubleClicked = false;
-    int _pendingTapRow = -1;
-    kit::KitTimer *_tapTimer = nullptr;
     QHash<int, int> _rememberedMenuIndex;
     QPointer<ZuMenuPopup> _menu;
 };

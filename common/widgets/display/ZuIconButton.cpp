@@ -4,12 +4,25 @@
 #include "common/widgets/gfx/Shadows.h"
 #include "common/widgets/kit/KitTheme.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <utility>
+
 namespace {
 constexpr int iconGap = 5;
+constexpr qreal focusRing = 2;
+constexpr int focusRingDarker = 150;
+
+bool isPressKey(const QKeyEvent *key)
+{
+    return (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
+            key->key() == Qt::Key_Enter) &&
+           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
 constexpr QRgb hoverOverlay = 0x14FFFFFF;
 constexpr QRgb pressOverlay = 0x3DFFFFFF;
 } // namespace
@@ -61,6 +74,8 @@ void ZuIconButton::setOptions(QRgb color, std::function<void()> onPressed, QMarg
         setCursor(Qt::PointingHandCursor);
     else
         unsetCursor();
+    // Reached by Tab and pressed with Space or Enter; a click leaves the focus where it was.
+    setFocusPolicy(_options.enabled && _options.visible ? Qt::TabFocus : Qt::NoFocus);
     setSizePolicy(_options.width || !_options.visible ? QSizePolicy::Fixed : QSizePolicy::Preferred,
                   QSizePolicy::Fixed);
     updateGeometry();
@@ -164,6 +179,34 @@ bool ZuIconButton::event(QEvent *event)
             return true;
         }
         break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!isPressKey(key))
+            break;
+        key->accept();
+        if (key->isAutoRepeat())
+            return true;
+        if (event->type() == QEvent::KeyPress) {
+            _keyPressed = _options.visible && _options.enabled;
+            _pressed = _keyPressed;
+            update();
+        } else if (std::exchange(_keyPressed, false)) {
+            _pressed = false;
+            update();
+            if (_options.enabled && _onPressed) {
+                const auto onPressed = _onPressed;
+                onPressed();
+            }
+        }
+        return true;
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        _keyPressed = false;
+        _pressed = false;
+        update();
+        break;
     case QEvent::MouseButtonRelease: {
         auto *e = static_cast<QMouseEvent *>(event);
         if (_pressed && e->button() == Qt::LeftButton) {
@@ -201,8 +244,17 @@ void ZuIconButton::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    paintFace(painter, buttonRect(), _options.borderRadius.value_or(_height / 2), faceColor(),
-              _options.enabled, _hovered, _pressed);
+    const qreal radius = _options.borderRadius.value_or(_height / 2);
+    paintFace(painter, buttonRect(), radius, faceColor(), _options.enabled, _hovered || hasFocus(),
+              _pressed);
+    if (hasFocus()) {
+        // The keyboard focus: a ring in the face's colour, darker, just outside the face.
+        painter.setPen(QPen(QColor::fromRgba(faceColor()).darker(focusRingDarker), focusRing));
+        painter.setBrush(Qt::NoBrush);
+        const qreal half = focusRing / 2;
+        painter.drawRoundedRect(QRectF(buttonRect()).adjusted(-half, -half, half, half),
+                                radius + half, radius + half);
+    }
     if (_child || _options.icon.isNull())
         return;
     const QRect content = buttonRect().marginsRemoved(_options.margin);

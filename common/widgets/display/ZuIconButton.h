@@ -36,6 +36,8 @@ struct ZuIconButtonOptions
 // The raised pill-shaped button with an icon and a caption. Positional: background colour,
 // press callback, outer space around the button, height. `child` (owned) replaces the icon
 // and caption. Corners are always `cornersPositions::all`, content laid out as a row.
+// Keyboard: an enabled button is reached by Tab (not by a click), shows a ring while it holds
+// the focus, and Space or Enter press it (it acts on their release).
 class ZuIconButton : public QWidget
 {
     Q_OBJECT
@@ -81,6 +83,8 @@ private:
     Options _options;
     bool _hovered = false;
     bool _pressed = false;
+    // Space or Enter went down on the focused button: it acts on their release.
+    bool _keyPressed = false;
     QPointer<ZuText> _caption;
     QPointer<QWidget> _child;
 };

@@ -384,6 +384,15 @@ QRect ZuText::mainTextRect() const
     return layoutFor(width()).mainText;
 }
 
+bool ZuText::isTextCut() const
+{
+    if (!_options.visible || _text.isEmpty())
+        return false;
+    const kit::ScopedTextScale scale(this);
+    const QRect place = layoutFor(width()).mainText;
+    return !mainBlock(_text, mainTextStyle(), _options, textOnly()).fitsIn(place);
+}
+
 QRect ZuText::badgeRect() const
 {
     return layoutFor(width()).badge;

@@ -134,6 +134,8 @@ public:
     kit::TextStyle textAfterStyle() const;
     // Where the main text is painted, in widget coordinates (empty when not shown).
     QRect mainTextRect() const;
+    // Whether the main text is shown cut (by an ellipsis, a fade or its place's height).
+    bool isTextCut() const;
     bool isBadgeShown() const;
     // The badge's box in widget coordinates (empty when not shown). The badge overlaps the
     // main text's top-end corner by default and may lie partly outside the control.

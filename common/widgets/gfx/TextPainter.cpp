@@ -106,6 +106,18 @@ QSizeF TextBlock::sizeForWidth(qreal width) const
     return {std::ceil(w), std::ceil(metrics.height() * std::max<qsizetype>(1, lines.texts.size()))};
 }
 
+bool TextBlock::fitsIn(const QRectF &rect) const
+{
+    if (text.isEmpty())
+        return true;
+    if (rect.width() <= 0)
+        return false;
+    const QFont font = style.toFont();
+    const Lines lines = breakLines(*this, font, rect.width());
+    const qreal height = QFontMetricsF(font).height() * lines.texts.size();
+    return !lines.overflows && height <= rect.height() + 0.5;
+}
+
 void TextBlock::paint(QPainter &painter, const QRectF &rect) const
 {
     if (text.isEmpty() || rect.width() <= 0)

@@ -33,6 +33,8 @@ struct TextBlock
     QSizeF sizeForWidth(qreal width) const;
     // Paints the block in `rect` (top-aligned inside it).
     void paint(QPainter &painter, const QRectF &rect) const;
+    // Whether `paint` in `rect` shows the whole text: no ellipsis or fade, no line cut off.
+    bool fitsIn(const QRectF &rect) const;
 };
 
 // A block laid out once in a rectangle and painted many times from its shaped lines (the rows of

@@ -22,6 +22,7 @@
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/ZuInputText.h"
 #include "tests/screens/customer/CustomerScreenTest.h"
+#include "tests/support/PersonTyping.h"
 
 #include <QApplication>
 #include <QTest>
@@ -239,6 +240,68 @@ TEST_F(CustomerEditDialogTest, theJsonButtonShowsTheRegistrationBodyOfTheDataAsT
     EXPECT_NE(topBody<CustomerEditCustomForm>(), nullptr) << "back in the customer dialog";
     EXPECT_TRUE(editEntryOpen());
     press(R::cancel);
+}
+
+} // namespace
+
+namespace {
+
+// A postal code and a commune typed key by key, with the clock running between the keys, into
+// each of the form's two pickers: what is typed stays while the form rebuilds around it, the
+// other box follows, and OK hands back the commune found or taken from the list.
+TEST_F(CustomerEditDialogTest, thePickersKeepWhatIsTypedKeyByKey)
+{
+    struct Case
+    {
+        const char *name;
+        InputCityPicker *(CustomerEditCustomForm::*picker)() const;
+        QString CustomerModel::*postcode;
+        QString CustomerModel::*city;
+        QString CustomerModel::*code;
+        QString lyonCode;
+        QString belleyCode;
+    };
+    const Case cases[] = {
+        {"address", &CustomerEditCustomForm::addressCityField, &CustomerModel::PostCode,
+         &CustomerModel::City, &CustomerModel::CityCode, "69123", "01034"},
+        // The birth place reports the commune's short code.
+        {"birth", &CustomerEditCustomForm::cityOfBirthField, &CustomerModel::CityPostCodeOfBirth,
+         &CustomerModel::CityOfBirth, &CustomerModel::CityCodeOfBirth, "123", "034"},
+    };
+    for (const Case &c : cases) {
+        for (const bool byCommune : {false, true}) {
+            result.reset();
+            CustomerEditCustomForm *form = open(validCustomer(), std::nullopt, false);
+            InputCityPicker *picker = (form->*c.picker)();
+            ASSERT_NE(picker, nullptr) << c.name;
+            FieldLineEdit *box = byCommune ? picker->cityBox() : picker->postcodeBox();
+            FieldLineEdit *other = byCommune ? picker->postcodeBox() : picker->cityBox();
+            click(box, QPoint(box->width() / 2, box->height() / 2));
+            PersonTyping typing(clock());
+            typing.wait(300);
+            ASSERT_EQ(PersonTyping::target(), box) << c.name;
+            typing.press(Qt::Key_A, Qt::ControlModifier);
+            const QString keys = byCommune ? QStringLiteral("Belley") : QStringLiteral("69007");
+            for (int i = 1; i <= keys.size(); ++i) {
+                typing.type(keys.mid(i - 1, 1));
+                ASSERT_EQ(box->text(), keys.left(i)) << c.name << " " << byCommune;
+            }
+            typing.wait(500);
+            EXPECT_EQ(box->text(), keys) << c.name;
+            EXPECT_EQ(other->text(), byCommune ? "01300" : "Lyon") << c.name;
+            EXPECT_EQ(PersonTyping::target(), box) << c.name;
+            // A postal code found alone gives its first commune; a commune typed is taken from
+            // the list (its first postal code may belong to another commune first).
+            if (byCommune)
+                typing.press(Qt::Key_Return);
+            press(R::ok);
+            ASSERT_TRUE(result && result->customer) << c.name;
+            const CustomerModel &typed = *result->customer;
+            EXPECT_EQ(typed.*c.postcode, byCommune ? "01300" : "69007") << c.name;
+            EXPECT_EQ(typed.*c.city, byCommune ? "Belley" : "Lyon") << c.name;
+            EXPECT_EQ(typed.*c.code, byCommune ? c.belleyCode : c.lyonCode) << c.name;
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The registration and edit roads started from the accounting customer list, against the
 // URSSAF stand-in, on real accounting and own databases.
 
+#include "tests/screens/customer/RegistrationRoadTest.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/api/InFlightWork.h"
 #include "app/data/customer/CustomerHelper.h"
@@ -25,7 +26,6 @@
 #include "common/widgets/input/text/ZuInputText.h"
 #include "common/widgets/menu/ZuMenuPopup.h"
 #include "common/widgets/menu/zuMenuList.h"
-#include "tests/screens/customer/CustomerListScreenTest.h"
 
 #include <QTest>
 
@@ -36,50 +36,7 @@ namespace {
 using R = ModalDialogActionResults;
 using Endpoint = UrssafTestServer::Endpoint;
 
-class RegistrationRoadTest : public CustomerListScreenTest
-{
-protected:
-    void SetUp() override
-    {
-        CustomerListScreenTest::SetUp();
-        stored = validCustomer();
-        stored.IdCustomerQVO = durand;
-        stored.Id = CustomerUtils::insertAsync(stored);
-        stored = localCustomerOf(durand);
-    }
-
-    // Waits for the customer dialog and gives its form.
-    CustomerEditCustomForm *customerDialog()
-    {
-        EXPECT_TRUE(waitFor([] { return topBody<CustomerEditCustomForm>() != nullptr; }));
-        auto *form = topBody<CustomerEditCustomForm>();
-        if (form)
-            activateTopRoute();
-        return form;
-    }
-    static void pressOk()
-    {
-        click(topFrame()->buttonsRow()->button(R::ok));
-        settle();
-    }
-    // Waits for a message dialog titled `title`.
-    static ZuDialogButtons *message(const QString &title)
-    {
-        EXPECT_TRUE(waitFor([&] {
-            ZuDialogButtons *body = topMessage();
-            return body && body->titleText() && body->titleText()->text() == title;
-        })) << title.toStdString();
-        return topMessage();
-    }
-    static void answer(ZuDialogButtons *body, dialogResults button)
-    {
-        click(body->button(button));
-        settle();
-    }
-    QStringList durandSnapshot() { return accountingSnapshot(durand); }
-
-    CustomerModel stored;
-};
+} // namespace
 
 TEST_F(RegistrationRoadTest, anAcceptedRegistrationIsStoredInBothDatabasesAndTold)
 {
@@ -309,11 +266,12 @@ TEST_F(RegistrationRoadTest, aCustomerIsRegisteredOnceWhileItsCallRuns)
     EXPECT_EQ(topBody<CustomerEditCustomForm>(), nullptr) << "no second dialog";
     EXPECT_EQ(Pages::routes().size(), 1);
 
-    ZuDialogButtons *failed = message("Echec de l'inscription");
+    // No answer in time after the body was sent: URSSAF may hold it, which is said.
+    ZuDialogButtons *failed = message(CustomerRegistration::unconfirmedTitle());
     ASSERT_NE(failed, nullptr);
     EXPECT_FALSE(list->isCalling(durand));
     EXPECT_EQ(InFlightWork::count(), 0);
-    answer(failed, dialogResults::no);
+    answer(failed, dialogResults::close);
     EXPECT_FALSE(list->isRegistering(durand));
     EXPECT_EQ(server->requests(Endpoint::customer).size(), 1);
 }
@@ -381,5 +339,3 @@ TEST_F(RegistrationRoadTest, theEditRoadStoresLocallyOnly)
     click(topFrame()->buttonsRow()->button(R::cancel));
     settle();
 }
-
-} // namespace

@@ -65,6 +65,16 @@ TEST_F(RegistrationStoreTest, anAcceptedRegistrationIsWrittenIntoBothDatabases)
     EXPECT_EQ(local.Phone, "0612345678");
 }
 
+// An empty client identifier is never stored as a registration, in either database.
+TEST_F(RegistrationStoreTest, anEmptyIdentifierIsNeverStored)
+{
+    const QStringList before = accountingSnapshot(dupont);
+    const RegistrationWrites writes = CustomerRegistration::storeAccepted(customer, "", when);
+    EXPECT_FALSE(writes.complete());
+    EXPECT_EQ(accountingSnapshot(dupont), before);
+    EXPECT_EQ(localCustomerCount(), 0);
+}
+
 TEST_F(RegistrationStoreTest, aSecondRegistrationUpdatesTheSameLocalCustomer)
 {
     const RegistrationWrites first =
@@ -162,9 +172,18 @@ TEST(RegistrationTextsTest, theMessagesOfTheRoad)
               "Souhaitez-vous corriger la saisie de l'inscription ?");
 
     ApiResponse otherStatus;
-    otherStatus.datas = QStringLiteral("<html>Service indisponible</html>");
+    otherStatus.httpStatus = 503;
+    otherStatus.datas = QStringLiteral("Service indisponible");
     EXPECT_EQ(CustomerRegistration::failureText(otherStatus),
-              "Erreur inconnue !!\n\n<html>Service indisponible</html>\n\n"
+              "Erreur inconnue !!\n\nService indisponible\n\n"
+              "Souhaitez-vous corriger la saisie de l'inscription ?");
+    // An error page is told by its cause, not shown as its source.
+    ApiResponse page;
+    page.httpStatus = 502;
+    page.datas = QStringLiteral("<html><body>Bad Gateway</body></html>");
+    EXPECT_EQ(CustomerRegistration::failureText(page),
+              "Erreur inconnue !!\n\nLe serveur de l'Urssaf a répondu par une page d'erreur "
+              "(erreur 502) : il est peut-être indisponible. Réessayez plus tard.\n\n"
               "Souhaitez-vous corriger la saisie de l'inscription ?");
     EXPECT_EQ(CustomerRegistration::failureText(ApiResponse()),
               "Erreur inconnue !!\n\n\n\nSouhaitez-vous corriger la saisie de l'inscription ?");
@@ -176,6 +195,13 @@ TEST(RegistrationTextsTest, theMessagesOfTheRoad)
     EXPECT_EQ(CustomerRegistration::idClientOf(accepted), "ID-42");
     EXPECT_FALSE(CustomerRegistration::accepted(refused));
     EXPECT_EQ(CustomerRegistration::idClientOf(refused), "");
+
+    // A 200 without a client identifier is no registration.
+    ApiResponse withoutId;
+    withoutId.success = true;
+    withoutId.httpStatus = 200;
+    withoutId.datas = AddCustomerResponse{""};
+    EXPECT_FALSE(CustomerRegistration::accepted(withoutId));
 }
 
 } // namespace

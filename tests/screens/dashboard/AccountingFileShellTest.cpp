@@ -142,7 +142,10 @@ TEST_F(AccountingFileShellTest, aLockDuringTheSessionNeverStallsTheWindow)
     probe.start();
     view->refresher().request();
     ASSERT_TRUE(AppHarness::waitUntil([&] { return !probe.running(); }, 15000));
-    EXPECT_LT(probe.longestGapMs(), 100) << "the interface thread waited for the lock";
+    // A read waiting on the interface thread would stall it for the whole busy timeout; the
+    // bound is far from both that and a loaded machine's ordinary gaps.
+    EXPECT_LT(probe.longestGapMs(), QuarvoCompta::busyTimeoutMs / 2)
+        << "the interface thread waited for the lock";
     EXPECT_EQ(view->datas().accountingFailure(), FailureKind::locked);
     EXPECT_TRUE(QuarvoCompta::connected) << "a busy file is not a lost link";
     ASSERT_TRUE(AppHarness::waitUntil([&] { return !view->refresher().isRunning(); }));

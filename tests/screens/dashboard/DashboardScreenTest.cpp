@@ -15,6 +15,7 @@ void DashboardScreenTest::SetUp()
 {
     ScreenTest::SetUp();
     database::checkTable();
+    database::updateTable();
     AppFlags::reset();
 }
 

@@ -19,8 +19,10 @@
 #include "common/widgets/display/ZuIconButton.h"
 #include "common/widgets/display/ZuText.h"
 #include "tests/screens/dashboard/DashboardScreenTest.h"
+#include "tests/support/PersonTyping.h"
 #include "tests/support/fakes/FakeFileDialogService.h"
 
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -204,6 +206,30 @@ TEST_F(MainViewTest, theNotConnectedPanelConnectsAnAccountingFileAndRefusesAnyOt
     EXPECT_EQ(view->shown(), MainView::Shown::dashboard);
     EXPECT_EQ(view->tiles()[0]->countLine()->text(), DashboardTile::countText(3));
     EXPECT_TRUE(AppFlags::shellRebuildRequested) << "the menus follow the new link";
+}
+
+// A keyboard user reaches the panel's button with Tab and presses it with Space or Enter.
+TEST_F(MainViewTest, theNotConnectedPanelsButtonIsReachedAndPressedFromTheKeyboard)
+{
+    FakeFileDialogService dialogs;
+    MainView *view = makeView();
+    view->setFileDialogs(&dialogs);
+    refreshAndWait();
+    ASSERT_EQ(view->shown(), MainView::Shown::notConnected);
+    ZuIconButton *button = view->notConnectedPanel()->selectButton();
+    QApplication::setActiveWindow(&mainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    mainWindow().setFocus();
+    PersonTyping typing(clock());
+    for (int i = 0; i < 10 && !button->hasFocus(); ++i)
+        typing.press(Qt::Key_Tab);
+    ASSERT_TRUE(button->hasFocus()) << "reached by Tab";
+    int asked = 0;
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        typing.press(key);
+        settle();
+        EXPECT_EQ(int(dialogs.requests.size()), ++asked) << key;
+    }
 }
 
 TEST_F(MainViewTest, afterReconnectingToAnotherFileTheFiguresComeFromIt)

@@ -2,6 +2,7 @@
 // its lines over a real accounting file.
 
 #include "tests/screens/paymentrequest/RequestScreenTest.h"
+#include "tests/support/PersonTyping.h"
 
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
@@ -16,7 +17,9 @@
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/ZuInputText.h"
 
+#include <QGuiApplication>
 #include <QPointer>
+#include <QStyleHints>
 #include <QTest>
 
 #include <optional>
@@ -156,6 +159,129 @@ TEST_F(RequestEditTest, aRequestAndItsLinesFollowTheInvoice)
     EXPECT_EQ(after[1].Id, saved[2].Id);
     EXPECT_EQ(lineCount(stored.Id), 2) << "the third line deleted for good";
     EXPECT_NEAR(storedRequest(stored.Id).InvoiceAmountTTC, 120 + 60, 0.005);
+}
+
+// The job nature typed key by key, as a person types, in the dialog's real form: what is typed
+// stays (the suggestions with it), the nature is none until a whole label is typed, and OK
+// keeps only a code that is one.
+TEST_F(RequestEditTest, theJobNatureKeepsWhatIsTypedKeyByKey)
+{
+    struct Case
+    {
+        QString keys;
+        bool suggestions;
+        QString error; // after OK; empty: the request is saved with the code
+        QString code;
+    };
+    const Case cases[] = {
+        {"6", true, "Donnée obligatoire", ""},
+        {"60", true, "Donnée obligatoire", ""},
+        {"Aide", false, "Donnée obligatoire", ""},
+        {"30 - aide humaine", false, "Donnée obligatoire", ""},
+        {"30 - Aide humaine", false, "", "30"},
+        {"60 - Ménage - repassage", false, "", "60"},
+    };
+    for (const Case &c : cases) {
+        result.reset();
+        PaymentRequestEditCustomForm *form = openNew();
+        ASSERT_NE(form, nullptr);
+        InputTextAutoComplete *field = form->jobTypeField();
+        ASSERT_EQ(PersonTyping::target(), field->editor()) << "the nature has the focus first";
+        PersonTyping typing(clock());
+        for (int i = 1; i <= c.keys.size(); ++i) {
+            typing.type(c.keys.mid(i - 1, 1));
+            ASSERT_EQ(field->editor()->text(), c.keys.left(i)) << c.keys.toStdString();
+        }
+        typing.wait(500);
+        EXPECT_EQ(field->editor()->text(), c.keys);
+        EXPECT_EQ(!field->suggestions().isEmpty(), c.suggestions) << c.keys.toStdString();
+        press(R::ok);
+        if (c.error.isEmpty()) {
+            ASSERT_TRUE(result && result->ok()) << c.keys.toStdString();
+            EXPECT_EQ(storedRequest(result->id).CodeServiceType, c.code);
+            continue;
+        }
+        EXPECT_FALSE(result.has_value()) << c.keys.toStdString();
+        EXPECT_EQ(shownError(form->jobTypeField()), c.error);
+        EXPECT_EQ(field->editor()->text(), c.keys) << "still shown after OK";
+        press(R::cancel);
+    }
+}
+
+// A period typed in the dialog's date fields key by key: the first digit of the end day (the
+// "2" of 25) does not move the begin, nor the "1" of month 12; ending a date by OK (which takes
+// no focus) applies the rule, so a reversed period is never saved.
+TEST_F(RequestEditTest, aTypedEndDateLeavesTheBeginAsItWas)
+{
+    using Part = ZuInputDateDesktopPicker::Part;
+    struct Case
+    {
+        const char *name;
+        Part part;
+        QString keys;
+        bool tabOut;
+        QDateTime begin;
+        QDateTime end;
+    };
+    const Case cases[] = {
+        {"end day 25", Part::day, "25", true, on(2026, 5, 10), on(2026, 5, 25)},
+        {"end month 12", Part::month, "12", true, on(2026, 5, 10), on(2026, 12, 12)},
+        {"end day 2, then OK", Part::day, "2", false, on(2026, 5, 2), on(2026, 5, 2)},
+    };
+    for (const Case &c : cases) {
+        result.reset();
+        PaymentRequestEditCustomForm *form = openNew();
+        ASSERT_NE(form, nullptr);
+        chooseNature(form, QStringLiteral("30"));
+        setPeriod(form, on(2026, 5, 10), on(2026, 5, 12));
+        ZuInputDateDesktopPicker *end = form->serviceDatesField()->endField();
+        PersonTyping typing(clock());
+        QTest::mouseClick(end, Qt::LeftButton, {}, QPoint(30, end->height() / 2));
+        typing.wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() +
+                    ZuInputDateDesktopPicker::focusDelayMs);
+        if (c.part == Part::month)
+            typing.press(Qt::Key_Right);
+        ASSERT_EQ(PersonTyping::target(), end->box(c.part)) << c.name;
+        end->box(c.part)->selectAll();
+        typing.type(c.keys);
+        if (c.tabOut)
+            typing.press(Qt::Key_Tab);
+        ZuInputDateSpanDesktopPicker *period = form->serviceDatesField();
+        if (c.tabOut) {
+            EXPECT_EQ(period->beginDate(), c.begin) << c.name;
+            EXPECT_EQ(period->endDate(), c.end) << c.name;
+        }
+        press(R::ok);
+        if (c.begin.date().month() != c.end.date().month()) {
+            EXPECT_FALSE(result.has_value()) << c.name << ": not within one month";
+            EXPECT_EQ(shownError(period->beginField()), QStringLiteral("Saisie incorrecte"));
+            press(R::cancel);
+            continue;
+        }
+        ASSERT_TRUE(result && result->ok()) << c.name;
+        const PaymentRequestModel stored = storedRequest(result->id);
+        EXPECT_EQ(stored.BeginDate, c.begin) << c.name;
+        EXPECT_EQ(stored.EndDate, c.end) << c.name;
+    }
+}
+
+// Tab from the end date comes back round to the job nature: what is typed there is the
+// request's nature, as when the nature was reached any other way.
+TEST_F(RequestEditTest, aNatureTypedAfterTabbingRoundFromTheEndDateIsKept)
+{
+    PaymentRequestEditCustomForm *form = openNew();
+    ASSERT_NE(form, nullptr);
+    ZuInputDateDesktopPicker *end = form->serviceDatesField()->endField();
+    PersonTyping typing(clock());
+    QTest::mouseClick(end, Qt::LeftButton, {}, QPoint(30, end->height() / 2));
+    typing.wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() +
+                ZuInputDateDesktopPicker::focusDelayMs);
+    typing.press(Qt::Key_Tab);
+    ASSERT_EQ(PersonTyping::target(), form->jobTypeField()->editor());
+    typing.type(QStringLiteral("30 - Aide humaine"));
+    press(R::ok);
+    ASSERT_TRUE(result && result->ok());
+    EXPECT_EQ(storedRequest(result->id).CodeServiceType, QStringLiteral("30"));
 }
 
 TEST_F(RequestEditTest, theAccountingDataIsShownReadOnly)

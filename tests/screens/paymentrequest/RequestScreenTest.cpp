@@ -13,6 +13,7 @@
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 #include "app/screens/paymentrequest/list/ShowPaymentRequestListDialog.h"
 #include "app/shell/AppFlags.h"
+#include "common/administration/SapRequestStatus.h"
 #include "common/core/globals/globalVar.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
@@ -60,7 +61,8 @@ void RequestScreenTest::SetUp()
     setting::data->company.numsiret = QStringLiteral("12345678900012");
 
     QDir(current->path()).mkpath(QStringLiteral("ressources/json"));
-    QFile labels(current->filePath(QStringLiteral("ressources/json/statut_demande.json")));
+    SapRequestStatus::setFolder(current->path());
+    QFile labels(SapRequestStatus::filePath());
     ASSERT_TRUE(labels.open(QIODevice::WriteOnly));
     labels.write(statusLabels);
     labels.close();
@@ -68,6 +70,7 @@ void RequestScreenTest::SetUp()
 
 void RequestScreenTest::TearDown()
 {
+    SapRequestStatus::setFolder(QString());
     AccountingScreenTest::TearDown();
     PaymentRequestList::setRegisteredCustomerPicker({});
     for (const Windows &entry : WindowsManager::instance().entries())

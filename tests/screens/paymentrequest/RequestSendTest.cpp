@@ -1,7 +1,7 @@
 // The send road against the local URSSAF stand-in: what is posted, stored and marked, and every
 // message the user sees.
 
-#include "tests/screens/paymentrequest/RequestScreenTest.h"
+#include "tests/screens/paymentrequest/RequestSendTest.h"
 
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/api/InFlightWork.h"
@@ -40,44 +40,6 @@ QStringList withoutUrssafColumns(QStringList snapshot)
 }
 
 } // namespace
-
-class RequestSendTest : public RequestScreenTest
-{
-protected:
-    void SetUp() override
-    {
-        RequestScreenTest::SetUp();
-        martin = addCustomer(QStringLiteral("Martin"), QStringLiteral("Zoé"));
-        invoice = addInvoice(martin.accountingId, {{50, 2, 20}, {30, 1, 10}});
-        request = prepare(martin, invoice);
-        list = openList();
-        ASSERT_NE(list, nullptr);
-        ASSERT_EQ(list->dataSet().length(), 1);
-    }
-
-    // "Envoyer" of the request's row, then "Oui" when the confirmation shows.
-    void sendAndConfirm()
-    {
-        pressStatusPart(list, request.Id);
-        ASSERT_EQ(topMessageTitle(), QStringLiteral("Envoi de la demande de paiement"));
-        answer(dialogResults::yes);
-    }
-    // Waits for the message that ends the road and gives its title.
-    QString outcomeTitle()
-    {
-        waitFor([] {
-            const QString title = topMessageTitle();
-            return !title.isEmpty() && title != QStringLiteral("Envoi de la demande de paiement");
-        });
-        return topMessageTitle();
-    }
-    qsizetype posts() const { return server->requests(Endpoint::paymentRequest).size(); }
-
-    RegisteredCustomer martin;
-    qint64 invoice = -1;
-    PaymentRequestModel request;
-    PaymentRequestList *list = nullptr;
-};
 
 // Accepted: one POST of a message URSSAF takes, the request stored as sent with its label, the
 // invoice marked (every other column as it was, though it was paid meanwhile), the row out of
@@ -145,12 +107,12 @@ TEST_F(RequestSendTest, refusalsShowURSSAFsTextsAndStoreNothing)
         {"a 500",
          {.status = 500, .body = "Service indisponible", .contentType = "text/plain"},
          QStringLiteral("Erreur inconnue !!\n\nService indisponible")},
-        {"a 200 without identifier",
-         reply(200,
-               R"({"idClient":"c","idDemandePaiement":"","numFactureTiers":"F","statut":"10"})"),
+        {"a 200 whose item URSSAF refused",
+         reply(200, R"({"idClient":"c","idDemandePaiement":"","numFactureTiers":"F",)"
+                    R"("statut":"","errors":[{"code":"ERR_MONTANT"}]})"),
          QStringLiteral("Erreur inconnue !!\n\n") +
              QStringLiteral(R"({"idClient":"c","idDemandePaiement":"","numFactureTiers":"F",)"
-                            R"("statut":"10","errors":""})")},
+                            R"("statut":"","errors":"[{code: ERR_MONTANT}]"})")},
     };
     const QStringList before = invoiceSnapshot(invoice);
     for (const Case &c : cases) {
@@ -269,9 +231,10 @@ TEST_F(RequestSendTest, aRequestIsNeverPostedTwice)
     panel->send(panel->dataSet().rows()[0]);
     EXPECT_EQ(topMessage(), nullptr);
 
-    EXPECT_EQ(outcomeTitle(), QStringLiteral("Echec d'envoi de la demande"));
-    EXPECT_EQ(topMessageText(),
-              QStringLiteral("Erreur inconnue !!\n\nAucune réponse du serveur de l'Urssaf."));
+    // No answer in time after the request left: URSSAF may hold it, which is said.
+    EXPECT_EQ(outcomeTitle(), PaymentRequestSend::unconfirmedTitle());
+    EXPECT_TRUE(topMessageText().contains(
+        QStringLiteral("Le serveur de l'Urssaf n'a pas répondu à temps.")));
     answer(dialogResults::close);
     EXPECT_EQ(posts(), 1);
     EXPECT_FALSE(RequestsBeingSent::contains(request.Id));

@@ -18,9 +18,12 @@
 #include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/feedback/ZuBusyIndicator.h"
+#include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
 #include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
+#include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/kit/Glyphs.h"
 #include "tests/screens/search/SearchScreenTest.h"
+#include "tests/support/PersonTyping.h"
 
 #include <QGuiApplication>
 #include <QStyleHints>
@@ -170,6 +173,61 @@ TEST_F(SearchDialogTest, aPeriodLongerThanThirtyDaysIsCutAndTheMessageNamesTheMo
     EXPECT_EQ(list->period().end, day(3, 15));
     EXPECT_EQ(topContent<CustomModalDialog>()->body(), list) << "no message on top";
     EXPECT_TRUE(setting::data->searchRequest.showunvalidperioddatemsg);
+}
+
+// The period typed key by key in the search dialog: the first digit of a day neither moves
+// the other date nor cuts the period at 30 days; both rules apply to the date typed once the
+// typing ends.
+TEST_F(SearchDialogTest, aTypedDateIsCheckedOnceItIsTyped)
+{
+    using Part = ZuInputDateDesktopPicker::Part;
+    struct Case
+    {
+        const char *name;
+        QDateTime begin;
+        bool typeBegin;
+        QString keys;
+        QDateTime beginAfter;
+        QDateTime endAfter;
+        bool message;
+    };
+    const Case cases[] = {
+        {"end 12 after the 10th", day(3, 10), false, "12", day(3, 10), day(3, 12), false},
+        {"begin 15 of February", day(2, 20), true, "15", day(2, 15), day(3, 15, 14), false},
+        {"begin 1st of February", day(2, 20), true, "1", day(2, 1), day(3, 2), true},
+    };
+    for (const Case &c : cases) {
+        SearchResultList *list = openSearch();
+        ASSERT_NE(list, nullptr);
+        activateTopRoute();
+        ZuInputDateSpanDesktopPicker *period = list->periodField();
+        period->setBeginDateChange(c.begin);
+        settle();
+        ZuInputDateDesktopPicker *half = c.typeBegin ? period->beginField() : period->endField();
+        PersonTyping typing(clock());
+        QTest::mouseClick(half, Qt::LeftButton, {}, QPoint(30, half->height() / 2));
+        typing.wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() +
+                    ZuInputDateDesktopPicker::focusDelayMs);
+        ASSERT_EQ(PersonTyping::target(), half->box(Part::day)) << c.name;
+        typing.type(c.keys);
+        EXPECT_EQ(topContent<CustomModalDialog>()->body(), list) << c.name << ": no message yet";
+        typing.press(Qt::Key_Tab);
+        EXPECT_EQ(list->period().begin, c.beginAfter) << c.name;
+        EXPECT_EQ(list->period().end, c.endAfter) << c.name;
+        EXPECT_EQ(period->beginDate(), c.beginAfter) << c.name;
+        EXPECT_EQ(period->endDate(), c.endAfter) << c.name;
+        if (c.message) {
+            ZuDialogButtons *message = topMessage();
+            ASSERT_NE(message, nullptr) << c.name;
+            EXPECT_TRUE(message->messageText()->text().contains(QStringLiteral("La date de fin")));
+            closeMessage(false);
+        } else {
+            EXPECT_EQ(topContent<CustomModalDialog>()->body(), list) << c.name;
+        }
+        click(list->closeButtons()->row()->button(ModalDialogActionResults::close));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return shown->isReady(); }));
+        shown.reset();
+    }
 }
 
 TEST_F(SearchDialogTest, nePlusVoirCeMessageIsKeptForTheUserFileAfterReopening)

@@ -163,6 +163,26 @@ TEST_F(SearchResultsTest, aPeriodWithoutAnswerShowsTheNoResultMessageWithBothDat
     EXPECT_FALSE(list->isNoResultShown());
 }
 
+// A search URSSAF could not answer is never told as one that found nothing: a refused token
+// (dropped, as a logout does) and an unreachable server say so.
+TEST_F(SearchResultsTest, aSearchThatCouldNotBeMadeSaysSoInsteadOfNoResult)
+{
+    SearchResultList *list = openOnFirstWeekOfMarch();
+    ASSERT_NE(list, nullptr);
+    server->setDefaultReply(Endpoint::search, UrssafTestServer::unauthorized());
+    searchAndWait(list);
+
+    EXPECT_TRUE(list->isNoResultShown());
+    const QString text = list->noResultLabel()->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("La recherche n'a pas pu être effectuée : L'Urssaf "
+                                               "n'accepte plus la connexion en cours")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Aucunes informations")));
+    EXPECT_TRUE(ApiAccess.accessToken.isEmpty()) << "the refused token was dropped";
+    EXPECT_EQ(server->requests(Endpoint::search).size(), 1)
+        << "the next windows are not asked with a refused token";
+}
+
 TEST_F(SearchResultsTest, aSecondSearchWhileOneRunsNeverMixesTheirResults)
 {
     ApiAccess.transferTimeout = std::chrono::milliseconds(1500);

@@ -19,6 +19,7 @@ void SearchScreenTest::SetUp()
 {
     ScreenTest::SetUp();
     database::checkTable();
+    database::updateTable();
     today = std::make_unique<FixedToday>(QDateTime(QDate(2024, 3, 15), QTime(14, 0)));
     server = std::make_unique<UrssafTestServer>();
     ApiAccess = ApiAccessDatas();

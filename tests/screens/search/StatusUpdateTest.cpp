@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <functional>
+
 using Endpoint = UrssafTestServer::Endpoint;
 
 class StatusUpdateTest : public SearchScreenTest
@@ -55,4 +57,43 @@ TEST_F(StatusUpdateTest, theStoredStatusesChangeAndTheUserIsTold)
 
     click(message->button(dialogResults::close));
     ASSERT_TRUE(QTest::qWaitFor([&update] { return update.isReady(); }));
+}
+
+// An update that could not be made is never told as made: without a connection, and when
+// URSSAF refuses the token (dropped, as a logout does).
+TEST_F(StatusUpdateTest, anUpdateThatCouldNotBeMadeSaysSo)
+{
+    storeRequest(QStringLiteral("SENT"), QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
+    struct Case
+    {
+        const char *what;
+        std::function<void()> arrange;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"a refused token",
+         [this] { server->enqueue(Endpoint::search, UrssafTestServer::unauthorized()); },
+         QStringLiteral("Le statut des demandes de paiement n'a pas pu être mis à jour.\nL'Urssaf "
+                        "n'accepte plus la connexion en cours (jeton refusé) : l'application "
+                        "s'est déconnectée et va se reconnecter. Réessayez dans quelques "
+                        "instants.")},
+        {"no connection", [] {},
+         QStringLiteral("Le statut des demandes de paiement n'a pas pu être mis à jour : vous "
+                        "n'êtes pas connecté au serveur de l'Urssaf.\nVérifiez vos identifiants "
+                        "d'accès au service ou votre connexion internet.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        QCoro::Task<void> update = MenuBarItems::statusUpdate(&mainWindow());
+        ASSERT_TRUE(QTest::qWaitFor([] { return ModalRoute::top() != nullptr; }, 15000));
+        auto *message = topMessage();
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->titleText()->text(), QStringLiteral("Mise à jour impossible"));
+        EXPECT_EQ(message->messageText()->text(), c.shown);
+        click(message->button(dialogResults::close));
+        ASSERT_TRUE(QTest::qWaitFor([&update] { return update.isReady(); }));
+    }
+    EXPECT_EQ(server->requests(Endpoint::search).size(), 1);
+    EXPECT_EQ(stored(QStringLiteral("SENT")).StatusCode, QStringLiteral("10"));
 }

@@ -18,6 +18,8 @@
 
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 using R = ModalDialogActionResults;
@@ -120,6 +122,60 @@ TEST_F(UrssafLoginDialogTest, theFailureMessageTexts)
     EXPECT_EQ(message->messageText()->text(),
               QStringLiteral("Vos identifiants ne sont pas valides"));
     EXPECT_EQ(message->messageIcon()->currentGlyph(), Glyphs::cancel);
+}
+
+// "Vos identifiants ne sont pas valides" only when URSSAF refused the credentials: the other
+// causes are told as what they are, a refused certificate as the secure connection.
+TEST_F(UrssafLoginDialogTest, theFailureMessageTellsTheCause)
+{
+    QUrl closedPort;
+    {
+        UrssafTestServer gone;
+        closedPort = gone.baseUrl();
+    }
+    UrssafTestServer tlsServer(UrssafTestServer::Security::selfSignedTls);
+    struct Case
+    {
+        const char *what;
+        std::function<void()> arrange;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"a certificate nobody trusts", [&] { ApiAccess.apiBaseUrl = tlsServer.baseUrl(); },
+         QStringLiteral("La connexion sécurisée au serveur de l'Urssaf a été refusée : son "
+                        "certificat n'a pas pu être vérifié (certificat expiré, d'un autre "
+                        "serveur ou d'une autorité inconnue).")},
+        {"nobody listening", [&] { ApiAccess.apiBaseUrl = closedPort; },
+         QStringLiteral("Le serveur de l'Urssaf n'a pas pu être joint. Vérifiez votre connexion "
+                        "internet.")},
+        {"no answer in time",
+         [this] {
+             ApiAccess.transferTimeout = std::chrono::milliseconds(300);
+             server->enqueue(Endpoint::token, {.behaviour = UrssafTestServer::Behaviour::hang});
+         },
+         QStringLiteral("Le serveur de l'Urssaf n'a pas répondu à temps.")},
+        {"a gateway's error page",
+         [this] { server->enqueue(Endpoint::token, UrssafTestServer::htmlBadGateway()); },
+         QStringLiteral("Le serveur de l'Urssaf est indisponible (erreur 502). Réessayez plus "
+                        "tard.")},
+    };
+    UrssafLoginEditCustomForm *form = open();
+    type(form->inputEntryClientId(), serverId);
+    type(form->inputEntryClientSecret(), serverSecret);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        test(form);
+        auto *message = topContent<ZuDialogButtons>();
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->messageText()->text(), c.shown);
+        EXPECT_FALSE(message->messageText()->text().contains(QStringLiteral("identifiants")));
+        EXPECT_EQ(closeMessage(), QStringLiteral("Connexion impossible !!"));
+        EXPECT_TRUE(waitUntil([form] { return !form->isTesting(); }));
+        ApiAccess.apiBaseUrl = server->baseUrl();
+        ApiAccess.transferTimeout = std::chrono::seconds(10);
+    }
+    EXPECT_TRUE(tlsServer.requests().isEmpty());
 }
 
 TEST_F(UrssafLoginDialogTest, reopenedWhileConnectedTheFieldsAreReadOnlyAndTheSecretNeverShows)

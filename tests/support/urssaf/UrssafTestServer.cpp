@@ -1,10 +1,17 @@
 #include "tests/support/urssaf/UrssafTestServer.h"
 
+#include "tests/support/urssaf/UrssafLedger.h"
+
 #include <QUrlQuery>
 
 #include <httplib.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +19,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -79,6 +87,39 @@ std::unique_ptr<httplib::Server> makeSelfSignedServer()
     return std::make_unique<httplib::SSLServer>(certificate.get(), key.get());
 }
 
+// Shuts the connection of `request` down in both directions. The server library does not hand
+// its socket to a handler: it is found among the process's sockets by its two ports.
+void closeConnectionOf(const httplib::Request &request)
+{
+    DIR *descriptors = opendir("/proc/self/fd");
+    if (!descriptors)
+        return;
+    while (const dirent *entry = readdir(descriptors)) {
+        const int fd = std::atoi(entry->d_name);
+        sockaddr_in local{};
+        sockaddr_in peer{};
+        socklen_t localSize = sizeof local;
+        socklen_t peerSize = sizeof peer;
+        if (fd <= 2 || getsockname(fd, reinterpret_cast<sockaddr *>(&local), &localSize) != 0 ||
+            getpeername(fd, reinterpret_cast<sockaddr *>(&peer), &peerSize) != 0 ||
+            local.sin_family != AF_INET)
+            continue;
+        if (ntohs(local.sin_port) == request.local_port &&
+            ntohs(peer.sin_port) == request.remote_port)
+            ::shutdown(fd, SHUT_RDWR);
+    }
+    closedir(descriptors);
+}
+
+std::optional<Endpoint> endpointOfPath(const std::string &path)
+{
+    for (const Endpoint endpoint : allEndpoints) {
+        if (path == "/" + UrssafTestServer::pathOf(endpoint).toStdString())
+            return endpoint;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 QByteArray UrssafTestServer::Request::header(QByteArrayView name) const
@@ -106,7 +147,10 @@ struct UrssafTestServer::Impl
     std::map<Endpoint, std::deque<Reply>> queued;
     std::map<Endpoint, Reply> defaults;
     QList<Request> recorded;
-    std::set<Endpoint> held;
+    std::map<Endpoint, int> posts;
+    std::optional<UrssafLedger> ledger;
+    // Endpoints whose answers wait for releaseAnswers.
+    std::set<Endpoint> heldEndpoints;
 
     void record(Endpoint endpoint, const httplib::Request &request)
     {
@@ -115,6 +159,7 @@ struct UrssafTestServer::Impl
         copy.method = toBytes(request.method);
         copy.path = toBytes(request.path);
         copy.body = toBytes(request.body);
+        copy.remotePort = request.remote_port;
         for (const auto &[name, value] : request.headers)
             copy.headers.append({toBytes(name), toBytes(value)});
         std::lock_guard lock(mutex);
@@ -150,15 +195,49 @@ struct UrssafTestServer::Impl
         return jsonReply(0, "");
     }
 
-    Reply nextReply(Endpoint endpoint)
+    std::optional<Reply> queuedReply(Endpoint endpoint)
+    {
+        auto &queue = queued[endpoint];
+        if (queue.empty())
+            return std::nullopt;
+        Reply reply = queue.front();
+        queue.pop_front();
+        return reply;
+    }
+
+    Reply nextReply(Endpoint endpoint, const httplib::Request &request)
     {
         std::lock_guard lock(mutex);
-        auto &queue = queued[endpoint];
-        if (!queue.empty()) {
-            Reply reply = queue.front();
-            queue.pop_front();
+        const QByteArray body = toBytes(request.body);
+        if (ledger && endpoint == Endpoint::paymentRequest) {
+            if (std::optional<Reply> duplicate = ledger->duplicateOf(body))
+                return *duplicate;
+            Reply reply = queuedReply(endpoint).value_or(Reply{});
+            if (reply.status == 200) {
+                const QByteArray accepted = ledger->take(body);
+                if (reply.body.isEmpty())
+                    reply.body = accepted;
+            }
             return reply;
         }
+        if (std::optional<Reply> reply = queuedReply(endpoint)) {
+            // A late reply without a body is the endpoint's usual answer, given late.
+            if (reply->behaviour == Behaviour::late && reply->body.isEmpty()) {
+                const Reply usual = usualReply(endpoint);
+                reply->status = usual.status;
+                reply->body = usual.body;
+                reply->contentType = usual.contentType;
+            }
+            return *reply;
+        }
+        if (ledger && endpoint == Endpoint::search)
+            return ledger->search(body);
+        return usualReply(endpoint);
+    }
+
+    // The reply given when nothing is queued (the ledger aside). The mutex is held.
+    Reply usualReply(Endpoint endpoint)
+    {
         if (endpoint == Endpoint::token && !defaults.count(Endpoint::token)) {
             Reply reply;
             reply.body = R"({"access_token":")" + token.toUtf8() +
@@ -169,17 +248,32 @@ struct UrssafTestServer::Impl
         return defaults.count(endpoint) ? defaults[endpoint] : defaultReplyOf(endpoint);
     }
 
+    // Waits until `delay` has passed or the server stops; false when it stops.
+    bool waitFor(std::chrono::milliseconds delay)
+    {
+        std::unique_lock lock(mutex);
+        return !released.wait_for(lock, delay, [this] { return stopping; });
+    }
+
     void serve(Endpoint endpoint, const httplib::Request &request, httplib::Response &response)
     {
         record(endpoint, request);
         {
             std::unique_lock lock(mutex);
-            released.wait(lock, [&] { return stopping || !held.contains(endpoint); });
+            released.wait(lock, [&] { return stopping || !heldEndpoints.contains(endpoint); });
         }
         Reply reply = refusal(endpoint, request);
         if (reply.status == 0)
-            reply = nextReply(endpoint);
+            reply = nextReply(endpoint, request);
 
+        if (reply.behaviour == Behaviour::closeAfterBody) {
+            closeConnectionOf(request);
+            return;
+        }
+        if (reply.behaviour == Behaviour::late && !waitFor(reply.delay)) {
+            response.status = 503;
+            return;
+        }
         if (reply.behaviour == Behaviour::hang) {
             std::unique_lock lock(mutex);
             released.wait(lock, [this] { return stopping; });
@@ -215,7 +309,7 @@ struct UrssafTestServer::Impl
     }
 };
 
-UrssafTestServer::UrssafTestServer(Security security)
+UrssafTestServer::UrssafTestServer(Security security, Connections connections)
     : _impl(std::make_unique<Impl>())
 {
     if (security == Security::selfSignedTls) {
@@ -225,8 +319,23 @@ UrssafTestServer::UrssafTestServer(Security security)
         _impl->server = std::make_unique<httplib::Server>();
         _impl->scheme = QStringLiteral("http");
     }
-    // One request per connection, so that stopping never waits on an idle keep-alive.
-    _impl->server->set_keep_alive_max_count(1);
+    if (connections == Connections::keptAlive) {
+        _impl->server->set_keep_alive_max_count(100);
+        _impl->server->set_keep_alive_timeout(2);
+    } else {
+        // One request per connection, so that stopping never waits on an idle keep-alive.
+        _impl->server->set_keep_alive_max_count(1);
+    }
+    // Counted before the body is read: a request line without its body is a POST too.
+    _impl->server->set_pre_routing_handler(
+        [impl = _impl.get()](const httplib::Request &request, httplib::Response &) {
+            const std::optional<Endpoint> endpoint = endpointOfPath(request.path);
+            if (request.method == "POST" && endpoint) {
+                std::lock_guard lock(impl->mutex);
+                ++impl->posts[*endpoint];
+            }
+            return httplib::Server::HandlerResponse::Unhandled;
+        });
     for (const Endpoint endpoint : allEndpoints) {
         _impl->server->Post("/" + pathOf(endpoint).toStdString(),
                             [impl = _impl.get(), endpoint](const httplib::Request &request,
@@ -326,17 +435,83 @@ void UrssafTestServer::clearRequests()
     _impl->recorded.clear();
 }
 
+int UrssafTestServer::posts(Endpoint endpoint) const
+{
+    std::lock_guard lock(_impl->mutex);
+    const auto found = _impl->posts.find(endpoint);
+    return found == _impl->posts.end() ? 0 : found->second;
+}
+
+void UrssafTestServer::keepPaymentRequests(DuplicateForm duplicates, SearchDate searchDate)
+{
+    std::lock_guard lock(_impl->mutex);
+    _impl->ledger.emplace(duplicates, searchDate);
+}
+
+void UrssafTestServer::hold(const HeldRequest &request)
+{
+    std::lock_guard lock(_impl->mutex);
+    if (!_impl->ledger)
+        _impl->ledger.emplace(DuplicateForm::badRequest, SearchDate::reception);
+    _impl->ledger->hold(request);
+}
+
+QList<UrssafTestServer::HeldRequest> UrssafTestServer::held() const
+{
+    std::lock_guard lock(_impl->mutex);
+    return _impl->ledger ? _impl->ledger->held() : QList<HeldRequest>();
+}
+
+UrssafTestServer::Reply UrssafTestServer::unauthorized()
+{
+    return {.status = 401,
+            .body = R"({"code":"401","message":"Unauthorized",)"
+                    R"("description":"Jeton absent ou invalide"})"};
+}
+
+UrssafTestServer::Reply UrssafTestServer::htmlBadGateway()
+{
+    return {.status = 502,
+            .body = "<html>\r\n<head><title>502 Bad Gateway</title></head>\r\n<body>\r\n"
+                    "<center><h1>502 Bad Gateway</h1></center>\r\n</body>\r\n</html>\r\n",
+            .contentType = "text/html"};
+}
+
+UrssafTestServer::Reply UrssafTestServer::unreadable()
+{
+    return {.status = 200, .body = "{\"idDemandePaiement\": <pas du JSON"};
+}
+
+UrssafTestServer::Reply UrssafTestServer::withoutIdentifier(Endpoint endpoint)
+{
+    if (endpoint == Endpoint::customer)
+        return {.status = 200, .body = "{}"};
+    return {.status = 200,
+            .body = R"({"idClient":"0a1b2c3d-0000-4000-8000-000000000001",)"
+                    R"("idDemandePaiement":"","numFactureTiers":"FA-0001","statut":"10"})"};
+}
+
+UrssafTestServer::Reply UrssafTestServer::closingAfterBody()
+{
+    return {.behaviour = Behaviour::closeAfterBody};
+}
+
+UrssafTestServer::Reply UrssafTestServer::answeringAfter(std::chrono::milliseconds delay)
+{
+    return {.behaviour = Behaviour::late, .delay = delay};
+}
+
 void UrssafTestServer::holdAnswers(Endpoint endpoint)
 {
     std::lock_guard lock(_impl->mutex);
-    _impl->held.insert(endpoint);
+    _impl->heldEndpoints.insert(endpoint);
 }
 
 void UrssafTestServer::releaseAnswers(Endpoint endpoint)
 {
     {
         std::lock_guard lock(_impl->mutex);
-        _impl->held.erase(endpoint);
+        _impl->heldEndpoints.erase(endpoint);
     }
     _impl->released.notify_all();
 }

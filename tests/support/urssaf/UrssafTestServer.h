@@ -2,11 +2,13 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QUrl>
 
+#include <chrono>
 #include <memory>
 
 // A stand-in for URSSAF's API on 127.0.0.1 (random port), served from a background thread
@@ -14,7 +16,12 @@
 // client authentication and the scope "homeplus.tiersprestations") and the three JSON
 // endpoints (Bearer token). Requests that fail those checks get 401 (or 400/415 for a wrong
 // form or content type). Requests that pass get the next scripted reply of their endpoint,
-// or its default reply when none is queued. Every request is recorded, also refused ones.
+// or its default reply when none is queued. Every request is recorded, also refused ones, and
+// every POST is counted as soon as its request line arrives (before its body is read).
+//
+// With the ledger on (`keepPaymentRequests`), the server holds the payment requests it takes
+// as URSSAF does: a request for an invoice number it already holds is answered
+// ERR_FACTURE_DOUBLON, and searches are answered from the requests it holds.
 class UrssafTestServer
 {
 public:
@@ -26,6 +33,13 @@ public:
         selfSignedTls,
     };
 
+    enum class Connections {
+        // One request per connection, so that stopping never waits on an idle connection.
+        oneRequestEach,
+        // Connections stay open for further requests (HTTP keep-alive, up to 2 s idle).
+        keptAlive,
+    };
+
     enum class Behaviour {
         answer,
         // Never answers, until the server stops.
@@ -33,6 +47,10 @@ public:
         // Sends the headers and half the body with chunked encoding (gzip-compressed when the
         // client accepts it), then closes.
         truncatedChunked,
+        // Reads the whole request, then closes the connection without a byte of answer.
+        closeAfterBody,
+        // Answers after `delay`, as to a client that may have given up waiting.
+        late,
     };
 
     struct Reply
@@ -45,6 +63,8 @@ public:
         QList<QPair<QByteArray, QByteArray>> headers;
         // The body is sent as it is (give a Content-Encoding header with an encoded body).
         Behaviour behaviour = Behaviour::answer;
+        // How long `late` waits before it answers.
+        std::chrono::milliseconds delay{0};
     };
 
     struct Request
@@ -54,15 +74,40 @@ public:
         QByteArray path;
         QList<QPair<QByteArray, QByteArray>> headers;
         QByteArray body;
+        // The client's port: requests of one connection share it.
+        int remotePort = -1;
 
         // The first value of a header, by case-insensitive name; empty when absent.
         QByteArray header(QByteArrayView name) const;
     };
 
+    // How a held invoice number is refused.
+    enum class DuplicateForm {
+        // HTTP 400 with URSSAF's error record.
+        badRequest,
+        // HTTP 200 whose item carries the error in "errors", as URSSAF answers a refused item.
+        itemErrors,
+    };
+    // Which date of a held request a period search compares with its period.
+    enum class SearchDate { invoice, reception };
+
+    // A payment request the ledger holds.
+    struct HeldRequest
+    {
+        QString idDemandePaiement;
+        QString idClient;
+        QString numFactureTiers;
+        QDateTime dateFacture;
+        // When the server took it.
+        QDateTime receivedAt;
+        QString statut = QStringLiteral("10");
+    };
+
     // Starts serving with the credentials "test-client-id" / "test-client-secret" and the
     // token "test-access-token".
-    explicit UrssafTestServer(Security security = Security::plain);
-    // Releases hanging requests and stops.
+    explicit UrssafTestServer(Security security = Security::plain,
+                              Connections connections = Connections::oneRequestEach);
+    // Releases hanging and late requests and stops.
     ~UrssafTestServer();
 
     UrssafTestServer(const UrssafTestServer &) = delete;
@@ -71,6 +116,19 @@ public:
     // "http://127.0.0.1:<port>/" ("https://..." with selfSignedTls).
     QUrl baseUrl() const;
     static QString pathOf(Endpoint endpoint);
+
+    // Ready-made replies of the faults a client must survive.
+    // 401 with the gateway's record, as for a token URSSAF no longer accepts.
+    static Reply unauthorized();
+    // 502 whose body is an HTML page, as a gateway in front of URSSAF answers.
+    static Reply htmlBadGateway();
+    // 200 whose body is not JSON at all.
+    static Reply unreadable();
+    // 200 without the identifier the endpoint gives (idDemandePaiement, idClient).
+    static Reply withoutIdentifier(Endpoint endpoint);
+    static Reply closingAfterBody();
+    // A normal answer of the endpoint (from the ledger when it is on), sent after `delay`.
+    static Reply answeringAfter(std::chrono::milliseconds delay);
 
     void setCredentials(const QString &clientId, const QString &clientSecret);
     // The token handed out by the default token reply and expected in Bearer headers.
@@ -82,9 +140,22 @@ public:
     // Replaces the reply given when nothing is queued.
     void setDefaultReply(Endpoint endpoint, Reply reply);
 
+    // Turns the ledger on. A payment request whose reply is to be a 200 (queued or not) is
+    // taken and given a new identifier; a reply without a body then carries the ledger's
+    // acceptance. Searches without a queued reply are answered from the ledger (HTTP 400
+    // ERR_RECHERCHE_VIDE when nothing matches).
+    void keepPaymentRequests(DuplicateForm duplicates = DuplicateForm::badRequest,
+                             SearchDate searchDate = SearchDate::reception);
+    // Puts a request in the ledger as if it had been taken earlier.
+    void hold(const HeldRequest &request);
+    QList<HeldRequest> held() const;
+
     QList<Request> requests() const;
     QList<Request> requests(Endpoint endpoint) const;
     void clearRequests();
+    // The POSTs whose request line reached the endpoint's path, also those whose body never
+    // came. Not reset by clearRequests.
+    int posts(Endpoint endpoint) const;
 
     // Holds the answers of the endpoint: from now on its requests are recorded as they arrive,
     // then wait for releaseAnswers (or the end of the server) before they get their reply, so

@@ -3,6 +3,7 @@
 
 #include "app/screens/customer/edit/CustomerEdit.h"
 #include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/container/FocusGroup.h"
 #include "common/widgets/input/city/InputCityPicker.h"
 #include "common/widgets/input/combo/ZuInputComboText.h"
 #include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
@@ -14,8 +15,10 @@ namespace {
 
 constexpr int gap = 10;
 
-// A row of fields side by side, widths in proportion to their shares, aligned at the top.
-QHBoxLayout *fieldRow(QVBoxLayout *form, std::initializer_list<std::pair<QWidget *, int>> fields)
+// A row of fields side by side, widths in proportion to their shares, aligned at the top; the
+// fields join the Tab order `order` left to right.
+QHBoxLayout *fieldRow(QVBoxLayout *form, QList<QWidget *> &order,
+                      std::initializer_list<std::pair<QWidget *, int>> fields)
 {
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
@@ -26,6 +29,7 @@ QHBoxLayout *fieldRow(QVBoxLayout *form, std::initializer_list<std::pair<QWidget
         policy.setHorizontalPolicy(QSizePolicy::Ignored);
         widget->setSizePolicy(policy);
         row->addWidget(widget, share, Qt::AlignTop);
+        order << widget;
     }
     form->addLayout(row);
     return row;
@@ -88,46 +92,24 @@ void CustomerEditCustomForm::editForm()
     _fields.insert(QStringLiteral("addresscity"), _addressCity);
 
     const auto f = [this](const char *name) { return _fields.value(QLatin1String(name)); };
-    fieldRow(form,
-             {{f("civility"), 1}, {f("lastname"), 2}, {f("usename"), 2}, {f("firstname"), 2}});
-    fieldRow(form, {{f("dateofbirth"), 1}, {f("cityofbirth"), 2}, {f("countryofbirth"), 2}});
-    fieldRow(form, {{f("phone"), 1}, {f("email"), 1}});
-    fieldRow(form, {{f("addressno"), 1},
-                    {f("addressrepeatindex"), 2},
-                    {f("addresstype"), 2},
-                    {f("address"), 8}});
-    fieldRow(form, {{f("addresscomplement"), 1}, {f("addressname"), 1}});
-    fieldRow(form, {{f("addresscity"), 3}, {f("addresscountry"), 2}});
-    fieldRow(form, {{f("bankholder"), 2}, {f("bankiban"), 2}, {f("bankbic"), 1}});
-    form->addStretch(1);
-
     // Tab follows the rows.
-    QWidget *previous = nullptr;
-    for (const char *name : {"civility",
-                             "lastname",
-                             "usename",
-                             "firstname",
-                             "dateofbirth",
-                             "cityofbirth",
-                             "countryofbirth",
-                             "phone",
-                             "email",
-                             "addressno",
-                             "addressrepeatindex",
-                             "addresstype",
-                             "address",
-                             "addresscomplement",
-                             "addressname",
-                             "addresscity",
-                             "addresscountry",
-                             "bankholder",
-                             "bankiban",
-                             "bankbic"}) {
-        QWidget *current = _fields.value(QLatin1String(name));
-        if (previous)
-            setTabOrder(previous, current);
-        previous = current;
-    }
+    QList<QWidget *> order;
+    fieldRow(form, order,
+             {{f("civility"), 1}, {f("lastname"), 2}, {f("usename"), 2}, {f("firstname"), 2}});
+    fieldRow(form, order, {{f("dateofbirth"), 1}, {f("cityofbirth"), 2}, {f("countryofbirth"), 2}});
+    fieldRow(form, order, {{f("phone"), 1}, {f("email"), 1}});
+    // The repeat index takes four shares (not two, the street label six, not eight): its
+    // label "Indice (Bis, Ter, Quatter, Quinquiès)" shows whole.
+    fieldRow(form, order,
+             {{f("addressno"), 1},
+              {f("addressrepeatindex"), 4},
+              {f("addresstype"), 2},
+              {f("address"), 6}});
+    fieldRow(form, order, {{f("addresscomplement"), 1}, {f("addressname"), 1}});
+    fieldRow(form, order, {{f("addresscity"), 3}, {f("addresscountry"), 2}});
+    fieldRow(form, order, {{f("bankholder"), 2}, {f("bankiban"), 2}, {f("bankbic"), 1}});
+    form->addStretch(1);
+    kit::setTabChain(order);
 }
 
 void CustomerEditCustomForm::rebuild()

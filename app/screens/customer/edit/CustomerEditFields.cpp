@@ -18,6 +18,9 @@ namespace {
 constexpr auto decoration = InputDecorationTypes::desktopsmall;
 const QString madam = QStringLiteral("Madame");
 const QString sir = QStringLiteral("Monsieur");
+// The commune takes three shares of the birth place's two boxes (not four): the postal code
+// box then shows its hint "Code postal" whole.
+constexpr int birthCommuneShare = 3;
 
 } // namespace
 
@@ -175,7 +178,7 @@ void CustomerEditCustomForm::rebuildDateOfBirth()
 InputCityPicker *CustomerEditCustomForm::inputCityOfBirth()
 {
     return new InputCityPicker({}, false, {}, false, _edit->cityList, {}, {}, {}, {},
-                               {.flexTitle = 4, .useshortcode = true}, this);
+                               {.flexTitle = birthCommuneShare, .useshortcode = true}, this);
 }
 
 void CustomerEditCustomForm::rebuildCityOfBirth()
@@ -194,7 +197,7 @@ void CustomerEditCustomForm::rebuildCityOfBirth()
         [this, name](bool focused) { setFocusFlag(name, focused); }, _model.CityPostCodeOfBirth,
         _model.CityOfBirth,
         {.enabled = fieldEnabled(name),
-         .flexTitle = 4,
+         .flexTitle = birthCommuneShare,
          .onDoubleTap = [this, name] { unlock(name); },
          .useshortcode = true});
 }

@@ -53,10 +53,11 @@ CustomersListController::CustomersListController()
 void CustomersListController::setColumnsDatas()
 {
     clearColumn();
-    addColumn(1, QStringLiteral("code"), QStringLiteral("Code"));
-    addColumn(5, QStringLiteral("name"), QStringLiteral("Nom / Prénom"), {.order = true});
-    addColumn(5, QStringLiteral("city"), QStringLiteral("Code postal / Ville"));
-    addColumn(2, QStringLiteral("registration"), QStringLiteral("Inscription"), {.enable = false});
+    addColumn(codeFlex, QStringLiteral("code"), QStringLiteral("Code"));
+    addColumn(nameFlex, QStringLiteral("name"), QStringLiteral("Nom / Prénom"), {.order = true});
+    addColumn(cityFlex, QStringLiteral("city"), QStringLiteral("Code postal / Ville"));
+    addColumn(registrationFlex, QStringLiteral("registration"), QStringLiteral("Inscription"),
+              {.enable = false});
 }
 
 ListRow CustomersListController::rowChild(int index)
@@ -88,10 +89,11 @@ ListRow CustomersListController::rowChild(int index)
         registration = registerCell(act(&CustomersListController::onRegistration));
 
     const QMargins inside(5, 0, 5, 0);
-    return {{{.flex = 1, .padding = inside, .rightBorder = true, .text = row->Code},
-             {.flex = 5, .padding = inside, .rightBorder = true, .text = row->PersonNameDesc},
-             {.flex = 5, .padding = inside, .rightBorder = true, .text = row->PersonCityDesc},
-             // No padding: at the select dialog's width (800) the registered cell's icons and
-             // date only just fit the column.
-             {.flex = 2, .alignment = Qt::AlignCenter, .child = std::move(registration)}}};
+    return {
+        {{.flex = codeFlex, .padding = inside, .rightBorder = true, .text = row->Code},
+         {.flex = nameFlex, .padding = inside, .rightBorder = true, .text = row->PersonNameDesc},
+         {.flex = cityFlex, .padding = inside, .rightBorder = true, .text = row->PersonCityDesc},
+         {.flex = registrationFlex,
+          .alignment = Qt::AlignCenter,
+          .child = std::move(registration)}}};
 }

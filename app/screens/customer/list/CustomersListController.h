@@ -17,6 +17,14 @@ public:
     using RowAction = std::function<void(const QuarvoComptaCustomerModel &)>;
 
     static constexpr QRgb registerColor = 0xFFE91E63;
+    // The columns' width shares. A customer code (up to 7 characters) and the registered
+    // cell (check, date, eye) must show whole at the select dialog's width (800): the code
+    // takes two shares, the registration three, out of fourteen.
+    static constexpr int codeFlex = 2;
+    static constexpr int nameFlex = 5;
+    static constexpr int cityFlex = 4;
+    static constexpr int registrationFlex = 3;
+
     static constexpr QRgb registeredColor = 0xFF4CAF50;
     static constexpr QRgb runningColor = 0xFF2196F3;
 

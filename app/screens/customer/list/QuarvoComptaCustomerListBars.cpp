@@ -52,18 +52,19 @@ void QuarvoComptaCustomerList::rebuildHeader()
 
 void QuarvoComptaCustomerList::rebuildGrid()
 {
-    _grid->setOptions(&_controller, _selectedId, menuItems(),
-                      {.onMenuSelection =
-                           [this](const DataRow &row, const QString &key) {
-                               if (const auto *customer = row.as<QuarvoComptaCustomerModel>())
-                                   actions(key, *customer);
-                           },
-                       .onSelectId =
-                           [this](qint64 id) {
-                               _selectedId = id;
-                               rebuildGrid();
-                           },
-                       .onValidateIndex = [this](int index) { validateIndex(index); }});
+    _grid->setOptions(
+        &_controller, _selectedId, menuItems(),
+        withTabKeys({.onMenuSelection =
+                         [this](const DataRow &row, const QString &key) {
+                             if (const auto *customer = row.as<QuarvoComptaCustomerModel>())
+                                 actions(key, *customer);
+                         },
+                     .onSelectId =
+                         [this](qint64 id) {
+                             _selectedId = id;
+                             rebuildGrid();
+                         },
+                     .onValidateIndex = [this](int index) { validateIndex(index); }}));
 }
 
 void QuarvoComptaCustomerList::buildBottomBar()

@@ -7,6 +7,8 @@
 #include "app/data/api/Api.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/api/InFlightWork.h"
+#include "app/data/api/PostOutcome.h"
+#include "app/data/customer/CustomerDataSet.h"
 #include "app/data/customer/CustomerEditSave.h"
 #include "app/data/customer/CustomerHelper.h"
 #include "app/data/customer/CustomerUtils.h"
@@ -102,14 +104,45 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
             co_await ShowCustomerEdit(self, customer, qvoDatas, registrationMode);
         if (!edited.ok() || !edited.customer)
             co_return;
-        const CustomerModel typed = *edited.customer;
+        CustomerModel typed = *edited.customer;
+        // The doubt is kept apart from the customer's columns: read as stored.
+        typed.AtpUnconfirmedRegistrationDate = CustomerRegistration::unconfirmedSince(typed);
+        // A registration URSSAF did not confirm is sent again only when the user says so.
+        if (typed.AtpUnconfirmedRegistrationDate) {
+            if (!self)
+                co_return;
+            const QString question = CustomerRegistration::resendQuestion(typed);
+            const QString title = CustomerRegistration::unconfirmedTitle();
+            const ShowConfirmOptions yesNo{.buttons = dialogButtons::yesno, .dismissible = false};
+            const dialogReturn resend = co_await Dialogs::showConfirm(self, question, title, yesNo);
+            if (!resend.ok())
+                co_return;
+        }
 
         guard.beginCall();
         // Closing the application waits until the answer is stored.
         InFlightWork::Guard working = InFlightWork::hold();
         const QString body = CustomerHelper::toAPIJsonString(typed);
+        const QDateTime postedAt = QDateTime::currentDateTime();
         const ApiResponse answer = co_await Api::addCustomer(body);
-        if (CustomerRegistration::accepted(answer)) {
+        const PostOutcome outcome = PostOutcomes::ofRegistration(answer);
+        if (outcome == PostOutcome::inDoubt) {
+            // Never taken for a refusal, nor posted again by the correction road.
+            const bool remembered = CustomerRegistration::rememberUnconfirmed(typed, postedAt);
+            working.release();
+            guard.endCall();
+            const QPointer<QWidget> context = self ? self.data() : navigatorKey.currentContext();
+            if (!context)
+                co_return;
+            const ShowInformationOptions told{
+                .dismissible = false,
+                .messageText = CustomerRegistration::unconfirmedText(typed, answer, remembered),
+                .title = CustomerRegistration::unconfirmedTitle(),
+                .type = dialogInformations::error};
+            co_await Dialogs::showInformation(context, told);
+            co_return;
+        }
+        if (outcome == PostOutcome::accepted) {
             const QString idClient = CustomerRegistration::idClientOf(answer);
             const RegistrationWrites writes =
                 co_await CustomerRegistration::storeAccepted(typed, idClient);
@@ -140,6 +173,14 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
         guard.endCall();
         if (!self)
             co_return;
+        if (outcome == PostOutcome::tokenRefused) {
+            const ShowInformationOptions refused{.messageText =
+                                                     CustomerRegistration::tokenRefusedText(),
+                                                 .title = CustomerRegistration::failureTitle(),
+                                                 .type = dialogInformations::error};
+            co_await Dialogs::showInformation(self, refused);
+            co_return;
+        }
         const QString failure = CustomerRegistration::failureText(answer);
         const QString title = CustomerRegistration::failureTitle();
         const ShowConfirmOptions yesNo{.buttons = dialogButtons::yesno, .dismissible = false};

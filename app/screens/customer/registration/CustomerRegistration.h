@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 struct ApiResponse;
 
 // What storing an accepted registration did in each database.
@@ -37,7 +39,8 @@ struct RegistrationWrites
 class CustomerRegistration
 {
 public:
-    // URSSAF accepted the registration: status 200 with its answer record.
+    // URSSAF accepted the registration: status 200 with its answer record and a client
+    // identifier.
     static bool accepted(const ApiResponse &answer);
     // URSSAF's client identifier in an accepted answer; "" otherwise.
     static QString idClientOf(const ApiResponse &answer);
@@ -47,11 +50,22 @@ public:
     // of its row changes, Mod_Date included), written off the interface thread
     // (AccountingWrites: a busy file keeps the write for later); then a copy of `customer`
     // with AtpIdClient `idClient` is saved in the own CUSTOMER table (inserted when its Id is
-    // negative, else updated with ModDate now). Each write is made even when the other one
-    // fails. Never throws: failures are in the result, with a diagnostic line.
+    // negative, else updated with ModDate now), no longer in doubt. Each write is made even
+    // when the other one fails. An empty `idClient` is no registration: nothing is written.
+    // Never throws: failures are in the result, with a diagnostic line.
     static QCoro::Task<RegistrationWrites>
     storeAccepted(CustomerModel customer, QString idClient,
                   QDateTime when = QDateTime::currentDateTime());
+    // When a registration of `customer` was sent without URSSAF confirming it, as the stored
+    // local customer (of its Id, else of its accounting customer) keeps it; none otherwise or
+    // when it cannot be read.
+    static std::optional<QDateTime> unconfirmedSince(const CustomerModel &customer);
+    // Keeps with the local customer that a registration sent at `when` may have reached URSSAF
+    // unconfirmed (AtpUnconfirmedRegistrationDate): that column of the stored customer (of its
+    // Id, else of its accounting customer), or a new local customer (a copy of `customer`, not
+    // registered) when none is stored yet. The accounting file is not touched. False, with a
+    // diagnostic line, when the write failed.
+    static bool rememberUnconfirmed(const CustomerModel &customer, const QDateTime &when);
 
     // "Le client <LastName> <FirstName> a bien été inscrit sur la platforme de l'urssaf sous
     // la référence : " two line breaks, a blank and the identifier.
@@ -62,6 +76,15 @@ public:
     // URSSAF's error code, message and description as received (a 400 answer), or "Erreur
     // inconnue !!" with the answer's text, then the question whether to correct the entry.
     static QString failureText(const ApiResponse &answer);
+
+    // A registration URSSAF did not confirm: it may hold it; it is not sent again unasked.
+    static QString unconfirmedText(const CustomerModel &customer, const ApiResponse &answer,
+                                   bool remembered);
+    static QString unconfirmedTitle() { return QStringLiteral("Inscription non confirmée"); }
+    // Before a registration is sent again for a customer whose last one was not confirmed.
+    static QString resendQuestion(const CustomerModel &customer);
+    // URSSAF refused the token: nothing was taken.
+    static QString tokenRefusedText();
 
     static QString successTitle() { return QStringLiteral("Inscription effectuée !!"); }
     static QString incompleteTitle()

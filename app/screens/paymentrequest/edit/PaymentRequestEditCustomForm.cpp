@@ -12,6 +12,7 @@
 #include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
 #include "common/widgets/input/text/ZuInputText.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QDebug>
 #include <QEvent>
@@ -108,6 +109,9 @@ PaymentRequestEditCustomForm::PaymentRequestEditCustomForm(std::shared_ptr<Payme
         }
     }
 
+    if (const PaymentRequestModel *request = _edit->request())
+        _jobTypeText = _edit->jobTypes.fullDescOfCode(request->CodeServiceType);
+
     auto *form = new QVBoxLayout(this);
     form->setContentsMargins(10, 20, 10, 10);
     form->setSpacing(spacing);
@@ -184,6 +188,11 @@ void PaymentRequestEditCustomForm::rebuild()
     rebuildServiceDates();
 }
 
+void PaymentRequestEditCustomForm::finishTyping()
+{
+    _serviceDates->finishTyping();
+}
+
 void PaymentRequestEditCustomForm::changed()
 {
     if (const PaymentRequestModel *request = _edit->request(); request && _onDataChanged)
@@ -209,11 +218,12 @@ void PaymentRequestEditCustomForm::rebuildJobType()
         InputDecorationTypes::desktopsmall, _edit->errors.get(jobType),
         code.isEmpty() ? QStringLiteral("Donnée obligatoire")
                        : QStringLiteral("Nature d'emploi non valide"),
-        true, _focus.get(jobType), _edit->jobTypes.fullDescOfCode(code), std::move(items),
+        true, _focus.get(jobType), _jobTypeText, std::move(items),
         QStringLiteral("Nature de l'emploi (définies par le code du travail : article D7231-1)"),
-        [this](const QString &key, const QString &) {
+        [this](const QString &key, const QString &text) {
             if (PaymentRequestModel *row = _edit->request()) {
                 row->CodeServiceType = key;
+                _jobTypeText = text;
                 changed();
             }
         },
@@ -265,5 +275,12 @@ void PaymentRequestEditCustomForm::rebuildServiceDates()
                                    "the period could not be saved";
              },
          .onEndDateFocusedChange = [this](bool focused) { setFocusFlag(endDate, focused); },
-         .onEndDateNextFocusRequest = [this] { setFocusFlag(comment, true); }});
+         // "comment" (no field bears it) only when Tab left the form: a field of the form that
+         // the Tab reached keeps its flag, so that what is typed there is reported.
+         .onEndDateNextFocusRequest =
+             [this] {
+                 const QWidget *focus = QApplication::focusWidget();
+                 if (!focus || !isAncestorOf(focus))
+                     setFocusFlag(comment, true);
+             }});
 }

@@ -33,6 +33,9 @@ public:
     ~PaymentRequestEditCustomForm() override;
 
     void rebuild();
+    // Ends a date still being typed in the service period, so that the request holds the
+    // period the user meant (the span's rule applied) before it is checked.
+    void finishTyping();
 
     const FocusDataList &focusList() const { return _focus; }
     // The read-only fields in form order (code, send date, reference, name, customer code,
@@ -57,6 +60,10 @@ private:
     FocusDataList _focus;
     CustomerDataSet _customers;
     QuarvoComptaCustomerDataSet _accountingCustomers;
+
+    // What the job nature field shows: the label of the chosen nature, or the text being typed
+    // while it spells no label (the field puts back what its owner passes).
+    QString _jobTypeText;
 
     QList<ZuInputText *> _readOnly;
     InputTextAutoComplete *_jobType = nullptr;

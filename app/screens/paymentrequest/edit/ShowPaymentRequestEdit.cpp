@@ -23,19 +23,23 @@ QCoro::Task<ModalDialogReturn> ShowPaymentRequestEdit(QWidget *context, PaymentR
 
     // The form may report a last change (a field left) after the sequence has ended.
     auto frame = std::make_shared<QPointer<CustomModalDialog>>();
-    auto *form = new PaymentRequestEditCustomForm(edit, [frame](const PaymentRequestModel &) {
-        if (*frame)
-            Pages::rebuildAllChildren(*frame);
-    });
+    QPointer<PaymentRequestEditCustomForm> form =
+        new PaymentRequestEditCustomForm(edit, [frame](const PaymentRequestModel &) {
+            if (*frame)
+                Pages::rebuildAllChildren(*frame);
+        });
     *frame = new CustomModalDialog(
-        form, ModalDialogActionButtons::okcancel, false, 800,
+        form.data(), ModalDialogActionButtons::okcancel, false, 800,
         {.height = 800,
          .title = QStringLiteral("Préparation d'une demande de paiement"),
          .titleShadowOnScrollOnly = true,
          .bodyMargin = QMargins(10, 10, 10, 0),
-         .onResultAsync = [&show, edit, frame](ModalDialogReturn pressed) -> QCoro::Task<> {
+         .onResultAsync = [&show, edit, frame, form](ModalDialogReturn pressed) -> QCoro::Task<> {
              ModalDialogReturn result = pressed;
              if (pressed.ok()) {
+                 // OK takes no focus: a date still being typed is ended first.
+                 if (form)
+                     form->finishTyping();
                  edit->checkMode = true;
                  if (!edit->check()) {
                      // The flagged fields show their error; the dialog stays open.

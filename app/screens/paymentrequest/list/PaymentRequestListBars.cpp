@@ -57,18 +57,19 @@ void PaymentRequestList::rebuildHeader()
 void PaymentRequestList::rebuildGrid()
 {
     _controller.listMode = _options.listMode;
-    _grid->setOptions(&_controller, _selectedId, menuItems(_selectedId),
-                      {.onMenuSelection =
-                           [this](const DataRow &row, const QString &key) {
-                               if (const auto *request = row.as<PaymentRequestModel>())
-                                   actions(key, *request);
-                           },
-                       .onSelectId =
-                           [this](qint64 id) {
-                               selectData(id);
-                               rebuildGrid();
-                           },
-                       .onValidateIndex = [this](int index) { validateIndex(index); }});
+    _grid->setOptions(
+        &_controller, _selectedId, menuItems(_selectedId),
+        withTabKeys({.onMenuSelection =
+                         [this](const DataRow &row, const QString &key) {
+                             if (const auto *request = row.as<PaymentRequestModel>())
+                                 actions(key, *request);
+                         },
+                     .onSelectId =
+                         [this](qint64 id) {
+                             selectData(id);
+                             rebuildGrid();
+                         },
+                     .onValidateIndex = [this](int index) { validateIndex(index); }}));
 }
 
 void PaymentRequestList::buildBottomBar()

@@ -6,9 +6,12 @@
 #include "app/data/api/Api.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/api/InFlightWork.h"
+#include "app/data/api/PostOutcome.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/search/PaymentRequest.h"
+#include "app/data/search/UnconfirmedSends.h"
+#include "app/screens/api_utils/ApiCause.h"
 #include "app/screens/api_utils/ApiUtils.h"
 #include "app/screens/paymentrequest/send/RequestsBeingSent.h"
 #include "common/core/sql/SqlError.h"
@@ -100,6 +103,90 @@ QCoro::Task<> showNotConnected(QWidget *context)
 
 const QString impossibleTitle = QStringLiteral("Envoi de la demande impossible");
 
+QString invoiceNotMarkedText(const PaymentRequestModel &sent, const AccountingWriteResult &mark)
+{
+    QString text = QStringLiteral("La facture n°") + sent.InvoiceNo +
+                   QStringLiteral(" n'a pas pu être marquée comme transmise dans la "
+                                  "base de données de Quarvo Compta");
+    if (mark.outcome == AccountingWriteOutcome::failed)
+        text += QStringLiteral(" (") + OutsideFailure::text(mark.failure) + u')';
+    return text + QStringLiteral(".\nRéférence de la demande à l'Urssaf : ") +
+           sent.AtpIdDemandePaiement;
+}
+
+// Tells an invoice mark that was not written: kept for a busy file, or failed.
+QCoro::Task<> tellUnmarked(QPointer<QWidget> context, PaymentRequestModel sent,
+                           AccountingWriteResult mark)
+{
+    if (mark.outcome == AccountingWriteOutcome::written)
+        co_return;
+    if (mark.outcome == AccountingWriteOutcome::pending) {
+        const ShowInformationOptions pending{
+            .messageText = PaymentRequestSend::markPendingMessage(sent.InvoiceNo,
+                                                                  sent.AtpIdDemandePaiement),
+            .title = QStringLiteral("Facture en attente de marquage"),
+            .type = dialogInformations::information};
+        co_await Dialogs::showInformation(context, pending);
+        co_return;
+    }
+    const QString title = QStringLiteral("Facture non marquée");
+    const QString text = invoiceNotMarkedText(sent, mark);
+    co_await showError(context, title, text);
+}
+
+// Ends the road after a look-up of a send URSSAF did not confirm: found (the request is stored
+// and its invoice marked as an accepted send does), or not known (nothing is posted).
+// `afterDuplicate`: URSSAF had answered that it holds the invoice number.
+QCoro::Task<PaymentRequestSendResult>
+endLookUp(QPointer<QWidget> context, UnconfirmedSends::LookUp lookUp, PaymentRequestModel request,
+          RequestsBeingSent::Claim claim, PaymentRequestSend::OnStored onStored,
+          bool afterDuplicate = false)
+{
+    PaymentRequestSendResult result;
+    result.request = request;
+    if (lookUp.outcome == UnconfirmedSends::LookUp::Outcome::found) {
+        result.outcome = PaymentRequestSendOutcome::sent;
+        result.request = lookUp.request;
+        result.requestStored = true;
+        result.invoiceMarked = lookUp.mark.outcome == AccountingWriteOutcome::written;
+        result.invoiceMarkPending = lookUp.mark.outcome == AccountingWriteOutcome::pending;
+        // The lists show the request as sent before it is released for them.
+        if (onStored)
+            onStored(result.request);
+        claim.release();
+        if (!context)
+            co_return result;
+        const ShowInformationOptions found{
+            .dismissible = false,
+            .messageText = PaymentRequestSend::foundMessage(request.InvoiceNo,
+                                                            lookUp.request.AtpIdDemandePaiement),
+            .title = PaymentRequestSend::foundTitle(),
+            .type = dialogInformations::successfull};
+        co_await Dialogs::showInformation(context, found);
+        if (context)
+            co_await tellUnmarked(context, result.request, lookUp.mark);
+        co_return result;
+    }
+    claim.release();
+    result.outcome = PaymentRequestSendOutcome::inDoubt;
+    // URSSAF may hold it: the user is told even when the list has been closed.
+    const QPointer<QWidget> told = context ? context.data() : navigatorKey.currentContext();
+    if (!told)
+        co_return result;
+    const bool failed = lookUp.outcome == UnconfirmedSends::LookUp::Outcome::failed;
+    QString title = PaymentRequestSend::lookupFailedTitle();
+    QString text = PaymentRequestSend::lookupFailedMessage(request.InvoiceNo, lookUp.failure);
+    if (afterDuplicate) {
+        title = PaymentRequestSend::duplicateTitle();
+        text = PaymentRequestSend::duplicateMessage(request.InvoiceNo);
+        if (failed)
+            text += QStringLiteral("\n\nLa recherche n'a pas pu être faite : ") +
+                    ApiCause::ofCall(lookUp.failure);
+    }
+    co_await showError(told, title, text);
+    co_return result;
+}
+
 } // namespace
 
 QString PaymentRequestSend::notConnectedPrefix()
@@ -138,6 +225,8 @@ QString PaymentRequestSend::markPendingMessage(const QString &invoiceNo,
 
 QString PaymentRequestSend::failureMessage(const ApiResponse &answer)
 {
+    if (answer.httpStatus == 401)
+        return ApiCause::tokenRefused() + QStringLiteral("\nLa demande n'a pas été envoyée.");
     const ErrorResponse *error = answer.errorAs<ErrorResponse>();
     if (!error)
         error = answer.datasAs<ErrorResponse>();
@@ -151,12 +240,83 @@ QString PaymentRequestSend::failureMessage(const ApiResponse &answer)
     }
     QString received;
     if (const QString *body = answer.datasAs<QString>())
-        received = *body;
+        received = ApiCause::isHtmlPage(*body) ? ApiCause::htmlPageText(answer.httpStatus) : *body;
     else if (const SendRequestResponse *response = answer.datasAs<SendRequestResponse>())
         received = response->toJsonString();
+    else if (const QString cause = ApiCause::of(answer); !cause.isEmpty())
+        received = cause + QStringLiteral("\nLa demande n'a pas été envoyée.");
     else
         received = QStringLiteral("Aucune réponse du serveur de l'Urssaf.");
     return QStringLiteral("Erreur inconnue !!") + QStringLiteral("\n\n") + received;
+}
+
+QString PaymentRequestSend::unconfirmedTitle()
+{
+    return QStringLiteral("Envoi de la demande non confirmé");
+}
+
+QString PaymentRequestSend::unconfirmedMessage(const QString &invoiceNo, const ApiResponse &answer,
+                                               bool remembered)
+{
+    const QString cause = answer.failure == ApiFailure::none
+                              ? QStringLiteral("La réponse de l'Urssaf ne contient pas la "
+                                               "référence de la demande.")
+                              : ApiCause::of(answer);
+    QString text = QStringLiteral("La demande de paiement pour la facture n°") + invoiceNo +
+                   QStringLiteral(" a été transmise à l'Urssaf, mais sa réponse n'est pas "
+                                  "parvenue à l'application.\n") +
+                   cause +
+                   QStringLiteral("\n\nL'Urssaf a peut-être reçu la demande : avant tout "
+                                  "nouvel envoi, l'application vérifiera auprès de l'Urssaf si "
+                                  "elle l'a enregistrée, et ne l'enverra pas une seconde fois.");
+    if (!remembered)
+        text += QStringLiteral("\n\nCet envoi n'a pas pu être noté dans l'application : ne "
+                               "renvoyez pas la demande avant d'avoir vérifié par une recherche "
+                               "sur la période qu'elle n'est pas à l'Urssaf.");
+    return text;
+}
+
+QString PaymentRequestSend::foundTitle()
+{
+    return QStringLiteral("Demande de paiement déjà reçue par l'Urssaf");
+}
+
+QString PaymentRequestSend::foundMessage(const QString &invoiceNo, const QString &idDemandePaiement)
+{
+    return QStringLiteral("La demande de paiement pour la facture n°") + invoiceNo +
+           QStringLiteral(" avait bien été reçue par l'Urssaf sous la référence : \n\n ") +
+           idDemandePaiement + QStringLiteral("\n\nElle n'a pas été envoyée une seconde fois.");
+}
+
+QString PaymentRequestSend::lookupFailedTitle()
+{
+    return QStringLiteral("Vérification auprès de l'Urssaf impossible");
+}
+
+QString PaymentRequestSend::lookupFailedMessage(const QString &invoiceNo,
+                                                const ApiResponse &failure)
+{
+    return QStringLiteral("La demande de paiement pour la facture n°") + invoiceNo +
+           QStringLiteral(" a peut-être déjà été reçue par l'Urssaf, et l'application n'a pas "
+                          "pu le vérifier :\n") +
+           ApiCause::ofCall(failure) +
+           QStringLiteral("\n\nElle n'a pas été envoyée à nouveau. Réessayez plus tard.");
+}
+
+QString PaymentRequestSend::duplicateTitle()
+{
+    return QStringLiteral("Demande déjà reçue par l'Urssaf");
+}
+
+QString PaymentRequestSend::duplicateMessage(const QString &invoiceNo)
+{
+    return QStringLiteral("L'Urssaf indique détenir déjà une demande de paiement pour la "
+                          "facture n°") +
+           invoiceNo +
+           QStringLiteral(" (ERR_FACTURE_DOUBLON), mais sa recherche ne l'a pas retrouvée.\n\n"
+                          "La demande n'a pas été envoyée une seconde fois : l'application la "
+                          "recherchera de nouveau au prochain envoi et lors des recherches sur "
+                          "la période.");
 }
 
 QCoro::Task<PaymentRequestSendResult> PaymentRequestSend::run(QPointer<QWidget> context,
@@ -229,12 +389,55 @@ QCoro::Task<PaymentRequestSendResult> PaymentRequestSend::run(QPointer<QWidget> 
     }
 
     InFlightWork::Guard working = InFlightWork::hold();
+    // A send URSSAF did not confirm is looked up before anything is posted again.
+    if (stored->AtpUnconfirmedSendDate) {
+        const QList<QDate> days = UnconfirmedSends::lookupDays(*stored);
+        const UnconfirmedSends::LookUp lookUp = co_await UnconfirmedSends::lookUp(*stored, days);
+        if (lookUp.outcome != UnconfirmedSends::LookUp::Outcome::notFound) {
+            working.release();
+            const PaymentRequestModel looked = *stored;
+            co_return co_await endLookUp(context, lookUp, looked, std::move(claim), onStored);
+        }
+    }
+
+    const QDateTime postedAt = QDateTime::currentDateTime();
     const ApiResponse answer = co_await Api::sendRequest(body);
+    const PostOutcome outcome = PostOutcomes::ofPaymentRequest(answer);
     const SendRequestResponse *response = answer.datasAs<SendRequestResponse>();
 
-    // URSSAF holds the request as soon as it gives its identifier: that reference is stored
-    // even when another value of the answer is missing.
-    if (!answer.success || !response || response->idDemandePaiement.isEmpty()) {
+    if (outcome == PostOutcome::duplicateInvoice) {
+        // URSSAF holds a request for this invoice: it is looked up, never posted again.
+        PaymentRequestModel pending = *stored;
+        if (!pending.AtpUnconfirmedSendDate) {
+            PaymentRequestUtils::setUnconfirmedSendDate(pending.Id, postedAt);
+            pending.AtpUnconfirmedSendDate = postedAt;
+        }
+        const QList<QDate> days = UnconfirmedSends::lookupDays(pending, {postedAt});
+        const UnconfirmedSends::LookUp lookUp = co_await UnconfirmedSends::lookUp(pending, days);
+        working.release();
+        const bool afterDuplicate = true;
+        co_return co_await endLookUp(context, lookUp, pending, std::move(claim), onStored,
+                                     afterDuplicate);
+    }
+    if (outcome == PostOutcome::inDoubt) {
+        // Never taken for a refusal: URSSAF may hold it. An earlier unconfirmed send keeps its
+        // time: URSSAF refuses a second request for the invoice, so the first is the one it
+        // may hold.
+        const bool remembered = stored->AtpUnconfirmedSendDate ||
+                                PaymentRequestUtils::setUnconfirmedSendDate(stored->Id, postedAt);
+        working.release();
+        claim.release();
+        result.outcome = PaymentRequestSendOutcome::inDoubt;
+        result.request.AtpUnconfirmedSendDate = stored->AtpUnconfirmedSendDate.value_or(postedAt);
+        const QPointer<QWidget> told = context ? context.data() : navigatorKey.currentContext();
+        if (told) {
+            const QString title = unconfirmedTitle();
+            const QString text = unconfirmedMessage(stored->InvoiceNo, answer, remembered);
+            co_await showError(told, title, text);
+        }
+        co_return result;
+    }
+    if (outcome != PostOutcome::accepted || !response) {
         working.release();
         claim.release();
         result.outcome = PaymentRequestSendOutcome::refused;
@@ -254,8 +457,11 @@ QCoro::Task<PaymentRequestSendResult> PaymentRequestSend::run(QPointer<QWidget> 
     sent.StatusLabel = statusLabels.titleOfCode(response->statut);
     sent.RequestSendDate = QDateTime::currentDateTime();
     sent.RequestSend = true;
+    sent.AtpUnconfirmedSendDate.reset();
     result.outcome = PaymentRequestSendOutcome::sent;
     result.requestStored = storeRequest(sent);
+    if (result.requestStored && stored->AtpUnconfirmedSendDate)
+        PaymentRequestUtils::setUnconfirmedSendDate(sent.Id, std::nullopt);
     // Off the interface thread; a busy accounting file keeps the mark for later.
     const AccountingWriteResult mark = co_await AccountingWrites::invoiceSent(sent);
     result.invoiceMarked = mark.outcome == AccountingWriteOutcome::written;
@@ -288,22 +494,7 @@ QCoro::Task<PaymentRequestSendResult> PaymentRequestSend::run(QPointer<QWidget> 
                                              .type = dialogInformations::successfull};
         co_await Dialogs::showInformation(context, success);
     }
-    if (result.invoiceMarkPending && context) {
-        const ShowInformationOptions pending{
-            .messageText = markPendingMessage(sent.InvoiceNo, sent.AtpIdDemandePaiement),
-            .title = QStringLiteral("Facture en attente de marquage"),
-            .type = dialogInformations::information};
-        co_await Dialogs::showInformation(context, pending);
-    } else if (!result.invoiceMarked && context) {
-        const QString title = QStringLiteral("Facture non marquée");
-        QString text = QStringLiteral("La facture n°") + sent.InvoiceNo +
-                       QStringLiteral(" n'a pas pu être marquée comme transmise dans la "
-                                      "base de données de Quarvo Compta");
-        if (mark.outcome == AccountingWriteOutcome::failed)
-            text += QStringLiteral(" (") + OutsideFailure::text(mark.failure) + u')';
-        text += QStringLiteral(".\nRéférence de la demande à l'Urssaf : ") +
-                sent.AtpIdDemandePaiement;
-        co_await showError(context, title, text);
-    }
+    if (context)
+        co_await tellUnmarked(context, sent, mark);
     co_return result;
 }

@@ -21,10 +21,15 @@ enum class PaymentRequestSendOutcome {
     // Found sent already (by another list) when about to post: nothing was posted; `request`
     // is the stored one.
     alreadySent,
-    // Posted, and URSSAF did not accept it (or gave no answer): nothing was stored.
+    // Posted, and URSSAF did not accept it (or nothing was sent): nothing was stored.
     refused,
-    // URSSAF accepted it: `request` holds its reference, status and send date (stored unless
-    // `requestStored` is false).
+    // Posted, and no answer told whether URSSAF took it (or URSSAF said it held the invoice
+    // and the look-up did not find it): the time of the send is stored with the request, which
+    // is looked up at URSSAF before it is sent again. Or a look-up could not be made.
+    inDoubt,
+    // URSSAF accepted it, or holds it already (found by a look-up instead of a second POST):
+    // `request` holds its reference, status and send date (stored unless `requestStored` is
+    // false).
     sent,
 };
 
@@ -42,6 +47,13 @@ struct PaymentRequestSendResult
 // request list: the URSSAF connection and the provider identifier checked, the user's
 // confirmation, the message posted once, URSSAF's answer stored in the request and in its
 // accounting invoice, and the outcome told to the user.
+//
+// A send that may have reached URSSAF without an answer saying so (no answer in time, a cut
+// connection, an answer that cannot be read or lacks the request's identifier) is never taken
+// for a refusal: its time is stored with the request and the user is told that URSSAF may hold
+// it. Before such a request is posted again, and when URSSAF answers ERR_FACTURE_DOUBLON, it
+// is looked up with URSSAF's search and, when found, stored and marked as an accepted send,
+// without a second POST.
 //
 // A request is posted at most once: the road claims its Id in RequestsBeingSent after the
 // confirmation (a second road for it stops there), reads it again as stored and stops when it
@@ -74,6 +86,20 @@ public:
     // The accounting file was busy when the invoice was to be marked: it will be.
     static QString markPendingMessage(const QString &invoiceNo, const QString &idDemandePaiement);
     // The failure text of an answer that is not an acceptance: URSSAF's error record as
-    // received ("Code erreur: "...), else "Erreur inconnue !!" and what came back.
+    // received ("Code erreur: "...), else "Erreur inconnue !!" and what came back (a French
+    // cause line for an HTML error page or when nothing came); a refused token is said so.
     static QString failureMessage(const ApiResponse &answer);
+    // A send URSSAF did not confirm: it may hold the request, which will be looked up first.
+    static QString unconfirmedTitle();
+    static QString unconfirmedMessage(const QString &invoiceNo, const ApiResponse &answer,
+                                      bool remembered);
+    // A look-up found the request at URSSAF.
+    static QString foundTitle();
+    static QString foundMessage(const QString &invoiceNo, const QString &idDemandePaiement);
+    // A look-up could not be made: nothing was posted.
+    static QString lookupFailedTitle();
+    static QString lookupFailedMessage(const QString &invoiceNo, const ApiResponse &failure);
+    // URSSAF holds a request for the invoice number, which the look-up did not find.
+    static QString duplicateTitle();
+    static QString duplicateMessage(const QString &invoiceNo);
 };

@@ -252,8 +252,17 @@ void ZuInputDateDesktopPicker::syncBoxTexts()
         b->setEditorText(text);
         if (b->hasFocus())
             b->selectAll();
-        _entry.endEntry();
+        endTyping();
     }
+}
+
+void ZuInputDateDesktopPicker::endTyping()
+{
+    if (!_entry.entryRunning())
+        return;
+    _entry.endEntry();
+    if (const auto onTypingEnded = _options.onTypingEnded)
+        onTypingEnded();
 }
 
 void ZuInputDateDesktopPicker::syncFocus(bool requestOnly)
@@ -347,7 +356,10 @@ void ZuInputDateDesktopPicker::onFieldFocusEvent()
         return;
     // Qt has moved the focus already: moving between the boxes keeps the field focused.
     const bool focused = anyHandleHasFocus();
-    _entry.endEntry();
+    QPointer<ZuInputDateDesktopPicker> alive(this);
+    endTyping();
+    if (!alive)
+        return;
     if (focused == _fieldFocused)
         return;
     _fieldFocused = focused;

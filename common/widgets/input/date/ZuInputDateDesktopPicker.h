@@ -26,6 +26,9 @@ struct ZuInputDateDesktopPickerOptions
     std::function<void()> onDoubleTap;
     // Called after Tab handed the focus to the next control.
     std::function<void()> onNextFocusRequest;
+    // Called when a typing run ends (the focus moved, Enter, an arrow step, the calendar, the
+    // box's text replaced): the parts typed since it began make the date the user meant.
+    std::function<void()> onTypingEnded;
     std::optional<QMargins> padding; // none: 15 below
 };
 
@@ -79,6 +82,10 @@ public:
     // The digit boxes are shown (editing) rather than the date text (display).
     bool isEditing() const;
     bool isCalendarOpen() const { return _calendarOpen; }
+    // A typing run is open: the digits typed so far may be the first of a part (the "2" of 25).
+    bool typing() const { return _entry.entryRunning(); }
+    // Ends the open typing run, if any, and reports it through `onTypingEnded`.
+    void endTyping();
 
     // The parts, for owners and checks.
     FieldLineEdit *box(Part part) const;

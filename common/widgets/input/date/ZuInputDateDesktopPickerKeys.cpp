@@ -93,7 +93,10 @@ bool ZuInputDateDesktopPicker::handleBoxKeyPress(Part part, QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down: {
-        _entry.endEntry();
+        QPointer<ZuInputDateDesktopPicker> alive(this);
+        endTyping();
+        if (!alive)
+            return true;
         const bool changed =
             event->key() == Qt::Key_Up ? _entry.increment(part) : _entry.decrement(part);
         if (changed)
@@ -129,9 +132,13 @@ bool ZuInputDateDesktopPicker::handleBoxKeyRelease(Part part, QKeyEvent *event)
             goToBox(nextPart(part), false);
         return keeps;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        showDatePicker();
+    case Qt::Key_Enter: {
+        QPointer<ZuInputDateDesktopPicker> alive(this);
+        endTyping();
+        if (alive)
+            showDatePicker();
         return keeps;
+    }
     default:
         break;
     }
@@ -141,8 +148,11 @@ bool ZuInputDateDesktopPicker::handleBoxKeyRelease(Part part, QKeyEvent *event)
     if (part == Part::day && kit::nowMs() - _focusTimeStamp <= tabGuardMs)
         return false;
     QPointer<ZuInputDateDesktopPicker> alive(this);
-    giveFocusOfNextControl(!isBacktab(event));
-    if (!alive)
+    const bool forward = !isBacktab(event);
+    giveFocusOfNextControl(forward);
+    // Shift+Tab goes back: the owner's next control is not asked for then (it would take the
+    // focus flag from the control the focus went back to).
+    if (!alive || !forward)
         return true;
     if (const auto onNextFocusRequest = _options.onNextFocusRequest)
         onNextFocusRequest();
@@ -162,6 +172,12 @@ QCoro::Task<> ZuInputDateDesktopPicker::showDatePicker()
     if (!_enabled)
         co_return;
     QPointer<ZuInputDateDesktopPicker> self(this);
+    endTyping();
+    if (!self)
+        co_return;
+    // Opened from the keyboard (Enter in a box, or the field focused): the focus comes back to
+    // the field when the calendar closes, which the dialog's window took it from.
+    const bool hadFocus = anyHandleHasFocus();
     _calendarOpen = true;
     const CalendarOpener opener = calendarOpener();
     const DateCalendarPickerReturn result =
@@ -170,6 +186,10 @@ QCoro::Task<> ZuInputDateDesktopPicker::showDatePicker()
     if (!self)
         co_return;
     _calendarOpen = false;
+    if (hadFocus && !anyHandleHasFocus())
+        setFocus(Qt::OtherFocusReason);
+    if (!self)
+        co_return;
     if (!result.ok()) {
         rebuild();
         co_return;

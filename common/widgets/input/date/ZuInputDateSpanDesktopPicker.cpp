@@ -126,6 +126,7 @@ void ZuInputDateSpanDesktopPicker::buildHalf(ZuInputDateDesktopPicker *half, boo
                  if (callback)
                      callback();
              },
+         .onTypingEnded = [this, begin] { typingEnded(begin); },
          .padding = QMargins()});
 }
 
@@ -171,18 +172,8 @@ void ZuInputDateSpanDesktopPicker::setBeginDateChange(const QDateTime &date)
     _beginDate = date;
     if (const auto onBeginDateChanged = _onBeginDateChanged)
         onBeginDateChanged(date);
-    if (!self || !Date::compare(date, CompareOperators::more, _endDate))
-        return;
-    _endDate = date;
-    rebuild();
-    if (!self)
-        return;
-    if (const auto onEndDateChanged = _onEndDateChanged)
-        onEndDateChanged(date);
-    if (!self)
-        return;
-    if (const auto onMessage = _options.onMessage)
-        onMessage(beginAfterEndMessage);
+    if (self && !_begin->typing())
+        alignEndToBegin();
 }
 
 void ZuInputDateSpanDesktopPicker::setEndDateChange(const QDateTime &date)
@@ -193,16 +184,64 @@ void ZuInputDateSpanDesktopPicker::setEndDateChange(const QDateTime &date)
     _endDate = date;
     if (const auto onEndDateChanged = _onEndDateChanged)
         onEndDateChanged(date);
-    if (!self || !Date::compare(date, CompareOperators::less, _beginDate))
+    if (self && !_end->typing())
+        alignBeginToEnd();
+}
+
+void ZuInputDateSpanDesktopPicker::alignEndToBegin()
+{
+    if (!Date::compare(_beginDate, CompareOperators::more, _endDate))
         return;
-    _beginDate = date;
+    QPointer<ZuInputDateSpanDesktopPicker> self(this);
+    const QDateTime date = _beginDate;
+    _endDate = date;
     rebuild();
+    if (const auto onEndDateChanged = _onEndDateChanged)
+        onEndDateChanged(date);
     if (!self)
         return;
+    if (const auto onMessage = _options.onMessage)
+        onMessage(beginAfterEndMessage);
+}
+
+void ZuInputDateSpanDesktopPicker::alignBeginToEnd()
+{
+    if (!Date::compare(_endDate, CompareOperators::less, _beginDate))
+        return;
+    QPointer<ZuInputDateSpanDesktopPicker> self(this);
+    const QDateTime date = _endDate;
+    _beginDate = date;
+    rebuild();
     if (const auto onBeginDateChanged = _onBeginDateChanged)
         onBeginDateChanged(date);
     if (!self)
         return;
     if (const auto onMessage = _options.onMessage)
         onMessage(endBeforeBeginMessage);
+}
+
+void ZuInputDateSpanDesktopPicker::typingEnded(bool begin)
+{
+    QPointer<ZuInputDateSpanDesktopPicker> self(this);
+    if (begin)
+        alignEndToBegin();
+    else
+        alignBeginToEnd();
+    if (!self)
+        return;
+    if (const auto onTypingEnded = _options.onTypingEnded)
+        onTypingEnded();
+}
+
+bool ZuInputDateSpanDesktopPicker::typing() const
+{
+    return _begin->typing() || _end->typing();
+}
+
+void ZuInputDateSpanDesktopPicker::finishTyping()
+{
+    QPointer<ZuInputDateSpanDesktopPicker> self(this);
+    _begin->endTyping();
+    if (self)
+        _end->endTyping();
 }

@@ -31,6 +31,8 @@ struct ZuInputDateSpanDesktopPickerOptions
     std::function<void()> onEndDateNextFocusRequest;
     // Receives the message when a date is corrected to keep the begin not after the end.
     std::function<void(const QString &)> onMessage;
+    // A typing run of a half has ended (after the span aligned the other date if needed).
+    std::function<void()> onTypingEnded;
     std::optional<QMargins> padding; // none: 15 below
     QMargins prefixBeginDatePadding{};
     // Shows "du" before the begin half and "au" before the end half.
@@ -42,6 +44,11 @@ struct ZuInputDateSpanDesktopPickerOptions
 // A period as two date fields side by side, the begin never after the end: when a change
 // breaks that rule the other date is moved to match (same day allowed, times ignored), both are
 // reported and the owner receives a message. Each half is a `ZuInputDateDesktopPicker`.
+//
+// A date being typed is not the user's date until the typing run ends: the "2" of 25 May
+// applies as 2 May at once. While a half's run is open its changes are reported but the other
+// date stays; the rule is applied when the run ends (focus moved, Enter, calendar, arrow step)
+// or when the owner calls `finishTyping` (before it reads the period, e.g. on OK).
 class ZuInputDateSpanDesktopPicker : public DecoratedField
 {
     Q_OBJECT
@@ -77,11 +84,20 @@ public:
     void setBeginDateChange(const QDateTime &date);
     void setEndDateChange(const QDateTime &date);
 
+    // A typing run is open in one of the halves.
+    bool typing() const;
+    // Ends the typing runs of both halves: the rule applies to what was typed.
+    void finishTyping();
+
 protected:
     void build() override;
 
 private:
     void buildHalf(ZuInputDateDesktopPicker *half, bool begin);
+    // The other date follows the one just set when the rule is broken.
+    void alignEndToBegin();
+    void alignBeginToEnd();
+    void typingEnded(bool begin);
 
     QDateTime _beginDate;
     InputDecorationTypes _decorationType;

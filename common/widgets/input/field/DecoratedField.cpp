@@ -2,6 +2,7 @@
 
 #include "common/widgets/gesture/GestureCore.h"
 #include "common/widgets/input/decoration/vellInputUtils.h"
+#include "common/widgets/input/field/FocusRelay.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -35,7 +36,13 @@ DecoratedField::~DecoratedField() = default;
 
 namespace {
 const QEvent::Type buildEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// Every double click begins with a press: one seen ends what is known of the last double click.
+bool isPressOrRelease(const QEvent *event)
+{
+    return event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease;
 }
+} // namespace
 
 void DecoratedField::rebuild()
 {
@@ -164,9 +171,7 @@ void DecoratedField::watchDoubleClicks(QWidget *child)
         child->installEventFilter(this);
 }
 
-namespace {
-// Whether `w` is a relay field or lies inside one: handing the focus to it would only bounce.
-bool insideRelay(const QWidget *w)
+bool isInsideFocusRelay(const QWidget *w)
 {
     for (; w; w = w->parentWidget()) {
         if (const auto *field = qobject_cast<const DecoratedField *>(w);
@@ -175,7 +180,6 @@ bool insideRelay(const QWidget *w)
     }
     return false;
 }
-} // namespace
 
 void DecoratedField::setRelaysFocus(bool relays)
 {
@@ -199,7 +203,7 @@ void DecoratedField::handFocusOn()
          w != start; w = backwards ? w->previousInFocusChain() : w->nextInFocusChain()) {
         if (w == this || isAncestorOf(w))
             continue;
-        if (insideRelay(w))
+        if (isInsideFocusRelay(w))
             continue;
         if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisible() &&
             !w->focusProxy()) {
@@ -238,8 +242,10 @@ bool DecoratedField::event(QEvent *event)
     default:
         break;
     }
-    if (event->type() == QEvent::MouseButtonDblClick &&
-        event == std::exchange(_doubleClickSeen, nullptr))
+    if (isPressOrRelease(event))
+        _childDoubleClick.reset();
+    if (event->type() == QEvent::MouseButtonDblClick && _childDoubleClick &&
+        *_childDoubleClick == static_cast<QMouseEvent *>(event)->timestamp())
         return QWidget::event(event);
     if (_gesture && _gesture->handleEvent(event))
         return true;
@@ -255,13 +261,17 @@ bool DecoratedField::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn)
         _cameByBacktab = static_cast<QFocusEvent *>(event)->reason() == Qt::BacktabFocusReason;
+    if (isPressOrRelease(event))
+        _childDoubleClick.reset();
     if (event->type() == QEvent::MouseButtonDblClick &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
-        event != _doubleClickSeen) {
-        // Reported once: the same event may come on to this field if the child ignores it.
-        _doubleClickSeen = event;
-        if (const auto onDoubleTap = _gesture->options().onDoubleTap)
-            onDoubleTap();
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        // Reported once: the same click may come on to this field if the child ignores it.
+        const quint64 time = static_cast<QMouseEvent *>(event)->timestamp();
+        if (_childDoubleClick != time) {
+            _childDoubleClick = time;
+            if (const auto onDoubleTap = _gesture->options().onDoubleTap)
+                onDoubleTap();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

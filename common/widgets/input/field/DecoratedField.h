@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class GestureCore;
 
 // The base of every decorated input control (text field, combo box, auto-complete, postal-code
@@ -116,5 +118,8 @@ private:
     bool _cameByBacktab = false;
     bool _relaysFocus = false;
     int _lastHeight = -1;
-    const QEvent *_doubleClickSeen = nullptr;
+    // The time stamp of the double click a watched child reported, until the next press or
+    // release: that click, going on to this field when the child ignores it, is not reported
+    // twice. Events are told apart by what they carry, never by their address.
+    std::optional<quint64> _childDoubleClick;
 };

@@ -177,6 +177,13 @@ QRgb FieldFrame::fillColor(const FieldFrameLook &look)
     return d.fillColor;
 }
 
+QString FieldFrame::shownLabel(const FieldFrameLook &look, const Geometry &geometry)
+{
+    const QString label = look.decoration.labelText.value_or(QString());
+    return QFontMetrics(kit::font(labelFontSize))
+        .elidedText(label, Qt::ElideRight, geometry.label.width());
+}
+
 void FieldFrame::paint(QPainter &painter, const FieldFrameLook &look, const Geometry &g)
 {
     const FieldDecoration &d = look.decoration;
@@ -193,8 +200,7 @@ void FieldFrame::paint(QPainter &painter, const FieldFrameLook &look, const Geom
     }
 
     const QFont labelFont = kit::font(labelFontSize);
-    QString label = d.labelText.value_or(QString());
-    label = QFontMetrics(labelFont).elidedText(label, Qt::ElideRight, g.label.width());
+    const QString label = shownLabel(look, g);
     if (border.kind == InputBorderKind::outline) {
         QRectF gap;
         if (!label.isEmpty()) {

@@ -44,4 +44,7 @@ public:
     static QRgb fillColor(const FieldFrameLook &look);
 
     static void paint(QPainter &painter, const FieldFrameLook &look, const Geometry &geometry);
+    // The label as `paint` draws it: the whole text, or cut with an ellipsis where its line is
+    // too short.
+    static QString shownLabel(const FieldFrameLook &look, const Geometry &geometry);
 };

@@ -1,12 +1,15 @@
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
 
 #include "common/widgets/display/ZuRotation.h"
+#include "common/widgets/display/ZuText.h"
 #include "common/widgets/input/sliding/SegmentedControlLayout.h"
 #include "common/widgets/input/sliding/SlidingSegmentParts.h"
+#include "common/widgets/input/sliding/SlidingSegmentsAccessible.h"
 #include "common/widgets/input/sliding/ThumbSpring.h"
 #include "common/widgets/kit/KitTheme.h"
 #include "common/widgets/kit/KitTime.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStyleHints>
@@ -50,6 +53,7 @@ ZuSlidingSegmentedControl::ZuSlidingSegmentedControl(
     std::function<void(const QVariant &)> onValueChanged, QRgb thumbColor, QWidget *parent)
     : QWidget(parent)
 {
+    SlidingSegmentsAccessible::installFactory();
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 
     _longPressTimer = new kit::KitTimer(this);
@@ -88,7 +92,7 @@ void ZuSlidingSegmentedControl::setOptions(QRgb backgroundColor, Children childr
     _onTap = std::move(onTap);
     _onValueChanged = std::move(onValueChanged);
     adoptChildren(std::move(children));
-    _groupValue = std::move(groupValue);
+    const QVariant previous = std::exchange(_groupValue, std::move(groupValue));
     // While the user holds the thumb the gesture owns the highlight.
     if (_startedOnSelected != true && _highlighted != _groupValue) {
         runThumbSlide();
@@ -98,6 +102,25 @@ void ZuSlidingSegmentedControl::setOptions(QRgb backgroundColor, Children childr
     relayout();
     updateGeometry();
     update();
+    if (previous != _groupValue)
+        notifyCheckedChange({indexOfValue(previous), indexOfValue(_groupValue)});
+}
+
+void ZuSlidingSegmentedControl::notifyCheckedChange(std::initializer_list<int> positions)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface *self = QAccessible::queryAccessibleInterface(this);
+    if (!self)
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    for (const int position : positions) {
+        if (QAccessibleInterface *segment = position >= 0 ? self->child(position) : nullptr) {
+            QAccessibleStateChangeEvent event(segment, changed);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
 }
 
 void ZuSlidingSegmentedControl::adoptChildren(Children children)
@@ -237,6 +260,24 @@ QWidget *ZuSlidingSegmentedControl::content(const QVariant &value) const
 {
     const int index = indexOfValue(value);
     return index < 0 ? nullptr : _segments[index].content.data();
+}
+
+QString ZuSlidingSegmentedControl::segmentLabel(const QVariant &value) const
+{
+    const QWidget *shown = content(value);
+    if (!shown)
+        return {};
+    if (const auto *caption = qobject_cast<const ZuText *>(shown))
+        return caption->text();
+    return shown->accessibleName();
+}
+
+void ZuSlidingSegmentedControl::pressSegment(const QVariant &value)
+{
+    if (indexOfValue(value) < 0)
+        return;
+    if (const auto onValueChanged = _onValueChanged)
+        onValueChanged(value);
 }
 
 int ZuSlidingSegmentedControl::indexOfValue(const QVariant &value) const

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct ZuSlidingSegment
 // `onTap` follows every click that is not part of a thumb drag (a click on the selected
 // segment reports nothing). Contents are painted by the control (they never show as child
 // widgets and take no pointer input); the control owns them. Values compare by equality.
+// Assistive tools see each segment as a button (SlidingSegmentsAccessible).
 class ZuSlidingSegmentedControl : public QWidget
 {
     Q_OBJECT
@@ -60,6 +62,12 @@ public:
     QList<QVariant> values() const;
     // The content shown for `value`; null when the value is not a segment.
     QWidget *content(const QVariant &value) const;
+    // The text of a segment for assistive tools: its caption (a ZuText content), else the
+    // content's accessible name.
+    QString segmentLabel(const QVariant &value) const;
+    // A segment's press from an assistive tool: `onValueChanged` with its value, selected or
+    // not.
+    void pressSegment(const QVariant &value);
 
     // Gesture and animation state, for owners and checks.
     QVariant highlightedValue() const { return _highlighted; }
@@ -109,6 +117,8 @@ private:
     // Display order: children order, reversed in right-to-left direction.
     std::vector<int> displayOrder() const;
     int indexOfValue(const QVariant &value) const;
+    // Tells assistive tools that these segments (by position) changed their checked state.
+    void notifyCheckedChange(std::initializer_list<int> positions);
 
     // Gestures.
     void onDown(QPointF position);

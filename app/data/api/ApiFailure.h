@@ -1,0 +1,19 @@
+#pragma once
+
+// Why a call to URSSAF gave no usable answer. Not part of any JSON form.
+enum class ApiFailure {
+    none,
+    // Nothing was sent: the address is not one the client may call.
+    addressRefused,
+    // Nothing was sent: no network, or the host is unknown or cannot be reached.
+    unreachable,
+    // Nothing was sent: the secure connection was refused (certificate).
+    secureConnection,
+    // No answer in time (the request may have been sent, see `requestSent`).
+    timeout,
+    // The request was sent and the connection ended before a whole answer.
+    dropped,
+    // An answer came that cannot be read: malformed, too large, in a coding or charset that
+    // cannot be decoded.
+    unreadable,
+};

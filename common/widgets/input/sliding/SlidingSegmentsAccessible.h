@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QAccessibleWidget>
+#include <QHash>
+
+class ZuSlidingSegmentedControl;
+
+// The sliding segmented control as assistive tools see it: a group whose children are its
+// segments, each a button named by its label, checked while it is the selected one, whose press
+// action chooses it. The contents the control paints stay out of the tree.
+class SlidingSegmentsAccessible : public QAccessibleWidget
+{
+public:
+    explicit SlidingSegmentsAccessible(ZuSlidingSegmentedControl *control);
+    ~SlidingSegmentsAccessible() override;
+
+    int childCount() const override;
+    QAccessibleInterface *child(int index) const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+    QAccessibleInterface *childAt(int x, int y) const override;
+
+    // Registers the interface with Qt's accessibility, once for the run.
+    static void installFactory();
+
+private:
+    ZuSlidingSegmentedControl *control() const;
+
+    // The segments' interfaces by position, made when first asked for.
+    mutable QHash<int, QAccessible::Id> _segments;
+};

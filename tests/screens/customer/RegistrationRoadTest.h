@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/data/customer/CustomerUtils.h"
+#include "app/screens/customer/edit/CustomerEditCustomForm.h"
+#include "common/desktop/modal/CustomModalDialog.h"
+#include "common/desktop/modal/ModalButtonRow.h"
+#include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/widgets/dialogs/DialogButtonRow.h"
+#include "common/widgets/dialogs/ZuDialogButtons.h"
+#include "common/widgets/display/ZuText.h"
+#include "tests/screens/customer/CustomerListScreenTest.h"
+
+// The registration road's fixture: the customer list's, with Durand's valid local customer
+// stored (`stored`), and the drivers of the customer dialog and of the messages.
+class RegistrationRoadTest : public CustomerListScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        CustomerListScreenTest::SetUp();
+        stored = validCustomer();
+        stored.IdCustomerQVO = durand;
+        stored.Id = CustomerUtils::insertAsync(stored);
+        stored = localCustomerOf(durand);
+    }
+
+    // Waits for the customer dialog and gives its form.
+    CustomerEditCustomForm *customerDialog()
+    {
+        EXPECT_TRUE(waitFor([] { return topBody<CustomerEditCustomForm>() != nullptr; }));
+        auto *form = topBody<CustomerEditCustomForm>();
+        if (form)
+            activateTopRoute();
+        return form;
+    }
+    static void pressOk()
+    {
+        click(topFrame()->buttonsRow()->button(ModalDialogActionResults::ok));
+        settle();
+    }
+    // Waits for a message dialog titled `title`.
+    static ZuDialogButtons *message(const QString &title)
+    {
+        EXPECT_TRUE(waitFor([&] {
+            ZuDialogButtons *body = topMessage();
+            return body && body->titleText() && body->titleText()->text() == title;
+        })) << title.toStdString();
+        return topMessage();
+    }
+    static void answer(ZuDialogButtons *body, dialogResults button)
+    {
+        click(body->button(button));
+        settle();
+    }
+    QStringList durandSnapshot() { return accountingSnapshot(durand); }
+
+    CustomerModel stored;
+};

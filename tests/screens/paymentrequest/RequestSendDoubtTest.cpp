@@ -1,0 +1,346 @@
+// The send road when URSSAF's answer does not say what became of the request, or says that
+// URSSAF already holds its invoice, against the stand-in's ledger: one POST per action, the
+// request stored as the answers allow, the invoice marked only for a request URSSAF holds, and
+// the texts the user reads.
+
+#include "tests/screens/paymentrequest/RequestSendTest.h"
+
+#include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/data/api/InFlightWork.h"
+#include "app/screens/api_utils/ApiCause.h"
+#include "app/screens/paymentrequest/list/PaymentRequestList.h"
+#include "app/screens/paymentrequest/send/PaymentRequestSend.h"
+#include "app/screens/paymentrequest/send/RequestsBeingSent.h"
+#include "app/screens/search/SearchResultList.h"
+#include "app/screens/search/ShowAtpSearchDialog.h"
+#include "common/widgets/display/ZuIconButton.h"
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+using Endpoint = UrssafTestServer::Endpoint;
+using Reply = UrssafTestServer::Reply;
+
+// A way URSSAF may take a request without the client learning it.
+struct UnansweredSend
+{
+    const char *what;
+    std::function<Reply()> reply;
+    // The client's time-out for the send (the stand-in answers after it).
+    std::chrono::milliseconds timeout{10000};
+    // The cause line the user reads.
+    QString cause;
+};
+
+const UnansweredSend unansweredSends[] = {
+    {"the connection closed after the body", &UrssafTestServer::closingAfterBody,
+     std::chrono::milliseconds(10000),
+     QStringLiteral("La connexion avec le serveur de l'Urssaf a été coupée avant sa réponse.")},
+    {"an answer after the client's time-out",
+     [] { return UrssafTestServer::answeringAfter(std::chrono::milliseconds(2500)); },
+     std::chrono::milliseconds(400),
+     QStringLiteral("Le serveur de l'Urssaf n'a pas répondu à temps.")},
+    {"a 200 that cannot be read", &UrssafTestServer::unreadable, std::chrono::milliseconds(10000),
+     QStringLiteral("La réponse du serveur de l'Urssaf n'a pas pu être lue.")},
+    {"a 200 without the request's identifier",
+     [] { return UrssafTestServer::withoutIdentifier(Endpoint::paymentRequest); },
+     std::chrono::milliseconds(10000),
+     QStringLiteral("La réponse de l'Urssaf ne contient pas la référence de la demande.")},
+};
+
+} // namespace
+
+class RequestSendDoubtTest : public RequestSendTest
+{
+protected:
+    // Every POST whose request line came, its body read or not.
+    int posts() const { return server->posts(Endpoint::paymentRequest); }
+    bool invoiceMarked() const
+    {
+        return accounting->rowSnapshot("BOOKDOCUMENT", invoice)
+            .contains(QStringLiteral("UrssafApiPaymentRequest=integer:1"));
+    }
+    // URSSAF holds the request of `invoiceNo` for the customer, received on `receivedAt`.
+    void holdAtURSSAF(const QString &id, const QDateTime &receivedAt)
+    {
+        server->hold({.idDemandePaiement = id,
+                      .idClient = QStringLiteral("urssaf-martin"),
+                      .numFactureTiers = request.InvoiceNo,
+                      .dateFacture = *request.InvoiceDate,
+                      .receivedAt = receivedAt});
+    }
+    // URSSAF holds the request as received on `heldAt`, a day its look-up does not ask about:
+    // the send is answered ERR_FACTURE_DOUBLON in `form` and kept unconfirmed.
+    void leaveUnconfirmedAfterADuplicate(UrssafTestServer::DuplicateForm form)
+    {
+        registerWindows({QStringLiteral("payment_request_search")});
+        server->keepPaymentRequests(form, UrssafTestServer::SearchDate::reception);
+        holdAtURSSAF(QStringLiteral("dp-elsewhere"), heldAt);
+        sendAndConfirm();
+        EXPECT_EQ(outcomeTitle(), PaymentRequestSend::duplicateTitle());
+        answer(dialogResults::close);
+    }
+    // The search screen's period search from the day before `heldAt` to the day after, ended;
+    // null when the screen did not open or the search did not end.
+    SearchResultList *searchAroundHeldAt()
+    {
+        searchShown.emplace(ShowAtpSearchDialog(&mainWindow()));
+        auto *search = topBody<SearchResultList>();
+        if (!search)
+            return nullptr;
+        search->setBeginDate(heldAt.addDays(-1));
+        search->setEndDate(heldAt.addDays(1));
+        click(search->searchButton());
+        return waitFor([search] { return search->isSearched(); }, 15000) ? search : nullptr;
+    }
+
+    const QDateTime heldAt{QDate(2026, 5, 20), QTime(11, 0)};
+    std::optional<QCoro::Task<ModalDialogReturn>> searchShown;
+};
+
+class UnansweredSendTest : public RequestSendDoubtTest,
+                           public ::testing::WithParamInterface<UnansweredSend>
+{
+};
+
+// URSSAF takes the request and the client never learns it: the send is kept as unconfirmed and
+// said so, never taken for a refusal; the next "Envoyer" finds the request at URSSAF instead of
+// posting it again, and stores and marks it as an accepted send.
+TEST_P(UnansweredSendTest, isLookedUpInsteadOfPostedAgain)
+{
+    const UnansweredSend &mode = GetParam();
+    server->keepPaymentRequests();
+    server->enqueue(Endpoint::paymentRequest, mode.reply());
+    ApiAccess.transferTimeout = mode.timeout;
+
+    sendAndConfirm();
+    EXPECT_EQ(outcomeTitle(), PaymentRequestSend::unconfirmedTitle());
+    EXPECT_TRUE(topMessageText().contains(mode.cause)) << topMessageText().toStdString();
+    EXPECT_TRUE(topMessageText().contains(QStringLiteral("L'Urssaf a peut-être reçu la demande")));
+    answer(dialogResults::close);
+    EXPECT_EQ(topMessage(), nullptr);
+
+    EXPECT_EQ(posts(), 1);
+    ASSERT_EQ(server->held().size(), 1) << "URSSAF holds it";
+    const PaymentRequestModel unconfirmed = storedRequest(request.Id);
+    EXPECT_FALSE(unconfirmed.RequestSend);
+    EXPECT_TRUE(unconfirmed.AtpIdDemandePaiement.isEmpty());
+    ASSERT_TRUE(unconfirmed.AtpUnconfirmedSendDate.has_value());
+    EXPECT_LE(unconfirmed.AtpUnconfirmedSendDate->secsTo(QDateTime::currentDateTime()), 60);
+    EXPECT_FALSE(invoiceMarked());
+    EXPECT_EQ(list->dataSet().length(), 1) << "still listed under \"Préparées\"";
+    EXPECT_EQ(InFlightWork::count(), 0);
+    EXPECT_EQ(RequestsBeingSent::count(), 0);
+
+    ApiAccess.transferTimeout = std::chrono::seconds(10);
+    sendAndConfirm();
+    EXPECT_EQ(outcomeTitle(), PaymentRequestSend::foundTitle());
+    EXPECT_EQ(topMessageText(),
+              PaymentRequestSend::foundMessage(request.InvoiceNo, QStringLiteral("dp-ledger-1")));
+    answer(dialogResults::close);
+
+    EXPECT_EQ(posts(), 1) << "found, not posted again";
+    const PaymentRequestModel found = storedRequest(request.Id);
+    EXPECT_TRUE(found.RequestSend);
+    EXPECT_EQ(found.AtpIdDemandePaiement, QStringLiteral("dp-ledger-1"));
+    EXPECT_EQ(found.StatusCode, QStringLiteral("10"));
+    EXPECT_EQ(found.RequestSendDate, unconfirmed.AtpUnconfirmedSendDate);
+    EXPECT_FALSE(found.AtpUnconfirmedSendDate.has_value());
+    EXPECT_TRUE(invoiceMarked());
+    EXPECT_TRUE(accounting->rowSnapshot("BOOKDOCUMENT", invoice)
+                    .contains(QStringLiteral("UrssafApiIdDemandePaiement=text:dp-ledger-1")));
+    EXPECT_EQ(list->dataSet().length(), 0) << "left \"Préparées\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, UnansweredSendTest, ::testing::ValuesIn(unansweredSends),
+                         [](const auto &info) { return std::to_string(info.index); });
+
+class DuplicateInvoiceTest : public RequestSendDoubtTest,
+                             public ::testing::WithParamInterface<UrssafTestServer::DuplicateForm>
+{
+};
+
+// URSSAF answers ERR_FACTURE_DOUBLON (in a 400, or in the errors of a 200): the request it
+// holds is found and linked, with one POST in all.
+TEST_P(DuplicateInvoiceTest, linksTheRequestURSSAFHolds)
+{
+    server->keepPaymentRequests(GetParam());
+    holdAtURSSAF(QStringLiteral("dp-earlier"), QDateTime::currentDateTime());
+
+    sendAndConfirm();
+    EXPECT_EQ(outcomeTitle(), PaymentRequestSend::foundTitle());
+    answer(dialogResults::close);
+
+    EXPECT_EQ(posts(), 1);
+    const PaymentRequestModel stored = storedRequest(request.Id);
+    EXPECT_TRUE(stored.RequestSend);
+    EXPECT_EQ(stored.AtpIdDemandePaiement, QStringLiteral("dp-earlier"));
+    EXPECT_TRUE(invoiceMarked());
+}
+
+// URSSAF says it holds the invoice but its search does not find it (filed on another day): the
+// request is kept as unconfirmed and nothing is marked; each press posts once at most, and
+// URSSAF refuses the duplicate again.
+TEST_P(DuplicateInvoiceTest, notFoundIsKeptUnconfirmedAndNothingIsMarked)
+{
+    server->keepPaymentRequests(GetParam(), UrssafTestServer::SearchDate::reception);
+    holdAtURSSAF(QStringLiteral("dp-elsewhere"), QDateTime(QDate(2026, 5, 20), QTime(11, 0)));
+
+    sendAndConfirm();
+    EXPECT_EQ(outcomeTitle(), PaymentRequestSend::duplicateTitle());
+    EXPECT_EQ(topMessageText(), PaymentRequestSend::duplicateMessage(request.InvoiceNo));
+    answer(dialogResults::close);
+    EXPECT_TRUE(storedRequest(request.Id).AtpUnconfirmedSendDate.has_value());
+
+    sendAndConfirm();
+    EXPECT_EQ(outcomeTitle(), PaymentRequestSend::duplicateTitle());
+    answer(dialogResults::close);
+    EXPECT_EQ(posts(), 2) << "each press posts once; URSSAF refuses the duplicate";
+    EXPECT_FALSE(storedRequest(request.Id).RequestSend);
+    EXPECT_FALSE(invoiceMarked());
+}
+
+// The search screen's period search meets the request URSSAF holds: it is linked, stored and
+// marked as an accepted send, and the result shows it.
+TEST_P(DuplicateInvoiceTest, aPeriodSearchThatMeetsItLinksIt)
+{
+    leaveUnconfirmedAfterADuplicate(GetParam());
+    const QDateTime unconfirmedAt = *storedRequest(request.Id).AtpUnconfirmedSendDate;
+
+    SearchResultList *search = searchAroundHeldAt();
+    ASSERT_NE(search, nullptr);
+
+    ASSERT_EQ(search->results().length(), 1);
+    EXPECT_EQ(search->results().rows().first().idDemandePaiement, QStringLiteral("dp-elsewhere"));
+    EXPECT_EQ(search->results().rows().first().RequestSendDate, unconfirmedAt);
+    const PaymentRequestModel linked = storedRequest(request.Id);
+    EXPECT_TRUE(linked.RequestSend);
+    EXPECT_EQ(linked.AtpIdDemandePaiement, QStringLiteral("dp-elsewhere"));
+    EXPECT_FALSE(linked.AtpUnconfirmedSendDate.has_value());
+    EXPECT_TRUE(invoiceMarked());
+    EXPECT_EQ(posts(), 1);
+    search->close();
+    settle();
+}
+
+// A period search meets the request while another accounting file is linked, whose invoice of
+// the same Id is another one: the request is linked (URSSAF holds it), and URSSAF's reference
+// goes onto neither file's invoice of that Id.
+TEST_F(RequestSendDoubtTest, aLinkWhileAnotherFileIsLinkedMarksNoInvoiceOfIt)
+{
+    leaveUnconfirmedAfterADuplicate(UrssafTestServer::DuplicateForm::badRequest);
+
+    // Another company's file: its customer and invoice get the Ids of Martin's.
+    const QString path = current->filePath(QStringLiteral("societe-b.db"));
+    AccountingDbBuilder other(path);
+    const auto giveId = [&other](const char *table, qint64 inserted, qint64 id) {
+        other.execute(
+            QStringLiteral("UPDATE [%1] SET [Id] = ? WHERE [Id] = ?").arg(QLatin1String(table)),
+            {id, inserted});
+    };
+    giveId("CUSTOMER", other.addCustomer().insert(), martin.accountingId);
+    giveId("BOOKDOCUMENT",
+           other.addInvoice()
+               .customer(martin.accountingId)
+               .documentRef(QStringLiteral("B-0001"))
+               .insert(),
+           invoice);
+    ASSERT_TRUE(QuarvoCompta::dbConnectToDataBaseFile(path));
+    const QStringList before = other.rowSnapshot(QStringLiteral("BOOKDOCUMENT"), invoice);
+
+    SearchResultList *search = searchAroundHeldAt();
+    ASSERT_NE(search, nullptr);
+
+    const PaymentRequestModel linked = storedRequest(request.Id);
+    EXPECT_TRUE(linked.RequestSend);
+    EXPECT_EQ(linked.AtpIdDemandePaiement, QStringLiteral("dp-elsewhere"));
+    EXPECT_EQ(other.rowSnapshot(QStringLiteral("BOOKDOCUMENT"), invoice), before);
+    EXPECT_FALSE(invoiceMarked());
+    EXPECT_EQ(posts(), 1);
+    search->close();
+    settle();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothForms, DuplicateInvoiceTest,
+                         ::testing::Values(UrssafTestServer::DuplicateForm::badRequest,
+                                           UrssafTestServer::DuplicateForm::itemErrors));
+
+// When the look-up before a new send cannot be made, nothing is posted.
+TEST_F(RequestSendDoubtTest, aLookUpThatFailsPostsNothing)
+{
+    server->keepPaymentRequests();
+    server->enqueue(Endpoint::paymentRequest, UrssafTestServer::closingAfterBody());
+    sendAndConfirm();
+    EXPECT_EQ(outcomeTitle(), PaymentRequestSend::unconfirmedTitle());
+    answer(dialogResults::close);
+
+    // The look-up asks about two days; URSSAF's gateway fails both.
+    server->enqueue(Endpoint::search, UrssafTestServer::htmlBadGateway());
+    server->enqueue(Endpoint::search, UrssafTestServer::htmlBadGateway());
+    sendAndConfirm();
+    EXPECT_EQ(outcomeTitle(), PaymentRequestSend::lookupFailedTitle());
+    EXPECT_TRUE(topMessageText().contains(ApiCause::htmlPageText(502)));
+    answer(dialogResults::close);
+    EXPECT_EQ(posts(), 1);
+    EXPECT_FALSE(storedRequest(request.Id).RequestSend);
+}
+
+// Answers that are no acceptance and tell why: a refused token is dropped and said so, an HTML
+// error page is told by its cause, a refused certificate by the secure connection. Nothing is
+// stored, nothing is posted again.
+TEST_F(RequestSendDoubtTest, refusalsTellTheirCause)
+{
+    UrssafTestServer tlsServer(UrssafTestServer::Security::selfSignedTls);
+    struct Case
+    {
+        const char *what;
+        std::function<void()> arrange;
+        QString shown;
+        int posts;
+    };
+    const Case cases[] = {
+        {"a refused token",
+         [this] { server->enqueue(Endpoint::paymentRequest, UrssafTestServer::unauthorized()); },
+         ApiCause::tokenRefused() + QStringLiteral("\nLa demande n'a pas été envoyée."), 1},
+        {"an HTML error page",
+         [this] { server->enqueue(Endpoint::paymentRequest, UrssafTestServer::htmlBadGateway()); },
+         QStringLiteral("Erreur inconnue !!\n\n") + ApiCause::htmlPageText(502), 1},
+        {"a certificate nobody trusts", [&] { ApiAccess.apiBaseUrl = tlsServer.baseUrl(); },
+         QStringLiteral("Erreur inconnue !!\n\nLa connexion sécurisée au serveur de l'Urssaf a "
+                        "été refusée : son certificat n'a pas pu être vérifié (certificat "
+                        "expiré, d'un autre serveur ou d'une autorité inconnue).\nLa demande "
+                        "n'a pas été envoyée."),
+         0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = posts();
+        connectApiAccess(*server);
+        c.arrange();
+        sendAndConfirm();
+        EXPECT_EQ(outcomeTitle(), QStringLiteral("Echec d'envoi de la demande"));
+        EXPECT_EQ(topMessageText(), c.shown);
+        answer(dialogResults::close);
+        EXPECT_EQ(posts() - before, c.posts);
+        const PaymentRequestModel stored = storedRequest(request.Id);
+        EXPECT_FALSE(stored.RequestSend);
+        EXPECT_FALSE(stored.AtpUnconfirmedSendDate.has_value()) << "nothing was taken";
+        EXPECT_FALSE(invoiceMarked());
+    }
+    EXPECT_TRUE(tlsServer.requests().isEmpty());
+}
+
+TEST_F(RequestSendDoubtTest, aRefusedTokenIsDroppedForANewConnection)
+{
+    server->enqueue(Endpoint::paymentRequest, UrssafTestServer::unauthorized());
+    sendAndConfirm();
+    EXPECT_EQ(outcomeTitle(), QStringLiteral("Echec d'envoi de la demande"));
+    answer(dialogResults::close);
+    EXPECT_TRUE(ApiAccess.accessToken.isEmpty());
+    EXPECT_FALSE(ApiAccess.check());
+    EXPECT_TRUE(ApiAccess.checkLogin()) << "the shell's next tick asks for a new token";
+    EXPECT_EQ(posts(), 1);
+}

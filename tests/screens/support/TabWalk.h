@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class PersonTyping;
+class QWidget;
+
+// Walking a screen with Tab as a keyboard user does.
+
+// The control a focus widget belongs to: the date field holding it (its frame and its three
+// boxes are one stop), else the widget itself.
+QWidget *tabControlOf(QWidget *focus);
+// The controls of `root` (itself included) that Tab should stop at: shown, enabled, taking the
+// focus by Tab, not a disabled field that only passes the focus on; and every shown, enabled pill
+// button, which a keyboard user must be able to press too.
+QList<QWidget *> tabControls(const QWidget *root);
+// What names a control in a failure message: its class, its object name or text, where it is.
+QString describeControl(const QWidget *control);
+QStringList describeControls(const QList<QWidget *> &controls);
+
+// From the control that holds the focus, presses Tab (Shift+Tab when `backwards`) `presses`
+// times with the clock running between the keys; the controls reached, one per press.
+QList<QWidget *> walkTab(PersonTyping &typing, int presses, bool backwards = false);
+
+// Checks one cycle of Tab (and one of Shift+Tab), starting at the first control of
+// `expected`: every control is reached exactly once before the focus comes back to the first;
+// with `inOrder`, in the order of `expected` (backwards for Shift+Tab). Failures are reported
+// to the running test with `screen` in their text.
+void expectTabCycle(PersonTyping &typing, const QString &screen, const QList<QWidget *> &expected,
+                    bool inOrder = false);
