@@ -69,7 +69,7 @@ TEST_F(RegistrationStoreTest, anAcceptedRegistrationIsWrittenIntoBothDatabases)
 TEST_F(RegistrationStoreTest, anEmptyIdentifierIsNeverStored)
 {
     const QStringList before = accountingSnapshot(dupont);
-    const RegistrationWrites writes = CustomerRegistration::storeAccepted(customer, "", when);
+    const RegistrationWrites writes = stored(customer, "", when);
     EXPECT_FALSE(writes.complete());
     EXPECT_EQ(accountingSnapshot(dupont), before);
     EXPECT_EQ(localCustomerCount(), 0);

@@ -51,15 +51,10 @@
 
 namespace {
 
-MainView *dashboardOf(MyApp &app)
-{
-    return qobject_cast<MainView *>(app.homeView());
-}
-
 // The dashboard shows the accounting figures: its first tile's count line, no notice.
 bool figuresShown(MyApp &app)
 {
-    MainView *view = dashboardOf(app);
+    MainView *view = AppHarness::dashboardOf(app);
     return view && view->shown() == MainView::Shown::dashboard &&
            !view->datas().accountingFailure() && view->datas().figures().invoiceCount > 0 &&
            view->tiles()[0]->countLine()->isVisibleTo(view) && !view->refresher().isRunning();
@@ -99,7 +94,7 @@ TEST_F(AccountingFileShellTest, aLockHeldAtStartUpIsRecoveredWithoutTheUserOnceR
     ASSERT_TRUE(AppHarness::waitUntil([] { return AppFlags::appInitialized; }));
     MainView *view = nullptr;
     ASSERT_TRUE(AppHarness::waitUntil([&] {
-        view = dashboardOf(app);
+        view = AppHarness::dashboardOf(app);
         return view && view->shown() == MainView::Shown::notConnected;
     }));
     ASSERT_TRUE(AppHarness::waitUntil(
@@ -131,7 +126,7 @@ TEST_F(AccountingFileShellTest, aLockDuringTheSessionNeverStallsTheWindow)
     AppHarness harness;
     MyApp &app = harness.start();
     ASSERT_TRUE(AppHarness::waitUntil([&] { return figuresShown(app); }));
-    MainView *view = dashboardOf(app);
+    MainView *view = AppHarness::dashboardOf(app);
     const int invoices = view->datas().figures().invoiceCount;
 
     std::optional<AccountingFileLock> lock(std::in_place, harness.accountingPath());
@@ -170,7 +165,7 @@ TEST_F(AccountingFileShellTest, aDamagedLinesTableShowsTheOwnFiguresAndSaysSo)
     MyApp &app = harness.start();
     MainView *view = nullptr;
     ASSERT_TRUE(AppHarness::waitUntil([&] {
-        view = dashboardOf(app);
+        view = AppHarness::dashboardOf(app);
         return view && view->refresher().endedCount() >= 1 && !view->refresher().isRunning() &&
                view->datas().accountingFailure().has_value();
     }));
@@ -200,7 +195,7 @@ TEST_F(AccountingFileShellTest, aFileLinkedFromTheSettingsFillsTheFigures)
     MyApp &app = harness.start();
     MainView *view = nullptr;
     ASSERT_TRUE(AppHarness::waitUntil([&] {
-        view = dashboardOf(app);
+        view = AppHarness::dashboardOf(app);
         return view && view->shown() == MainView::Shown::notConnected &&
                !view->refresher().isRunning();
     }));

@@ -6,6 +6,7 @@
 #include "tests/screens/paymentrequest/RequestSendTest.h"
 
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/accounting/writes/AccountingWrites.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/api/InFlightWork.h"
 #include "app/screens/api_utils/ApiCause.h"
@@ -267,6 +268,55 @@ TEST_F(RequestSendDoubtTest, aLinkWhileAnotherFileIsLinkedMarksNoInvoiceOfIt)
 INSTANTIATE_TEST_SUITE_P(BothForms, DuplicateInvoiceTest,
                          ::testing::Values(UrssafTestServer::DuplicateForm::badRequest,
                                            UrssafTestServer::DuplicateForm::itemErrors));
+
+// The accounting program holds its file while the look-up finds the request: the request is
+// stored as sent, the user is told its invoice will be marked once the file is free, and the
+// kept mark is written then.
+class LockedFileLookUpTest : public RequestSendDoubtTest
+{
+protected:
+    // Short, so that the kept mark's first attempt gives up quickly.
+    void SetUp() override
+    {
+        QuarvoCompta::busyTimeoutMs = 300;
+        RequestSendDoubtTest::SetUp();
+    }
+    void TearDown() override
+    {
+        RequestSendDoubtTest::TearDown();
+        QuarvoCompta::busyTimeoutMs = 5000;
+    }
+};
+
+TEST_F(LockedFileLookUpTest, theInvoiceOfARequestFoundIsMarkedOnceTheFileIsFree)
+{
+    server->keepPaymentRequests();
+    server->enqueue(Endpoint::paymentRequest, UrssafTestServer::closingAfterBody());
+    sendAndConfirm();
+    EXPECT_EQ(outcomeTitle(), PaymentRequestSend::unconfirmedTitle());
+    answer(dialogResults::close);
+
+    accounting->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    sendAndConfirm();
+    EXPECT_EQ(outcomeTitle(), PaymentRequestSend::foundTitle());
+    answer(dialogResults::close);
+    const QString pendingTitle = QStringLiteral("Facture en attente de marquage");
+    ASSERT_TRUE(waitFor([&] { return topMessageTitle() == pendingTitle; }))
+        << "told instead: " << topMessageTitle().toStdString();
+    EXPECT_TRUE(topMessageText().contains(QStringLiteral("dp-ledger-1")));
+    answer(dialogResults::close);
+
+    EXPECT_EQ(posts(), 1);
+    EXPECT_TRUE(storedRequest(request.Id).RequestSend);
+    EXPECT_FALSE(invoiceMarked());
+    EXPECT_EQ(AccountingWrites::pendingCount(), 1);
+
+    accounting->execute(QStringLiteral("COMMIT"));
+    EXPECT_EQ(QCoro::waitFor(AccountingWrites::writePending()), 1);
+    EXPECT_TRUE(invoiceMarked());
+    EXPECT_TRUE(accounting->rowSnapshot("BOOKDOCUMENT", invoice)
+                    .contains(QStringLiteral("UrssafApiIdDemandePaiement=text:dp-ledger-1")));
+}
 
 // When the look-up before a new send cannot be made, nothing is posted.
 TEST_F(RequestSendDoubtTest, aLookUpThatFailsPostsNothing)

@@ -54,11 +54,6 @@ QStringList englishTexts()
     return texts;
 }
 
-MainView *dashboardOf(MyApp &app)
-{
-    return qobject_cast<MainView *>(app.homeView());
-}
-
 QStringList damagedOwnDatabaseAtStartUp()
 {
     AppHarness harness({.ownDatabase = [] {}});
@@ -86,11 +81,11 @@ QStringList dashboardOver(const std::function<void(const QString &)> &trouble,
     trouble(harness.accountingPath());
     MyApp &app = harness.start();
     EXPECT_TRUE(AppHarness::waitUntil([&] {
-        MainView *view = dashboardOf(app);
+        MainView *view = AppHarness::dashboardOf(app);
         return view && view->datas().accountingFailure() == expected &&
                !view->refresher().isRunning();
     }));
-    return dashboardOf(app) ? visibleTexts(dashboardOf(app)) : QStringList{};
+    return AppHarness::dashboardOf(app) ? visibleTexts(AppHarness::dashboardOf(app)) : QStringList{};
 }
 
 QStringList damagedAccountingLines()
@@ -107,10 +102,10 @@ QStringList accountingFileLockedAtStartUp()
     AccountingFileLock lock(harness.accountingPath());
     MyApp &app = harness.start();
     EXPECT_TRUE(AppHarness::waitUntil([&] {
-        MainView *view = dashboardOf(app);
+        MainView *view = AppHarness::dashboardOf(app);
         return view && view->shown() == MainView::Shown::notConnected;
     }));
-    QStringList texts = visibleTexts(dashboardOf(app));
+    QStringList texts = visibleTexts(AppHarness::dashboardOf(app));
     QuarvoCompta::busyTimeoutMs = 5000;
     return texts;
 }

@@ -7,6 +7,7 @@
 #include "app/data/schema/database.h"
 #include "app/data/settings/SettingData.h"
 #include "app/screens/about/AboutScreen.h"
+#include "app/screens/dashboard/MainView.h"
 #include "app/shell/AppExit.h"
 #include "app/shell/AppFlags.h"
 #include "common/core/attributes/dbObject.h"
@@ -130,6 +131,11 @@ MyApp &AppHarness::app()
 bool AppHarness::waitUntil(const std::function<bool()> &done, int timeoutMs)
 {
     return QTest::qWaitFor(done, timeoutMs);
+}
+
+MainView *AppHarness::dashboardOf(MyApp &app)
+{
+    return qobject_cast<MainView *>(app.homeView());
 }
 
 void AppHarness::resetProcessState()

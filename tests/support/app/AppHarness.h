@@ -14,6 +14,7 @@
 
 class AccountingDbBuilder;
 class HarnessSecureStore;
+class MainView;
 class Host;
 
 // Runs the whole application through its composition root (Host) as a test or a review tool
@@ -71,6 +72,9 @@ public:
     // default is generous: sanitized builds on a loaded two-core machine are slow, and a wait
     // that succeeds ends as soon as `done` holds.
     static bool waitUntil(const std::function<bool()> &done, int timeoutMs = 30000);
+
+    // The dashboard when it is the home view, else null.
+    static MainView *dashboardOf(MyApp &app);
 
     // Every process-wide state of the application put back to that of a fresh process.
     static void resetProcessState();
