@@ -184,6 +184,10 @@ TEST_F(AccountingFileShellTest, aDamagedLinesTableShowsTheOwnFiguresAndSaysSo)
     EXPECT_FALSE(view->tiles()[0]->countLine()->isVisibleTo(view));
     EXPECT_TRUE(view->customerChart()->notice()->isVisibleTo(view));
     EXPECT_TRUE(view->customerChart()->notice()->text().contains(QStringLiteral("endommagé")));
+    // At the window's first size its lines are many for the chart's width: all are drawn.
+    ZuText *chartNotice = view->customerChart()->notice();
+    EXPECT_GE(chartNotice->height(), chartNotice->heightForWidth(chartNotice->width()))
+        << "the notice is cut: " << chartNotice->width() << " x " << chartNotice->height();
     EXPECT_FALSE(view->turnoverChart()->isWaiting()) << "no spinner after the read failed";
     EXPECT_FALSE(view->requestChart()->isWaiting());
 }

@@ -9,7 +9,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -120,6 +123,22 @@ void CustomerDistributionChart::setNotice(const QString &notice)
     _notice->setVisible(!notice.isEmpty());
     _pie->setVisible(notice.isEmpty());
     _lines->setVisible(notice.isEmpty());
+    fitNotice();
+}
+
+void CustomerDistributionChart::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitNotice();
+}
+
+void CustomerDistributionChart::fitNotice()
+{
+    const int height = _notice->isVisibleTo(this)
+                           ? _notice->heightForWidth(std::min(width(), noticeWidth))
+                           : 0;
+    if (height != _notice->minimumHeight())
+        _notice->setMinimumHeight(std::max(height, 0));
 }
 
 QString CustomerDistributionChart::shareText(double share)

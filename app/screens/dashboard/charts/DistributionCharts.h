@@ -38,7 +38,13 @@ public:
     // "(75.00 %)".
     static QString shareText(double share);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // The notice's height for the width it is given: the column it sits in asks none.
+    void fitNotice();
+
     std::shared_ptr<const DashboardChartData> _data;
     ZuText *_title = nullptr;
     ZuChartPie *_pie = nullptr;
