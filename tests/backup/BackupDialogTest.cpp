@@ -37,7 +37,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -250,7 +252,7 @@ TEST_F(BackupDialogTest, closingTheDialogDuringTheBuildWritesNothingAndSaysNothi
 {
     openAccounting();
     exec(QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
         "INSERT INTO [CUSTOMER] ([IdKey], [IdFile], [IdCustomerQVO], [AddDate], [ModDate], "
         "[Deleted], [LastName]) SELECT printf('k-%d', i), -1, -1, '2024-01-01 00:00:00.000', "
         "'2024-01-01 00:00:00.000', 0, 'Nom ' || i FROM n"));
@@ -264,13 +266,32 @@ TEST_F(BackupDialogTest, closingTheDialogDuringTheBuildWritesNothingAndSaysNothi
     ASSERT_NE(progress, nullptr);
     auto *view = qobject_cast<BackupProgressAnimation *>(progress->body());
     ASSERT_NE(view, nullptr);
-    // Rows are being written: the gauge moves and the window answers.
-    ASSERT_TRUE(waitUntil([&] { return controler->progressCount > 10; }));
-    EXPECT_EQ(view->runningCaption(), QStringLiteral("Sauvegarde des données en cours..."));
-    EXPECT_EQ(view->gaugeCaption(), QStringLiteral("PRÉPARATION DES DONNÉES"));
-    click(progress->buttonsRow()->button(ModalDialogActionResults::close));
+    // The user closes the dialog while rows are being written: the close is posted from the
+    // progress of a row, so that it lands between two slices of the build however fast the
+    // build runs.
+    bool closePosted = false;
+    QString runningCaption;
+    QString gaugeCaption;
+    const auto viewProgress = controler->progressCallback;
+    ASSERT_TRUE(viewProgress);
+    controler->progressCallback = [&, viewProgress, progress = QPointer(progress)](int count,
+                                                                                   int total) {
+        viewProgress(count, total);
+        if (closePosted || count <= 10)
+            return;
+        closePosted = true;
+        runningCaption = view->runningCaption();
+        gaugeCaption = view->gaugeCaption();
+        QTimer::singleShot(0, progress, [progress] {
+            click(progress->buttonsRow()->button(ModalDialogActionResults::close));
+        });
+    };
 
     ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+    EXPECT_TRUE(closePosted);
+    // The gauge moved while the window answered.
+    EXPECT_EQ(runningCaption, QStringLiteral("Sauvegarde des données en cours..."));
+    EXPECT_EQ(gaugeCaption, QStringLiteral("PRÉPARATION DES DONNÉES"));
     EXPECT_FALSE(flow.result());
     EXPECT_TRUE(controler->cancelled);
     // The build stops at its next slice and asks for no file; the controller is released.
