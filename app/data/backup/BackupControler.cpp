@@ -95,28 +95,26 @@ QCoro::Task<bool> BackupControler::toJson(bool loadData)
                 jsonText += pieceEnd;
             }
 
+            // The links each member writes, then room for the whole text.
+            customer.userfileKeys = compta_userfile.keyGuidList;
+            customer.accountingCustomerKeys = compta_customer.keyGuidList;
+            paymentrequest.idFileGuids = compta_userfile.keyGuidList;
+            paymentrequest.idCustomerGuids = customer.keyGuidList;
+            paymentrequest.idInvoiceGuids = compta_accountingdocument.keyGuidList;
+            paymentrequestdetail.idFileGuids = compta_userfile.keyGuidList;
+            paymentrequestdetail.idRequestGuids = paymentrequest.keyGuidList;
+            paymentrequestdetail.idInvoiceDetailGuids = compta_accountingdocumentdetail.keyGuidList;
+            if (!cancelled)
+                reserveText(estimatedBytes(customer) + estimatedBytes(paymentrequest) +
+                            estimatedBytes(paymentrequestdetail) + estimatedBytes(appdatabase));
+
             // Each member is written straight into the text, followed by ", \n" but the last.
-            if (!cancelled) {
-                customer.userfileKeys = compta_userfile.keyGuidList;
-                customer.accountingCustomerKeys = compta_customer.keyGuidList;
-                if (co_await appendMember(customer))
-                    jsonText += pieceEnd;
-            }
-            if (!cancelled) {
-                paymentrequest.idFileGuids = compta_userfile.keyGuidList;
-                paymentrequest.idCustomerGuids = customer.keyGuidList;
-                paymentrequest.idInvoiceGuids = compta_accountingdocument.keyGuidList;
-                if (co_await appendMember(paymentrequest))
-                    jsonText += pieceEnd;
-            }
-            if (!cancelled) {
-                paymentrequestdetail.idFileGuids = compta_userfile.keyGuidList;
-                paymentrequestdetail.idRequestGuids = paymentrequest.keyGuidList;
-                paymentrequestdetail.idInvoiceDetailGuids =
-                    compta_accountingdocumentdetail.keyGuidList;
-                if (co_await appendMember(paymentrequestdetail))
-                    jsonText += pieceEnd;
-            }
+            if (!cancelled && co_await appendMember(customer))
+                jsonText += pieceEnd;
+            if (!cancelled && co_await appendMember(paymentrequest))
+                jsonText += pieceEnd;
+            if (!cancelled && co_await appendMember(paymentrequestdetail))
+                jsonText += pieceEnd;
             if (!cancelled)
                 co_await appendMember(appdatabase);
             jsonText += "\n}";

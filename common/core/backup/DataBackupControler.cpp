@@ -135,6 +135,15 @@ QCoro::Task<bool> DataBackupControler::toJson(bool loadData)
         });
 }
 
+void DataBackupControler::reserveText(qsizetype bytes)
+{
+    // A quarter more than the estimate: rows further on may be longer than the first ones.
+    // Memory reserved and never written is not taken from the system.
+    const qsizetype wanted = jsonText.size() + bytes + bytes / 4;
+    if (wanted > jsonText.capacity())
+        jsonText.reserve(wanted);
+}
+
 QCoro::Task<std::shared_ptr<BackupDocument>> DataBackupControler::backupDocument()
 {
     if (_document)

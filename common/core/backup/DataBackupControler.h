@@ -144,6 +144,12 @@ protected:
     // row written straight into the text. False when the build was cancelled (the member is
     // then left unfinished). Throws BackupError when a row cannot be written.
     template <class DataSet> QCoro::Task<bool> appendMember(DataSet &set);
+    // The bytes the rows of `set` will take in the text, from the mean of its first rows
+    // (0 when it has none, or when they cannot be written: appendMember then says why).
+    template <class DataSet> static qsizetype estimatedBytes(DataSet &set);
+    // Gives jsonText room for `bytes` more (with a margin), so that the text is never moved
+    // while it is built: moving hundreds of megabytes is a long stall of the interface thread.
+    void reserveText(qsizetype bytes);
     // Reads the array `list` into `set` (its fromJson) in slices, each slice of rows written
     // in one transaction on the main database; a failing row ends the import, the rows before
     // it stay written. A null list reads nothing. Returns the rows written (rows the data set
@@ -225,6 +231,26 @@ template <class DataSet> QCoro::Task<bool> DataBackupControler::appendMember(Dat
         co_return false;
     jsonText += ']';
     co_return true;
+}
+
+template <class DataSet> qsizetype DataBackupControler::estimatedBytes(DataSet &set)
+{
+    const std::vector<sqlJsonLink> links = set.jsonLinks();
+    QByteArray sample;
+    int sampled = 0;
+    try {
+        for (int index = 0; index < set.length() && sampled < sliceRows; ++index) {
+            const auto &row = set.rows()[index];
+            if (set.isBlank(row))
+                continue;
+            appendUtf8(sample, set.toJsonRow(row, links).toJsonText());
+            ++sampled;
+        }
+    } catch (const std::exception &) {
+        return 0;
+    }
+    // Each row is followed by ", " but the last.
+    return sampled > 0 ? (sample.size() / sampled + 2) * qsizetype(set.length()) : 0;
 }
 
 template <class DataSet>
