@@ -165,11 +165,7 @@ TEST_F(ConnexionTest, logoutClearsTheTokenAndTellsTheCallback)
 // counts as refused.
 TEST_F(ConnexionTest, aFailedAttemptKeepsItsCause)
 {
-    QUrl closedPort;
-    {
-        UrssafTestServer gone;
-        closedPort = gone.baseUrl();
-    }
+    const QUrl closedPort = UrssafTestServer::closedAddress();
     UrssafTestServer tlsServer(UrssafTestServer::Security::selfSignedTls);
     struct Case
     {

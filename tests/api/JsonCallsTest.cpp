@@ -170,11 +170,7 @@ TEST_F(JsonCallsTest, failuresWithoutAnAnswerLeaveBothPayloadsEmpty)
         ApiFailure failure;
         bool sent;
     };
-    QUrl closedPort;
-    {
-        UrssafTestServer gone;
-        closedPort = gone.baseUrl();
-    }
+    const QUrl closedPort = UrssafTestServer::closedAddress();
     const Case cases[] = {
         {"connection refused", [&] { ApiAccess.apiBaseUrl = closedPort; },
          "ERROR: ", ApiFailure::unreachable, false},

@@ -128,11 +128,7 @@ TEST_F(UrssafLoginDialogTest, theFailureMessageTexts)
 // causes are told as what they are, a refused certificate as the secure connection.
 TEST_F(UrssafLoginDialogTest, theFailureMessageTellsTheCause)
 {
-    QUrl closedPort;
-    {
-        UrssafTestServer gone;
-        closedPort = gone.baseUrl();
-    }
+    const QUrl closedPort = UrssafTestServer::closedAddress();
     UrssafTestServer tlsServer(UrssafTestServer::Security::selfSignedTls);
     struct Case
     {

@@ -367,6 +367,12 @@ QUrl UrssafTestServer::baseUrl() const
     return QUrl(QStringLiteral("%1://127.0.0.1:%2/").arg(_impl->scheme).arg(_impl->port));
 }
 
+QUrl UrssafTestServer::closedAddress()
+{
+    const UrssafTestServer gone;
+    return gone.baseUrl();
+}
+
 QString UrssafTestServer::pathOf(Endpoint endpoint)
 {
     switch (endpoint) {

@@ -115,6 +115,8 @@ public:
 
     // "http://127.0.0.1:<port>/" ("https://..." with selfSignedTls).
     QUrl baseUrl() const;
+    // The address of a stand-in that has stopped: nobody listens there.
+    static QUrl closedAddress();
     static QString pathOf(Endpoint endpoint);
 
     // Ready-made replies of the faults a client must survive.
