@@ -8,9 +8,11 @@
 // restore) and reads it back into an own database without customers. The longest time the
 // event loop waited during each operation is reported as "longest_stall_ms", and the longest
 // processor time the interface thread spent between two turns of it, which leaves out the
-// time a loaded machine made the process wait, as "longest_busy_ms"; the restore's peak
-// memory above what the process held before it (its high-water mark reset through
-// /proc/self/clear_refs after the freed heap is given back) as "peak_above_baseline_mb".
+// time a loaded machine made the process wait, as "longest_busy_ms"; the time letting the
+// backup's controller go takes on the interface thread once it has ended, as "release_ms";
+// the restore's peak memory above what the process held before it (its high-water mark reset
+// through /proc/self/clear_refs after the freed heap is given back) as
+// "peak_above_baseline_mb".
 //
 // Run with TZ=:/etc/localtime on Linux (as the host does), or glibc reads the time zone file
 // for every local date.
@@ -226,12 +228,13 @@ void BM_Backup(benchmark::State &state)
     Fixture &fixture = Fixture::of(int(state.range(0)));
     qint64 bytes = 0;
     qint64 stall = 0;
+    qint64 release = 0;
     double busy = 0;
     int reports = 0;
     for (auto _ : state) {
         FakeFileDialogService dialogs;
         dialogs.choices = {fixture.backupPath()};
-        const auto controler = makeControler(&dialogs);
+        auto controler = makeControler(&dialogs);
         reports = 0;
         controler->progressCallback = [&reports](int, int) { ++reports; };
         StallWatch watch;
@@ -240,8 +243,14 @@ void BM_Backup(benchmark::State &state)
         stall = std::max(stall, watch.longestMs());
         busy = std::max(busy, watch.longestBusyMs());
         bytes = QFileInfo(fixture.backupPath()).size();
+        // The dialog lets the controller go once the backup has ended: on the interface thread.
+        QElapsedTimer released;
+        released.start();
+        controler.reset();
+        release = std::max(release, released.elapsed());
     }
     state.counters["file_bytes"] = double(bytes);
+    state.counters["release_ms"] = double(release);
     state.counters["rows_reported"] = reports;
     state.counters["longest_stall_ms"] = double(stall);
     state.counters["longest_busy_ms"] = busy;

@@ -162,7 +162,7 @@ TEST_F(BackupFileTest, theFileHoldsTheHeaderAndThePiecesByteForByte)
     const QString text = runBackup(*controler, path);
 
     EXPECT_EQ(withNowDates(text), QString::fromUtf8(goldenText));
-    EXPECT_EQ(text, QString::fromUtf8(controler->jsonText));
+    EXPECT_TRUE(controler->jsonText.isEmpty()) << "the text is released once written";
     EXPECT_EQ(completed, (QList<std::pair<bool, QString>>{{true, path}}));
     EXPECT_TRUE(controler->lastError.isEmpty());
     // The header date is the time of the build, to the millisecond.

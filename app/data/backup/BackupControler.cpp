@@ -79,6 +79,30 @@ QCoro::Task<void> BackupControler::loadDatas()
     co_await DataBackupControler::loadDatas();
 }
 
+void BackupControler::releaseLoadedRows()
+{
+    // The copies of the pairs the members were handed share them: dropped first, so that
+    // the worker holds the last reference.
+    customer.userfileKeys = {};
+    customer.accountingCustomerKeys = {};
+    paymentrequest.idFileGuids = {};
+    paymentrequest.idCustomerGuids = {};
+    paymentrequest.idInvoiceGuids = {};
+    paymentrequestdetail.idFileGuids = {};
+    paymentrequestdetail.idRequestGuids = {};
+    paymentrequestdetail.idInvoiceDetailGuids = {};
+    std::vector<std::shared_ptr<void>> held;
+    takeLoaded(compta_userfile, held);
+    takeLoaded(compta_customer, held);
+    takeLoaded(compta_accountingdocument, held);
+    takeLoaded(compta_accountingdocumentdetail, held);
+    takeLoaded(customer, held);
+    takeLoaded(paymentrequest, held);
+    takeLoaded(paymentrequestdetail, held);
+    releasedOffThread(std::move(held));
+    DataBackupControler::releaseLoadedRows();
+}
+
 QCoro::Task<bool> BackupControler::toJson(bool loadData)
 {
     co_return co_await guarded(

@@ -41,6 +41,7 @@ public:
     // are read: every row is there, with what the links and the header need. Throws
     // SqlError.
     QCoro::Task<void> loadDatas() override;
+    void releaseLoadedRows() override;
     int lenght() const override;
 
 private:

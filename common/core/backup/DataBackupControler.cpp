@@ -79,6 +79,27 @@ QCoro::Task<void> DataBackupControler::loadDatas()
     co_await fillInSlices(appdatabase);
 }
 
+void DataBackupControler::releaseLoadedRows()
+{
+    std::vector<std::shared_ptr<void>> held;
+    takeLoaded(dbobjectclass, held);
+    takeLoaded(dbobjectattribute, held);
+    takeLoaded(dbobjectint, held);
+    takeLoaded(dbobjectdouble, held);
+    takeLoaded(dbobjectbool, held);
+    takeLoaded(dbobjectstring, held);
+    takeLoaded(dbobjectdatetime, held);
+    takeLoaded(appdatabase, held);
+    held.push_back(std::make_shared<QByteArray>(std::exchange(jsonText, {})));
+    releasedOffThread(std::move(held));
+}
+
+void DataBackupControler::releasedOffThread(std::vector<std::shared_ptr<void>> held)
+{
+    // The last references are dropped on the worker: nothing else holds these rows.
+    QtConcurrent::run([held = std::move(held)]() mutable { held.clear(); });
+}
+
 void DataBackupControler::setBackupHeader()
 {
     backupInfos.set({.alias = appAlias,
@@ -210,6 +231,7 @@ QCoro::Task<bool> DataBackupControler::backup(QString fileName, QString folder)
     } else {
         result = false;
     }
+    releaseLoadedRows();
     if (const auto callback = completedCallback)
         callback(result, written);
     co_return result;

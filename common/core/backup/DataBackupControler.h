@@ -28,6 +28,9 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 class FileDialogService;
 
@@ -69,7 +72,8 @@ public:
     int progressCount = 0;
     int progressTotal = 0;
     // The backup text being built, or the text to restore, encoded in UTF-8 as the file
-    // holds it (half the memory of the text's characters, and written without a conversion).
+    // holds it (half the memory of the text's characters, and written without a conversion);
+    // released when a backup ends.
     QByteArray jsonText;
     // Told (progressCount, progressTotal) after each row handled.
     std::function<void(int, int)> progressCallback;
@@ -108,6 +112,10 @@ public:
     // Fills the attribute-store and identity data sets with their id and GUID pairs
     // (dbobjectgeneric has no table and stays empty). Throws SqlError.
     virtual QCoro::Task<void> loadDatas();
+    // Empties the data sets loadDatas filled, and jsonText; what they held is freed on a
+    // worker thread (releasedOffThread): freeing hundreds of thousands of rows and the text
+    // at once stalls the thread that does it. The backup calls it when it ends.
+    virtual void releaseLoadedRows();
     // The row count of every data set of the controller.
     virtual int lenght() const;
     // One more row handled: progressCount + 1, then progressCallback.
@@ -177,6 +185,12 @@ protected:
     BackupPacer pacer;
     // The decoded text that restore() was handed; taken by backupDocument().
     std::shared_ptr<BackupDocument> _document;
+    // Takes the rows and the id/GUID pairs out of `set` into `held`, to be freed elsewhere.
+    template <class DataSet>
+    static void takeLoaded(DataSet &set, std::vector<std::shared_ptr<void>> &held);
+    // Frees `held` on a worker thread.
+    static void releasedOffThread(std::vector<std::shared_ptr<void>> held);
+
     // Rows per slice of the exports and imports.
     static constexpr int sliceRows = 64;
 };
@@ -231,6 +245,15 @@ template <class DataSet> QCoro::Task<bool> DataBackupControler::appendMember(Dat
         co_return false;
     jsonText += ']';
     co_return true;
+}
+
+template <class DataSet>
+void DataBackupControler::takeLoaded(DataSet &set, std::vector<std::shared_ptr<void>> &held)
+{
+    using Rows = std::remove_cvref_t<decltype(set.rows())>;
+    held.push_back(std::make_shared<Rows>(std::move(set.rows())));
+    held.push_back(std::make_shared<linkPrimaryKeyGuidList>(std::exchange(set.keyGuidList, {})));
+    set.setRows({});
 }
 
 template <class DataSet> qsizetype DataBackupControler::estimatedBytes(DataSet &set)
