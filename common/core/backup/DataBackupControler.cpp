@@ -10,6 +10,7 @@
 #include <QDebug>
 #include <QSaveFile>
 #include <QStringEncoder>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
@@ -97,7 +98,7 @@ void DataBackupControler::releaseLoadedRows()
 void DataBackupControler::releasedOffThread(std::vector<std::shared_ptr<void>> held)
 {
     // The last references are dropped on the worker: nothing else holds these rows.
-    QtConcurrent::run([held = std::move(held)]() mutable { held.clear(); });
+    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held.clear(); });
 }
 
 void DataBackupControler::setBackupHeader()
