@@ -77,6 +77,18 @@ protected:
         harness.start();
         return AppHarness::waitUntil([] { return AppFlags::appInitialized; }, timeoutMs);
     }
+    // Starts the application with the stand-in's credentials in the keychain; the application
+    // once it holds a token and its status bar says so, else null.
+    static MyApp *connected(AppHarness &harness)
+    {
+        MyApp &app = harness.start();
+        const bool done =
+            AppHarness::waitUntil([] { return ApiAccess.checkConnexion(); }) &&
+            AppHarness::waitUntil([&] {
+                return app.statusBar()->connectionText() == QStringLiteral("Connecté à l'Urssaf");
+            });
+        return done ? &app : nullptr;
+    }
     static bool setUp(AppHarness &harness)
     {
         return AppHarness::waitUntil(
@@ -393,14 +405,10 @@ TEST_F(StartupTest, connectsOnceThenSynchronisesTheOpenRequestsThenAsksForADashb
 
 TEST_F(StartupTest, theNetworkGoingDownDropsTheTokenAndNoneIsAskedForWhileItIsDown)
 {
-    AppHarness::Options options;
-    options.credentials = true;
-    AppHarness harness(options);
-    MyApp &app = harness.start();
-    ASSERT_TRUE(AppHarness::waitUntil([] { return ApiAccess.checkConnexion(); }));
-    ASSERT_TRUE(AppHarness::waitUntil([&] {
-        return app.statusBar()->connectionText() == QStringLiteral("Connecté à l'Urssaf");
-    }));
+    AppHarness harness({.credentials = true});
+    MyApp *started = connected(harness);
+    ASSERT_NE(started, nullptr) << "not connected";
+    MyApp &app = *started;
 
     harness.network().connections = QList<ConnectionKind>{};
     QElapsedTimer clock;
@@ -421,14 +429,10 @@ TEST_F(StartupTest, theNetworkGoingDownDropsTheTokenAndNoneIsAskedForWhileItIsDo
 // so, the main loop's tick asks for a new one, and the call is not made again.
 TEST_F(StartupTest, aTokenRefusedOnACallIsDroppedAndANewOneIsAskedFor)
 {
-    AppHarness::Options options;
-    options.credentials = true;
-    AppHarness harness(options);
-    MyApp &app = harness.start();
-    ASSERT_TRUE(AppHarness::waitUntil([] { return ApiAccess.checkConnexion(); }));
-    ASSERT_TRUE(AppHarness::waitUntil([&] {
-        return app.statusBar()->connectionText() == QStringLiteral("Connecté à l'Urssaf");
-    }));
+    AppHarness harness({.credentials = true});
+    MyApp *started = connected(harness);
+    ASSERT_NE(started, nullptr) << "not connected";
+    MyApp &app = *started;
     harness.server().enqueue(Endpoint::search, UrssafTestServer::unauthorized());
     // The new token takes its time, so that the disconnected state can be seen.
     harness.server().enqueue(Endpoint::token,

@@ -100,6 +100,14 @@ protected:
         ASSERT_TRUE(waitFor([&] { return posts() == 1; }));
         ASSERT_TRUE(RequestsBeingSent::contains(request.Id));
     }
+    // A request prepared, chosen in the list and sent, its answer held.
+    PaymentRequestModel preparedOneBeingSent()
+    {
+        const PaymentRequestModel request = prepareOne();
+        pressRow(list, request.Id);
+        sendHeld(request);
+        return request;
+    }
     // Waits for the message titled `title` on top.
     static bool messageShows(const QString &title)
     {
@@ -173,9 +181,7 @@ TEST_F(RequestRoadsTogetherTest, noRoadEditsARequestWhoseAnswerIsOnItsWay)
     };
     for (const Road &road : roads) {
         SCOPED_TRACE(road.what);
-        const PaymentRequestModel request = prepareOne();
-        pressRow(list, request.Id);
-        sendHeld(request);
+        const PaymentRequestModel request = preparedOneBeingSent();
 
         road.take(request.Id);
         EXPECT_EQ(topBody<PaymentRequestEditCustomForm>(), nullptr) << "no edit dialog";
@@ -255,9 +261,7 @@ TEST_F(RequestRoadsTogetherTest, noRoadDeletesARequestWhoseAnswerIsOnItsWay)
     };
     for (const Road &road : roads) {
         SCOPED_TRACE(road.what);
-        const PaymentRequestModel request = prepareOne();
-        pressRow(list, request.Id);
-        sendHeld(request);
+        const PaymentRequestModel request = preparedOneBeingSent();
 
         road.take(request.Id);
         EXPECT_EQ(topMessageTitle(), deleteRefused);
@@ -423,9 +427,7 @@ TEST_F(RequestRoadsTogetherTest, aSendStoredInPartIsToldAfterItsListClosed)
         if (!list)
             list = openList();
         ASSERT_NE(list, nullptr);
-        const PaymentRequestModel request = prepareOne();
-        pressRow(list, request.Id);
-        sendHeld(request);
+        const PaymentRequestModel request = preparedOneBeingSent();
         c.breakStore(request);
 
         const QPointer<PaymentRequestList> closing(list);
