@@ -36,7 +36,7 @@ protected:
             },
             QMargins(0, 20, 0, 15), period, quarter, semester, year));
     }
-    // The arrows wait for the double-click delay before they act.
+    // A click, then the double-click delay: the next click is a click of its own.
     void tap(ZuIcon *arrow)
     {
         QTest::mouseClick(arrow, Qt::LeftButton, {}, arrow->rect().center());
@@ -191,6 +191,34 @@ TEST_F(CalendarFormTest, theYearListHoldsTheYearOfTheDateShown)
         EXPECT_EQ(selector->years().back(), c.last) << c.date.year();
         EXPECT_EQ(selector->year(), c.date.year());
         EXPECT_EQ(selector->yearPicker()->currentLabel(), QString::number(c.date.year()));
+        delete form;
+    }
+}
+
+// Two quick clicks on an arrow (the second one a double click for the platform) step twice:
+// months in the month view, years in the year view, back and forth.
+TEST_F(CalendarFormTest, twoQuickClicksOnAnArrowStepTwice)
+{
+    struct Case
+    {
+        YearPeriods period;
+        bool next;
+        QList<int> months;
+        int year;
+    };
+    const Case cases[] = {
+        {YearPeriods::month, true, {1}, 2025},
+        {YearPeriods::month, false, {9}, 2024},
+        {YearPeriods::year, true, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 2026},
+    };
+    for (const Case &c : cases) {
+        make(QDate(2024, 11, 15), c.period);
+        SelectPeriodAndYear *selector = form->periodSelector();
+        ZuIcon *arrow = c.next ? selector->nextArrow() : selector->previousArrow();
+        doubleClick(arrow, arrow->rect().center());
+        settleEvents();
+        EXPECT_EQ(shownMonths(), c.months) << toString(c.period).toStdString();
+        EXPECT_EQ(selector->year(), c.year) << toString(c.period).toStdString();
         delete form;
     }
 }

@@ -30,7 +30,9 @@ SelectPeriodAndYear::SelectPeriodAndYear(int maxYear, int minYear, int month,
     _row->setSpacing(0);
     _row->setSizeConstraint(QLayout::SetFixedSize);
 
+    // One step per click, however quick the clicks.
     const ZuIcon::Options arrow{.disableIconColor = arrowDisabledColor,
+                                .everyClickPresses = true,
                                 .iconColorOver = arrowOverColor};
     _previous = new ZuIcon(Glyphs::playArrow, arrowColor, arrowSize, arrow);
     _previous->setGlyphRotation(180);

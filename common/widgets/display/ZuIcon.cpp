@@ -101,7 +101,8 @@ void ZuIcon::setOptions(Glyph icon, std::optional<QRgb> color, qreal size, Optio
             if (alive && onTap)
                 onTap();
         };
-        g.onDoubleTap = [] {};
+        if (!_options.everyClickPresses)
+            g.onDoubleTap = [] {};
         g.onTapDown = [this](const ZuPressDetails &) { setState(ZuIconEvent::press); };
     }
     _gesture->setOptions(std::move(g));

@@ -40,6 +40,9 @@ struct ZuIconOptions
     std::optional<QRgb> disableIconColor;
     std::optional<QRgb> disableTextColor;
     bool enabled = true;
+    // Each click presses, a quick second one included (steppers); else a double click is taken
+    // and does nothing, so that it never counts as two presses.
+    bool everyClickPresses = false;
     bool iconBlinking = false;
     QRgb iconBlinkingColor = 0x00000000;
     std::optional<QRgb> iconColorOver;
