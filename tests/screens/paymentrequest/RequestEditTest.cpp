@@ -174,10 +174,10 @@ TEST_F(RequestEditTest, theJobNatureKeepsWhatIsTypedKeyByKey)
         QString code;
     };
     const Case cases[] = {
-        {"6", true, "Donnée obligatoire", ""},
-        {"60", true, "Donnée obligatoire", ""},
-        {"Aide", false, "Donnée obligatoire", ""},
-        {"30 - aide humaine", false, "Donnée obligatoire", ""},
+        {"6", true, "Nature d'emploi non valide", ""},
+        {"60", true, "Nature d'emploi non valide", ""},
+        {"Aide", false, "Nature d'emploi non valide", ""},
+        {"30 - aide humaine", false, "Nature d'emploi non valide", ""},
         {"30 - Aide humaine", false, "", "30"},
         {"60 - Ménage - repassage", false, "", "60"},
     };
@@ -263,6 +263,46 @@ TEST_F(RequestEditTest, aTypedEndDateLeavesTheBeginAsItWas)
         EXPECT_EQ(stored.BeginDate, c.begin) << c.name;
         EXPECT_EQ(stored.EndDate, c.end) << c.name;
     }
+}
+
+// The job nature's error says what is wrong with what the field holds ("Donnée obligatoire"
+// only for an empty field), and goes as soon as a nature is chosen, not at the next OK.
+TEST_F(RequestEditTest, theJobNatureErrorFollowsWhatTheFieldHolds)
+{
+    PaymentRequestEditCustomForm *form = openNew();
+    ASSERT_NE(form, nullptr);
+    InputTextAutoComplete *field = form->jobTypeField();
+    press(R::ok);
+    EXPECT_EQ(shownError(field), QStringLiteral("Donnée obligatoire"));
+
+    ASSERT_EQ(PersonTyping::target(), field->editor());
+    PersonTyping typing(clock());
+    typing.type(QStringLiteral("Entretien de la"));
+    EXPECT_EQ(shownError(field), QStringLiteral("Nature d'emploi non valide"))
+        << "a text that names no nature";
+    press(R::ok);
+    EXPECT_FALSE(result.has_value());
+    EXPECT_EQ(shownError(field), QStringLiteral("Nature d'emploi non valide"));
+
+    chooseNature(form, QStringLiteral("70"));
+    EXPECT_EQ(field->text(), QStringLiteral("70 - Jardinage"));
+    EXPECT_EQ(shownError(field), QString()) << "gone once a nature is chosen";
+    typing.press(Qt::Key_Tab);
+    EXPECT_EQ(shownError(field), QString());
+
+    // Emptied again: the next OK asks for it.
+    field->editor()->setFocus();
+    field->editor()->selectAll();
+    typing.press(Qt::Key_Backspace);
+    typing.wait(500);
+    press(R::ok);
+    EXPECT_FALSE(result.has_value());
+    EXPECT_EQ(shownError(field), QStringLiteral("Donnée obligatoire"));
+
+    chooseNature(form, QStringLiteral("70"));
+    press(R::ok);
+    ASSERT_TRUE(result && result->ok());
+    EXPECT_EQ(storedRequest(result->id).CodeServiceType, QStringLiteral("70"));
 }
 
 // Tab from the end date comes back round to the job nature: what is typed there is the

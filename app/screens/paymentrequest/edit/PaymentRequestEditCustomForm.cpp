@@ -214,16 +214,21 @@ void PaymentRequestEditCustomForm::rebuildJobType()
     const QString code = request ? request->CodeServiceType : QString();
     AutoCompleteItems items;
     items.fromKeyValueList(_edit->jobTypes.toKeyValueList());
+    // What the field holds decides the text: nothing at all, or a text (or a stored code) that
+    // names no nature.
+    const bool empty = _jobTypeText.trimmed().isEmpty() && code.isEmpty();
     _jobType->setOptions(
         InputDecorationTypes::desktopsmall, _edit->errors.get(jobType),
-        code.isEmpty() ? QStringLiteral("Donnée obligatoire")
-                       : QStringLiteral("Nature d'emploi non valide"),
+        empty ? QStringLiteral("Donnée obligatoire") : QStringLiteral("Nature d'emploi non valide"),
         true, _focus.get(jobType), _jobTypeText, std::move(items),
         QStringLiteral("Nature de l'emploi (définies par le code du travail : article D7231-1)"),
         [this](const QString &key, const QString &text) {
             if (PaymentRequestModel *row = _edit->request()) {
                 row->CodeServiceType = key;
                 _jobTypeText = text;
+                // A nature chosen answers the error at once, not at the next OK.
+                if (_edit->jobTypes.codeExist(key))
+                    _edit->errors.set(jobType, false);
                 changed();
             }
         },
