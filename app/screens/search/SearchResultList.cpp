@@ -11,10 +11,14 @@
 #include "common/core/values/Date.h"
 #include "common/widgets/calendar/Today.h"
 #include "common/widgets/dialogs/Dialogs.h"
+#include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
 #include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
+#include "common/widgets/input/field/FieldLineEdit.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QPointer>
+#include <QTimer>
 
 #include <exception>
 #include <utility>
@@ -35,10 +39,13 @@ SearchResultList::SearchResultList(Options options, QWidget *parent)
     buildBottomBar();
     buildNoResult();
     rebuild();
+    connect(qApp, &QApplication::focusChanged, this, [this] { periodFocusMoved(); });
 }
 
 SearchResultList::~SearchResultList()
 {
+    // The period's boxes may lose the focus while they are deleted.
+    disconnect(qApp, nullptr, this, nullptr);
     // The grid may still ask its controller for rows while it goes.
     _controller.clearDataSet();
 }
@@ -76,22 +83,27 @@ QString SearchResultList::noResultText() const
 
 void SearchResultList::setBeginDate(const QDateTime &date)
 {
+    // A message saying the begin was moved no longer holds once the user sets it.
+    if (_periodMessage == SearchPeriod::Moved::begin)
+        _periodMessage.reset();
     if (_periodField->typing()) {
         _period.begin = date;
         _typedBegin = true;
         return;
     }
-    periodMoved(_period.setBegin(date));
+    periodMoved(_period.setBegin(date), keyboardInPeriodBox());
 }
 
 void SearchResultList::setEndDate(const QDateTime &date)
 {
+    if (_periodMessage == SearchPeriod::Moved::end)
+        _periodMessage.reset();
     if (_periodField->typing()) {
         _period.end = date;
         _typedBegin = false;
         return;
     }
-    periodMoved(_period.setEnd(date));
+    periodMoved(_period.setEnd(date), keyboardInPeriodBox());
 }
 
 void SearchResultList::periodTyped()
@@ -99,16 +111,46 @@ void SearchResultList::periodTyped()
     if (!_typedBegin)
         return;
     const bool begin = *std::exchange(_typedBegin, std::nullopt);
-    periodMoved(begin ? _period.setBegin(_period.begin) : _period.setEnd(_period.end));
+    periodMoved(begin ? _period.setBegin(_period.begin) : _period.setEnd(_period.end), true);
 }
 
-void SearchResultList::periodMoved(SearchPeriod::Moved moved)
+void SearchResultList::periodMoved(SearchPeriod::Moved moved, bool byKeyboard)
 {
     if (moved == SearchPeriod::Moved::none)
         return;
     rebuildPeriodField();
-    if (setting::data->searchRequest.showunvalidperioddatemsg)
-        showNoValidPeriod(moved);
+    if (!setting::data->searchRequest.showunvalidperioddatemsg)
+        return;
+    _periodMessage = moved;
+    if (!byKeyboard || !keyboardInPeriod())
+        showPeriodMessageLater();
+}
+
+bool SearchResultList::keyboardInPeriod() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && _periodField->isAncestorOf(focus);
+}
+
+bool SearchResultList::keyboardInPeriodBox() const
+{
+    return keyboardInPeriod() && qobject_cast<FieldLineEdit *>(QApplication::focusWidget());
+}
+
+void SearchResultList::periodFocusMoved()
+{
+    // The calendar of a date takes the focus for a while: the message waits for it.
+    if (_periodMessage && !keyboardInPeriod() && !_periodField->beginField()->isCalendarOpen() &&
+        !_periodField->endField()->isCalendarOpen())
+        showPeriodMessageLater();
+}
+
+void SearchResultList::showPeriodMessageLater()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (const std::optional<SearchPeriod::Moved> moved = std::exchange(_periodMessage, {}))
+            showNoValidPeriod(*moved);
+    });
 }
 
 QCoro::Task<> SearchResultList::showNoValidPeriod(SearchPeriod::Moved moved)
@@ -134,8 +176,11 @@ QCoro::Task<> SearchResultList::showNoValidPeriod(SearchPeriod::Moved moved)
 QCoro::Task<> SearchResultList::search()
 {
     QPointer<SearchResultList> self(this);
-    // "Rechercher" takes no focus: a date still being typed is ended first.
+    // "Rechercher" takes no focus: a date still being typed is ended first, and the message
+    // of a correction is not kept for later.
     _periodField->finishTyping();
+    if (_periodMessage)
+        showPeriodMessageLater();
     if (!ApiAccess.check()) {
         const QString prefix = QStringLiteral("Pour effectuer une recherche");
         co_await ApiUtils::notLoginMsg(this, prefix);

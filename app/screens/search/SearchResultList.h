@@ -70,7 +70,10 @@ public:
     // The period field's callbacks: the date changes, then the 30-day rule, whose correction
     // is told by the "Période non valide" message unless the user asked not to see it again.
     // A date being typed is kept as it comes; the rule waits for the end of the typing run
-    // (periodTyped), as the first digit of a day is not the day meant.
+    // (periodTyped), as the first digit of a day is not the day meant. A correction made while
+    // the keyboard is in the period (a run ended by Tab into the other date, an arrow step)
+    // keeps its message until the focus leaves the period or "Rechercher" is pressed, so that
+    // the message never takes the keys meant for the dates.
     void setBeginDate(const QDateTime &date);
     void setEndDate(const QDateTime &date);
     void periodTyped();
@@ -108,7 +111,16 @@ private:
     void rebuildPeriodField();
     void placeParts();
     void placeBarControls();
-    void periodMoved(SearchPeriod::Moved moved);
+    // `byKeyboard`: the change came from keys typed in the period field.
+    void periodMoved(SearchPeriod::Moved moved, bool byKeyboard);
+    // The focus is in the period field (anywhere / in one of its digit boxes).
+    bool keyboardInPeriod() const;
+    bool keyboardInPeriodBox() const;
+    // A kept message is shown once the focus has left the period.
+    void periodFocusMoved();
+    // Shows the kept message once the current event is over (the key or click that led to it
+    // done), unless it was dropped meanwhile.
+    void showPeriodMessageLater();
     QCoro::Task<> showNoValidPeriod(SearchPeriod::Moved moved);
 
     Options _options;
@@ -117,6 +129,9 @@ private:
     SearchPeriod _period;
     // The date typed since the rule last applied: true for the begin, false for the end.
     std::optional<bool> _typedBegin;
+    // The message of the last correction, not shown yet; dropped when the user changes the
+    // date it names.
+    std::optional<SearchPeriod::Moved> _periodMessage;
     qint64 _selectedId = -1;
     bool _searched = false;
     // Counts the searches started: only the last one may show its answers.

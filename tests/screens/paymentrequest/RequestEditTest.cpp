@@ -265,6 +265,54 @@ TEST_F(RequestEditTest, aTypedEndDateLeavesTheBeginAsItWas)
     }
 }
 
+// The end date typed as a person types it, day then month: the leading zero of "05" and the
+// move from the day box to the month box keep the typing run open, so the begin stays where it
+// was and every key lands in the box it was typed in; the rule waits for the end of the run.
+TEST_F(RequestEditTest, aLeadingZeroAndAMoveToTheMonthKeepTheBeginAsItWas)
+{
+    using Part = ZuInputDateDesktopPicker::Part;
+    PaymentRequestEditCustomForm *form = openNew();
+    ASSERT_NE(form, nullptr);
+    chooseNature(form, QStringLiteral("30"));
+    setPeriod(form, on(2026, 10, 25), on(2026, 10, 25));
+    ZuInputDateSpanDesktopPicker *period = form->serviceDatesField();
+    ZuInputDateDesktopPicker *end = period->endField();
+    PersonTyping typing(clock());
+    QTest::mouseClick(end, Qt::LeftButton, {}, QPoint(30, end->height() / 2));
+    typing.wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() +
+                ZuInputDateDesktopPicker::focusDelayMs);
+    ASSERT_EQ(PersonTyping::target(), end->box(Part::day));
+    end->box(Part::day)->selectAll();
+
+    typing.type(QStringLiteral("0"));
+    EXPECT_EQ(end->box(Part::day)->text(), QStringLiteral("0"));
+    typing.type(QStringLiteral("5"));
+    EXPECT_EQ(end->box(Part::day)->text(), QStringLiteral("05")) << "as typed, caret kept";
+    EXPECT_EQ(end->box(Part::day)->cursorPosition(), 2);
+    EXPECT_EQ(period->endDate(), on(2026, 10, 5));
+    EXPECT_EQ(period->beginDate(), on(2026, 10, 25)) << "the run is still open";
+    EXPECT_TRUE(period->typing());
+
+    typing.press(Qt::Key_Right);
+    ASSERT_EQ(PersonTyping::target(), end->box(Part::month));
+    EXPECT_EQ(period->beginDate(), on(2026, 10, 25)) << "a move between the boxes goes on";
+    EXPECT_TRUE(period->typing());
+    end->box(Part::month)->selectAll();
+    typing.type(QStringLiteral("11"));
+    EXPECT_EQ(period->endDate(), on(2026, 11, 5));
+    EXPECT_EQ(period->beginDate(), on(2026, 10, 25));
+
+    typing.press(Qt::Key_Tab);
+    EXPECT_FALSE(period->typing());
+    EXPECT_EQ(period->beginDate(), on(2026, 10, 25));
+    EXPECT_EQ(period->endDate(), on(2026, 11, 5)) << "every key typed";
+    // Over two months: the check keeps the dialog open.
+    press(R::ok);
+    EXPECT_FALSE(result.has_value());
+    EXPECT_EQ(shownError(period->endField()), QStringLiteral("Saisie incorrecte"));
+    press(R::cancel);
+}
+
 // The job nature's error says what is wrong with what the field holds ("Donnée obligatoire"
 // only for an empty field), and goes as soon as a nature is chosen, not at the next OK.
 TEST_F(RequestEditTest, theJobNatureErrorFollowsWhatTheFieldHolds)

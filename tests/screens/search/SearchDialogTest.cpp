@@ -177,7 +177,8 @@ TEST_F(SearchDialogTest, aPeriodLongerThanThirtyDaysIsCutAndTheMessageNamesTheMo
 
 // The period typed key by key in the search dialog: the first digit of a day neither moves
 // the other date nor cuts the period at 30 days; both rules apply to the date typed once the
-// typing ends.
+// typing ends. A cut made as the begin's run ends by Tab into the end date is told once the
+// keyboard has left the period.
 TEST_F(SearchDialogTest, aTypedDateIsCheckedOnceItIsTyped)
 {
     using Part = ZuInputDateDesktopPicker::Part;
@@ -212,6 +213,13 @@ TEST_F(SearchDialogTest, aTypedDateIsCheckedOnceItIsTyped)
         typing.type(c.keys);
         EXPECT_EQ(topContent<CustomModalDialog>()->body(), list) << c.name << ": no message yet";
         typing.press(Qt::Key_Tab);
+        if (c.typeBegin) {
+            // Into the end date, then out of the period.
+            EXPECT_EQ(topContent<CustomModalDialog>()->body(), list) << c.name;
+            typing.wait(ZuInputDateDesktopPicker::focusDelayMs);
+            ASSERT_EQ(PersonTyping::target(), period->endField()->box(Part::day)) << c.name;
+            typing.press(Qt::Key_Tab);
+        }
         EXPECT_EQ(list->period().begin, c.beginAfter) << c.name;
         EXPECT_EQ(list->period().end, c.endAfter) << c.name;
         EXPECT_EQ(period->beginDate(), c.beginAfter) << c.name;
@@ -223,6 +231,83 @@ TEST_F(SearchDialogTest, aTypedDateIsCheckedOnceItIsTyped)
             closeMessage(false);
         } else {
             EXPECT_EQ(topContent<CustomModalDialog>()->body(), list) << c.name;
+        }
+        click(list->closeButtons()->row()->button(ModalDialogActionResults::close));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return shown->isReady(); }));
+        shown.reset();
+    }
+}
+
+// The begin typed as a person types it, "0", "5", then its month: the leading zero and the move
+// to the month box keep the run open (no cut, no message, every key in its box). The cut comes
+// when the run ends; its message waits while the keyboard is still in the period, so that the
+// keys typed in the end date reach it, and is dropped when the end is typed anew.
+TEST_F(SearchDialogTest, aBeginTypedDigitByDigitIsCutOnceTypedAndTheMessageLeavesTheKeysAlone)
+{
+    using Part = ZuInputDateDesktopPicker::Part;
+    struct Case
+    {
+        const char *name;
+        QString endKeys; // typed in the end's day box; none: the end is left as cut
+        QDateTime endAfter;
+        bool message;
+    };
+    const Case cases[] = {
+        {"the end left as cut", "", day(3, 6), true},
+        {"the end typed anew", "01", day(3, 1), false},
+    };
+    for (const Case &c : cases) {
+        SearchResultList *list = openSearch();
+        ASSERT_NE(list, nullptr);
+        activateTopRoute();
+        ZuInputDateSpanDesktopPicker *period = list->periodField();
+        period->setBeginDateChange(day(2, 20));
+        settle();
+        ZuInputDateDesktopPicker *begin = period->beginField();
+        PersonTyping typing(clock());
+        QTest::mouseClick(begin, Qt::LeftButton, {}, QPoint(30, begin->height() / 2));
+        typing.wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() +
+                    ZuInputDateDesktopPicker::focusDelayMs);
+        ASSERT_EQ(PersonTyping::target(), begin->box(Part::day)) << c.name;
+        begin->box(Part::day)->selectAll();
+        const auto noMessage = [&] { return topContent<CustomModalDialog>()->body() == list; };
+
+        typing.type(QStringLiteral("05"));
+        EXPECT_EQ(begin->box(Part::day)->text(), QStringLiteral("05")) << c.name;
+        EXPECT_EQ(list->period().begin, day(2, 5)) << c.name;
+        EXPECT_EQ(list->period().end, day(3, 15, 14)) << c.name << ": not cut while typing";
+        EXPECT_TRUE(noMessage()) << c.name;
+        typing.press(Qt::Key_Right);
+        ASSERT_EQ(PersonTyping::target(), begin->box(Part::month)) << c.name;
+        begin->box(Part::month)->selectAll();
+        typing.type(QStringLiteral("02"));
+        EXPECT_EQ(list->period().end, day(3, 15, 14)) << c.name;
+        EXPECT_TRUE(noMessage()) << c.name;
+
+        // The run ends as the focus goes to the end date: cut, the message kept for later.
+        typing.press(Qt::Key_Tab);
+        EXPECT_EQ(list->period().begin, day(2, 5)) << c.name;
+        EXPECT_EQ(list->period().end, day(3, 6)) << c.name;
+        EXPECT_EQ(period->endDate(), day(3, 6)) << c.name;
+        EXPECT_TRUE(noMessage()) << c.name;
+        typing.wait(ZuInputDateDesktopPicker::focusDelayMs);
+        ZuInputDateDesktopPicker *end = period->endField();
+        ASSERT_EQ(PersonTyping::target(), end->box(Part::day)) << c.name;
+        if (!c.endKeys.isEmpty()) {
+            end->box(Part::day)->selectAll();
+            typing.type(c.endKeys);
+            EXPECT_TRUE(noMessage()) << c.name;
+        }
+        typing.press(Qt::Key_Tab);
+        EXPECT_EQ(list->period().begin, day(2, 5)) << c.name;
+        EXPECT_EQ(list->period().end, c.endAfter) << c.name;
+        if (c.message) {
+            ZuDialogButtons *message = topMessage();
+            ASSERT_NE(message, nullptr) << c.name << ": told once the keyboard left the period";
+            EXPECT_TRUE(message->messageText()->text().contains(QStringLiteral("La date de fin")));
+            closeMessage(false);
+        } else {
+            EXPECT_TRUE(noMessage()) << c.name << ": the end typed anew, nothing to tell";
         }
         click(list->closeButtons()->row()->button(ModalDialogActionResults::close));
         ASSERT_TRUE(QTest::qWaitFor([this] { return shown->isReady(); }));

@@ -247,20 +247,26 @@ void ZuInputDateDesktopPicker::syncBoxTexts()
         const QString text = _entry.partText(part);
         if (b->text() == text)
             continue;
+        // The part being typed keeps its digits as typed ("0" before the "5", "05" for the 5th,
+        // the "20" of a year): rewriting them would move the caret under the user's keys.
+        if (_entry.entryRunning() && b->hasFocus())
+            continue;
         // An invalid entry left in a box is replaced at the next rebuild, all of it selected
         // (only a focused box shows a selection).
         b->setEditorText(text);
         if (b->hasFocus())
             b->selectAll();
-        endTyping();
     }
 }
 
 void ZuInputDateDesktopPicker::endTyping()
 {
-    if (!_entry.entryRunning())
+    if (!_typingRun && !_entry.entryRunning())
         return;
+    _typingRun = false;
     _entry.endEntry();
+    // The boxes show the date as it now stands ("05" becomes "5").
+    rebuild();
     if (const auto onTypingEnded = _options.onTypingEnded)
         onTypingEnded();
 }
@@ -354,10 +360,14 @@ void ZuInputDateDesktopPicker::onFieldFocusEvent()
 {
     if (firstBuild())
         return;
-    // Qt has moved the focus already: moving between the boxes keeps the field focused.
+    // Qt has moved the focus already: moving between the boxes keeps the field focused, and
+    // the typing run with it (the day typed, then the month); only the part's entry ends.
     const bool focused = anyHandleHasFocus();
     QPointer<ZuInputDateDesktopPicker> alive(this);
-    endTyping();
+    if (focused)
+        _entry.endEntry();
+    else
+        endTyping();
     if (!alive)
         return;
     if (focused == _fieldFocused)

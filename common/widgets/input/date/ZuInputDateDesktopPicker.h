@@ -26,8 +26,8 @@ struct ZuInputDateDesktopPickerOptions
     std::function<void()> onDoubleTap;
     // Called after Tab handed the focus to the next control.
     std::function<void()> onNextFocusRequest;
-    // Called when a typing run ends (the focus moved, Enter, an arrow step, the calendar, the
-    // box's text replaced): the parts typed since it began make the date the user meant.
+    // Called when a typing run ends (the focus left the field, Enter, an arrow step, the
+    // calendar): the parts typed since it began make the date the user meant.
     std::function<void()> onTypingEnded;
     std::optional<QMargins> padding; // none: 15 below
 };
@@ -82,8 +82,10 @@ public:
     // The digit boxes are shown (editing) rather than the date text (display).
     bool isEditing() const;
     bool isCalendarOpen() const { return _calendarOpen; }
-    // A typing run is open: the digits typed so far may be the first of a part (the "2" of 25).
-    bool typing() const { return _entry.entryRunning(); }
+    // A typing run is open: the digits typed so far may be the first of a part (the "2" of 25,
+    // the "0" of 05) or of a date whose other parts are still to come. It lasts across the
+    // leading zeros and the moves between the field's own boxes.
+    bool typing() const { return _typingRun; }
     // Ends the open typing run, if any, and reports it through `onTypingEnded`.
     void endTyping();
 
@@ -138,6 +140,7 @@ private:
     Options _options;
 
     DateFieldEntry _entry;
+    bool _typingRun = false;
     qint64 _focusTimeStamp = 0;
     int _lastKey = Qt::Key_Space;
     bool _calendarOpen = false;

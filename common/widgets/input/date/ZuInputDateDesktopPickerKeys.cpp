@@ -42,8 +42,13 @@ void ZuInputDateDesktopPicker::onBoxTextChange(Part part)
     if (firstBuild() || text == _entry.partText(part) || _lastKey == Qt::Key_Up ||
         _lastKey == Qt::Key_Down || !b->hasFocus())
         return;
+    // Digits open a typing run, which ends when the focus leaves the field (or on Enter, an
+    // arrow step, the calendar).
+    const DateFieldEntry::Typed typed = _entry.typed(part, text);
+    if (_entry.entryRunning() || typed == DateFieldEntry::Typed::reverted)
+        _typingRun = true;
     // Applied, or back to the date held before this entry: shown and reported either way.
-    if (_entry.typed(part, text) != DateFieldEntry::Typed::ignored)
+    if (typed != DateFieldEntry::Typed::ignored)
         applied();
 }
 
