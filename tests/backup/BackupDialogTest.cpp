@@ -14,6 +14,7 @@
 #include "common/core/storage/pathUtils.h"
 #include "common/desktop/modal/CustomModalDialog.h"
 #include "common/desktop/modal/ModalButtonRow.h"
+#include "common/desktop/platform/QtFileDialogService.h"
 #include "common/desktop/windows_manager/DesktopConfigWidget.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
@@ -32,14 +33,17 @@
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/support/fakes/FakeFileDialogService.h"
 
+#include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <nlohmann/json.hpp>
 
@@ -219,6 +223,52 @@ TEST_F(BackupDialogTest, aBackupAsksWritesAndTellsWhereTheFileIs)
     EXPECT_TRUE(QFile::exists(folder + u'/' + fileName));
     ASSERT_EQ(dialogs.requests.size(), 1);
     EXPECT_EQ(dialogs.requests.first().suggestedName, fileName);
+}
+
+// "Enregistrer sous" opens above the backup's own dialog, which asked for it (it belongs to that
+// route), active, and takes the keys typed; a file named in a folder that does not exist cannot
+// be written, and the message says so (not a full disk).
+TEST_F(BackupDialogTest, theSaveDialogOpensAboveTheBackupAndAMissingFolderIsNamed)
+{
+    BackupScenario scenario;
+    scenario.writeAccounting(*accounting);
+    openAccounting();
+    scenario.writeOwn();
+    QtFileDialogService platform(&main);
+    Flow<bool> flow([&] { return dbBackup::backup(&main, &platform); });
+    press(message(), dialogResults::yes);
+    CustomModalDialog *progress = backupDialog();
+    ASSERT_NE(progress, nullptr);
+
+    QFileDialog *files = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        return files != nullptr;
+    }));
+    ModalRoute *route = ModalRoute::of(progress);
+    EXPECT_EQ(files->parentWidget(), route) << "owned by the backup's dialog";
+    ASSERT_NE(files->windowHandle(), nullptr);
+    EXPECT_EQ(files->windowHandle()->transientParent(), route->windowHandle());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(files));
+    EXPECT_EQ(QApplication::activeWindow(), files);
+    EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptSave);
+
+    // Typed as a user does, into whatever has the keyboard.
+    QWidget *typed = QApplication::focusWidget();
+    ASSERT_NE(typed, nullptr);
+    EXPECT_TRUE(files->isAncestorOf(typed)) << "the keys go to the file dialog";
+    const QString absent = current.filePath(QStringLiteral("absent/backup.json"));
+    QTest::keyClick(typed, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(typed, absent);
+    QTest::keyClick(typed, Qt::Key_Return);
+
+    ZuDialogButtons *failure = message();
+    EXPECT_EQ(titleOf(failure), QStringLiteral("Sauvegarde impossible !!"));
+    EXPECT_EQ(subTextOf(failure), QStringLiteral("le dossier n'existe pas"));
+    press(failure, dialogResults::close);
+    ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+    EXPECT_FALSE(flow.result());
+    EXPECT_FALSE(QFileInfo::exists(absent));
 }
 
 TEST_F(BackupDialogTest, refusingTheConfirmationDoesNothing)

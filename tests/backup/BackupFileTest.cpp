@@ -349,7 +349,7 @@ TEST_F(BackupFileTest, aFailingWriteLeavesTheEarlierFileOfTheDayIntact)
 
     EXPECT_FALSE(written);
     EXPECT_EQ(completed, QList<bool>{false});
-    EXPECT_EQ(controler->lastError, QStringLiteral("disque plein ou écriture refusée"))
+    EXPECT_EQ(controler->lastError, QStringLiteral("le disque est plein"))
         << "the reason is shown to the user, in French, never the toolkit's \"Unknown error\"";
     EXPECT_EQ(fileBytes(path), earlier);
     EXPECT_EQ(QDir(current.path()).entryList({QStringLiteral("backup_*")}, QDir::Files),

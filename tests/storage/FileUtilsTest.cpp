@@ -6,11 +6,15 @@
 #ifdef Q_OS_UNIX
 #include "tests/support/FileSizeLimit.h"
 #endif
+#ifdef Q_OS_LINUX
+#include "tests/support/FileRightsEnforced.h"
+#endif
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -166,7 +170,51 @@ TEST_F(StorageTest, WrittenFilesAreKeptToTheirUserAndAShortWriteIsToldInFrench)
         EXPECT_FALSE(fileUtils::writeText(fresh, QStringLiteral("{\"a\": \"longer text\"}"),
                                           &error));
     }
-    EXPECT_EQ(error, QStringLiteral("disque plein ou écriture refusée"));
+    EXPECT_EQ(error, QStringLiteral("le disque est plein"));
+}
+#endif
+
+#ifdef Q_OS_LINUX
+// A write that fails names its cause, from where the file was to go: a folder that is not
+// there, a folder the user may not write into, a disk without room.
+TEST_F(StorageTest, AFailedWriteNamesItsCause)
+{
+    const QString closed = current.filePath(QStringLiteral("closed"));
+    ASSERT_TRUE(QDir().mkpath(closed));
+    ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    struct Case
+    {
+        const char *name;
+        QString path;
+        rlim_t sizeLimit; // 0: none
+        QString error;
+    };
+    const Case cases[] = {
+        {"missing folder", current.filePath(QStringLiteral("absent/backup.json")), 0,
+         QStringLiteral("le dossier n'existe pas")},
+        {"read-only folder", closed + QStringLiteral("/backup.json"), 0,
+         QStringLiteral("écriture non autorisée à cet emplacement")},
+        {"full disk", current.filePath(QStringLiteral("backup.json")), 4,
+         QStringLiteral("le disque est plein")},
+    };
+    for (const Case &c : cases) {
+        QString error;
+        {
+            // Root writes anywhere: held to the rights, as a user is.
+            const FileRightsEnforced rights;
+            std::optional<FileSizeLimit> limit;
+            if (c.sizeLimit)
+                limit.emplace(c.sizeLimit);
+            EXPECT_FALSE(fileUtils::writeText(c.path, QStringLiteral("{\"a\": \"text\"}"), &error))
+                << c.name;
+        }
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+    EXPECT_EQ(QDir(closed).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList())
+        << "nothing left behind";
+    QFile::setPermissions(closed,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 #endif
 

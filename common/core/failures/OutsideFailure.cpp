@@ -4,6 +4,10 @@
 #include "common/core/sql/SqlError.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QTemporaryFile>
 
 #include <sqlite3.h>
 
@@ -86,6 +90,12 @@ QString text(FailureKind kind)
         return QStringLiteral("le fichier est introuvable ou ne peut pas être ouvert");
     case FailureKind::diskFullOrRefused:
         return QStringLiteral("disque plein ou écriture refusée");
+    case FailureKind::folderMissing:
+        return QStringLiteral("le dossier n'existe pas");
+    case FailureKind::writeRefused:
+        return QStringLiteral("écriture non autorisée à cet emplacement");
+    case FailureKind::diskFull:
+        return QStringLiteral("le disque est plein");
     case FailureKind::tooLarge:
         return QStringLiteral("le fichier contient une valeur trop grande pour être lue");
     case FailureKind::tooLong:
@@ -105,13 +115,49 @@ QString forUser(const std::exception &error, const QString &where)
     return text(kindOf(error));
 }
 
+// Whether a new file can be made in `folder` (made and removed at once).
+static bool outsideFailureCanCreateIn(const QString &folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-probe-XXXXXX")));
+    return probe.open();
+}
+
+FailureKind kindOfFailedWrite(const QString &path, QFileDevice::FileError error)
+{
+    // Below this, a folder where nothing can be made is taken as full rather than closed.
+    constexpr qint64 fullDiskBytes = 64 * 1024;
+    const QFileInfo target(path);
+    const QFileInfo folder(target.absolutePath());
+    if (!folder.isDir())
+        return FailureKind::folderMissing;
+    if (target.isDir() || (target.exists() && !target.isWritable()))
+        return FailureKind::writeRefused;
+    if (!outsideFailureCanCreateIn(folder.absoluteFilePath())) {
+        const QStorageInfo storage(folder.absoluteFilePath());
+        return storage.isValid() && storage.bytesAvailable() < fullDiskBytes
+                   ? FailureKind::diskFull
+                   : FailureKind::writeRefused;
+    }
+    switch (error) {
+    case QFileDevice::OpenError:
+    case QFileDevice::PermissionsError:
+    case QFileDevice::RenameError:
+    case QFileDevice::RemoveError:
+    case QFileDevice::CopyError:
+        return FailureKind::writeRefused;
+    default:
+        // The file could be made but its bytes did not all go.
+        return FailureKind::diskFull;
+    }
+}
+
 QString forFailedWrite(const QFileDevice &file, const QString &where)
 {
     const QFileDevice::FileError failure = file.error();
     qWarning().noquote() << QStringLiteral("ERROR: %1 =>").arg(where) << file.fileName()
                          << (failure == QFileDevice::NoError ? QStringLiteral("short write")
                                                              : file.errorString());
-    return text(kindOfFile(failure, true));
+    return text(kindOfFailedWrite(file.fileName(), failure));
 }
 
 } // namespace OutsideFailure

@@ -15,8 +15,15 @@ enum class FailureKind {
     locked,
     // The file is not there or cannot be opened.
     missing,
-    // A write did not go through: the disk is full or writing is refused.
+    // A write did not go through: the disk is full or writing is refused (SQLite's answer does
+    // not say which).
     diskFullOrRefused,
+    // A file was to be written into a folder that does not exist.
+    folderMissing,
+    // Writing there is not allowed (rights on the folder or the file).
+    writeRefused,
+    // The disk has no room left for what was written.
+    diskFull,
     // The file holds a value larger than the program reads.
     tooLarge,
     // Reading took longer than the program waits.
@@ -43,10 +50,16 @@ QString text(FailureKind kind);
 // the user (DataFolderError) keep it.
 QString forUser(const std::exception &error, const QString &where);
 
+// The kind of a failed write of the file at `path`, from the place it was to go: a folder
+// that is not there, a folder or file the user may not write (a file cannot even be made
+// there), else a disk without room (the file was made, its bytes did not all go: a write that
+// stopped short sets no error). The toolkit's error codes do not tell these apart.
+FailureKind kindOfFailedWrite(const QString &path, QFileDevice::FileError error);
+
 // The French text for the user of a failed write of `file` (a QSaveFile that refused to
-// commit, ...). Its file name and the toolkit's text go to the diagnostic output as
-// "ERROR: <where> => <file> <text>"; a write that stopped short (a full disk) sets no error,
-// and is told as "short write" there and as a full disk to the user.
+// commit, ...), by `kindOfFailedWrite`. Its file name and the toolkit's text go to the
+// diagnostic output as "ERROR: <where> => <file> <text>" ("short write" for a write that
+// stopped short).
 QString forFailedWrite(const QFileDevice &file, const QString &where);
 
 } // namespace OutsideFailure

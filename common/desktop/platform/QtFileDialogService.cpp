@@ -1,6 +1,7 @@
 #include "common/desktop/platform/QtFileDialogService.h"
 
-#include <QCoro/QCoroSignal>
+#include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/desktop/windows_manager/RouteCompletion.h"
 
 QtFileDialogService::QtFileDialogService(QWidget *window)
     : _window(window)
@@ -20,12 +21,19 @@ QtFileDialogService::saveFile(FileTypeGroup types, QString initialFolder, QStrin
                std::move(suggestedName));
 }
 
+QWidget *QtFileDialogService::owner() const
+{
+    if (ModalRoute *route = ModalRoute::top(); route && !route->isPopped() && route->isVisible())
+        return route;
+    return _window;
+}
+
 QCoro::Task<std::optional<QString>> QtFileDialogService::run(QFileDialog::AcceptMode mode,
                                                              FileTypeGroup types,
                                                              QString initialFolder,
                                                              QString suggestedName)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(_window);
+    QPointer<QFileDialog> dialog = new QFileDialog(owner());
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                         : QFileDialog::AnyFile);
@@ -36,16 +44,31 @@ QCoro::Task<std::optional<QString>> QtFileDialogService::run(QFileDialog::Accept
         dialog->setDirectory(initialFolder);
     if (!suggestedName.isEmpty())
         dialog->selectFile(suggestedName);
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->open();
 
-    const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
-    std::optional<QString> chosen;
-    if (dialog) {
-        const QStringList files = dialog->selectedFiles();
-        if (result == QDialog::Accepted && !files.isEmpty() && !files.first().isEmpty())
-            chosen = files.first();
+    // The choice is read when the dialog finishes. A dialog deleted with its owner (the route
+    // ended meanwhile) answers as cancelled, so that its awaiter always resumes.
+    const auto answer = std::make_shared<RouteState>();
+    QObject::connect(dialog.data(), &QFileDialog::finished, dialog.data(),
+                     [answer, d = dialog.data()](int result) {
+                         const QStringList files = d->selectedFiles();
+                         if (result == QDialog::Accepted && !files.isEmpty() &&
+                             !files.first().isEmpty())
+                             answer->complete(files.first());
+                         else
+                             answer->complete(QVariant());
+                     });
+    QObject::connect(dialog.data(), &QObject::destroyed,
+                     [answer] { answer->complete(QVariant()); });
+
+    // Application-modal like the routes, and shown without open(), which would make it only
+    // window-modal. Raised and activated: it takes the keyboard from the dialog that asked.
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+
+    const QVariant chosen = co_await RouteCompletion(answer);
+    if (dialog)
         dialog->deleteLater();
-    }
-    co_return chosen;
+    co_return chosen.isValid() ? std::optional<QString>(chosen.toString()) : std::nullopt;
 }

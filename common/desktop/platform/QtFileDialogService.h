@@ -10,14 +10,18 @@
 class QtFileDialogService : public FileDialogService
 {
 public:
-    // The dialogs are centred over `window`, the application's main window, which lives for the
-    // whole run (a dialog destroyed with a shorter-lived parent would never complete).
+    // `window` is the application's main window, which lives for the whole run.
     explicit QtFileDialogService(QWidget *window = nullptr);
 
     QCoro::Task<std::optional<QString>> openFile(FileTypeGroup types,
                                                  QString initialFolder) override;
     QCoro::Task<std::optional<QString>> saveFile(FileTypeGroup types, QString initialFolder,
                                                  QString suggestedName) override;
+
+    // The window a dialog opened now belongs to: the top open route (a window of its own, the
+    // dialog that asked for the file), else the main window. The platform and the window
+    // manager keep a dialog above the window it belongs to.
+    QWidget *owner() const;
 
 private:
     QCoro::Task<std::optional<QString>> run(QFileDialog::AcceptMode mode, FileTypeGroup types,

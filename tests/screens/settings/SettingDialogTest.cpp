@@ -11,6 +11,7 @@
 #include "common/desktop/modal/CustomModalDialogButtons.h"
 #include "common/desktop/modal/DialogCloseCross.h"
 #include "common/desktop/modal/ModalButtonRow.h"
+#include "common/desktop/platform/QtFileDialogService.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/desktop/windows_manager/WindowsManager.h"
@@ -25,9 +26,12 @@
 #include "common/widgets/input/text/ZuInputText.h"
 #include "tests/support/fakes/FakeFileDialogService.h"
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QTest>
+#include <QWindow>
 
 #include <optional>
 
@@ -250,6 +254,43 @@ TEST_F(SettingDialogTest, identifierFieldsKeepDigitsInGroupsAndDropOtherCharacte
     type(form->establishmentField(), QStringLiteral("12a3 4567"));
     EXPECT_EQ(establishment->text(), QStringLiteral("12345"));
     EXPECT_EQ(setting::temp->company.numsiret, QStringLiteral("12345"));
+}
+
+// The platform's file dialog asked for by the settings dialog (itself a window of its own)
+// belongs to that dialog's route: the window managers keep it above the route, and it is the
+// active window, with the keyboard. Cancelled, the settings dialog is there as it was.
+TEST_F(SettingDialogTest, theFileDialogOpensAboveTheSettingsDialogWithTheKeyboard)
+{
+    QtFileDialogService platform(&mainWindow());
+    dialog = openSettingDialog(&mainWindow(), &platform);
+    task = resultOf(dialog).then([this](ModalDialogReturn r) { answer = r; });
+    settle();
+    activateTopRoute();
+    ModalRoute *route = topRoute();
+    ASSERT_NE(route, nullptr);
+    ASSERT_NE(dialog.form, nullptr);
+
+    click(dialog.form->databasePicker()->button());
+    clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+    QFileDialog *files = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        return files != nullptr;
+    }));
+    EXPECT_EQ(files->parentWidget(), route) << "owned by the dialog that asked";
+    ASSERT_NE(files->windowHandle(), nullptr);
+    EXPECT_EQ(files->windowHandle()->transientParent(), route->windowHandle());
+    EXPECT_EQ(files->windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(files));
+    EXPECT_EQ(QApplication::activeWindow(), files);
+    EXPECT_TRUE(files->isAncestorOf(QApplication::focusWidget())) << "it has the keyboard";
+    EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptOpen);
+
+    files->reject();
+    settle();
+    EXPECT_EQ(topRoute(), route);
+    press(dialog.form, R::cancel);
+    EXPECT_TRUE(answer.has_value());
 }
 
 TEST_F(SettingDialogTest, aChosenAccountingFileIsConnectedAtOnceAndARefusedOneChangesNothing)
