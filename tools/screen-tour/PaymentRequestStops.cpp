@@ -435,6 +435,24 @@ void addPaymentRequestStops(Tour &tour)
                       return form && form->jobTypeField()->decoration().errorText.value_or(
                                          QString()) == QStringLiteral("Donnée obligatoire");
                   }});
+    // A text that names no nature.
+    tour.add({.name = QStringLiteral("requests-18b-edition-nature-non-valide"),
+              .enter =
+                  [](TourScene &) {
+                      auto *form = topForm<PaymentRequestEditCustomForm>();
+                      if (!form)
+                          return;
+                      QApplication::setActiveWindow(form->window());
+                      FieldLineEdit *editor = form->jobTypeField()->editor();
+                      editor->setFocus();
+                      QTest::keyClicks(editor, QStringLiteral("Entretien de la"));
+                  },
+              .ready =
+                  [](TourScene &) {
+                      auto *form = topForm<PaymentRequestEditCustomForm>();
+                      return form && form->jobTypeField()->decoration().errorText.value_or(
+                                         QString()) == QStringLiteral("Nature d'emploi non valide");
+                  }});
     // A valid nature, a period over two months.
     tour.add(
         {.name = QStringLiteral("requests-19-edition-periode-incorrecte"),
@@ -447,6 +465,7 @@ void addPaymentRequestStops(Tour &tour)
                  QApplication::setActiveWindow(form->window());
                  FieldLineEdit *editor = form->jobTypeField()->editor();
                  editor->setFocus();
+                 editor->selectAll();
                  QTest::keyClicks(editor, QStringLiteral("30"));
                  QTest::keyClick(editor, Qt::Key_Return);
                  ZuInputDateSpanDesktopPicker *dates = form->serviceDatesField();
