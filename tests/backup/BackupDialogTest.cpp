@@ -249,8 +249,7 @@ TEST_F(BackupDialogTest, theSaveDialogOpensAboveTheBackupAndAMissingFolderIsName
     EXPECT_EQ(files->parentWidget(), route) << "owned by the backup's dialog";
     ASSERT_NE(files->windowHandle(), nullptr);
     EXPECT_EQ(files->windowHandle()->transientParent(), route->windowHandle());
-    EXPECT_TRUE(QTest::qWaitForWindowActive(files));
-    EXPECT_EQ(QApplication::activeWindow(), files);
+    EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == files; }));
     EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptSave);
 
     // Typed as a user does, into whatever has the keyboard.

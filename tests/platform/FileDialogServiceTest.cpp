@@ -1,11 +1,15 @@
 #include "common/desktop/platform/QtFileDialogService.h"
+#include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/desktop/windows_manager/Pages.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -97,4 +101,35 @@ TEST_F(QtFileDialogServiceTest, saveProposesTheSuggestedNameAndAddsTheExtension)
         accept(d);
     });
     EXPECT_EQ(typed, folder.filePath(QStringLiteral("backup_quarvo_desk.json")));
+}
+
+// With a dialog open (a route, a window of its own over the main window), a file dialog
+// belongs to that route: the window managers keep it above the route, and it takes the
+// keyboard. The route ended meanwhile, the dialog goes with it and answers as cancelled.
+TEST(QtFileDialogOwner, aFileDialogBelongsToTheTopRouteAndTakesTheKeyboard)
+{
+    QWidget main;
+    main.resize(900, 700);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    navigatorKey.attach(&main);
+    QtFileDialogService service(&main);
+    EXPECT_EQ(service.owner(), &main) << "no route open";
+
+    ModalRoute *route = ModalRoute::push(new QWidget);
+    QApplication::processEvents();
+    EXPECT_EQ(service.owner(), route);
+    const FileTypeGroup databases{QStringLiteral("fichier"), {QStringLiteral("db")}};
+    const auto chosen = answer(service.openFile(databases, {}), [route](QFileDialog &d) {
+        EXPECT_EQ(d.parentWidget(), route);
+        ASSERT_NE(d.windowHandle(), nullptr);
+        EXPECT_EQ(d.windowHandle()->transientParent(), route->windowHandle());
+        // Activation goes through the platform's event queue.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }));
+        EXPECT_EQ(QGuiApplication::focusWindow(), d.windowHandle());
+        EXPECT_TRUE(d.isAncestorOf(QApplication::focusWidget())) << "it has the keyboard";
+        route->pop();
+    });
+    EXPECT_EQ(chosen, std::nullopt);
+    navigatorKey.attach(nullptr);
 }

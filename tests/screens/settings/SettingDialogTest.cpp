@@ -281,8 +281,8 @@ TEST_F(SettingDialogTest, theFileDialogOpensAboveTheSettingsDialogWithTheKeyboar
     ASSERT_NE(files->windowHandle(), nullptr);
     EXPECT_EQ(files->windowHandle()->transientParent(), route->windowHandle());
     EXPECT_EQ(files->windowModality(), Qt::ApplicationModal);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(files));
-    EXPECT_EQ(QApplication::activeWindow(), files);
+    // Activation goes through the platform's event queue.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == files; }));
     EXPECT_TRUE(files->isAncestorOf(QApplication::focusWidget())) << "it has the keyboard";
     EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptOpen);
 

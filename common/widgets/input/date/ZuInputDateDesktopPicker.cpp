@@ -247,15 +247,17 @@ void ZuInputDateDesktopPicker::syncBoxTexts()
         const QString text = _entry.partText(part);
         if (b->text() == text)
             continue;
-        // The part being typed keeps its digits as typed ("0" before the "5", "05" for the 5th,
-        // the "20" of a year): rewriting them would move the caret under the user's keys.
-        if (_entry.entryRunning() && b->hasFocus())
+        // The part being typed keeps its leading zero ("05" is the 5th): rewritten, its caret
+        // would jump under the user's next key.
+        if (b->hasFocus() && _entry.entryRunning() && b->text().toInt() == _entry.part(part))
             continue;
         // An invalid entry left in a box is replaced at the next rebuild, all of it selected
-        // (only a focused box shows a selection).
+        // (only a focused box shows a selection); the next digit starts a new entry.
         b->setEditorText(text);
-        if (b->hasFocus())
+        if (b->hasFocus()) {
             b->selectAll();
+            _entry.endEntry();
+        }
     }
 }
 
