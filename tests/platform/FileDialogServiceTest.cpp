@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -129,6 +130,13 @@ TEST(QtFileDialogOwner, aFileDialogBelongsToTheTopRouteAndTakesTheKeyboard)
         EXPECT_EQ(QGuiApplication::focusWindow(), d.windowHandle());
         EXPECT_TRUE(d.isAncestorOf(QApplication::focusWidget())) << "it has the keyboard";
         route->pop();
+        // A dialog left behind by its route would keep the test waiting.
+        QTimer::singleShot(5000, qApp, [dialog = QPointer<QFileDialog>(&d)] {
+            if (!dialog)
+                return;
+            ADD_FAILURE() << "the file dialog outlived its route";
+            dialog->reject();
+        });
     });
     EXPECT_EQ(chosen, std::nullopt);
     navigatorKey.attach(nullptr);
