@@ -238,11 +238,11 @@ TEST_F(ConnectionKeeperTest, theUsersOwnAttemptStartsTheWaitsAgain)
     ASSERT_EQ(tokenRequests(), 4);
     ASSERT_EQ(keeper->backoff().delayMs(), 40'000);
 
-    // As the dialog does, 1 s later: it fails too, and the keeper waits 5 s from it.
+    // As the dialog does, 1 s later: it fails too, and the keeper waits 5 s from its next tick.
     clock.advance(1'000);
     EXPECT_FALSE(QCoro::waitFor(ApiAccess.connexion()));
     ASSERT_EQ(tokenRequests(), 5);
-    for (int elapsed = 500; elapsed < 5'000; elapsed += 500) {
+    for (int elapsed = 500; elapsed <= 5'000; elapsed += 500) {
         clock.advance(500);
         tick();
     }
