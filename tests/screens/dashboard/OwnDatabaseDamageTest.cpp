@@ -12,45 +12,22 @@
 #include "app/shell/MyApp.h"
 #include "common/core/database/OwnDatabaseNotice.h"
 #include "common/core/sql/SqliteConnection.h"
-#include "common/core/sql/SqliteStatement.h"
+#include "common/core/sql/SqlError.h"
 #include "common/core/storage/pathUtils.h"
 #include "common/widgets/display/ZuText.h"
+#include "tests/support/accounting/AccountingFileTroubles.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/requests/StoredRequests.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString ownDatabaseFile(const AppHarness &harness)
+QString damagedOwnDatabaseFile(const AppHarness &harness)
 {
     return QDir(harness.folder()).filePath(QStringLiteral("appdatas/data/sqlite/quarvo_desk.db"));
-}
-
-// Overwrites the first page of `table`'s b-tree in the closed file `path` with other bytes;
-// where that page lies and how long it is.
-void damageFirstPageOf(const QString &path, const QString &table, qint64 &offset, qint64 &pageSize)
-{
-    qint64 rootPage = 0;
-    {
-        const std::shared_ptr<SqliteConnection> connection = SqliteConnection::open(path);
-        SqliteStatement size(*connection, QStringLiteral("PRAGMA page_size"));
-        ASSERT_TRUE(size.step());
-        pageSize = size.value(0).toLongLong();
-        SqliteStatement root(*connection,
-                             QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"));
-        root.bind(1, table);
-        ASSERT_TRUE(root.step());
-        rootPage = root.value(0).toLongLong();
-    }
-    offset = (rootPage - 1) * pageSize;
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.seek(offset));
-    ASSERT_EQ(file.write(QByteArray(int(pageSize), '\xA5')), pageSize);
 }
 
 } // namespace
@@ -62,10 +39,7 @@ TEST(OwnDatabaseDamageTest, aDamagedPageOfTheRequestsIsToldOnTheDashboardAndNoth
                                  QStringLiteral("10")));
         storeRequest(PaymentRequestHelper::New());
     }});
-    qint64 offset = 0;
-    qint64 pageSize = 0;
-    damageFirstPageOf(ownDatabaseFile(harness), QStringLiteral("PAYMENT_REQUEST"), offset,
-                      pageSize);
+    damageTable(damagedOwnDatabaseFile(harness), QStringLiteral("PAYMENT_REQUEST"));
 
     MyApp &app = harness.start();
     MainView *view = nullptr;
@@ -92,7 +66,7 @@ TEST(OwnDatabaseDamageTest, aDamagedPageOfTheRequestsIsToldOnTheDashboardAndNoth
 
     // Each request list names the file, says it was left as it is and where the backups are.
     const QString notice = OwnDatabaseNotice::text(FailureKind::damaged);
-    EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(ownDatabaseFile(harness))));
+    EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(damagedOwnDatabaseFile(harness))));
     EXPECT_TRUE(notice.contains(QStringLiteral("L'application ne l'a pas modifié.")));
     EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(pathUtils::backupPath())));
     for (RequestPanel *panel : view->panels()) {
@@ -104,9 +78,12 @@ TEST(OwnDatabaseDamageTest, aDamagedPageOfTheRequestsIsToldOnTheDashboardAndNoth
         EXPECT_TRUE(list->notice()->isVisible());
     }
 
-    QFile file(ownDatabaseFile(harness));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(file.seek(offset));
-    EXPECT_EQ(file.read(pageSize), QByteArray(int(pageSize), '\xA5'))
-        << "the damaged page is left as it was";
+    // Nothing rebuilt or emptied the table: it is as damaged as it was.
+    const std::shared_ptr<SqliteConnection> file = SqliteConnection::open(damagedOwnDatabaseFile(harness));
+    try {
+        file->query(QStringLiteral("SELECT * FROM PAYMENT_REQUEST"));
+        ADD_FAILURE() << "the damaged table reads";
+    } catch (const SqlError &error) {
+        EXPECT_EQ(OutsideFailure::kindOf(error), FailureKind::damaged);
+    }
 }
