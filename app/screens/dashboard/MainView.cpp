@@ -91,6 +91,7 @@ void MainView::showFigures()
         tile->setNotice(ownNotice);
     _turnover->setNotice(ownNotice);
     _requestsChart->setNotice(ownNotice);
+    _statusChart->setNotice(ownNotice);
     for (std::size_t at = 0; at < _panels.size(); ++at)
         _panels[at]->setBadgeCount(_badgeCounts[at]);
 }

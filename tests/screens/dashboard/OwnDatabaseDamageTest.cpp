@@ -8,12 +8,14 @@
 #include "app/screens/dashboard/RequestPanel.h"
 #include "app/screens/dashboard/charts/AnnualRequestEvolutionChart.h"
 #include "app/screens/dashboard/charts/AnnualTurnoverEvolutionChart.h"
+#include "app/screens/dashboard/charts/DistributionCharts.h"
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 #include "app/shell/MyApp.h"
 #include "common/core/database/OwnDatabaseNotice.h"
-#include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/SqlError.h"
+#include "common/core/sql/SqliteConnection.h"
 #include "common/core/storage/pathUtils.h"
+#include "common/widgets/charts/ZuChartPie.h"
 #include "common/widgets/display/ZuText.h"
 #include "tests/support/accounting/AccountingFileTroubles.h"
 #include "tests/support/app/AppHarness.h"
@@ -63,6 +65,9 @@ TEST(OwnDatabaseDamageTest, aDamagedPageOfTheRequestsIsToldOnTheDashboardAndNoth
         EXPECT_EQ(chart->notice()->text(), inPlace);
         EXPECT_TRUE(chart->notice()->isVisible());
     }
+    EXPECT_EQ(view->statusChart()->notice()->text(), inPlace);
+    EXPECT_TRUE(view->statusChart()->notice()->isVisible());
+    EXPECT_FALSE(view->statusChart()->pie()->isVisible());
 
     // Each request list names the file, says it was left as it is and where the backups are.
     const QString notice = OwnDatabaseNotice::text(FailureKind::damaged);
@@ -74,6 +79,7 @@ TEST(OwnDatabaseDamageTest, aDamagedPageOfTheRequestsIsToldOnTheDashboardAndNoth
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(AppHarness::waitUntil([&] { return list->isLoaded(); }));
         EXPECT_FALSE(list->isBusy());
+        EXPECT_TRUE(list->dataSet().isEmpty());
         EXPECT_EQ(list->notice()->text(), notice);
         EXPECT_TRUE(list->notice()->isVisible());
     }

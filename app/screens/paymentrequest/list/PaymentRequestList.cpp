@@ -121,7 +121,8 @@ void PaymentRequestList::loadData()
         showNotice(QString());
     } catch (const SqlError &error) {
         qWarning().noquote() << "**ERROR (PaymentRequestList.loadData) =>" << error.what();
-        _dataSet.clear();
+        // No row of an earlier load stays: the filter would bring them back from its copy.
+        _dataSet.setFilledRows({});
         // An empty list would read as requests that are gone: the file is named instead.
         showNotice(OwnDatabaseNotice::text(OutsideFailure::kindOf(error)));
     }
