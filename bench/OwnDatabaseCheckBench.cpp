@@ -83,18 +83,26 @@ private:
     std::map<int, QString> _paths;
 };
 
-// One check as a start-up would run it: a fresh connection, the pragma, its one "ok" row.
+// One check as a start-up would run it: a fresh connection, the pragma, its one "ok" row
+// (no pragma: the connection alone, which the start-up opens anyway).
 void runOwnCheck(benchmark::State &state, const char *pragma)
 {
     const QString path = OwnCheckFiles::fileWith(int(state.range(0)));
     for (auto _ : state) {
         const std::shared_ptr<SqliteConnection> db = SqliteConnection::open(path);
+        if (!pragma)
+            continue;
         SqliteStatement check(*db, QString::fromLatin1(pragma));
         if (!check.step() || check.value(0).toString() != QLatin1String("ok"))
             state.SkipWithError("the file is not whole");
     }
     state.counters["file_MiB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
     state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_OwnOpenOnly(benchmark::State &state)
+{
+    runOwnCheck(state, nullptr);
 }
 
 void BM_OwnQuickCheck(benchmark::State &state)
@@ -110,6 +118,7 @@ void BM_OwnIntegrityCheck(benchmark::State &state)
 } // namespace
 
 // 1 000 requests is some years of a small provider's work; 100 000 far beyond any.
+BENCHMARK(BM_OwnOpenOnly)->Arg(1'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OwnQuickCheck)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OwnIntegrityCheck)
     ->Arg(1'000)

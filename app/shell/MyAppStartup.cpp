@@ -14,9 +14,6 @@
 #include "common/core/globals/globalVar.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/storage/PreferenceStore.h"
-#include "common/core/storage/pathUtils.h"
-
-#include <QDir>
 
 #include <QPointer>
 
