@@ -9,13 +9,11 @@
 #include "app/shell/MyApp.h"
 #include "common/core/database/DataFolderError.h"
 #include "common/core/database/DatabaseFile.h"
+#include "common/core/database/OwnDatabaseNotice.h"
 #include "common/core/failures/OutsideFailure.h"
 #include "common/core/globals/globalVar.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/storage/PreferenceStore.h"
-#include "common/core/storage/pathUtils.h"
-
-#include <QDir>
 
 #include <QPointer>
 
@@ -42,16 +40,11 @@ QString failureMessage(const std::exception &error)
 {
     if (const auto *folder = dynamic_cast<const DataFolderError *>(&error))
         return folder->message();
-    const QString databaseFile =
-        QDir::toNativeSeparators(QDir(pathUtils::dbSqlitePath()).filePath(DatabaseFile::fileName()));
+    const QString databaseFile = OwnDatabaseNotice::filePath();
     const QString reason = OutsideFailure::forUser(error, QStringLiteral("MyApp._initApp"));
     switch (OutsideFailure::kindOf(error)) {
     case FailureKind::damaged:
-        return QStringLiteral("Le fichier de la base de données de l'application est endommagé :\n") +
-               databaseFile +
-               QStringLiteral("\n\nL'application ne l'a pas modifié. Les sauvegardes de vos "
-                              "données se trouvent dans le dossier :\n") +
-               QDir::toNativeSeparators(pathUtils::backupPath());
+        return OwnDatabaseNotice::text(FailureKind::damaged);
     case FailureKind::unexpected:
         return QStringLiteral("Le démarrage de l'application a échoué : ") + reason + u'.';
     default:

@@ -3,6 +3,7 @@
 // on an empty data folder, and on a data folder holding 10 000 payment requests beside a
 // 50 000-invoice accounting file. The iteration time is the time to the home page.
 
+#include "common/core/database/DataFolderLock.h"
 #include "common/core/database/DatabaseFile.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
@@ -96,6 +97,7 @@ private:
             "'2024-02-29 00:00:00.000', i * 1.25, i * 1.5, '10', '70', 'Payée' FROM n;"
             "COMMIT;"));
         sqlite::database.reset();
+        DataFolderLock::release();
         QDir().mkpath(QFileInfo(accounting()).absolutePath());
         AccountingDbBuilder db(accounting());
         AccountingBulk::generate(db, AccountingBulkOptions{});

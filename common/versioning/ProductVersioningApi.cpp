@@ -113,7 +113,12 @@ QCoro::Task<ProductVersioningApi::Answer> ProductVersioningApi::request()
 QCoro::Task<bool> ProductVersioningApi::fileDownload()
 {
     const QString path = ProductVersioningIO::getTemporaryFilePath();
-    fileUtils::deleteFile(path);
+    // The previous file goes first, so that a failed request leaves none behind.
+    QString refused;
+    if (!ProductVersioningIO::clearPlace(&refused)) {
+        report(refused);
+        co_return false;
+    }
     const Answer answer = co_await request();
     if (!answer.received) {
         report(answer.error);
@@ -127,8 +132,14 @@ QCoro::Task<bool> ProductVersioningApi::fileDownload()
         report(QStringLiteral("empty answer"));
         co_return false;
     }
+    // Again: a link made while the answer was on its way would be written through (QSaveFile
+    // writes to a link's target).
+    if (!ProductVersioningIO::clearPlace(&refused)) {
+        report(refused);
+        co_return false;
+    }
     QString error;
-    if (path.isEmpty() || !fileUtils::writeBytes(path, answer.body, &error)) {
+    if (!fileUtils::writeBytes(path, answer.body, &error)) {
         report(QStringLiteral("the version file cannot be written: ") + error);
         co_return false;
     }

@@ -12,6 +12,12 @@ public:
     static QString getTemporaryFilePath();
     // The file's text; "" when it is missing or unreadable.
     static QString load();
+    // Makes the file's place ready for a write that lands there and nowhere else: the folder
+    // must be a folder of its own (a link or junction is refused, the file would go where it
+    // points), and whatever stands at the file's path is removed without following it (a link,
+    // also one to a missing file, a pipe, the previous file). False, with the reason (for the
+    // diagnostic output), when the place cannot be made ready.
+    static bool clearPlace(QString *reason);
 
     // Another folder ("" gives back the application's update folder), for tests.
     static void setFolder(const QString &folder);

@@ -7,6 +7,7 @@
 #include "app/data/accounting/company/QuarvoComptaCompanyUtils.h"
 #include "app/data/settings/SettingData.h"
 #include "common/core/attributes/dbObject.h"
+#include "common/core/database/DataFolderLock.h"
 #include "common/core/database/DatabaseFile.h"
 #include "common/core/sql/sqlite.h"
 #include "tests/support/accounting/AccountingScenarios.h"
@@ -165,6 +166,7 @@ protected:
     {
         dbObject::releaseStatements();
         sqlite::database.reset();
+        DataFolderLock::release();
     }
 
     // The company settings as stored.

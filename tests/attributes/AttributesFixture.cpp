@@ -1,6 +1,7 @@
 #include "tests/attributes/AttributesFixture.h"
 
 #include "common/core/attributes/dbObject.h"
+#include "common/core/database/DataFolderLock.h"
 #include "common/core/database/DatabaseFile.h"
 #include "common/core/globals/globalVar.h"
 #include "common/core/sql/SqliteConnection.h"
@@ -22,6 +23,7 @@ AttributesTest::~AttributesTest()
 {
     dbObject::releaseStatements();
     sqlite::database.reset();
+    DataFolderLock::release();
     globalVar::userfileId = -1;
     PreferenceStore::resetShared();
     pathUtils::setApplicationSupportDirectory(QString());

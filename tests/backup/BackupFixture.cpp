@@ -3,6 +3,7 @@
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/schema/database.h"
 #include "common/core/attributes/dbObject.h"
+#include "common/core/database/DataFolderLock.h"
 #include "common/core/database/DatabaseFile.h"
 #include "common/core/globals/globalVar.h"
 #include "common/core/sql/sqlite.h"
@@ -31,6 +32,7 @@ BackupTest::~BackupTest()
     QuarvoCompta::dbPath.clear();
     dbObject::releaseStatements();
     sqlite::database.reset();
+    DataFolderLock::release();
     globalVar::userfileId = -1;
     PreferenceStore::resetShared();
     pathUtils::setApplicationSupportDirectory(QString());

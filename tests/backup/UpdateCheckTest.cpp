@@ -480,3 +480,48 @@ TEST_F(UpdateCheckTest, aFilePlantedWhileTheAnswerIsOnItsWayIsNotTakenForIt)
     EXPECT_TRUE(ProductVersioning::data().isEmpty());
     EXPECT_TRUE(ProductVersioning::downloadUrl().isEmpty());
 }
+
+#ifdef Q_OS_UNIX
+// The version file's name in the update folder is a link to a file elsewhere, whether that
+// file exists or not: the download takes the link's place and never writes where it points.
+TEST_F(UpdateCheckTest, theVersionFileIsNeverWrittenThroughALink)
+{
+    QTemporaryDir elsewhere;
+    const QString missing = elsewhere.filePath(QStringLiteral("missing.json"));
+    const QString existing = elsewhere.filePath(QStringLiteral("notes.txt"));
+    QFile kept(existing);
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("mes notes\n");
+    kept.close();
+
+    for (const QString &target : {missing, existing}) {
+        SCOPED_TRACE(target.toStdString());
+        QFile::remove(versionFile());
+        ASSERT_TRUE(QFile::link(target, versionFile()));
+        server.enqueue(ours(1.3));
+        EXPECT_TRUE(check());
+        EXPECT_TRUE(ProductVersioning::updateAvailable());
+        const QFileInfo written(versionFile());
+        EXPECT_FALSE(written.isSymLink());
+        EXPECT_TRUE(written.isFile());
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("mes notes\n"));
+}
+
+// The update folder itself is a link: the check refuses it and writes nothing where it points.
+TEST_F(UpdateCheckTest, aLinkedUpdateFolderIsRefused)
+{
+    QTemporaryDir target;
+    const QString linked = temporary.filePath(QStringLiteral("update"));
+    ASSERT_TRUE(QFile::link(target.path(), linked));
+    ProductVersioningIO::setFolder(linked);
+    server.enqueue(ours(1.3));
+
+    EXPECT_FALSE(check());
+    EXPECT_FALSE(ProductVersioning::updateAvailable());
+    EXPECT_TRUE(QDir(target.path()).isEmpty());
+    EXPECT_TRUE(QFileInfo(linked).isSymLink());
+}
+#endif

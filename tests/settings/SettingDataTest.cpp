@@ -2,6 +2,7 @@
 
 #include "app/data/settings/SettingData.h"
 #include "common/core/attributes/dbObject.h"
+#include "common/core/database/DataFolderLock.h"
 #include "common/core/database/DatabaseFile.h"
 #include "common/core/globals/globalVar.h"
 #include "common/core/sql/SqlError.h"
@@ -41,6 +42,7 @@ protected:
     {
         dbObject::releaseStatements();
         sqlite::database.reset();
+        DataFolderLock::release();
         globalVar::userfileId = -1;
         PreferenceStore::resetShared();
         pathUtils::setApplicationSupportDirectory(QString());

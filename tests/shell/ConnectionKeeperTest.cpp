@@ -20,7 +20,7 @@
 
 using Endpoint = UrssafTestServer::Endpoint;
 
-TEST(AutoConnectBackoff, waitsLongerAfterEachRefusalOfTheSameCredentials)
+TEST(AutoConnectBackoff, waitsLongerAfterEachFailureOfTheSameCredentials)
 {
     const QByteArray wrong = AutoConnectBackoff::fingerprint("id", "faux");
     const QByteArray right = AutoConnectBackoff::fingerprint("id", "vrai");
@@ -30,18 +30,18 @@ TEST(AutoConnectBackoff, waitsLongerAfterEachRefusalOfTheSameCredentials)
 
     AutoConnectBackoff backoff;
     EXPECT_TRUE(backoff.allows(0, wrong));
-    const qint64 expected[] = {10'000, 20'000, 40'000, 80'000, 160'000, 300'000, 300'000};
+    const qint64 expected[] = {5'000, 10'000, 20'000, 40'000, 80'000, 160'000, 300'000, 300'000};
     qint64 now = 1000;
     for (const qint64 delay : expected) {
-        backoff.refused(now, wrong);
+        backoff.failed(now, wrong);
         EXPECT_EQ(backoff.delayMs(), delay);
         EXPECT_FALSE(backoff.allows(now + delay - 1, wrong));
         EXPECT_TRUE(backoff.allows(now, right)) << "corrected credentials try at once";
         now += delay;
         EXPECT_TRUE(backoff.allows(now, wrong));
     }
-    backoff.refused(now, right);
-    EXPECT_EQ(backoff.delayMs(), 10'000) << "other credentials start again from the first wait";
+    backoff.failed(now, right);
+    EXPECT_EQ(backoff.delayMs(), 5'000) << "other credentials start again from the first wait";
     backoff.reset();
     EXPECT_FALSE(backoff.waiting());
     EXPECT_TRUE(backoff.allows(now, right));
@@ -137,6 +137,7 @@ TEST_F(ConnectionKeeperTest, requestsATokenOnlyWhenEveryConditionHolds)
 
 TEST_F(ConnectionKeeperTest, aTickWhileATokenRequestRunsStartsNone)
 {
+    kit::ManualClock clock;
     ApiAccess.transferTimeout = std::chrono::milliseconds(300);
     UrssafTestServer::Reply hang;
     hang.behaviour = UrssafTestServer::Behaviour::hang;
@@ -149,11 +150,13 @@ TEST_F(ConnectionKeeperTest, aTickWhileATokenRequestRunsStartsNone)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !keeper->autoConnectPending(); }, 20000));
     EXPECT_EQ(tokenRequests(), 1);
     EXPECT_FALSE(ApiAccess.checkConnexion());
-    EXPECT_FALSE(keeper->backoff().waiting()) << "no answer is no refusal";
+    EXPECT_EQ(keeper->backoff().delayMs(), 5'000) << "no answer waits too";
 
+    clock.advance(5'000);
     tick();
-    EXPECT_EQ(tokenRequests(), 2) << "a failed request is tried again at the next tick";
+    EXPECT_EQ(tokenRequests(), 2) << "a failed request is tried again after the first wait";
     EXPECT_TRUE(ApiAccess.checkConnexion());
+    EXPECT_FALSE(keeper->backoff().waiting());
 }
 
 TEST_F(ConnectionKeeperTest, refusedCredentialsWaitForTheBackOffAndNewOnesTryAtOnce)
@@ -165,7 +168,7 @@ TEST_F(ConnectionKeeperTest, refusedCredentialsWaitForTheBackOffAndNewOnesTryAtO
     EXPECT_TRUE(ApiAccess.lastConnexionRefused);
     EXPECT_TRUE(keeper->backoff().waiting());
 
-    for (int elapsed = 500; elapsed < 10'000; elapsed += 500) {
+    for (int elapsed = 500; elapsed < 5'000; elapsed += 500) {
         clock.advance(500);
         tick();
     }
@@ -173,7 +176,7 @@ TEST_F(ConnectionKeeperTest, refusedCredentialsWaitForTheBackOffAndNewOnesTryAtO
     clock.advance(500);
     tick();
     EXPECT_EQ(tokenRequests(), 2) << "the same credentials once the wait is over";
-    EXPECT_EQ(keeper->backoff().delayMs(), 20'000);
+    EXPECT_EQ(keeper->backoff().delayMs(), 10'000);
 
     // The user corrects the secret: the very next tick asks.
     ApiAccess.clientSecret = QStringLiteral("test-client-secret");
@@ -182,6 +185,80 @@ TEST_F(ConnectionKeeperTest, refusedCredentialsWaitForTheBackOffAndNewOnesTryAtO
     EXPECT_EQ(tokenRequests(), 3);
     EXPECT_TRUE(ApiAccess.checkConnexion());
     EXPECT_FALSE(keeper->backoff().waiting());
+}
+
+// URSSAF's token endpoint failing (an error status, a certificate the client refuses) for a
+// minute of the keeper's own ticks: a handful of attempts, not one every half second.
+TEST_F(ConnectionKeeperTest, anOutageCostsAHandfulOfTokenRequestsAMinute)
+{
+    struct Outage
+    {
+        const char *name;
+        UrssafTestServer::Security security;
+    };
+    for (const Outage outage :
+         {Outage{"an error status", UrssafTestServer::Security::plain},
+          Outage{"a refused certificate", UrssafTestServer::Security::selfSignedTls}}) {
+        SCOPED_TRACE(outage.name);
+        TearDown();
+        SetUp();
+        UrssafTestServer failing(outage.security);
+        UrssafTestServer::Reply serverError;
+        serverError.status = 500;
+        serverError.body = R"({"error":"server_error"})";
+        failing.setDefaultReply(Endpoint::token, serverError);
+        ApiAccess.apiBaseUrl = failing.baseUrl();
+        kit::ManualClock clock;
+        keeper->start();
+        for (int elapsed = 0; elapsed < 60'000; elapsed += 500) {
+            clock.advance(500);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !keeper->autoConnectPending(); }, 15000));
+        }
+        // At 0.5 s, then 5, 10 and 20 s after each failure: 0.5, 5.5, 15.5, 35.5.
+        EXPECT_EQ(failing.connections(), 4);
+        EXPECT_EQ(keeper->backoff().delayMs(), 40'000);
+        EXPECT_FALSE(ApiAccess.checkConnexion());
+        // Its timers go before the clock they run on.
+        keeper.reset();
+    }
+}
+
+// A token the user asked for (the credentials dialog's connection) forgets the failures, and a
+// failed one of theirs starts the waits again from the first.
+TEST_F(ConnectionKeeperTest, theUsersOwnAttemptStartsTheWaitsAgain)
+{
+    kit::ManualClock clock;
+    // Four of the keeper's requests, the user's, the keeper's again.
+    for (int failure = 0; failure < 6; ++failure)
+        server.enqueue(Endpoint::token, UrssafTestServer::htmlBadGateway());
+    for (const int wait : {0, 5'000, 10'000, 20'000}) {
+        clock.advance(wait);
+        tick();
+    }
+    ASSERT_EQ(tokenRequests(), 4);
+    ASSERT_EQ(keeper->backoff().delayMs(), 40'000);
+
+    // As the dialog does, 1 s later: it fails too, and the keeper waits 5 s from its next tick.
+    clock.advance(1'000);
+    EXPECT_FALSE(QCoro::waitFor(ApiAccess.connexion()));
+    ASSERT_EQ(tokenRequests(), 5);
+    for (int elapsed = 500; elapsed <= 5'000; elapsed += 500) {
+        clock.advance(500);
+        tick();
+    }
+    EXPECT_EQ(tokenRequests(), 5) << "the first wait after the user's attempt";
+    clock.advance(500);
+    tick();
+    EXPECT_EQ(tokenRequests(), 6) << "not the 40 s earned before it";
+    EXPECT_EQ(keeper->backoff().delayMs(), 10'000);
+
+    // The user's attempt that gives a token forgets every failure.
+    EXPECT_TRUE(QCoro::waitFor(ApiAccess.connexion()));
+    tick();
+    EXPECT_FALSE(keeper->backoff().waiting());
+    ApiAccess.expiration = QDateTime::currentDateTime().addSecs(-1);
+    tick();
+    EXPECT_EQ(tokenRequests(), 8) << "an expired token is asked for again at once";
 }
 
 TEST_F(ConnectionKeeperTest, theWatchdogDropsTheTokenWhenTheNetworkGoes)

@@ -14,6 +14,7 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/MyApp.h"
 #include "app/shell/bars/DesktopStatusBar.h"
+#include "app/shell/connection/AutoConnectBackoff.h"
 #include "app/shell/menu/ScreenActions.h"
 #include "app/shell/window/WindowSetup.h"
 #include "common/core/globals/AppIdentity.h"
@@ -387,7 +388,7 @@ TEST_F(StartupTest, connectsOnceThenSynchronisesTheOpenRequestsThenAsksForADashb
     EXPECT_EQ(first->tokenRequests, 1);
     EXPECT_EQ(first->refreshesStarted, 1);
 
-    // Once the late answer has timed out, the next tick connects.
+    // Once the late answer has timed out and the back-off's first wait is over, a tick connects.
     ASSERT_TRUE(AppHarness::waitUntil([] { return ApiAccess.checkConnexion(); }));
     EXPECT_EQ(harness.server().requests(Endpoint::token).size(), 2);
     ASSERT_TRUE(AppHarness::waitUntil([&] { return dashboard->refresher().endedCount() == 2; }));
@@ -462,15 +463,16 @@ TEST_F(StartupTest, refusedCredentialsAreNotSentAgainUntilTheyChange)
     harness.start();
     ASSERT_TRUE(AppHarness::waitUntil(
         [&] { return harness.server().requests(Endpoint::token).size() == 1; }));
+    QElapsedTimer sinceRefusal;
+    sinceRefusal.start();
     QTest::qWait(2000);
     EXPECT_EQ(harness.server().requests(Endpoint::token).size(), 1);
 
     // As the credentials dialog does.
     ApiAccess.clientSecret = QStringLiteral("test-client-secret");
-    QElapsedTimer clock;
-    clock.start();
     ASSERT_TRUE(AppHarness::waitUntil([] { return ApiAccess.checkConnexion(); }));
-    EXPECT_LT(clock.elapsed(), 5000) << "at once, not after the ten-second back-off";
+    EXPECT_LT(sinceRefusal.elapsed(), AutoConnectBackoff::firstDelayMs)
+        << "at once, not once the back-off's first wait is over";
     EXPECT_EQ(harness.server().requests(Endpoint::token).size(), 2);
 }
 

@@ -1,5 +1,6 @@
-// The dashboard (empty, filled, each evolution chart with its tooltip, not connected) and the
-// URSSAF search dialog (empty, the period message, results, no result).
+// The dashboard (empty, filled, each evolution chart with its tooltip, not connected, the
+// accounting file locked or damaged, the own file damaged) and the URSSAF search dialog
+// (empty, the period message, results, no result).
 
 #include "Tour.h"
 
@@ -21,6 +22,9 @@
 #include "app/shell/AppFlags.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/MyApp.h"
+#include "common/core/database/OwnDatabaseNotice.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/sqlite.h"
 #include "common/core/values/Date.h"
 #include "common/desktop/modal/CustomModalDialog.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
@@ -285,6 +289,34 @@ void addDashboardStops(Tour &tour)
               .leave =
                   [](TourScene &) {
                       lock.reset();
+                  },
+              .timeoutMs = 30000});
+    // A copy of the application's own file with a bad page in its requests, opened in its
+    // place for the stop: the notice instead of the own figures and charts, and the file, its
+    // backups and that it was left as it is over each request list.
+    static std::shared_ptr<SqliteConnection> ownFile;
+    tour.add({.name = QStringLiteral("dashboard-09-own-file-damaged"),
+              .enter =
+                  [](TourScene &scene) {
+                      ownFile = sqlite::database;
+                      const QString copy =
+                          QDir(scene.harness.folder()).filePath("quarvo_desk-endommagé.db");
+                      QFile::remove(copy);
+                      QFile::copy(OwnDatabaseNotice::filePath(), copy);
+                      damageTable(copy, QStringLiteral("PAYMENT_REQUEST"));
+                      sqlite::database = SqliteConnection::open(copy);
+                      AppFlags::requestRefresh();
+                  },
+              .ready =
+                  [](TourScene &scene) {
+                      return dashboardSettled(scene, 5) &&
+                             dashboard(scene)->datas().ownFailure() == FailureKind::damaged;
+                  },
+              .leave =
+                  [](TourScene &) {
+                      sqlite::database = ownFile;
+                      ownFile.reset();
+                      AppFlags::requestRefresh();
                   },
               .timeoutMs = 30000});
 }

@@ -34,6 +34,7 @@ bool ApiAccessDatas::checkConnexion() const
 QCoro::Task<bool> ApiAccessDatas::connexion()
 {
     isConnecting = true;
+    ++connexionAttempts;
     lastConnexionRefused = false;
     lastConnexionFailure = ApiFailure::none;
     lastConnexionStatus = 0;

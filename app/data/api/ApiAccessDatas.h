@@ -32,8 +32,11 @@ public:
     std::function<void(bool)> onConnexionChange;
     // A token request started by `connexion` is under way.
     bool isConnecting = false;
+    // Token requests started by `connexion` since the record was made: the shell's auto-connect
+    // tells the user's own attempts (the credentials dialog) from its own by it.
+    quint64 connexionAttempts = 0;
     // URSSAF refused the last token request (an HTTP client error: wrong credentials). Set by
-    // every `connexion`; the shell's auto-connect backs off while it holds.
+    // every `connexion`.
     bool lastConnexionRefused = false;
     // Why the last token request gave no token when URSSAF did not refuse it (no network,
     // certificate, no answer in time, unreadable answer); none otherwise. Set by `connexion`.

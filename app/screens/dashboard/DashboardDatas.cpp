@@ -54,8 +54,10 @@ QCoro::Task<bool> DashboardDatas::updateDatas()
         DashboardSeries::buildTurnover(_charts->turnover, _requests, year);
         DashboardSeries::buildRequestEvolution(_charts->validated, _charts->paid, _requests, year);
         DashboardSeries::buildStatusPie(_charts->statusPie, _requests);
+        _ownFailure.reset();
     } catch (const std::exception &error) {
         qWarning().noquote() << "**ERROR (MainView.updateDatas) =>" << error.what();
+        _ownFailure = OutsideFailure::kindOf(error);
         co_return false;
     }
     if (accounting && !failure) {

@@ -25,7 +25,8 @@
 // deadline) they keep their values too and `accountingFailure` says why, for the dashboard to
 // show in their place; the application's own figures are computed in every case. An error of
 // the own database ends the refresh: what was recomputed before it stays, the rest keeps its
-// previous values.
+// previous values, and `ownFailure` says why, for the dashboard to show in place of the own
+// figures and charts (a damaged file must not look like requests that are gone).
 class DashboardDatas
 {
 public:
@@ -41,6 +42,9 @@ public:
     // Why the last refresh could not read the accounting file's figures; none when it read
     // them (or no file is connected).
     std::optional<FailureKind> accountingFailure() const { return _accountingFailure; }
+    // Why the last refresh could not read the application's own requests; none when it read
+    // them.
+    std::optional<FailureKind> ownFailure() const { return _ownFailure; }
     // Shared with the chart controls, which read it when they are rebuilt.
     std::shared_ptr<DashboardChartData> charts() const { return _charts; }
     PaymentRequestDataSet &requests() { return _requests; }
@@ -56,5 +60,6 @@ private:
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     DashboardFigures _figures;
     std::optional<FailureKind> _accountingFailure;
+    std::optional<FailureKind> _ownFailure;
     std::shared_ptr<DashboardChartData> _charts = std::make_shared<DashboardChartData>();
 };

@@ -15,6 +15,7 @@
 #include "app/shell/AppFlags.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/bars/DesktopButtonsBar.h"
+#include "common/core/database/OwnDatabaseNotice.h"
 #include "common/widgets/dialogs/Dialogs.h"
 
 #include <QStackedLayout>
@@ -82,15 +83,30 @@ void MainView::showFigures()
     _tiles[1]->setFigures(figures.preparedAmount, figures.preparedCount);
     _tiles[2]->setFigures(figures.sentAmount, figures.sentCount);
     _tiles[3]->setFigures(figures.paidAmount, figures.paidCount);
+    // The application's own figures and charts give way to why its file could not be read,
+    // rather than zeros and turning indicators.
+    const std::optional<FailureKind> own = _datas.ownFailure();
+    const QString ownNotice = own ? OwnDatabaseNotice::shortText(*own) : QString();
+    for (DashboardTile *tile : {_tiles[1], _tiles[2], _tiles[3]})
+        tile->setNotice(ownNotice);
+    _turnover->setNotice(ownNotice);
+    _requestsChart->setNotice(ownNotice);
+    _statusChart->setNotice(ownNotice);
     for (std::size_t at = 0; at < _panels.size(); ++at)
         _panels[at]->setBadgeCount(_badgeCounts[at]);
 }
 
 void MainView::refreshed(bool succeeded)
 {
-    // A refresh that failed keeps what it could recompute but draws nothing.
-    if (!succeeded)
+    // A refresh that failed keeps what it could recompute but draws nothing, except why the
+    // application's own file could not be read (the lists below tell it with its path).
+    if (!succeeded) {
+        if (_datas.ownFailure()) {
+            reloadLists();
+            rebuild();
+        }
         return;
+    }
     _turnover->rebuild();
     _requestsChart->rebuild();
     _customerChart->rebuild();

@@ -17,24 +17,24 @@ QByteArray AutoConnectBackoff::fingerprint(const QString &clientId, const QStrin
 
 bool AutoConnectBackoff::allows(qint64 nowMs, const QByteArray &credentials) const
 {
-    if (_delayMs == 0 || credentials != _refused)
+    if (_delayMs == 0 || credentials != _failed)
         return true;
-    return nowMs - _refusedAtMs >= _delayMs;
+    return nowMs - _failedAtMs >= _delayMs;
 }
 
-void AutoConnectBackoff::refused(qint64 nowMs, const QByteArray &credentials)
+void AutoConnectBackoff::failed(qint64 nowMs, const QByteArray &credentials)
 {
-    if (credentials != _refused || _delayMs == 0)
+    if (credentials != _failed || _delayMs == 0)
         _delayMs = firstDelayMs;
     else
         _delayMs = std::min(_delayMs * 2, longestDelayMs);
-    _refused = credentials;
-    _refusedAtMs = nowMs;
+    _failed = credentials;
+    _failedAtMs = nowMs;
 }
 
 void AutoConnectBackoff::reset()
 {
-    _refused.clear();
-    _refusedAtMs = 0;
+    _failed.clear();
+    _failedAtMs = 0;
     _delayMs = 0;
 }

@@ -38,8 +38,25 @@ bool UrssafConnectionKeeper::mayConnect() const
                            AutoConnectBackoff::fingerprint(_access.clientId, _access.clientSecret));
 }
 
+void UrssafConnectionKeeper::followOtherAttempts()
+{
+    // A token held, whoever asked for it, forgets the failures.
+    if (_access.checkConnexion())
+        _backoff.reset();
+    if (_access.isConnecting || _autoConnectPending || _access.connexionAttempts == _attemptsSeen)
+        return;
+    // The user's own attempt (the credentials dialog): the waits start again from the first,
+    // counted from it, so that a long wait earned during an outage does not outlast it.
+    _attemptsSeen = _access.connexionAttempts;
+    _backoff.reset();
+    if (!_access.checkConnexion())
+        _backoff.failed(kit::nowMs(),
+                        AutoConnectBackoff::fingerprint(_access.clientId, _access.clientSecret));
+}
+
 QCoro::Task<void> UrssafConnectionKeeper::autoConnectTick()
 {
+    followOtherAttempts();
     if (!mayConnect())
         co_return;
     // Set before the network test, so that a tick arriving meanwhile starts nothing.
@@ -55,10 +72,13 @@ QCoro::Task<void> UrssafConnectionKeeper::autoConnectTick()
         co_await access.connexion();
         if (!self)
             co_return;
-        if (access.lastConnexionRefused)
-            _backoff.refused(kit::nowMs(), credentials);
-        else if (access.checkConnexion())
+        _attemptsSeen = access.connexionAttempts;
+        // Any request that gave no token waits, not only refused credentials: an outage or a
+        // refused certificate would otherwise cost URSSAF a request every tick.
+        if (access.checkConnexion())
             _backoff.reset();
+        else
+            _backoff.failed(kit::nowMs(), credentials);
     }
     _autoConnectPending = false;
 }

@@ -17,8 +17,10 @@ class KitTimer;
 //   present, no valid token is held, no token request is under way, no earlier tick is still
 //   at work, the back-off allows these credentials and the network is up, requests a token.
 //   An expired token is never refreshed: once it has expired the next tick requests a new one.
-//   After URSSAF refused the credentials the tick waits (AutoConnectBackoff); new credentials
-//   try at once.
+//   After a request that gave no token (refused credentials, an error status, no answer, a
+//   refused certificate) the tick waits, longer after each failure (AutoConnectBackoff); new
+//   credentials try at once, a token held forgets the failures, and the user's own attempt
+//   (the credentials dialog) starts the waits again from the first.
 // - connectivity watchdog (every second): when the network is down while a token is held,
 //   drops the token (logout) and asks for a shell rebuild.
 //
@@ -49,6 +51,8 @@ public:
 
 private:
     bool mayConnect() const;
+    // Brings the back-off in step with the attempts made elsewhere.
+    void followOtherAttempts();
 
     ApiAccessDatas &_access;
     Options _options;
@@ -57,4 +61,6 @@ private:
     AutoConnectBackoff _backoff;
     bool _autoConnectPending = false;
     bool _watchdogPending = false;
+    // The token requests of ApiAccess counted when this keeper last looked.
+    quint64 _attemptsSeen = 0;
 };

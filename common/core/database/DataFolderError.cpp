@@ -8,6 +8,12 @@ DataFolderError::DataFolderError(const QString &folder)
 {
 }
 
+DataFolderError::DataFolderError(const QString &folder, const QString &message)
+    : std::runtime_error(message.toStdString())
+    , _folder(folder)
+{
+}
+
 QString DataFolderError::message() const
 {
     return QString::fromUtf8(what());

@@ -1,6 +1,7 @@
 // Start-up of the main database: the operations of class sqlite that open files.
 
 #include "common/core/database/DataFolderError.h"
+#include "common/core/database/DataFolderLock.h"
 #include "common/core/database/StoreSchema.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
@@ -44,6 +45,13 @@ void sqlite::databaseInitialise(const QString &fileName)
     // A folder left readable by others by an earlier version is closed too: everything of the
     // application lies under it.
     PrivateFiles::keepFolderToOwner(pathUtils::dataPath());
+
+    // One running copy per data folder: a second one stops here, before any database is
+    // opened.
+    const QString appdatas = pathUtils::dataPath();
+    const DataFolderLock::Outcome lock = DataFolderLock::take(appdatas);
+    if (lock != DataFolderLock::Outcome::taken)
+        throw DataFolderError(appdatas, DataFolderLock::message(lock, appdatas));
 
     const QString path = sqliteFolder + QDir::separator() + fileName;
     trace(StartupTrace::dbPath, path);

@@ -31,11 +31,13 @@ public:
 
     // --- Start-up (common/core/database/databaseInitialise.cpp) ----------------------------
 
-    // Chooses the data root, creates the data folders, opens (creating when missing) the file
-    // `fileName` in the data folder's "sqlite" sub-folder as `database`, and creates the
-    // attribute-store tables and DATABASEINFO when they are missing. Writes the start-up
-    // trace into the preference store (best effort). Throws DataFolderError naming a folder
-    // that cannot be created, SqlError when the file cannot be opened or a statement fails.
+    // Chooses the data root, creates the data folders, takes the data folder's lock
+    // (DataFolderLock), opens (creating when missing) the file `fileName` in the data folder's
+    // "sqlite" sub-folder as `database`, and creates the attribute-store tables and
+    // DATABASEINFO when they are missing. Writes the start-up trace into the preference store
+    // (best effort). Throws DataFolderError naming a folder that cannot be created or that
+    // another running copy holds, SqlError when the file cannot be opened or a statement
+    // fails.
     static void databaseInitialise(const QString &fileName);
     // Opens another SQLite file read-write, creating an empty one when none is at `path`
     // (callers check that it exists first). `database` is left as it is; the caller keeps the

@@ -11,6 +11,9 @@
 #include "app/screens/paymentrequest/edit/PaymentRequestEditCustomForm.h"
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 #include "app/shell/AppFlags.h"
+#include "common/core/database/OwnDatabaseNotice.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/sqlite.h"
 #include "common/desktop/modal/CustomModalDialogButtons.h"
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
@@ -23,7 +26,9 @@
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/feedback/ZuSnackBar.h"
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
+#include "tests/support/accounting/AccountingFileTroubles.h"
 
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 
@@ -352,6 +357,43 @@ TEST_F(RequestListTest, theEmbeddedListReportsItsCountsAndReloads)
     EXPECT_EQ(reloads, 2);
     EXPECT_EQ(counts.back(), 2);
     EXPECT_EQ(shownInvoices(list), (QStringList{"F120", "F70"}));
+    delete list;
+}
+
+// The own file can no longer be read after the list was (a failing disk): the reload shows none
+// of the rows read before and says which file, that it was left as it is and where the
+// backups are; once the file reads again, so do the rows.
+TEST_F(RequestListTest, aReloadThatCannotReadTheOwnFileShowsNoEarlierRowAndSaysWhy)
+{
+    addRequest(QStringLiteral("F70"), QStringLiteral("70"), 1);
+    addRequest(QStringLiteral("F71"), QStringLiteral("70"), 2);
+    std::vector<int> counts;
+    auto *list = new PaymentRequestList({.requestStatus = RequestStatus::paid,
+                                         .headerVisible = false,
+                                         .listMode = RequestListMode::widget,
+                                         .onCount = [&counts](int n) { counts.push_back(n); }},
+                                        &mainWindow());
+    list->setGeometry(0, 0, 400, 300);
+    list->show();
+    ASSERT_TRUE(waitFor([list] { return list->isLoaded(); }));
+    ASSERT_EQ(shownInvoices(list), (QStringList{"F70", "F71"}));
+
+    // A damaged copy of the file in place of the application's connection.
+    const QString damaged = current->filePath(QStringLiteral("endommagé.db"));
+    ASSERT_TRUE(QFile::copy(current->filePath(QStringLiteral("quarvo_desk.db")), damaged));
+    damageTable(damaged, QStringLiteral("PAYMENT_REQUEST"));
+    sqlite::database = SqliteConnection::open(damaged);
+    list->reload();
+    EXPECT_TRUE(shownInvoices(list).isEmpty());
+    EXPECT_EQ(counts.back(), 0);
+    EXPECT_EQ(list->notice()->text(), OwnDatabaseNotice::text(FailureKind::damaged));
+    EXPECT_TRUE(list->notice()->isVisible());
+    EXPECT_FALSE(list->isBusy());
+
+    sqlite::database = own;
+    list->reload();
+    EXPECT_EQ(shownInvoices(list), (QStringList{"F70", "F71"}));
+    EXPECT_FALSE(list->notice()->isVisible());
     delete list;
 }
 

@@ -3,6 +3,7 @@
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/settings/SettingData.h"
 #include "common/core/attributes/dbObject.h"
+#include "common/core/database/DataFolderLock.h"
 #include "common/core/database/DatabaseFile.h"
 #include "common/core/globals/globalVar.h"
 #include "common/core/sql/sqlite.h"
@@ -54,6 +55,7 @@ void ScreenTest::TearDown()
     setting::temp = std::make_shared<SettingData>();
     dbObject::releaseStatements();
     sqlite::database.reset();
+    DataFolderLock::release();
     globalVar::userfileId = -1;
     PreferenceStore::resetShared();
     pathUtils::setApplicationSupportDirectory(QString());

@@ -11,6 +11,7 @@
 #include "app/shell/AppExit.h"
 #include "app/shell/AppFlags.h"
 #include "common/core/attributes/dbObject.h"
+#include "common/core/database/DataFolderLock.h"
 #include "common/core/database/DatabaseFile.h"
 #include "common/core/globals/AppIdentity.h"
 #include "common/core/globals/globalVar.h"
@@ -151,6 +152,7 @@ void AppHarness::resetProcessState()
     AccountingWrites::reset();
     dbObject::releaseStatements();
     sqlite::database.reset();
+    DataFolderLock::release();
     globalVar::dataInitProgress = ProgressStruc{100, 0};
     globalVar::userfileId = -1;
     setting::data = std::make_shared<SettingData>();

@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -111,6 +112,30 @@ void closeConnectionOf(const httplib::Request &request)
     closedir(descriptors);
 }
 
+// The server library's pool of connection threads, counting every connection it is handed
+// (before any TLS handshake or request line).
+class CountingTaskQueue : public httplib::TaskQueue
+{
+public:
+    explicit CountingTaskQueue(std::atomic<int> &accepted)
+        : _accepted(accepted)
+        , _pool(CPPHTTPLIB_THREAD_POOL_COUNT)
+    {
+    }
+
+    void enqueue(std::function<void()> fn) override
+    {
+        ++_accepted;
+        _pool.enqueue(std::move(fn));
+    }
+    void shutdown() override { _pool.shutdown(); }
+    void on_idle() override { _pool.on_idle(); }
+
+private:
+    std::atomic<int> &_accepted;
+    httplib::ThreadPool _pool;
+};
+
 std::optional<Endpoint> endpointOfPath(const std::string &path)
 {
     for (const Endpoint endpoint : allEndpoints) {
@@ -148,6 +173,7 @@ struct UrssafTestServer::Impl
     std::map<Endpoint, Reply> defaults;
     QList<Request> recorded;
     std::map<Endpoint, int> posts;
+    std::atomic<int> connections{0};
     std::optional<UrssafLedger> ledger;
     // Endpoints whose answers wait for releaseAnswers.
     std::set<Endpoint> heldEndpoints;
@@ -326,6 +352,9 @@ UrssafTestServer::UrssafTestServer(Security security, Connections connections)
         // One request per connection, so that stopping never waits on an idle keep-alive.
         _impl->server->set_keep_alive_max_count(1);
     }
+    _impl->server->new_task_queue = [impl = _impl.get()] {
+        return new CountingTaskQueue(impl->connections);
+    };
     // Counted before the body is read: a request line without its body is a POST too.
     _impl->server->set_pre_routing_handler(
         [impl = _impl.get()](const httplib::Request &request, httplib::Response &) {
@@ -446,6 +475,11 @@ int UrssafTestServer::posts(Endpoint endpoint) const
     std::lock_guard lock(_impl->mutex);
     const auto found = _impl->posts.find(endpoint);
     return found == _impl->posts.end() ? 0 : found->second;
+}
+
+int UrssafTestServer::connections() const
+{
+    return _impl->connections;
 }
 
 void UrssafTestServer::keepPaymentRequests(DuplicateForm duplicates, SearchDate searchDate)

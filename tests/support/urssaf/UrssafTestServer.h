@@ -158,6 +158,9 @@ public:
     // The POSTs whose request line reached the endpoint's path, also those whose body never
     // came. Not reset by clearRequests.
     int posts(Endpoint endpoint) const;
+    // The connections the server took, also those that sent nothing or whose TLS handshake
+    // failed (a client refusing the certificate). Not reset by clearRequests.
+    int connections() const;
 
     // Holds the answers of the endpoint: from now on its requests are recorded as they arrive,
     // then wait for releaseAnswers (or the end of the server) before they get their reply, so

@@ -73,6 +73,30 @@ void layOut(QWidget *chart, ZuText *title, ZuChartPie *pie, QWidget *side)
     column->addLayout(row);
 }
 
+// The red notice that takes a chart's place when its figures could not be read, hidden.
+ZuText *distributionNotice(QWidget *chart, int width)
+{
+    auto *notice = new ZuText(QString(), {.multiLines = true,
+                                          .textAlign = ZuTextAlign::center,
+                                          .textColor = DashboardColors::noticeRed,
+                                          .textExpanded = true,
+                                          .textFontSize = 12,
+                                          .textMargin = QMargins(10, 10, 10, 10)});
+    notice->setMaximumWidth(width);
+    notice->hide();
+    static_cast<QVBoxLayout *>(chart->layout())->addWidget(notice);
+    return notice;
+}
+
+// The notice's height for the width it is given: the column it sits in asks none.
+void fitDistributionNotice(QWidget *chart, ZuText *notice, int width)
+{
+    const int height =
+        notice->isVisibleTo(chart) ? notice->heightForWidth(std::min(chart->width(), width)) : 0;
+    if (height != notice->minimumHeight())
+        notice->setMinimumHeight(std::max(height, 0));
+}
+
 template <typename Member>
 std::shared_ptr<const seriePieCharts> pieOf(const std::shared_ptr<const DashboardChartData> &data,
                                             Member member)
@@ -105,15 +129,7 @@ CustomerDistributionChart::CustomerDistributionChart(std::shared_ptr<const Dashb
     column->addWidget(new LegendDot(DashboardColors::blueAccent60), 1, 0, Qt::AlignCenter);
     column->addWidget(_nonRegistered, 1, 1);
     layOut(this, _title, _pie, lines);
-    _notice = new ZuText(QString(), {.multiLines = true,
-                                     .textAlign = ZuTextAlign::center,
-                                     .textColor = DashboardColors::noticeRed,
-                                     .textExpanded = true,
-                                     .textFontSize = 12,
-                                     .textMargin = QMargins(10, 10, 10, 10)});
-    _notice->setMaximumWidth(noticeWidth);
-    _notice->hide();
-    static_cast<QVBoxLayout *>(layout())->addWidget(_notice);
+    _notice = distributionNotice(this, noticeWidth);
     rebuild();
 }
 
@@ -134,11 +150,7 @@ void CustomerDistributionChart::resizeEvent(QResizeEvent *event)
 
 void CustomerDistributionChart::fitNotice()
 {
-    const int height = _notice->isVisibleTo(this)
-                           ? _notice->heightForWidth(std::min(width(), noticeWidth))
-                           : 0;
-    if (height != _notice->minimumHeight())
-        _notice->setMinimumHeight(std::max(height, 0));
+    fitDistributionNotice(this, _notice, noticeWidth);
 }
 
 QString CustomerDistributionChart::shareText(double share)
@@ -169,7 +181,23 @@ RequestStatusDistributionChart::RequestStatusDistributionChart(
     _legend = new ZuLegend(1, {});
     _legend->setFixedWidth(legendWidth);
     layOut(this, _title, _pie, _legend);
+    _notice = distributionNotice(this, CustomerDistributionChart::noticeWidth);
     rebuild();
+}
+
+void RequestStatusDistributionChart::setNotice(const QString &notice)
+{
+    _notice->setText(notice);
+    _notice->setVisible(!notice.isEmpty());
+    _pie->setVisible(notice.isEmpty());
+    _legend->setVisible(notice.isEmpty());
+    fitDistributionNotice(this, _notice, CustomerDistributionChart::noticeWidth);
+}
+
+void RequestStatusDistributionChart::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitDistributionNotice(this, _notice, CustomerDistributionChart::noticeWidth);
 }
 
 void RequestStatusDistributionChart::rebuild()

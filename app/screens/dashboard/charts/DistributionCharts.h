@@ -67,13 +67,21 @@ public:
                                             QWidget *parent = nullptr);
 
     void rebuild();
+    // Shows `notice` in place of the pie and its legend (the requests could not be read); an
+    // empty text shows them again.
+    void setNotice(const QString &notice);
+    ZuText *notice() const { return _notice; }
     ZuChartPie *pie() const { return _pie; }
     ZuLegend *legend() const { return _legend; }
     ZuText *title() const { return _title; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     std::shared_ptr<const DashboardChartData> _data;
     ZuText *_title = nullptr;
     ZuChartPie *_pie = nullptr;
     ZuLegend *_legend = nullptr;
+    ZuText *_notice = nullptr;
 };

@@ -30,6 +30,16 @@ EvolutionChartFrame::EvolutionChartFrame(const QString &title, QWidget *parent)
     _stack->addWidget(waiting);
     _plot = new EvolutionPlot;
     _stack->addWidget(_plot);
+    _notice = new ZuText(QString(), {.multiLines = true,
+                                     .textAlign = ZuTextAlign::center,
+                                     .textColor = DashboardColors::noticeRed,
+                                     .textExpanded = true,
+                                     .textFontSize = 12,
+                                     .textMargin = QMargins(10, 10, 10, 10)});
+    auto *noticePlace = new QWidget;
+    auto *noticeCentre = new QVBoxLayout(noticePlace);
+    noticeCentre->addWidget(_notice, 0, Qt::AlignCenter);
+    _stack->addWidget(noticePlace);
     column->addWidget(area);
 
     _legend = new ZuLegend(3, {});
@@ -49,8 +59,21 @@ bool EvolutionChartFrame::isWaiting() const
 
 void EvolutionChartFrame::setWaiting(bool waiting)
 {
-    _stack->setCurrentIndex(waiting ? 0 : 1);
-    if (waiting)
+    _waiting = waiting;
+    showPlace();
+}
+
+void EvolutionChartFrame::setNotice(const QString &notice)
+{
+    _notice->setText(notice);
+    showPlace();
+}
+
+void EvolutionChartFrame::showPlace()
+{
+    const bool notice = !_notice->text().isEmpty();
+    _stack->setCurrentIndex(notice ? 2 : _waiting ? 0 : 1);
+    if (notice || _waiting)
         _tooltip->showEntries({}, {});
 }
 

@@ -1,6 +1,7 @@
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 
 #include "app/screens/paymentrequest/send/RequestsBeingSent.h"
+#include "common/core/database/OwnDatabaseNotice.h"
 #include "common/core/sql/SqlError.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/feedback/ZuBusyIndicator.h"
@@ -117,9 +118,13 @@ void PaymentRequestList::loadData()
     setBusy(true);
     try {
         _dataSet.fill();
+        showNotice(QString());
     } catch (const SqlError &error) {
         qWarning().noquote() << "**ERROR (PaymentRequestList.loadData) =>" << error.what();
-        _dataSet.clear();
+        // No row of an earlier load stays: the filter would bring them back from its copy.
+        _dataSet.setFilledRows({});
+        // An empty list would read as requests that are gone: the file is named instead.
+        showNotice(OwnDatabaseNotice::text(OutsideFailure::kindOf(error)));
     }
     _loaded = true;
     refreshFilter();

@@ -145,6 +145,7 @@ void PaymentRequestList::placeParts()
         placeBarControls();
     }
     centreOver(_busyIndicator, size());
+    placeNotice(size());
 }
 
 // The actions at the left, the status filter in the middle, "Fermer" at the right.

@@ -1,0 +1,37 @@
+#include "common/core/database/OwnDatabaseNotice.h"
+
+#include "common/core/database/DatabaseFile.h"
+#include "common/core/storage/pathUtils.h"
+
+#include <QDir>
+
+namespace OwnDatabaseNotice {
+
+QString filePath()
+{
+    return QDir::toNativeSeparators(
+        QDir(pathUtils::dbSqlitePath()).filePath(DatabaseFile::fileName()));
+}
+
+QString shortText(FailureKind failure)
+{
+    if (failure == FailureKind::damaged)
+        return QStringLiteral("Fichier de l'application endommagé");
+    return QStringLiteral("Données de l'application illisibles");
+}
+
+QString text(FailureKind failure)
+{
+    const QString untouched =
+        QStringLiteral("\n\nL'application ne l'a pas modifié. Les sauvegardes de vos données se "
+                       "trouvent dans le dossier :\n") +
+        QDir::toNativeSeparators(pathUtils::backupPath());
+    if (failure == FailureKind::damaged)
+        return QStringLiteral("Le fichier de la base de données de l'application est "
+                              "endommagé :\n") +
+               filePath() + untouched;
+    return QStringLiteral("Les données de l'application n'ont pas pu être lues (") +
+           OutsideFailure::text(failure) + QStringLiteral(") :\n") + filePath() + untouched;
+}
+
+} // namespace OwnDatabaseNotice
