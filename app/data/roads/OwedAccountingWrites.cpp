@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+
 namespace {
 
 bool &owedWritesRunning()
@@ -63,13 +65,13 @@ void adoptKeptList()
     }
 }
 
-// Once per own database.
+// Once per own database: the count is asked every few seconds.
 void adoptKeptListOnce()
 {
-    static const SqliteConnection *adopted = nullptr;
-    if (!sqlite::database || adopted == sqlite::database.get())
+    static std::weak_ptr<SqliteConnection> adopted;
+    if (!sqlite::database || adopted.lock() == sqlite::database)
         return;
-    adopted = sqlite::database.get();
+    adopted = sqlite::database;
     adoptKeptList();
 }
 
@@ -91,7 +93,7 @@ QCoro::Task<int> OwedAccountingWrites::writeAll()
     if (owedWritesRunning())
         co_return 0;
     const OwedWritesRun run;
-    adoptKeptListOnce();
+    adoptKeptList();
     QList<qint64> requests;
     QList<qint64> customers;
     try {

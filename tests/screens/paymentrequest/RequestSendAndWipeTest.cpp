@@ -9,6 +9,7 @@
 #include "app/data/roads/OwedAccountingWrites.h"
 #include "app/screens/backup/dbBackup.h"
 #include "app/screens/backup/dbDelete.h"
+#include "common/core/attributes/dbObject.h"
 #include "common/core/database/StoreSchema.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
@@ -204,4 +205,27 @@ TEST_F(RequestSendAndWipeTest, aMarkOwedToABusyFileOutlivesARestoreWithTheWipe)
     EXPECT_TRUE(invoiceSnapshot(invoice).contains(
         QStringLiteral("UrssafApiIdDemandePaiement=text:dp-0042")))
         << invoiceSnapshot(invoice).join(u' ').toStdString();
+}
+
+// An earlier release kept the writes a busy file refused as one list in the settings store: the
+// next run takes each over into the row it belongs to, writes it, and empties the list.
+TEST_F(RequestSendAndWipeTest, writesKeptByAnEarlierReleaseAreTakenOver)
+{
+    PaymentRequestModel sent = storedRequest(request.Id);
+    sent.RequestSend = true;
+    sent.AtpIdDemandePaiement = QStringLiteral("dp-kept");
+    sent.RequestSendDate = QDateTime(QDate(2026, 5, 20), QTime(9, 0));
+    storeRequest(sent);
+    ASSERT_TRUE(dbObject::setStringValue(
+        QStringLiteral("accounting"), QStringLiteral("pendingWrites"),
+        QStringLiteral(R"([{"kind":"invoiceSent","id":%1}])").arg(request.Id), -1));
+
+    EXPECT_EQ(OwedAccountingWrites::count(), 1) << "taken over into the request";
+    EXPECT_EQ(QCoro::waitFor(OwedAccountingWrites::writeAll()), 1);
+    EXPECT_TRUE(invoiceSnapshot(invoice).contains(
+        QStringLiteral("UrssafApiIdDemandePaiement=text:dp-kept")));
+    EXPECT_EQ(OwedAccountingWrites::count(), 0);
+    EXPECT_EQ(dbObject::getStringValue(QStringLiteral("accounting"),
+                                       QStringLiteral("pendingWrites"), -1),
+              QStringLiteral("[]"));
 }
