@@ -4,7 +4,8 @@
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/api/ConnexionChangeHook.h"
-#include "app/data/search/PaymentRequest.h"
+#include "app/data/paymentrequest/PaymentRequest.h"
+#include "app/data/roads/OwedAccountingWrites.h"
 #include "app/shell/AppExit.h"
 #include "app/shell/AppFlags.h"
 #include "app/shell/DialogState.h"
@@ -22,9 +23,9 @@
 #include "common/desktop/frame/DesktopLoadingView.h"
 #include "common/desktop/frame/DesktopMenuBarView.h"
 #include "common/desktop/frame/WindowsSetting.h"
+#include "common/desktop/platform/ToolkitTranslations.h"
 #include "common/desktop/platform/WindowManagement.h"
 #include "common/desktop/windows_manager/DesktopConfigWidget.h"
-#include "common/desktop/platform/ToolkitTranslations.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/kit/DesktopMetrics.h"
 #include "common/widgets/kit/KitTime.h"
@@ -68,6 +69,9 @@ MyApp::MyApp(MainWindow &window, AppServices services, Options options)
     QuarvoCompta::linked = [] { AppFlags::requestRefresh(); };
     AccountingLinkKeeper::shared().onReadable = [] { AppFlags::requestRefresh(); };
     AccountingLinkKeeper::shared().onFailureChanged = [] { AppFlags::shellRebuildRequested = true; };
+    // What the accounting file is owed, kept by the own rows it belongs to.
+    AccountingLinkKeeper::shared().owedWrites = {&OwedAccountingWrites::count,
+                                                 &OwedAccountingWrites::writeAll};
 
     _window.installEventFilter(this);
     _menuItems.onQuit = [window = QPointer<QWidget>(&_window)] { AppExit::request(window); };
@@ -89,6 +93,7 @@ MyApp::~MyApp()
     QuarvoCompta::linked = nullptr;
     AccountingLinkKeeper::shared().onReadable = nullptr;
     AccountingLinkKeeper::shared().onFailureChanged = nullptr;
+    AccountingLinkKeeper::shared().owedWrites = {};
 }
 
 bool MyApp::eventFilter(QObject *watched, QEvent *event)

@@ -214,7 +214,10 @@ TEST_F(LinkTest, DataSetsWithoutAnAccountingFileNeverUseTheMainDatabase)
     QuarvoComptaCustomerDataSet customers;
     EXPECT_FALSE(customers.sqlitedatabase);
     EXPECT_THROW(customers.fill(), SqlError);
-    EXPECT_THROW(QuarvoComptaCustomerDataSet::writeRegistration(1, QStringLiteral("x")), SqlError);
+    EXPECT_THROW(QuarvoComptaCustomerDataSet::writeRegistration(QuarvoCompta::database, false, 1,
+                                                                QStringLiteral("x"),
+                                                                QDateTime::currentDateTime()),
+                 SqlError);
 }
 
 TEST_F(LinkTest, SelectingAFileAnswersAnExistingChosenPathOnly)
@@ -261,7 +264,9 @@ TEST_F(LinkTest, TheAccountingFileIsOpenedWithABusyTimeout)
     QuarvoComptaWriteResult result = QuarvoComptaWriteResult::notFound;
     QString error;
     try {
-        result = QuarvoComptaCustomerDataSet::writeRegistration(customer, QStringLiteral("id"));
+        result = QuarvoComptaCustomerDataSet::writeRegistration(QuarvoCompta::database, true,
+                                                                customer, QStringLiteral("id"),
+                                                                QDateTime::currentDateTime());
     } catch (const SqlError &failure) {
         error = failure.message();
     }

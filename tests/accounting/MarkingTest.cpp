@@ -6,6 +6,7 @@
 #include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailDataSet.h"
+#include "app/data/accounting/link/QuarvoCompta.h"
 #include "tests/support/accounting/AccountingScenarios.h"
 
 #include <QDateTime>
@@ -45,13 +46,31 @@ protected:
         return db.scalar(QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(table)).toLongLong();
     }
     // The invoice of Id `id` as a request made from it knows it (a missing row: an empty
-    // number).
-    RequestInvoice requestInvoice(qint64 id)
+    // number), with its date and total when `withDateAndTotal`.
+    RequestInvoice requestInvoice(qint64 id, bool withDateAndTotal = false)
     {
         const QString sql = QStringLiteral("SELECT [%1] FROM [BOOKDOCUMENT] WHERE [Id] = ?");
-        return {.id = id,
-                .number = db.scalar(sql.arg(QStringLiteral("DocumentRef")), {id}).toString(),
-                .customer = db.scalar(sql.arg(QStringLiteral("Id_Ref")), {id}).toLongLong()};
+        RequestInvoice invoice{
+            .id = id,
+            .number = db.scalar(sql.arg(QStringLiteral("DocumentRef")), {id}).toString(),
+            .customer = db.scalar(sql.arg(QStringLiteral("Id_Ref")), {id}).toLongLong()};
+        if (withDateAndTotal) {
+            QuarvoComptaAccountingDocumentDataSet invoices({.defaultFilters = false});
+            EXPECT_EQ(invoices.fill({.id = id}), 1);
+            invoice.date = invoices.rows()[0].DocumentDate->date();
+            invoice.totalTTC = invoices.rows()[0].TotalTTC;
+        }
+        return invoice;
+    }
+    static QuarvoComptaWriteResult record(const RequestInvoice &invoice, const QString &reference)
+    {
+        return QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
+            QuarvoCompta::database, invoice, reference, sentAt);
+    }
+    static QuarvoComptaWriteResult registration(qint64 customer, const QString &idClient)
+    {
+        return QuarvoComptaCustomerDataSet::writeRegistration(QuarvoCompta::database, false,
+                                                              customer, idClient, sentAt);
     }
 
     OfferedInvoiceMatrix m;
@@ -101,8 +120,7 @@ TEST_F(MarkingTest, AnAcceptedRequestIsRecordedWhateverBecameOfTheInvoice)
 {
     for (qint64 id : {m.plain, m.fullyPaid, m.archived, m.deleted}) {
         const QStringList before = snapshot(QStringLiteral("BOOKDOCUMENT"), id);
-        EXPECT_EQ(QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
-                      requestInvoice(id), QStringLiteral("dp-1"), sentAt),
+        EXPECT_EQ(record(requestInvoice(id), QStringLiteral("dp-1")),
                   QuarvoComptaWriteResult::written)
             << id;
         const QStringList after = snapshot(QStringLiteral("BOOKDOCUMENT"), id);
@@ -110,17 +128,21 @@ TEST_F(MarkingTest, AnAcceptedRequestIsRecordedWhateverBecameOfTheInvoice)
         EXPECT_TRUE(after.contains(QStringLiteral("UrssafApiIdDemandePaiement=text:dp-1"))) << id;
     }
     for (qint64 id : {qint64(999999), qint64(-1)})
-        EXPECT_EQ(QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
-                      requestInvoice(id), QStringLiteral("x"), sentAt),
+        EXPECT_EQ(record(requestInvoice(id), QStringLiteral("x")),
                   QuarvoComptaWriteResult::notFound);
     EXPECT_EQ(count(QStringLiteral("BOOKDOCUMENT")), m.rows.size()) << "no row created";
 }
 
 // A request stores no identity of its accounting file: under its invoice Id another file holds
-// another invoice, which its number or its customer tells apart, and which is never marked.
+// another invoice, which its number, its customer, its date or its total tells apart (two
+// files may number their invoices alike), and which is never marked.
 TEST_F(MarkingTest, AnotherInvoiceUnderTheRequestsInvoiceIdIsNotMarked)
 {
-    const RequestInvoice own = requestInvoice(m.plain);
+    const RequestInvoice own = requestInvoice(m.plain, true);
+    RequestInvoice otherDay = own;
+    otherDay.date = own.date->addDays(1);
+    RequestInvoice otherTotal = own;
+    otherTotal.totalTTC = *own.totalTTC + 0.01;
     struct Case
     {
         const char *what;
@@ -129,7 +151,14 @@ TEST_F(MarkingTest, AnotherInvoiceUnderTheRequestsInvoiceIdIsNotMarked)
     };
     const Case cases[] = {
         {"the request's invoice", own, RequestInvoiceRow::same},
-        {"its customer not known", {own.id, own.number, -1}, RequestInvoiceRow::same},
+        {"its customer not known",
+         {own.id, own.number, -1, own.date, own.totalTTC},
+         RequestInvoiceRow::same},
+        {"its date and total not known",
+         {own.id, own.number, own.customer},
+         RequestInvoiceRow::same},
+        {"another date", otherDay, RequestInvoiceRow::other},
+        {"another total", otherTotal, RequestInvoiceRow::other},
         {"another number", {own.id, own.number + u'7', own.customer}, RequestInvoiceRow::other},
         {"another customer", {own.id, own.number, m.otherCustomer}, RequestInvoiceRow::other},
         {"no such row", {999999, own.number, own.customer}, RequestInvoiceRow::missing},
@@ -137,14 +166,38 @@ TEST_F(MarkingTest, AnotherInvoiceUnderTheRequestsInvoiceIdIsNotMarked)
     const QStringList before = snapshot(QStringLiteral("BOOKDOCUMENT"), m.plain);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(c.request), c.found);
+        EXPECT_EQ(QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(QuarvoCompta::database,
+                                                                            c.request),
+                  c.found);
         if (c.found != RequestInvoiceRow::other)
             continue;
-        EXPECT_EQ(QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
-                      c.request, QStringLiteral("dp-of-another-file"), sentAt),
+        EXPECT_EQ(record(c.request, QStringLiteral("dp-of-another-file")),
                   QuarvoComptaWriteResult::otherRow);
         EXPECT_EQ(snapshot(QStringLiteral("BOOKDOCUMENT"), m.plain), before);
     }
+}
+
+// A mark or a registration the row holds already (an earlier run was stopped before it could
+// say so) is not written again: each is written once.
+TEST_F(MarkingTest, WhatTheRowHoldsAlreadyIsNotWrittenAgain)
+{
+    db.execute(QStringLiteral("CREATE TABLE [QVO_TEST_WRITES] ([What] TEXT)"));
+    db.execute(QStringLiteral("CREATE TRIGGER [QVO_TEST_MARKS] AFTER UPDATE ON [BOOKDOCUMENT] "
+                              "BEGIN INSERT INTO [QVO_TEST_WRITES] VALUES ('mark'); END"));
+    db.execute(QStringLiteral("CREATE TRIGGER [QVO_TEST_REGISTRATIONS] AFTER UPDATE ON "
+                              "[CUSTOMER] BEGIN INSERT INTO [QVO_TEST_WRITES] VALUES "
+                              "('registration'); END"));
+    for (int run = 0; run < 2; ++run) {
+        EXPECT_EQ(record(requestInvoice(m.plain), QStringLiteral("dp-once")),
+                  QuarvoComptaWriteResult::written);
+        EXPECT_EQ(registration(m.customer, QStringLiteral("client-once")),
+                  QuarvoComptaWriteResult::written);
+    }
+    EXPECT_EQ(count(QStringLiteral("QVO_TEST_WRITES")), 2) << "one of each";
+    // Another reference is written (URSSAF's reference of the request changed).
+    EXPECT_EQ(record(requestInvoice(m.plain), QStringLiteral("dp-other")),
+              QuarvoComptaWriteResult::written);
+    EXPECT_EQ(count(QStringLiteral("QVO_TEST_WRITES")), 3);
 }
 
 TEST_F(MarkingTest, AnInvoiceGoneBetweenReadingAndWritingIsNotMarked)
@@ -178,8 +231,7 @@ TEST_F(MarkingTest, TheRegistrationWriteBackWritesTheCustomersUrssafColumnsOnly)
 {
     const QStringList before = snapshot(QStringLiteral("CUSTOMER"), m.customer);
 
-    EXPECT_EQ(QuarvoComptaCustomerDataSet::writeRegistration(m.customer,
-                                                             QStringLiteral("client-0042"), sentAt),
+    EXPECT_EQ(registration(m.customer, QStringLiteral("client-0042")),
               QuarvoComptaWriteResult::written);
 
     const QStringList after = snapshot(QStringLiteral("CUSTOMER"), m.customer);
@@ -203,8 +255,7 @@ TEST_F(MarkingTest, AnArchivedCustomerIsNotWrittenBack)
     db.execute(QStringLiteral("UPDATE [CUSTOMER] SET [Archived] = 1 WHERE [Id] = ?"),
                {m.otherCustomer});
     const QStringList before = snapshot(QStringLiteral("CUSTOMER"), m.otherCustomer);
-    EXPECT_EQ(QuarvoComptaCustomerDataSet::writeRegistration(m.otherCustomer,
-                                                             QStringLiteral("client"), sentAt),
+    EXPECT_EQ(registration(m.otherCustomer, QStringLiteral("client")),
               QuarvoComptaWriteResult::notFound);
     EXPECT_EQ(snapshot(QStringLiteral("CUSTOMER"), m.otherCustomer), before);
 }

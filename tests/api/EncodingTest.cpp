@@ -79,10 +79,9 @@ TEST_F(AccentedAnswers, arriveIntactWhateverTheDeclaredCharset)
         const ApiResponse rejected = QCoro::waitFor(Api::sendRequest(QStringLiteral("{}")));
         const ApiResponse searched = QCoro::waitFor(Api::search(QStringLiteral("{}")));
 
-        ASSERT_NE(rejected.errorAs<ErrorResponse>(), nullptr);
-        EXPECT_EQ(rejected.errorAs<ErrorResponse>()->message, message);
-        EXPECT_EQ(rejected.errorAs<ErrorResponse>()->description,
-                  QStringLiteral("Échéance dépassée"));
+        ASSERT_TRUE(rejected.error.has_value());
+        EXPECT_EQ(rejected.error->message, message);
+        EXPECT_EQ(rejected.error->description, QStringLiteral("Échéance dépassée"));
         ASSERT_NE(searched.datasAs<QString>(), nullptr);
         EXPECT_EQ(*searched.datasAs<QString>(), searchJson);
     }

@@ -85,27 +85,17 @@ TEST_F(JsonCallsTest, theStatusDecidesWhereTheAnswerLands)
         server->enqueue(call.endpoint, reply(400, errorBody));
         const ApiResponse rejected = run(call);
         EXPECT_FALSE(rejected.success);
-        if (call.endpoint == Endpoint::customer) {
-            ASSERT_NE(rejected.datasAs<ErrorResponse>(), nullptr);
-            EXPECT_EQ(*rejected.datasAs<ErrorResponse>(), expectedError);
-            EXPECT_TRUE(std::holds_alternative<std::monostate>(rejected.error));
-        } else {
-            ASSERT_NE(rejected.errorAs<ErrorResponse>(), nullptr);
-            EXPECT_EQ(*rejected.errorAs<ErrorResponse>(), expectedError);
-            EXPECT_TRUE(std::holds_alternative<std::monostate>(rejected.datas));
-        }
+        // URSSAF's error record has one place, whatever the call.
+        ASSERT_TRUE(rejected.error.has_value());
+        EXPECT_EQ(*rejected.error, expectedError);
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(rejected.datas));
 
         server->enqueue(call.endpoint, reply(500, serverError.toUtf8()));
         const ApiResponse failed = run(call);
         EXPECT_FALSE(failed.success);
         ASSERT_NE(failed.datasAs<QString>(), nullptr);
         EXPECT_EQ(*failed.datasAs<QString>(), serverError);
-        if (call.endpoint == Endpoint::search) {
-            ASSERT_NE(failed.errorAs<QString>(), nullptr);
-            EXPECT_EQ(*failed.errorAs<QString>(), serverError);
-        } else {
-            EXPECT_TRUE(std::holds_alternative<std::monostate>(failed.error));
-        }
+        EXPECT_FALSE(failed.error.has_value());
     }
 }
 
@@ -229,7 +219,7 @@ TEST_F(JsonCallsTest, failuresWithoutAnAnswerLeaveBothPayloadsEmpty)
             const ApiResponse response = run(call);
             EXPECT_FALSE(response.success);
             EXPECT_TRUE(std::holds_alternative<std::monostate>(response.datas));
-            EXPECT_TRUE(std::holds_alternative<std::monostate>(response.error));
+            EXPECT_FALSE(response.error.has_value());
             EXPECT_TRUE(messages.contains(QStringLiteral("Api.%1() => ERROR: ").arg(call.name)));
             EXPECT_TRUE(messages.contains(QString::fromUtf8(c.diagnostic)));
             EXPECT_EQ(response.failure, c.failure);

@@ -106,15 +106,19 @@ TEST_F(SchemaCreationTest, updateTableAddsTheLaterColumnsLastToTheStoredRows)
     database::updateTable();
 
     const QStringList customer =
-        split(customerColumns) +
-        QStringList{"AtpRegistrationDate DATETIME", "AtpUnconfirmedRegistrationDate DATETIME"};
+        split(customerColumns) + QStringList{"AtpRegistrationDate DATETIME",
+                                             "AtpUnconfirmedRegistrationDate DATETIME",
+                                             "AtpAccountingWriteOwed DATETIME"};
     EXPECT_EQ(columnsOf(QStringLiteral("CUSTOMER")), customer);
-    EXPECT_EQ(columnsOf(QStringLiteral("CUSTOMER")).size(), 44);
-    const QStringList request = requestColumns + QStringList{"AtpUnconfirmedSendDate DATETIME"};
+    EXPECT_EQ(columnsOf(QStringLiteral("CUSTOMER")).size(), 45);
+    const QStringList request = requestColumns + QStringList{"AtpUnconfirmedSendDate DATETIME",
+                                                             "AtpAccountingWriteOwed DATETIME"};
     EXPECT_EQ(columnsOf(QStringLiteral("PAYMENT_REQUEST")), request);
     for (const char *query :
-         {"SELECT [AtpRegistrationDate], [AtpUnconfirmedRegistrationDate] FROM [CUSTOMER]",
-          "SELECT [AtpUnconfirmedSendDate], [InvoiceNo] FROM [PAYMENT_REQUEST]"}) {
+         {"SELECT [AtpRegistrationDate], [AtpUnconfirmedRegistrationDate], "
+          "[AtpAccountingWriteOwed] FROM [CUSTOMER]",
+          "SELECT [AtpUnconfirmedSendDate], [AtpAccountingWriteOwed], [InvoiceNo] FROM "
+          "[PAYMENT_REQUEST]"}) {
         SCOPED_TRACE(query);
         const QList<RowMap> rows = db->query(QString::fromLatin1(query));
         ASSERT_EQ(rows.size(), 1) << "the stored row is kept";
@@ -172,9 +176,10 @@ TEST_F(SchemaCreationTest, namesThatDifferOnlyInCaseCountAsPresent)
         "CREATE TABLE [database] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, [IdKey] TEXT);"
         "CREATE TABLE [ComboData] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT);"
         "CREATE TABLE [customer] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, "
-        "[atpregistrationdate] DATETIME, [ATPUNCONFIRMEDREGISTRATIONDATE] DATETIME);"
+        "[atpregistrationdate] DATETIME, [ATPUNCONFIRMEDREGISTRATIONDATE] DATETIME, "
+        "[atpaccountingwriteowed] DATETIME);"
         "CREATE TABLE [payment_request] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, "
-        "[atpUnconfirmedSendDate] DATETIME);"
+        "[atpUnconfirmedSendDate] DATETIME, [AtpAccountingWRITEOwed] DATETIME);"
         "CREATE TABLE [Payment_Request_Detail] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT);"));
     const QStringList schema = schemaSnapshot();
 

@@ -1,6 +1,6 @@
 // The provider identifier of the service lines, from the company settings.
 
-#include "app/data/search/PaymentRequest.h"
+#include "app/data/paymentrequest/PaymentRequest.h"
 #include "app/data/settings/SettingData.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The URSSAF message of a stored payment request, byte for byte.
 
+#include "app/data/paymentrequest/PaymentRequest.h"
 #include "app/data/paymentrequest/PaymentRequestHelper.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
-#include "app/data/search/PaymentRequest.h"
 #include "app/data/settings/SettingData.h"
 #include "tests/search/SearchFixture.h"
 #include "tests/support/UrssafMessageRules.h"

@@ -1,7 +1,7 @@
 // Status synchronisation against the URSSAF stand-in, over a real own database file.
 
 #include "app/data/api/ConnexionChangeHook.h"
-#include "app/data/search/PaymentRequest.h"
+#include "app/data/paymentrequest/PaymentRequest.h"
 #include "app/data/search/SearchDataSet.h"
 #include "app/data/search/SearchHelper.h"
 #include "tests/search/SearchFixture.h"

@@ -2,9 +2,9 @@
 // linked when a search meets them, against the stand-in's ledger and a real own database file.
 
 #include "app/data/search/UnconfirmedSends.h"
+#include "app/data/paymentrequest/PaymentRequest.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
-#include "app/data/search/PaymentRequest.h"
 #include "app/data/search/SearchDataSet.h"
 #include "tests/search/SearchFixture.h"
 

@@ -108,14 +108,15 @@ TourStop statusStop(const QString &name, RequestStatus status)
             [status](TourScene &) { return listReady() && openList()->requestStatus() == status; }};
 }
 
-// The first prepared request of the open list ("Préparées" shown first).
-std::optional<PaymentRequestModel> firstPrepared()
+// The first prepared request of the open list ("Préparées" shown first); with `ordinary`, the
+// first whose send is not in doubt.
+std::optional<PaymentRequestModel> firstPrepared(bool ordinary = false)
 {
     PaymentRequestList *list = openList();
     if (!list)
         return std::nullopt;
     for (const PaymentRequestModel &row : list->dataSet().rows())
-        if (!row.RequestSend)
+        if (!row.RequestSend && !(ordinary && requestIsInDoubt(row)))
             return row;
     return std::nullopt;
 }
@@ -347,16 +348,32 @@ void addPaymentRequestStops(Tour &tour)
                                 R"(et de fin d'emploi doivent être dans le même mois."})")
                      .toUtf8()},
         QStringLiteral("Echec d'envoi de la demande")));
-    tour.add(sendStop(
-        QStringLiteral("requests-12-envoi-erreur-inconnue"),
-        {.status = 500, .body = "Service temporairement indisponible", .contentType = "text/plain"},
-        QStringLiteral("Echec d'envoi de la demande")));
+    tour.add(sendStop(QStringLiteral("requests-12-envoi-erreur-inconnue"),
+                      {.status = 404, .body = "Ressource introuvable", .contentType = "text/plain"},
+                      QStringLiteral("Echec d'envoi de la demande")));
     tour.add(sendStop(QStringLiteral("requests-12a-envoi-non-confirme"),
                       UrssafTestServer::closingAfterBody(),
                       QStringLiteral("Envoi de la demande non confirmé")));
-    tour.add(sendStop(QStringLiteral("requests-12b-envoi-page-erreur"),
+    // A server error after the request left: in doubt, its "Erreur inconnue !!" line kept.
+    tour.add(sendStop(QStringLiteral("requests-12b-envoi-erreur-serveur"),
                       UrssafTestServer::htmlBadGateway(),
-                      QStringLiteral("Echec d'envoi de la demande")));
+                      QStringLiteral("Envoi de la demande non confirmé")));
+    tour.add({.name = QStringLiteral("requests-12c-liste-envoi-non-confirme"),
+              .enter = [](TourScene &) { chooseStatus(RequestStatus::prepare); },
+              .ready =
+                  [](TourScene &) {
+                      return listReady() && openList()->requestStatus() == RequestStatus::prepare;
+                  }});
+    tour.add(
+        {.name = QStringLiteral("requests-12d-suppression-envoi-non-confirme"),
+         .enter =
+             [](TourScene &) {
+                 if (const auto row = firstPrepared())
+                     openList()->actions(QStringLiteral("delete"), *row);
+             },
+         .ready =
+             [](TourScene &) { return messageTitled(QStringLiteral("Suppression impossible")); },
+         .leave = [](TourScene &) { answer(dialogResults::no); }});
     tour.add(
         {.name = QStringLiteral("requests-13-envoi-pas-de-connexion"),
          .enter =
@@ -387,8 +404,8 @@ void addPaymentRequestStops(Tour &tour)
     tour.add({.name = QStringLiteral("requests-15-suppression"),
               .enter =
                   [](TourScene &) {
-                      if (PaymentRequestList *list = openList())
-                          list->actions(QStringLiteral("delete"), list->selectedRequest());
+                      if (const auto row = firstPrepared(true))
+                          openList()->actions(QStringLiteral("delete"), *row);
                   },
               .ready = [](TourScene &) { return messageTitled(QStringLiteral("Suppression")); },
               .leave = closeAll});

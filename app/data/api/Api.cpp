@@ -201,7 +201,7 @@ QCoro::Task<ApiResponse> Api::addCustomer(QString body, ApiAccessDatas &access)
         response.success = true;
         response.datas = datas;
     } else if (answer.status == 400) {
-        response.datas = errorFrom(answer.text);
+        response.error = errorFrom(answer.text);
     } else {
         response.datas = answer.text;
     }
@@ -230,7 +230,6 @@ QCoro::Task<ApiResponse> Api::search(QString body, ApiAccessDatas &access)
         response.error = errorFrom(answer.text);
     } else {
         response.datas = answer.text;
-        response.error = answer.text;
     }
     co_return response;
 }

@@ -30,10 +30,10 @@ struct TicketGrant
 // is sent again. Every result also tells the HTTP status, why no usable answer came and
 // whether the request was handed over (ApiResponse).
 //
-// Results of the JSON calls by HTTP status:
+// Results of the JSON calls by HTTP status, the same for the three calls:
 //   200: success; `datas` = SendRequestResponse / AddCustomerResponse / the body text (search)
-//   400: `error` = ErrorResponse (addCustomer: in `datas`)
-//   other: `datas` = the body text (search: `datas` and `error`)
+//   400: `error` = ErrorResponse
+//   other: `datas` = the body text
 //   no answer (network, time-out, refused address, undecodable body): both empty.
 class Api
 {

@@ -86,3 +86,10 @@ QString ApiJson::render(const Json &value, int depth)
         return fromUtf8(value.dump());
     }
 }
+
+QString ApiJson::dateText(const QDateTime &date)
+{
+    if (!date.isValid())
+        return {};
+    return date.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -25,5 +26,9 @@ QVariant value(const Json &object, const char *key);
 // as its items between square brackets, an object as "key: value" pairs between braces,
 // both joined by ", ". Parts nested deeper than 64 levels are written "...".
 QString render(const Json &value, int depth = 0);
+
+// URSSAF's date-time text, as the request bodies carry it: local time as
+// yyyy-MM-ddTHH:mm:ss.zzz, no zone; "" when invalid.
+QString dateText(const QDateTime &date);
 
 } // namespace ApiJson

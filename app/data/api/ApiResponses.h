@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <variant>
 
 // URSSAF's answers to the three JSON calls. Every reader is lenient: a missing or mistyped
@@ -71,18 +72,18 @@ struct AddCustomerResponse
     bool operator==(const AddCustomerResponse &) const = default;
 };
 
-// What `datas` or `error` of an ApiResponse holds: nothing, a text (an answer body), or one of
-// the records above.
-using ApiPayload =
-    std::variant<std::monostate, QString, ErrorResponse, SendRequestResponse, AddCustomerResponse>;
+// What `datas` of an ApiResponse holds: nothing, a text (an answer body), or the call's answer
+// record.
+using ApiPayload = std::variant<std::monostate, QString, SendRequestResponse, AddCustomerResponse>;
 
-// The result of one JSON call: `success` is true only for HTTP status 200; which payload lands
-// in `datas` or `error` depends on the call and the status (see Api).
+// The result of one JSON call: `success` is true only for HTTP status 200, `datas` holds the
+// call's record (200) or the body text (another status), and URSSAF's error record of a 400
+// is in `error`, whatever the call (see Api).
 struct ApiResponse
 {
     bool success = false;
     ApiPayload datas;
-    ApiPayload error;
+    std::optional<ErrorResponse> error;
     // How the call went, beside what it gave (not part of any JSON form): the answer's HTTP
     // status (0 when none came), why no usable answer came, and whether the request was handed
     // to the connection, so that URSSAF may have received it.
@@ -92,5 +93,4 @@ struct ApiResponse
 
     // The payload as the given kind, or nullptr when it holds something else.
     template <typename T> const T *datasAs() const { return std::get_if<T>(&datas); }
-    template <typename T> const T *errorAs() const { return std::get_if<T>(&error); }
 };

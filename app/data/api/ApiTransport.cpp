@@ -13,25 +13,6 @@ ApiTransport::Answer failure(ApiFailure kind, QString error)
     return answer;
 }
 
-ApiFailure failureOf(HttpExchange::Failure failure)
-{
-    switch (failure) {
-    case HttpExchange::Failure::none:
-        return ApiFailure::none;
-    case HttpExchange::Failure::unreachable:
-        return ApiFailure::unreachable;
-    case HttpExchange::Failure::secureConnection:
-        return ApiFailure::secureConnection;
-    case HttpExchange::Failure::timeout:
-        return ApiFailure::timeout;
-    case HttpExchange::Failure::dropped:
-        return ApiFailure::dropped;
-    case HttpExchange::Failure::unreadable:
-        return ApiFailure::unreadable;
-    }
-    return ApiFailure::dropped;
-}
-
 } // namespace
 
 QCoro::Task<ApiTransport::Answer> ApiTransport::post(Post request)
@@ -53,8 +34,8 @@ QCoro::Task<ApiTransport::Answer> ApiTransport::post(Post request)
     Answer answer;
     answer.status = result.status;
     answer.requestSent = result.requestSent;
-    if (result.failure != HttpExchange::Failure::none) {
-        answer.failure = failureOf(result.failure);
+    if (result.failure != ApiFailure::none) {
+        answer.failure = result.failure;
         answer.error = result.error;
         co_return answer;
     }

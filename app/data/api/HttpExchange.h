@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/data/api/ApiFailure.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -31,21 +33,11 @@ struct Request
     qint64 maxAnswerBytes = 8 * 1024 * 1024;
 };
 
-enum class Failure {
-    none,
-    // The host could not be found or reached: nothing was sent.
-    unreachable,
-    // The secure connection was refused (a certificate not trusted, expired or made for
-    // another host) or could not be set up: nothing was sent.
-    secureConnection,
-    // No whole answer within the time-out.
-    timeout,
-    // The connection ended before a whole answer.
-    dropped,
-    // An answer came that cannot be used: malformed, too large, or in a content coding that
-    // was not asked for.
-    unreadable,
-};
+// Why the exchange gave no whole answer, as the API client tells it (ApiFailure): unreachable
+// (nothing sent), secureConnection (certificate refused, nothing sent), timeout, dropped, or
+// unreadable (malformed, too large, or in a content coding that was not asked for). Never
+// addressRefused: ApiTransport checks the address first.
+using Failure = ApiFailure;
 
 struct Result
 {

@@ -17,12 +17,19 @@ std::optional<PostOutcome> outcomeOfFailure(const ApiResponse &answer)
     case ApiFailure::dropped:
         return PostOutcome::inDoubt;
     case ApiFailure::unreadable:
-        // An error status tells that it was not taken, even when its body cannot be read.
-        return answer.httpStatus == 0 || (answer.httpStatus >= 200 && answer.httpStatus < 300)
-                   ? PostOutcome::inDoubt
-                   : PostOutcome::refused;
+        // A redirection or a client error tells that it was not taken, even when its body
+        // cannot be read; a server error does not.
+        return answer.httpStatus >= 300 && answer.httpStatus < 500 ? PostOutcome::refused
+                                                                   : PostOutcome::inDoubt;
     }
     return PostOutcome::inDoubt;
+}
+
+// A server error may come after the request was stored: a gateway in front of URSSAF that
+// gave up waiting, or URSSAF failing after its write.
+bool serverError(const ApiResponse &answer)
+{
+    return answer.httpStatus >= 500 && answer.httpStatus < 600;
 }
 
 bool namesDuplicate(const QString &code)
@@ -38,8 +45,9 @@ PostOutcome PostOutcomes::ofPaymentRequest(const ApiResponse &answer)
         return PostOutcome::tokenRefused;
     if (const std::optional<PostOutcome> failed = outcomeOfFailure(answer))
         return *failed;
-    const ErrorResponse *error = answer.errorAs<ErrorResponse>();
-    if (error && namesDuplicate(error->code))
+    if (serverError(answer))
+        return PostOutcome::inDoubt;
+    if (answer.error && namesDuplicate(answer.error->code))
         return PostOutcome::duplicateInvoice;
     const SendRequestResponse *response = answer.datasAs<SendRequestResponse>();
     if (!answer.success || !response)
@@ -58,6 +66,8 @@ PostOutcome PostOutcomes::ofRegistration(const ApiResponse &answer)
         return PostOutcome::tokenRefused;
     if (const std::optional<PostOutcome> failed = outcomeOfFailure(answer))
         return *failed;
+    if (serverError(answer))
+        return PostOutcome::inDoubt;
     const AddCustomerResponse *response = answer.datasAs<AddCustomerResponse>();
     if (!answer.success || !response)
         return PostOutcome::refused;

@@ -11,7 +11,8 @@ enum class PostOutcome {
     duplicateInvoice,
     // The request may have reached URSSAF, but no answer says what became of it: no answer in
     // time after it was sent, a connection dropped before the answer, an answer that cannot be
-    // read, or a 200 without the identifier it should carry.
+    // read, a server error (5xx: the server may have stored it before it failed), or a 200
+    // without the identifier it should carry.
     inDoubt,
     // URSSAF refused the token the call carried (HTTP 401): the request was not taken.
     tokenRefused,
@@ -19,7 +20,7 @@ enum class PostOutcome {
     // connection within the time.
     notSent,
     // URSSAF answered and did not take it (an error record, an item refused in "errors",
-    // another status).
+    // another client error).
     refused,
 };
 

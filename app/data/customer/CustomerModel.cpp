@@ -85,6 +85,10 @@ const sqlColumns<CustomerModel> &CustomerModel::columns()
         {"AtpUnconfirmedRegistrationDate",
          &M::AtpUnconfirmedRegistrationDate,
          {.noneWhenMissing = true, .writtenApart = true}},
+        // Written apart (CustomerUtils::storeRegistration, setAccountingWriteOwed).
+        {"AtpAccountingWriteOwed",
+         &M::AtpAccountingWriteOwed,
+         {.noneWhenMissing = true, .writtenApart = true}},
     };
     return table;
 }

@@ -63,6 +63,11 @@ struct CustomerModel : sqlDataSetModel
     // registration. None when no registration is in doubt. Not in the row maps: written by
     // CustomerUtils::setUnconfirmedRegistrationDate only.
     std::optional<QDateTime> AtpUnconfirmedRegistrationDate;
+    // When an accepted registration was stored while the write the accounting customer is
+    // owed (URSSAF's identifier and that time) was not made yet: kept until the file holds it
+    // (CustomerRegistrationMarks). None when nothing is owed. Not in the row maps: written by
+    // CustomerUtils::storeRegistration and setAccountingWriteOwed only.
+    std::optional<QDateTime> AtpAccountingWriteOwed;
 
     // Not stored yet, without GUID and dates, and without a name (LastName then FirstName
     // blank once trimmed).

@@ -4,6 +4,7 @@
 #include "app/data/customer/CustomerSql.h"
 #include "common/core/records/sqlColumnValue.h"
 #include "common/core/sql/SqlError.h"
+#include "common/core/sql/SqliteTransaction.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/values/Strings.h"
 
@@ -83,6 +84,39 @@ bool CustomerUtils::setUnconfirmedRegistrationDate(qint64 id, const std::optiona
     } catch (const SqlError &error) {
         qWarning().noquote() << "**ERROR (CustomerUtils.setUnconfirmedRegistrationDate) =>"
                              << error.what();
+        return false;
+    }
+}
+
+qint64 CustomerUtils::storeRegistration(const CustomerModel &customer, const QString &idClient,
+                                        const std::optional<QDateTime> &owedSince)
+{
+    SqliteConnection &db = sqlite::connection();
+    SqliteTransaction transaction(db);
+    CustomerModel registered = CustomerHelper::New(customer);
+    registered.AtpIdClient = idClient;
+    qint64 id = registered.Id;
+    if (id < 0)
+        id = insertAsync(registered);
+    else if (updateAsync(registered) == 0)
+        return -1;
+    const RowMap columns{
+        {QStringLiteral("AtpUnconfirmedRegistrationDate"),
+         sqlColumnValue::write(std::optional<QDateTime>())},
+        {QStringLiteral("AtpAccountingWriteOwed"), sqlColumnValue::write(owedSince)}};
+    sqlite::update(CustomerSql::t, columns, {id});
+    transaction.commit();
+    return id;
+}
+
+bool CustomerUtils::setAccountingWriteOwed(qint64 id, const std::optional<QDateTime> &since)
+{
+    try {
+        const RowMap columns{
+            {QStringLiteral("AtpAccountingWriteOwed"), sqlColumnValue::write(since)}};
+        return sqlite::update(CustomerSql::t, columns, {id}) == 1;
+    } catch (const SqlError &error) {
+        qWarning().noquote() << "**ERROR (CustomerUtils.setAccountingWriteOwed) =>" << error.what();
         return false;
     }
 }

@@ -65,4 +65,15 @@ public:
     // and no other column. Never throws: false, with a diagnostic line, when no row was
     // written.
     static bool setUnconfirmedRegistrationDate(qint64 id, const std::optional<QDateTime> &when);
+    // An accepted registration, in one transaction: a copy of `customer` with AtpIdClient
+    // `idClient` saved (inserted when its Id is negative, else updated with ModDate now), no
+    // longer in doubt, owing the accounting customer's write since `owedSince` (none: nothing
+    // owed). Gives the local customer's Id; -1, with nothing written, when the update found
+    // no row (the customer was deleted meanwhile). Throws SqlError, with nothing written.
+    static qint64 storeRegistration(const CustomerModel &customer, const QString &idClient,
+                                    const std::optional<QDateTime> &owedSince);
+    // Writes the customer's AtpAccountingWriteOwed (none: the accounting file holds its
+    // registration) and no other column. Never throws: false, with a diagnostic line, when
+    // no row was written.
+    static bool setAccountingWriteOwed(qint64 id, const std::optional<QDateTime> &since);
 };

@@ -1,12 +1,12 @@
 // The URSSAF message of a stored payment request: a JSON array holding one request object
 // with its service lines, every value a text, written compactly.
 
+#include "app/data/api/ApiJson.h"
+#include "app/data/paymentrequest/PaymentRequest.h"
 #include "app/data/paymentrequest/PaymentRequestHelper.h"
 #include "app/data/paymentrequest/PaymentRequestModel.h"
 #include "app/data/paymentrequest/UnusableAmountError.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
-#include "app/data/search/PaymentRequest.h"
-#include "app/data/search/SearchQuery.h"
 #include "common/core/values/Numeric.h"
 
 #include <QDebug>
@@ -56,7 +56,7 @@ std::string dateText(const std::optional<QDateTime> &date, const char *field)
 {
     if (!date || !date->isValid())
         throw std::runtime_error(std::string("unset date ") + field);
-    return utf8(SearchQuery::dateText(*date));
+    return utf8(ApiJson::dateText(*date));
 }
 
 // An amount as the message writes it, in cents: two decimals, half away from zero.

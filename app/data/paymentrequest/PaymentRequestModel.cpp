@@ -44,6 +44,10 @@ const sqlColumns<PaymentRequestModel> &PaymentRequestModel::columns()
         {"AtpUnconfirmedSendDate",
          &M::AtpUnconfirmedSendDate,
          {.noneWhenMissing = true, .writtenApart = true}},
+        // Written apart (PaymentRequestUtils::storeAccepted, setAccountingWriteOwed).
+        {"AtpAccountingWriteOwed",
+         &M::AtpAccountingWriteOwed,
+         {.noneWhenMissing = true, .writtenApart = true}},
         {"CustomerDesc", &M::CustomerDesc, {.computed = true}},
     };
     return table;

@@ -53,6 +53,11 @@ struct PaymentRequestModel : sqlDataSetModel
     // no send is in doubt. Not in the row maps: written by
     // PaymentRequestUtils::setUnconfirmedSendDate only.
     std::optional<QDateTime> AtpUnconfirmedSendDate;
+    // When URSSAF's acceptance was stored while the invoice mark it owes the accounting file
+    // was not made yet: kept until the file holds it (RequestInvoiceMarks), so that a kill, a
+    // restart or a restore never loses it. None when nothing is owed. Not in the row maps:
+    // written by PaymentRequestUtils::storeAccepted and setAccountingWriteOwed only.
+    std::optional<QDateTime> AtpAccountingWriteOwed;
     QString CustomerDesc; // computed by the list's select: customer's last and first name
 
     // The columns in the order of the column map (IdCustomer and IdInvoice before IdFile).

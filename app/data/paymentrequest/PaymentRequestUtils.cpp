@@ -33,34 +33,98 @@ bool PaymentRequestUtils::deleteAsync(qint64 id)
     return sqlite::deleteByTagAsync(PaymentRequestSql::t, id);
 }
 
-PreparedRequestState PaymentRequestUtils::preparedState(qint64 id)
+namespace {
+
+struct PaymentRequestStoredState
+{
+    PreparedRequestState state = PreparedRequestState::gone;
+    std::optional<QDateTime> unconfirmedSince;
+};
+
+PaymentRequestStoredState paymentRequestStoredState(qint64 id)
 {
     const QList<RowMap> rows = sqlite::connection().query(
-        QStringLiteral("SELECT [RequestSend], [AtpIdDemandePaiement], [Deleted] FROM "
-                       "[PAYMENT_REQUEST] WHERE [Id] = ?"),
+        QStringLiteral("SELECT [RequestSend], [AtpIdDemandePaiement], [Deleted], "
+                       "[AtpUnconfirmedSendDate] FROM [PAYMENT_REQUEST] WHERE [Id] = ?"),
         {id});
+    PaymentRequestStoredState found;
     if (rows.isEmpty() || DataUtils::checkBool(rows.first().value(u"Deleted")))
-        return PreparedRequestState::gone;
+        return found;
     if (DataUtils::checkBool(rows.first().value(u"RequestSend")) ||
-        !DataUtils::checkString(rows.first().value(u"AtpIdDemandePaiement")).isEmpty())
-        return PreparedRequestState::sent;
-    return PreparedRequestState::prepared;
+        !DataUtils::checkString(rows.first().value(u"AtpIdDemandePaiement")).isEmpty()) {
+        found.state = PreparedRequestState::sent;
+        return found;
+    }
+    sqlColumnValue::read(found.unconfirmedSince, rows.first().value(u"AtpUnconfirmedSendDate"),
+                         {.noneWhenMissing = true}, std::nullopt);
+    found.state =
+        found.unconfirmedSince ? PreparedRequestState::unconfirmed : PreparedRequestState::prepared;
+    return found;
 }
 
-PreparedRequestState PaymentRequestUtils::deletePrepared(qint64 id)
+} // namespace
+
+PreparedRequestState PaymentRequestUtils::preparedState(qint64 id)
+{
+    return paymentRequestStoredState(id).state;
+}
+
+PreparedRequestState PaymentRequestUtils::deletePrepared(qint64 id,
+                                                         const std::optional<QDateTime> &settled)
 {
     SqliteTransaction transaction(sqlite::connection());
-    const PreparedRequestState state = preparedState(id);
-    if (state == PreparedRequestState::prepared) {
+    const PaymentRequestStoredState found = paymentRequestStoredState(id);
+    const bool deletable = found.state == PreparedRequestState::prepared ||
+                           (found.state == PreparedRequestState::unconfirmed && settled &&
+                            found.unconfirmedSince == settled);
+    if (deletable) {
         sqlite::softDelete(PaymentRequestSql::t, id);
         transaction.commit();
     }
-    return state;
+    return found.state;
+}
+
+PaymentRequestUtils::AcceptedStore PaymentRequestUtils::storeAccepted(qint64 id,
+                                                                      const AcceptedSend &accepted)
+{
+    SqliteConnection &db = sqlite::connection();
+    QString sets = QStringLiteral("[AtpIdDemandePaiement] = ?, [RequestSendDate] = ?, "
+                                  "[RequestSend] = 1, [AtpUnconfirmedSendDate] = NULL, "
+                                  "[AtpAccountingWriteOwed] = ?, [ModDate] = ?");
+    const QVariant sentAt = sqlColumnValue::write(std::optional<QDateTime>(accepted.sentAt));
+    QVariantList arguments{
+        accepted.idDemandePaiement, sentAt, sentAt,
+        sqlColumnValue::write(std::optional<QDateTime>(QDateTime::currentDateTime()))};
+    if (accepted.statusCode) {
+        sets += QStringLiteral(", [StatusCode] = ?");
+        arguments.append(*accepted.statusCode);
+    }
+    if (accepted.statusLabel) {
+        sets += QStringLiteral(", [StatusLabel] = ?");
+        arguments.append(*accepted.statusLabel);
+    }
+    arguments.append(id);
+    // Only a request that holds no reference yet: one stored meanwhile is URSSAF's too.
+    const int changed =
+        db.execute(QStringLiteral("UPDATE [PAYMENT_REQUEST] SET ") + sets +
+                       QStringLiteral(" WHERE [Id] = ? AND IFNULL([RequestSend], 0) = 0 AND "
+                                      "IFNULL([AtpIdDemandePaiement], '') = ''"),
+                   arguments);
+    if (changed == 1)
+        return AcceptedStore::stored;
+    const QList<RowMap> rows =
+        db.query(QStringLiteral("SELECT [Id] FROM [PAYMENT_REQUEST] WHERE [Id] = ?"), {id});
+    return rows.isEmpty() ? AcceptedStore::gone : AcceptedStore::sentMeanwhile;
 }
 
 RequestInvoice PaymentRequestUtils::invoiceOf(const PaymentRequestModel &request)
 {
-    RequestInvoice invoice{.id = request.IdInvoice, .number = request.InvoiceNo};
+    RequestInvoice invoice{.id = request.IdInvoice,
+                           .number = request.InvoiceNo,
+                           .date = request.InvoiceDate
+                                       ? std::optional<QDate>(request.InvoiceDate->date())
+                                       : std::nullopt,
+                           .totalTTC = request.InvoiceAmountTTC};
     if (request.IdCustomer != -1) {
         const CustomerModel customer =
             CustomerUtils::getAsync({.id = request.IdCustomer, .defaultFilters = false});
@@ -97,6 +161,19 @@ bool PaymentRequestUtils::setUnconfirmedSendDate(qint64 id, const std::optional<
         return sqlite::update(PaymentRequestSql::t, columns, {id}) == 1;
     } catch (const SqlError &error) {
         qWarning().noquote() << "**ERROR (PaymentRequestUtils.setUnconfirmedSendDate) =>"
+                             << error.what();
+        return false;
+    }
+}
+
+bool PaymentRequestUtils::setAccountingWriteOwed(qint64 id, const std::optional<QDateTime> &since)
+{
+    try {
+        const RowMap columns{
+            {QStringLiteral("AtpAccountingWriteOwed"), sqlColumnValue::write(since)}};
+        return sqlite::update(PaymentRequestSql::t, columns, {id}) == 1;
+    } catch (const SqlError &error) {
+        qWarning().noquote() << "**ERROR (PaymentRequestUtils.setAccountingWriteOwed) =>"
                              << error.what();
         return false;
     }

@@ -8,9 +8,10 @@
 // the list may delete. Read as stored at the time of the change: another road (a send, a
 // deletion) may have changed it since the copy at hand was read.
 enum class PreparedRequestState {
-    prepared, // stored, not sent
-    sent,     // RequestSend, or URSSAF's identifier stored: URSSAF holds it, it is final
-    gone,     // soft-deleted, or no row has its Id
+    prepared,    // stored, not sent
+    unconfirmed, // stored, not sent, but a send may have reached URSSAF (AtpUnconfirmedSendDate)
+    sent,        // RequestSend, or URSSAF's identifier stored: URSSAF holds it, it is final
+    gone,        // soft-deleted, or no row has its Id
 };
 
 // A save of a prepared request that is no longer one: nothing was written.

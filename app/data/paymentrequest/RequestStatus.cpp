@@ -54,3 +54,9 @@ bool requestIsToUpdate(const PaymentRequestModel &request)
     return isSent(request) && !paidCodes.contains(code) && !cancelCodes.contains(code) &&
            !rejectCodes.contains(code);
 }
+
+bool requestIsInDoubt(const PaymentRequestModel &request)
+{
+    return request.AtpUnconfirmedSendDate.has_value() && !request.RequestSend &&
+           request.AtpIdDemandePaiement.isEmpty();
+}

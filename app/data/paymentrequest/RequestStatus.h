@@ -24,3 +24,8 @@ bool requestStatusContains(RequestStatus status, const PaymentRequestModel &requ
 // Whether the status of `request` can still change at URSSAF: sent, with an URSSAF
 // identifier, and not paid, cancelled or rejected.
 bool requestIsToUpdate(const PaymentRequestModel &request);
+
+// Whether a send of `request` may have reached URSSAF without URSSAF confirming it: not sent,
+// with the time of that send kept (AtpUnconfirmedSendDate). Listed among the requests not
+// sent ("Préparées"), it is neither told nor counted as an ordinary prepared request.
+bool requestIsInDoubt(const PaymentRequestModel &request);

@@ -43,7 +43,7 @@ qint64 saveWith(PaymentRequestModel &request,
         // Read again under the transaction: a send or a deletion may have come since the
         // dialog's copy was read.
         const PreparedRequestState state = PaymentRequestUtils::preparedState(saved.Id);
-        if (state != PreparedRequestState::prepared)
+        if (state == PreparedRequestState::sent || state == PreparedRequestState::gone)
             throw RequestNoLongerPrepared(state);
         updateEditedColumns(saved);
     }

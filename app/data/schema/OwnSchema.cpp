@@ -85,10 +85,12 @@ SchemaTable customerTable()
                     {"AtpIdClient", text},
                     {"Comment", text}},
         .indexedColumns = {"IdKey", "IdFile"},
-        // Missing from files of earlier releases: the customer's URSSAF registration date, and
-        // the time of a registration URSSAF did not confirm.
+        // Missing from files of earlier releases: the customer's URSSAF registration date, the
+        // time of a registration URSSAF did not confirm, and that of an accepted registration
+        // the accounting file does not hold yet.
         .addedColumns = {{"AtpRegistrationDate", dateTime},
-                         {"AtpUnconfirmedRegistrationDate", dateTime}},
+                         {"AtpUnconfirmedRegistrationDate", dateTime},
+                         {"AtpAccountingWriteOwed", dateTime}},
     };
 }
 
@@ -140,8 +142,10 @@ SchemaTable paymentRequestTable()
                     {"RejectComment", text},
                     {"Comment", text}},
         .indexedColumns = {"IdKey", "IdCustomer", "IdInvoice"},
-        // The time of a send URSSAF did not confirm, missing from files of earlier releases.
-        .addedColumns = {{"AtpUnconfirmedSendDate", dateTime}},
+        // Missing from files of earlier releases: the time of a send URSSAF did not confirm, and
+        // that of an accepted send whose invoice mark the accounting file does not hold yet.
+        .addedColumns = {{"AtpUnconfirmedSendDate", dateTime},
+                         {"AtpAccountingWriteOwed", dateTime}},
     };
 }
 

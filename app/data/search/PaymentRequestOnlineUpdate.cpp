@@ -1,4 +1,4 @@
-#include "app/data/search/PaymentRequest.h"
+#include "app/data/paymentrequest/PaymentRequest.h"
 
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"

@@ -146,6 +146,13 @@ void SearchDataSet::fillFromJsonString(const QString &answer)
             readTransfer(row, *transfer);
         if (const Json *reject = member(element, "infoRejet"))
             readReject(row, *reject);
+        // Not every answer carries it: a date that cannot be read is none.
+        if (const QVariant received = ApiJson::value(element, "dateReception");
+            received.isValid()) {
+            const QDateTime date = DataUtils::checkDate(received, QDateTime());
+            if (date.isValid())
+                row.receivedAt = date;
+        }
 
         const auto earlier = row.idDemandePaiement.isEmpty()
                                  ? held.constEnd()

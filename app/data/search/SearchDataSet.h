@@ -40,13 +40,15 @@ public:
     QList<ApiResponse> failures;
 
     // A local request whose send URSSAF had not confirmed (AtpUnconfirmedSendDate), found in
-    // an answer by its invoice number and customer and stored as sent: URSSAF's identifier and
-    // status, RequestSend, and the time of the unconfirmed send as RequestSendDate. Its
-    // invoice is marked as an accepted send marks it.
+    // an answer by its invoice number and customer and stored as sent as an accepted send is
+    // (PaymentRequestUtils::storeAccepted: only while it holds no reference): URSSAF's
+    // identifier and status, RequestSend, and as RequestSendDate URSSAF's reception date when
+    // the answer gives it, else the time of the unconfirmed send. Its invoice mark is owed and
+    // made as an accepted send's is (RequestInvoiceMarks).
     struct Linked
     {
         PaymentRequestModel request;
-        // The invoice mark (AccountingWrites::invoiceSent): written, or kept for a busy file.
+        // The invoice mark: written, or owed for a busy file.
         AccountingWriteResult mark;
     };
     // The requests the last search (or look-up) linked, in the order they were met.

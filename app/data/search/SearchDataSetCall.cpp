@@ -4,6 +4,7 @@
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
+#include "app/data/paymentrequest/RequestInvoiceMarks.h"
 #include "app/data/search/SearchQuery.h"
 #include "common/core/sql/sqliteExpression.h"
 
@@ -18,8 +19,7 @@ const QString emptySearchCode = QStringLiteral("ERR_RECHERCHE_VIDE");
 
 bool isEmptySearch(const ApiResponse &response)
 {
-    const ErrorResponse *error = response.errorAs<ErrorResponse>();
-    return error && error->code == emptySearchCode;
+    return response.error && response.error->code == emptySearchCode;
 }
 
 // The requests sent within the period, or named in `ids`, and those whose send URSSAF has
@@ -59,19 +59,32 @@ PaymentRequestModel *unconfirmedRequestOf(PaymentRequestDataSet &requests, const
     return nullptr;
 }
 
-// Stores a found request as an accepted send stores it: sent at the time of the send URSSAF
-// did not confirm.
-void link(PaymentRequestModel &request, const SearchModel &row)
+// Stores a found request as an accepted send stores it, owing its invoice mark: sent when
+// URSSAF received it, else at the time of the send URSSAF did not confirm. False when it holds
+// a reference already (another road linked it meanwhile) or is gone.
+bool link(PaymentRequestModel &request, const SearchModel &row)
 {
-    request.state = sqlDataSetStates::update;
-    request.AtpIdDemandePaiement = row.idDemandePaiement;
-    request.RequestSend = true;
-    request.RequestSendDate = request.AtpUnconfirmedSendDate;
-    request.AtpUnconfirmedSendDate.reset();
+    PaymentRequestUtils::AcceptedSend accepted{
+        .idDemandePaiement = row.idDemandePaiement,
+        .sentAt = row.receivedAt.value_or(
+            request.AtpUnconfirmedSendDate.value_or(QDateTime::currentDateTime()))};
     if (row.received.status) {
-        request.StatusCode = row.statutCode;
-        request.StatusLabel = row.statutLibelle;
+        accepted.statusCode = row.statutCode;
+        accepted.statusLabel = row.statutLibelle;
     }
+    if (PaymentRequestUtils::storeAccepted(request.Id, accepted) !=
+        PaymentRequestUtils::AcceptedStore::stored)
+        return false;
+    request.AtpIdDemandePaiement = accepted.idDemandePaiement;
+    request.RequestSend = true;
+    request.RequestSendDate = accepted.sentAt;
+    request.AtpUnconfirmedSendDate.reset();
+    request.AtpAccountingWriteOwed = accepted.sentAt;
+    if (accepted.statusCode) {
+        request.StatusCode = *accepted.statusCode;
+        request.StatusLabel = *accepted.statusLabel;
+    }
+    return true;
 }
 
 // The start and the end of a day, as a search period gives them.
@@ -168,11 +181,10 @@ QCoro::Task<void> SearchDataSet::callAPI(bool addPaymentRequestData, QDateTime d
     const QString *answer = response.datasAs<QString>();
     if (!response.success || !answer) {
         if (!isEmptySearch(response)) {
-            const ErrorResponse *error = response.errorAs<ErrorResponse>();
             failures.append(response);
             qWarning().noquote() << QStringLiteral("SearchDataSet.callAPI() => ERROR: ") +
-                                        (error ? error->toString()
-                                               : QStringLiteral("no usable answer"));
+                                        (response.error ? response.error->toString()
+                                                        : QStringLiteral("no usable answer"));
         }
         co_return;
     }
@@ -198,8 +210,8 @@ QCoro::Task<void> SearchDataSet::markLinked(qsizetype first)
     // By index: `linked` is not touched while a mark runs, but its elements are copied out
     // before each wait all the same.
     for (qsizetype index = first; index < linked.size(); ++index) {
-        const PaymentRequestModel request = linked.at(index).request;
-        const AccountingWriteResult mark = co_await AccountingWrites::invoiceSent(request);
+        const qint64 id = linked.at(index).request.Id;
+        const AccountingWriteResult mark = co_await RequestInvoiceMarks::write(id);
         linked[index].mark = mark;
     }
 }
@@ -221,9 +233,8 @@ void SearchDataSet::updatePaymentRequests(bool addPaymentRequestData, const QDat
         PaymentRequestModel *request = requests.rowFromIdDemandePaiement(row.idDemandePaiement);
         if (!request) {
             request = unconfirmedRequestOf(requests, row);
-            if (!request)
+            if (!request || !link(*request, row))
                 continue;
-            link(*request, row);
             newlyLinked.append(request);
         }
         if (addPaymentRequestData) {
@@ -239,9 +250,6 @@ void SearchDataSet::updatePaymentRequests(bool addPaymentRequestData, const QDat
         copyReceived(*request, row);
     }
     requests.post();
-    for (const PaymentRequestModel *request : std::as_const(newlyLinked)) {
-        // The row write leaves that column to its own statement.
-        PaymentRequestUtils::setUnconfirmedSendDate(request->Id, std::nullopt);
+    for (const PaymentRequestModel *request : std::as_const(newlyLinked))
         linked.append({*request, {}});
-    }
 }

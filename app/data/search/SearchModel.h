@@ -51,6 +51,9 @@ struct SearchModel
         bool any() const { return status || transferAmount || transferDate || reject; }
     };
     Received received;
+    // When URSSAF received the request, when the answer element says so ("dateReception");
+    // not part of the row map.
+    std::optional<QDateTime> receivedAt;
 
     // Id -1, no identifiers, no IdKey and neither AddDate nor ModDate.
     bool isEmpty() const;

@@ -1,15 +1,10 @@
 #include "app/data/search/SearchQuery.h"
 
+#include "app/data/api/ApiJson.h"
+
 #include "common/core/values/Date.h"
 
 #include <nlohmann/json.hpp>
-
-QString SearchQuery::dateText(const QDateTime &date)
-{
-    if (!date.isValid())
-        return {};
-    return date.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-}
 
 QString SearchQuery::body(const QDateTime &dateDebut, const QDateTime &dateFin,
                           const QStringList &ids)
@@ -18,8 +13,8 @@ QString SearchQuery::body(const QDateTime &dateDebut, const QDateTime &dateFin,
     for (const QString &id : ids)
         list.push_back(id.toStdString());
     nlohmann::ordered_json object;
-    object["dateDebut"] = dateText(dateDebut).toStdString();
-    object["dateFin"] = dateText(dateFin).toStdString();
+    object["dateDebut"] = ApiJson::dateText(dateDebut).toStdString();
+    object["dateFin"] = ApiJson::dateText(dateFin).toStdString();
     object["idDemandePaiements"] = std::move(list);
     return QString::fromStdString(object.dump());
 }

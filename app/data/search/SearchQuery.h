@@ -11,9 +11,6 @@
 // the batches of an identifier search.
 namespace SearchQuery {
 
-// URSSAF's date-time text: local time as yyyy-MM-ddTHH:mm:ss.zzz, no zone; "" when invalid.
-QString dateText(const QDateTime &date);
-
 // {"dateDebut": ..., "dateFin": ..., "idDemandePaiements": [...]}, compact.
 QString body(const QDateTime &dateDebut, const QDateTime &dateFin, const QStringList &ids);
 

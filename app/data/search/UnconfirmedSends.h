@@ -27,10 +27,11 @@ QList<QDate> lookupDays(const PaymentRequestModel &request, const QList<QDateTim
 struct LookUp
 {
     enum class Outcome {
-        // URSSAF holds it: the request is stored as sent and its invoice marked (or the mark
-        // kept for a busy file).
+        // URSSAF holds it: this look-up stored the request as sent and made its invoice mark
+        // (or left it owed for a busy file).
         found,
-        // Every call was answered and none named it.
+        // Every call was answered and none named it for this look-up to link (another search
+        // may have linked it meanwhile: the caller reads the request again).
         notFound,
         // A call failed: whether URSSAF holds it is not known.
         failed,
@@ -38,7 +39,7 @@ struct LookUp
     Outcome outcome = Outcome::notFound;
     // The request as stored once found.
     PaymentRequestModel request;
-    // Its invoice mark (written, kept for a busy file, ...).
+    // Its invoice mark (written, owed for a busy file, ...).
     AccountingWriteResult mark;
     // The first call that failed.
     ApiResponse failure;

@@ -51,9 +51,7 @@ QString ApiCause::ofCall(const ApiResponse &answer)
     const QString cause = of(answer);
     if (!cause.isEmpty())
         return cause;
-    const ErrorResponse *error = answer.errorAs<ErrorResponse>();
-    if (!error)
-        error = answer.datasAs<ErrorResponse>();
+    const std::optional<ErrorResponse> &error = answer.error;
     if (error && !error->code.isEmpty())
         return QStringLiteral("L'Urssaf a répondu : ") + error->code + QStringLiteral(" - ") +
                error->message;

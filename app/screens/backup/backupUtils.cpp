@@ -1,5 +1,6 @@
 #include "app/screens/backup/backupUtils.h"
 
+#include "app/data/roads/RoadsInFlight.h"
 #include "app/screens/backup/ShowBackupDialog.h"
 #include "common/core/backup/BackupFile.h"
 #include "common/core/backup/DataBackupControler.h"
@@ -84,6 +85,16 @@ QCoro::Task<bool> backupUtils::restore(QWidget *context, QStringList acceptedKin
     const QPointer<QWidget> caller(context);
     if (!controler->fileDialogs)
         co_return false;
+    // A send or a registration waiting for URSSAF would store its answer into the data being
+    // replaced: refused, and none starts until the restore has ended.
+    const RoadsInFlight::Claim wiping = RoadsInFlight::wipe();
+    if (!wiping.held()) {
+        const QString title = QStringLiteral("Restauration impossible");
+        const QString text =
+            backupUtils::callInFlightText() + QStringLiteral("\nRien n'a été restauré.");
+        co_await showError(context, title, text, {});
+        co_return false;
+    }
 
     const std::optional<QString> file = co_await openDialog::openJson(
         *controler->fileDialogs,
@@ -125,4 +136,10 @@ QCoro::Task<bool> backupUtils::restore(QWidget *context, QStringList acceptedKin
             controler->lastError);
     }
     co_return true;
+}
+
+QString backupUtils::callInFlightText()
+{
+    return QStringLiteral("Un envoi à l'Urssaf est en cours (demande de paiement ou inscription "
+                          "d'un client) : attendez sa réponse, puis recommencez.");
 }

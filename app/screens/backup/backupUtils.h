@@ -24,7 +24,8 @@ public:
                                     std::shared_ptr<DataBackupControler> controler);
     // Lets the user choose a backup file, checks it (own alias or one of `acceptedKinds`),
     // asks for confirmation (with the option to wipe the settings store first) and restores
-    // it in its dialog. True when the restore was started.
+    // it in its dialog. True when the restore was started. Refused, with a message, while a
+    // send or a registration waits for URSSAF; none starts until it has ended.
     static QCoro::Task<bool> restore(QWidget *context, QStringList acceptedKinds,
                                      std::shared_ptr<DataBackupControler> controler);
 
@@ -35,4 +36,6 @@ public:
     static QString getFileName(const QString &appAlias);
     // The folder first shown by the save dialog: none (the platform's choice).
     static QString defaultPath() { return {}; }
+    // Why the own data cannot be emptied or restored now: a call to URSSAF is under way.
+    static QString callInFlightText();
 };

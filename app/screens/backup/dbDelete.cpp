@@ -1,7 +1,9 @@
 #include "app/screens/backup/dbDelete.h"
 
+#include "app/data/roads/RoadsInFlight.h"
 #include "app/data/schema/database.h"
 #include "app/data/settings/SettingData.h"
+#include "app/screens/backup/backupUtils.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/dialogs/Dialogs.h"
 
@@ -11,6 +13,18 @@ QCoro::Task<bool> dbDelete::deleteAllDatas(QPointer<QWidget> context)
 {
     if (!context)
         co_return false;
+    // A send or a registration waiting for URSSAF would store its answer into rows that are
+    // gone: refused, and none starts until the data are emptied.
+    const RoadsInFlight::Claim wiping = RoadsInFlight::wipe();
+    if (!wiping.held()) {
+        const ShowInformationOptions refused{
+            .messageText =
+                backupUtils::callInFlightText() + QStringLiteral("\nRien n'a été supprimé."),
+            .title = QStringLiteral("Suppression de toutes les données impossible"),
+            .type = dialogInformations::error};
+        co_await Dialogs::showInformation(context, refused);
+        co_return false;
+    }
     Pages::popUntilRoot(context);
     if (!context)
         co_return false;

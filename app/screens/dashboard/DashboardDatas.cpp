@@ -85,8 +85,15 @@ void DashboardDatas::updateRequests()
     const auto group = [this](RequestStatus status, int &count, double &amount) {
         _requests.requestStatus = status;
         _requests.filterExec();
-        count = _requests.length();
-        amount = _requests.sumTotalTTC();
+        count = 0;
+        amount = 0;
+        // A send in doubt is no ordinary prepared request: URSSAF may hold it.
+        for (const PaymentRequestModel &request : _requests.rows()) {
+            if (requestIsInDoubt(request))
+                continue;
+            ++count;
+            amount += request.InvoiceAmountTTC;
+        }
     };
     group(RequestStatus::prepare, _figures.preparedCount, _figures.preparedAmount);
     group(RequestStatus::sent, _figures.sentCount, _figures.sentAmount);

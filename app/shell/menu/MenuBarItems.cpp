@@ -1,7 +1,7 @@
 #include "app/shell/menu/MenuBarItems.h"
 
 #include "app/data/accounting/link/QuarvoCompta.h"
-#include "app/data/search/PaymentRequest.h"
+#include "app/data/paymentrequest/PaymentRequest.h"
 #include "app/screens/api_utils/ApiCause.h"
 #include "app/shell/AppFlags.h"
 #include "app/shell/DialogState.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/data/search/PaymentRequest.h"
+#include "app/data/paymentrequest/PaymentRequest.h"
 #include "common/desktop/frame/DesktopMenuBar.h"
 
 #include <QPointer>

@@ -3,6 +3,7 @@
 
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/customer/CustomerUtils.h"
+#include "app/screens/backup/dbDelete.h"
 #include "app/screens/customer/edit/CustomerEditCustomForm.h"
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 #include "app/screens/customer/registration/CustomerRegistration.h"
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -185,7 +188,7 @@ TEST_F(CustomerRoadsTogetherTest, anEditOpenWhenARegistrationIsStoredWritesNothi
             registered.IdCustomerQVO = id;
         }
         const RegistrationWrites writes = QCoro::waitFor(
-            CustomerRegistration::storeAccepted(registered, QStringLiteral("urssaf-meanwhile")));
+            CustomerRegistering::storeAccepted(registered, QStringLiteral("urssaf-meanwhile")));
         ASSERT_TRUE(writes.complete());
         const qint64 count = localCustomerCount();
 
@@ -200,3 +203,30 @@ TEST_F(CustomerRoadsTogetherTest, anEditOpenWhenARegistrationIsStoredWritesNothi
 }
 
 } // namespace
+
+// "Supprimer toutes les données" while URSSAF's answer to a registration is on its way is
+// refused: the registration is stored once it comes, in the local customer still there.
+TEST_F(CustomerRoadsTogetherTest, deletingAllDataDuringARegistrationIsRefused)
+{
+    QuarvoComptaCustomerList *list = open();
+    ASSERT_NE(list, nullptr);
+    registerHeld(list);
+
+    const auto wiped = std::make_shared<std::optional<bool>>();
+    tasks.push_back(
+        [](std::shared_ptr<std::optional<bool>> result, QWidget *context) -> QCoro::Task<> {
+            *result = co_await dbDelete::deleteAllDatas(context);
+        }(wiped, &mainWindow()));
+    ASSERT_TRUE(messageShows(QStringLiteral("Suppression de toutes les données impossible")))
+        << topMessageTitle().toStdString();
+    EXPECT_TRUE(topMessageText().contains(QStringLiteral("Un envoi à l'Urssaf est en cours")));
+    close();
+    ASSERT_TRUE(waitFor([&] { return wiped->has_value(); }));
+    EXPECT_FALSE(**wiped);
+    EXPECT_EQ(localCustomerCount(), 1);
+
+    server->releaseAnswers(Endpoint::customer);
+    ASSERT_TRUE(messageShows(QStringLiteral("Inscription effectuée !!")));
+    close();
+    EXPECT_EQ(localCustomerOf(durand).AtpIdClient, QStringLiteral("urssaf-durand"));
+}

@@ -20,6 +20,8 @@ struct UnansweredRegistration
     const char *what;
     std::function<Reply()> reply;
     std::chrono::milliseconds timeout{10000};
+    // Part of what the user reads of the answer.
+    QString shown;
 };
 
 const UnansweredRegistration unansweredRegistrations[] = {
@@ -30,6 +32,9 @@ const UnansweredRegistration unansweredRegistrations[] = {
     {"a 200 that cannot be read", &UrssafTestServer::unreadable},
     {"a 200 without the client identifier",
      [] { return UrssafTestServer::withoutIdentifier(Endpoint::customer); }},
+    // A gateway in front of URSSAF that gave up waiting: URSSAF may have registered it.
+    {"a 502 HTML page", &UrssafTestServer::htmlBadGateway, std::chrono::milliseconds(10000),
+     QStringLiteral("Erreur inconnue !!")},
 };
 
 } // namespace
@@ -57,6 +62,7 @@ TEST_P(RegistrationDoubtTest, isSaidAndNeverStoredNorSentAgainUnasked)
     EXPECT_TRUE(told->messageText()->text().contains(
         QStringLiteral("L'Urssaf a peut-être enregistré ce client")));
     EXPECT_FALSE(told->messageText()->text().contains(QStringLiteral("Inscription effectuée")));
+    EXPECT_TRUE(told->messageText()->text().contains(mode.shown));
     answer(told, dialogResults::close);
     EXPECT_EQ(Pages::routes().size(), 1) << "the list alone: no correction road";
     EXPECT_EQ(posts(), 1);
@@ -138,7 +144,8 @@ TEST_F(RegistrationCauseTest, aRefusedTokenIsSaidAndNothingIsSentAgain)
     EXPECT_FALSE(localCustomerOf(durand).AtpUnconfirmedRegistrationDate.has_value());
 }
 
-// An HTML error page is told by its cause, not shown as its source.
+// An HTML error page is told by its cause, not shown as its source; from a server, it leaves
+// the registration in doubt.
 TEST_F(RegistrationCauseTest, anHtmlErrorPageIsToldByItsCause)
 {
     server->enqueue(Endpoint::customer, UrssafTestServer::htmlBadGateway());
@@ -146,11 +153,12 @@ TEST_F(RegistrationCauseTest, anHtmlErrorPageIsToldByItsCause)
     pressRegistrationPart(list, durand, 0);
     ASSERT_NE(customerDialog(), nullptr);
     pressOk();
-    ZuDialogButtons *failed = message(CustomerRegistration::failureTitle());
-    ASSERT_NE(failed, nullptr);
-    const QString text = failed->messageText()->text();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Erreur inconnue !!\n\nLe serveur de l'Urssaf a "
-                                               "répondu par une page d'erreur (erreur 502)")));
+    ZuDialogButtons *told = message(CustomerRegistration::unconfirmedTitle());
+    ASSERT_NE(told, nullptr);
+    const QString text = told->messageText()->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Erreur inconnue !!\n\nLe serveur de l'Urssaf a "
+                                             "répondu par une page d'erreur (erreur 502)")))
+        << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("<html>")));
-    answer(failed, dialogResults::no);
+    answer(told, dialogResults::close);
 }

@@ -179,8 +179,9 @@ TEST_F(RegistrationRoadTest, aRefusalShowsUrssafsTextAndNoChangesNothing)
 TEST_F(RegistrationRoadTest, yesReopensTheDialogWithTheTypedValues)
 {
     server->enqueue(Endpoint::customer, {.status = 400, .body = R"({"code":"ERR"})"});
+    // A client error: nothing was taken (a server error is a registration in doubt).
     server->enqueue(Endpoint::customer,
-                    {.status = 503, .body = "Service indisponible", .contentType = "text/plain"});
+                    {.status = 404, .body = "Ressource introuvable", .contentType = "text/plain"});
     QuarvoComptaCustomerList *list = open();
     pressRegistrationPart(list, durand, 0);
     CustomerEditCustomForm *form = customerDialog();
@@ -197,7 +198,7 @@ TEST_F(RegistrationRoadTest, yesReopensTheDialogWithTheTypedValues)
     ZuDialogButtons *unknown = message("Echec de l'inscription");
     ASSERT_NE(unknown, nullptr);
     EXPECT_TRUE(unknown->messageText()->text().startsWith(
-        "Erreur inconnue !!\n\nService indisponible\n\n"));
+        "Erreur inconnue !!\n\nRessource introuvable\n\n"));
     answer(unknown, dialogResults::no);
     EXPECT_EQ(server->requests(Endpoint::customer).size(), 2);
     EXPECT_EQ(localCustomerOf(durand).UseName, stored.UseName) << "nothing stored";

@@ -2,8 +2,11 @@
 // messages.
 
 #include "app/data/accounting/link/QuarvoCompta.h"
-#include "app/data/accounting/writes/AccountingWrites.h"
 #include "app/data/api/ApiResponses.h"
+#include "app/data/api/PostOutcome.h"
+#include "app/data/roads/CustomerRegistering.h"
+#include "app/data/roads/OwedAccountingWrites.h"
+#include "app/data/schema/database.h"
 #include "app/screens/customer/registration/CustomerRegistration.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "tests/screens/customer/CustomerScreenTest.h"
@@ -26,7 +29,7 @@ protected:
     static RegistrationWrites stored(const CustomerModel &customer, const QString &idClient,
                                      const QDateTime &when)
     {
-        return QCoro::waitFor(CustomerRegistration::storeAccepted(customer, idClient, when));
+        return QCoro::waitFor(CustomerRegistering::storeAccepted(customer, idClient, when));
     }
 
     void SetUp() override
@@ -122,8 +125,11 @@ TEST_F(RegistrationStoreTest, aFailingWriteLeavesTheOtherOneMadeAndIsToldWithThe
     EXPECT_TRUE(text.startsWith(CustomerRegistration::successText(customer, "urssaf-8")));
     EXPECT_TRUE(text.contains("n'a pas pu être enregistré dans la base de l'application"));
     EXPECT_TRUE(text.contains("Notez la référence urssaf-8"));
+    database::checkTable();
+    database::updateTable();
 
-    // No accounting file open: the write is kept for the file's return, and said so.
+    // No accounting file open: the write is owed with the local customer for the file's
+    // return, and said so.
     QuarvoCompta::database.reset();
     writes = stored(customer, "urssaf-9", when);
     EXPECT_EQ(writes.accounting, RegistrationWrites::Accounting::pending);
@@ -145,12 +151,12 @@ TEST_F(RegistrationStoreTest, aRegistrationWhileTheFileIsLockedIsWrittenOnceItIs
     const RegistrationWrites writes = stored(customer, "urssaf-0002", when);
     EXPECT_EQ(writes.accounting, RegistrationWrites::Accounting::pending);
     EXPECT_TRUE(writes.localWritten);
-    EXPECT_EQ(AccountingWrites::pendingCount(), 1);
-    EXPECT_EQ(QCoro::waitFor(AccountingWrites::writePending()), 0) << "still locked";
+    EXPECT_EQ(OwedAccountingWrites::count(), 1);
+    EXPECT_EQ(QCoro::waitFor(OwedAccountingWrites::writeAll()), 0) << "still locked";
     accounting->execute("COMMIT");
 
-    EXPECT_EQ(QCoro::waitFor(AccountingWrites::writePending()), 1);
-    EXPECT_EQ(AccountingWrites::pendingCount(), 0);
+    EXPECT_EQ(QCoro::waitFor(OwedAccountingWrites::writeAll()), 1);
+    EXPECT_EQ(OwedAccountingWrites::count(), 0);
     const QStringList after = accountingSnapshot(dupont);
     EXPECT_TRUE(after.contains("UrssafApiIdClient=text:urssaf-0002"));
     EXPECT_TRUE(after.contains("UrssafApiRegistrationDate=text:2026-06-15 10:30:15.250"));
@@ -166,7 +172,8 @@ TEST(RegistrationTextsTest, theMessagesOfTheRoad)
               "référence : \n\n ID-42");
 
     ApiResponse refused;
-    refused.datas = ErrorResponse{"ERR_CLIENT", "Données erronées : âge", "Né à Châlons"};
+    refused.httpStatus = 400;
+    refused.error = ErrorResponse{"ERR_CLIENT", "Données erronées : âge", "Né à Châlons"};
     EXPECT_EQ(CustomerRegistration::failureText(refused),
               "Code erreur: ERR_CLIENT\n\nDonnées erronées : âge\nNé à Châlons\n\n"
               "Souhaitez-vous corriger la saisie de l'inscription ?");
@@ -191,17 +198,15 @@ TEST(RegistrationTextsTest, theMessagesOfTheRoad)
     ApiResponse accepted;
     accepted.success = true;
     accepted.datas = AddCustomerResponse{"ID-42"};
-    EXPECT_TRUE(CustomerRegistration::accepted(accepted));
-    EXPECT_EQ(CustomerRegistration::idClientOf(accepted), "ID-42");
-    EXPECT_FALSE(CustomerRegistration::accepted(refused));
-    EXPECT_EQ(CustomerRegistration::idClientOf(refused), "");
+    EXPECT_EQ(PostOutcomes::ofRegistration(accepted), PostOutcome::accepted);
+    EXPECT_EQ(PostOutcomes::ofRegistration(refused), PostOutcome::refused);
 
     // A 200 without a client identifier is no registration.
     ApiResponse withoutId;
     withoutId.success = true;
     withoutId.httpStatus = 200;
     withoutId.datas = AddCustomerResponse{""};
-    EXPECT_FALSE(CustomerRegistration::accepted(withoutId));
+    EXPECT_EQ(PostOutcomes::ofRegistration(withoutId), PostOutcome::inDoubt);
 }
 
 } // namespace

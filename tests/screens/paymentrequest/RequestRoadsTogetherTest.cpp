@@ -7,9 +7,9 @@
 
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/data/roads/RoadsInFlight.h"
 #include "app/screens/paymentrequest/edit/PaymentRequestEditCustomForm.h"
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
-#include "app/screens/paymentrequest/send/RequestsBeingSent.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/windows_manager/Pages.h"
@@ -98,7 +98,7 @@ protected:
         ASSERT_EQ(topMessageTitle(), QStringLiteral("Envoi de la demande de paiement"));
         answer(dialogResults::yes);
         ASSERT_TRUE(waitFor([&] { return posts() == 1; }));
-        ASSERT_TRUE(RequestsBeingSent::contains(request.Id));
+        ASSERT_TRUE(RoadsInFlight::sending(request.Id));
     }
     // A request prepared, chosen in the list and sent, its answer held.
     PaymentRequestModel preparedOneBeingSent()
@@ -325,20 +325,26 @@ TEST_F(RequestRoadsTogetherTest, aDeletionConfirmedDuringOrAfterTheSendDeletesNo
 }
 
 // A request prepared on another accounting file stays listed; it is not sent while a file whose
-// invoice of the same Id is another one is linked (told by its number or its customer), and
-// that invoice is never marked.
+// invoice of the same Id is another one is linked (told by its number, its customer, its date
+// or its total: two files may number their invoices alike), and that invoice is never marked.
 TEST_F(RequestRoadsTogetherTest, aRequestOfAnotherAccountingFileIsListedButNotSent)
 {
     const PaymentRequestModel request = prepareOne();
+    const QDate invoiceDay = request.InvoiceDate->date();
     struct Case
     {
         const char *what;
         QString number;
         qint64 customer;
+        QDate date;
+        // Unit price without VAT of its one line (the request's: 50, twice, 20 % VAT).
+        double price;
     };
     const Case cases[] = {
-        {"another number", QStringLiteral("B-0001"), martin.accountingId},
-        {"another customer", request.InvoiceNo, martin.accountingId + 1},
+        {"another number", QStringLiteral("B-0001"), martin.accountingId, invoiceDay, 50},
+        {"another customer", request.InvoiceNo, martin.accountingId + 1, invoiceDay, 50},
+        {"another date", request.InvoiceNo, martin.accountingId, invoiceDay.addDays(3), 50},
+        {"another total", request.InvoiceNo, martin.accountingId, invoiceDay, 55},
     };
     int file = 0;
     for (const Case &c : cases) {
@@ -346,9 +352,13 @@ TEST_F(RequestRoadsTogetherTest, aRequestOfAnotherAccountingFileIsListedButNotSe
         const QString path = current->filePath(QStringLiteral("societe-b%1.db").arg(++file));
         AccountingDbBuilder other(path);
         renumber(other, QStringLiteral("CUSTOMER"), other.addCustomer().insert(), c.customer);
-        renumber(other, QStringLiteral("BOOKDOCUMENT"),
-                 other.addInvoice().customer(c.customer).documentRef(c.number).insert(),
-                 request.IdInvoice);
+        const qint64 inserted =
+            other.addInvoice().customer(c.customer).documentRef(c.number).date(c.date).insert();
+        other.addLine(inserted).price(c.price).quantity(2).vatRate(20).insert();
+        other.execute(QStringLiteral("UPDATE [BOOKDOCUMENTDETAIL] SET [Id_BookDocument] = ? "
+                                     "WHERE [Id_BookDocument] = ?"),
+                      {request.IdInvoice, inserted});
+        renumber(other, QStringLiteral("BOOKDOCUMENT"), inserted, request.IdInvoice);
         ASSERT_TRUE(QuarvoCompta::dbConnectToDataBaseFile(path));
         const QStringList before =
             other.rowSnapshot(QStringLiteral("BOOKDOCUMENT"), request.IdInvoice);
@@ -364,7 +374,7 @@ TEST_F(RequestRoadsTogetherTest, aRequestOfAnotherAccountingFileIsListedButNotSe
 
         EXPECT_EQ(posts(), 0);
         EXPECT_FALSE(storedRequest(request.Id).RequestSend);
-        EXPECT_FALSE(RequestsBeingSent::contains(request.Id));
+        EXPECT_FALSE(RoadsInFlight::sending(request.Id));
         EXPECT_EQ(other.rowSnapshot(QStringLiteral("BOOKDOCUMENT"), request.IdInvoice), before);
     }
 }

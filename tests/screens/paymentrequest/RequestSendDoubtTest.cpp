@@ -3,16 +3,16 @@
 // request stored as the answers allow, the invoice marked only for a request URSSAF holds, and
 // the texts the user reads.
 
-#include "tests/screens/paymentrequest/RequestSendTest.h"
+#include "tests/screens/paymentrequest/RequestSendDoubtTest.h"
 
 #include "app/data/accounting/link/QuarvoCompta.h"
-#include "app/data/accounting/writes/AccountingWrites.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/api/InFlightWork.h"
+#include "app/data/roads/OwedAccountingWrites.h"
+#include "app/data/roads/RoadsInFlight.h"
 #include "app/screens/api_utils/ApiCause.h"
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 #include "app/screens/paymentrequest/send/PaymentRequestSend.h"
-#include "app/screens/paymentrequest/send/RequestsBeingSent.h"
 #include "app/screens/search/SearchResultList.h"
 #include "app/screens/search/ShowAtpSearchDialog.h"
 #include "common/widgets/display/ZuIconButton.h"
@@ -54,54 +54,6 @@ const UnansweredSend unansweredSends[] = {
 
 } // namespace
 
-class RequestSendDoubtTest : public RequestSendTest
-{
-protected:
-    // Every POST whose request line came, its body read or not.
-    int posts() const { return server->posts(Endpoint::paymentRequest); }
-    bool invoiceMarked() const
-    {
-        return accounting->rowSnapshot("BOOKDOCUMENT", invoice)
-            .contains(QStringLiteral("UrssafApiPaymentRequest=integer:1"));
-    }
-    // URSSAF holds the request of `invoiceNo` for the customer, received on `receivedAt`.
-    void holdAtURSSAF(const QString &id, const QDateTime &receivedAt)
-    {
-        server->hold({.idDemandePaiement = id,
-                      .idClient = QStringLiteral("urssaf-martin"),
-                      .numFactureTiers = request.InvoiceNo,
-                      .dateFacture = *request.InvoiceDate,
-                      .receivedAt = receivedAt});
-    }
-    // URSSAF holds the request as received on `heldAt`, a day its look-up does not ask about:
-    // the send is answered ERR_FACTURE_DOUBLON in `form` and kept unconfirmed.
-    void leaveUnconfirmedAfterADuplicate(UrssafTestServer::DuplicateForm form)
-    {
-        registerWindows({QStringLiteral("payment_request_search")});
-        server->keepPaymentRequests(form, UrssafTestServer::SearchDate::reception);
-        holdAtURSSAF(QStringLiteral("dp-elsewhere"), heldAt);
-        sendAndConfirm();
-        EXPECT_EQ(outcomeTitle(), PaymentRequestSend::duplicateTitle());
-        answer(dialogResults::close);
-    }
-    // The search screen's period search from the day before `heldAt` to the day after, ended;
-    // null when the screen did not open or the search did not end.
-    SearchResultList *searchAroundHeldAt()
-    {
-        searchShown.emplace(ShowAtpSearchDialog(&mainWindow()));
-        auto *search = topBody<SearchResultList>();
-        if (!search)
-            return nullptr;
-        search->setBeginDate(heldAt.addDays(-1));
-        search->setEndDate(heldAt.addDays(1));
-        click(search->searchButton());
-        return waitFor([search] { return search->isSearched(); }, 15000) ? search : nullptr;
-    }
-
-    const QDateTime heldAt{QDate(2026, 5, 20), QTime(11, 0)};
-    std::optional<QCoro::Task<ModalDialogReturn>> searchShown;
-};
-
 class UnansweredSendTest : public RequestSendDoubtTest,
                            public ::testing::WithParamInterface<UnansweredSend>
 {
@@ -134,7 +86,7 @@ TEST_P(UnansweredSendTest, isLookedUpInsteadOfPostedAgain)
     EXPECT_FALSE(invoiceMarked());
     EXPECT_EQ(list->dataSet().length(), 1) << "still listed under \"Préparées\"";
     EXPECT_EQ(InFlightWork::count(), 0);
-    EXPECT_EQ(RequestsBeingSent::count(), 0);
+    EXPECT_EQ(RoadsInFlight::sends(), 0);
 
     ApiAccess.transferTimeout = std::chrono::seconds(10);
     sendAndConfirm();
@@ -148,7 +100,9 @@ TEST_P(UnansweredSendTest, isLookedUpInsteadOfPostedAgain)
     EXPECT_TRUE(found.RequestSend);
     EXPECT_EQ(found.AtpIdDemandePaiement, QStringLiteral("dp-ledger-1"));
     EXPECT_EQ(found.StatusCode, QStringLiteral("10"));
-    EXPECT_EQ(found.RequestSendDate, unconfirmed.AtpUnconfirmedSendDate);
+    // Sent when URSSAF received it, as its search says.
+    ASSERT_EQ(server->held().size(), 1);
+    EXPECT_EQ(found.RequestSendDate, server->held().first().receivedAt);
     EXPECT_FALSE(found.AtpUnconfirmedSendDate.has_value());
     EXPECT_TRUE(invoiceMarked());
     EXPECT_TRUE(accounting->rowSnapshot("BOOKDOCUMENT", invoice)
@@ -209,14 +163,14 @@ TEST_P(DuplicateInvoiceTest, notFoundIsKeptUnconfirmedAndNothingIsMarked)
 TEST_P(DuplicateInvoiceTest, aPeriodSearchThatMeetsItLinksIt)
 {
     leaveUnconfirmedAfterADuplicate(GetParam());
-    const QDateTime unconfirmedAt = *storedRequest(request.Id).AtpUnconfirmedSendDate;
 
     SearchResultList *search = searchAroundHeldAt();
     ASSERT_NE(search, nullptr);
 
     ASSERT_EQ(search->results().length(), 1);
     EXPECT_EQ(search->results().rows().first().idDemandePaiement, QStringLiteral("dp-elsewhere"));
-    EXPECT_EQ(search->results().rows().first().RequestSendDate, unconfirmedAt);
+    EXPECT_EQ(search->results().rows().first().RequestSendDate, heldAt)
+        << "sent when URSSAF received it";
     const PaymentRequestModel linked = storedRequest(request.Id);
     EXPECT_TRUE(linked.RequestSend);
     EXPECT_EQ(linked.AtpIdDemandePaiement, QStringLiteral("dp-elsewhere"));
@@ -309,10 +263,11 @@ TEST_F(LockedFileLookUpTest, theInvoiceOfARequestFoundIsMarkedOnceTheFileIsFree)
     EXPECT_EQ(posts(), 1);
     EXPECT_TRUE(storedRequest(request.Id).RequestSend);
     EXPECT_FALSE(invoiceMarked());
-    EXPECT_EQ(AccountingWrites::pendingCount(), 1);
+    EXPECT_EQ(OwedAccountingWrites::count(), 1);
 
     accounting->execute(QStringLiteral("COMMIT"));
-    EXPECT_EQ(QCoro::waitFor(AccountingWrites::writePending()), 1);
+    EXPECT_EQ(QCoro::waitFor(OwedAccountingWrites::writeAll()), 1);
+    EXPECT_EQ(OwedAccountingWrites::count(), 0);
     EXPECT_TRUE(invoiceMarked());
     EXPECT_TRUE(accounting->rowSnapshot("BOOKDOCUMENT", invoice)
                     .contains(QStringLiteral("UrssafApiIdDemandePaiement=text:dp-ledger-1")));
@@ -355,9 +310,15 @@ TEST_F(RequestSendDoubtTest, refusalsTellTheirCause)
         {"a refused token",
          [this] { server->enqueue(Endpoint::paymentRequest, UrssafTestServer::unauthorized()); },
          ApiCause::tokenRefused() + QStringLiteral("\nLa demande n'a pas été envoyée."), 1},
+        // A client error: the request was not taken (a server error is a doubt).
         {"an HTML error page",
-         [this] { server->enqueue(Endpoint::paymentRequest, UrssafTestServer::htmlBadGateway()); },
-         QStringLiteral("Erreur inconnue !!\n\n") + ApiCause::htmlPageText(502), 1},
+         [this] {
+             server->enqueue(Endpoint::paymentRequest,
+                             {.status = 403,
+                              .body = "<html><body><h1>403 Forbidden</h1></body></html>",
+                              .contentType = "text/html"});
+         },
+         QStringLiteral("Erreur inconnue !!\n\n") + ApiCause::htmlPageText(403), 1},
         {"a certificate nobody trusts", [&] { ApiAccess.apiBaseUrl = tlsServer.baseUrl(); },
          QStringLiteral("Erreur inconnue !!\n\nLa connexion sécurisée au serveur de l'Urssaf a "
                         "été refusée : son certificat n'a pas pu être vérifié (certificat "
@@ -393,4 +354,128 @@ TEST_F(RequestSendDoubtTest, aRefusedTokenIsDroppedForANewConnection)
     EXPECT_FALSE(ApiAccess.check());
     EXPECT_TRUE(ApiAccess.checkLogin()) << "the shell's next tick asks for a new token";
     EXPECT_EQ(posts(), 1);
+}
+
+// The look-up before a new send waits for URSSAF while the search screen's period search meets
+// the request and links it: the send posts nothing, and tells that URSSAF holds the request,
+// with the reference the search stored.
+TEST_F(RequestSendDoubtTest, aRequestLinkedByAPeriodSearchDuringTheLookUpIsNotPostedAgain)
+{
+    registerWindows({QStringLiteral("payment_request_search")});
+    server->keepPaymentRequests();
+    server->enqueue(Endpoint::paymentRequest, UrssafTestServer::closingAfterBody());
+    sendAndConfirm();
+    EXPECT_EQ(outcomeTitle(), PaymentRequestSend::unconfirmedTitle());
+    answer(dialogResults::close);
+    ASSERT_EQ(server->held().size(), 1) << "URSSAF holds it";
+
+    // The look-up's first call waits; the period search's calls are answered at once.
+    server->enqueue(Endpoint::search, UrssafTestServer::answeringWhenReleased());
+    sendAndConfirm();
+    ASSERT_TRUE(waitFor([this] { return server->heldReplies() == 1; }));
+    SearchResultList *search = searchAround(QDateTime::currentDateTime());
+    ASSERT_NE(search, nullptr);
+    ASSERT_EQ(search->results().length(), 1);
+    EXPECT_TRUE(storedRequest(request.Id).RequestSend) << "the period search linked it";
+    search->close();
+    settle();
+
+    server->releaseHeldReplies();
+    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement déjà reçue par l'Urssaf"));
+    EXPECT_EQ(topMessageText(),
+              QStringLiteral("La demande de paiement pour la facture n°FA00001 avait bien été "
+                             "reçue par l'Urssaf sous la référence : \n\n dp-ledger-1\n\nElle n'a "
+                             "pas été envoyée une seconde fois."));
+    answer(dialogResults::close);
+    settle();
+    EXPECT_EQ(topMessage(), nullptr) << "nothing else to tell";
+
+    EXPECT_EQ(posts(), 1) << "not posted again";
+    const PaymentRequestModel stored = storedRequest(request.Id);
+    EXPECT_TRUE(stored.RequestSend);
+    EXPECT_EQ(stored.AtpIdDemandePaiement, QStringLiteral("dp-ledger-1"));
+    EXPECT_TRUE(accounting->rowSnapshot("BOOKDOCUMENT", invoice)
+                    .contains(QStringLiteral("UrssafApiIdDemandePaiement=text:dp-ledger-1")));
+    EXPECT_EQ(RoadsInFlight::sends(), 0);
+}
+
+// A server error may come after URSSAF stored the request (a gateway in front of it gave up
+// waiting): the send is in doubt, said so with the "Erreur inconnue !!" line, and looked up
+// before anything is posted again.
+struct SendServerError
+{
+    const char *what;
+    UrssafTestServer::Reply reply;
+    QString shown;
+};
+
+class SendServerErrorTest : public RequestSendDoubtTest,
+                            public ::testing::WithParamInterface<SendServerError>
+{
+};
+
+TEST_P(SendServerErrorTest, afterURSSAFStoredTheRequestLeavesItInDoubt)
+{
+    server->keepPaymentRequests();
+    server->enqueue(Endpoint::paymentRequest, GetParam().reply);
+    sendAndConfirm();
+    EXPECT_EQ(outcomeTitle(), PaymentRequestSend::unconfirmedTitle());
+    EXPECT_TRUE(topMessageText().contains(GetParam().shown)) << topMessageText().toStdString();
+    EXPECT_TRUE(topMessageText().contains(QStringLiteral("L'Urssaf a peut-être reçu la demande")));
+    answer(dialogResults::close);
+    EXPECT_EQ(posts(), 1);
+    const PaymentRequestModel unconfirmed = storedRequest(request.Id);
+    EXPECT_FALSE(unconfirmed.RequestSend);
+    EXPECT_TRUE(unconfirmed.AtpUnconfirmedSendDate.has_value());
+    EXPECT_FALSE(invoiceMarked());
+
+    // URSSAF had stored it: the next send finds it instead of posting it again.
+    holdAtURSSAF(QStringLiteral("dp-stored"), QDateTime::currentDateTime());
+    sendAndConfirm();
+    EXPECT_EQ(outcomeTitle(), PaymentRequestSend::foundTitle());
+    answer(dialogResults::close);
+    EXPECT_EQ(posts(), 1) << "found, not posted again";
+    EXPECT_EQ(storedRequest(request.Id).AtpIdDemandePaiement, QStringLiteral("dp-stored"));
+    EXPECT_TRUE(invoiceMarked());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothKinds, SendServerErrorTest,
+    ::testing::Values(
+        SendServerError{"a 502 HTML page", UrssafTestServer::htmlBadGateway(),
+                        QStringLiteral("Erreur inconnue !!\n\n") + ApiCause::htmlPageText(502)},
+        SendServerError{
+            "a 500 text",
+            {.status = 500, .body = "Service indisponible", .contentType = "text/plain"},
+            QStringLiteral("Erreur inconnue !!\n\nService indisponible")}),
+    [](const auto &info) { return std::to_string(info.index); });
+
+// URSSAF refused a send as a duplicate and its search found the request it holds: the text says
+// that a send was made and refused, and the request keeps URSSAF's reception date as its send
+// date, not the time of the refused send.
+TEST_P(DuplicateInvoiceTest, aDuplicateFoundSaysWhatHappenedAndKeepsURSSAFsReceptionDate)
+{
+    server->keepPaymentRequests(GetParam(), UrssafTestServer::SearchDate::invoice);
+    const QDateTime receivedAt(*request.InvoiceDate);
+    holdAtURSSAF(QStringLiteral("dp-earlier"), receivedAt.addSecs(9 * 3600 + 30 * 60));
+
+    sendAndConfirm();
+    EXPECT_EQ(outcomeTitle(), PaymentRequestSend::foundTitle());
+    EXPECT_EQ(topMessageText(),
+              QStringLiteral("L'Urssaf a refusé cet envoi de la demande de paiement pour la "
+                             "facture n°FA00001 : elle l'avait déjà reçue sous la référence : "
+                             "\n\n dp-earlier\n\nLa demande est enregistrée comme envoyée ; "
+                             "l'Urssaf n'en détient qu'une."));
+    answer(dialogResults::close);
+
+    EXPECT_EQ(posts(), 1);
+    const PaymentRequestModel stored = storedRequest(request.Id);
+    EXPECT_EQ(stored.AtpIdDemandePaiement, QStringLiteral("dp-earlier"));
+    EXPECT_EQ(stored.RequestSendDate, receivedAt.addSecs(9 * 3600 + 30 * 60));
+    const QString markedOn =
+        receivedAt.addSecs(9 * 3600 + 30 * 60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_TRUE(accounting->rowSnapshot("BOOKDOCUMENT", invoice)
+                    .join(u' ')
+                    .contains(QStringLiteral("UrssafApiPaymentRequestDate=text:") + markedOn))
+        << accounting->rowSnapshot("BOOKDOCUMENT", invoice).join(u' ').toStdString();
 }

@@ -5,10 +5,10 @@
 
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/api/InFlightWork.h"
+#include "app/data/roads/RoadsInFlight.h"
 #include "app/data/settings/SettingData.h"
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 #include "app/screens/paymentrequest/send/PaymentRequestSend.h"
-#include "app/screens/paymentrequest/send/RequestsBeingSent.h"
 #include "app/shell/AppFlags.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/values/Date.h"
@@ -81,7 +81,7 @@ TEST_F(RequestSendTest, anAcceptedRequestIsStoredAndItsInvoiceMarked)
     EXPECT_EQ(list->dataSet().length(), 0) << "left \"Préparées\" at once";
     EXPECT_TRUE(AppFlags::dashboardRefreshRequested);
     EXPECT_EQ(InFlightWork::count(), 0);
-    EXPECT_EQ(RequestsBeingSent::count(), 0);
+    EXPECT_EQ(RoadsInFlight::sends(), 0);
 }
 
 TEST_F(RequestSendTest, refusalsShowURSSAFsTextsAndStoreNothing)
@@ -104,9 +104,9 @@ TEST_F(RequestSendTest, refusalsShowURSSAFsTextsAndStoreNothing)
                    .toUtf8()),
          QStringLiteral("Code erreur: ERR_PÉRIODE\n\nLa période dépasse un mois\nDébut et fin "
                         "d'emploi du même mois.")},
-        {"a 500",
-         {.status = 500, .body = "Service indisponible", .contentType = "text/plain"},
-         QStringLiteral("Erreur inconnue !!\n\nService indisponible")},
+        {"a 404 text",
+         {.status = 404, .body = "Introuvable", .contentType = "text/plain"},
+         QStringLiteral("Erreur inconnue !!\n\nIntrouvable")},
         {"a 200 whose item URSSAF refused",
          reply(200, R"({"idClient":"c","idDemandePaiement":"","numFactureTiers":"F",)"
                     R"("statut":"","errors":[{"code":"ERR_MONTANT"}]})"),
@@ -196,7 +196,7 @@ TEST_F(RequestSendTest, theRoadStopsBeforePostingWhenNothingCanBeSent)
     EXPECT_EQ(outcomeTitle(), QStringLiteral("Envoi de la demande impossible"));
     EXPECT_TRUE(topMessageText().contains(QStringLiteral("ne peut pas être envoyée")));
     EXPECT_EQ(posts(), 0);
-    EXPECT_EQ(RequestsBeingSent::count(), 0);
+    EXPECT_EQ(RoadsInFlight::sends(), 0);
 }
 
 // Two presses on "Envoyer" during a slow answer post once: the request shows busy in every list
@@ -218,7 +218,7 @@ TEST_F(RequestSendTest, aRequestIsNeverPostedTwice)
     settle();
     answer(dialogResults::yes);
     ASSERT_TRUE(waitFor([this] { return posts() == 1; }));
-    EXPECT_TRUE(RequestsBeingSent::contains(request.Id));
+    EXPECT_TRUE(RoadsInFlight::sending(request.Id));
     const ListRow busy = list->controller().rowChild(0);
     const CellButton button = std::get<CellButton>(busy.cells[6].child->parts[0]);
     EXPECT_EQ(button.text, PaymentRequestListController::sendingText());
@@ -237,7 +237,7 @@ TEST_F(RequestSendTest, aRequestIsNeverPostedTwice)
         QStringLiteral("Le serveur de l'Urssaf n'a pas répondu à temps.")));
     answer(dialogResults::close);
     EXPECT_EQ(posts(), 1);
-    EXPECT_FALSE(RequestsBeingSent::contains(request.Id));
+    EXPECT_FALSE(RoadsInFlight::sending(request.Id));
     delete panel;
 }
 

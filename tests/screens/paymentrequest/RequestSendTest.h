@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
+#include "app/screens/paymentrequest/list/PaymentRequestListController.h"
 #include "tests/screens/paymentrequest/RequestScreenTest.h"
 
 // The send road's fixture: Martin's invoice of two lines with its prepared request, and the
@@ -19,10 +20,25 @@ protected:
         ASSERT_EQ(list->dataSet().length(), 1);
     }
 
+    // The part of the request's status cell that starts its send: "Envoyer", or what looks a
+    // send in doubt up at URSSAF.
+    int sendPart(qint64 id)
+    {
+        const ListRow row = list->controller().rowChild(list->dataSet().indexOfId(id));
+        const std::vector<CellPart> &parts = row.cells.at(6).child->parts;
+        for (std::size_t at = 0; at < parts.size(); ++at) {
+            if (const auto *button = std::get_if<CellButton>(&parts[at]);
+                button && button->onPressed)
+                return int(at);
+            if (const auto *icon = std::get_if<CellIcon>(&parts[at]); icon && icon->onPressed)
+                return int(at);
+        }
+        return 0;
+    }
     // "Envoyer" of the request's row, then "Oui" when the confirmation shows.
     void sendAndConfirm()
     {
-        pressStatusPart(list, request.Id);
+        pressStatusPart(list, request.Id, sendPart(request.Id));
         ASSERT_EQ(topMessageTitle(), QStringLiteral("Envoi de la demande de paiement"));
         answer(dialogResults::yes);
     }

@@ -2,6 +2,7 @@
 // database.
 
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/data/api/ApiJson.h"
 #include "app/data/search/SearchQuery.h"
 #include "app/screens/search/SearchResultList.h"
 #include "common/core/values/Currency.h"
@@ -108,9 +109,9 @@ TEST_F(SearchResultsTest, onePostPerWindowAFailingWindowSkippedResultsSortedAndR
     for (int at = 0; at < windows.size(); ++at) {
         const QJsonObject body = QJsonDocument::fromJson(calls[at].body).object();
         EXPECT_EQ(body.value(QStringLiteral("dateDebut")).toString(),
-                  SearchQuery::dateText(windows[at].first));
+                  ApiJson::dateText(windows[at].first));
         EXPECT_EQ(body.value(QStringLiteral("dateFin")).toString(),
-                  SearchQuery::dateText(windows[at].second));
+                  ApiJson::dateText(windows[at].second));
     }
 
     // Sorted by send date; a result no stored request matches has none (counted as now).

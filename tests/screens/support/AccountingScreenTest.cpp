@@ -2,7 +2,6 @@
 
 #include "app/data/accounting/link/AccountingLinkKeeper.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
-#include "app/data/accounting/writes/AccountingWrites.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/schema/database.h"
 #include "app/data/settings/SettingData.h"
@@ -30,7 +29,6 @@ void resetGlobals()
     QuarvoCompta::database.reset();
     QuarvoCompta::lastFailure.reset();
     AccountingLinkKeeper::shared().reset();
-    AccountingWrites::reset();
     setting::data = std::make_shared<SettingData>();
     setting::temp = std::make_shared<SettingData>();
     globalVar::userfileId = -1;

@@ -2,7 +2,6 @@
 
 #include "app/data/accounting/link/AccountingLinkKeeper.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
-#include "app/data/accounting/writes/AccountingWrites.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/schema/database.h"
 #include "app/data/settings/SettingData.h"
@@ -149,7 +148,6 @@ void AppHarness::resetProcessState()
     QuarvoCompta::dbPath.clear();
     QuarvoCompta::lastFailure.reset();
     AccountingLinkKeeper::shared().reset();
-    AccountingWrites::reset();
     dbObject::releaseStatements();
     sqlite::database.reset();
     DataFolderLock::release();

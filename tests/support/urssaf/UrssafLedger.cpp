@@ -62,6 +62,7 @@ QJsonObject resultOf(const UrssafTestServer::HeldRequest &held)
                                         {"numFactureTiers", held.numFactureTiers},
                                         {"dateFacture", dateText(held.dateFacture)}}},
         {"statut", QJsonObject{{"code", held.statut}, {"libelle", labelOf(held.statut)}}},
+        {"dateReception", dateText(held.receivedAt)},
     };
 }
 

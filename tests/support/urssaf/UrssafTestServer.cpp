@@ -177,6 +177,9 @@ struct UrssafTestServer::Impl
     std::optional<UrssafLedger> ledger;
     // Endpoints whose answers wait for releaseAnswers.
     std::set<Endpoint> heldEndpoints;
+    // Replies `untilReleased` go when this count passes the one they saw.
+    int releasedReplies = 0;
+    int waitingReplies = 0;
 
     void record(Endpoint endpoint, const httplib::Request &request)
     {
@@ -248,7 +251,9 @@ struct UrssafTestServer::Impl
         }
         if (std::optional<Reply> reply = queuedReply(endpoint)) {
             // A late reply without a body is the endpoint's usual answer, given late.
-            if (reply->behaviour == Behaviour::late && reply->body.isEmpty()) {
+            if ((reply->behaviour == Behaviour::late ||
+                 reply->behaviour == Behaviour::untilReleased) &&
+                reply->body.isEmpty()) {
                 const Reply usual = usualReply(endpoint);
                 reply->status = usual.status;
                 reply->body = usual.body;
@@ -299,6 +304,17 @@ struct UrssafTestServer::Impl
         if (reply.behaviour == Behaviour::late && !waitFor(reply.delay)) {
             response.status = 503;
             return;
+        }
+        if (reply.behaviour == Behaviour::untilReleased) {
+            std::unique_lock lock(mutex);
+            const int seen = releasedReplies;
+            ++waitingReplies;
+            released.wait(lock, [&] { return stopping || releasedReplies != seen; });
+            --waitingReplies;
+            if (stopping) {
+                response.status = 503;
+                return;
+            }
         }
         if (reply.behaviour == Behaviour::hang) {
             std::unique_lock lock(mutex);
@@ -539,6 +555,26 @@ UrssafTestServer::Reply UrssafTestServer::closingAfterBody()
 UrssafTestServer::Reply UrssafTestServer::answeringAfter(std::chrono::milliseconds delay)
 {
     return {.behaviour = Behaviour::late, .delay = delay};
+}
+
+UrssafTestServer::Reply UrssafTestServer::answeringWhenReleased()
+{
+    return {.behaviour = Behaviour::untilReleased};
+}
+
+void UrssafTestServer::releaseHeldReplies()
+{
+    {
+        std::lock_guard lock(_impl->mutex);
+        ++_impl->releasedReplies;
+    }
+    _impl->released.notify_all();
+}
+
+int UrssafTestServer::heldReplies() const
+{
+    std::lock_guard lock(_impl->mutex);
+    return _impl->waitingReplies;
 }
 
 void UrssafTestServer::holdAnswers(Endpoint endpoint)

@@ -51,6 +51,9 @@ public:
         closeAfterBody,
         // Answers after `delay`, as to a client that may have given up waiting.
         late,
+        // Answers once the test calls releaseHeldReplies (or the server stops), as `late`
+        // does otherwise: one call kept waiting while the endpoint answers the others.
+        untilReleased,
     };
 
     struct Reply
@@ -131,6 +134,9 @@ public:
     static Reply closingAfterBody();
     // A normal answer of the endpoint (from the ledger when it is on), sent after `delay`.
     static Reply answeringAfter(std::chrono::milliseconds delay);
+    // A normal answer of the endpoint (not the ledger's), sent once releaseHeldReplies is
+    // called.
+    static Reply answeringWhenReleased();
 
     void setCredentials(const QString &clientId, const QString &clientSecret);
     // The token handed out by the default token reply and expected in Bearer headers.
@@ -167,6 +173,10 @@ public:
     // that a test can act while an answer is on its way.
     void holdAnswers(Endpoint endpoint);
     void releaseAnswers(Endpoint endpoint);
+    // Lets every reply `untilReleased` given so far go.
+    void releaseHeldReplies();
+    // How many replies `untilReleased` are waiting now.
+    int heldReplies() const;
 
 private:
     struct Impl;

@@ -160,14 +160,6 @@ int QuarvoComptaCustomerDataSet::countNoRegistered() const
     return rows().size() - countRegistered();
 }
 
-QuarvoComptaWriteResult QuarvoComptaCustomerDataSet::writeRegistration(qint64 customerId,
-                                                                       const QString &idClient,
-                                                                       const QDateTime &when)
-{
-    return writeRegistration(QuarvoCompta::database, setting::data->customer.showAll, customerId,
-                             idClient, when);
-}
-
 QuarvoComptaWriteResult QuarvoComptaCustomerDataSet::writeRegistration(
     std::shared_ptr<SqliteConnection> connection, bool showAll, qint64 customerId,
     const QString &idClient, const QDateTime &when)
@@ -177,6 +169,10 @@ QuarvoComptaWriteResult QuarvoComptaCustomerDataSet::writeRegistration(
     if (customerId < 0 || customers.fill({.id = customerId}) == 0)
         return QuarvoComptaWriteResult::notFound;
     Customer row = customers.rows()[0];
+    // Already registered under that identifier (an earlier run was stopped before it could
+    // say so): written once.
+    if (row.UrssafApiRegistration && row.UrssafApiIdClient == idClient)
+        return QuarvoComptaWriteResult::written;
     row.UrssafApiRegistration = true;
     row.UrssafApiIdClient = idClient;
     row.UrssafApiRegistrationDate = when;

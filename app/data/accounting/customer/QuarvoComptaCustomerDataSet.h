@@ -65,16 +65,14 @@ public:
     // Its statement, whose placeholders take commandArguments().
     QString figuresCommand() const;
 
-    // After URSSAF accepted the registration of accounting customer `customerId`: reads it
-    // through the default conditions and writes UrssafApiRegistration true, `idClient` and
-    // `when` into its row (one UPDATE by Id; every other column, Mod_Date included, left as
-    // stored). notFound when the customer is no longer listed (archived meanwhile, ...).
-    // Throws SqlError when SQLite fails or no accounting file is open.
-    static QuarvoComptaWriteResult
-    writeRegistration(qint64 customerId, const QString &idClient,
-                      const QDateTime &when = QDateTime::currentDateTime());
-    // The same on `connection` (the accounting reader's write connection, on its worker),
-    // with the list's `showAll` given rather than read from the settings.
+    // After URSSAF accepted the registration of accounting customer `customerId`, on
+    // `connection` (the accounting reader's write connection, on its worker), with the list's
+    // `showAll` given rather than read from the settings: reads it through the default
+    // conditions and writes UrssafApiRegistration true, `idClient` and `when` into its row (one
+    // UPDATE by Id; every other column, Mod_Date included, left as stored). notFound when the
+    // customer is no longer listed (archived meanwhile, ...); nothing is written when it holds
+    // that identifier already (written: each is written once). Throws SqlError when SQLite
+    // fails.
     static QuarvoComptaWriteResult writeRegistration(std::shared_ptr<SqliteConnection> connection,
                                                      bool showAll, qint64 customerId,
                                                      const QString &idClient,

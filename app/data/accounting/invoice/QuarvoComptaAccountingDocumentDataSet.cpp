@@ -201,17 +201,12 @@ QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::markAsSent(
 }
 
 RequestInvoiceRow
-QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(const RequestInvoice &invoice)
-{
-    return findRequestInvoice(QuarvoCompta::database, invoice);
-}
-
-RequestInvoiceRow
 QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(std::shared_ptr<SqliteConnection> connection,
                                                           const RequestInvoice &invoice)
 {
-    QuarvoComptaAccountingDocumentDataSet invoices(
-        std::move(connection), {.defaultFilters = false, .orderBy = false, .tableOnly = true});
+    // The row of that Id under no condition, with its computed total.
+    QuarvoComptaAccountingDocumentDataSet invoices(std::move(connection),
+                                                   {.defaultFilters = false, .orderBy = false});
     const std::optional<Invoice> row = storedInvoice(invoices, invoice.id);
     if (!row)
         return RequestInvoiceRow::missing;
@@ -219,24 +214,22 @@ QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(std::shared_ptr<Sqlite
 }
 
 QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
-    const RequestInvoice &invoice, const QString &idDemandePaiement, const QDateTime &when)
-{
-    return recordAcceptedRequest(QuarvoCompta::database, invoice, idDemandePaiement, when);
-}
-
-QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
     std::shared_ptr<SqliteConnection> connection, const RequestInvoice &invoice,
     const QString &idDemandePaiement, const QDateTime &when)
 {
-    // The stored row alone, under no condition but its Id.
-    QuarvoComptaAccountingDocumentDataSet invoices(
-        std::move(connection), {.defaultFilters = false, .orderBy = false, .tableOnly = true});
+    // The row of that Id under no condition, with its computed total.
+    QuarvoComptaAccountingDocumentDataSet invoices(std::move(connection),
+                                                   {.defaultFilters = false, .orderBy = false});
     std::optional<Invoice> row = storedInvoice(invoices, invoice.id);
     if (!row)
         return QuarvoComptaWriteResult::notFound;
     // URSSAF's reference goes onto the request's own invoice only.
     if (!invoice.isRow(*row))
         return QuarvoComptaWriteResult::otherRow;
+    // Already marked with that reference (an earlier run was stopped before it could say so):
+    // written once.
+    if (row->UrssafApiPaymentRequest && row->UrssafApiIdDemandePaiement == idDemandePaiement)
+        return QuarvoComptaWriteResult::written;
     row->UrssafApiPaymentRequest = true;
     row->UrssafApiIdDemandePaiement = idDemandePaiement;
     row->UrssafApiPaymentRequestDate = when;

@@ -97,25 +97,22 @@ public:
     // SQLite fails or no accounting file is open.
     static QuarvoComptaWriteResult markAsSent(qint64 invoiceId, const QString &idDemandePaiement,
                                               const QDateTime &when = QDateTime::currentDateTime());
-    // The write-back of the send road: URSSAF has accepted the payment request made from
+    // The write-back of the send road, on `connection` (the accounting reader's write
+    // connection, on its worker): URSSAF has accepted the payment request made from
     // `invoice`, so its three URSSAF columns are written whatever became of the invoice since
     // it was offered (paid, archived, ... meanwhile: URSSAF holds the request all the same),
     // one UPDATE by Id, every other column (Mod_Date included) left as stored. Nothing is
-    // written when no row has that Id (notFound) or when the row of that Id is not the
-    // request's invoice (otherRow: another accounting file is linked). Throws SqlError when
-    // SQLite fails or no accounting file is open.
-    static QuarvoComptaWriteResult
-    recordAcceptedRequest(const RequestInvoice &invoice, const QString &idDemandePaiement,
-                          const QDateTime &when = QDateTime::currentDateTime());
-    // The same on `connection` (the accounting reader's write connection, on its worker).
+    // written when no row has that Id (notFound), when the row of that Id is not the
+    // request's invoice (otherRow: another accounting file is linked), or when it holds that
+    // reference already (written: each mark is written once). Throws SqlError when SQLite
+    // fails.
     static QuarvoComptaWriteResult
     recordAcceptedRequest(std::shared_ptr<SqliteConnection> connection,
                           const RequestInvoice &invoice, const QString &idDemandePaiement,
                           const QDateTime &when);
-    // The row of Id `invoice.id` read by its Id alone, and whether it is the invoice a payment
-    // request was prepared from. Nothing is written. Throws SqlError as above.
-    static RequestInvoiceRow findRequestInvoice(const RequestInvoice &invoice);
-    // The same on `connection` (one of the accounting reader's, on its worker).
+    // The row of Id `invoice.id` read by its Id alone (with its computed total) on
+    // `connection` (one of the accounting reader's, on its worker), and whether it is the
+    // invoice a payment request was prepared from. Nothing is written. Throws SqlError.
     static RequestInvoiceRow findRequestInvoice(std::shared_ptr<SqliteConnection> connection,
                                                 const RequestInvoice &invoice);
 

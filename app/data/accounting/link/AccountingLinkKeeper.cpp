@@ -2,7 +2,6 @@
 
 #include "app/data/accounting/company/QuarvoComptaCompanyUtils.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
-#include "app/data/accounting/writes/AccountingWrites.h"
 
 AccountingLinkKeeper &AccountingLinkKeeper::shared()
 {
@@ -41,8 +40,12 @@ void AccountingLinkKeeper::tick()
         run([this] { return companyStep(); });
         return;
     }
-    if (AccountingWrites::pendingCount() > 0 &&
-        (!_sinceWrites.isValid() || _sinceWrites.elapsed() >= pendingWritesIntervalMs))
+    if (!owedWrites.count || !owedWrites.writeAll ||
+        (_sinceWrites.isValid() && _sinceWrites.elapsed() < pendingWritesIntervalMs))
+        return;
+    // Counted every few seconds only: it reads the own database.
+    _sinceWrites.start();
+    if (owedWrites.count() > 0)
         run([this] { return writePending(); });
 }
 
@@ -94,7 +97,8 @@ QCoro::Task<> AccountingLinkKeeper::checkBusyFile()
 QCoro::Task<> AccountingLinkKeeper::writePending()
 {
     _sinceWrites.start();
-    const int written = co_await AccountingWrites::writePending();
+    const std::function<QCoro::Task<int>()> writeAll = owedWrites.writeAll;
+    const int written = co_await writeAll();
     if (written > 0 && onReadable)
         onReadable();
 }

@@ -16,15 +16,25 @@
 //    once readable the figures are read again (onReadable);
 //  - once connected, what the start-up could not do because the file it found could not be
 //    read runs once (the copy of the company numbers; a file linked later by the user is not
-//    read for them, as at start-up without a file), and the kept writes of URSSAF references
-//    are made (AccountingWrites), every few seconds while some are left.
+//    read for them, as at start-up without a file), and the writes of URSSAF references the
+//    file is owed are made (`owedWrites`), every few seconds while some are left.
 //
 // Interface thread.
 class AccountingLinkKeeper
 {
 public:
-    // The least time between two runs of the kept writes.
+    // The least time between two runs of the owed writes.
     static constexpr int pendingWritesIntervalMs = 2000;
+
+    // What the accounting file is owed, kept by the own rows it belongs to (set by the
+    // application: OwedAccountingWrites): how many writes, and a run that makes them and gives
+    // how many it wrote. Nothing is written while unset.
+    struct OwedWrites
+    {
+        std::function<int()> count;
+        std::function<QCoro::Task<int>()> writeAll;
+    };
+    OwedWrites owedWrites;
 
     static AccountingLinkKeeper &shared();
 
@@ -36,7 +46,7 @@ public:
     // A read found the linked file busy: it is checked again from the next tick on.
     void reportBusy();
     // The busy file can be read again: everything that reads it should read again (the shell
-    // asks for a refresh). Also called when kept writes were made.
+    // asks for a refresh). Also called when owed writes were made.
     std::function<void()> onReadable;
     // Why the file cannot be linked changed (QuarvoCompta::lastFailure): the shell redraws
     // what says it.

@@ -4,14 +4,12 @@
 
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 
-#include "app/data/api/Api.h"
 #include "app/data/api/ApiAccessDatas.h"
-#include "app/data/api/InFlightWork.h"
-#include "app/data/api/PostOutcome.h"
 #include "app/data/customer/CustomerDataSet.h"
 #include "app/data/customer/CustomerEditSave.h"
 #include "app/data/customer/CustomerHelper.h"
 #include "app/data/customer/CustomerUtils.h"
+#include "app/data/roads/CustomerRegistering.h"
 #include "app/screens/api_utils/ApiUtils.h"
 #include "app/screens/customer/edit/ShowCustomerEdit.h"
 #include "app/screens/customer/registration/CustomerRegistration.h"
@@ -106,7 +104,7 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
             co_return;
         CustomerModel typed = *edited.customer;
         // The doubt is kept apart from the customer's columns: read as stored.
-        typed.AtpUnconfirmedRegistrationDate = CustomerRegistration::unconfirmedSince(typed);
+        typed.AtpUnconfirmedRegistrationDate = CustomerRegistering::unconfirmedSince(typed);
         // A registration URSSAF did not confirm is sent again only when the user says so.
         if (typed.AtpUnconfirmedRegistrationDate) {
             if (!self)
@@ -120,47 +118,52 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
         }
 
         guard.beginCall();
-        // Closing the application waits until the answer is stored.
-        InFlightWork::Guard working = InFlightWork::hold();
-        const QString body = CustomerHelper::toAPIJsonString(typed);
-        const QDateTime postedAt = QDateTime::currentDateTime();
-        const ApiResponse answer = co_await Api::addCustomer(body);
-        const PostOutcome outcome = PostOutcomes::ofRegistration(answer);
-        if (outcome == PostOutcome::inDoubt) {
-            // Never taken for a refusal, nor posted again by the correction road.
-            const bool remembered = CustomerRegistration::rememberUnconfirmed(typed, postedAt);
-            working.release();
-            guard.endCall();
+        const CustomerRegistered registered = co_await CustomerRegistering::registerCustomer(typed);
+        guard.endCall();
+        const ApiResponse &answer = registered.answer;
+        switch (registered.outcome) {
+        case CustomerRegistered::Outcome::busy:
+            co_return;
+        case CustomerRegistered::Outcome::wiping: {
+            if (!self)
+                co_return;
+            const ShowInformationOptions wiping{
+                .messageText = QStringLiteral("Les données de l'application sont en cours de "
+                                              "suppression ou de restauration : l'inscription "
+                                              "n'a pas été envoyée.\nInscrivez le client une "
+                                              "fois l'opération terminée."),
+                .title = CustomerRegistration::failureTitle(),
+                .type = dialogInformations::error};
+            co_await Dialogs::showInformation(self, wiping);
+            co_return;
+        }
+        case CustomerRegistered::Outcome::inDoubt: {
             const QPointer<QWidget> context = self ? self.data() : navigatorKey.currentContext();
             if (!context)
                 co_return;
-            const ShowInformationOptions told{
-                .dismissible = false,
-                .messageText = CustomerRegistration::unconfirmedText(typed, answer, remembered),
-                .title = CustomerRegistration::unconfirmedTitle(),
-                .type = dialogInformations::error};
+            const ShowInformationOptions told{.dismissible = false,
+                                              .messageText = CustomerRegistration::unconfirmedText(
+                                                  typed, answer, registered.remembered),
+                                              .title = CustomerRegistration::unconfirmedTitle(),
+                                              .type = dialogInformations::error};
             co_await Dialogs::showInformation(context, told);
             co_return;
         }
-        if (outcome == PostOutcome::accepted) {
-            const QString idClient = CustomerRegistration::idClientOf(answer);
-            const RegistrationWrites writes =
-                co_await CustomerRegistration::storeAccepted(typed, idClient);
-            working.release();
-            guard.endCall();
+        case CustomerRegistered::Outcome::accepted: {
+            const RegistrationWrites &writes = registered.writes;
             if (self && writes.accounting == RegistrationWrites::Accounting::written)
-                self->markRegistered(typed.IdCustomerQVO, idClient);
+                self->markRegistered(typed.IdCustomerQVO, writes.idClient);
             // A registration stored in part is told even when the list has been closed.
             QPointer<QWidget> context = self.data();
             if (!context && !writes.complete())
                 context = navigatorKey.currentContext();
             if (!context)
                 co_return;
-            ShowInformationOptions told{.dismissible = false,
-                                        .messageText =
-                                            CustomerRegistration::successText(typed, idClient),
-                                        .title = CustomerRegistration::successTitle(),
-                                        .type = dialogInformations::successfull};
+            ShowInformationOptions told{
+                .dismissible = false,
+                .messageText = CustomerRegistration::successText(typed, writes.idClient),
+                .title = CustomerRegistration::successTitle(),
+                .type = dialogInformations::successfull};
             if (!writes.complete()) {
                 told.messageText = CustomerRegistration::incompleteText(typed, writes);
                 told.title = CustomerRegistration::incompleteTitle();
@@ -169,11 +172,9 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
             co_await Dialogs::showInformation(context, told);
             co_return;
         }
-        working.release();
-        guard.endCall();
-        if (!self)
-            co_return;
-        if (outcome == PostOutcome::tokenRefused) {
+        case CustomerRegistered::Outcome::tokenRefused: {
+            if (!self)
+                co_return;
             const ShowInformationOptions refused{.messageText =
                                                      CustomerRegistration::tokenRefusedText(),
                                                  .title = CustomerRegistration::failureTitle(),
@@ -181,6 +182,11 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
             co_await Dialogs::showInformation(self, refused);
             co_return;
         }
+        case CustomerRegistered::Outcome::refused:
+            break;
+        }
+        if (!self)
+            co_return;
         const QString failure = CustomerRegistration::failureText(answer);
         const QString title = CustomerRegistration::failureTitle();
         const ShowConfirmOptions yesNo{.buttons = dialogButtons::yesno, .dismissible = false};

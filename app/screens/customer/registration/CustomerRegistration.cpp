@@ -1,17 +1,7 @@
 #include "app/screens/customer/registration/CustomerRegistration.h"
 
-#include "app/data/accounting/writes/AccountingWrites.h"
-#include "app/data/api/ApiResponses.h"
-#include "app/data/api/PostOutcome.h"
-#include "app/data/customer/CustomerDataSet.h"
-#include "app/data/customer/CustomerHelper.h"
-#include "app/data/customer/CustomerUtils.h"
 #include "app/screens/api_utils/ApiCause.h"
-#include "common/core/failures/OutsideFailure.h"
-#include "common/core/sql/SqlError.h"
 #include "common/core/values/Date.h"
-
-#include <QDebug>
 
 namespace {
 
@@ -33,86 +23,7 @@ QString payloadText(const ApiPayload &payload)
         payload);
 }
 
-RegistrationWrites::Accounting accountingOf(const AccountingWriteResult &result)
-{
-    switch (result.outcome) {
-    case AccountingWriteOutcome::written:
-        return RegistrationWrites::Accounting::written;
-    case AccountingWriteOutcome::pending:
-        return RegistrationWrites::Accounting::pending;
-    case AccountingWriteOutcome::notFound:
-        return RegistrationWrites::Accounting::notFound;
-    case AccountingWriteOutcome::failed:
-        break;
-    }
-    return RegistrationWrites::Accounting::failed;
-}
-
-// The stored local customer of `customer`: by its Id, else by its accounting customer; an
-// empty one when none is stored (or when it cannot be read).
-CustomerModel storedLocal(const CustomerModel &customer)
-{
-    CustomerLookup lookup;
-    if (customer.Id >= 0)
-        lookup.id = customer.Id;
-    else if (customer.IdCustomerQVO >= 0)
-        lookup.idCustomerQVO = customer.IdCustomerQVO;
-    else
-        return {};
-    try {
-        return CustomerUtils::getAsync(lookup);
-    } catch (const SqlError &failure) {
-        qWarning().noquote() << "**ERROR (CustomerRegistration.storedLocal) =>" << failure.what();
-        return {};
-    }
-}
-
 } // namespace
-
-bool CustomerRegistration::accepted(const ApiResponse &answer)
-{
-    return PostOutcomes::ofRegistration(answer) == PostOutcome::accepted;
-}
-
-QString CustomerRegistration::idClientOf(const ApiResponse &answer)
-{
-    const auto *response = answer.datasAs<AddCustomerResponse>();
-    return accepted(answer) && response ? response->idClient : QString();
-}
-
-QCoro::Task<RegistrationWrites> CustomerRegistration::storeAccepted(CustomerModel customer,
-                                                                    QString idClient,
-                                                                    QDateTime when)
-{
-    RegistrationWrites writes;
-    writes.idClient = idClient;
-    if (idClient.isEmpty()) {
-        writes.localError = QStringLiteral("la réponse de l'Urssaf ne contient pas la référence du client.");
-        qWarning("**ERROR (CustomerRegistration.storeAccepted) => no client identifier");
-        co_return writes;
-    }
-    if (customer.IdCustomerQVO != -1) {
-        const AccountingWriteResult accounting =
-            co_await AccountingWrites::customerRegistered(customer.IdCustomerQVO, idClient, when);
-        writes.accounting = accountingOf(accounting);
-        if (writes.accounting == RegistrationWrites::Accounting::failed)
-            writes.accountingError = OutsideFailure::text(accounting.failure);
-    }
-    try {
-        CustomerDataSet local;
-        local.addRow(CustomerHelper::New(customer));
-        local.datarow()->AtpIdClient = idClient;
-        writes.localId = local.sqlUpdateCurrent();
-        writes.localWritten = true;
-        // Accepted: no longer in doubt.
-        if (customer.AtpUnconfirmedRegistrationDate)
-            CustomerUtils::setUnconfirmedRegistrationDate(writes.localId, std::nullopt);
-    } catch (const std::exception &failure) {
-        writes.localError =
-            OutsideFailure::forUser(failure, QStringLiteral("CustomerRegistration.storeAccepted"));
-    }
-    co_return writes;
-}
 
 QString CustomerRegistration::successText(const CustomerModel &customer, const QString &idClient)
 {
@@ -161,7 +72,7 @@ QString CustomerRegistration::incompleteText(const CustomerModel &customer,
 QString CustomerRegistration::failureText(const ApiResponse &answer)
 {
     QString text;
-    if (const auto *error = answer.datasAs<ErrorResponse>()) {
+    if (const std::optional<ErrorResponse> &error = answer.error) {
         text = QStringLiteral("Code erreur: ") + error->code + lineBreak + lineBreak +
                error->message + lineBreak + error->description + lineBreak + lineBreak;
     } else {
@@ -173,46 +84,32 @@ QString CustomerRegistration::failureText(const ApiResponse &answer)
     return text + QStringLiteral("Souhaitez-vous corriger la saisie de l'inscription ?");
 }
 
-std::optional<QDateTime> CustomerRegistration::unconfirmedSince(const CustomerModel &customer)
-{
-    const CustomerModel stored = storedLocal(customer);
-    return stored.Id >= 0 ? stored.AtpUnconfirmedRegistrationDate : std::nullopt;
-}
-
-bool CustomerRegistration::rememberUnconfirmed(const CustomerModel &customer, const QDateTime &when)
-{
-    qint64 id = storedLocal(customer).Id;
-    try {
-        if (id < 0) {
-            CustomerDataSet local;
-            local.addRow(CustomerHelper::New(customer));
-            local.datarow()->AtpIdClient.clear();
-            id = local.sqlUpdateCurrent();
-        }
-    } catch (const SqlError &failure) {
-        qWarning().noquote() << "**ERROR (CustomerRegistration.rememberUnconfirmed) =>"
-                             << failure.what();
-        return false;
-    }
-    return CustomerUtils::setUnconfirmedRegistrationDate(id, when);
-}
-
 QString CustomerRegistration::unconfirmedText(const CustomerModel &customer,
                                               const ApiResponse &answer, bool remembered)
 {
-    const QString cause = answer.failure == ApiFailure::none
-                              ? QStringLiteral("La réponse de l'Urssaf ne contient pas la "
-                                               "référence du client.")
-                              : ApiCause::of(answer);
-    QString text = QStringLiteral("L'inscription du client ") + customer.LastName + u' ' +
-                   customer.FirstName +
-                   QStringLiteral(" a été transmise à l'Urssaf, mais sa réponse n'est pas "
-                                  "parvenue à l'application.") +
-                   lineBreak + cause + lineBreak + lineBreak +
-                   QStringLiteral("L'Urssaf a peut-être enregistré ce client : il n'est pas "
-                                  "inscrit dans l'application et l'inscription n'est pas "
-                                  "envoyée une nouvelle fois. Avant de l'inscrire à nouveau, "
-                                  "vérifiez auprès de l'Urssaf qu'il n'y est pas déjà inscrit.");
+    QString text =
+        QStringLiteral("L'inscription du client ") + customer.LastName + u' ' + customer.FirstName;
+    if (answer.httpStatus >= 500 && answer.failure == ApiFailure::none) {
+        // The server failed, perhaps after it registered the customer.
+        const QString cause = ApiCause::of(answer);
+        text += QStringLiteral(" a été transmise à l'Urssaf, dont le serveur a répondu par une "
+                               "erreur :") +
+                lineBreak + QStringLiteral("Erreur inconnue !!") + lineBreak + lineBreak +
+                (cause.isEmpty() ? payloadText(answer.datas) : cause);
+    } else {
+        const QString cause = answer.failure == ApiFailure::none
+                                  ? QStringLiteral("La réponse de l'Urssaf ne contient pas la "
+                                                   "référence du client.")
+                                  : ApiCause::of(answer);
+        text += QStringLiteral(" a été transmise à l'Urssaf, mais sa réponse n'est pas "
+                               "parvenue à l'application.") +
+                lineBreak + cause;
+    }
+    text += lineBreak + lineBreak +
+            QStringLiteral("L'Urssaf a peut-être enregistré ce client : il n'est pas inscrit "
+                           "dans l'application et l'inscription n'est pas envoyée une nouvelle "
+                           "fois. Avant de l'inscrire à nouveau, vérifiez auprès de l'Urssaf "
+                           "qu'il n'y est pas déjà inscrit.");
     if (!remembered)
         text += lineBreak + lineBreak +
                 QStringLiteral("Cet envoi n'a pas pu être noté dans l'application.");

@@ -81,7 +81,10 @@ void buildStatusPie(seriePieCharts &pie, PaymentRequestDataSet &requests)
     for (const Group &group : groups) {
         requests.requestStatus = group.status;
         requests.filterExec();
-        const int count = requests.length();
+        // A send in doubt is no ordinary prepared request: URSSAF may hold it.
+        const int count = int(std::count_if(
+            requests.rows().begin(), requests.rows().end(),
+            [](const PaymentRequestModel &request) { return !requestIsInDoubt(request); }));
         pie.add(group.color, QString::number(count) + QString::fromUtf8(group.suffix), count);
     }
 }

@@ -1,6 +1,7 @@
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 
-#include "app/screens/paymentrequest/send/RequestsBeingSent.h"
+#include "app/data/paymentrequest/RequestStatus.h"
+#include "app/data/roads/RoadsInFlight.h"
 #include "common/core/database/OwnDatabaseNotice.h"
 #include "common/core/sql/SqlError.h"
 #include "common/widgets/datas_listview/DatasListView.h"
@@ -25,7 +26,7 @@ PaymentRequestList::PaymentRequestList(Options options, QWidget *parent)
     _controller.onEdit = [this](const PaymentRequestModel &row) { edit(row); };
     _controller.onSend = [this](const PaymentRequestModel &row) { send(row); };
     _controller.onShow = [this](const PaymentRequestModel &row) { showDetail(row); };
-    _controller.isSending = [](qint64 id) { return RequestsBeingSent::contains(id); };
+    _controller.isSending = [](qint64 id) { return RoadsInFlight::sending(id); };
     // A file missing its labels leaves them empty: a sent request is then stored without one.
     if (QString error; !_statusLabels.load(&error))
         qWarning().noquote() << "**ERROR (PaymentRequestList.statusLabels) =>" << error;
@@ -40,10 +41,11 @@ PaymentRequestList::PaymentRequestList(Options options, QWidget *parent)
     rebuildGrid();
     placeParts();
 
-    connect(&RequestsBeingSent::instance(), &RequestsBeingSent::changed, this, [this](qint64 id) {
-        if (_dataSet.rowOfId(id))
-            rebuildGrid();
-    });
+    connect(&RoadsInFlight::instance(), &RoadsInFlight::changed, this,
+            [this](RoadsInFlight::Road road, qint64 id) {
+                if (road == RoadsInFlight::Road::send && _dataSet.rowOfId(id))
+                    rebuildGrid();
+            });
 }
 
 PaymentRequestList::~PaymentRequestList() = default;
@@ -204,9 +206,12 @@ QList<ZuMenuItem> PaymentRequestList::menuItems(qint64 id)
         items.append({.key = QStringLiteral("delete"),
                       .text = QStringLiteral("Supprimer"),
                       .icon = Glyphs::remove});
-        items.append({.key = QStringLiteral("send"),
-                      .text = QStringLiteral("Envoyer"),
-                      .icon = Glyphs::send});
+        // A send in doubt is looked up at URSSAF before anything is posted again.
+        const bool inDoubt = requestIsInDoubt(*row);
+        items.append(
+            {.key = QStringLiteral("send"),
+             .text = inDoubt ? QStringLiteral("Vérifier l'envoi") : QStringLiteral("Envoyer"),
+             .icon = inDoubt ? Glyphs::sync : Glyphs::send});
     }
     return items;
 }
@@ -250,6 +255,7 @@ void PaymentRequestList::applySent(const PaymentRequestModel &stored)
         row->RequestSendDate = stored.RequestSendDate;
         row->RequestSend = stored.RequestSend;
         row->ModDate = stored.ModDate;
+        row->AtpUnconfirmedSendDate = stored.AtpUnconfirmedSendDate;
     }
     refreshFilter();
     rebuildGrid();

@@ -82,9 +82,11 @@ struct PaymentRequestListOptions
 // again on reload(), after an edit or an add; onCount reports the rows shown after each
 // filtering (at the first load, first for every row, then for the status group). While a
 // request is being sent, its "Envoyer" shows busy and does nothing in every list of the
-// application (RequestsBeingSent), and every road to its edit or deletion (double click, bar,
+// application (RoadsInFlight), and every road to its edit or deletion (double click, bar,
 // row menu, the embedded list's pencil) is refused with a message. The edit dialog's save and
-// the deletion read the stored request again and leave a request sent meanwhile as it is.
+// the deletion read the stored request again and leave a request sent meanwhile as it is. A
+// request whose send URSSAF did not confirm reads "Envoi non confirmé", its send looks it up
+// first, and its deletion is refused until a look-up found that URSSAF does not hold it.
 class PaymentRequestList : public QWidget, public ListScreenParts
 {
     Q_OBJECT
@@ -121,7 +123,8 @@ public:
     // Selects the request `id` (the first row when it is not shown); nothing when selected.
     void selectData(qint64 id);
     // The row menu of the request `id`: "Ajouter", then "Voir le détail" (sent) or
-    // "Modifier", "Supprimer", "Envoyer" (not sent; not when no row has that id).
+    // "Modifier", "Supprimer", "Envoyer" ("Vérifier l'envoi" for a send in doubt) (not sent;
+    // not when no row has that id).
     QList<ZuMenuItem> menuItems(qint64 id);
     // A menu or bar key on `request`: "add" whatever the request; "edit", "delete", "send" and
     // "show" on a request that is not empty.

@@ -1,5 +1,6 @@
 #include "app/screens/paymentrequest/list/PaymentRequestListController.h"
 
+#include "app/data/paymentrequest/RequestStatus.h"
 #include "app/screens/list_parts/ListCells.h"
 #include "common/core/values/Currency.h"
 #include "common/core/values/Date.h"
@@ -97,6 +98,19 @@ ListRow PaymentRequestListController::standardRow(const PaymentRequestModel &row
                                          .disableColor = 0x80E91E63,
                                          .disableIconColor = 0xFFFFFFFF,
                                          .disableTextColor = 0xFFFFFFFF}}};
+    } else if (requestIsInDoubt(row)) {
+        // Not an ordinary prepared request: URSSAF may hold it. Its send looks it up first.
+        status = CellContent{
+            {CellText{.text = unconfirmedText(),
+                      .style = {.color = unconfirmedColor, .fontSize = 10, .fontWeight = 600},
+                      .multiLines = true,
+                      .expanded = true},
+             CellIcon{.icon = Glyphs::sync,
+                      .color = unconfirmedColor,
+                      .size = 18,
+                      .hoverColor = iconOverColor,
+                      .tooltip = QStringLiteral("Vérifier l'envoi auprès de l'Urssaf"),
+                      .onPressed = act(row.Id, &PaymentRequestListController::onSend)}}};
     } else {
         status = CellContent{
             {CellButton{.text = QStringLiteral("Envoyer"),
@@ -138,17 +152,26 @@ ListRow PaymentRequestListController::widgetRow(const PaymentRequestModel &row)
 {
     const bool sent = isSentWithReference(row);
     const bool paid = row.StatusCode == u"70" || row.StatusCode == u"120";
+    const bool inDoubt = requestIsInDoubt(row);
     std::function<void()> onIcon;
-    if (sent)
+    Glyph glyph = Glyphs::edit;
+    QString tooltip = QStringLiteral("Modifier la demande");
+    if (sent) {
         onIcon = act(row.Id, &PaymentRequestListController::onShow);
-    else if (!row.RequestSend)
+        glyph = Glyphs::eye;
+        tooltip = QStringLiteral("Voir le détail de la demande");
+    } else if (inDoubt) {
+        onIcon = act(row.Id, &PaymentRequestListController::onSend);
+        glyph = Glyphs::sync;
+        tooltip = QStringLiteral("Vérifier l'envoi auprès de l'Urssaf");
+    } else if (!row.RequestSend) {
         onIcon = act(row.Id, &PaymentRequestListController::onEdit);
-    CellContent icon{{CellIcon{.icon = sent ? Glyphs::eye : Glyphs::edit,
-                               .color = iconColor,
+    }
+    CellContent icon{{CellIcon{.icon = glyph,
+                               .color = inDoubt ? unconfirmedColor : iconColor,
                                .size = 18,
                                .hoverColor = iconOverColor,
-                               .tooltip = sent ? QStringLiteral("Voir le détail de la demande")
-                                               : QStringLiteral("Modifier la demande"),
+                               .tooltip = tooltip,
                                .onPressed = std::move(onIcon)}}};
 
     // The amount gets as much room as the invoice: at the window's first size a panel is about
@@ -158,7 +181,9 @@ ListRow PaymentRequestListController::widgetRow(const PaymentRequestModel &row)
              {.flex = 4,
               .multiLines = true,
               .padding = textPadding,
-              .text = paid ? row.CustomerDesc : row.StatusLabel},
+              .text = paid      ? row.CustomerDesc
+                      : inDoubt ? unconfirmedText()
+                                : row.StatusLabel},
              {.flex = 0,
               .alignment = Qt::AlignCenter,
               .child = std::move(icon),

@@ -29,6 +29,7 @@ public:
     static constexpr QRgb sendDisabledColor = 0xFFA5D6A7; // light green: marked as sent
     static constexpr QRgb iconColor = 0xFF969696;
     static constexpr QRgb iconOverColor = 0xFF2196F3;
+    static constexpr QRgb unconfirmedColor = 0xFFE65100; // deep orange: a send in doubt
 
     RequestListMode listMode = RequestListMode::standard;
     std::function<void(qint64)> onSelect;
@@ -46,6 +47,8 @@ public:
     static bool isSentWithReference(const PaymentRequestModel &request);
     // The caption of the "Envoyer" button while its request is being sent.
     static QString sendingText() { return QStringLiteral("Envoi…"); }
+    // The status of a request whose send URSSAF did not confirm.
+    static QString unconfirmedText() { return QStringLiteral("Envoi non confirmé"); }
 
     ListRow rowChild(int index) override;
 

@@ -5,12 +5,13 @@
 #include "app/data/accounting/reader/AccountingReader.h"
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
+#include "app/data/paymentrequest/RequestStatus.h"
+#include "app/data/roads/RoadsInFlight.h"
 #include "app/data/search/SearchHelper.h"
 #include "app/screens/invoice/ShowQuarvoComptaAccountingDocumentListDialog.h"
 #include "app/screens/paymentrequest/detail/ShowSearchPaymentRequestDetail.h"
 #include "app/screens/paymentrequest/edit/ShowPaymentRequestEdit.h"
 #include "app/screens/paymentrequest/send/PaymentRequestSend.h"
-#include "app/screens/paymentrequest/send/RequestsBeingSent.h"
 #include "app/shell/AppFlags.h"
 #include "common/core/sql/SqlError.h"
 #include "common/widgets/dialogs/Dialogs.h"
@@ -163,7 +164,7 @@ QCoro::Task<> PaymentRequestList::add()
 QCoro::Task<> PaymentRequestList::edit(PaymentRequestModel request)
 {
     QPointer<PaymentRequestList> self(this);
-    if (RequestsBeingSent::contains(request.Id)) {
+    if (RoadsInFlight::sending(request.Id)) {
         co_await showRefusal(self, editRefused, beingSentText(QStringLiteral("modifiée")));
         co_return;
     }
@@ -177,9 +178,23 @@ QCoro::Task<> PaymentRequestList::deleteRequest(qint64 id)
 {
     QPointer<PaymentRequestList> self(this);
     const QString beingSent = beingSentText(QStringLiteral("supprimée"));
-    if (RequestsBeingSent::contains(id)) {
+    if (RoadsInFlight::sending(id)) {
         co_await showRefusal(self, deleteRefused, beingSent);
         co_return;
+    }
+    // A send in doubt: URSSAF may hold the request. It is deleted only once a look-up found
+    // that URSSAF does not.
+    std::optional<QDateTime> settled;
+    if (const PaymentRequestModel *row = _dataSet.rowOfId(id); row && requestIsInDoubt(*row)) {
+        const PaymentRequestModel inDoubt = *row;
+        const PaymentRequestSend::OnStored onStored = [self](const PaymentRequestModel &stored) {
+            if (self)
+                self->applySent(stored);
+        };
+        const QPointer<QWidget> context(this);
+        settled = co_await PaymentRequestSend::settleBeforeDeletion(context, inDoubt, onStored);
+        if (!settled || !self)
+            co_return;
     }
     const QString question =
         QStringLiteral("Confirmez-vous la suppression de cette demande de paiement ?");
@@ -188,14 +203,14 @@ QCoro::Task<> PaymentRequestList::deleteRequest(qint64 id)
     if (!confirmed.ok())
         co_return;
     // A send may have started, or ended, while the question was open.
-    if (RequestsBeingSent::contains(id)) {
+    if (RoadsInFlight::sending(id)) {
         if (self)
             co_await showRefusal(self, deleteRefused, beingSent);
         co_return;
     }
     PreparedRequestState found = PreparedRequestState::prepared;
     try {
-        found = PaymentRequestUtils::deletePrepared(id);
+        found = PaymentRequestUtils::deletePrepared(id, settled);
     } catch (const SqlError &error) {
         warn(QStringLiteral("deleteRequest"), error);
         co_return;
@@ -206,6 +221,14 @@ QCoro::Task<> PaymentRequestList::deleteRequest(qint64 id)
         const QString sent = QStringLiteral("Cette demande de paiement a été envoyée à l'Urssaf : "
                                             "elle ne peut plus être supprimée.");
         co_await showRefusal(self, deleteRefused, sent);
+        co_return;
+    }
+    if (found == PreparedRequestState::unconfirmed && !settled) {
+        // A send ended in doubt while the question was open.
+        const QString inDoubt = QStringLiteral("L'envoi de cette demande de paiement à l'Urssaf "
+                                               "n'a pas été confirmé : elle n'a pas été "
+                                               "supprimée.");
+        co_await showRefusal(self, deleteRefused, inDoubt);
         co_return;
     }
 
@@ -236,11 +259,24 @@ QCoro::Task<> PaymentRequestList::send(PaymentRequestModel request)
         if (self)
             self->applySent(stored);
     };
-    const PaymentRequestSendResult result =
+    const PaymentRequestSent result =
         co_await PaymentRequestSend::run(context, request, labels, onStored);
-    // The dashboard's figures and panels follow a request that left "Préparées".
-    if (result.outcome == PaymentRequestSendOutcome::sent)
+    // The dashboard's figures and panels follow a request that left "Préparées", or whose
+    // send is now in doubt.
+    switch (result.outcome) {
+    case PaymentRequestSent::Outcome::accepted:
+    case PaymentRequestSent::Outcome::found:
+    case PaymentRequestSent::Outcome::inDoubt:
+    case PaymentRequestSent::Outcome::duplicateNotFound:
         AppFlags::requestRefresh();
+        break;
+    default:
+        break;
+    }
+    // A send in doubt shows as such at once.
+    if (self && (result.outcome == PaymentRequestSent::Outcome::inDoubt ||
+                 result.outcome == PaymentRequestSent::Outcome::duplicateNotFound))
+        self->applySent(result.request);
     if (self)
         rebuildGrid();
 }

@@ -1,107 +1,36 @@
 #include "app/screens/paymentrequest/send/PaymentRequestSend.h"
 
-#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
-#include "app/data/accounting/reader/AccountingReader.h"
-#include "app/data/accounting/writes/AccountingWrites.h"
-#include "app/data/api/Api.h"
 #include "app/data/api/ApiAccessDatas.h"
-#include "app/data/api/InFlightWork.h"
-#include "app/data/api/PostOutcome.h"
-#include "app/data/paymentrequest/PaymentRequestDataSet.h"
-#include "app/data/paymentrequest/PaymentRequestUtils.h"
-#include "app/data/search/PaymentRequest.h"
-#include "app/data/search/UnconfirmedSends.h"
+#include "app/data/paymentrequest/PaymentRequest.h"
+#include "app/data/roads/RoadsInFlight.h"
 #include "app/screens/api_utils/ApiCause.h"
 #include "app/screens/api_utils/ApiUtils.h"
-#include "app/screens/paymentrequest/send/RequestsBeingSent.h"
-#include "common/core/sql/SqlError.h"
 #include "common/core/values/Date.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/dialogs/Dialogs.h"
 
-#include <QDebug>
-
-#include <optional>
-
 namespace {
 
-void warn(const QString &operation, const std::exception &error)
-{
-    qWarning().noquote() << QStringLiteral("**ERROR (PaymentRequestSend.%1) => ").arg(operation) +
-                                QString::fromUtf8(error.what());
-}
+using SendOutcome = PaymentRequestSent::Outcome;
 
-// The request as stored now; none when it is no longer stored (deleted) or cannot be read.
-std::optional<PaymentRequestModel> storedRequest(qint64 id)
-{
-    try {
-        PaymentRequestDataSet requests;
-        if (requests.fill({.id = id}) > 0)
-            return requests.rows()[0];
-    } catch (const SqlError &error) {
-        warn(QStringLiteral("storedRequest"), error);
-    }
-    return std::nullopt;
-}
-
-bool storeRequest(PaymentRequestModel &request)
-{
-    try {
-        PaymentRequestDataSet requests;
-        requests.sqlUpdateRow(request);
-        return true;
-    } catch (const SqlError &error) {
-        warn(QStringLiteral("storeRequest"), error);
-        return false;
-    }
-}
-
-
-// The linked accounting file holds another invoice under the request's invoice Id: the request
-// was prepared on another file (whose company the settings may not name). A file that cannot
-// be read, or a row that is gone, tells nothing: the marking says so after the send.
-QCoro::Task<bool> preparedOnAnotherFile(PaymentRequestModel request)
-{
-    // Its local customer is read here, on the interface thread; the invoice on the worker.
-    RequestInvoice invoice;
-    try {
-        invoice = PaymentRequestUtils::invoiceOf(request);
-    } catch (const SqlError &error) {
-        warn(QStringLiteral("preparedOnAnotherFile"), error);
-        co_return false;
-    }
-    std::function<RequestInvoiceRow(AccountingReadContext &)> find =
-        [invoice](AccountingReadContext &context) {
-            return QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(context.connection(),
-                                                                             invoice);
-        };
-    const QString kind = QStringLiteral("send.requestInvoice.%1").arg(request.Id);
-    const AccountingRead<RequestInvoiceRow> found =
-        co_await AccountingReader::shared().read<RequestInvoiceRow>(kind, std::move(find));
-    if (!found.ok()) {
-        qWarning().noquote() << "**ERROR (PaymentRequestSend.preparedOnAnotherFile) =>"
-                             << found.error;
-        co_return false;
-    }
-    co_return found.value == RequestInvoiceRow::other;
-}
+const QString sendImpossibleTitle = QStringLiteral("Envoi de la demande impossible");
 
 // Every argument of an awaited call is a named local: GCC 12 may destroy a temporary of a
-// co_await expression twice.
-QCoro::Task<> showError(QWidget *context, QString title, QString text)
+// co_await expression twice. `dismissible` false: only its own button closes it.
+QCoro::Task<> showSendError(QWidget *context, QString title, QString text, bool dismissible = true)
 {
-    const ShowInformationOptions options{
-        .messageText = text, .title = title, .type = dialogInformations::error};
+    const ShowInformationOptions options{.dismissible = dismissible,
+                                         .messageText = text,
+                                         .title = title,
+                                         .type = dialogInformations::error};
     co_await Dialogs::showInformation(context, options);
 }
 
-QCoro::Task<> showNotConnected(QWidget *context)
+// The list when it lives, else the application's window: for what must be told anyway.
+QPointer<QWidget> toldOver(const QPointer<QWidget> &context)
 {
-    const QString prefix = PaymentRequestSend::notConnectedPrefix();
-    co_await ApiUtils::notLoginMsg(context, prefix);
+    return context ? context : QPointer<QWidget>(navigatorKey.currentContext());
 }
-
-const QString impossibleTitle = QStringLiteral("Envoi de la demande impossible");
 
 QString invoiceNotMarkedText(const PaymentRequestModel &sent, const AccountingWriteResult &mark)
 {
@@ -114,13 +43,13 @@ QString invoiceNotMarkedText(const PaymentRequestModel &sent, const AccountingWr
            sent.AtpIdDemandePaiement;
 }
 
-// Tells an invoice mark that was not written: kept for a busy file, or failed.
+// Tells an invoice mark that was not written: owed for a busy file, or failed.
 QCoro::Task<> tellUnmarked(QPointer<QWidget> context, PaymentRequestModel sent,
-                           AccountingWriteResult mark)
+                           std::optional<AccountingWriteResult> mark)
 {
-    if (mark.outcome == AccountingWriteOutcome::written)
+    if (!context || !mark || mark->outcome == AccountingWriteOutcome::written)
         co_return;
-    if (mark.outcome == AccountingWriteOutcome::pending) {
+    if (mark->outcome == AccountingWriteOutcome::pending) {
         const ShowInformationOptions pending{
             .messageText = PaymentRequestSend::markPendingMessage(sent.InvoiceNo,
                                                                   sent.AtpIdDemandePaiement),
@@ -130,61 +59,112 @@ QCoro::Task<> tellUnmarked(QPointer<QWidget> context, PaymentRequestModel sent,
         co_return;
     }
     const QString title = QStringLiteral("Facture non marquée");
-    const QString text = invoiceNotMarkedText(sent, mark);
-    co_await showError(context, title, text);
+    const QString text = invoiceNotMarkedText(sent, *mark);
+    co_await showSendError(context, title, text);
 }
 
-// Ends the road after a look-up of a send URSSAF did not confirm: found (the request is stored
-// and its invoice marked as an accepted send does), or not known (nothing is posted).
-// `afterDuplicate`: URSSAF had answered that it holds the invoice number.
-QCoro::Task<PaymentRequestSendResult>
-endLookUp(QPointer<QWidget> context, UnconfirmedSends::LookUp lookUp, PaymentRequestModel request,
-          RequestsBeingSent::Claim claim, PaymentRequestSend::OnStored onStored,
-          bool afterDuplicate = false)
+QCoro::Task<> tellFound(QPointer<QWidget> context, PaymentRequestSent sent)
 {
-    PaymentRequestSendResult result;
-    result.request = request;
-    if (lookUp.outcome == UnconfirmedSends::LookUp::Outcome::found) {
-        result.outcome = PaymentRequestSendOutcome::sent;
-        result.request = lookUp.request;
-        result.requestStored = true;
-        result.invoiceMarked = lookUp.mark.outcome == AccountingWriteOutcome::written;
-        result.invoiceMarkPending = lookUp.mark.outcome == AccountingWriteOutcome::pending;
-        // The lists show the request as sent before it is released for them.
-        if (onStored)
-            onStored(result.request);
-        claim.release();
-        if (!context)
-            co_return result;
-        const ShowInformationOptions found{
-            .dismissible = false,
-            .messageText = PaymentRequestSend::foundMessage(request.InvoiceNo,
-                                                            lookUp.request.AtpIdDemandePaiement),
-            .title = PaymentRequestSend::foundTitle(),
-            .type = dialogInformations::successfull};
-        co_await Dialogs::showInformation(context, found);
-        if (context)
-            co_await tellUnmarked(context, result.request, lookUp.mark);
-        co_return result;
-    }
-    claim.release();
-    result.outcome = PaymentRequestSendOutcome::inDoubt;
-    // URSSAF may hold it: the user is told even when the list has been closed.
-    const QPointer<QWidget> told = context ? context.data() : navigatorKey.currentContext();
+    if (!context)
+        co_return;
+    const QString text = sent.afterDuplicate
+                             ? PaymentRequestSend::foundAfterDuplicateMessage(
+                                   sent.request.InvoiceNo, sent.request.AtpIdDemandePaiement)
+                             : PaymentRequestSend::foundMessage(sent.request.InvoiceNo,
+                                                                sent.request.AtpIdDemandePaiement);
+    const ShowInformationOptions found{.dismissible = false,
+                                       .messageText = text,
+                                       .title = PaymentRequestSend::foundTitle(),
+                                       .type = dialogInformations::successfull};
+    co_await Dialogs::showInformation(context, found);
+    co_await tellUnmarked(context, sent.request, sent.mark);
+}
+
+// A look-up that could not be made, told over the application's window when the list is gone:
+// URSSAF may hold the request.
+QCoro::Task<> tellLookUpFailed(QPointer<QWidget> context, PaymentRequestSent sent)
+{
+    const QPointer<QWidget> told = toldOver(context);
     if (!told)
-        co_return result;
-    const bool failed = lookUp.outcome == UnconfirmedSends::LookUp::Outcome::failed;
+        co_return;
     QString title = PaymentRequestSend::lookupFailedTitle();
-    QString text = PaymentRequestSend::lookupFailedMessage(request.InvoiceNo, lookUp.failure);
-    if (afterDuplicate) {
+    QString text = PaymentRequestSend::lookupFailedMessage(sent.request.InvoiceNo, sent.failure);
+    if (sent.afterDuplicate) {
         title = PaymentRequestSend::duplicateTitle();
-        text = PaymentRequestSend::duplicateMessage(request.InvoiceNo);
-        if (failed)
-            text += QStringLiteral("\n\nLa recherche n'a pas pu être faite : ") +
-                    ApiCause::ofCall(lookUp.failure);
+        text = PaymentRequestSend::duplicateMessage(sent.request.InvoiceNo) +
+               QStringLiteral("\n\nLa recherche n'a pas pu être faite : ") +
+               ApiCause::ofCall(sent.failure);
     }
-    co_await showError(told, title, text);
-    co_return result;
+    co_await showSendError(told, title, text, false);
+}
+
+QString notStoredText(const PaymentRequestSent &sent, const QString &accepted)
+{
+    QString why = QStringLiteral(".");
+    if (sent.stored == PaymentRequestSent::Stored::gone)
+        why = QStringLiteral(" : elle n'y est plus (les données ont été supprimées pendant "
+                             "l'envoi).");
+    else if (sent.storeFailure != FailureKind::unexpected)
+        why = QStringLiteral(" (") + OutsideFailure::text(sent.storeFailure) + QStringLiteral(").");
+    return accepted +
+           QStringLiteral("\n\nmais elle n'a pas pu être enregistrée dans "
+                          "l'application") +
+           why +
+           QStringLiteral(" Notez cette référence : la demande ne doit pas être envoyée une "
+                          "nouvelle fois.");
+}
+
+// URSSAF accepted the send: told, with what could not be stored, also when the list has been
+// closed meanwhile.
+QCoro::Task<> tellAccepted(QPointer<QWidget> context, PaymentRequestSent sent)
+{
+    const QString reference = sent.answer.datasAs<SendRequestResponse>()
+                                  ? sent.answer.datasAs<SendRequestResponse>()->idDemandePaiement
+                                  : sent.request.AtpIdDemandePaiement;
+    const QString accepted = PaymentRequestSend::successMessage(sent.request.InvoiceNo, reference);
+    const bool complete = sent.stored == PaymentRequestSent::Stored::stored && sent.mark &&
+                          sent.mark->outcome == AccountingWriteOutcome::written;
+    if (!context && !complete)
+        context = toldOver(context);
+    if (!context)
+        co_return;
+    switch (sent.stored) {
+    case PaymentRequestSent::Stored::stored: {
+        const ShowInformationOptions success{.dismissible = false,
+                                             .messageText = accepted,
+                                             .title =
+                                                 QStringLiteral("Demande de paiement envoyée !!"),
+                                             .type = dialogInformations::successfull};
+        co_await Dialogs::showInformation(context, success);
+        co_await tellUnmarked(context, sent.request, sent.mark);
+        co_return;
+    }
+    case PaymentRequestSent::Stored::sentMeanwhile: {
+        const QString title = QStringLiteral("Demande de paiement reçue deux fois par l'Urssaf");
+        const QString text =
+            QStringLiteral("L'Urssaf a accepté cet envoi de la demande de paiement pour la "
+                           "facture n°") +
+            sent.request.InvoiceNo + QStringLiteral(" sous la référence ") + reference +
+            QStringLiteral(", alors qu'une recherche venait de la trouver à l'Urssaf sous la "
+                           "référence ") +
+            sent.request.AtpIdDemandePaiement +
+            QStringLiteral(".\n\nLa demande reste enregistrée sous la référence ") +
+            sent.request.AtpIdDemandePaiement +
+            QStringLiteral(". Demandez à l'Urssaf d'annuler la demande ") + reference +
+            QStringLiteral(".");
+        co_await showSendError(context, title, text, false);
+        co_return;
+    }
+    case PaymentRequestSent::Stored::gone:
+    case PaymentRequestSent::Stored::failed: {
+        const QString title = QStringLiteral("Enregistrement de la demande impossible");
+        PaymentRequestModel sentRequest = sent.request;
+        sentRequest.AtpIdDemandePaiement = reference;
+        co_await showSendError(context, title, notStoredText(sent, accepted), false);
+        co_await tellUnmarked(context, sentRequest, sent.mark);
+        co_return;
+    }
+    }
 }
 
 } // namespace
@@ -227,10 +207,7 @@ QString PaymentRequestSend::failureMessage(const ApiResponse &answer)
 {
     if (answer.httpStatus == 401)
         return ApiCause::tokenRefused() + QStringLiteral("\nLa demande n'a pas été envoyée.");
-    const ErrorResponse *error = answer.errorAs<ErrorResponse>();
-    if (!error)
-        error = answer.datasAs<ErrorResponse>();
-    if (error) {
+    if (const std::optional<ErrorResponse> &error = answer.error) {
         // The texts as received: the answer was decoded once, by its charset.
         QString text =
             QStringLiteral("Code erreur: ") + error->code + QStringLiteral("\n\n") + error->message;
@@ -258,17 +235,24 @@ QString PaymentRequestSend::unconfirmedTitle()
 QString PaymentRequestSend::unconfirmedMessage(const QString &invoiceNo, const ApiResponse &answer,
                                                bool remembered)
 {
-    const QString cause = answer.failure == ApiFailure::none
-                              ? QStringLiteral("La réponse de l'Urssaf ne contient pas la "
-                                               "référence de la demande.")
-                              : ApiCause::of(answer);
-    QString text = QStringLiteral("La demande de paiement pour la facture n°") + invoiceNo +
-                   QStringLiteral(" a été transmise à l'Urssaf, mais sa réponse n'est pas "
-                                  "parvenue à l'application.\n") +
-                   cause +
-                   QStringLiteral("\n\nL'Urssaf a peut-être reçu la demande : avant tout "
-                                  "nouvel envoi, l'application vérifiera auprès de l'Urssaf si "
-                                  "elle l'a enregistrée, et ne l'enverra pas une seconde fois.");
+    QString text = QStringLiteral("La demande de paiement pour la facture n°") + invoiceNo;
+    if (answer.httpStatus >= 500 && answer.failure == ApiFailure::none) {
+        // The server failed, perhaps after it stored the request.
+        text += QStringLiteral(" a été transmise à l'Urssaf, dont le serveur a répondu par une "
+                               "erreur :\n") +
+                failureMessage(answer);
+    } else {
+        const QString cause = answer.failure == ApiFailure::none
+                                  ? QStringLiteral("La réponse de l'Urssaf ne contient pas la "
+                                                   "référence de la demande.")
+                                  : ApiCause::of(answer);
+        text += QStringLiteral(" a été transmise à l'Urssaf, mais sa réponse n'est pas "
+                               "parvenue à l'application.\n") +
+                cause;
+    }
+    text += QStringLiteral("\n\nL'Urssaf a peut-être reçu la demande : avant tout nouvel envoi, "
+                           "l'application vérifiera auprès de l'Urssaf si elle l'a enregistrée, "
+                           "et ne l'enverra pas une seconde fois.");
     if (!remembered)
         text += QStringLiteral("\n\nCet envoi n'a pas pu être noté dans l'application : ne "
                                "renvoyez pas la demande avant d'avoir vérifié par une recherche "
@@ -286,6 +270,17 @@ QString PaymentRequestSend::foundMessage(const QString &invoiceNo, const QString
     return QStringLiteral("La demande de paiement pour la facture n°") + invoiceNo +
            QStringLiteral(" avait bien été reçue par l'Urssaf sous la référence : \n\n ") +
            idDemandePaiement + QStringLiteral("\n\nElle n'a pas été envoyée une seconde fois.");
+}
+
+QString PaymentRequestSend::foundAfterDuplicateMessage(const QString &invoiceNo,
+                                                       const QString &idDemandePaiement)
+{
+    return QStringLiteral("L'Urssaf a refusé cet envoi de la demande de paiement pour la facture "
+                          "n°") +
+           invoiceNo + QStringLiteral(" : elle l'avait déjà reçue sous la référence : \n\n ") +
+           idDemandePaiement +
+           QStringLiteral("\n\nLa demande est enregistrée comme envoyée ; l'Urssaf n'en détient "
+                          "qu'une.");
 }
 
 QString PaymentRequestSend::lookupFailedTitle()
@@ -310,25 +305,33 @@ QString PaymentRequestSend::duplicateTitle()
 
 QString PaymentRequestSend::duplicateMessage(const QString &invoiceNo)
 {
-    return QStringLiteral("L'Urssaf indique détenir déjà une demande de paiement pour la "
-                          "facture n°") +
+    return QStringLiteral("L'Urssaf a refusé cet envoi : elle indique détenir déjà une demande "
+                          "de paiement pour la facture n°") +
            invoiceNo +
            QStringLiteral(" (ERR_FACTURE_DOUBLON), mais sa recherche ne l'a pas retrouvée.\n\n"
-                          "La demande n'a pas été envoyée une seconde fois : l'application la "
-                          "recherchera de nouveau au prochain envoi et lors des recherches sur "
-                          "la période.");
+                          "La demande reste notée comme envoyée sans confirmation : "
+                          "l'application la recherchera de nouveau au prochain envoi et lors "
+                          "des recherches sur la période.");
 }
 
-QCoro::Task<PaymentRequestSendResult> PaymentRequestSend::run(QPointer<QWidget> context,
-                                                              PaymentRequestModel request,
-                                                              SapRequestStatusList statusLabels,
-                                                              OnStored onStored)
+QString PaymentRequestSend::deletionInDoubtMessage()
 {
-    PaymentRequestSendResult result;
-    result.request = request;
+    return QStringLiteral("L'envoi de cette demande de paiement à l'Urssaf n'a pas été "
+                          "confirmé : l'Urssaf l'a peut-être reçue. Elle ne peut être supprimée "
+                          "qu'une fois vérifié auprès de l'Urssaf qu'elle ne la détient pas.\n\n"
+                          "Voulez-vous le vérifier maintenant ?");
+}
 
+QCoro::Task<PaymentRequestSent> PaymentRequestSend::run(QPointer<QWidget> context,
+                                                        PaymentRequestModel request,
+                                                        SapRequestStatusList statusLabels,
+                                                        OnStored onStored)
+{
+    PaymentRequestSent result;
+    result.request = request;
     if (!ApiAccess.check()) {
-        co_await showNotConnected(context);
+        const QString prefix = notConnectedPrefix();
+        co_await ApiUtils::notLoginMsg(context, prefix);
         co_return result;
     }
     if (!PaymentRequest::checkComplement2()) {
@@ -336,10 +339,10 @@ QCoro::Task<PaymentRequestSendResult> PaymentRequestSend::run(QPointer<QWidget> 
             "Pour envoyer vos demandes, vous devez renseigner un n° d'agrément (Nova) ou un n° de "
             "SIRET valide.\nVous devez renseigner votre n° d'agrément (Nova) ainsi que votre n° "
             "de SIRET dans les paramètres de l'application (Menu [Fichier] => [Paramètres]).");
-        co_await showError(context, impossibleTitle, text);
+        co_await showSendError(context, sendImpossibleTitle, text);
         co_return result;
     }
-    if (RequestsBeingSent::contains(request.Id))
+    if (RoadsInFlight::sending(request.Id))
         co_return result;
     const QString question = confirmMessage(request);
     const QString confirmTitle = QStringLiteral("Envoi de la demande de paiement");
@@ -347,154 +350,110 @@ QCoro::Task<PaymentRequestSendResult> PaymentRequestSend::run(QPointer<QWidget> 
     if (!confirmed.ok())
         co_return result;
 
-    // From here on one road at a time per request: a second confirmation stops here.
-    RequestsBeingSent::Claim claim = RequestsBeingSent::claim(request.Id);
-    if (!claim.held())
+    result = co_await PaymentRequestSending::send(request.Id, statusLabels, onStored);
+    const PaymentRequestModel &sent = result.request;
+    switch (result.outcome) {
+    case SendOutcome::busy:
+    case SendOutcome::gone:
+    case SendOutcome::alreadySent:
+    case SendOutcome::notHeld:
         co_return result;
-    const std::optional<PaymentRequestModel> stored = storedRequest(request.Id);
-    if (!stored)
-        co_return result;
-    if (stored->RequestSend || !stored->AtpIdDemandePaiement.isEmpty()) {
-        result.outcome = PaymentRequestSendOutcome::alreadySent;
-        result.request = *stored;
-        result.requestStored = true;
-        if (onStored)
-            onStored(result.request);
+    case SendOutcome::wiping: {
+        const QString text =
+            QStringLiteral("Les données de l'application sont en cours de suppression ou de "
+                           "restauration : la demande de paiement n'a pas été envoyée.\n"
+                           "Envoyez-la une fois l'opération terminée.");
+        co_await showSendError(context, sendImpossibleTitle, text);
         co_return result;
     }
-
-    const bool anotherFile = co_await preparedOnAnotherFile(*stored);
-    if (anotherFile) {
-        claim.release();
+    case SendOutcome::anotherFile: {
         const QString text =
-            QStringLiteral("La demande de paiement pour la facture n°") + stored->InvoiceNo +
+            QStringLiteral("La demande de paiement pour la facture n°") + sent.InvoiceNo +
             QStringLiteral(" a été préparée sur un autre fichier de Quarvo Compta que celui qui "
                            "est connecté : elle n'est pas envoyée, car le n° d'agrément (Nova) "
                            "ou le n° de SIRET des paramètres peut être celui d'une autre "
                            "entreprise.\nConnectez le fichier de Quarvo Compta sur lequel elle "
                            "a été préparée, puis envoyez-la à nouveau.");
-        co_await showError(context, impossibleTitle, text);
+        co_await showSendError(context, sendImpossibleTitle, text);
         co_return result;
     }
-
-    const QString body = stored->toAPIJsonString();
-    if (body.isEmpty()) {
-        claim.release();
+    case SendOutcome::unusable: {
         const QString text =
-            QStringLiteral("La demande de paiement pour la facture n°") + stored->InvoiceNo +
+            QStringLiteral("La demande de paiement pour la facture n°") + sent.InvoiceNo +
             QStringLiteral(" ne peut pas être envoyée : ses dates ou ses montants sont incomplets "
                            "ou hors limites.\nModifiez la demande, puis envoyez-la à nouveau.");
-        co_await showError(context, impossibleTitle, text);
+        co_await showSendError(context, sendImpossibleTitle, text);
         co_return result;
     }
-
-    InFlightWork::Guard working = InFlightWork::hold();
-    // A send URSSAF did not confirm is looked up before anything is posted again.
-    if (stored->AtpUnconfirmedSendDate) {
-        const QList<QDate> days = UnconfirmedSends::lookupDays(*stored);
-        const UnconfirmedSends::LookUp lookUp = co_await UnconfirmedSends::lookUp(*stored, days);
-        if (lookUp.outcome != UnconfirmedSends::LookUp::Outcome::notFound) {
-            working.release();
-            const PaymentRequestModel looked = *stored;
-            co_return co_await endLookUp(context, lookUp, looked, std::move(claim), onStored);
-        }
-    }
-
-    const QDateTime postedAt = QDateTime::currentDateTime();
-    const ApiResponse answer = co_await Api::sendRequest(body);
-    const PostOutcome outcome = PostOutcomes::ofPaymentRequest(answer);
-    const SendRequestResponse *response = answer.datasAs<SendRequestResponse>();
-
-    if (outcome == PostOutcome::duplicateInvoice) {
-        // URSSAF holds a request for this invoice: it is looked up, never posted again.
-        PaymentRequestModel pending = *stored;
-        if (!pending.AtpUnconfirmedSendDate) {
-            PaymentRequestUtils::setUnconfirmedSendDate(pending.Id, postedAt);
-            pending.AtpUnconfirmedSendDate = postedAt;
-        }
-        const QList<QDate> days = UnconfirmedSends::lookupDays(pending, {postedAt});
-        const UnconfirmedSends::LookUp lookUp = co_await UnconfirmedSends::lookUp(pending, days);
-        working.release();
-        const bool afterDuplicate = true;
-        co_return co_await endLookUp(context, lookUp, pending, std::move(claim), onStored,
-                                     afterDuplicate);
-    }
-    if (outcome == PostOutcome::inDoubt) {
-        // Never taken for a refusal: URSSAF may hold it. An earlier unconfirmed send keeps its
-        // time: URSSAF refuses a second request for the invoice, so the first is the one it
-        // may hold.
-        const bool remembered = stored->AtpUnconfirmedSendDate ||
-                                PaymentRequestUtils::setUnconfirmedSendDate(stored->Id, postedAt);
-        working.release();
-        claim.release();
-        result.outcome = PaymentRequestSendOutcome::inDoubt;
-        result.request.AtpUnconfirmedSendDate = stored->AtpUnconfirmedSendDate.value_or(postedAt);
-        const QPointer<QWidget> told = context ? context.data() : navigatorKey.currentContext();
-        if (told) {
-            const QString title = unconfirmedTitle();
-            const QString text = unconfirmedMessage(stored->InvoiceNo, answer, remembered);
-            co_await showError(told, title, text);
-        }
+    case SendOutcome::refused: {
+        if (!context)
+            co_return result;
+        const QString text = failureMessage(result.answer);
+        const QString title = QStringLiteral("Echec d'envoi de la demande");
+        const ShowConfirmOptions closeOnly{.buttons = dialogButtons::close, .dismissible = false};
+        co_await Dialogs::showConfirm(context, text, title, closeOnly);
         co_return result;
     }
-    if (outcome != PostOutcome::accepted || !response) {
-        working.release();
-        claim.release();
-        result.outcome = PaymentRequestSendOutcome::refused;
-        if (context) {
-            const QString text = failureMessage(answer);
-            const QString title = QStringLiteral("Echec d'envoi de la demande");
-            const ShowConfirmOptions closeOnly{.buttons = dialogButtons::close,
-                                               .dismissible = false};
-            co_await Dialogs::showConfirm(context, text, title, closeOnly);
-        }
+    case SendOutcome::inDoubt: {
+        // URSSAF may hold it: the user is told even when the list has been closed.
+        const QPointer<QWidget> told = toldOver(context);
+        if (!told)
+            co_return result;
+        const QString title = unconfirmedTitle();
+        const QString text = unconfirmedMessage(sent.InvoiceNo, result.answer, result.remembered);
+        co_await showSendError(told, title, text, false);
         co_return result;
     }
-
-    PaymentRequestModel sent = *stored;
-    sent.AtpIdDemandePaiement = response->idDemandePaiement;
-    sent.StatusCode = response->statut;
-    sent.StatusLabel = statusLabels.titleOfCode(response->statut);
-    sent.RequestSendDate = QDateTime::currentDateTime();
-    sent.RequestSend = true;
-    sent.AtpUnconfirmedSendDate.reset();
-    result.outcome = PaymentRequestSendOutcome::sent;
-    result.requestStored = storeRequest(sent);
-    if (result.requestStored && stored->AtpUnconfirmedSendDate)
-        PaymentRequestUtils::setUnconfirmedSendDate(sent.Id, std::nullopt);
-    // Off the interface thread; a busy accounting file keeps the mark for later.
-    const AccountingWriteResult mark = co_await AccountingWrites::invoiceSent(sent);
-    result.invoiceMarked = mark.outcome == AccountingWriteOutcome::written;
-    result.invoiceMarkPending = mark.outcome == AccountingWriteOutcome::pending;
-    result.request = sent;
-    working.release();
-    // The lists show the request as sent before it is released for them.
-    if (onStored)
-        onStored(sent);
-    claim.release();
-
-    // A send stored in part is told even when the list has been closed.
-    if (!context && !(result.requestStored && result.invoiceMarked))
-        context = navigatorKey.currentContext();
-    if (!context)
+    case SendOutcome::duplicateNotFound: {
+        const QPointer<QWidget> told = toldOver(context);
+        if (!told)
+            co_return result;
+        const QString title = duplicateTitle();
+        const QString text = duplicateMessage(sent.InvoiceNo);
+        co_await showSendError(told, title, text, false);
         co_return result;
-    const QString accepted = successMessage(sent.InvoiceNo, sent.AtpIdDemandePaiement);
-    if (!result.requestStored) {
-        const QString title = QStringLiteral("Enregistrement de la demande impossible");
-        const QString text =
-            accepted + QStringLiteral("\n\nmais elle n'a pas pu être enregistrée dans "
-                                      "l'application. Notez cette référence : la demande ne doit "
-                                      "pas être envoyée une nouvelle fois.");
-        co_await showError(context, title, text);
-    } else {
-        const ShowInformationOptions success{.dismissible = false,
-                                             .messageText = accepted,
-                                             .title =
-                                                 QStringLiteral("Demande de paiement envoyée !!"),
-                                             .type = dialogInformations::successfull};
-        co_await Dialogs::showInformation(context, success);
     }
-    if (context)
-        co_await tellUnmarked(context, sent, mark);
+    case SendOutcome::lookUpFailed:
+        co_await tellLookUpFailed(context, result);
+        co_return result;
+    case SendOutcome::found:
+        co_await tellFound(context, result);
+        co_return result;
+    case SendOutcome::accepted:
+        co_await tellAccepted(context, result);
+        co_return result;
+    }
     co_return result;
+}
+
+QCoro::Task<std::optional<QDateTime>>
+PaymentRequestSend::settleBeforeDeletion(QPointer<QWidget> context, PaymentRequestModel request,
+                                         OnStored onStored)
+{
+    if (!context)
+        co_return std::nullopt;
+    const QString question = deletionInDoubtMessage();
+    const QString title = QStringLiteral("Suppression impossible");
+    const ShowConfirmOptions yesNo{.buttons = dialogButtons::yesno, .dismissible = false};
+    const dialogReturn lookUp = co_await Dialogs::showConfirm(context, question, title, yesNo);
+    if (!lookUp.ok())
+        co_return std::nullopt;
+    if (!ApiAccess.check()) {
+        const QString prefix = QStringLiteral("Pour vérifier une demande de paiement");
+        co_await ApiUtils::notLoginMsg(context, prefix);
+        co_return std::nullopt;
+    }
+    const PaymentRequestSent settled = co_await PaymentRequestSending::lookUp(request.Id, onStored);
+    switch (settled.outcome) {
+    case SendOutcome::notHeld:
+        co_return settled.request.AtpUnconfirmedSendDate;
+    case SendOutcome::found:
+        co_await tellFound(context, settled);
+        co_return std::nullopt;
+    case SendOutcome::lookUpFailed:
+        co_await tellLookUpFailed(context, settled);
+        co_return std::nullopt;
+    default:
+        co_return std::nullopt;
+    }
 }

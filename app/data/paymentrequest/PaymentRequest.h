@@ -7,8 +7,9 @@
 
 #include <QCoroTask>
 
-// Operations on payment requests that involve URSSAF: the status synchronisation and the
-// provider identifier every service line of a message carries. Static, no state.
+// Operations on payment requests that involve URSSAF: the status synchronisation (made with
+// URSSAF's search: PaymentRequestOnlineUpdate.cpp in app/data/search) and the provider
+// identifier every service line of a message carries. Static, no state.
 class PaymentRequest
 {
 public:

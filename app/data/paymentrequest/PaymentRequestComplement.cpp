@@ -1,4 +1,4 @@
-#include "app/data/search/PaymentRequest.h"
+#include "app/data/paymentrequest/PaymentRequest.h"
 
 #include "app/data/settings/SettingData.h"
 #include "common/core/validators/business.h"

@@ -1,0 +1,58 @@
+#include "app/data/customer/CustomerRegistrationMarks.h"
+
+#include "app/data/customer/CustomerUtils.h"
+#include "common/core/sql/SqlError.h"
+#include "common/core/sql/sqlite.h"
+#include "common/core/values/DataUtils.h"
+
+#include <QDebug>
+
+QCoro::Task<AccountingWriteResult> CustomerRegistrationMarks::write(qint64 id)
+{
+    RegistrationMark mark;
+    try {
+        const CustomerModel customer = CustomerUtils::getAsync({.id = id, .defaultFilters = false});
+        if (customer.Id < 0 || !customer.AtpAccountingWriteOwed)
+            co_return AccountingWriteResult{AccountingWriteOutcome::written};
+        if (customer.AtpIdClient.isEmpty() || customer.IdCustomerQVO < 0) {
+            CustomerUtils::setAccountingWriteOwed(id, std::nullopt);
+            co_return AccountingWriteResult{AccountingWriteOutcome::notFound};
+        }
+        mark = {.customerId = customer.IdCustomerQVO,
+                .idClient = customer.AtpIdClient,
+                .registeredAt = *customer.AtpAccountingWriteOwed};
+    } catch (const SqlError &error) {
+        qWarning().noquote() << "**ERROR (CustomerRegistrationMarks.write) =>" << error.what();
+        co_return AccountingWriteResult{AccountingWriteOutcome::pending,
+                                        OutsideFailure::kindOf(error)};
+    }
+    const AccountingWriteResult result = co_await AccountingWrites::customerRegistered(mark);
+    switch (result.outcome) {
+    case AccountingWriteOutcome::written:
+        CustomerUtils::setAccountingWriteOwed(id, std::nullopt);
+        break;
+    case AccountingWriteOutcome::notFound:
+        qWarning().noquote() << QStringLiteral(
+                                    "**ERROR (CustomerRegistrationMarks.write) => customer %1: its "
+                                    "accounting customer %2 is no longer listed, nothing written")
+                                    .arg(id)
+                                    .arg(mark.customerId);
+        CustomerUtils::setAccountingWriteOwed(id, std::nullopt);
+        break;
+    case AccountingWriteOutcome::pending:
+    case AccountingWriteOutcome::failed:
+        break;
+    }
+    co_return result;
+}
+
+QList<qint64> CustomerRegistrationMarks::owed()
+{
+    QList<qint64> ids;
+    const QList<RowMap> rows = sqlite::connection().query(
+        QStringLiteral("SELECT [Id] FROM [CUSTOMER] WHERE [AtpAccountingWriteOwed] IS NOT NULL "
+                       "ORDER BY [AtpAccountingWriteOwed], [Id]"));
+    for (const RowMap &row : rows)
+        ids.append(DataUtils::checkInt(row.valueAt(0), -1));
+    return ids;
+}

@@ -1,0 +1,65 @@
+#include "app/data/paymentrequest/RequestInvoiceMarks.h"
+
+#include "app/data/paymentrequest/PaymentRequestDataSet.h"
+#include "app/data/paymentrequest/PaymentRequestUtils.h"
+#include "common/core/sql/SqlError.h"
+#include "common/core/sql/sqlite.h"
+#include "common/core/values/DataUtils.h"
+
+#include <QDebug>
+
+InvoiceMark RequestInvoiceMarks::of(const PaymentRequestModel &request)
+{
+    return {.invoice = PaymentRequestUtils::invoiceOf(request),
+            .idDemandePaiement = request.AtpIdDemandePaiement,
+            .sentAt = request.RequestSendDate.value_or(QDateTime::currentDateTime())};
+}
+
+QCoro::Task<AccountingWriteResult> RequestInvoiceMarks::write(qint64 id)
+{
+    InvoiceMark mark;
+    try {
+        PaymentRequestDataSet requests({.defaultFilters = false});
+        if (requests.fill({.id = id}) == 0 || !requests.rows()[0].AtpAccountingWriteOwed)
+            co_return AccountingWriteResult{AccountingWriteOutcome::written};
+        const PaymentRequestModel &request = requests.rows()[0];
+        if (request.AtpIdDemandePaiement.isEmpty() || request.IdInvoice < 0) {
+            PaymentRequestUtils::setAccountingWriteOwed(id, std::nullopt);
+            co_return AccountingWriteResult{AccountingWriteOutcome::notFound};
+        }
+        mark = of(request);
+    } catch (const SqlError &error) {
+        qWarning().noquote() << "**ERROR (RequestInvoiceMarks.write) =>" << error.what();
+        co_return AccountingWriteResult{AccountingWriteOutcome::pending,
+                                        OutsideFailure::kindOf(error)};
+    }
+    const AccountingWriteResult result = co_await AccountingWrites::invoiceSent(mark);
+    switch (result.outcome) {
+    case AccountingWriteOutcome::written:
+        PaymentRequestUtils::setAccountingWriteOwed(id, std::nullopt);
+        break;
+    case AccountingWriteOutcome::notFound:
+        qWarning().noquote()
+            << QStringLiteral("**ERROR (RequestInvoiceMarks.write) => request %1: its invoice "
+                              "%2 is not in the linked accounting file, nothing marked")
+                   .arg(id)
+                   .arg(mark.invoice.id);
+        PaymentRequestUtils::setAccountingWriteOwed(id, std::nullopt);
+        break;
+    case AccountingWriteOutcome::pending:
+    case AccountingWriteOutcome::failed:
+        break;
+    }
+    co_return result;
+}
+
+QList<qint64> RequestInvoiceMarks::owed()
+{
+    QList<qint64> ids;
+    const QList<RowMap> rows = sqlite::connection().query(
+        QStringLiteral("SELECT [Id] FROM [PAYMENT_REQUEST] WHERE [AtpAccountingWriteOwed] IS NOT "
+                       "NULL ORDER BY [AtpAccountingWriteOwed], [Id]"));
+    for (const RowMap &row : rows)
+        ids.append(DataUtils::checkInt(row.valueAt(0), -1));
+    return ids;
+}

@@ -1,0 +1,166 @@
+#include "app/data/roads/CustomerRegistering.h"
+
+#include "app/data/accounting/writes/AccountingWrites.h"
+#include "app/data/api/Api.h"
+#include "app/data/api/InFlightWork.h"
+#include "app/data/api/PostOutcome.h"
+#include "app/data/customer/CustomerDataSet.h"
+#include "app/data/customer/CustomerHelper.h"
+#include "app/data/customer/CustomerRegistrationMarks.h"
+#include "app/data/customer/CustomerUtils.h"
+#include "app/data/roads/RoadsInFlight.h"
+#include "common/core/failures/OutsideFailure.h"
+#include "common/core/sql/SqlError.h"
+
+#include <QDebug>
+
+namespace {
+
+RegistrationWrites::Accounting registrationAccountingOf(const AccountingWriteResult &result)
+{
+    switch (result.outcome) {
+    case AccountingWriteOutcome::written:
+        return RegistrationWrites::Accounting::written;
+    case AccountingWriteOutcome::pending:
+        return RegistrationWrites::Accounting::pending;
+    case AccountingWriteOutcome::notFound:
+        return RegistrationWrites::Accounting::notFound;
+    case AccountingWriteOutcome::failed:
+        break;
+    }
+    return RegistrationWrites::Accounting::failed;
+}
+
+// The stored local customer of `customer`: by its Id, else by its accounting customer; an
+// empty one when none is stored (or when it cannot be read).
+CustomerModel storedLocalCustomer(const CustomerModel &customer)
+{
+    CustomerLookup lookup;
+    if (customer.Id >= 0)
+        lookup.id = customer.Id;
+    else if (customer.IdCustomerQVO >= 0)
+        lookup.idCustomerQVO = customer.IdCustomerQVO;
+    else
+        return {};
+    try {
+        return CustomerUtils::getAsync(lookup);
+    } catch (const SqlError &failure) {
+        qWarning().noquote() << "**ERROR (CustomerRegistering.storedLocalCustomer) =>"
+                             << failure.what();
+        return {};
+    }
+}
+
+} // namespace
+
+QCoro::Task<CustomerRegistered> CustomerRegistering::registerCustomer(CustomerModel customer)
+{
+    CustomerRegistered result;
+    RoadsInFlight::Claim claim = RoadsInFlight::registration(customer.IdCustomerQVO);
+    if (!claim.held() && customer.IdCustomerQVO >= 0) {
+        result.outcome = RoadsInFlight::wiping() ? CustomerRegistered::Outcome::wiping
+                                                 : CustomerRegistered::Outcome::busy;
+        co_return result;
+    }
+    if (RoadsInFlight::wiping()) {
+        result.outcome = CustomerRegistered::Outcome::wiping;
+        co_return result;
+    }
+    // Closing the application waits until the answer is stored.
+    InFlightWork::Guard working = InFlightWork::hold();
+    const QString body = CustomerHelper::toAPIJsonString(customer);
+    const QDateTime postedAt = QDateTime::currentDateTime();
+    const ApiResponse answer = co_await Api::addCustomer(body);
+    result.answer = answer;
+    switch (PostOutcomes::ofRegistration(answer)) {
+    case PostOutcome::inDoubt:
+        // Never taken for a refusal, nor posted again by the correction road.
+        result.outcome = CustomerRegistered::Outcome::inDoubt;
+        result.remembered = rememberUnconfirmed(customer, postedAt);
+        co_return result;
+    case PostOutcome::accepted: {
+        result.outcome = CustomerRegistered::Outcome::accepted;
+        const AddCustomerResponse *response = answer.datasAs<AddCustomerResponse>();
+        const QString idClient = response ? response->idClient : QString();
+        result.writes = co_await storeAccepted(customer, idClient);
+        co_return result;
+    }
+    case PostOutcome::tokenRefused:
+        result.outcome = CustomerRegistered::Outcome::tokenRefused;
+        co_return result;
+    case PostOutcome::duplicateInvoice:
+    case PostOutcome::notSent:
+    case PostOutcome::refused:
+        break;
+    }
+    result.outcome = CustomerRegistered::Outcome::refused;
+    co_return result;
+}
+
+QCoro::Task<RegistrationWrites> CustomerRegistering::storeAccepted(CustomerModel customer,
+                                                                   QString idClient, QDateTime when)
+{
+    RegistrationWrites writes;
+    writes.idClient = idClient;
+    if (idClient.isEmpty()) {
+        writes.localError =
+            QStringLiteral("la réponse de l'Urssaf ne contient pas la référence du client.");
+        qWarning("**ERROR (CustomerRegistering.storeAccepted) => no client identifier");
+        co_return writes;
+    }
+    const bool linked = customer.IdCustomerQVO != -1;
+    std::optional<QDateTime> owed;
+    if (linked)
+        owed = when;
+    try {
+        writes.localId = CustomerUtils::storeRegistration(customer, idClient, owed);
+        writes.localWritten = writes.localId >= 0;
+        if (!writes.localWritten)
+            writes.localError = QStringLiteral("sa fiche n'existe plus dans l'application (les "
+                                               "données ont été supprimées entre-temps).");
+    } catch (const std::exception &failure) {
+        writes.localError =
+            OutsideFailure::forUser(failure, QStringLiteral("CustomerRegistering.storeAccepted"));
+    }
+    if (!linked)
+        co_return writes;
+    AccountingWriteResult accounting;
+    if (writes.localWritten) {
+        accounting = co_await CustomerRegistrationMarks::write(writes.localId);
+    } else {
+        // Nothing keeps the write for later: it is made now or told.
+        const RegistrationMark mark{
+            .customerId = customer.IdCustomerQVO, .idClient = idClient, .registeredAt = when};
+        accounting = co_await AccountingWrites::customerRegistered(mark);
+        if (accounting.outcome == AccountingWriteOutcome::pending)
+            accounting.outcome = AccountingWriteOutcome::failed;
+    }
+    writes.accounting = registrationAccountingOf(accounting);
+    if (writes.accounting == RegistrationWrites::Accounting::failed)
+        writes.accountingError = OutsideFailure::text(accounting.failure);
+    co_return writes;
+}
+
+std::optional<QDateTime> CustomerRegistering::unconfirmedSince(const CustomerModel &customer)
+{
+    const CustomerModel stored = storedLocalCustomer(customer);
+    return stored.Id >= 0 ? stored.AtpUnconfirmedRegistrationDate : std::nullopt;
+}
+
+bool CustomerRegistering::rememberUnconfirmed(const CustomerModel &customer, const QDateTime &when)
+{
+    qint64 id = storedLocalCustomer(customer).Id;
+    try {
+        if (id < 0) {
+            CustomerDataSet local;
+            local.addRow(CustomerHelper::New(customer));
+            local.datarow()->AtpIdClient.clear();
+            id = local.sqlUpdateCurrent();
+        }
+    } catch (const SqlError &failure) {
+        qWarning().noquote() << "**ERROR (CustomerRegistering.rememberUnconfirmed) =>"
+                             << failure.what();
+        return false;
+    }
+    return CustomerUtils::setUnconfirmedRegistrationDate(id, when);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "app/data/api/ApiResponses.h"
+#include "app/data/customer/CustomerModel.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// What storing an accepted registration did in each database.
+struct RegistrationWrites
+{
+    enum class Accounting {
+        written,   // the accounting customer's three URSSAF columns were written
+        pending,   // the accounting file is busy or not linked: the write is owed and made later
+        notLinked, // the customer is linked to no accounting customer (IdCustomerQVO -1)
+        notFound,  // the accounting customer is no longer listed (archived, deleted)
+        failed,    // the accounting file refused the write (`accountingError`)
+    };
+
+    QString idClient;
+    Accounting accounting = Accounting::notLinked;
+    // Why the accounting file refused the write, in French for the user.
+    QString accountingError;
+    bool localWritten = false;
+    // Why the own database refused the write, in French for the user.
+    QString localError;
+    // The local customer's Id after the write (-1 when it failed).
+    qint64 localId = -1;
+
+    bool complete() const { return accounting == Accounting::written && localWritten; }
+};
+
+// What became of a registration once the user confirmed it.
+struct CustomerRegistered
+{
+    enum class Outcome {
+        // Nothing was posted: another road registers this customer.
+        busy,
+        // Nothing was posted: the own data are being emptied or restored.
+        wiping,
+        // Posted, and URSSAF refused it (or nothing left): `answer`.
+        refused,
+        // URSSAF refused the token (HTTP 401): nothing was taken.
+        tokenRefused,
+        // Posted, and no answer says whether URSSAF took it (no answer in time, a cut
+        // connection, an unreadable answer, a server error): kept with the local customer
+        // (`remembered` false when that write failed).
+        inDoubt,
+        // URSSAF registered it: `writes` says what was stored.
+        accepted,
+    };
+    Outcome outcome = Outcome::busy;
+    ApiResponse answer;
+    bool remembered = true;
+    RegistrationWrites writes;
+};
+
+// The registration road of a customer, every step after the user's confirmation: the claim of
+// the accounting customer (one registration at a time, none while the own data are wiped),
+// the POST, and the storing of URSSAF's answer: an accepted registration in the local customer
+// together with the debt of the accounting customer's write, then that write; a registration
+// in doubt kept with the local customer. Screens confirm, wait and tell. Interface thread.
+class CustomerRegistering
+{
+public:
+    // Posts the registration of `customer` (as typed). Never throws.
+    static QCoro::Task<CustomerRegistered> registerCustomer(CustomerModel customer);
+
+    // Stores an accepted registration: a copy of `customer` with AtpIdClient `idClient` is
+    // saved in the own CUSTOMER table (inserted when its Id is negative, else updated with
+    // ModDate now), no longer in doubt, owing the accounting customer's write when it has one
+    // (AtpAccountingWriteOwed = `when`), in one transaction; then the accounting customer
+    // `customer.IdCustomerQVO` gets UrssafApiRegistration, `idClient` and `when` off the
+    // interface thread (nothing else of its row changes, Mod_Date included), and the debt is
+    // cleared once written. A local write that fails or changes no row (the customer was
+    // deleted meanwhile) does not stop the accounting write. An empty `idClient` is no
+    // registration: nothing is written. Never throws: failures are in the result, with a
+    // diagnostic line.
+    static QCoro::Task<RegistrationWrites>
+    storeAccepted(CustomerModel customer, QString idClient,
+                  QDateTime when = QDateTime::currentDateTime());
+    // When a registration of `customer` was sent without URSSAF confirming it, as the stored
+    // local customer (of its Id, else of its accounting customer) keeps it; none otherwise or
+    // when it cannot be read.
+    static std::optional<QDateTime> unconfirmedSince(const CustomerModel &customer);
+    // Keeps with the local customer that a registration sent at `when` may have reached URSSAF
+    // unconfirmed (AtpUnconfirmedRegistrationDate): that column of the stored customer (of its
+    // Id, else of its accounting customer), or a new local customer (a copy of `customer`, not
+    // registered) when none is stored yet. The accounting file is not touched. False, with a
+    // diagnostic line, when the write failed.
+    static bool rememberUnconfirmed(const CustomerModel &customer, const QDateTime &when);
+};

@@ -1,0 +1,303 @@
+#include "app/data/roads/PaymentRequestSending.h"
+
+#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
+#include "app/data/accounting/reader/AccountingReader.h"
+#include "app/data/api/Api.h"
+#include "app/data/api/InFlightWork.h"
+#include "app/data/api/PostOutcome.h"
+#include "app/data/paymentrequest/PaymentRequestDataSet.h"
+#include "app/data/paymentrequest/PaymentRequestUtils.h"
+#include "app/data/paymentrequest/RequestInvoiceMarks.h"
+#include "app/data/roads/RoadsInFlight.h"
+#include "app/data/search/UnconfirmedSends.h"
+#include "common/core/sql/SqlError.h"
+
+#include <QDebug>
+
+namespace {
+
+using SentOutcome = PaymentRequestSent::Outcome;
+
+void warnSending(const QString &operation, const QString &error)
+{
+    qWarning().noquote()
+        << QStringLiteral("**ERROR (PaymentRequestSending.%1) => ").arg(operation) + error;
+}
+
+// The request as stored now; none when it is no longer stored (deleted) or cannot be read.
+std::optional<PaymentRequestModel> requestAsStored(qint64 id)
+{
+    try {
+        PaymentRequestDataSet requests;
+        if (requests.fill({.id = id}) > 0)
+            return requests.rows()[0];
+    } catch (const SqlError &error) {
+        warnSending(QStringLiteral("requestAsStored"), QString::fromUtf8(error.what()));
+    }
+    return std::nullopt;
+}
+
+bool holdsAReference(const PaymentRequestModel &request)
+{
+    return request.RequestSend || !request.AtpIdDemandePaiement.isEmpty();
+}
+
+// The linked accounting file holds another invoice under the request's invoice Id: the request
+// was prepared on another file (whose company the settings may not name). A file that cannot
+// be read, or a row that is gone, tells nothing: the marking says so after the send.
+QCoro::Task<bool> preparedOnAnotherFile(PaymentRequestModel request)
+{
+    // Its local customer is read here, on the interface thread; the invoice on the worker.
+    RequestInvoice invoice;
+    try {
+        invoice = PaymentRequestUtils::invoiceOf(request);
+    } catch (const SqlError &error) {
+        warnSending(QStringLiteral("preparedOnAnotherFile"), QString::fromUtf8(error.what()));
+        co_return false;
+    }
+    std::function<RequestInvoiceRow(AccountingReadContext &)> find =
+        [invoice](AccountingReadContext &context) {
+            return QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(context.connection(),
+                                                                             invoice);
+        };
+    const QString kind = QStringLiteral("send.requestInvoice.%1").arg(request.Id);
+    const AccountingRead<RequestInvoiceRow> found =
+        co_await AccountingReader::shared().read<RequestInvoiceRow>(kind, std::move(find));
+    if (!found.ok()) {
+        warnSending(QStringLiteral("preparedOnAnotherFile"), found.error);
+        co_return false;
+    }
+    co_return found.value == RequestInvoiceRow::other;
+}
+
+// The end of a look-up, the request read again inside the claim: URSSAF holds it when it was
+// linked, by this look-up or by another search meanwhile.
+PaymentRequestSent afterLookUp(const UnconfirmedSends::LookUp &lookUp,
+                               const std::optional<PaymentRequestModel> &reread,
+                               PaymentRequestSent result)
+{
+    if (!reread) {
+        result.outcome = SentOutcome::gone;
+        return result;
+    }
+    result.request = *reread;
+    if (holdsAReference(*reread)) {
+        result.outcome = SentOutcome::found;
+        if (lookUp.outcome == UnconfirmedSends::LookUp::Outcome::found)
+            result.mark = lookUp.mark;
+        return result;
+    }
+    if (lookUp.outcome == UnconfirmedSends::LookUp::Outcome::failed) {
+        result.outcome = SentOutcome::lookUpFailed;
+        result.failure = lookUp.failure;
+        return result;
+    }
+    result.outcome = SentOutcome::notHeld;
+    return result;
+}
+
+// URSSAF's acceptance stored into the request with the debt of its invoice mark, then the
+// mark written; a request whose row is gone, or whose write failed, still gets its mark when
+// the file takes it at once (nothing could keep it for later).
+QCoro::Task<PaymentRequestSent> storeAcceptance(PaymentRequestSent result,
+                                                SendRequestResponse response,
+                                                SapRequestStatusList statusLabels)
+{
+    const PaymentRequestUtils::AcceptedSend accepted{
+        .idDemandePaiement = response.idDemandePaiement,
+        .statusCode = response.statut,
+        .statusLabel = statusLabels.titleOfCode(response.statut),
+        .sentAt = QDateTime::currentDateTime()};
+    PaymentRequestModel sent = result.request;
+    sent.AtpIdDemandePaiement = accepted.idDemandePaiement;
+    sent.StatusCode = *accepted.statusCode;
+    sent.StatusLabel = *accepted.statusLabel;
+    sent.RequestSendDate = accepted.sentAt;
+    sent.RequestSend = true;
+    sent.AtpUnconfirmedSendDate.reset();
+    result.outcome = SentOutcome::accepted;
+    result.request = sent;
+    try {
+        switch (PaymentRequestUtils::storeAccepted(sent.Id, accepted)) {
+        case PaymentRequestUtils::AcceptedStore::stored:
+            result.stored = PaymentRequestSent::Stored::stored;
+            break;
+        case PaymentRequestUtils::AcceptedStore::sentMeanwhile:
+            result.stored = PaymentRequestSent::Stored::sentMeanwhile;
+            break;
+        case PaymentRequestUtils::AcceptedStore::gone:
+            result.stored = PaymentRequestSent::Stored::gone;
+            break;
+        }
+    } catch (const SqlError &error) {
+        warnSending(QStringLiteral("storeAcceptance"), QString::fromUtf8(error.what()));
+        result.stored = PaymentRequestSent::Stored::failed;
+        result.storeFailure = OutsideFailure::kindOf(error);
+    }
+    switch (result.stored) {
+    case PaymentRequestSent::Stored::stored:
+        result.mark = co_await RequestInvoiceMarks::write(sent.Id);
+        if (const std::optional<PaymentRequestModel> stored = requestAsStored(sent.Id))
+            result.request = *stored;
+        break;
+    case PaymentRequestSent::Stored::sentMeanwhile:
+        // Its invoice is the other reference's to mark.
+        if (const std::optional<PaymentRequestModel> stored = requestAsStored(sent.Id))
+            result.request = *stored;
+        break;
+    case PaymentRequestSent::Stored::gone:
+    case PaymentRequestSent::Stored::failed: {
+        InvoiceMark mark;
+        try {
+            mark = RequestInvoiceMarks::of(sent);
+        } catch (const SqlError &error) {
+            warnSending(QStringLiteral("storeAcceptance"), QString::fromUtf8(error.what()));
+            mark = {.invoice = {.id = sent.IdInvoice, .number = sent.InvoiceNo},
+                    .idDemandePaiement = sent.AtpIdDemandePaiement,
+                    .sentAt = accepted.sentAt};
+        }
+        AccountingWriteResult written = co_await AccountingWrites::invoiceSent(mark);
+        // Nothing keeps a mark for later here.
+        if (written.outcome == AccountingWriteOutcome::pending)
+            written.outcome = AccountingWriteOutcome::failed;
+        result.mark = written;
+        break;
+    }
+    }
+    co_return result;
+}
+
+} // namespace
+
+QCoro::Task<PaymentRequestSent>
+PaymentRequestSending::send(qint64 id, SapRequestStatusList statusLabels, OnStored onStored)
+{
+    PaymentRequestSent result;
+    RoadsInFlight::Claim claim = RoadsInFlight::send(id);
+    if (!claim.held()) {
+        result.outcome = RoadsInFlight::wiping() ? SentOutcome::wiping : SentOutcome::busy;
+        co_return result;
+    }
+    std::optional<PaymentRequestModel> stored = requestAsStored(id);
+    if (!stored) {
+        result.outcome = SentOutcome::gone;
+        co_return result;
+    }
+    result.request = *stored;
+    if (holdsAReference(*stored)) {
+        result.outcome = SentOutcome::alreadySent;
+        if (onStored)
+            onStored(result.request);
+        co_return result;
+    }
+    if (stored->toAPIJsonString().isEmpty()) {
+        result.outcome = SentOutcome::unusable;
+        co_return result;
+    }
+    const bool anotherFile = co_await preparedOnAnotherFile(*stored);
+    if (anotherFile) {
+        result.outcome = SentOutcome::anotherFile;
+        co_return result;
+    }
+
+    // Closing the application waits until the answer is stored.
+    InFlightWork::Guard working = InFlightWork::hold();
+    // A send URSSAF did not confirm is looked up before anything is posted again.
+    if (stored->AtpUnconfirmedSendDate) {
+        const QList<QDate> days = UnconfirmedSends::lookupDays(*stored);
+        const UnconfirmedSends::LookUp lookUp = co_await UnconfirmedSends::lookUp(*stored, days);
+        const std::optional<PaymentRequestModel> reread = requestAsStored(id);
+        result = afterLookUp(lookUp, reread, result);
+        if (result.outcome != SentOutcome::notHeld) {
+            if (result.outcome == SentOutcome::found && onStored)
+                onStored(result.request);
+            co_return result;
+        }
+        stored = reread;
+    }
+
+    // The body of the request as stored now.
+    const QString body = stored->toAPIJsonString();
+    if (body.isEmpty()) {
+        result.outcome = SentOutcome::unusable;
+        co_return result;
+    }
+    const QDateTime postedAt = QDateTime::currentDateTime();
+    const ApiResponse answer = co_await Api::sendRequest(body);
+    result.answer = answer;
+    const PostOutcome outcome = PostOutcomes::ofPaymentRequest(answer);
+
+    if (outcome == PostOutcome::duplicateInvoice) {
+        // URSSAF holds a request for this invoice: it is looked up, never posted again.
+        PaymentRequestModel pending = *stored;
+        if (!pending.AtpUnconfirmedSendDate) {
+            PaymentRequestUtils::setUnconfirmedSendDate(pending.Id, postedAt);
+            pending.AtpUnconfirmedSendDate = postedAt;
+        }
+        const QList<QDate> days = UnconfirmedSends::lookupDays(pending, {postedAt});
+        const UnconfirmedSends::LookUp lookUp = co_await UnconfirmedSends::lookUp(pending, days);
+        const std::optional<PaymentRequestModel> reread = requestAsStored(id);
+        result = afterLookUp(lookUp, reread, result);
+        result.afterDuplicate = true;
+        if (result.outcome == SentOutcome::notHeld)
+            result.outcome = SentOutcome::duplicateNotFound;
+        if (result.outcome == SentOutcome::found && onStored)
+            onStored(result.request);
+        co_return result;
+    }
+    if (outcome == PostOutcome::inDoubt) {
+        // Never taken for a refusal: URSSAF may hold it. An earlier unconfirmed send keeps its
+        // time: URSSAF refuses a second request for the invoice, so the first is the one it
+        // may hold.
+        result.outcome = SentOutcome::inDoubt;
+        result.remembered = stored->AtpUnconfirmedSendDate.has_value() ||
+                            PaymentRequestUtils::setUnconfirmedSendDate(id, postedAt);
+        result.request.AtpUnconfirmedSendDate = stored->AtpUnconfirmedSendDate.value_or(postedAt);
+        co_return result;
+    }
+    const SendRequestResponse *response = answer.datasAs<SendRequestResponse>();
+    if (outcome != PostOutcome::accepted || !response) {
+        result.outcome = SentOutcome::refused;
+        co_return result;
+    }
+    result.request = *stored;
+    result = co_await storeAcceptance(result, *response, statusLabels);
+    // The lists show the request as sent before it is released for them.
+    if (onStored && result.stored != PaymentRequestSent::Stored::gone)
+        onStored(result.request);
+    co_return result;
+}
+
+QCoro::Task<PaymentRequestSent> PaymentRequestSending::lookUp(qint64 id, OnStored onStored)
+{
+    PaymentRequestSent result;
+    RoadsInFlight::Claim claim = RoadsInFlight::send(id);
+    if (!claim.held()) {
+        result.outcome = RoadsInFlight::wiping() ? SentOutcome::wiping : SentOutcome::busy;
+        co_return result;
+    }
+    const std::optional<PaymentRequestModel> stored = requestAsStored(id);
+    if (!stored) {
+        result.outcome = SentOutcome::gone;
+        co_return result;
+    }
+    result.request = *stored;
+    if (holdsAReference(*stored)) {
+        result.outcome = SentOutcome::alreadySent;
+        if (onStored)
+            onStored(result.request);
+        co_return result;
+    }
+    if (!stored->AtpUnconfirmedSendDate) {
+        result.outcome = SentOutcome::notHeld;
+        co_return result;
+    }
+    InFlightWork::Guard working = InFlightWork::hold();
+    const QList<QDate> days = UnconfirmedSends::lookupDays(*stored);
+    const UnconfirmedSends::LookUp lookUp = co_await UnconfirmedSends::lookUp(*stored, days);
+    const std::optional<PaymentRequestModel> reread = requestAsStored(id);
+    result = afterLookUp(lookUp, reread, result);
+    if (result.outcome == SentOutcome::found && onStored)
+        onStored(result.request);
+    co_return result;
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "app/data/accounting/writes/AccountingWrites.h"
+#include "app/data/api/ApiResponses.h"
+#include "app/data/paymentrequest/PaymentRequestModel.h"
+#include "common/administration/SapRequestStatusList.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+// What became of a send of a payment request once the user confirmed it.
+struct PaymentRequestSent
+{
+    enum class Outcome {
+        // Nothing was done: another road is sending it.
+        busy,
+        // Nothing was done: the own data are being emptied or restored.
+        wiping,
+        // Nothing was posted: it is no longer stored.
+        gone,
+        // Nothing was posted: it was found sent already (`request` as stored).
+        alreadySent,
+        // Nothing was posted: the linked accounting file holds another invoice under its
+        // invoice Id (it was prepared on another file).
+        anotherFile,
+        // Nothing was posted: no message can be made from it (dates or amounts).
+        unusable,
+        // Posted, and URSSAF did not take it (or nothing left): `answer`. Nothing stored.
+        refused,
+        // Posted, and no answer says whether URSSAF took it: `answer`; the time of the send
+        // is kept with the request (`remembered` false when that write failed).
+        inDoubt,
+        // A look-up of a send in doubt could not be made (`failure`): nothing was posted
+        // (after a duplicate refusal: nothing more).
+        lookUpFailed,
+        // URSSAF refused the send as a duplicate of the invoice number, and its search did not
+        // find the request it holds: kept in doubt.
+        duplicateNotFound,
+        // URSSAF holds it: found by a look-up (or linked by a search meanwhile) and stored as
+        // sent, with nothing posted after the look-up (after a duplicate refusal: the refused
+        // send was the only one).
+        found,
+        // URSSAF accepted it now: `answer`, `stored` and `mark` say what was written.
+        accepted,
+        // A look-up alone (lookUp): URSSAF answered every call and does not hold it.
+        notHeld,
+    };
+    // How an acceptance was stored in the request.
+    enum class Stored {
+        stored,
+        // Another road stored URSSAF's reference first (a search linked it while it was
+        // posted): `request` holds that one; the new reference is in `answer`.
+        sentMeanwhile,
+        // The request's row is gone (the own data were emptied meanwhile).
+        gone,
+        // The own database refused the write (`storeFailure`).
+        failed,
+    };
+
+    Outcome outcome = Outcome::busy;
+    // The request as stored at the end (as read before the road when nothing was written).
+    PaymentRequestModel request;
+    // The answer to the POST (refused, inDoubt, duplicateNotFound, accepted).
+    ApiResponse answer;
+    // The first look-up call that failed (lookUpFailed).
+    ApiResponse failure;
+    // URSSAF answered ERR_FACTURE_DOUBLON before the look-up (found, lookUpFailed).
+    bool afterDuplicate = false;
+    bool remembered = true;
+    Stored stored = Stored::stored;
+    FailureKind storeFailure = FailureKind::unexpected;
+    // The invoice mark made by this road (accepted, found by its own look-up): none when it
+    // was not this road's to make.
+    std::optional<AccountingWriteResult> mark;
+};
+
+// The send road of a payment request, every step after the user's confirmation: the claim
+// of the request (one road at a time, none while the own data are wiped), the request read
+// again as stored, the check of its accounting invoice, the look-up of a send in doubt, the
+// POST, the storing of the answer and the invoice mark it owes. Screens confirm, wait and
+// tell; nothing here shows anything.
+//
+// A request is posted at most once: after every look-up, and after a duplicate refusal, the
+// request is read again inside the claim, and one linked meanwhile (by a period search) is
+// taken as found, never posted. An acceptance writes only URSSAF's columns, and only into a
+// request not sent meanwhile, together with the debt of its invoice mark (kept until the
+// accounting file holds it). A send that may have reached URSSAF without an answer saying
+// so (no answer in time, a cut connection, an unreadable answer, a server error) keeps its
+// time with the request and is looked up before any new POST.
+class PaymentRequestSending
+{
+public:
+    // Called with the request as stored whenever the road stored it (accepted, found) or found
+    // it sent, before the claim is released: the list writes it into its row.
+    using OnStored = std::function<void(const PaymentRequestModel &)>;
+
+    // Sends request `id`. Never throws.
+    static QCoro::Task<PaymentRequestSent> send(qint64 id, SapRequestStatusList statusLabels,
+                                                OnStored onStored = {});
+
+    // Asks URSSAF whether it holds request `id` without posting anything: found (stored as
+    // sent), notHeld (`request` as stored, its AtpUnconfirmedSendDate the send looked up),
+    // lookUpFailed, or busy / wiping / gone / alreadySent. Never throws.
+    static QCoro::Task<PaymentRequestSent> lookUp(qint64 id, OnStored onStored = {});
+};
