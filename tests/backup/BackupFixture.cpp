@@ -79,6 +79,27 @@ QStringList BackupTest::snapshot(const QString &table)
     return lines;
 }
 
+QStringList BackupTest::everyTable()
+{
+    QStringList lines{QStringLiteral("user_version=") +
+                      scalar(QStringLiteral("PRAGMA user_version")).toString()};
+    const QList<RowMap> tables = sqlite::connection().query(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
+    for (const RowMap &table : tables) {
+        const QString name = table.valueAt(0).toString();
+        lines.append(QStringLiteral("[") + name + u']');
+        for (const RowMap &row : sqlite::connection().query(
+                 QStringLiteral("SELECT * FROM [") + name + QStringLiteral("] ORDER BY rowid"))) {
+            QStringList values;
+            for (const RowMap::Column column : row)
+                values.append(column.name + u'=' + QString::fromLatin1(column.value.typeName()) +
+                              u':' + column.value.toString());
+            lines.append(values.join(QStringLiteral("; ")));
+        }
+    }
+    return lines;
+}
+
 QByteArray BackupTest::fileBytes(const QString &path)
 {
     QFile file(path);
