@@ -401,6 +401,7 @@ TEST_F(RequestEditTest, theAmountsFollowTheInvoiceWhileItIsOffered)
     accounting->addPayment(invoice, 100).date(QDate(2026, 5, 20)).insert();
     PaymentRequestEdit partlyPaid(std::nullopt, std::nullopt);
     partlyPaid.load(request);
+    ASSERT_TRUE(QCoro::waitFor(partlyPaid.readInvoice()));
     ASSERT_EQ(partlyPaid.save(), request.Id);
     EXPECT_NEAR(storedRequest(request.Id).AdvanceAmount, 100, 0.005);
 
@@ -409,6 +410,7 @@ TEST_F(RequestEditTest, theAmountsFollowTheInvoiceWhileItIsOffered)
     PaymentRequestEdit paid(std::nullopt, std::nullopt);
     paid.load(storedRequest(request.Id));
     paid.request()->CodeServiceType = QStringLiteral("50");
+    ASSERT_TRUE(QCoro::waitFor(paid.readInvoice()));
     ASSERT_EQ(paid.save(), request.Id);
     const PaymentRequestModel kept = storedRequest(request.Id);
     EXPECT_NEAR(kept.AdvanceAmount, 100, 0.005) << "the stored amounts kept";
