@@ -1,5 +1,7 @@
 #include "tests/backup/BackupFixture.h"
 
+#include "tests/backup/InterruptedRestore.h"
+
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/schema/database.h"
 #include "common/core/attributes/dbObject.h"
@@ -81,23 +83,7 @@ QStringList BackupTest::snapshot(const QString &table)
 
 QStringList BackupTest::everyTable()
 {
-    QStringList lines{QStringLiteral("user_version=") +
-                      scalar(QStringLiteral("PRAGMA user_version")).toString()};
-    const QList<RowMap> tables = sqlite::connection().query(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-    for (const RowMap &table : tables) {
-        const QString name = table.valueAt(0).toString();
-        lines.append(QStringLiteral("[") + name + u']');
-        for (const RowMap &row : sqlite::connection().query(
-                 QStringLiteral("SELECT * FROM [") + name + QStringLiteral("] ORDER BY rowid"))) {
-            QStringList values;
-            for (const RowMap::Column column : row)
-                values.append(column.name + u'=' + QString::fromLatin1(column.value.typeName()) +
-                              u':' + column.value.toString());
-            lines.append(values.join(QStringLiteral("; ")));
-        }
-    }
-    return lines;
+    return everyTableOfTheOwnDatabase();
 }
 
 QByteArray BackupTest::fileBytes(const QString &path)

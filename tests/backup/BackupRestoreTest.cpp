@@ -13,11 +13,11 @@
 #include "common/core/sql/sqlite.h"
 #include "tests/backup/BackupFixture.h"
 #include "tests/backup/BackupScenario.h"
+#include "tests/backup/InterruptedRestore.h"
 #include "tests/support/fakes/FakeFileDialogService.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
-#include <QProcess>
 #include <QThread>
 #include <QTimer>
 
@@ -513,9 +513,6 @@ TEST_F(BackupRestoreTest, aRestoreThatFailsPartWayLeavesEveryTableAsItWas)
 // table as it was before the restore began, and knows a restore was undone (once).
 TEST_F(BackupRestoreTest, aRestoreKilledPartWayIsUndoneAtTheNextStart)
 {
-#ifndef BACKUP_RESTORE_CHILD
-    GTEST_SKIP() << "no child program on this platform";
-#else
     openAccounting();
     SettingData settings;
     settings.company.numnova = QStringLiteral("SAP123456789");
@@ -537,18 +534,9 @@ TEST_F(BackupRestoreTest, aRestoreKilledPartWayIsUndoneAtTheNextStart)
     dbObject::releaseStatements();
     sqlite::database.reset();
 
-    QProcess child;
-    child.start(QStringLiteral(BACKUP_RESTORE_CHILD), {ownDatabaseFile(), accountingPath, backup,
-                                                       QStringLiteral("1"), QStringLiteral("128")});
-    ASSERT_TRUE(child.waitForStarted(30000));
-    QByteArray said;
-    while (!said.contains("paused") && child.waitForReadyRead(60000))
-        said += child.readAllStandardOutput();
-    ASSERT_TRUE(said.contains("paused"))
-        << said.toStdString() << child.readAllStandardError().toStdString();
-    child.kill();
-    ASSERT_TRUE(child.waitForFinished(30000));
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    QString failure;
+    ASSERT_TRUE(killRestorePartWay(ownDatabaseFile(), accountingPath, backup, 128, &failure))
+        << failure.toStdString();
     EXPECT_TRUE(QFile::exists(ownDatabaseFile() + QStringLiteral("-journal")))
         << "the child was killed inside its transaction";
 
@@ -557,7 +545,6 @@ TEST_F(BackupRestoreTest, aRestoreKilledPartWayIsUndoneAtTheNextStart)
     EXPECT_TRUE(RestoreTransaction::undoInterrupted(*sqlite::database));
     EXPECT_EQ(everyTable(), before);
     EXPECT_FALSE(RestoreTransaction::undoInterrupted(*sqlite::database)) << "told once";
-#endif
 }
 
 TEST_F(BackupRestoreTest, aRestoreGoesOnToItsEndAfterItsDialogClosed)
