@@ -1,18 +1,19 @@
 // The whole backup and restore of the application's data: 5 000 customers, 10 000 payment
 // requests and 30 000 request lines in the own database, linked to an accounting file of
 // 5 000 customers, 10 000 invoices and 30 000 invoice lines (argument 1), and ten times as
-// many (argument 10). The backup runs as the menu runs it (relinking, loading, building the
-// text in slices with the event loop turning between them, every written row reported, the
-// atomic write); beside it, its physical floor: a raw scan of the same rows and one write of
-// the same bytes. The restore checks the file as the menu does (one decoding, kept for the
-// restore) and reads it back into an own database without customers. The longest time the
-// event loop waited during each operation is reported as "longest_stall_ms", and the longest
-// processor time the interface thread spent between two turns of it, which leaves out the
-// time a loaded machine made the process wait, as "longest_busy_ms"; the time letting the
-// backup's controller go takes on the interface thread once it has ended, as "release_ms";
-// the restore's peak memory above what the process held before it (its high-water mark reset
-// through /proc/self/clear_refs after the freed heap is given back) as
-// "peak_above_baseline_mb".
+// many (argument 10); and a backup of 30 000 customers alone, all of which a restore writes. The
+// backup runs as the menu runs it (relinking, loading, building the text in slices with the event
+// loop turning between them, every written row reported, the atomic write); beside it, its physical
+// floor: a raw scan of the same rows and one write of the same bytes. The restore checks the file
+// as the menu does (one decoding, kept for the restore) and reads it back into an own database
+// without customers. The longest time the event loop waited during each operation is reported as
+// "longest_stall_ms", and the longest processor time the interface thread spent between two turns
+// of it, which leaves out the time a loaded machine made the process wait, as "longest_busy_ms";
+// the time letting the backup's controller go takes on the interface thread once it has ended, as
+// "release_ms"; the restore's peak memory above what the process held before it (its high-water
+// mark reset through /proc/self/clear_refs after the freed heap is given back) as
+// "peak_above_baseline_mb". A backup started while the accounting program holds its file for
+// two seconds reports the same stalls.
 //
 // Run with TZ=:/etc/localtime on Linux (as the host does), or glibc reads the time zone file
 // for every local date.
@@ -52,99 +53,133 @@ constexpr int customerCount = 5000;
 constexpr int requestCount = 10000;
 constexpr int lineCount = 30000;
 
-// The databases of one size (`scale` times the counts above), made once and made current
-// (the own and the accounting connections) by use().
+// What a fixture holds: its own customers, payment requests and request lines, and the
+// accounting file's customers and invoices (three lines each).
+struct FixtureShape
+{
+    int customers = customerCount;
+    int requests = requestCount;
+    int lines = lineCount;
+};
+
+// The databases of one shape, made once and made current (the own database, the accounting
+// link) by use(): `scale` times the counts above, or 30 000 customers alone.
 class Fixture
 {
 public:
     static Fixture &of(int scale)
     {
+        return made(scale, {.customers = customerCount * scale,
+                            .requests = requestCount * scale,
+                            .lines = lineCount * scale});
+    }
+    // The backup of customers alone: 30 000 of them, no request.
+    static Fixture &customersOnly()
+    {
+        return made(-1, {.customers = 30000, .requests = 0, .lines = 0});
+    }
+
+    QString backupPath() const { return _dir.filePath(QStringLiteral("backup.json")); }
+    QString accountingPath() const { return _dir.filePath(QStringLiteral("rozurorad.db")); }
+    int customers() const { return _shape.customers; }
+
+private:
+    static Fixture &made(int key, FixtureShape shape)
+    {
         static std::map<int, std::unique_ptr<Fixture>> fixtures;
-        std::unique_ptr<Fixture> &fixture = fixtures[scale];
+        std::unique_ptr<Fixture> &fixture = fixtures[key];
         if (!fixture)
-            fixture.reset(new Fixture(scale));
+            fixture.reset(new Fixture(shape));
         fixture->use();
         return *fixture;
     }
 
-    QString backupPath() const { return _dir.filePath(QStringLiteral("backup.json")); }
-    int customers() const { return customerCount * _scale; }
-
-private:
-    explicit Fixture(int scale)
-        : _scale(scale)
+    explicit Fixture(FixtureShape shape)
+        : _shape(shape)
     {
-        const QString accountingPath = _dir.filePath(QStringLiteral("rozurorad.db"));
         {
-            AccountingDbBuilder accounting(accountingPath);
-            AccountingBulk::generate(accounting, {.invoices = requestCount * scale,
-                                                  .linesPerInvoice = lineCount / requestCount,
-                                                  .customers = customerCount * scale});
+            AccountingDbBuilder accounting(accountingPath());
+            AccountingBulk::generate(accounting, {.invoices = std::max(shape.requests, 1),
+                                                  .linesPerInvoice = 3,
+                                                  .customers = shape.customers});
         }
-        _accounting = QuarvoCompta::openFile(accountingPath);
+        _accounting = QuarvoCompta::openFile(accountingPath());
         _own = SqliteConnection::open(_dir.filePath(QStringLiteral("quarvo_desk.db")));
         use();
         StoreSchema::createMissingTables(*sqlite::database);
         database::checkTable();
         database::updateTable();
-        sqlite::database->executeScript(
+        QString script = QStringLiteral("BEGIN;");
+        script +=
             QStringLiteral(
-                "BEGIN;"
                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                "INSERT INTO CUSTOMER (IdKey, IdFile, IdCustomerQVO, AddDate, ModDate, Deleted, "
-                "DeletedDate, Civility, CivilityCode, LastName, UseName, FirstName, DateOfBirth, "
-                "CountryCodeOfBirth, CountryOfBirth, DepartmentCodeOfBirth, DepartmentOfBirth, "
-                "CityPostCodeOfBirth, CityCodeOfBirth, CityOfBirth, Phone, Email, AddressNo, "
-                "AddressRepeatIndex, AddressRepeatIndexCode, AddressType, AddressTypeCode, "
-                "Address, AddressComplement, AddressName, Country, CityCode, City, PostCode, "
-                "CountryCode, BankHolder, BankBIC, BankIBAN, AtpIdClient, AtpRegistrationDate, "
-                "Comment) "
+                "INSERT INTO CUSTOMER (IdKey, IdFile, IdCustomerQVO, AddDate, ModDate, "
+                "Deleted, DeletedDate, Civility, CivilityCode, LastName, UseName, FirstName, "
+                "DateOfBirth, CountryCodeOfBirth, CountryOfBirth, DepartmentCodeOfBirth, "
+                "DepartmentOfBirth, CityPostCodeOfBirth, CityCodeOfBirth, CityOfBirth, "
+                "Phone, Email, AddressNo, AddressRepeatIndex, AddressRepeatIndexCode, "
+                "AddressType, AddressTypeCode, Address, AddressComplement, AddressName, "
+                "Country, CityCode, City, PostCode, CountryCode, BankHolder, BankBIC, "
+                "BankIBAN, AtpIdClient, AtpRegistrationDate, Comment) "
                 "SELECT printf('%08x-cccc-11ef-9a3b-0242ac120002', i), 1, i, "
-                "'2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, NULL, 'Madame', 2, "
-                "'Lefèvre ' || i, '', 'Zoé', '1980-01-02 00:00:00.000', '99100', 'FRANCE', '69', "
-                "'Rhône', '69001', '69381', 'Lyon', '0612345678', 'zoe@example.fr', '12', '', '', "
-                "'RUE', 'R', 'des Lilas', '', '', 'FRANCE', '75111', 'Paris', '75011', '99100', "
-                "'Zoé Lefèvre', 'BNPAFRPPXXX', 'FR7630006000011234567890189', "
-                "printf('%08x-0000-4000-8000-000000000001', i), '2024-03-05 09:07:03.045', '' "
-                "FROM n;"
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
-                "INSERT INTO PAYMENT_REQUEST (IdKey, IdFile, IdCustomer, IdInvoice, AddDate, "
-                "ModDate, Deleted, DeletedDate, RequestNumber, RequestSend, RequestSendDate, "
-                "AtpIdDemandePaiement, AtpIdClient, AtpIdTiersFacturation, CustomerDateOfBirth, "
-                "InvoiceNo, InvoiceDate, BeginDate, EndDate, AdvanceDate, AdvanceAmount, "
-                "InvoiceAmountHT, InvoiceAmountTTC, CodeServiceType, CodeActivity, StatusCode, "
-                "StatusLabel, TransfertAmount, TransfertDate, RejectCode, RejectComment, Comment) "
-                "SELECT printf('%08x-aaaa-11ef-9a3b-0242ac120002', i), 1, 1 + i % %1, i, "
-                "'2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, NULL, i, 1, "
-                "'2024-03-07 08:00:00.000', 'DP' || i, 'CL' || (i % %1), '', "
-                "'1950-06-07 00:00:00.000', 'FA' || printf('%05d', i), "
-                "'2024-02-29 00:00:00.000', '2024-02-01 00:00:00.000', "
-                "'2024-02-29 00:00:00.000', '2024-02-15 00:00:00.000', 0, i * 1.25, i * 1.5, "
-                "'10', '', '70', 'Payée', i * 0.75, '2024-04-02 00:00:00.000', '', '', "
-                "'Mme Bérénice \"Noël\" n° ' || i FROM n;"
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %3) "
-                "INSERT INTO PAYMENT_REQUEST_DETAIL (IdKey, IdFile, IdRequest, IdInvoiceDetail, "
-                "AddDate, ModDate, Deleted, DeletedDate, BeginDate, EndDate, CodeServiceType, "
-                "CodeActivity, Quantity, Unit, UnitTTC, TotalTTC, TotalHT, TotalTVA, Complement1, "
-                "Complement2) "
-                "SELECT printf('%08x-bbbb-11ef-9a3b-0242ac120002', i), 1, 1 + (i - 1) / 3, i, "
-                "'2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, NULL, "
-                "'2024-02-01 00:00:00.000', '2024-02-29 00:00:00.000', '10', '', 2, 'HEURE', 30, "
-                "60, 50, 10, '', '' FROM n;"
-                "COMMIT;")
-                .arg(customerCount * scale)
-                .arg(requestCount * scale)
-                .arg(lineCount * scale));
+                "'2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, NULL, 'Madame', "
+                "2, 'Lefèvre ' || i, '', 'Zoé', '1980-01-02 00:00:00.000', '99100', "
+                "'FRANCE', '69', 'Rhône', '69001', '69381', 'Lyon', '0612345678', "
+                "'zoe@example.fr', '12', '', '', 'RUE', 'R', 'des Lilas', '', '', 'FRANCE', "
+                "'75111', 'Paris', '75011', '99100', 'Zoé Lefèvre', 'BNPAFRPPXXX', "
+                "'FR7630006000011234567890189', "
+                "printf('%08x-0000-4000-8000-000000000001', i), "
+                "'2024-03-05 09:07:03.045', '' FROM n;")
+                .arg(shape.customers);
+        if (shape.requests > 0) {
+            script +=
+                QStringLiteral(
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                    "INSERT INTO PAYMENT_REQUEST (IdKey, IdFile, IdCustomer, IdInvoice, AddDate, "
+                    "ModDate, Deleted, DeletedDate, RequestNumber, RequestSend, RequestSendDate, "
+                    "AtpIdDemandePaiement, AtpIdClient, AtpIdTiersFacturation, "
+                    "CustomerDateOfBirth, InvoiceNo, InvoiceDate, BeginDate, EndDate, "
+                    "AdvanceDate, AdvanceAmount, InvoiceAmountHT, InvoiceAmountTTC, "
+                    "CodeServiceType, CodeActivity, StatusCode, StatusLabel, TransfertAmount, "
+                    "TransfertDate, RejectCode, RejectComment, Comment) "
+                    "SELECT printf('%08x-aaaa-11ef-9a3b-0242ac120002', i), 1, 1 + i % %1, i, "
+                    "'2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, NULL, i, 1, "
+                    "'2024-03-07 08:00:00.000', 'DP' || i, 'CL' || (i % %1), '', "
+                    "'1950-06-07 00:00:00.000', 'FA' || printf('%05d', i), "
+                    "'2024-02-29 00:00:00.000', '2024-02-01 00:00:00.000', "
+                    "'2024-02-29 00:00:00.000', '2024-02-15 00:00:00.000', 0, i * 1.25, i * 1.5, "
+                    "'10', '', '70', 'Payée', i * 0.75, '2024-04-02 00:00:00.000', '', '', "
+                    "'Mme Bérénice \"Noël\" n° ' || i FROM n;")
+                    .arg(shape.customers)
+                    .arg(shape.requests);
+        }
+        if (shape.lines > 0) {
+            script +=
+                QStringLiteral(
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                    "INSERT INTO PAYMENT_REQUEST_DETAIL (IdKey, IdFile, IdRequest, "
+                    "IdInvoiceDetail, AddDate, ModDate, Deleted, DeletedDate, BeginDate, EndDate, "
+                    "CodeServiceType, CodeActivity, Quantity, Unit, UnitTTC, TotalTTC, TotalHT, "
+                    "TotalTVA, Complement1, Complement2) "
+                    "SELECT printf('%08x-bbbb-11ef-9a3b-0242ac120002', i), 1, 1 + (i - 1) / 3, "
+                    "i, '2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, NULL, "
+                    "'2024-02-01 00:00:00.000', '2024-02-29 00:00:00.000', '10', '', 2, 'HEURE', "
+                    "30, 60, 50, 10, '', '' FROM n;")
+                    .arg(shape.lines);
+        }
+        script += QStringLiteral("COMMIT;");
+        sqlite::database->executeScript(script);
     }
 
     void use() const
     {
         QuarvoCompta::database = _accounting;
+        QuarvoCompta::dbPath = accountingPath();
         QuarvoCompta::connected = true;
         sqlite::database = _own;
     }
 
-    int _scale;
+    FixtureShape _shape;
     QTemporaryDir _dir;
     std::shared_ptr<SqliteConnection> _accounting;
     std::shared_ptr<SqliteConnection> _own;
@@ -361,13 +396,13 @@ void BM_WriteSameBytesInOneWrite(benchmark::State &state)
 }
 
 // The restore as the menu runs it: the file check on a worker thread (the file decoded once,
-// what the restore reads kept), then the restore of the decoded document.
-void BM_Restore(benchmark::State &state)
+// what the restore reads kept), then the restore of the decoded document into an own database
+// without customers.
+void measureRestore(benchmark::State &state, Fixture &fixture)
 {
-    Fixture &fixture = Fixture::of(int(state.range(0)));
     const qint64 fileBytes = QFileInfo(fixture.backupPath()).size();
     if (fileBytes == 0) {
-        state.SkipWithError("run BM_Backup first");
+        state.SkipWithError("no backup file");
         return;
     }
     qint64 stall = 0;
@@ -407,6 +442,70 @@ void BM_Restore(benchmark::State &state)
     state.counters["peak_to_file"] = double(peakAboveKb) * 1e3 / double(fileBytes);
 }
 
+// Mostly payment requests, which the restore only counts.
+void BM_Restore(benchmark::State &state)
+{
+    Fixture &fixture = Fixture::of(int(state.range(0)));
+    if (QFileInfo(fixture.backupPath()).size() == 0) {
+        state.SkipWithError("run BM_Backup first");
+        return;
+    }
+    measureRestore(state, fixture);
+}
+
+// 30 000 customers, every one of them restored.
+void BM_RestoreCustomers(benchmark::State &state)
+{
+    Fixture &fixture = Fixture::customersOnly();
+    if (QFileInfo(fixture.backupPath()).size() == 0) {
+        FakeFileDialogService dialogs;
+        dialogs.choices = {fixture.backupPath()};
+        if (!QCoro::waitFor(makeControler(&dialogs)->backup(QStringLiteral("backup.json"), {}))) {
+            state.SkipWithError("backup failed");
+            return;
+        }
+    }
+    measureRestore(state, fixture);
+}
+
+// The accounting program holds its file for two seconds when the backup starts: the backup
+// waits for it off the interface thread, then runs.
+void BM_BackupWhileTheFileIsHeld(benchmark::State &state)
+{
+    Fixture &fixture = Fixture::of(1);
+    qint64 stall = 0;
+    double busy = 0;
+    qint64 heldMs = 0;
+    for (auto _ : state) {
+        sqlite3 *holder = nullptr;
+        sqlite3_open_v2(fixture.accountingPath().toUtf8().constData(), &holder,
+                        SQLITE_OPEN_READWRITE, nullptr);
+        if (sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            state.SkipWithError("the lock cannot be taken");
+            sqlite3_close_v2(holder);
+            return;
+        }
+        QElapsedTimer held;
+        held.start();
+        QTimer::singleShot(2000, [holder, &held, &heldMs] {
+            sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+            heldMs = held.elapsed();
+        });
+        FakeFileDialogService dialogs;
+        dialogs.choices = {fixture.backupPath()};
+        auto controler = makeControler(&dialogs);
+        StallWatch watch;
+        if (!QCoro::waitFor(controler->backup(QStringLiteral("backup.json"), {})))
+            state.SkipWithError("backup failed");
+        stall = std::max(stall, watch.longestMs());
+        busy = std::max(busy, watch.longestBusyMs());
+        sqlite3_close_v2(holder);
+    }
+    state.counters["held_ms"] = double(heldMs);
+    state.counters["longest_stall_ms"] = double(stall);
+    state.counters["longest_busy_ms"] = busy;
+}
+
 } // namespace
 
 BENCHMARK(BM_Backup)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -415,6 +514,8 @@ BENCHMARK(BM_BackupText)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterat
 BENCHMARK(BM_RawScanOfTheSameRows)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteSameBytesInOneWrite)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Restore)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RestoreCustomers)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BackupWhileTheFileIsHeld)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char **argv)
 {

@@ -86,6 +86,8 @@ protected:
 
 private:
     QCoro::Task<void> initApp();
+    // Tells that the start-up undid a restore the last run left unfinished.
+    QCoro::Task<void> tellRestoreUndone();
     // One start-up step ended: progress + 1 and a rebuild.
     void incProgress();
     void stopStartup(const QString &message);

@@ -7,6 +7,7 @@
 #include "app/shell/AppFlags.h"
 #include "app/shell/AppInit.h"
 #include "app/shell/MyApp.h"
+#include "common/core/backup/RestoreTransaction.h"
 #include "common/core/database/DataFolderError.h"
 #include "common/core/database/DatabaseFile.h"
 #include "common/core/database/OwnDatabaseNotice.h"
@@ -14,6 +15,8 @@
 #include "common/core/globals/globalVar.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/storage/PreferenceStore.h"
+#include "common/widgets/dialogs/Dialogs.h"
+
 
 #include <QPointer>
 
@@ -77,10 +80,14 @@ QCoro::Task<void> MyApp::initApp()
     co_await ApiAccess.loadCredentialsLogin();
     if (!self)
         co_return;
+    // A restore the last run left unfinished has been undone by SQLite when the file was
+    // opened; the user is told once the window is ready.
+    bool restoreUndone = false;
     try {
         // The start-up trace goes to the preference file in one write.
         PreferenceStore::WriteBatch trace(PreferenceStore::shared());
         sqlite::databaseInitialise(DatabaseFile::fileName());
+        restoreUndone = RestoreTransaction::undoInterrupted(*sqlite::database);
     } catch (const std::exception &error) {
         stopStartup(failureMessage(error));
         co_return;
@@ -119,4 +126,18 @@ QCoro::Task<void> MyApp::initApp()
     AppFlags::appInitialized = true;
     build();
     emit initialized();
+    if (restoreUndone && self)
+        co_await tellRestoreUndone();
+}
+
+QCoro::Task<void> MyApp::tellRestoreUndone()
+{
+    ShowInformationOptions told;
+    told.type = dialogInformations::information;
+    told.title = QStringLiteral("Restauration interrompue");
+    told.messageText = QStringLiteral(
+        "La restauration d'une sauvegarde a été interrompue avant sa fin (l'application a été "
+        "arrêtée pendant qu'elle s'exécutait). Elle a été annulée : vos données sont telles "
+        "qu'elles étaient avant la restauration. Vous pouvez la relancer.");
+    co_await Dialogs::showInformation(&_window, told);
 }

@@ -5,6 +5,8 @@
 #include "common/core/storage/PreferenceStore.h"
 #include "common/core/storage/pathUtils.h"
 
+#include <QCoro/QCoroTask>
+
 namespace {
 
 void resetLink()
@@ -34,6 +36,17 @@ AccountingTest::~AccountingTest()
     resetLink();
     PreferenceStore::resetShared();
     pathUtils::setApplicationSupportDirectory(QString());
+}
+
+bool AccountingTest::startUp()
+{
+    return QCoro::waitFor(QuarvoCompta::connectAsync());
+}
+
+bool AccountingTest::checkedAgain()
+{
+    QCoro::waitFor(QuarvoCompta::checkConnectAsync());
+    return QuarvoCompta::connected;
 }
 
 void AccountingTest::connect()

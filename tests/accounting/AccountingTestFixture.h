@@ -28,6 +28,11 @@ protected:
 
     // Opens the accounting file through the link, as an accepted file (path remembered).
     void connect();
+    // The start-up's link (QuarvoCompta::connectAsync), awaited; whether it is connected.
+    static bool startUp();
+    // A refresh's check of the link (QuarvoCompta::checkConnectAsync), awaited; whether the
+    // link is then connected.
+    static bool checkedAgain();
     // The file's row as stored, every column with its storage class.
     QStringList snapshot(const QString &table, qint64 id) { return db.rowSnapshot(table, id); }
     QString path(const QString &name) const { return current.filePath(name); }

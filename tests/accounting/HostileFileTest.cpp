@@ -170,13 +170,13 @@ TEST_F(HostileFileTest, StartUpRefusesAFileThatWouldHangTheCompanyStep)
         makeFile("societe-sans-fin.db", {QStringLiteral("DROP TABLE [COMPANY]"), endlessCompany});
     ASSERT_TRUE(QuarvoCompta::savePath(hostile));
 
-    QuarvoCompta::dbConnection();
+    startUp();
     EXPECT_FALSE(QuarvoCompta::connected);
     int saved = 0;
     EXPECT_FALSE(QuarvoComptaCompanyUtils::CheckCompanyRegistrationNum(
         QString(), [&](const CompanyRegistrationNumbers &) { return ++saved > 0; }));
     EXPECT_EQ(saved, 0);
-    EXPECT_FALSE(QuarvoCompta::dbCheckConnect());
+    EXPECT_FALSE(checkedAgain());
 }
 
 // A file that changed after it was accepted: a read that runs past the deadline ends with an
@@ -206,7 +206,7 @@ TEST_F(HostileFileTest, AReadPastTheDeadlineEndsWithTheNeutralResultAndTheNextRe
 
     QuarvoComptaCustomerDataSet customers({.defaultFilters = false, .tableOnly = true});
     EXPECT_NO_THROW(customers.fill()) << "the next read works";
-    EXPECT_FALSE(QuarvoCompta::dbCheckConnect()) << "and the next check refuses the file";
+    EXPECT_FALSE(checkedAgain()) << "and the next check refuses the file";
 }
 
 // Stored columns named like the computed values (or like the columns of the levels that

@@ -66,12 +66,12 @@ TEST_F(LinkTest, StartUpUsesTheRememberedPathFirst)
     makeAccountingFile(defaultFile);
     ASSERT_TRUE(QuarvoCompta::savePath(accountingPath));
 
-    QuarvoCompta::dbConnection();
+    startUp();
 
     EXPECT_EQ(QuarvoCompta::dbPath, accountingPath);
     EXPECT_TRUE(QuarvoCompta::connected);
     ASSERT_TRUE(QuarvoCompta::database);
-    EXPECT_TRUE(QuarvoCompta::dbCheckConnect());
+    EXPECT_TRUE(checkedAgain());
     EXPECT_EQ(PreferenceStore::shared().getString(fileUtils::platformPrefix() +
                                                   QStringLiteral("quarvo_compta_database_path")),
               accountingPath)
@@ -85,7 +85,7 @@ TEST_F(LinkTest, StartUpFallsBackToTheDefaultLocation)
 
     for (const QString &remembered : {QString(), path(QStringLiteral("gone.db"))}) {
         ASSERT_TRUE(QuarvoCompta::savePath(remembered));
-        QuarvoCompta::dbConnection();
+        startUp();
         EXPECT_EQ(QuarvoCompta::dbPath, QuarvoCompta::defaultLocation) << remembered.toStdString();
         EXPECT_TRUE(QuarvoCompta::connected);
         EXPECT_EQ(QuarvoCompta::loadPath(), remembered) << "the remembered value is kept";
@@ -100,21 +100,21 @@ TEST_F(LinkTest, StartUpChecksTheFileBeforeAnythingReadsIt)
     makeAccountingFile(other, {.omitTables = {QStringLiteral("BOOKDOCUMENT")}});
     ASSERT_TRUE(QuarvoCompta::savePath(other));
 
-    QuarvoCompta::dbConnection();
+    startUp();
     EXPECT_FALSE(QuarvoCompta::connected) << "refused at once";
     EXPECT_TRUE(QuarvoCompta::database) << "held for the later checks";
-    EXPECT_FALSE(QuarvoCompta::dbCheckConnect());
+    EXPECT_FALSE(checkedAgain());
     EXPECT_FALSE(QuarvoCompta::connected);
 }
 
 TEST_F(LinkTest, StartUpWithoutAnyFileIsNotConnectedAndCreatesNothing)
 {
-    QuarvoCompta::dbConnection();
+    startUp();
 
     EXPECT_TRUE(QuarvoCompta::dbPath.isEmpty());
     EXPECT_FALSE(QuarvoCompta::connected);
     EXPECT_FALSE(QuarvoCompta::database);
-    EXPECT_FALSE(QuarvoCompta::dbCheckConnect());
+    EXPECT_FALSE(checkedAgain());
     EXPECT_FALSE(QFileInfo::exists(QuarvoCompta::defaultLocation));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("default"))));
 }
@@ -128,7 +128,7 @@ TEST_F(LinkTest, ChoosingAnAccountingFileConnectsAndRemembersIt)
     EXPECT_EQ(QuarvoCompta::dbPath, lower);
     EXPECT_EQ(QuarvoCompta::loadPath(), lower);
     EXPECT_TRUE(QuarvoCompta::connected);
-    EXPECT_TRUE(QuarvoCompta::dbCheckConnect());
+    EXPECT_TRUE(checkedAgain());
     EXPECT_EQ(customerCount(), 1);
 }
 
@@ -203,8 +203,7 @@ TEST_F(LinkTest, ACheckAfterTheFileWentAwayDisconnects)
     db.close();
     ASSERT_TRUE(QFile::remove(accountingPath));
 
-    EXPECT_FALSE(QuarvoCompta::dbCheckTables());
-    EXPECT_FALSE(QuarvoCompta::dbCheckConnect());
+    EXPECT_FALSE(checkedAgain());
     EXPECT_FALSE(QuarvoCompta::connected);
     EXPECT_FALSE(QFileInfo::exists(accountingPath)) << "the check does not create the file again";
 }

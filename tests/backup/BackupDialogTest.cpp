@@ -1,7 +1,10 @@
 // The backup, restore and maintenance flows as the user meets them: confirmations, the
 // progress dialog, the closing messages, driven by clicks on the offscreen platform.
 
+#include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/backup/BackupControler.h"
+#include "app/data/schema/database.h"
+#include "app/data/settings/SettingData.h"
 #include "app/screens/about/ShowAboutForm.h"
 #include "app/screens/backup/BackupProgressAnimation.h"
 #include "app/screens/backup/backupUtils.h"
@@ -31,6 +34,7 @@
 #include "tests/backup/BackupFixture.h"
 #include "tests/backup/BackupScenario.h"
 #include "tests/dialogs/DialogTestSupport.h"
+#include "tests/support/accounting/AccountingFileTroubles.h"
 #include "tests/support/fakes/FakeFileDialogService.h"
 
 #include <QApplication>
@@ -75,6 +79,26 @@ private:
     QCoro::Task<> _task;
 };
 
+// The longest time the event loop went without turning, while it is watched.
+class GapWatch
+{
+public:
+    GapWatch()
+    {
+        _timer.setInterval(0);
+        QObject::connect(&_timer, &QTimer::timeout,
+                         [this] { _longest = std::max(_longest, _clock.restart()); });
+        _clock.start();
+        _timer.start();
+    }
+    qint64 longestMs() const { return std::max(_longest, _clock.elapsed()); }
+
+private:
+    QTimer _timer;
+    QElapsedTimer _clock;
+    qint64 _longest = 0;
+};
+
 class BackupDialogTest : public BackupTest
 {
 protected:
@@ -105,13 +129,13 @@ protected:
         }
     }
 
-    // Runs the event loop until `ready` holds (at most 20 s).
-    static bool waitUntil(const std::function<bool()> &ready)
+    // Runs the event loop until `ready` holds (at most `limitMs`).
+    static bool waitUntil(const std::function<bool()> &ready, qint64 limitMs = 20000)
     {
         QElapsedTimer clock;
         clock.start();
         while (!ready()) {
-            if (clock.elapsed() > 20000)
+            if (clock.elapsed() > limitMs)
                 return false;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -175,6 +199,15 @@ protected:
         controler->appVersion = 1.22;
         controler->fileDialogs = &dialogs;
         return controler;
+    }
+
+    // What the restore flow reloads after every restore, run once beforehand: the first load
+    // stores the settings' defaults, which would otherwise differ from a snapshot.
+    static void reloadAsTheRestoreFlowDoes()
+    {
+        database::updateTable();
+        database::initComboBox();
+        setting::data->load();
     }
 
     void writeFile(const QString &path, const QByteArray &bytes)
@@ -350,6 +383,99 @@ TEST_F(BackupDialogTest, closingTheDialogDuringTheBuildWritesNothingAndSaysNothi
     EXPECT_EQ(ModalRoute::top(), nullptr) << "no message";
 }
 
+// The accounting program holds its file when the backup starts: the dialog waits with its
+// gauge and says why, the window answering all along, and the backup is made once the file is
+// free.
+TEST_F(BackupDialogTest, aBackupWaitsWhileTheAccountingProgramHoldsItsFile)
+{
+    BackupScenario scenario;
+    scenario.writeAccounting(*accounting);
+    openAccounting();
+    scenario.writeOwn();
+    const QString path = current.filePath(QStringLiteral("attendue.json"));
+    dialogs.choices = {path};
+    GapWatch gaps;
+    auto lock = std::make_unique<AccountingFileLock>(accountingPath);
+    Flow<bool> flow([&] { return dbBackup::backup(&main, &dialogs); });
+    press(message(), dialogResults::yes);
+    CustomModalDialog *progress = backupDialog();
+    ASSERT_NE(progress, nullptr);
+    const QPointer<BackupProgressAnimation> view =
+        qobject_cast<BackupProgressAnimation *>(progress->body());
+    ASSERT_NE(view, nullptr);
+
+    ASSERT_TRUE(waitUntil([&] { return !view || !view->waitingLine().isEmpty(); }, 4000));
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->waitingLine().startsWith(
+        QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre programme : la "
+                       "sauvegarde reprendra dès qu'il sera libéré.")))
+        << view->waitingLine().toStdString();
+    EXPECT_TRUE(view->text()->text().contains(view->waitingLine())) << "shown under the gauge";
+    // Held a while longer: the dialog goes on waiting.
+    waitUntil([] { return false; }, 600);
+    EXPECT_TRUE(dialogs.requests.isEmpty());
+    lock.reset();
+
+    ZuDialogButtons *done = message();
+    EXPECT_EQ(titleOf(done), QStringLiteral("Sauvegarde terminée"));
+    press(done, dialogResults::close);
+    ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+    EXPECT_TRUE(flow.result());
+    EXPECT_TRUE(QFile::exists(path));
+    // A read waiting for the lock on the interface thread would stop it for the whole busy
+    // timeout.
+    EXPECT_LT(gaps.longestMs(), QuarvoCompta::busyTimeoutMs / 2);
+}
+
+// Closing the dialog while it waits for the accounting program gives the backup up: no file
+// is asked for, nothing is said; a restore given up so has changed nothing.
+TEST_F(BackupDialogTest, closingTheDialogWhileTheFileIsHeldGivesTheOperationUp)
+{
+    openAccounting();
+    exec(
+        QStringLiteral("INSERT INTO OBJECT_VAL_STRING (IdKey, IdFile, IdClass, IdAttribute, Value) "
+                       "VALUES ('s-1', -1, 1, 1, 'réglage')"));
+    using Json = nlohmann::ordered_json;
+    const QString restored = current.filePath(QStringLiteral("restauree.json"));
+    writeFile(restored, QByteArray::fromStdString(Json{
+                            {"backup",
+                             {{"backupDate", "2024-09-01 10:00:00.000"},
+                              {"appAlias", "quarvo_desk"},
+                              {"appVersion", 1.22},
+                              {"rows", 1}}},
+                            {"customer", Json::array({{{"IdKey", "k-1"}, {"LastName", "Une"}}})}}
+                                                      .dump()));
+    reloadAsTheRestoreFlowDoes();
+    const QStringList before = everyTable();
+    const auto lock = std::make_unique<AccountingFileLock>(accountingPath);
+    for (const bool restore : {false, true}) {
+        SCOPED_TRACE(restore ? "restore" : "backup");
+        dialogs.requests.clear();
+        dialogs.choices = {restore ? restored : current.filePath(QStringLiteral("jamais.json"))};
+        Flow<bool> flow([&] {
+            return restore ? dbBackup::restore(&main, &dialogs) : dbBackup::backup(&main, &dialogs);
+        });
+        press(message(), dialogResults::yes);
+        CustomModalDialog *progress = backupDialog();
+        ASSERT_NE(progress, nullptr);
+        const QPointer<BackupProgressAnimation> view =
+            qobject_cast<BackupProgressAnimation *>(progress->body());
+        ASSERT_TRUE(waitUntil([&] { return !view || !view->waitingLine().isEmpty(); }, 4000));
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->waitingLine().contains(QStringLiteral("restauration")), restore);
+        click(progress->buttonsRow()->button(ModalDialogActionResults::close));
+
+        ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+        EXPECT_EQ(flow.result(), restore) << "a restore says it was started";
+        EXPECT_EQ(dialogs.requests.size(), restore ? 1 : 0) << "no file asked for the backup";
+        EXPECT_FALSE(QFile::exists(current.filePath(QStringLiteral("jamais.json"))));
+        // Nothing more is said.
+        waitUntil([] { return false; }, 300);
+        EXPECT_EQ(ModalRoute::top(), nullptr);
+    }
+    EXPECT_EQ(everyTable(), before);
+}
+
 TEST_F(BackupDialogTest, aFileThatIsNoBackupIsRefused)
 {
     openAccounting();
@@ -458,6 +584,101 @@ TEST_F(BackupDialogTest, aSiblingBackupIsRestoredWithTheWipeAskedFor)
               0)
         << "the settings store was wiped";
     EXPECT_EQ(ModalRoute::top(), nullptr);
+}
+
+// Restores that cannot end, tried as a user does (the wipe asked for, "Oui"): a file that
+// breaks the restored members' rules is refused before the confirmation; a row the database
+// refuses part-way ends the restore, which is undone whole. Either way every table and setting
+// is as before, and the user reads why.
+TEST_F(BackupDialogTest, aRestoreThatCannotEndChangesNothingAndSaysSo)
+{
+    openAccounting();
+    exec(
+        QStringLiteral("INSERT INTO OBJECT_VAL_STRING (IdKey, IdFile, IdClass, IdAttribute, Value) "
+                       "VALUES ('s-1', -1, 1, 1, 'réglage')"));
+    exec(QStringLiteral("INSERT INTO CUSTOMER (IdKey, IdFile, IdCustomerQVO, AddDate, ModDate, "
+                        "Deleted, LastName, AtpIdClient) VALUES ('k-1', -1, -1, "
+                        "'2024-01-01 00:00:00.000', '2024-01-01 00:00:00.000', 0, 'Stockée', "
+                        "'0a1b2c3d-0000-4000-8000-000000000001')"));
+    exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CUSTOMER "
+                        "WHEN NEW.IdKey = 'k-refused' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    reloadAsTheRestoreFlowDoes();
+    const QStringList before = everyTable();
+
+    using Json = nlohmann::ordered_json;
+    const Json header = {{"guid", ""},
+                         {"backupDate", "2024-09-01 10:00:00.000"},
+                         {"appName", "Quarvo Urssaf - Avance Immédiate"},
+                         {"appAlias", "quarvo_desk"},
+                         {"appVersion", 1.22},
+                         {"rows", 3},
+                         {"filename", ""},
+                         {"path", ""}};
+    auto row = [](const char *key, const char *modified, const char *lastName) {
+        return Json{{"IdKey", key},
+                    {"ModDate", modified},
+                    {"LastName", lastName},
+                    {"AtpIdClient", "ffffffff-0000-4000-8000-000000000009"}};
+    };
+    const Json fine = row("k-2", "2025-01-01 00:00:00.000", "Nouvelle");
+    const QString noBackup =
+        QStringLiteral("Ce fichier n'est pas un fichier de sauvegarde reconnu.");
+    const struct
+    {
+        const char *name;
+        Json customers;
+        // The title of the message the user reads.
+        QString told;
+    } cases[] = {
+        {"a row the database refuses",
+         {fine, row("k-refused", "2025-01-01 00:00:00.000", "Refusée")},
+         QStringLiteral("Échec de la restauration")},
+        {"customers an object", {{"k-2", fine}}, noBackup},
+        {"a number among the customers", {fine, 42}, noBackup},
+        {"two customers of one key",
+         {fine, row("k-2", "2025-01-01 00:00:00.000", "Usurpée")},
+         noBackup},
+    };
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const QString path = current.filePath(QStringLiteral("hostile.json"));
+        writeFile(path, QByteArray::fromStdString(
+                            Json{{"backup", header}, {"customer", testCase.customers}}.dump()));
+        dialogs.choices = {path};
+        Flow<bool> flow([&] { return dbBackup::restore(&main, &dialogs); });
+
+        ZuDialogButtons *shown = message();
+        if (titleOf(shown) == QStringLiteral("Restaurer une sauvegarde")) {
+            ASSERT_NE(shown->checkRows(), nullptr);
+            click(qobject_cast<ZuSwitch *>(shown->checkRows()->rows().first().control));
+            settle();
+            const QPointer<ZuDialogButtons> confirm(shown);
+            const QPointer<ModalRoute> confirmRoute = ModalRoute::of(shown);
+            for (int tap = 0; tap < 4 && confirm; ++tap) {
+                press(confirm, dialogResults::yes);
+                settle();
+            }
+            // The next message, once the confirmation has gone.
+            ASSERT_TRUE(waitUntil([&] {
+                ModalRoute *top = ModalRoute::top();
+                return (!confirmRoute || confirmRoute->isPopped()) && top && top != confirmRoute &&
+                       qobject_cast<ZuDialogButtons *>(top->content());
+            }));
+            shown = message();
+        }
+        EXPECT_EQ(titleOf(shown), testCase.told);
+        if (testCase.told == noBackup) {
+            EXPECT_EQ(messageOf(shown), noBackup);
+        } else {
+            EXPECT_EQ(messageOf(shown), QStringLiteral("La restauration des données a échoué : "
+                                                       "aucune de vos données n'a été modifiée."));
+            EXPECT_EQ(subTextOf(shown),
+                      QStringLiteral("la ligne 2 de \"customer\" n'a pas pu être restaurée"));
+        }
+        press(shown, dialogResults::close);
+        ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+        EXPECT_EQ(everyTable(), before);
+    }
 }
 
 namespace {

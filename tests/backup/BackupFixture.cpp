@@ -1,5 +1,7 @@
 #include "tests/backup/BackupFixture.h"
 
+#include "tests/backup/InterruptedRestore.h"
+
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/schema/database.h"
 #include "common/core/attributes/dbObject.h"
@@ -79,6 +81,11 @@ QStringList BackupTest::snapshot(const QString &table)
         lines.append(values.join(QStringLiteral("; ")));
     }
     return lines;
+}
+
+QStringList BackupTest::everyTable()
+{
+    return everyTableOfTheOwnDatabase();
 }
 
 QByteArray BackupTest::fileBytes(const QString &path)

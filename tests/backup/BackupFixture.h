@@ -40,6 +40,10 @@ protected:
     static qint64 count(const QString &table);
     // Every row of `table` by Id, values with their storage class.
     static QStringList snapshot(const QString &table);
+    // Every row of every table of the own database (the AUTOINCREMENT counters of
+    // sqlite_sequence included) and its user_version: what a restore that does not end must
+    // leave exactly as it found it.
+    static QStringList everyTable();
     // The bytes of a file; empty when it cannot be read.
     static QByteArray fileBytes(const QString &path);
     static QDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,

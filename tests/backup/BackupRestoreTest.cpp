@@ -8,10 +8,12 @@
 #include "common/core/attributes/dbObject.h"
 #include "common/core/backup/BackupFile.h"
 #include "common/core/backup/BackupNames.h"
+#include "common/core/backup/RestoreTransaction.h"
 #include "common/core/database/DatabaseFile.h"
 #include "common/core/sql/sqlite.h"
 #include "tests/backup/BackupFixture.h"
 #include "tests/backup/BackupScenario.h"
+#include "tests/backup/InterruptedRestore.h"
 #include "tests/support/fakes/FakeFileDialogService.h"
 
 #include <QCoro/QCoroTask>
@@ -62,13 +64,15 @@ protected:
 
     static QString text(const Json &document) { return QString::fromStdString(document.dump()); }
 
-    // A backup whose first customer is `depth` arrays nested in one another.
+    // A backup whose first customer holds arrays nested in one another: with the customer
+    // object, `depth` levels below the customer array.
     static QString nestedBackup(int depth)
     {
-        const std::string nested = std::string(std::size_t(depth), '[') +
-                                   std::string(std::size_t(depth), ']');
+        const std::string nested =
+            std::string(std::size_t(depth - 1), '[') + std::string(std::size_t(depth - 1), ']');
         return QString::fromStdString(R"({"backup": )" + header().dump() +
-                                      R"(, "customer": [)" + nested + "]}");
+                                      R"(, "customer": [{"IdKey": "k-deep", "Comment": )" + nested +
+                                      "}]}");
     }
 
     // A stored customer with GUID `key`, changed at `modified`.
@@ -180,6 +184,63 @@ TEST_F(BackupRestoreTest, theFileCheckRefusesABackupNestedTooDeep)
     ASSERT_TRUE(smallStack->wait(QDeadlineTimer(120000)));
     delete smallStack;
     EXPECT_TRUE(refused);
+}
+
+// The members a restore writes must be lists of objects, and customers may not share an
+// IdKey: one element would overwrite the other's stored customer, its URSSAF identifier
+// included. Such a file is refused whole by the check, before the confirmation and the wipe;
+// the other fields keep their lenient reading.
+TEST_F(BackupRestoreTest, theFileCheckRefusesMembersThatAreNotListsOfObjectsOrRepeatAKey)
+{
+    const Json one = customerRow("k-1", "2024-01-01 00:00:00.000", "Un");
+    const Json two = customerRow("k-2", "2024-01-01 00:00:00.000", "Deux");
+    Json blankKey = customerRow("", "2024-01-01 00:00:00.000", "Sans clé");
+    Json otherBlankKey = blankKey;
+    otherBlankKey["IdKey"] = nullptr;
+    Json oddFields = customerRow("k-3", "hier", "Trois");
+    oddFields["CivilityCode"] = "deux";
+    oddFields["Deleted"] = Json::object();
+    const Json identity = {{"IdKey", "da7ab000-0000-1000-8000-0000000000ff"},
+                           {"AddDate", "2023-05-06 07:08:09.010"}};
+    const struct
+    {
+        const char *name;
+        Json members;
+        bool accepted;
+    } cases[] = {
+        {"lists of objects", {{"customer", {one, two}}, {"database", {identity}}}, true},
+        {"no customer member", {{"database", {identity}}}, true},
+        {"null members", {{"customer", nullptr}, {"database", nullptr}}, true},
+        {"empty lists", {{"customer", Json::array()}, {"database", Json::array()}}, true},
+        {"customers without a usable key (skipped)",
+         {{"customer", {blankKey, otherBlankKey, blankKey}}},
+         true},
+        {"odd fields, read leniently", {{"customer", {one, oddFields}}}, true},
+        {"identity elements sharing a key", {{"database", {identity, identity}}}, true},
+        {"counted members of anything", {{"paymentrequest", {42, "x", Json::array()}}}, true},
+        {"customer an object", {{"customer", {{"IdKey", "k-1"}}}}, false},
+        {"customer an object holding rows", {{"customer", {{"0", one}, {"1", two}}}}, false},
+        {"customer a text", {{"customer", "k-1"}}, false},
+        {"customer a number", {{"customer", 42}}, false},
+        {"database an object", {{"database", identity}}, false},
+        {"a number element", {{"customer", {one, 42, two}}}, false},
+        {"a text element", {{"customer", {one, "k-2"}}}, false},
+        {"a null element", {{"customer", {one, nullptr}}}, false},
+        {"a list element", {{"customer", {Json::array({one})}}}, false},
+        {"a number identity element", {{"database", {7}}}, false},
+        {"two customers of one key",
+         {{"customer", {one, two, customerRow("k-1", "2025-01-01 00:00:00.000", "Autre")}}},
+         false},
+    };
+    for (const auto &testCase : cases) {
+        Json document = {{"backup", header()}};
+        for (const auto &[name, value] : testCase.members.items())
+            document[name] = value;
+        const QString backup = text(document);
+        EXPECT_EQ(BackupFile::check(backup, {}, QStringLiteral("quarvo_desk")).isEmpty(),
+                  !testCase.accepted)
+            << testCase.name;
+    }
 }
 
 TEST_F(BackupRestoreTest, aRestoreOfATextNestedTooDeepFailsAndWritesNothing)
@@ -401,34 +462,89 @@ TEST_F(BackupRestoreTest, aBackupRestoredIntoAFreshDatabaseGivesBackTheSameCusto
     EXPECT_EQ(restore->progressCount, 3) << "the requests and lines are counted, not read";
 }
 
-TEST_F(BackupRestoreTest, aFailingRowEndsTheRestoreAndKeepsTheRowsBeforeIt)
+// A restore that fails part-way, after the wipe and hundreds of written rows, is undone as a
+// whole: every table and setting is as it was before the restore began.
+TEST_F(BackupRestoreTest, aRestoreThatFailsPartWayLeavesEveryTableAsItWas)
 {
     openAccounting();
+    SettingData settings;
+    settings.company.numnova = QStringLiteral("SAP123456789");
+    ASSERT_TRUE(settings.save());
+    storeCustomer(QStringLiteral("k-5"), at(2024, 1, 1), QStringLiteral("Stored five"));
+    storeCustomer(QStringLiteral("k-kept"), at(2024, 1, 1), QStringLiteral("Kept"));
     exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CUSTOMER "
                         "WHEN NEW.LastName = 'Refused' BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    const Json document = {
-        {"backup", header()},
-        {"customer", Json::array({customerRow("k-1", "2024-01-01 00:00:00.000", "One"),
-                                  customerRow("k-2", "2024-01-01 00:00:00.000", "Two"),
-                                  customerRow("k-3", "2024-01-01 00:00:00.000", "Refused"),
-                                  customerRow("k-4", "2024-01-01 00:00:00.000", "Four")})},
-    };
-    const auto controler = makeControler();
-    QList<bool> completed;
-    controler->completedCallback = [&](bool success, const QString &path) {
-        completed.append(success);
-        EXPECT_TRUE(path.isEmpty());
-    };
+    Json rows = Json::array();
+    for (int index = 0; index < 300; ++index)
+        rows.push_back(customerRow("k-" + std::to_string(index), "2025-01-01 00:00:00.000",
+                                   index == 250 ? "Refused" : "Nom " + std::to_string(index)));
+    const Json document = {{"backup", header()}, {"customer", rows}, {"database", Json::array()}};
 
-    EXPECT_FALSE(QCoro::waitFor(controler->restore(false, text(document))));
+    for (const bool wipe : {true, false}) {
+        SCOPED_TRACE(wipe ? "with the wipe" : "without the wipe");
+        const QStringList before = everyTable();
+        const auto controler = makeControler();
+        QList<bool> completed;
+        int reported = 0;
+        controler->progressCallback = [&](int count, int) { reported = count; };
+        controler->completedCallback = [&](bool success, const QString &path) {
+            completed.append(success);
+            EXPECT_TRUE(path.isEmpty());
+        };
 
-    EXPECT_EQ(completed, QList<bool>{false});
-    EXPECT_FALSE(controler->lastError.isEmpty());
-    EXPECT_EQ(sqlite::connection()
-                  .query(QStringLiteral("SELECT LastName FROM CUSTOMER ORDER BY Id"))
-                  .size(),
-              2);
-    EXPECT_EQ(lastNameOfKey(QStringLiteral("k-2")), QStringLiteral("Two"));
+        EXPECT_FALSE(QCoro::waitFor(controler->restore(wipe, text(document))));
+
+        EXPECT_EQ(completed, QList<bool>{false});
+        EXPECT_EQ(controler->lastError,
+                  QStringLiteral("la ligne 251 de \"customer\" n'a pas pu être restaurée"));
+        EXPECT_EQ(reported, 250) << "the rows before it were written, then undone";
+        EXPECT_EQ(everyTable(), before);
+        EXPECT_EQ(lastNameOfKey(QStringLiteral("k-5")), QStringLiteral("Stored five"));
+    }
+
+    // The same file without the refused row restores whole afterwards.
+    exec(QStringLiteral("DROP TRIGGER refuse"));
+    EXPECT_TRUE(QCoro::waitFor(makeControler()->restore(true, text(document))));
+    EXPECT_EQ(count(QStringLiteral("CUSTOMER")), 301);
+    EXPECT_EQ(scalar(QStringLiteral("PRAGMA user_version")).toInt(), 0);
+}
+
+// Killed while it writes, the wipe and two slices of rows done: the next start finds every
+// table as it was before the restore began, and knows a restore was undone (once).
+TEST_F(BackupRestoreTest, aRestoreKilledPartWayIsUndoneAtTheNextStart)
+{
+    openAccounting();
+    SettingData settings;
+    settings.company.numnova = QStringLiteral("SAP123456789");
+    ASSERT_TRUE(settings.save());
+    storeCustomer(QStringLiteral("k-5"), at(2024, 1, 1), QStringLiteral("Stored five"));
+    Json rows = Json::array();
+    for (int index = 0; index < 300; ++index)
+        rows.push_back(customerRow("k-" + std::to_string(index), "2025-01-01 00:00:00.000",
+                                   "Nom " + std::to_string(index)));
+    const QString backup = current.filePath(QStringLiteral("killed.json"));
+    {
+        QFile file(backup);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(
+            Json{{"backup", header()}, {"customer", rows}, {"database", Json::array()}}.dump()));
+    }
+    const QStringList before = everyTable();
+    // The child is "a previous run": this process lets the file go as a closing one does.
+    dbObject::releaseStatements();
+    sqlite::database.reset();
+
+    QString failure;
+    ASSERT_TRUE(killRestorePartWay(ownDatabaseFile(), accountingPath, backup, 128, &failure))
+        << failure.toStdString();
+    EXPECT_TRUE(QFile::exists(ownDatabaseFile() + QStringLiteral("-journal")))
+        << "the child was killed inside its transaction";
+
+    // The next start.
+    sqlite::databaseInitialise(DatabaseFile::fileName());
+    EXPECT_TRUE(RestoreTransaction::undoInterrupted(*sqlite::database));
+    EXPECT_EQ(everyTable(), before);
+    EXPECT_FALSE(RestoreTransaction::undoInterrupted(*sqlite::database)) << "told once";
 }
 
 TEST_F(BackupRestoreTest, aRestoreGoesOnToItsEndAfterItsDialogClosed)

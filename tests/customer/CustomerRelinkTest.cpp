@@ -1,11 +1,11 @@
 // Relinking of the local customers to the accounting file's GUIDs and user files, and the
 // backup that follows it, against an accounting file made by the fixture builder.
 
+#include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/customer/CustomerDataSet.h"
 #include "app/data/customer/CustomerHelper.h"
 #include "app/data/customer/CustomerUtils.h"
-#include "common/core/sql/SqlError.h"
 #include "tests/customer/CustomerFixture.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
 
@@ -57,6 +57,21 @@ protected:
         CustomerFixture::TearDown();
     }
 
+    // What the backup reads of the accounting customers before it relinks: the GUID and the
+    // user file of every row.
+    struct AccountingCustomers
+    {
+        linkPrimaryKeyGuidList keyGuidList;
+        QHash<qint64, qint64> idFiles;
+    };
+    static AccountingCustomers accountingCustomers()
+    {
+        QuarvoComptaCustomerDataSet accounting(
+            QuarvoCompta::database, {.defaultFilters = false, .orderBy = false, .tableOnly = true});
+        accounting.fill({.createKeyGuidList = true});
+        return {accounting.keyGuidList, accounting.idFilesById()};
+    }
+
     // A local customer linked to accounting customer `idCustomerQVO`.
     qint64 addLocal(const QString &key, qint64 idCustomerQVO, qint64 idFile, bool deleted = false)
     {
@@ -103,7 +118,8 @@ TEST_F(CustomerRelinkTest, linkedCustomersTakeTheGuidAndUserFileOfTheirAccountin
     for (const Case &c : cases)
         ids.append(addLocal(c.key, c.idCustomerQVO, c.idFile, c.deleted));
 
-    EXPECT_EQ(CustomerUtils::setIdKeyFromCompta(), 6);
+    const AccountingCustomers accounting = accountingCustomers();
+    EXPECT_EQ(CustomerUtils::setIdKeyFromCompta(accounting.keyGuidList), 6);
     for (qsizetype i = 0; i < ids.size(); ++i) {
         const RowMap row = storedRow(ids[i]);
         const Case &c = cases[i];
@@ -115,7 +131,7 @@ TEST_F(CustomerRelinkTest, linkedCustomersTakeTheGuidAndUserFileOfTheirAccountin
     }
 
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-    EXPECT_EQ(CustomerUtils::setIdFileFromCompta(), 6);
+    EXPECT_EQ(CustomerUtils::setIdFileFromCompta(accounting.idFiles), 6);
     for (qsizetype i = 0; i < ids.size(); ++i) {
         const RowMap row = storedRow(ids[i]);
         EXPECT_EQ(row.value(u"IdFile").toLongLong(), cases[i].expectedFile) << cases[i].what;
@@ -132,8 +148,9 @@ TEST_F(CustomerRelinkTest, afterRelinkingTheBackupCarriesTheAccountingGuids)
     const qint64 linked = addLocal(QStringLiteral("local-dupont"), dupont, -1);
     addLocal(QStringLiteral("local-none"), -1, 7);
     addLocal(QStringLiteral("local-noguid"), withoutGuid, -1);
-    CustomerUtils::setIdKeyFromCompta();
-    CustomerUtils::setIdFileFromCompta();
+    const AccountingCustomers accounting = accountingCustomers();
+    CustomerUtils::setIdKeyFromCompta(accounting.keyGuidList);
+    CustomerUtils::setIdFileFromCompta(accounting.idFiles);
 
     CustomerDataSet set({.defaultFilters = false, .orderBy = false, .tableOnly = true});
     set.fill();
@@ -162,14 +179,4 @@ TEST_F(CustomerRelinkTest, afterRelinkingTheBackupCarriesTheAccountingGuids)
     EXPECT_EQ(restore.rows()[0].IdCustomerQVO, dupont);
     EXPECT_EQ(restore.rows()[0].IdFile, fileA);
     EXPECT_EQ(customerCount(), 3);
-}
-
-TEST_F(CustomerRelinkTest, withoutAccountingFileNothingIsChanged)
-{
-    const qint64 id = addLocal(QStringLiteral("local-dupont"), dupont, 9);
-    QuarvoCompta::database.reset();
-    EXPECT_THROW(CustomerUtils::setIdKeyFromCompta(), SqlError);
-    EXPECT_THROW(CustomerUtils::setIdFileFromCompta(), SqlError);
-    EXPECT_EQ(storedRow(id).value(u"IdKey").toString(), QStringLiteral("local-dupont"));
-    EXPECT_EQ(storedRow(id).value(u"IdFile").toLongLong(), 9);
 }

@@ -1,3 +1,4 @@
+#include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/paymentrequest/UnusableAmountError.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
@@ -25,6 +26,15 @@ protected:
         r.EndDate = at(2024, 2, 29);
         r.Id = store(r);
         saved = r;
+    }
+
+    // The rebuild as the edit dialog's save makes it: with the invoice's lines read before.
+    int rebuild()
+    {
+        QuarvoComptaAccountingDocumentDetailDataSet invoiceLines(QuarvoCompta::database,
+                                                                 saved.IdInvoice);
+        invoiceLines.fill();
+        return PaymentRequestDetailUtils::rebuildFromInvoice(saved, invoiceLines.rows());
     }
 
     // price x quantity at 20 % VAT.
@@ -70,7 +80,7 @@ TEST_F(PaymentRequestLinesTest, rebuildCopiesTheInvoiceLinesWithTheRequestPeriod
     const qint64 second = addLine(25, 1.5);
     openAccounting();
 
-    EXPECT_EQ(PaymentRequestDetailUtils::rebuildFromInvoice(saved), 2);
+    EXPECT_EQ(rebuild(), 2);
 
     PaymentRequestDetailDataSet lines(saved.Id);
     ASSERT_EQ(lines.fill(), 2);
@@ -98,7 +108,7 @@ TEST_F(PaymentRequestLinesTest, rebuildFollowsLinesGainedAndLost)
     const qint64 first = addLine(50, 2);
     const qint64 second = addLine(25, 1);
     openAccounting();
-    PaymentRequestDetailUtils::rebuildFromInvoice(saved);
+    rebuild();
     const QStringList initial = storedLines();
     ASSERT_EQ(initial.size(), 2);
     const qint64 firstLine = initial[0].section(u'/', 0, 0).toLongLong();
@@ -108,7 +118,7 @@ TEST_F(PaymentRequestLinesTest, rebuildFollowsLinesGainedAndLost)
     const qint64 third = addLine(10, 1);
     accounting.execute("UPDATE BOOKDOCUMENTDETAIL SET Quantity = 3 WHERE Id = ?", {first});
     saved.CodeServiceType = QStringLiteral("20");
-    EXPECT_EQ(PaymentRequestDetailUtils::rebuildFromInvoice(saved), 3);
+    EXPECT_EQ(rebuild(), 3);
     const QStringList gained = storedLines();
     ASSERT_EQ(gained.size(), 3);
     EXPECT_EQ(gained[0], line(firstLine, first));
@@ -122,7 +132,7 @@ TEST_F(PaymentRequestLinesTest, rebuildFollowsLinesGainedAndLost)
 
     // Lost the second line: only that one is deleted.
     accounting.execute("DELETE FROM BOOKDOCUMENTDETAIL WHERE Id = ?", {second});
-    EXPECT_EQ(PaymentRequestDetailUtils::rebuildFromInvoice(saved), 2);
+    EXPECT_EQ(rebuild(), 2);
     EXPECT_EQ(storedLines(), QStringList({gained[0], gained[2]}));
 
     // Lost every line: the request keeps none; other requests' lines stay.
@@ -130,7 +140,7 @@ TEST_F(PaymentRequestLinesTest, rebuildFollowsLinesGainedAndLost)
                  "VALUES (?, ?)",
                  {saved.Id + 100, first});
     accounting.execute("DELETE FROM BOOKDOCUMENTDETAIL WHERE Id_BookDocument = ?", {invoice});
-    EXPECT_EQ(PaymentRequestDetailUtils::rebuildFromInvoice(saved), 0);
+    EXPECT_EQ(rebuild(), 0);
     EXPECT_TRUE(storedLines().isEmpty());
     EXPECT_EQ(count("PAYMENT_REQUEST_DETAIL"), 1);
 }
@@ -140,7 +150,7 @@ TEST_F(PaymentRequestLinesTest, failedRebuildLeavesTheStoredLinesAsTheyWere)
     const qint64 first = addLine(50, 2);
     addLine(25, 1);
     openAccounting();
-    PaymentRequestDetailUtils::rebuildFromInvoice(saved);
+    rebuild();
     const QStringList before = tableSnapshot("PAYMENT_REQUEST_DETAIL");
 
     // An update, an insert and a deletion are due; the deletion fails last.
@@ -149,7 +159,7 @@ TEST_F(PaymentRequestLinesTest, failedRebuildLeavesTheStoredLinesAsTheyWere)
     addLine(10, 1);
     own->execute("CREATE TRIGGER [fail_delete] BEFORE DELETE ON [PAYMENT_REQUEST_DETAIL] "
                  "BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
-    EXPECT_THROW(PaymentRequestDetailUtils::rebuildFromInvoice(saved), SqlError);
+    EXPECT_THROW(rebuild(), SqlError);
     EXPECT_EQ(tableSnapshot("PAYMENT_REQUEST_DETAIL"), before);
     EXPECT_FALSE(own->inTransaction());
 
@@ -157,14 +167,9 @@ TEST_F(PaymentRequestLinesTest, failedRebuildLeavesTheStoredLinesAsTheyWere)
     own->execute("DROP TRIGGER [fail_delete]");
     own->execute("CREATE TRIGGER [fail_insert] BEFORE INSERT ON [PAYMENT_REQUEST_DETAIL] "
                  "BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
-    EXPECT_THROW(PaymentRequestDetailUtils::rebuildFromInvoice(saved), SqlError);
+    EXPECT_THROW(rebuild(), SqlError);
     EXPECT_EQ(tableSnapshot("PAYMENT_REQUEST_DETAIL"), before);
     EXPECT_FALSE(own->inTransaction());
-
-    // Without the accounting file nothing is read or written.
-    QuarvoCompta::database.reset();
-    EXPECT_THROW(PaymentRequestDetailUtils::rebuildFromInvoice(saved), SqlError);
-    EXPECT_EQ(tableSnapshot("PAYMENT_REQUEST_DETAIL"), before);
 }
 
 // Far more lines than SQLite lets one condition per id hold: the stale lines go with one
@@ -182,7 +187,7 @@ TEST_F(PaymentRequestLinesTest, anInvoiceOfTwoThousandLinesIsRebuiltInOneTransac
         transaction.commit();
     }
     openAccounting();
-    ASSERT_EQ(PaymentRequestDetailUtils::rebuildFromInvoice(saved), 2700);
+    ASSERT_EQ(rebuild(), 2700);
     const QStringList before = storedLines();
 
     // 1 200 lines gone, 500 new, and the kept ones changed.
@@ -203,7 +208,7 @@ TEST_F(PaymentRequestLinesTest, anInvoiceOfTwoThousandLinesIsRebuiltInOneTransac
             return 0;
         },
         &commits);
-    EXPECT_EQ(PaymentRequestDetailUtils::rebuildFromInvoice(saved), 2000);
+    EXPECT_EQ(rebuild(), 2000);
     sqlite3_commit_hook(own->handle(), nullptr, nullptr);
     EXPECT_EQ(commits, 1);
 
@@ -223,7 +228,7 @@ TEST_F(PaymentRequestLinesTest, anAmountARequestCannotCarryRefusesTheRebuild)
     const qint64 first = addLine(50, 2);
     addLine(25, 1);
     openAccounting();
-    PaymentRequestDetailUtils::rebuildFromInvoice(saved);
+    rebuild();
     const QStringList before = tableSnapshot("PAYMENT_REQUEST_DETAIL");
 
     const struct
@@ -244,7 +249,7 @@ TEST_F(PaymentRequestLinesTest, anAmountARequestCannotCarryRefusesTheRebuild)
                            {first});
         accounting.execute(c.change, {first});
         addLine(10, 1); // an insert would be due too
-        EXPECT_THROW(PaymentRequestDetailUtils::rebuildFromInvoice(saved), UnusableAmountError);
+        EXPECT_THROW(rebuild(), UnusableAmountError);
         EXPECT_EQ(tableSnapshot("PAYMENT_REQUEST_DETAIL"), before);
         EXPECT_FALSE(own->inTransaction());
     }
@@ -295,12 +300,12 @@ TEST_F(PaymentRequestLinesTest, setIdFileFromComptaFollowsTheInvoiceLines)
     own->execute("INSERT INTO [PAYMENT_REQUEST_DETAIL] ([IdInvoiceDetail], [IdFile]) VALUES "
                  "(?, 0), (?, 0), (9999, 0)",
                  {first, moved});
-    const QStringList before = tableSnapshot("PAYMENT_REQUEST_DETAIL");
-    EXPECT_THROW(PaymentRequestDetailUtils::setIdFileFromCompta(), SqlError);
-    EXPECT_EQ(tableSnapshot("PAYMENT_REQUEST_DETAIL"), before);
-
+    // The invoice lines as the backup reads them before it relinks.
     openAccounting();
-    EXPECT_EQ(PaymentRequestDetailUtils::setIdFileFromCompta(), 3);
+    QuarvoComptaAccountingDocumentDetailDataSet invoiceLines(
+        QuarvoCompta::database, -1, {.defaultFilters = false, .orderBy = false, .tableOnly = true});
+    invoiceLines.fill();
+    EXPECT_EQ(PaymentRequestDetailUtils::setIdFileFromCompta(invoiceLines.idFilesById()), 3);
     QList<qint64> files;
     for (const RowMap &row :
          own->query("SELECT [IdFile] FROM [PAYMENT_REQUEST_DETAIL] ORDER BY [Id]"))

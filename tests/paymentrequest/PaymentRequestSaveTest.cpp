@@ -1,6 +1,7 @@
 // The edit dialog's save: a request and its lines written in one transaction.
 
 #include "app/data/paymentrequestdetail/PaymentRequestSave.h"
+#include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
@@ -36,6 +37,14 @@ protected:
             .insert();
     }
 
+    // The invoice's lines as the edit dialog reads them before it saves.
+    RowList<QuarvoComptaAccountingDocumentDetailModel> invoiceLines()
+    {
+        QuarvoComptaAccountingDocumentDetailDataSet read(QuarvoCompta::database, invoice);
+        read.fill();
+        return read.rows();
+    }
+
     QList<PaymentRequestDetailModel> lines(qint64 idRequest)
     {
         PaymentRequestDetailDataSet details(idRequest);
@@ -56,7 +65,7 @@ protected:
 TEST_F(PaymentRequestSaveTest, aNewRequestIsStoredWithItsInvoiceLines)
 {
     PaymentRequestModel saved = fresh;
-    const qint64 id = PaymentRequestSave::save(saved, PaymentRequestLines::fromInvoice);
+    const qint64 id = PaymentRequestSave::save(saved, invoiceLines());
     EXPECT_GT(id, 0);
     EXPECT_EQ(saved.Id, id);
     const QList<PaymentRequestDetailModel> stored = lines(id);
@@ -73,7 +82,7 @@ TEST_F(PaymentRequestSaveTest, aFailureWritesNothing)
     own->execute("CREATE TRIGGER [fail_insert] BEFORE INSERT ON [PAYMENT_REQUEST_DETAIL] "
                  "BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
     PaymentRequestModel attempt = fresh;
-    EXPECT_THROW(PaymentRequestSave::save(attempt, PaymentRequestLines::fromInvoice), SqlError);
+    EXPECT_THROW(PaymentRequestSave::save(attempt, invoiceLines()), SqlError);
     EXPECT_EQ(attempt.Id, fresh.Id) << "not given the Id of a rolled-back insert";
     EXPECT_EQ(count("PAYMENT_REQUEST"), 0);
     EXPECT_FALSE(own->inTransaction());
@@ -81,17 +90,17 @@ TEST_F(PaymentRequestSaveTest, aFailureWritesNothing)
 
     // An existing request: its update is undone with the lines that failed.
     PaymentRequestModel saved = fresh;
-    PaymentRequestSave::save(saved, PaymentRequestLines::fromInvoice);
+    PaymentRequestSave::save(saved, invoiceLines());
     const QStringList before = tableSnapshot("PAYMENT_REQUEST");
     const QStringList linesBefore = tableSnapshot("PAYMENT_REQUEST_DETAIL");
     own->execute("CREATE TRIGGER [fail_update] BEFORE UPDATE ON [PAYMENT_REQUEST_DETAIL] "
                  "BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
     PaymentRequestModel changed = saved;
     changed.CodeServiceType = QStringLiteral("30");
-    EXPECT_THROW(PaymentRequestSave::save(changed, PaymentRequestLines::fromInvoice), SqlError);
+    EXPECT_THROW(PaymentRequestSave::save(changed, invoiceLines()), SqlError);
     EXPECT_EQ(tableSnapshot("PAYMENT_REQUEST"), before);
     EXPECT_EQ(tableSnapshot("PAYMENT_REQUEST_DETAIL"), linesBefore);
-    EXPECT_THROW(PaymentRequestSave::save(changed, PaymentRequestLines::keepAmounts), SqlError);
+    EXPECT_THROW(PaymentRequestSave::saveKeepingAmounts(changed), SqlError);
     EXPECT_EQ(tableSnapshot("PAYMENT_REQUEST"), before);
 }
 
@@ -100,7 +109,7 @@ TEST_F(PaymentRequestSaveTest, aFailureWritesNothing)
 TEST_F(PaymentRequestSaveTest, keptAmountsFollowOnlyTheNatureAndPeriod)
 {
     PaymentRequestModel saved = fresh;
-    PaymentRequestSave::save(saved, PaymentRequestLines::fromInvoice);
+    PaymentRequestSave::save(saved, invoiceLines());
     const QList<PaymentRequestDetailModel> before = lines(saved.Id);
     accounting.execute("DELETE FROM BOOKDOCUMENTDETAIL WHERE Id = ?", {second});
     accounting.execute("UPDATE BOOKDOCUMENTDETAIL SET Quantity = 9 WHERE Id = ?", {first});
@@ -108,7 +117,7 @@ TEST_F(PaymentRequestSaveTest, keptAmountsFollowOnlyTheNatureAndPeriod)
     saved.CodeServiceType = QStringLiteral("50");
     saved.BeginDate = at(2024, 3, 1);
     saved.EndDate = at(2024, 3, 15);
-    PaymentRequestSave::save(saved, PaymentRequestLines::keepAmounts);
+    PaymentRequestSave::saveKeepingAmounts(saved);
     const QList<PaymentRequestDetailModel> after = lines(saved.Id);
     ASSERT_EQ(after.size(), before.size());
     for (int i = 0; i < after.size(); ++i) {
@@ -122,7 +131,7 @@ TEST_F(PaymentRequestSaveTest, keptAmountsFollowOnlyTheNatureAndPeriod)
     // Without the accounting file the kept amounts are still saved.
     QuarvoCompta::database.reset();
     saved.CodeServiceType = QStringLiteral("30");
-    EXPECT_NO_THROW(PaymentRequestSave::save(saved, PaymentRequestLines::keepAmounts));
+    EXPECT_NO_THROW(PaymentRequestSave::saveKeepingAmounts(saved));
     EXPECT_EQ(lines(saved.Id)[0].CodeServiceType, QStringLiteral("30"));
 }
 
@@ -154,7 +163,7 @@ TEST_F(PaymentRequestSaveTest, onlyAPreparedRequestIsSavedOrDeleted)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         PaymentRequestModel copy = fresh;
-        PaymentRequestSave::save(copy, PaymentRequestLines::fromInvoice);
+        PaymentRequestSave::save(copy, invoiceLines());
         if (c.meanwhile)
             own->execute(QString::fromUtf8(c.meanwhile), {copy.Id});
         const QStringList before = tableSnapshot("PAYMENT_REQUEST");
@@ -162,11 +171,11 @@ TEST_F(PaymentRequestSaveTest, onlyAPreparedRequestIsSavedOrDeleted)
 
         copy.CodeServiceType = QStringLiteral("30");
         if (c.state == PreparedRequestState::prepared) {
-            EXPECT_NO_THROW(PaymentRequestSave::save(copy, PaymentRequestLines::fromInvoice));
+            EXPECT_NO_THROW(PaymentRequestSave::save(copy, invoiceLines()));
             EXPECT_EQ(lines(copy.Id)[0].CodeServiceType, QStringLiteral("30"));
         } else {
             try {
-                PaymentRequestSave::save(copy, PaymentRequestLines::fromInvoice);
+                PaymentRequestSave::save(copy, invoiceLines());
                 ADD_FAILURE() << "saved";
             } catch (const RequestNoLongerPrepared &refused) {
                 EXPECT_EQ(refused.state, c.state);

@@ -1,3 +1,5 @@
+#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
+#include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "common/core/sql/SqlError.h"
@@ -154,13 +156,12 @@ TEST_F(PaymentRequestTest, setIdFileFromComptaFollowsTheInvoices)
     const qint64 orphan = store(request(3, -1, 9999));
     PaymentRequestUtils::deleteAsync(second);
 
-    // Without the accounting file: the error comes before any change.
-    const QStringList before = tableSnapshot("PAYMENT_REQUEST");
-    EXPECT_THROW(PaymentRequestUtils::setIdFileFromCompta(), SqlError);
-    EXPECT_EQ(tableSnapshot("PAYMENT_REQUEST"), before);
-
+    // The invoices as the backup reads them before it relinks.
     openAccounting();
-    EXPECT_EQ(PaymentRequestUtils::setIdFileFromCompta(), 3);
+    QuarvoComptaAccountingDocumentDataSet invoices(
+        QuarvoCompta::database, {.defaultFilters = false, .orderBy = false, .tableOnly = true});
+    invoices.fill();
+    EXPECT_EQ(PaymentRequestUtils::setIdFileFromCompta(invoices.idFilesById()), 3);
     PaymentRequestDataSet requests({.defaultFilters = false});
     requests.fill();
     EXPECT_EQ(requests.rowOfId(first)->IdFile, fileA);

@@ -20,6 +20,7 @@
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/dialogs/ZuSwitch.h"
 #include "common/widgets/display/ZuText.h"
+#include "tests/support/accounting/AccountingFileTroubles.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/app/HarnessSecureStore.h"
 #include "tests/support/update/UpdateTestServer.h"
@@ -30,6 +31,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -229,7 +231,30 @@ void addBackupStops(Tour &tour)
                  removeManyCustomers();
              },
          .timeoutMs = 60000});
-    tour.add({.name = QStringLiteral("backup-05-failed"),
+    // The accounting program holds its file: the backup waits and says so.
+    static std::optional<AccountingFileLock> held;
+    tour.add({.name = QStringLiteral("backup-05-accounting-file-held"),
+              .enter =
+                  [](TourScene &scene) {
+                      held.emplace(scene.harness.accountingPath());
+                      scene.harness.fileDialogs().choices = {backupFile()};
+                      open(scene, ScreenAction::databaseBackup);
+                  },
+              .ready =
+                  [](TourScene &) {
+                      if (messageTitled(QStringLiteral("Créer une sauvegarde")))
+                          tap(dialogResults::yes);
+                      BackupProgressAnimation *view = progressView();
+                      return view && !view->waitingLine().isEmpty();
+                  },
+              .leave =
+                  [](TourScene &scene) {
+                      // Closed while it waits: the backup is given up.
+                      closeAll(scene);
+                      held.reset();
+                  },
+              .timeoutMs = 30000});
+    tour.add({.name = QStringLiteral("backup-06-failed"),
               .enter =
                   [](TourScene &scene) {
                       scene.harness.fileDialogs().choices = {
@@ -298,32 +323,39 @@ void addBackupStops(Tour &tour)
                       return view && view->count() > 0;
                   },
               .timeoutMs = 60000});
-    // Once the restore above has ended and closed its dialog.
+    // Once the restore above has ended and closed its dialog: a restore that a row ends
+    // part-way (the own database refuses it), undone as a whole.
     // One flag per tour (the tour runs once for each window size).
     auto opened = std::make_shared<bool>(false);
-    tour.add({.name = QStringLiteral("restore-05-loading-failure"),
+    tour.add({.name = QStringLiteral("restore-05-failure"),
               .ready =
                   [opened](TourScene &scene) {
                       if (!*opened && ModalRoute::top() == nullptr) {
                           *opened = true;
-                          const QString path = folder() + QStringLiteral("/abimee.json");
-                          writeFile(path,
-                                    R"({"backup": {"guid": "", )"
-                                    R"("backupDate": "2024-09-01 10:00:00.000", )"
-                                    R"("appName": "Quarvo Urssaf - Avance Immédiate", )"
-                                    R"("appAlias": "quarvo_desk", "appVersion": 1.22, )"
-                                    R"("rows": 2, "filename": "", "path": ""}, )"
-                                    R"("customer": [{"IdKey": "k-1", "LastName": "Un"}, 2]})");
+                          sqlite::connection().execute(QStringLiteral(
+                              "CREATE TRIGGER IF NOT EXISTS [tour_refused] BEFORE INSERT ON "
+                              "[CUSTOMER] WHEN NEW.[IdKey] = 'k-2' BEGIN SELECT RAISE(ABORT, "
+                              "'refused'); END"));
+                          const QString path = folder() + QStringLiteral("/refusee.json");
+                          writeFile(path, R"({"backup": {"guid": "", )"
+                                          R"("backupDate": "2024-09-01 10:00:00.000", )"
+                                          R"("appName": "Quarvo Urssaf - Avance Immédiate", )"
+                                          R"("appAlias": "quarvo_desk", "appVersion": 1.22, )"
+                                          R"("rows": 2, "filename": "", "path": ""}, )"
+                                          R"("customer": [{"IdKey": "k-1", "LastName": "Un"}, )"
+                                          R"({"IdKey": "k-2", "LastName": "Deux"}]})");
                           scene.harness.fileDialogs().choices = {path};
                           open(scene, ScreenAction::databaseRestore);
                       }
                       if (messageTitled(QStringLiteral("Restaurer une sauvegarde")))
                           tap(dialogResults::yes);
-                      return messageTitled(QStringLiteral("Échec du chargement"));
+                      return messageTitled(QStringLiteral("Échec de la restauration"));
                   },
               .leave =
                   [](TourScene &scene) {
                       closeAll(scene);
+                      sqlite::connection().execute(
+                          QStringLiteral("DROP TRIGGER IF EXISTS [tour_refused]"));
                       removeManyCustomers();
                   },
               .timeoutMs = 120000});

@@ -214,6 +214,7 @@ void prepareRequests()
         PaymentRequestEdit edit(customers.value(invoice.Id_Ref), invoice);
         edit.load();
         edit.request()->CodeServiceType = natures[prepared.size() % natures.size()];
+        QCoro::waitFor(edit.readInvoice());
         const qint64 id = edit.save();
         if (id != -1)
             prepared << id;

@@ -4,6 +4,7 @@
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailUtils.h"
+#include "common/core/failures/OutsideFailure.h"
 #include "common/core/sql/SqliteOffThread.h"
 
 namespace {
@@ -17,24 +18,19 @@ sqlDataSetOptions wholeTable(std::function<void(int)> onProgress)
             .tableOnly = true};
 }
 
-// What the backup needs of an accounting row beside its GUID: its id and its user file (the
-// relinking); the rows are counted in the header. Nothing else of those tables is written.
-const QStringList accountingLinkColumns{QStringLiteral("Id"), QStringLiteral("Id_File")};
-
 constexpr QByteArrayView pieceEnd(", \n");
 
 } // namespace
 
 BackupControler::BackupControler()
     : compta_userfile(rowCallback())
-    , compta_customer(wholeTable(rowCallback()))
-    , compta_accountingdocument(wholeTable(rowCallback()))
-    , compta_accountingdocumentdetail(-1, wholeTable(rowCallback()))
+    , compta_customer(nullptr, wholeTable(rowCallback()))
+    , compta_accountingdocument(nullptr, wholeTable(rowCallback()))
+    , compta_accountingdocumentdetail(nullptr, -1, wholeTable(rowCallback()))
     , customer(wholeTable(rowCallback()))
     , paymentrequest(wholeTable(rowCallback()))
     , paymentrequestdetail(-1, wholeTable(rowCallback()))
 {
-    compta_userfile.sqlitedatabase = QuarvoCompta::database;
 }
 
 int BackupControler::lenght() const
@@ -44,23 +40,69 @@ int BackupControler::lenght() const
            customer.length() + paymentrequest.length() + paymentrequestdetail.length();
 }
 
-QCoro::Task<void> BackupControler::loadCustomerLinks()
+QCoro::Task<std::optional<BackupAccountingRows>>
+BackupControler::readAccounting(BackupAccountingRead::Tables tables, QString waitingLine)
 {
-    if (!compta_userfile.sqlitedatabase)
+    if (!QuarvoCompta::connected)
         throw BackupError("aucun fichier de Quarvo Compta n'est ouvert");
-    co_await fillInSlices(compta_userfile);
-    co_await fillInSlices(compta_customer, accountingLinkColumns);
+    for (;;) {
+        AccountingRead<BackupAccountingRows> read = co_await BackupAccountingRead::read(tables);
+        if (!read.ok()) {
+            tellWaiting(QString());
+            throw BackupError(("le fichier de Quarvo Compta n'a pas pu être lu (" +
+                               OutsideFailure::text(read.failure) + u')')
+                                  .toStdString());
+        }
+        if (!read.value.locked) {
+            tellWaiting(QString());
+            co_return std::move(read.value);
+        }
+        // The accounting program holds its file: asked again at once (each read waits a
+        // moment for the lock), until it lets the file go or the user closes the dialog.
+        if (cancelled) {
+            tellWaiting(QString());
+            co_return std::nullopt;
+        }
+        tellWaiting(waitingLine);
+    }
+}
+
+QCoro::Task<bool> BackupControler::prepareRestore()
+{
+    std::optional<BackupAccountingRows> read = co_await readAccounting(
+        BackupAccountingRead::Tables::customerLinks,
+        QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre programme : la "
+                       "restauration commencera dès qu'il sera libéré. Rien n'a encore été "
+                       "modifié ; fermez cette fenêtre pour y renoncer."));
+    if (!read)
+        co_return false;
+    compta_userfile.keyGuidList = std::move(read->userFileKeys);
+    compta_customer.keyGuidList = std::move(read->customerKeys);
     customer.userfileKeys = compta_userfile.keyGuidList;
     customer.accountingCustomerKeys = compta_customer.keyGuidList;
+    co_return true;
 }
 
 QCoro::Task<void> BackupControler::loadDatas()
 {
     // The accounting rows first: the stored links are brought up to date from them (the
     // realignment changes only the own database, so reading them before gives the same rows).
-    co_await loadCustomerLinks();
-    co_await fillInSlices(compta_accountingdocument, accountingLinkColumns);
-    co_await fillInSlices(compta_accountingdocumentdetail, accountingLinkColumns);
+    std::optional<BackupAccountingRows> read = co_await readAccounting(
+        BackupAccountingRead::Tables::all,
+        QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre programme : la "
+                       "sauvegarde reprendra dès qu'il sera libéré. Fermez cette fenêtre pour y "
+                       "renoncer."));
+    // Closed while the file was held or read: the build stops there.
+    if (!read || cancelled)
+        co_return;
+    compta_userfile.setFilledRows(std::move(read->userFiles));
+    compta_userfile.keyGuidList = std::move(read->userFileKeys);
+    compta_customer.setFilledRows(std::move(read->customers));
+    compta_customer.keyGuidList = std::move(read->customerKeys);
+    compta_accountingdocument.setFilledRows(std::move(read->invoices));
+    compta_accountingdocument.keyGuidList = std::move(read->invoiceKeys);
+    compta_accountingdocumentdetail.setFilledRows(std::move(read->invoiceLines));
+    compta_accountingdocumentdetail.keyGuidList = std::move(read->invoiceLineKeys);
 
     // Each relink rewrites every row of its table in one transaction: on a worker thread,
     // the event loop turning meanwhile (the accounting data sets are only read there, and
@@ -149,12 +191,7 @@ QCoro::Task<bool> BackupControler::toJson(bool loadData)
 QCoro::Task<bool> BackupControler::fromJson()
 {
     co_return co_await guarded("ERREUR (BackupControler.fromJson)", [this]() -> QCoro::Task<bool> {
-        progressCount = 0;
-        progressTotal = 0;
         const std::shared_ptr<BackupDocument> document = co_await backupDocument();
-        countBackupRows(*document);
-
-        co_await loadCustomerLinks();
         co_await importMember(customer, document->take("customer"));
         co_await importMember(appdatabase, document->take("database"));
         co_return true;

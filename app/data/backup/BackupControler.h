@@ -3,6 +3,7 @@
 #include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailDataSet.h"
+#include "app/data/backup/BackupAccountingRead.h"
 #include "app/data/customer/CustomerDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
@@ -14,8 +15,10 @@
 // invoice lines written as those rows' GUIDs, and the identity row. A restore reads back the
 // customers and the identity row only.
 //
-// The accounting data sets take the accounting connection open at construction; without one
-// the loading fails and so does the backup or restore.
+// The accounting rows are read on the accounting reader's worker (BackupAccountingRead), never
+// on the interface thread: while the accounting program holds its file the operation waits,
+// telling so through waitingCallback, until the file is free or the dialog is closed. Without
+// a linked accounting file the backup and the restore fail before anything is written.
 class BackupControler : public DataBackupControler
 {
 public:
@@ -32,20 +35,28 @@ public:
     // The file: "{\n", the header, the customers, the payment requests, their lines and the
     // identity rows (each piece followed by ", \n" but the last), "\n}".
     QCoro::Task<bool> toJson(bool loadData = false) override;
-    // Counts the rows of every known member, then restores the customers (merged by IdKey
-    // and ModDate, links turned back into this installation's ids) and the identity row.
+    // Restores the customers (merged by IdKey and ModDate, links turned back into this
+    // installation's ids) and the identity row.
     QCoro::Task<bool> fromJson() override;
-    // Fills the four accounting data sets, brings the stored links up to date from them (on a
-    // worker thread), then fills the own data sets and the base ones, each with its id and
-    // GUID pairs. Of the accounting customers, invoices and invoice lines only Id and Id_File
-    // are read: every row is there, with what the links and the header need. Throws
-    // SqlError.
+    // Reads the four accounting tables on the accounting worker, brings the stored links up to
+    // date from them (on a worker thread), then fills the own data sets and the base ones,
+    // each with its id and GUID pairs. Of the accounting customers, invoices and invoice lines
+    // only Id and Id_File are read: every row is there, with what the links and the header
+    // need. Closed while the accounting file is held, it returns with nothing loaded. Throws
+    // SqlError and BackupError.
     QCoro::Task<void> loadDatas() override;
     void releaseLoadedRows() override;
     int lenght() const override;
 
+protected:
+    // The id and GUID pairs of the accounting user files and customers, handed to the
+    // customer data set.
+    QCoro::Task<bool> prepareRestore() override;
+
 private:
-    // Fills the accounting user files and customers with their id and GUID pairs, and hands
-    // those pairs to the customer data set.
-    QCoro::Task<void> loadCustomerLinks();
+    // The accounting read, asked again while the accounting program holds its file
+    // (`waitingLine` told meanwhile); none when the dialog was closed meanwhile. Throws
+    // BackupError when there is no file or it cannot be read.
+    QCoro::Task<std::optional<BackupAccountingRows>>
+    readAccounting(BackupAccountingRead::Tables tables, QString waitingLine);
 };

@@ -4,23 +4,8 @@
 #include "app/data/customer/CustomerDataSet.h"
 #include "app/data/customer/CustomerUtils.h"
 
-#include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
-
 #include "common/core/records/sqlRelink.h"
 #include "common/core/values/DataUtils.h"
-
-namespace {
-
-const sqlDataSetOptions wholeTable{.defaultFilters = false, .orderBy = false, .tableOnly = true};
-
-} // namespace
-
-int CustomerUtils::setIdKeyFromCompta()
-{
-    QuarvoComptaCustomerDataSet accounting(wholeTable);
-    accounting.fill({.createKeyGuidList = true});
-    return setIdKeyFromCompta(accounting.keyGuidList);
-}
 
 int CustomerUtils::setIdKeyFromCompta(const linkPrimaryKeyGuidList &accountingCustomerKeys)
 {
@@ -33,13 +18,6 @@ int CustomerUtils::setIdKeyFromCompta(const linkPrimaryKeyGuidList &accountingCu
                                                          DataUtils::checkInt(idCustomerQVO, -1));
             return guid.isEmpty() ? idKey : QVariant(guid);
         });
-}
-
-int CustomerUtils::setIdFileFromCompta()
-{
-    QuarvoComptaCustomerDataSet accounting(wholeTable);
-    accounting.fill();
-    return setIdFileFromCompta(accounting.idFilesById());
 }
 
 int CustomerUtils::setIdFileFromCompta(const QHash<qint64, qint64> &idFileByCustomer)

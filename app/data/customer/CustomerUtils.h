@@ -48,18 +48,15 @@ public:
     // One to four digits whose value is above 0 ("0012" passes, "0" fails).
     static bool checkAddressNo(const QString &text);
 
-    // Before a backup: each local customer whose accounting customer (IdCustomerQVO) is found
-    // in the accounting file takes that customer's GUID as IdKey; the others keep theirs. One
-    // transaction, only IdKey written, ModDate unchanged. Returns the number of local
-    // customers. Throws SqlError, also when no accounting file is open.
-    static int setIdKeyFromCompta();
-    // The same with the accounting customers' id and GUID pairs already read.
+    // Before a backup, with the accounting customers' id and GUID pairs the backup read: each
+    // local customer whose accounting customer (IdCustomerQVO) is among them takes that
+    // customer's GUID as IdKey; the others keep theirs. One transaction, only IdKey written,
+    // ModDate unchanged. Returns the number of local customers. Throws SqlError.
     static int setIdKeyFromCompta(const linkPrimaryKeyGuidList &accountingCustomerKeys);
-    // Before a backup: each local customer takes the Id_File of its accounting customer as
-    // IdFile (-1 when that customer is gone) and ModDate now; one transaction, only those two
-    // columns written. Returns the number of local customers. Throws SqlError.
-    static int setIdFileFromCompta();
-    // The same with the accounting customers' Id_File by Id already read.
+    // Before a backup, with the accounting customers' Id_File by Id the backup read: each
+    // local customer takes the Id_File of its accounting customer as IdFile (-1 when that
+    // customer is gone) and ModDate now; one transaction, only those two columns written.
+    // Returns the number of local customers. Throws SqlError.
     static int setIdFileFromCompta(const QHash<qint64, qint64> &idFileByCustomer);
     // Writes the customer's AtpUnconfirmedRegistrationDate (none clears it) and ModDate now,
     // and no other column. Never throws: false, with a diagnostic line, when no row was

@@ -134,14 +134,6 @@ RequestInvoice PaymentRequestUtils::invoiceOf(const PaymentRequestModel &request
     return invoice;
 }
 
-int PaymentRequestUtils::setIdFileFromCompta()
-{
-    QuarvoComptaAccountingDocumentDataSet invoices(
-        {.defaultFilters = false, .orderBy = false, .tableOnly = true});
-    invoices.fill();
-    return setIdFileFromCompta(invoices.idFilesById());
-}
-
 int PaymentRequestUtils::setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoice)
 {
     return sqlRelink{QStringLiteral("PAYMENT_REQUEST"), QStringLiteral("IdInvoice"),

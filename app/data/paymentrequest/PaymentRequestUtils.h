@@ -64,13 +64,10 @@ public:
     // longer in doubt, the debt of its invoice mark (AtpAccountingWriteOwed) and ModDate; no
     // other column. Throws SqlError, with nothing changed.
     static AcceptedStore storeAccepted(qint64 id, const AcceptedSend &accepted);
-    // Before a backup: every request (soft-deleted ones too) takes the Id_File of its
-    // accounting invoice, -1 when the invoice is gone, with ModDate now; one transaction,
-    // only those two columns written.
-    // Returns the number of requests. Throws SqlError, before any change when the accounting
-    // invoices cannot be read (no accounting file open).
-    static int setIdFileFromCompta();
-    // The same with the accounting invoices' Id_File by Id already read.
+    // Before a backup, with the accounting invoices' Id_File by Id the backup read: every
+    // request (soft-deleted ones too) takes the Id_File of its accounting invoice, -1 when the
+    // invoice is gone, with ModDate now; one transaction, only those two columns written.
+    // Returns the number of requests. Throws SqlError.
     static int setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoice);
     // Writes the request's AtpUnconfirmedSendDate (none clears it) and ModDate now, and no
     // other column. Never throws: false, with a diagnostic line, when no row was written.

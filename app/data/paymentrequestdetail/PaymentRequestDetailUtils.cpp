@@ -73,14 +73,6 @@ int PaymentRequestDetailUtils::sqlDelete(const QString &condition, const QVarian
     return sqlite::deleteAsync(PaymentRequestDetailSql::t, condition, arguments);
 }
 
-int PaymentRequestDetailUtils::setIdFileFromCompta()
-{
-    QuarvoComptaAccountingDocumentDetailDataSet invoiceLines(
-        -1, {.defaultFilters = false, .orderBy = false, .tableOnly = true});
-    invoiceLines.fill();
-    return setIdFileFromCompta(invoiceLines.idFilesById());
-}
-
 int PaymentRequestDetailUtils::setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoiceLine)
 {
     return sqlRelink{QStringLiteral("PAYMENT_REQUEST_DETAIL"), QStringLiteral("IdInvoiceDetail"),
@@ -88,15 +80,6 @@ int PaymentRequestDetailUtils::setIdFileFromCompta(const QHash<qint64, qint64> &
         .run([&](const QVariant &idInvoiceDetail, const QVariant &) -> QVariant {
             return idFileByInvoiceLine.value(DataUtils::checkInt(idInvoiceDetail, -1), -1);
         });
-}
-
-int PaymentRequestDetailUtils::rebuildFromInvoice(const PaymentRequestModel &request)
-{
-    if (request.Id < 0 || request.IdInvoice == -1)
-        return 0;
-    QuarvoComptaAccountingDocumentDetailDataSet invoiceLines(request.IdInvoice);
-    invoiceLines.fill();
-    return rebuildFromInvoice(request, invoiceLines.rows());
 }
 
 int PaymentRequestDetailUtils::rebuildFromInvoice(const PaymentRequestModel &request,

@@ -19,28 +19,23 @@ public:
     // Returns the number of lines deleted. Throws SqlError.
     static int sqlDelete(const QString &condition, const QVariantList &arguments = {});
 
-    // Before a backup: every line (soft-deleted ones too) takes the Id_File of its accounting
-    // invoice line, -1 when that line is gone, with ModDate now; one transaction,
-    // only those two columns written. Returns the
-    // number of lines. Throws SqlError, before any change when the accounting invoice lines
-    // cannot be read (no accounting file open).
-    static int setIdFileFromCompta();
-    // The same with the accounting invoice lines' Id_File by Id already read.
+    // Before a backup, with the accounting invoice lines' Id_File by Id the backup read: every
+    // line (soft-deleted ones too) takes the Id_File of its accounting invoice line, -1 when
+    // that line is gone, with ModDate now; one transaction, only those two columns written.
+    // Returns the number of lines. Throws SqlError.
     static int setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoiceLine);
 
-    // Brings the stored lines of `request` (saved, with an invoice) in step with the lines of
-    // its accounting invoice: one line per invoice line, in invoice order, updated when it
-    // exists and inserted otherwise, with the request's job nature, activity and period, the
+    // Brings the stored lines of `request` (saved, with an invoice) in step with `lines`, the
+    // lines of its accounting invoice read before (off the interface thread: nothing is read
+    // from the accounting file here): one line per invoice line, in invoice order, updated when
+    // it exists and inserted otherwise, with the request's job nature, activity and period, the
     // invoice line's quantity and amounts, unit "HEURE"; lines of invoice lines that are gone
     // are deleted. All of it in one transaction: on any failure the stored lines stay as they
     // were. Returns the number of lines of the request. Nothing is done (0) for a request
-    // without Id or invoice. Throws SqlError (also when no accounting file is open), and
-    // UnusableAmountError, before anything is written, when an amount of an invoice line is
-    // not one a request can carry (Numeric::isUsableAmount).
+    // without Id or invoice. Throws SqlError, and UnusableAmountError, before anything is
+    // written, when an amount of an invoice line is not one a request can carry
+    // (Numeric::isUsableAmount).
     // Inside a caller's transaction it is a savepoint of it, committed or rolled back with it.
-    static int rebuildFromInvoice(const PaymentRequestModel &request);
-    // The same with the invoice's lines already read (off the interface thread): nothing is
-    // read from the accounting file here.
     static int rebuildFromInvoice(const PaymentRequestModel &request,
                                   const RowList<QuarvoComptaAccountingDocumentDetailModel> &lines);
 

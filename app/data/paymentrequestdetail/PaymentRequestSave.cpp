@@ -55,20 +55,17 @@ qint64 saveWith(PaymentRequestModel &request,
 
 } // namespace
 
-qint64 PaymentRequestSave::save(PaymentRequestModel &request, PaymentRequestLines lines)
-{
-    return saveWith(request, [lines](const PaymentRequestModel &saved) {
-        if (lines == PaymentRequestLines::fromInvoice)
-            PaymentRequestDetailUtils::rebuildFromInvoice(saved);
-        else
-            PaymentRequestDetailUtils::applyRequestFields(saved);
-    });
-}
-
 qint64 PaymentRequestSave::save(PaymentRequestModel &request,
                                 const RowList<QuarvoComptaAccountingDocumentDetailModel> &invoiceLines)
 {
     return saveWith(request, [&invoiceLines](const PaymentRequestModel &saved) {
         PaymentRequestDetailUtils::rebuildFromInvoice(saved, invoiceLines);
+    });
+}
+
+qint64 PaymentRequestSave::saveKeepingAmounts(PaymentRequestModel &request)
+{
+    return saveWith(request, [](const PaymentRequestModel &saved) {
+        PaymentRequestDetailUtils::applyRequestFields(saved);
     });
 }

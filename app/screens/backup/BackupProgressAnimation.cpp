@@ -33,6 +33,10 @@ BackupProgressAnimation::BackupProgressAnimation(Options options, QWidget *paren
             if (self)
                 self->onCompleted(success, path);
         };
+        _options.controler->waitingCallback = [self](const QString &line) {
+            if (self)
+                self->onWaiting(line);
+        };
     }
 
     auto *column = new QVBoxLayout(this);
@@ -71,6 +75,8 @@ QString BackupProgressAnimation::waitText() const
     QString text;
     if (_total >= 1)
         text = _running + u'\n';
+    if (!_waiting.isEmpty())
+        return text + _waiting;
     return text + lingua.commontext(QStringLiteral("desktop.dialog.database.wait"));
 }
 
@@ -105,6 +111,14 @@ void BackupProgressAnimation::onProgress(int count, int total)
         return;
     _count = count;
     _total = total;
+    rebuild();
+}
+
+void BackupProgressAnimation::onWaiting(const QString &line)
+{
+    if (_removed || _waiting == line)
+        return;
+    _waiting = line;
     rebuild();
 }
 

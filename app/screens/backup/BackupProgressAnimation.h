@@ -35,7 +35,9 @@ struct BackupProgressAnimationOptions
 
 // The body of the backup dialog: a gauge of the rows handled and a line saying what runs. When
 // it is first shown it starts the backup or the restore (without waiting for it); each row
-// handled redraws it; the end of the operation closes the dialog through `onResult`. When its
+// handled redraws it; while the operation waits for the accounting program's file, the line
+// says so in place of the request to wait; the end of the operation closes the dialog through
+// `onResult`. When its
 // dialog closes it marks the operation cancelled (a backup then stops and writes nothing; a
 // restore goes on to its end) and from then on reports nothing.
 class BackupProgressAnimation : public QWidget
@@ -51,8 +53,10 @@ public:
     QString gaugeCaption() const;
     QString runningCaption() const { return _running; }
     // The text under the gauge: the running caption and a line break once rows are expected,
-    // then the request to wait.
+    // then the request to wait, or what the operation waits for.
     QString waitText() const;
+    // What the operation waits for; "" when it waits for nothing.
+    QString waitingLine() const { return _waiting; }
     // The figures the gauge shows: rows handled and rows expected.
     int count() const { return _count; }
     int total() const { return _total; }
@@ -69,12 +73,14 @@ private:
     void start();
     void onProgress(int count, int total);
     void onCompleted(bool success, const QString &path);
+    void onWaiting(const QString &line);
     void removed();
     void rebuild();
 
     Options _options;
     QString _caption;
     QString _running;
+    QString _waiting;
     int _count = 0;
     int _total = 0;
     bool _started = false;

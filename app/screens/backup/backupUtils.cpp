@@ -126,13 +126,14 @@ QCoro::Task<bool> backupUtils::restore(QWidget *context, QStringList acceptedKin
     options.document = std::move(checked.document);
     const ModalDialogReturn result =
         co_await ShowBackupDialog(context, controler, backuppagetypes::restore, options);
-    // A failure while the dialog was open; one after it was closed can no longer be told.
+    // A failure while the dialog was open; one after it was closed can no longer be told. A
+    // failed restore is undone as a whole: the message says that nothing was changed.
     if (caller && !result.ok() && !controler->lastError.isEmpty()) {
         co_await showError(
             context,
-            lingua.commontext(QStringLiteral("desktop.dialog.database.restore.loadingfail.title")),
+            lingua.commontext(QStringLiteral("desktop.dialog.database.restore.restorefail.title")),
             lingua.commontext(
-                QStringLiteral("desktop.dialog.database.restore.loadingfail.message")),
+                QStringLiteral("desktop.dialog.database.restore.restorefail.message")),
             controler->lastError);
     }
     co_return true;

@@ -2,9 +2,12 @@
 
 #include "common/core/backup/BackupNames.h"
 #include "common/core/json/JsonDepth.h"
+#include "common/core/records/sqlRestoreKey.h"
 
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -13,9 +16,9 @@ using Json = nlohmann::ordered_json;
 
 } // namespace
 
-// The events of the parser (nlohmann's SAX interface): the header and the restored members are
-// built as values, the elements of the counted members are counted and dropped, any other
-// member is skipped.
+// The events of the parser (nlohmann's SAX interface): the header is built as a value, each
+// element of a restored member is built as a value, checked and kept as its compact text, the
+// elements of the counted members are counted and dropped, any other member is skipped.
 class BackupDocument::Reader
 {
 public:
@@ -45,9 +48,18 @@ public:
             _role = roleOf(name);
             if (_role == Role::counted)
                 _counts[name] = notArray;
+            if (_role == Role::rows) {
+                // A repeated member: the last one wins.
+                _rows = &_document._members[name];
+                *_rows = BackupRows();
+                _elements = 0;
+                _keys.clear();
+                _uniqueKeys =
+                    BackupNames::membersWithUniqueKeys().contains(QString::fromStdString(name));
+            }
             _value = Json();
             _open.clear();
-        } else if (_role == Role::kept) {
+        } else if (building()) {
             // The value that follows goes under this key (a repeated key: the last one wins).
             _slot = &(*_open.back())[name];
         }
@@ -66,23 +78,22 @@ public:
         int rows = 0;
         for (const auto &[name, count] : _counts)
             rows += count == notArray ? 0 : count;
-        for (const QString &name : BackupNames::restoredMembers()) {
-            const auto member = _document._members.find(name.toStdString());
-            if (member != _document._members.end() && member->is_array())
-                rows += int(member->size());
-        }
+        for (const auto &[name, kept] : _document._members)
+            rows += int(kept.size());
         return rows;
     }
 
 private:
-    enum class Role { kept, counted, skipped };
+    enum class Role { header, rows, counted, skipped };
     static constexpr int notArray = -1;
 
     static Role roleOf(const std::string &name)
     {
         const QString member = QString::fromStdString(name);
-        if (member == u"backup" || BackupNames::restoredMembers().contains(member))
-            return Role::kept;
+        if (member == u"backup")
+            return Role::header;
+        if (BackupNames::restoredMembers().contains(member))
+            return Role::rows;
         for (const datamodelnames model : BackupNames::allDataModels()) {
             if (BackupNames::memberOf(model) == member)
                 return Role::counted;
@@ -90,13 +101,35 @@ private:
         return Role::skipped;
     }
 
-    bool notAnObject()
+    // A value is being built: the header at any depth, an element of a restored member
+    // below its array.
+    bool building() const
     {
-        error = QStringLiteral("le texte n'est pas un objet JSON");
+        return (_role == Role::header && _depth >= 1) || (_role == Role::rows && _depth >= 2);
+    }
+
+    bool refuse(const QString &reason)
+    {
+        error = reason;
         return false;
     }
 
-    // Puts a value at the current place of the kept member being built; where it went.
+    bool notAnObject() { return refuse(QStringLiteral("le texte n'est pas un objet JSON")); }
+
+    QString memberName() const { return u'"' + QString::fromStdString(_member) + u'"'; }
+
+    bool notAList()
+    {
+        return refuse(memberName() + QStringLiteral(" n'est pas une liste d'objets"));
+    }
+
+    bool elementNotAnObject()
+    {
+        return refuse(QStringLiteral("la ligne %1 de ").arg(_elements + 1) + memberName() +
+                      QStringLiteral(" n'est pas un objet"));
+    }
+
+    // Puts a value at the current place of the value being built; where it went.
     Json *put(Json &&value)
     {
         if (_open.empty()) {
@@ -112,26 +145,52 @@ private:
         return _slot;
     }
 
-    // The kept member's value is whole.
-    void keep()
+    // The header is whole.
+    void keepHeader()
     {
-        if (_member == "backup")
-            _document._header = std::move(_value);
-        else
-            _document._members[_member] = std::move(_value);
+        _document._header = std::move(_value);
         _value = Json();
+    }
+
+    // An element of a restored member is whole: checked, then kept as its compact text.
+    bool keepElement()
+    {
+        ++_elements;
+        if (_uniqueKeys && sqlRestoreKey::unusable(_value).isEmpty()) {
+            const std::string &key = _value["IdKey"].get_ref<const std::string &>();
+            const auto [seen, added] = _keys.emplace(key, _elements);
+            if (!added)
+                return refuse(QStringLiteral("la ligne %1 de ").arg(_elements) + memberName() +
+                              QStringLiteral(" reprend l'IdKey de la ligne %1").arg(seen->second));
+        }
+        _rows->append(_value);
+        _value = Json();
+        return true;
     }
 
     bool scalar(Json &&value)
     {
         if (_depth == 0)
             return notAnObject();
-        if (_role == Role::kept) {
+        switch (_role) {
+        case Role::header:
             put(std::move(value));
             if (_depth == 1)
-                keep();
-        } else if (_role == Role::counted && _depth == 2) {
-            ++_counts[_member];
+                keepHeader();
+            break;
+        case Role::rows:
+            if (_depth == 1)
+                return value.is_null() ? true : notAList();
+            if (_depth == 2)
+                return elementNotAnObject();
+            put(std::move(value));
+            break;
+        case Role::counted:
+            if (_depth == 2)
+                ++_counts[_member];
+            break;
+        case Role::skipped:
+            break;
         }
         return true;
     }
@@ -141,7 +200,11 @@ private:
         if (_depth == 0 && !container.is_object())
             return notAnObject();
         if (_depth > 0) {
-            if (_role == Role::kept) {
+            if (_role == Role::rows && _depth == 1 && !container.is_array())
+                return notAList();
+            if (_role == Role::rows && _depth == 2 && !container.is_object())
+                return elementNotAnObject();
+            if (building()) {
                 _open.push_back(put(std::move(container)));
             } else if (_role == Role::counted) {
                 if (_depth == 1 && container.is_array())
@@ -157,10 +220,12 @@ private:
     bool end()
     {
         --_depth;
-        if (_depth > 0 && _role == Role::kept) {
+        if (_depth > 0 && building()) {
             _open.pop_back();
-            if (_depth == 1)
-                keep();
+            if (_role == Role::header && _depth == 1)
+                keepHeader();
+            else if (_role == Role::rows && _depth == 2)
+                return keepElement();
         }
         return true;
     }
@@ -170,10 +235,16 @@ private:
     int _depth = 0;
     std::string _member;
     Role _role = Role::skipped;
-    // The kept member being built, its open containers and the slot of the last key read.
+    // The value being built (the header, or one element), its open containers and the slot
+    // of the last key read.
     Json _value;
     std::vector<Json *> _open;
     Json *_slot = nullptr;
+    // The restored member being read, its elements so far and the line of each usable IdKey.
+    BackupRows *_rows = nullptr;
+    int _elements = 0;
+    bool _uniqueKeys = false;
+    std::unordered_map<std::string, int> _keys;
     // Elements of each counted member (notArray when its value is not an array).
     std::map<std::string, int> _counts;
 };
@@ -204,12 +275,23 @@ std::shared_ptr<BackupDocument> BackupDocument::decode(QByteArrayView utf8, QStr
     return document;
 }
 
-nlohmann::ordered_json BackupDocument::take(const char *member)
+BackupRows BackupDocument::take(const char *member)
 {
     const auto found = _members.find(member);
     if (found == _members.end())
-        return Json();
-    Json value = std::move(*found);
+        return {};
+    BackupRows rows = std::move(found->second);
     _members.erase(found);
-    return value;
+    return rows;
+}
+
+void BackupRows::append(const nlohmann::ordered_json &element)
+{
+    _texts.push_back(element.dump());
+}
+
+nlohmann::ordered_json BackupRows::take(std::size_t index)
+{
+    std::string text = std::exchange(_texts[index], std::string());
+    return nlohmann::ordered_json::parse(text);
 }

@@ -72,6 +72,14 @@ const QStringList &BackupNames::restoredMembers()
     return members;
 }
 
+const QStringList &BackupNames::membersWithUniqueKeys()
+{
+    // Restored customers are merged by IdKey: two elements of one key would give one stored
+    // customer the other's data (its URSSAF identifier included).
+    static const QStringList members = {QStringLiteral("customer")};
+    return members;
+}
+
 QString BackupNames::fileName(const QString &appAlias, const QDate &date)
 {
     return QStringLiteral("backup_") + appAlias + u'_' + date.toString(QStringLiteral("yyyyMMdd")) +

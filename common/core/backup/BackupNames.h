@@ -41,6 +41,9 @@ QString memberOf(datamodelnames model);
 // others it only counts the rows.
 const QStringList &restoredMembers();
 
+// The restored members whose elements may not repeat a usable IdKey ("customer").
+const QStringList &membersWithUniqueKeys();
+
 // "backup_<alias>_<yyyyMMdd>.json" for the given local date.
 QString fileName(const QString &appAlias, const QDate &date);
 

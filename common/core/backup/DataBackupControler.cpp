@@ -1,6 +1,7 @@
 #include "common/core/backup/DataBackupControler.h"
 
 #include "common/core/backup/BackupNames.h"
+#include "common/core/backup/RestoreTransaction.h"
 #include "common/core/database/appDatabaseDB.h"
 #include "common/core/failures/OutsideFailure.h"
 #include "common/core/platform/FileDialogService.h"
@@ -168,8 +169,9 @@ void DataBackupControler::reserveText(qsizetype bytes)
 
 QCoro::Task<std::shared_ptr<BackupDocument>> DataBackupControler::backupDocument()
 {
+    // A copy: QCoro's promise moves from an lvalue given to co_return.
     if (_document)
-        co_return std::exchange(_document, nullptr);
+        co_return std::shared_ptr<BackupDocument>(_document);
     // The future is made before the await: GCC 12 mishandles copies captured by a lambda
     // that is a temporary of an awaited expression. Its result holds the document by
     // pointer, so awaiting it copies no rows on this thread.
@@ -177,6 +179,7 @@ QCoro::Task<std::shared_ptr<BackupDocument>> DataBackupControler::backupDocument
     const DecodedBackup decoded = co_await decoding;
     if (!decoded.document)
         throw BackupError(decoded.error.toStdString());
+    _document = decoded.document;
     co_return decoded.document;
 }
 
@@ -191,10 +194,7 @@ QCoro::Task<bool> DataBackupControler::fromJson()
     // The base reads the identity row back.
     co_return co_await guarded(
         "ERREUR (DataBackupControler.fromJson)", [this]() -> QCoro::Task<bool> {
-            progressCount = 0;
-            progressTotal = 0;
             const std::shared_ptr<BackupDocument> document = co_await backupDocument();
-            countBackupRows(*document);
             co_await importMember(appdatabase, document->take("database"));
             co_return true;
         });
@@ -269,22 +269,19 @@ QCoro::Task<bool> DataBackupControler::restore(bool clearDataBase, QString text)
 {
     const std::shared_ptr<DataBackupControler> keep = weak_from_this().lock();
     lastError.clear();
+    if (!text.isEmpty())
+        jsonText = text.toUtf8();
     bool result = false;
-    bool wiped = true;
-    if (clearDataBase) {
-        try {
-            // Emptying and compacting the file may take seconds: on a worker thread.
-            co_await SqliteOffThread::run(sqlite::connection(), [this] { this->clearDataBase(); });
-        } catch (const std::exception &error) {
-            wiped = false;
-            lastError =
-                OutsideFailure::forUser(error, QStringLiteral("DataBackupControler.clearDataBase"));
-        }
-    }
-    if (wiped) {
-        if (!text.isEmpty())
-            jsonText = text.toUtf8();
-        result = (_document || !jsonText.isEmpty()) && co_await fromJson();
+    if (_document || !jsonText.isEmpty()) {
+        result = co_await guarded(
+            "ERREUR (DataBackupControler.restore)", [this, clearDataBase]() -> QCoro::Task<bool> {
+                // Everything that may refuse the file or wait comes before the first write.
+                const std::shared_ptr<BackupDocument> document = co_await backupDocument();
+                countBackupRows(*document);
+                if (!co_await prepareRestore())
+                    co_return false;
+                co_return co_await restoreAllOrNothing(clearDataBase);
+            });
     }
     _document.reset();
     if (const auto callback = completedCallback)
@@ -300,20 +297,77 @@ QCoro::Task<bool> DataBackupControler::restore(bool clearDataBase,
     co_return co_await restore(clearDataBase, QString());
 }
 
+QCoro::Task<bool> DataBackupControler::prepareRestore()
+{
+    co_return true;
+}
+
+QCoro::Task<bool> DataBackupControler::restoreAllOrNothing(bool clearDataBase)
+{
+    SqliteConnection &connection = sqlite::connection();
+    RestoreTransaction transaction(connection);
+    QString failure;
+    bool written = false;
+    try {
+        co_await transaction.begin();
+        if (clearDataBase)
+            co_await SqliteOffThread::run(connection, [this] { emptySettingTables(); });
+        // fromJson says why it failed in lastError.
+        written = co_await fromJson();
+        if (written)
+            co_await transaction.commit();
+    } catch (const std::exception &error) {
+        failure = OutsideFailure::forUser(error, QStringLiteral("DataBackupControler.restore"));
+        written = false;
+    }
+    if (!written) {
+        co_await transaction.rollback();
+        if (!failure.isEmpty())
+            lastError = failure;
+        co_return false;
+    }
+    if (clearDataBase) {
+        // The file is compacted once the restore is committed: VACUUM cannot run inside a
+        // transaction, and what it does changes no row.
+        try {
+            co_await SqliteOffThread::run(connection, [] {
+                sqlite::vacuum();
+                sqlite::reindex();
+            });
+        } catch (const std::exception &error) {
+            qWarning().noquote() << "ERREUR (DataBackupControler.restore) => VACUUM:"
+                                 << error.what();
+        }
+    }
+    co_return true;
+}
+
+void DataBackupControler::emptySettingTables()
+{
+    for (const char *table : BackupNames::wipedTables())
+        sqlite::deleteAsync(QString::fromLatin1(table));
+}
+
 void DataBackupControler::clearDataBase()
 {
     {
         SqliteTransaction transaction(sqlite::connection());
-        for (const char *table : BackupNames::wipedTables())
-            sqlite::deleteAsync(QString::fromLatin1(table));
+        emptySettingTables();
         transaction.commit();
     }
     sqlite::vacuum();
     sqlite::reindex();
 }
 
+void DataBackupControler::tellWaiting(const QString &line)
+{
+    if (const auto callback = waitingCallback)
+        callback(line);
+}
+
 void DataBackupControler::dispose()
 {
     progressCallback = nullptr;
     completedCallback = nullptr;
+    waitingCallback = nullptr;
 }

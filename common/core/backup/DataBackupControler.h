@@ -10,7 +10,6 @@
 #include "common/core/database/appDatabaseDataSet.h"
 #include "common/core/records/sqlFillSteps.h"
 #include "common/core/sql/SqliteOffThread.h"
-#include "common/core/sql/SqliteSavepoint.h"
 #include "common/core/sql/sqlite.h"
 
 #include <QDebug>
@@ -51,12 +50,17 @@ public:
 // dialog has closed (a restore goes on to its end; a cancelled backup stops at its next
 // slice). dispose() unbinds the callbacks.
 //
-// Responsiveness: the work runs on the UI thread in short slices (BackupPacer); each written
+// Responsiveness: the backup runs on the UI thread in short slices (BackupPacer); each written
 // or read row advances the progress and calls progressCallback, and the event loop runs
 // between slices. Decoding a backup text runs on a worker thread; a text decoded by the file
 // check is handed over as its BackupDocument and not decoded again. SQLite work that cannot
-// be cut into rows (a commit, the wipe, the relinking before a backup) runs on a worker
-// thread holding the connection (SqliteOffThread) while the interface thread waits for it.
+// be cut into rows (the relinking before a backup, the wipe) and each slice of restored rows
+// run on a worker thread holding the connection (SqliteOffThread) while the interface thread
+// waits for them.
+//
+// A restore is all or nothing (RestoreTransaction): from the wipe to the last row it is one
+// transaction, committed only when every row was written; a failure, a kill or a power cut
+// leaves the own database as it was before the restore began.
 //
 // Errors: a failing step ends the operation with false and its reason in `lastError`, also
 // written to the debug output; nothing throws out of backup() and restore().
@@ -80,6 +84,9 @@ public:
     // Told (success, written path) when backup() or restore() ends; the path is "" for a
     // restore and for a backup that wrote nothing.
     std::function<void(bool, const QString &)> completedCallback;
+    // Told a line, in French, while the operation waits for something outside it (the
+    // accounting program's file), and "" once it no longer waits.
+    std::function<void(const QString &)> waitingCallback;
     BackupInfos backupInfos;
 
     dbobjectclassDataSet dbobjectclass;
@@ -107,7 +114,8 @@ public:
     // Builds the backup text into jsonText (loading the data sets first when `loadData`).
     // False when the build failed (lastError set) or was cancelled.
     virtual QCoro::Task<bool> toJson(bool loadData = false);
-    // Reads jsonText back into the database. False when it failed (lastError set).
+    // Writes the restored members of the document restore() decoded (or of jsonText) into
+    // the database, inside the restore's transaction. False when it failed (lastError set).
     virtual QCoro::Task<bool> fromJson();
     // Fills the attribute-store and identity data sets with their id and GUID pairs
     // (dbobjectgeneric has no table and stays empty). Throws SqlError.
@@ -126,8 +134,11 @@ public:
     // one. completedCallback gets the outcome. False when cancelled, when no file was chosen
     // and on failure (lastError set).
     QCoro::Task<bool> backup(QString fileName, QString folder);
-    // Wipes the attribute store first when `clearDataBase`, then reads `text` (jsonText when
-    // empty) back. completedCallback gets the outcome. Not stopped by `cancelled`.
+    // Decodes `text` (jsonText when empty) and reads what the restore needs first
+    // (prepareRestore), then, in one transaction, wipes the attribute store when
+    // `clearDataBase` and reads the rows back (fromJson); the file is compacted after a wipe.
+    // Any failure leaves the own database as it was (lastError set). completedCallback gets
+    // the outcome. Not stopped by `cancelled` once it writes.
     QCoro::Task<bool> restore(bool clearDataBase, QString text);
     // The same for a text the file check has decoded (BackupFile::checkWithHeader): its
     // members are taken out of `document` as they are written.
@@ -136,12 +147,21 @@ public:
     // wipedTables) and resets their counters, in one transaction, then compacts and
     // re-indexes the file. Throws SqlError; nothing is emptied when a deletion fails.
     void clearDataBase();
+    // The deletions of clearDataBase, inside the caller's transaction. Throws SqlError.
+    static void emptySettingTables();
     // Unbinds the callbacks: a view that is gone is never called.
     void dispose();
 
 protected:
     // The callback every data set of the controller is made with.
     std::function<void(int)> rowCallback();
+    // What a restore reads before it writes anything; false when the restore is given up
+    // (nothing written, lastError empty). The base needs nothing. Throws BackupError.
+    virtual QCoro::Task<bool> prepareRestore();
+    // The transaction of the restore: wipe, fromJson, commit; rolled back on any failure.
+    QCoro::Task<bool> restoreAllOrNothing(bool clearDataBase);
+    // Tells waitingCallback.
+    void tellWaiting(const QString &line);
 
     // Fills `set` with its id and GUID pairs (its fill with createKeyGuidList) in slices of
     // rows, the event loop running between them; with `columns`, only those columns of its
@@ -158,15 +178,15 @@ protected:
     // Gives jsonText room for `bytes` more (with a margin), so that the text is never moved
     // while it is built: moving hundreds of megabytes is a long stall of the interface thread.
     void reserveText(qsizetype bytes);
-    // Reads the array `list` into `set` (its fromJson) in slices, each slice of rows written
-    // in one transaction on the main database; a failing row ends the import, the rows before
-    // it stay written. A null list reads nothing. Returns the rows written (rows the data set
-    // skips are not counted). Throws BackupError.
-    template <class DataSet>
-    QCoro::Task<int> importMember(DataSet &set, nlohmann::ordered_json list);
+    // Reads the elements `rows` into `set` (its fromJson) in slices, each slice written on a
+    // worker thread holding the main connection, the rows reported to the gauge after it; a
+    // failing row ends the import (the restore's transaction then undoes every row). Returns
+    // the rows written (rows the data set skips are not counted). Throws BackupError.
+    template <class DataSet> QCoro::Task<int> importMember(DataSet &set, BackupRows rows);
 
-    // The document handed to restore(), or else jsonText decoded on a worker thread. Throws
-    // BackupError when the text is not a JSON object or is nested too deep.
+    // The document handed to restore(), or else jsonText decoded on a worker thread (and
+    // kept until the restore ends). Throws BackupError when the text is refused
+    // (BackupDocument::decode).
     QCoro::Task<std::shared_ptr<BackupDocument>> backupDocument();
     // progressCount := 0; progressTotal := the rows of the backup members present in
     // `document`.
@@ -183,7 +203,7 @@ protected:
     QCoro::Task<bool> guarded(const char *context, std::function<QCoro::Task<bool>()> step);
 
     BackupPacer pacer;
-    // The decoded text that restore() was handed; taken by backupDocument().
+    // The decoded text that restore() was handed or decoded, until it ends.
     std::shared_ptr<BackupDocument> _document;
     // Takes the rows and the id/GUID pairs out of `set` into `held`, to be freed elsewhere.
     template <class DataSet>
@@ -277,34 +297,37 @@ template <class DataSet> qsizetype DataBackupControler::estimatedBytes(DataSet &
 }
 
 template <class DataSet>
-QCoro::Task<int> DataBackupControler::importMember(DataSet &set, nlohmann::ordered_json list)
+QCoro::Task<int> DataBackupControler::importMember(DataSet &set, BackupRows rows)
 {
-    if (list.is_null())
-        co_return 0;
-    if (!list.is_array())
-        throw BackupError("\"" + set.jsonName().toStdString() + "\" n'est pas une liste");
+    // The data set's row callback moves the gauge: it stays on this thread, called after each
+    // slice, never from the worker.
+    struct CallbackAside
+    {
+        DataSet &set;
+        std::function<void(int)> callback = std::exchange(set.onProgress, {});
+        ~CallbackAside() { set.onProgress = std::move(callback); }
+    } aside{set};
+    SqliteConnection &connection = sqlite::connection(set.sqlitedatabase.get());
     int count = 0;
-    const std::size_t size = list.size();
+    const std::size_t size = rows.size();
     for (std::size_t from = 0; from < size; from += sliceRows) {
-        nlohmann::ordered_json slice = nlohmann::ordered_json::array();
-        for (std::size_t index = from; index < std::min(size, from + sliceRows); ++index)
-            slice.push_back(std::move(list[index]));
+        const std::size_t to = std::min(size, from + sliceRows);
         sqlJsonImport read;
-        {
-            // One commit per slice instead of one per row; a failing row is undone alone by
-            // SQLite, so the rows before it are committed with the slice. The commit waits for
-            // the disk: on a worker thread, the event loop turning meanwhile.
-            SqliteConnection &connection = sqlite::connection(set.sqlitedatabase.get());
-            SqliteSavepoint slicePoint(connection, QStringLiteral("backup_restore"));
+        // Named before the await (GCC 12, see backupDocument()).
+        std::function<void()> write = [&set, &rows, &read, from, to] {
+            nlohmann::ordered_json slice = nlohmann::ordered_json::array();
+            for (std::size_t index = from; index < to; ++index)
+                slice.push_back(rows.take(index));
             read = set.fromJson(slice);
-            co_await SqliteOffThread::run(connection, [&slicePoint] { slicePoint.release(); });
-        }
+        };
+        co_await SqliteOffThread::run(connection, std::move(write));
+        for (int row = 0; row < read.count + read.skipped; ++row)
+            incProgress();
         if (!read.complete)
             throw BackupError("la ligne " + std::to_string(from + read.count + read.skipped + 1) +
                               " de \"" + set.jsonName().toStdString() +
                               "\" n'a pas pu être restaurée");
         count += read.count;
-        co_await pacer.pace();
     }
     co_return count;
 }

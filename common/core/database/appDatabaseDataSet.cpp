@@ -57,6 +57,8 @@ void appDatabaseDataSet::synchronization(appDatabaseModel &row)
         appDatabaseDB::updateAsync(row);
     } catch (const std::exception &error) {
         qWarning().noquote() << "appDatabaseDataSet.synchronization() => ERROR:" << error.what();
+        // A restore that could not write the identity has failed: it is undone as a whole.
+        throw;
     }
 }
 

@@ -19,7 +19,7 @@ public:
 //
 // toJson writes the rows without Id. fromJson restores each backed-up row into row 1 of the
 // table (synchronization), so this database takes the backed-up GUID and dates; a failed
-// write is reported on the debug output and the import goes on. An element without a usable
+// write is reported on the debug output and ends the import. An element without a usable
 // IdKey is skipped: the identity of this database is never emptied.
 class appDatabaseDataSet : public sqlDataSet<appDatabaseModel>
 {

@@ -262,6 +262,7 @@ void sendRoadRequest()
     PaymentRequestEdit edit(CustomerUtils::getAsync({.id = local.Id}), invoices.rows()[0]);
     edit.load();
     edit.request()->CodeServiceType = QStringLiteral("10");
+    ASSERT_TRUE(QCoro::waitFor(edit.readInvoice()));
     ASSERT_NE(edit.save(), -1) << edit.saveError.toStdString();
     QuarvoCompta::connected = false;
     QuarvoCompta::database.reset();

@@ -3,8 +3,10 @@
 
 #include "tests/screens/paymentrequest/RequestScreenTest.h"
 #include "tests/support/PersonTyping.h"
+#include "tests/support/accounting/AccountingFileTroubles.h"
 
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
+#include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
 #include "app/screens/paymentrequest/edit/PaymentRequestEdit.h"
 #include "app/screens/paymentrequest/edit/PaymentRequestEditCustomForm.h"
@@ -17,6 +19,7 @@
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/ZuInputText.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QStyleHints>
@@ -379,6 +382,8 @@ TEST_F(RequestEditTest, theAccountingDataIsShownReadOnly)
     storeRequest(request);
     PaymentRequestEditCustomForm *form = open({.requestDatas = storedRequest(request.Id)});
     ASSERT_NE(form, nullptr);
+    // The customer's code is read off the interface thread.
+    ASSERT_TRUE(waitFor([&] { return form->readOnlyFields()[4]->value() != u"-"; }));
     QStringList shown;
     for (ZuInputText *field : form->readOnlyFields()) {
         EXPECT_FALSE(field->options().enabled);
@@ -396,6 +401,24 @@ TEST_F(RequestEditTest, theAccountingDataIsShownReadOnly)
     EXPECT_TRUE(shown[8].startsWith(QStringLiteral("0")));
     EXPECT_EQ(shown[9], shown[7]) << "nothing paid yet";
     EXPECT_EQ(form->jobTypeField()->text(), QStringLiteral("10 - Garde d'enfant handicapé"));
+}
+
+// The accounting program holds its file when the dialog opens: the dialog opens at once, the
+// customer's code shown once the file is free.
+TEST_F(RequestEditTest, theDialogOpensWhileTheAccountingFileIsHeld)
+{
+    const PaymentRequestModel request = prepare(martin, invoice);
+    auto lock = std::make_unique<AccountingFileLock>(QuarvoCompta::dbPath);
+    QElapsedTimer opening;
+    opening.start();
+    PaymentRequestEditCustomForm *form = open({.requestDatas = storedRequest(request.Id)});
+    ASSERT_NE(form, nullptr);
+    // A read waiting for the lock on the interface thread would hold the opening for the
+    // whole busy timeout.
+    EXPECT_LT(opening.elapsed(), QuarvoCompta::busyTimeoutMs / 2);
+    EXPECT_EQ(form->readOnlyFields()[4]->value(), QStringLiteral("-"));
+    lock.reset();
+    EXPECT_TRUE(waitFor([&] { return form->readOnlyFields()[4]->value() == u"C-MAR"; }));
 }
 
 // OK without a job nature: "Donnée obligatoire", the dates not looked at; once the nature is
@@ -489,6 +512,7 @@ TEST_F(RequestEditTest, theAmountsFollowTheInvoiceWhileItIsOffered)
     accounting->addPayment(invoice, 100).date(QDate(2026, 5, 20)).insert();
     PaymentRequestEdit partlyPaid(std::nullopt, std::nullopt);
     partlyPaid.load(request);
+    ASSERT_TRUE(QCoro::waitFor(partlyPaid.readInvoice()));
     ASSERT_EQ(partlyPaid.save(), request.Id);
     EXPECT_NEAR(storedRequest(request.Id).AdvanceAmount, 100, 0.005);
 
@@ -497,6 +521,7 @@ TEST_F(RequestEditTest, theAmountsFollowTheInvoiceWhileItIsOffered)
     PaymentRequestEdit paid(std::nullopt, std::nullopt);
     paid.load(storedRequest(request.Id));
     paid.request()->CodeServiceType = QStringLiteral("50");
+    ASSERT_TRUE(QCoro::waitFor(paid.readInvoice()));
     ASSERT_EQ(paid.save(), request.Id);
     const PaymentRequestModel kept = storedRequest(request.Id);
     EXPECT_NEAR(kept.AdvanceAmount, 100, 0.005) << "the stored amounts kept";

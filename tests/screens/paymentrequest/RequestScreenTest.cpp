@@ -129,6 +129,7 @@ PaymentRequestModel RequestScreenTest::prepare(const RegisteredCustomer &custome
     PaymentRequestEdit edit(customer.local, invoices.rows()[0]);
     edit.load();
     edit.request()->CodeServiceType = QStringLiteral("10");
+    EXPECT_TRUE(QCoro::waitFor(edit.readInvoice()));
     const qint64 id = edit.save();
     EXPECT_NE(id, -1) << edit.saveError.toStdString();
     return storedRequest(id);

@@ -34,11 +34,6 @@ void diagnostic(const char *operation, const QString &error)
         << QStringLiteral("**ERROR (QuarvoCompta.%1) => ").arg(QLatin1String(operation)) + error;
 }
 
-void diagnostic(const char *operation, const std::exception &error)
-{
-    diagnostic(operation, QString::fromUtf8(error.what()));
-}
-
 // The reconnection tries the same file again and again: its reason is written once, until it
 // changes.
 void diagnosticOnce(const char *operation, const QString &error)
@@ -197,18 +192,6 @@ SqliteOpenOptions QuarvoCompta::fileOptions()
     return fileOptions(false, busyTimeoutMs, statementDeadline);
 }
 
-void QuarvoCompta::dbConnection()
-{
-    initPath();
-    if (!dbExist()) {
-        lastFailure.reset();
-        setLink(nullptr, false);
-        return;
-    }
-    adoptAtStartUp(examine(dbPath, fileOptions(), QuarvoComptaFileCheck::statements()),
-                   "dbConnection");
-}
-
 QCoro::Task<bool> QuarvoCompta::connectAsync()
 {
     initPath();
@@ -225,28 +208,6 @@ QCoro::Task<bool> QuarvoCompta::connectAsync()
     co_return adoptAtStartUp(*found, "connectAsync");
 }
 
-bool QuarvoCompta::dbCheckTables()
-{
-    if (!dbExist() || !database)
-        return false;
-    try {
-        const QString problem = QuarvoComptaFileCheck::problem(*database);
-        if (!problem.isEmpty())
-            diagnostic("dbCheckTables", QStringLiteral("not an accounting file: ") + problem);
-        return problem.isEmpty();
-    } catch (const std::exception &error) {
-        diagnostic("dbCheckTables", error);
-        return false;
-    }
-}
-
-bool QuarvoCompta::dbCheckConnect()
-{
-    connected = dbExist() && database && database->handle() && dbCheckTables();
-    notifyLinkChanged();
-    return connected;
-}
-
 QCoro::Task<QuarvoCompta::Examination> QuarvoCompta::checkConnectAsync()
 {
     if (!dbExist() || !database) {
@@ -261,14 +222,14 @@ QCoro::Task<QuarvoCompta::Examination> QuarvoCompta::checkConnectAsync()
         co_return Examination{};
     if (found->failure) {
         // Unreadable for now: the link stays as it is, the reads tell what they find.
-        diagnosticOnce("dbCheckConnect", found->error);
+        diagnosticOnce("checkConnectAsync", found->error);
         if (!connected)
             lastFailure = found->failure;
         co_return *found;
     }
     if (!found->problem.isEmpty())
-        diagnosticOnce("dbCheckConnect", QStringLiteral("not an accounting file: ") +
-                                             found->problem);
+        diagnosticOnce("checkConnectAsync",
+                       QStringLiteral("not an accounting file: ") + found->problem);
     lastFailure.reset();
     // The held connection stays the link's: data sets made on it keep working.
     setLink(held, found->problem.isEmpty());
@@ -308,9 +269,4 @@ QCoro::Task<bool> QuarvoCompta::connectToFileAsync(QString path)
 std::shared_ptr<SqliteConnection> QuarvoCompta::openFile(const QString &path)
 {
     return SqliteConnection::open(rebuiltPath(path), fileOptions());
-}
-
-bool QuarvoCompta::hasAccountingTables(SqliteConnection &connection)
-{
-    return QuarvoComptaFileCheck::problem(connection).isEmpty();
 }

@@ -29,7 +29,7 @@ class FileDialogService;
 // The interface uses the asynchronous operations (connectAsync, checkConnectAsync,
 // connectToFileAsync): the file is opened and checked on the accounting reader's worker
 // thread, so the window never waits for the accounting program's lock; only the outcome is
-// applied on the interface thread. The synchronous ones do the same on the calling thread
+// applied on the interface thread. dbConnectToDataBaseFile does the same on the calling thread
 // (tools, tests).
 class QuarvoCompta
 {
@@ -84,9 +84,9 @@ public:
     // with SqlError SQLITE_INTERRUPT, which its caller turns into its neutral result: a file
     // can hold a view that never ends. Given to each connection openFile opens afterwards.
     static inline std::chrono::milliseconds statementDeadline{30000};
-    // Called after every operation that may have changed the link (dbConnection,
-    // dbCheckConnect, a successful dbConnectToDataBaseFile): the accounting reader brings its
-    // own connections in step. None by default.
+    // Called after every operation that may have changed the link (connectAsync,
+    // checkConnectAsync, a successful choice of file): the accounting reader brings its own
+    // connections in step. None by default.
     static inline std::function<void()> linkChanged;
     // Called when a file becomes the connected link, by any road (start-up, reconnection, a
     // user's choice, a check that accepts a file refused before): the shell refreshes every
@@ -105,15 +105,6 @@ public:
     // dbPath := the remembered path when a file exists there, else the default location when
     // a file exists there, else "". The remembered value is not changed.
     static void initPath();
-    // Start-up: initPath(); when the file exists, opens it and checks it (QuarvoComptaFileCheck)
-    // before anything reads it: connected when it passes; when it fails, not connected with
-    // the connection held, so that dbCheckConnect can accept it later. Otherwise, or when it
-    // cannot be opened, not connected and no connection.
-    static void dbConnection();
-    // Whether the held connection's file exists and passes QuarvoComptaFileCheck.
-    static bool dbCheckTables();
-    // dbExist(), a connection held and dbCheckTables(); `connected` is set to the result.
-    static bool dbCheckConnect();
     // The open-file dialog for an accounting file ("fichier de base de données de Quarvo
     // Compta", extension db); the chosen path when a file exists there, else "". The service
     // must outlive the task.
@@ -156,8 +147,4 @@ public:
     // Opens the file at `path` read-write without create, with the busy timeout. Throws
     // SqlError when it cannot be opened.
     static std::shared_ptr<SqliteConnection> openFile(const QString &path);
-    // Whether `connection` passes QuarvoComptaFileCheck: every table the accounting families
-    // read, as a plain table with the columns they read. Throws SqlError when the file cannot
-    // be read (not a database, ...).
-    static bool hasAccountingTables(SqliteConnection &connection);
 };

@@ -31,20 +31,6 @@ QDate monthOf(const std::optional<QDateTime> &date)
     return QDate(day.year(), day.month(), 1);
 }
 
-// The invoice as the accounting file offers it now; none when it is no longer offered or the
-// file cannot be read.
-std::optional<QuarvoComptaAccountingDocumentModel> offeredInvoice(qint64 id)
-{
-    try {
-        QuarvoComptaAccountingDocumentDataSet invoices;
-        if (invoices.fill({.id = id}) > 0)
-            return invoices.rows()[0];
-    } catch (const SqlError &error) {
-        warn(QStringLiteral("offeredInvoice"), error);
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 PaymentRequestEdit::PaymentRequestEdit(std::optional<CustomerModel> customer,
@@ -161,39 +147,34 @@ qint64 PaymentRequestEdit::save()
     const bool newRequest = invoice.has_value();
     const qint64 invoiceId = newRequest ? invoice->Id : row.IdInvoice;
     const bool read = invoiceRead && invoiceRead->ok();
-    if (newRequest && invoiceRead && !read) {
-        qWarning().noquote() << "**ERROR (PaymentRequestEdit.save) =>" << invoiceRead->error;
+    if (newRequest && !read) {
+        // Without readInvoice() there is nothing to make the lines of.
+        const FailureKind failure = invoiceRead ? invoiceRead->failure : FailureKind::unexpected;
+        qWarning().noquote() << "**ERROR (PaymentRequestEdit.save) =>"
+                             << (invoiceRead ? invoiceRead->error : QStringLiteral("not read"));
         saveError = QStringLiteral("Les lignes de la facture n'ont pas pu être lues dans la base "
                                    "de données de Quarvo Compta (") +
-                    OutsideFailure::text(invoiceRead->failure) +
+                    OutsideFailure::text(failure) +
                     QStringLiteral(") : la demande n'a pas été enregistrée, réessayez.");
         return savedId;
     }
 
     // Payments received since the preparation are taken in while the invoice is offered; when
-    // it is no longer (or cannot be read now), the request keeps the amounts it was prepared
+    // it is no longer (or could not be read), the request keeps the amounts it was prepared
     // with, lines included.
-    PaymentRequestLines lines = PaymentRequestLines::keepAmounts;
-    if (newRequest) {
-        lines = PaymentRequestLines::fromInvoice;
-    } else if (invoiceId != -1) {
-        const std::optional<QuarvoComptaAccountingDocumentModel> current =
-            invoiceRead ? (read ? invoiceRead->value.offered : std::nullopt)
-                        : offeredInvoice(invoiceId);
-        if (current) {
-            row.AdvanceDate = current->PaymentLastDate;
-            row.AdvanceAmount = current->PaymentTotalTTC;
-            row.InvoiceAmountHT = current->TotalHT;
-            row.InvoiceAmountTTC = current->TotalTTC;
-            lines = PaymentRequestLines::fromInvoice;
-        }
+    bool fromInvoice = newRequest;
+    if (!newRequest && invoiceId != -1 && read && invoiceRead->value.offered) {
+        const QuarvoComptaAccountingDocumentModel &current = *invoiceRead->value.offered;
+        row.AdvanceDate = current.PaymentLastDate;
+        row.AdvanceAmount = current.PaymentTotalTTC;
+        row.InvoiceAmountHT = current.TotalHT;
+        row.InvoiceAmountTTC = current.TotalTTC;
+        fromInvoice = true;
     }
 
     try {
-        if (lines == PaymentRequestLines::fromInvoice && read)
-            savedId = PaymentRequestSave::save(row, invoiceRead->value.lines);
-        else
-            savedId = PaymentRequestSave::save(row, lines);
+        savedId = fromInvoice ? PaymentRequestSave::save(row, invoiceRead->value.lines)
+                              : PaymentRequestSave::saveKeepingAmounts(row);
     } catch (const RequestNoLongerPrepared &error) {
         warn(QStringLiteral("save"), error);
         noLongerPrepared = true;

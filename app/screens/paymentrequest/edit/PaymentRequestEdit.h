@@ -47,7 +47,8 @@ public:
     QCoro::Task<bool> readInvoice();
     // check(), then the request and its lines written in one transaction. Gives the saved Id,
     // or -1 when the check fails or nothing could be written (`saveError` then says why).
-    // Uses what readInvoice() read; without it, reads the accounting file itself.
+    // Uses what readInvoice() read, and nothing else of the accounting file: a new request
+    // without it is not saved; a stored one keeps its amounts.
     qint64 save();
 
     // The request being prepared (the data set's current row); null before load.

@@ -1,5 +1,6 @@
 #include "app/screens/paymentrequest/edit/PaymentRequestEditCustomForm.h"
 
+#include "app/data/accounting/reader/AccountingReader.h"
 #include "app/data/settings/SettingData.h"
 #include "app/screens/paymentrequest/edit/PaymentRequestEdit.h"
 #include "app/screens/paymentrequest/list/PaymentRequestListController.h"
@@ -17,6 +18,7 @@
 #include <QDebug>
 #include <QEvent>
 #include <QFrame>
+#include <QPointer>
 
 namespace {
 
@@ -94,15 +96,14 @@ PaymentRequestEditCustomForm::PaymentRequestEditCustomForm(std::shared_ptr<Payme
     _focus.add(endDate, false);
     _focus.add(comment, false);
 
-    // The customer's name and code, for display only; "-" when not found.
+    // The customer's name and code, for display only; "-" when not found. The code is the
+    // accounting customer's, read on the accounting worker: shown once it comes.
     if (const PaymentRequestModel *request = _edit->request()) {
         try {
             _customers.idFilter = request->IdCustomer;
-            if (request->IdCustomer != -1 && _customers.fill() > 0) {
-                _accountingCustomers.idFilter = _customers.rows()[0].IdCustomerQVO;
-                if (_accountingCustomers.idFilter != -1)
-                    _accountingCustomers.fill();
-            }
+            if (request->IdCustomer != -1 && _customers.fill() > 0 &&
+                _customers.rows()[0].IdCustomerQVO != -1)
+                readCustomerCode(_customers.rows()[0].IdCustomerQVO);
         } catch (const SqlError &error) {
             qWarning().noquote() << "**ERROR (PaymentRequestEditCustomForm.customers) =>"
                                  << error.what();
@@ -160,8 +161,7 @@ QList<QString> PaymentRequestEditCustomForm::readOnlyValues() const
         return QList<QString>(readOnlyFieldList().size(), QStringLiteral("-"));
     const QString customerName =
         _customers.isNotEmpty() ? _customers.rows()[0].NameDesc().toUpper() : QString();
-    const QString customerCode =
-        _accountingCustomers.isNotEmpty() ? _accountingCustomers.rows()[0].Code : QString();
+    const QString &customerCode = _customerCode;
     const QString invoiceDate =
         request->InvoiceDate ? Date::getLocalString(*request->InvoiceDate) : QString();
     return {PaymentRequestListController::requestNumberText(request->RequestNumber),
@@ -186,6 +186,32 @@ void PaymentRequestEditCustomForm::rebuild()
                                  readOnlyOptions(readOnlyFieldList()[i]));
     rebuildJobType();
     rebuildServiceDates();
+}
+
+QCoro::Task<void> PaymentRequestEditCustomForm::readCustomerCode(qint64 idCustomerQVO)
+{
+    const QPointer<PaymentRequestEditCustomForm> self(this);
+    // The setting is read here, on the interface thread.
+    const bool showAll = setting::data->customer.showAll;
+    // Named: GCC 12 destroys a lambda made inside a co_await expression twice.
+    std::function<QString(AccountingReadContext &)> read =
+        [idCustomerQVO, showAll](AccountingReadContext &context) {
+            QuarvoComptaCustomerDataSet customers(context.connection());
+            customers.showAll = showAll;
+            customers.idFilter = idCustomerQVO;
+            return customers.fill() > 0 ? customers.rows()[0].Code : QString();
+        };
+    const AccountingRead<QString> code = co_await AccountingReader::shared().read<QString>(
+        QStringLiteral("requestEdit.customerCode"), std::move(read));
+    if (!self || code.superseded())
+        co_return;
+    if (!code.ok()) {
+        qWarning().noquote() << "**ERROR (PaymentRequestEditCustomForm.customerCode) =>"
+                             << code.error;
+        co_return;
+    }
+    _customerCode = code.value;
+    rebuild();
 }
 
 void PaymentRequestEditCustomForm::finishTyping()

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
 #include "app/data/customer/CustomerDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestModel.h"
 #include "common/core/lists/FlagLists.h"
 
 #include <QList>
 #include <QWidget>
+
+#include <QCoroTask>
 
 #include <functional>
 #include <memory>
@@ -18,7 +19,8 @@ class ZuInputText;
 
 // The body of the edit dialog: what URSSAF needs from the accounting data, read-only (internal
 // code, send date, URSSAF reference; customer name and code; invoice number, date, amount,
-// advance and balance), then the two inputs: the job nature (auto-complete over the job
+// advance and balance; the customer's code read off the interface thread, shown once read),
+// then the two inputs: the job nature (auto-complete over the job
 // natures) and the service period (date span). Each change is written into the request of
 // `edit` at once and handed to `onDataChanged`; a rebuild (Pages::rebuildAllChildren, or
 // rebuild()) reads the request and the error flags of `edit` again.
@@ -50,6 +52,8 @@ protected:
 private:
     // The texts of the read-only fields, in form order.
     QList<QString> readOnlyValues() const;
+    // Reads the code of the accounting customer off the interface thread, then shows it.
+    QCoro::Task<void> readCustomerCode(qint64 idCustomerQVO);
     void changed();
     void setFocusFlag(const QString &name, bool value);
     void rebuildJobType();
@@ -59,7 +63,8 @@ private:
     OnDataChanged _onDataChanged;
     FocusDataList _focus;
     CustomerDataSet _customers;
-    QuarvoComptaCustomerDataSet _accountingCustomers;
+    // The accounting customer's code, once read; "" until then or when it is not found.
+    QString _customerCode;
 
     // What the job nature field shows: the label of the chosen nature, or the text being typed
     // while it spells no label (the field puts back what its owner passes).
