@@ -3,6 +3,7 @@
 
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/backup/BackupControler.h"
+#include "app/data/roads/RoadsInFlight.h"
 #include "app/data/schema/database.h"
 #include "app/data/settings/SettingData.h"
 #include "app/screens/about/ShowAboutForm.h"
@@ -584,6 +585,76 @@ TEST_F(BackupDialogTest, aSiblingBackupIsRestoredWithTheWipeAskedFor)
               0)
         << "the settings store was wiped";
     EXPECT_EQ(ModalRoute::top(), nullptr);
+}
+
+// The user closes the restore's dialog while its rows are being written: the restore goes on
+// to its end, and until then no send or registration may start (what they store would join
+// the restore's transaction, and go with it if the restore is undone).
+TEST_F(BackupDialogTest, aRestoreGoingOnAfterItsDialogClosedKeepsTheOtherWritersOut)
+{
+    openAccounting();
+    using Json = nlohmann::ordered_json;
+    Json customers = Json::array();
+    for (int i = 0; i < 1000; ++i)
+        customers.push_back({{"IdKey", "k-" + std::to_string(i)},
+                             {"ModDate", "2024-01-01 00:00:00.000"},
+                             {"LastName", "Nom " + std::to_string(i)}});
+    const Json document = {
+        {"backup",
+         {{"guid", ""},
+          {"backupDate", "2024-09-01 10:00:00.000"},
+          {"appName", "Quarvo Urssaf - Avance Immédiate"},
+          {"appAlias", "quarvo_desk"},
+          {"appVersion", 1.22},
+          {"rows", 1000},
+          {"filename", ""},
+          {"path", ""}}},
+        {"customer", customers},
+    };
+    const QString path = current.filePath(QStringLiteral("many.json"));
+    writeFile(path, QByteArray::fromStdString(document.dump()));
+    dialogs.choices = {path};
+    const auto controler = makeControler();
+    Flow<bool> flow(
+        [&] { return backupUtils::restore(&main, dbBackup::acceptedKinds(), controler); });
+    press(message(), dialogResults::yes);
+
+    CustomModalDialog *progress = backupDialog();
+    ASSERT_NE(progress, nullptr);
+    bool closePosted = false;
+    const auto viewProgress = controler->progressCallback;
+    ASSERT_TRUE(viewProgress);
+    controler->progressCallback = [&, viewProgress, progress = QPointer(progress)](int count,
+                                                                                   int total) {
+        viewProgress(count, total);
+        if (closePosted || count <= 100)
+            return;
+        closePosted = true;
+        QTimer::singleShot(0, progress, [progress] {
+            click(progress->buttonsRow()->button(ModalDialogActionResults::close));
+        });
+    };
+    bool completed = false;
+    bool restored = false;
+    bool wipingAtTheEnd = false;
+    ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+    ASSERT_TRUE(closePosted);
+    // The dialog has gone; the restore is still writing its rows.
+    ASSERT_LT(controler->progressCount, 1000) << "the restore ended before the test could look";
+    controler->completedCallback = [&](bool success, const QString &) {
+        completed = true;
+        restored = success;
+        wipingAtTheEnd = RoadsInFlight::wiping();
+    };
+    EXPECT_TRUE(RoadsInFlight::wiping());
+    EXPECT_FALSE(RoadsInFlight::send(1).held());
+    EXPECT_FALSE(RoadsInFlight::registration(1).held());
+
+    ASSERT_TRUE(waitUntil([&] { return completed; }));
+    EXPECT_TRUE(restored);
+    EXPECT_FALSE(wipingAtTheEnd) << "released before the end is told";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER")).toInt(), 1000);
+    EXPECT_FALSE(RoadsInFlight::wiping());
 }
 
 // Restores that cannot end, tried as a user does (the wipe asked for, "Oui"): a file that

@@ -4,6 +4,7 @@
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/paymentrequest/RequestInvoiceMarks.h"
+#include "app/data/roads/RoadsInFlight.h"
 #include "common/core/attributes/dbObject.h"
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/sqlite.h"
@@ -90,7 +91,8 @@ int OwedAccountingWrites::count()
 
 QCoro::Task<int> OwedAccountingWrites::writeAll()
 {
-    if (owedWritesRunning())
+    // While the own data are emptied or restored, what is read now may be gone or undone.
+    if (owedWritesRunning() || RoadsInFlight::wiping())
         co_return 0;
     const OwedWritesRun run;
     adoptKeptList();

@@ -86,8 +86,9 @@ QCoro::Task<bool> backupUtils::restore(QWidget *context, QStringList acceptedKin
     if (!controler->fileDialogs)
         co_return false;
     // A send or a registration waiting for URSSAF would store its answer into the data being
-    // replaced: refused, and none starts until the restore has ended.
-    const RoadsInFlight::Claim wiping = RoadsInFlight::wipe();
+    // replaced: refused, and none starts until the restore has ended (the controller holds
+    // the claim once the restore starts, also after its dialog was closed).
+    RoadsInFlight::Claim wiping = RoadsInFlight::wipe();
     if (!wiping.held()) {
         const QString title = QStringLiteral("Restauration impossible");
         const QString text =
@@ -120,6 +121,7 @@ QCoro::Task<bool> backupUtils::restore(QWidget *context, QStringList acceptedKin
         co_return false;
     const bool wipe = !confirmed.checkOptions.isEmpty() && confirmed.checkOptions.first()->value;
 
+    controler->heldWhileRestoring = std::make_shared<RoadsInFlight::Claim>(std::move(wiping));
     ShowBackupDialogOptions options;
     options.clearDataBase = wipe;
     // The document decoded by the check: the file is not decoded a second time.

@@ -284,6 +284,7 @@ QCoro::Task<bool> DataBackupControler::restore(bool clearDataBase, QString text)
             });
     }
     _document.reset();
+    heldWhileRestoring.reset();
     if (const auto callback = completedCallback)
         callback(result, QString());
     co_return result;

@@ -101,6 +101,10 @@ public:
 
     // Set by the progress view when it is removed: a backup stops building and writes nothing.
     bool cancelled = false;
+    // Whatever the caller hands in to be held until restore() ends, whatever becomes of the
+    // dialog that started it: the application's claim that keeps its other writers out of the
+    // restore's transaction (a statement run meanwhile would join it, and go if it is undone).
+    std::shared_ptr<void> heldWhileRestoring;
 
     // The application written into the header: title, alias and version number.
     QString appTitle;
