@@ -30,8 +30,9 @@ SelectPeriodAndYear::SelectPeriodAndYear(int maxYear, int minYear, int month,
     _row->setSpacing(0);
     _row->setSizeConstraint(QLayout::SetFixedSize);
 
-    const ZuIcon::Options arrow{.disableIconColor = arrowDisabledColor,
-                                .iconColorOver = arrowOverColor};
+    ZuIcon::Options arrow{.disableIconColor = arrowDisabledColor, .iconColorOver = arrowOverColor};
+    // The arrows are the keyboard's way through the months and years.
+    arrow.keyboardFocus = true;
     _previous = new ZuIcon(Glyphs::playArrow, arrowColor, arrowSize, arrow);
     _previous->setGlyphRotation(180);
     _next = new ZuIcon(Glyphs::playArrow, arrowColor, arrowSize, arrow);
