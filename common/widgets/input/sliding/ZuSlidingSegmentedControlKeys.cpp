@@ -75,9 +75,12 @@ void ZuSlidingSegmentedControl::paintKeyboardRing(QPainter &painter) const
     const QRectF box = segmentRect(_keyboardValue);
     if (box.isEmpty())
         return;
-    // Over the thumb the ring is white, inside it; elsewhere blue, on the segment's edge.
-    if (_keyboardValue == _groupValue)
-        kit::paintFocusRing(painter, box.adjusted(2, 2, -2, -2), thumbRadius, 0xFFFFFFFF);
-    else
+    // Over the thumb the ring lies inside it, white on a dark thumb; elsewhere on the segment's
+    // edge.
+    if (_keyboardValue != _groupValue)
         kit::paintFocusRing(painter, box, thumbRadius);
+    else if (qGray(_thumbColor) > 160)
+        kit::paintFocusRing(painter, box.adjusted(2, 2, -2, -2), thumbRadius);
+    else
+        kit::paintFocusRing(painter, box.adjusted(2, 2, -2, -2), thumbRadius, 0xFFFFFFFF);
 }
