@@ -140,6 +140,7 @@ private:
     void onScrolled();
     void rebuild();
     bool ended() const;
+    void orderTabChain();
     void buttonPressed(ModalDialogActionResults result);
     void closePressed();
     QCoro::Task<> runAsyncHandler(ModalDialogReturn record);
