@@ -6,7 +6,6 @@
 #include "common/desktop/windows_manager/DesktopConfigWidget.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
-#include "common/widgets/container/FocusGroup.h"
 #include "common/widgets/container/ZuCardContainer.h"
 #include "common/widgets/display/vellText.h"
 #include "common/widgets/kit/KitTheme.h"
@@ -356,29 +355,12 @@ void CustomModalDialog::showEvent(QShowEvent *event)
     if (!std::exchange(_firstBuild, false))
         return;
     DesktopConfigWidget::openDialog(this);
-    orderTabChain();
     // Once the first frame is laid out the scroll extent is known: the shadow rules then
     // follow the scroll position.
     QTimer::singleShot(0, this, [this] {
         if (isVisible())
             afterLayout();
     });
-}
-
-void CustomModalDialog::orderTabChain()
-{
-    // A body may have set the Tab order of its controls itself, which can leave some of them
-    // after the frame's own controls in the window's chain: Tab goes through the whole body,
-    // then the bar's icons and buttons, then the cross.
-    QList<QWidget *> chain{_body};
-    if (_actionBar)
-        chain << _actionBar;
-    if (_titleCross)
-        chain << _titleCross;
-    if (_cornerCross)
-        chain << _cornerCross;
-    chain.removeAll(nullptr);
-    kit::setTabChain(chain);
 }
 
 void CustomModalDialog::resizeEvent(QResizeEvent *)

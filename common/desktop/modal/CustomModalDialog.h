@@ -140,7 +140,6 @@ private:
     void onScrolled();
     void rebuild();
     bool ended() const;
-    void orderTabChain();
     void buttonPressed(ModalDialogActionResults result);
     void closePressed();
     QCoro::Task<> runAsyncHandler(ModalDialogReturn record);
