@@ -34,6 +34,10 @@ std::vector<QString> captions(const ZuDialogButtons *body)
 class MessageDialogTest : public DialogTest
 {
 protected:
+    // The answer of a dialog opened by the keyboard tests: it outlives a failed test's dialog,
+    // which the fixture closes afterwards.
+    std::optional<dialogReturn> keyAnswer;
+
     ZuDialogButtons *topBody()
     {
         settle();
@@ -404,27 +408,27 @@ TEST_F(MessageDialogTest, theButtonsAnswerTheKeyboard)
         {"Oui with Space", dialogButtons::yesno, 1, Qt::Key_Space, D::yes},
     };
     for (const Case &c : cases) {
-        std::optional<dialogReturn> answer;
+        keyAnswer.reset();
         const MessageDialog dialog = Dialogs::openInformation(
             &mainWindow(), {.buttons = c.set, .messageText = "m", .visibilityOption = true},
-            [&answer](const dialogReturn &r) { answer = r; });
+            [this](const dialogReturn &r) { keyAnswer = r; });
         settle();
         ASSERT_EQ(focused(), dialog.body->buttons().first()) << c.name;
         for (int i = 0; i < c.tabs; ++i)
             pressKey(Qt::Key_Tab);
         ASSERT_EQ(focused(), dialog.body->buttons()[c.tabs]) << c.name;
         pressKey(c.key);
-        ASSERT_TRUE(answer) << c.name;
-        EXPECT_EQ(answer->result, c.answer) << c.name;
-        EXPECT_TRUE(answer->visibility) << c.name;
+        ASSERT_TRUE(keyAnswer) << c.name;
+        EXPECT_EQ(keyAnswer->result, c.answer) << c.name;
+        EXPECT_TRUE(keyAnswer->visibility) << c.name;
         EXPECT_FALSE(Pages::canPop()) << c.name;
     }
 
     // The toggle after the buttons; its Space flips it.
-    std::optional<dialogReturn> answer;
+    keyAnswer.reset();
     const MessageDialog dialog = Dialogs::openInformation(
         &mainWindow(), {.buttons = dialogButtons::ok, .visibilityOption = true},
-        [&answer](const dialogReturn &r) { answer = r; });
+        [this](const dialogReturn &r) { keyAnswer = r; });
     settle();
     pressKey(Qt::Key_Tab);
     ASSERT_EQ(focused(), dialog.body->visibilityToggle()->button());
@@ -433,30 +437,30 @@ TEST_F(MessageDialogTest, theButtonsAnswerTheKeyboard)
     pressKey(Qt::Key_Tab);
     ASSERT_EQ(focused(), dialog.body->button(D::ok)) << "the cycle comes back";
     pressKey(Qt::Key_Escape);
-    EXPECT_FALSE(answer) << "Escape answers nothing";
+    EXPECT_FALSE(keyAnswer) << "Escape answers nothing";
     pressKey(Qt::Key_Return);
-    ASSERT_TRUE(answer);
-    EXPECT_FALSE(answer->visibility);
+    ASSERT_TRUE(keyAnswer);
+    EXPECT_FALSE(keyAnswer->visibility);
 }
 
 TEST_F(MessageDialogTest, theKeyboardAnswersTheBackupConfirmations)
 {
     // "Créer une sauvegarde" answers from the keyboard; the delete-all confirmation counts its
     // three taps down under Enter as under the pointer.
-    std::optional<dialogReturn> answer;
+    keyAnswer.reset();
     const MessageDialog save = Dialogs::openConfirmSaveBackup(
-        &mainWindow(), [&answer](const dialogReturn &r) { answer = r; });
+        &mainWindow(), [this](const dialogReturn &r) { keyAnswer = r; });
     settle();
     ASSERT_EQ(focused(), save.body->buttons().first());
     pressKey(Qt::Key_Tab);
     ASSERT_EQ(focused(), save.body->button(D::yes));
     pressKey(Qt::Key_Return);
-    ASSERT_TRUE(answer) << "Créer une sauvegarde";
-    EXPECT_TRUE(answer->ok());
+    ASSERT_TRUE(keyAnswer) << "Créer une sauvegarde";
+    EXPECT_TRUE(keyAnswer->ok());
 
-    answer.reset();
+    keyAnswer.reset();
     const MessageDialog deleteAll = Dialogs::openConfirmDeleteAllDatas(
-        &mainWindow(), [&answer](const dialogReturn &r) { answer = r; });
+        &mainWindow(), [this](const dialogReturn &r) { keyAnswer = r; });
     settle();
     DialogButton *yes = deleteAll.body->button(D::yes);
     ASSERT_EQ(focused(), deleteAll.body->button(D::no));
@@ -465,12 +469,12 @@ TEST_F(MessageDialogTest, theKeyboardAnswersTheBackupConfirmations)
     for (const char *caption : {"Oui(3)", "Oui(2)", "Oui(1)"}) {
         EXPECT_EQ(yes->caption(), caption);
         pressKey(Qt::Key_Return);
-        EXPECT_FALSE(answer) << caption;
+        EXPECT_FALSE(keyAnswer) << caption;
     }
     EXPECT_EQ(yes->caption(), "Oui");
     pressKey(Qt::Key_Space);
-    ASSERT_TRUE(answer) << "the fourth press answers";
-    EXPECT_EQ(answer->result, D::yes);
+    ASSERT_TRUE(keyAnswer) << "the fourth press answers";
+    EXPECT_EQ(keyAnswer->result, D::yes);
 }
 
 TEST_F(MessageDialogTest, textScaleIsCappedInside)

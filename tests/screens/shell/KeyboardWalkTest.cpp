@@ -34,6 +34,7 @@
 #include <QApplication>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -103,7 +104,11 @@ protected:
             expected = ordered;
         } else if (QWidget *focus = PersonTyping::target(); focus && route->isAncestorOf(focus)) {
             // The walk starts where the screen puts the focus.
-            expected.move(expected.indexOf(tabControlOf(focus)), 0);
+            const qsizetype at = expected.indexOf(tabControlOf(focus));
+            EXPECT_GE(at, 0) << "the screen opens with the focus on "
+                             << describeControl(focus).toStdString() << ", which Tab skips";
+            if (at > 0)
+                expected.move(at, 0);
         }
         PersonTyping typing(clock());
         expectTabCycle(typing, name, expected, bool(order));
@@ -279,8 +284,9 @@ TEST_F(KeyboardWalkTest, okAndAnnulerOfTheEditDialogsAnswerTheKeyboard)
     for (const Dialog &dialog : dialogs) {
         for (const bool ok : {false, true}) {
             const std::string name = dialog.name.toStdString() + (ok ? ", Ok" : ", Annuler");
-            std::optional<ModalDialogReturn> answer;
-            tasks.push_back(dialog.show().then([&answer](ModalDialogReturn r) { answer = r; }));
+            // Shared: a failed check leaves the dialog to the fixture, which ends it later.
+            const auto answer = std::make_shared<std::optional<ModalDialogReturn>>();
+            tasks.push_back(dialog.show().then([answer](ModalDialogReturn r) { *answer = r; }));
             settle();
             ASSERT_NE(ModalRoute::top(), nullptr) << name;
             activateTopRoute();
@@ -292,12 +298,12 @@ TEST_F(KeyboardWalkTest, okAndAnnulerOfTheEditDialogsAnswerTheKeyboard)
                 walkTab(typing, 1);
             ASSERT_EQ(PersonTyping::target(), button) << name << ": never reached by Tab";
             typing.press(ok ? Qt::Key_Return : Qt::Key_Space);
-            ASSERT_TRUE(waitFor([&answer] { return answer.has_value(); })) << name;
+            ASSERT_TRUE(waitFor([answer] { return answer->has_value(); })) << name;
             if (ok) {
-                EXPECT_EQ(answer->result, dialog.okResult) << name;
-                EXPECT_TRUE(dialog.saved(*answer)) << name;
+                EXPECT_EQ((*answer)->result, dialog.okResult) << name;
+                EXPECT_TRUE(dialog.saved(**answer)) << name;
             } else {
-                EXPECT_FALSE(answer->ok()) << name;
+                EXPECT_FALSE((*answer)->ok()) << name;
             }
             EXPECT_EQ(ModalRoute::top(), nullptr) << name;
         }
