@@ -152,6 +152,8 @@ void ProductVersioningButton::rebuild()
     textOptions.circleRippleVisible = false;
     if (_linkFlag) {
         textOptions.link = true;
+        // The keyboard's way to the download (the icon does the same for the pointer).
+        textOptions.keyboardFocus = true;
         textOptions.linkOverTextColor = color;
         textOptions.onPressed = [this] { UpdateLink(); };
     }

@@ -8,9 +8,13 @@
 #include "common/widgets/calendar/DateCalendarPickerDialog.h"
 #include "common/widgets/calendar/MonthCalendar.h"
 #include "common/widgets/calendar/MonthCalendarDayCell.h"
+#include "common/widgets/calendar/SelectEnumerationPicker.h"
+#include "common/widgets/calendar/SelectPeriodAndYear.h"
 #include "common/widgets/calendar/ShowDateCalendarPicker.h"
 #include "common/widgets/calendar/Today.h"
+#include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/display/ZuIconButton.h"
+#include "common/widgets/input/autocomplete/InputTextAutoComplete.h"
 #include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
@@ -151,6 +155,80 @@ TEST_F(CalendarDialogTest, todayStaysOpenOnTodayAndOkGivesTheMomentWithItsTime)
     EXPECT_EQ(answer->result, R::ok);
     EXPECT_EQ(answer->period, YearPeriods::quarter);
     EXPECT_EQ(answer->date, QDateTime(QDate(2024, 6, 3), QTime(14, 25, 10)));
+}
+
+TEST_F(CalendarDialogTest, theKeyboardPicksADay)
+{
+    // The calendar opens with the focus on the grid of the date; the arrows move the ringed day
+    // within the month, Enter takes it.
+    open(QDate(2024, 11, 15), YearPeriods::month);
+    MonthCalendar *grid = form->calendars().first();
+    ASSERT_EQ(focused(), grid);
+    EXPECT_EQ(grid->keyboardDay(), QDate(2024, 11, 15));
+    EXPECT_TRUE(grid->cellFor(QDate(2024, 11, 15))->options().focusRing);
+    pressKey(Qt::Key_Right);
+    pressKey(Qt::Key_Down);
+    EXPECT_EQ(grid->keyboardDay(), QDate(2024, 11, 23));
+    EXPECT_FALSE(grid->cellFor(QDate(2024, 11, 15))->options().focusRing);
+    EXPECT_TRUE(grid->cellFor(QDate(2024, 11, 23))->options().focusRing);
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Down);
+    EXPECT_EQ(grid->keyboardDay(), QDate(2024, 11, 30)) << "kept within the month";
+    pressKey(Qt::Key_Home);
+    EXPECT_EQ(grid->keyboardDay(), QDate(2024, 11, 1));
+    EXPECT_FALSE(answer);
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->result, R::ok);
+    EXPECT_EQ(answer->date, QDateTime(QDate(2024, 11, 1), QTime(0, 0)));
+}
+
+TEST_F(CalendarDialogTest, everyControlIsReachedAndPressedByTheKeyboard)
+{
+    // Tab: the period tabs, the arrows around the month's and the year's drop-downs, the grid,
+    // "Aujourd'hui", "Annuler", "Ok", round again;
+    // Space steps a month, picks a period; Enter on "Ok" and Space on "Annuler" end the dialog.
+    for (const bool ok : {true, false}) {
+        open(QDate(2024, 11, 15), YearPeriods::month);
+        SelectPeriodAndYear *selector = form->periodSelector();
+        const QList<QWidget *> cycle{todayButton(),
+                                     frame->buttonsRow()->button(R::cancel),
+                                     frame->buttonsRow()->button(R::ok),
+                                     form->periodTabs(),
+                                     selector->previousArrow(),
+                                     selector->periodPicker()->field(),
+                                     selector->yearPicker()->field(),
+                                     selector->nextArrow(),
+                                     form->calendars().first()};
+        for (QWidget *next : cycle) {
+            pressKey(Qt::Key_Tab);
+            ASSERT_EQ(focused(), next) << ok << ": " << focused()->metaObject()->className()
+                                       << " instead of " << next->metaObject()->className();
+        }
+        // The next month, then the quarter view.
+        selector->nextArrow()->setFocus(Qt::TabFocusReason);
+        pressKey(Qt::Key_Space);
+        EXPECT_EQ(form->calendars().first()->month(), 12);
+        form->periodTabs()->setFocus(Qt::TabFocusReason);
+        pressKey(Qt::Key_Right);
+        pressKey(Qt::Key_Space);
+        settle();
+        EXPECT_EQ(form->period(), YearPeriods::quarter);
+        EXPECT_EQ(frame->width(), 510);
+
+        ModalButton *button = frame->buttonsRow()->button(ok ? R::ok : R::cancel);
+        for (int tabs = 0; tabs < 10 && focused() != button; ++tabs)
+            pressKey(Qt::Key_Tab);
+        ASSERT_EQ(focused(), button) << ok;
+        pressKey(ok ? Qt::Key_Return : Qt::Key_Space);
+        ASSERT_TRUE(answer) << ok;
+        EXPECT_EQ(answer->ok(), ok);
+        if (ok) {
+            EXPECT_EQ(answer->period, YearPeriods::quarter);
+            EXPECT_EQ(answer->date.date(), QDate(2024, 11, 15));
+        }
+        EXPECT_FALSE(Pages::canPop());
+    }
 }
 
 // A keyboard user opens the calendar with Enter in the day box and picks a day: the focus

@@ -9,6 +9,7 @@
 #include "common/widgets/kit/KitTime.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QPainter>
 #include <QTest>
 #include <QVariantAnimation>
@@ -313,6 +314,38 @@ TEST_F(SlidingControlTest, eachSegmentIsAnAccessibleButton)
     group->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     group->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(calls, (QStringList{"0", "2"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SlidingControlTest, theKeyboardRingsASegmentAndPressesItAsAClick)
+{
+    make(QChar('b'));
+    QApplication::setActiveWindow(&host());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host()));
+    EXPECT_EQ(control->focusPolicy(), Qt::TabFocus);
+    control->clearFocus();
+    const QImage unfocused = control->grab().toImage();
+    control->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(control->keyboardValue(), QVariant(QChar('b'))) << "the selected one first";
+    EXPECT_NE(control->grab().toImage(), unfocused) << "a ring";
+    QTest::keyClick(control, Qt::Key_Right);
+    QTest::keyClick(control, Qt::Key_Right);
+    EXPECT_EQ(control->keyboardValue(), QVariant(QChar('c'))) << "no wrap";
+    QTest::keyClick(control, Qt::Key_Left);
+    QTest::keyClick(control, Qt::Key_Left);
+    QTest::keyClick(control, Qt::Key_Left);
+    EXPECT_EQ(control->keyboardValue(), QVariant(QChar('a')));
+    EXPECT_TRUE(calls.isEmpty()) << "moving the ring selects nothing";
+    QTest::keyPress(control, Qt::Key_Space);
+    EXPECT_TRUE(calls.isEmpty()) << "on the release";
+    QTest::keyRelease(control, Qt::Key_Space);
+    EXPECT_EQ(calls, (QStringList{"value:a", "tap"}));
+    calls.clear();
+    QTest::keyClick(control, Qt::Key_Return);
+    EXPECT_EQ(calls, QStringList{"tap"}) << "the selected segment reports no change";
 }
 
 } // namespace

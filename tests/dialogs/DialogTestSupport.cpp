@@ -5,6 +5,7 @@
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/kit/KitTheme.h"
 
+#include <QApplication>
 #include <QTest>
 
 void DialogTest::SetUp()
@@ -44,6 +45,22 @@ ModalRoute *DialogTest::topRoute()
     ModalRoute *route = ModalRoute::top();
     EXPECT_NE(route, nullptr) << "no open route";
     return route;
+}
+
+QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
+
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    if (QWidget *target = focused())
+        QTest::keyClick(target, key, modifiers);
+    // What the key started (a queued answer, a deferred deletion) runs, as after a user's key.
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 void click(QWidget *widget, QPoint at)

@@ -33,6 +33,11 @@ protected:
     std::unique_ptr<kit::ManualClock> _clock;
 };
 
+// A key pressed and released on the widget that holds the keyboard focus (nothing when none),
+// the way the keyboard sends it; `focused()` is that widget.
+void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+QWidget *focused();
+
 // A press and release of the left button at `at` (in `widget` coordinates) on the window
 // holding the widget, the way a user's click arrives.
 void click(QWidget *widget, QPoint at);

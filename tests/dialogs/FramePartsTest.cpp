@@ -126,18 +126,23 @@ TEST_F(FramePartsTest, stripKeys)
     EXPECT_TRUE(strip->currentEnabled());
 
     QTest::keyPress(ok, Qt::Key_Return);
-    EXPECT_TRUE(results.empty()) << "presses are not examined";
+    EXPECT_TRUE(results.empty()) << "the press only arms the button";
     QTest::keyRelease(ok, Qt::Key_Return);
     EXPECT_EQ(results, std::vector<R>{R::ok}) << "Enter acts on release";
     for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Left, Qt::Key_Home, Qt::Key_Space}) {
         QTest::keyRelease(ok, key);
     }
-    EXPECT_EQ(results.size(), 1u) << "Escape and the navigation keys deliver nothing";
+    EXPECT_EQ(results.size(), 1u)
+        << "Escape and the navigation keys deliver nothing, nor a key that went down elsewhere";
 
     ModalButton *cancel = strip->row()->buttons()[0];
     cancel->setFocus(Qt::TabFocusReason);
+    QTest::keyPress(cancel, Qt::Key_Enter);
     QTest::keyRelease(cancel, Qt::Key_Enter);
     EXPECT_EQ(results, (std::vector<R>{R::ok, R::cancel}));
+    ok->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(ok, Qt::Key_Space);
+    EXPECT_EQ(results, (std::vector<R>{R::ok, R::cancel, R::ok})) << "Space presses it too";
 }
 
 TEST_F(FramePartsTest, smallFormWidthAndScrolling)

@@ -504,6 +504,60 @@ TEST_F(FrameTest, theFormTakesTheKeyboardFocus)
     EXPECT_TRUE(first->hasFocus());
 }
 
+TEST_F(FrameTest, theButtonsAnswerTheKeyboard)
+{
+    // Tab goes from the form's field to the buttons, the default one included, and the cross;
+    // Space or Enter press the button holding the focus, on their release; a key that went down
+    // elsewhere, and the frame's own Escape and Enter, do nothing.
+    auto *form = new QWidget;
+    auto *layout = new QVBoxLayout(form);
+    auto *field = new QLineEdit(form);
+    layout->addWidget(field);
+    Probe probe;
+    CustomModalDialog *frame =
+        openFrame(frameWith(&probe, form, B::okcancel, false, {.title = "T"}));
+    ModalButton *cancel = frame->buttonsRow()->button(R::cancel);
+    ModalButton *ok = frame->buttonsRow()->button(R::ok);
+    QWidget *cross = frame->closeCross()->icon();
+    ASSERT_TRUE(field->hasFocus());
+    const QImage unfocused = ok->grab().toImage();
+
+    for (QWidget *next : {static_cast<QWidget *>(cancel), static_cast<QWidget *>(ok), cross,
+                          static_cast<QWidget *>(field)}) {
+        pressKey(Qt::Key_Tab);
+        EXPECT_EQ(focused(), next) << "Tab";
+    }
+    for (QWidget *previous : {cross, static_cast<QWidget *>(ok), static_cast<QWidget *>(cancel),
+                              static_cast<QWidget *>(field)}) {
+        pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(focused(), previous) << "Shift+Tab";
+    }
+    pressKey(Qt::Key_Return);
+    pressKey(Qt::Key_Escape);
+    QTest::keyClick(frame, Qt::Key_Return);
+    QTest::keyClick(frame, Qt::Key_Escape);
+    QTest::keyPress(field, Qt::Key_Return);
+    ok->setFocus(Qt::TabFocusReason);
+    QTest::keyRelease(ok, Qt::Key_Return);
+    EXPECT_TRUE(probe.calls.empty()) << "the field's Enter, the frame's keys, a key from elsewhere";
+    EXPECT_NE(ok->grab().toImage(), unfocused) << "the focused button shows it";
+
+    QTest::keyPress(ok, Qt::Key_Space);
+    EXPECT_TRUE(probe.results.empty()) << "on the release";
+    QTest::keyRelease(ok, Qt::Key_Space);
+    cancel->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(cancel, Qt::Key_Enter);
+    ASSERT_EQ(probe.results.size(), 2u);
+    EXPECT_EQ(probe.results[0].result, R::ok);
+    EXPECT_EQ(probe.results[1].result, R::cancel);
+    EXPECT_EQ(probe.calls, (std::vector<QString>{"onClose", "onResult", "onClose", "onResult"}));
+
+    cross->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(cross, Qt::Key_Space);
+    settle();
+    EXPECT_FALSE(Pages::canPop()) << "the cross closes the frame";
+}
+
 TEST_F(FrameTest, firstBuildSetsTheDialogShownFlag)
 {
     Probe probe;

@@ -34,6 +34,10 @@ std::vector<QString> captions(const ZuDialogButtons *body)
 class MessageDialogTest : public DialogTest
 {
 protected:
+    // The answer of a dialog opened by the keyboard tests: it outlives a failed test's dialog,
+    // which the fixture closes afterwards.
+    std::optional<dialogReturn> keyAnswer;
+
     ZuDialogButtons *topBody()
     {
         settle();
@@ -382,6 +386,95 @@ TEST_F(MessageDialogTest, visibilityToggle)
     ASSERT_TRUE(answer);
     EXPECT_FALSE(answer->visibility) << "asked not to see the message again";
     EXPECT_TRUE(answer->ok());
+}
+
+TEST_F(MessageDialogTest, theButtonsAnswerTheKeyboard)
+{
+    // A message opens with the focus on its first button; Tab reaches the others, the default
+    // (rightmost) one included, and the toggle; Space or Enter answer as a tap does.
+    struct Case
+    {
+        const char *name;
+        dialogButtons set;
+        // Tabs from the first button, then the key that answers.
+        int tabs;
+        Qt::Key key;
+        D answer;
+    };
+    const Case cases[] = {
+        {"Fermer with Enter", dialogButtons::close, 0, Qt::Key_Return, D::close},
+        {"Annuler with Space", dialogButtons::okcancel, 0, Qt::Key_Space, D::cancel},
+        {"Ok with Enter", dialogButtons::okcancel, 1, Qt::Key_Enter, D::ok},
+        {"Oui with Space", dialogButtons::yesno, 1, Qt::Key_Space, D::yes},
+    };
+    for (const Case &c : cases) {
+        keyAnswer.reset();
+        const MessageDialog dialog = Dialogs::openInformation(
+            &mainWindow(), {.buttons = c.set, .messageText = "m", .visibilityOption = true},
+            [this](const dialogReturn &r) { keyAnswer = r; });
+        settle();
+        ASSERT_EQ(focused(), dialog.body->buttons().first()) << c.name;
+        for (int i = 0; i < c.tabs; ++i)
+            pressKey(Qt::Key_Tab);
+        ASSERT_EQ(focused(), dialog.body->buttons()[c.tabs]) << c.name;
+        pressKey(c.key);
+        ASSERT_TRUE(keyAnswer) << c.name;
+        EXPECT_EQ(keyAnswer->result, c.answer) << c.name;
+        EXPECT_TRUE(keyAnswer->visibility) << c.name;
+        EXPECT_FALSE(Pages::canPop()) << c.name;
+    }
+
+    // The toggle after the buttons; its Space flips it.
+    keyAnswer.reset();
+    const MessageDialog dialog = Dialogs::openInformation(
+        &mainWindow(), {.buttons = dialogButtons::ok, .visibilityOption = true},
+        [this](const dialogReturn &r) { keyAnswer = r; });
+    settle();
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(focused(), dialog.body->visibilityToggle()->button());
+    pressKey(Qt::Key_Space);
+    EXPECT_FALSE(dialog.body->visibility());
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(focused(), dialog.body->button(D::ok)) << "the cycle comes back";
+    pressKey(Qt::Key_Escape);
+    EXPECT_FALSE(keyAnswer) << "Escape answers nothing";
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(keyAnswer);
+    EXPECT_FALSE(keyAnswer->visibility);
+}
+
+TEST_F(MessageDialogTest, theKeyboardAnswersTheBackupConfirmations)
+{
+    // "Créer une sauvegarde" answers from the keyboard; the delete-all confirmation counts its
+    // three taps down under Enter as under the pointer.
+    keyAnswer.reset();
+    const MessageDialog save = Dialogs::openConfirmSaveBackup(
+        &mainWindow(), [this](const dialogReturn &r) { keyAnswer = r; });
+    settle();
+    ASSERT_EQ(focused(), save.body->buttons().first());
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(focused(), save.body->button(D::yes));
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(keyAnswer) << "Créer une sauvegarde";
+    EXPECT_TRUE(keyAnswer->ok());
+
+    keyAnswer.reset();
+    const MessageDialog deleteAll = Dialogs::openConfirmDeleteAllDatas(
+        &mainWindow(), [this](const dialogReturn &r) { keyAnswer = r; });
+    settle();
+    DialogButton *yes = deleteAll.body->button(D::yes);
+    ASSERT_EQ(focused(), deleteAll.body->button(D::no));
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(focused(), yes);
+    for (const char *caption : {"Oui(3)", "Oui(2)", "Oui(1)"}) {
+        EXPECT_EQ(yes->caption(), caption);
+        pressKey(Qt::Key_Return);
+        EXPECT_FALSE(keyAnswer) << caption;
+    }
+    EXPECT_EQ(yes->caption(), "Oui");
+    pressKey(Qt::Key_Space);
+    ASSERT_TRUE(keyAnswer) << "the fourth press answers";
+    EXPECT_EQ(keyAnswer->result, D::yes);
 }
 
 TEST_F(MessageDialogTest, textScaleIsCappedInside)

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -257,6 +258,57 @@ TEST_F(DatasListViewTest, secondaryPressSelectsThenOpensTheMenuOfTheNewRowAtTheP
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(grid->rowMenu(), nullptr);
     EXPECT_TRUE(takeJournal().contains("menu Ligne 4 delete"));
+}
+
+TEST_F(DatasListViewTest, theKeyboardReachesTheIconsAndTheMenuOfTheSelectedRow)
+{
+    DatasListView *grid = open(50);
+    int eyes = -1;
+    screen->controller.onEye = [&](int index) { eyes = index; };
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    takeJournal();
+    const QRect eye = grid->partRect(1, 2, 0).toAlignedRect();
+    const QImage rest = grid->grab().toImage();
+
+    // Right reaches the row's icon (ringed, in its hover colour); Enter presses it on release.
+    press(Qt::Key_Right);
+    EXPECT_EQ(grid->keyboardPart(), (CellPartRef{2, 0}));
+    const QImage reached = grid->grab().toImage();
+    EXPECT_TRUE(anyPixel(reached, eye, 0xFF448AFF));
+    EXPECT_NE(reached.copy(eye.adjusted(-4, -4, 4, 4)), rest.copy(eye.adjusted(-4, -4, 4, 4)));
+    press(Qt::Key_Right);
+    EXPECT_EQ(grid->keyboardPart(), (CellPartRef{2, 0})) << "the last part stays";
+    QTest::keyPress(grid, Qt::Key_Return);
+    EXPECT_EQ(eyes, -1);
+    QTest::keyRelease(grid, Qt::Key_Return);
+    EXPECT_EQ(eyes, 1);
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(eyes, 1);
+    EXPECT_EQ(takeJournal(), QStringList{}) << "no validation of the row";
+
+    // Left comes back to the row, where Enter validates it again; a move leaves the part.
+    press(Qt::Key_Left);
+    EXPECT_FALSE(grid->keyboardPart().isValid());
+    press(Qt::Key_Return);
+    EXPECT_EQ(takeJournal(), (QStringList{"enter", "validate 1"}));
+    press(Qt::Key_Right);
+    press(Qt::Key_Down);
+    takeJournal();
+    EXPECT_FALSE(grid->keyboardPart().isValid()) << "the part was the previous row's";
+
+    // The menu key and Shift+F10 open the selected row's menu under it.
+    for (const auto &[key, modifiers] :
+         {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+        QTest::keyClick(grid, key, modifiers);
+        ZuMenuPopup *menu = grid->rowMenu();
+        ASSERT_NE(menu, nullptr) << key;
+        EXPECT_GE(menu->cardRect().top(),
+                  grid->mapTo(grid->window(), grid->rowRect(2).topLeft().toPoint()).y())
+            << "under the selected row";
+        QTest::keyClick(menu->list(), Qt::Key_Escape);
+        EXPECT_EQ(grid->rowMenu(), nullptr);
+    }
 }
 
 TEST_F(DatasListViewTest, aMenuChoiceForARowThatHasGoneIsNotReported)

@@ -27,12 +27,16 @@ TEST_F(SmallControlsTest, iconButtonShapesAndPresses)
     EXPECT_EQ(pill->size(), QSize(120, 30));
     EXPECT_NE(pixelAt(pill, QPoint(1, 1)), green); // rounded by half the height
     leave(pill);
-    // The only control of the window takes the keyboard focus, which shows as a hover and a
-    // darker ring; without it the face is plain.
-    pill->setFocus();
-    EXPECT_NE(pixelAt(pill, QPoint(60, 3)), green);
+    // The keyboard focus shows as a hover and a darker ring; without it the face is plain, and
+    // so it stays while the focus is only the window's activation's.
     pill->clearFocus();
     EXPECT_EQ(pixelAt(pill, QPoint(60, 3)), green);
+    pill->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(pixelAt(pill, QPoint(60, 3)), green);
+    pill->clearFocus();
+    pill->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(pixelAt(pill, QPoint(60, 3)), green);
+    pill->clearFocus();
     EXPECT_EQ(pill->caption()->options().textColor, 0xFFFFFFFFu);
     QTest::mouseClick(pill, Qt::LeftButton, {}, QPoint(60, 15));
     EXPECT_EQ(presses, 1);

@@ -11,6 +11,8 @@
 #include "common/widgets/input/segments/SegmentsSelector.h"
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLocale>
 
 #include <memory>
@@ -82,6 +84,20 @@ void addDateShots(Gallery &g)
     g.addStates(
         QStringLiteral("sliding-first"), [] { return slidingControl(0); }, {}, 0xFFFFFFFF,
         [](QWidget *control) { return control; });
+    // The keyboard on the selected segment, then on the next one.
+    g.addFocused(QStringLiteral("sliding-first"), [] { return slidingControl(0); });
+    g.add({QStringLiteral("sliding-first-keyboard-next"),
+           [] { return slidingControl(0); },
+           Gallery::State::focused,
+           {},
+           0xFFFFFFFF,
+           {},
+           [](QWidget *control) {
+               QApplication::setActiveWindow(control->window());
+               control->setFocus(Qt::TabFocusReason);
+               QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+               QApplication::sendEvent(control, &right);
+           }});
 
     g.add({QStringLiteral("segments-selector"), [] {
                return new SegmentsSelector({{1, "Particulier", 0xFF448AFF},
@@ -134,6 +150,26 @@ void addDateShots(Gallery &g)
     g.add({QStringLiteral("month-calendar"), [] {
                Today::setFixed(shotDay);
                return new MonthCalendar(shotDay.addDays(2), 11, {}, {}, 2024);
+           }});
+    // The keyboard on the selected day (a white ring inside its disc), then on another day.
+    g.addFocused(QStringLiteral("month-calendar"), [] {
+        Today::setFixed(shotDay);
+        return new MonthCalendar(shotDay.addDays(2), 11, {}, {}, 2024);
+    });
+    g.add({QStringLiteral("month-calendar-keyboard-day"),
+           [] {
+               Today::setFixed(shotDay);
+               return new MonthCalendar(shotDay.addDays(2), 11, {}, {}, 2024);
+           },
+           Gallery::State::focused,
+           {},
+           0xFFFFFFFF,
+           {},
+           [](QWidget *grid) {
+               QApplication::setActiveWindow(grid->window());
+               grid->setFocus(Qt::TabFocusReason);
+               QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+               QApplication::sendEvent(grid, &right);
            }});
     const std::pair<const char *, YearPeriods> periods[] = {{"month", YearPeriods::month},
                                                             {"quarter", YearPeriods::quarter},

@@ -11,6 +11,7 @@
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/dialogs/ZuSwitch.h"
 #include "common/widgets/dialogs/vellCheckImage.h"
+#include "common/widgets/display/ImageButton.h"
 #include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/kit/Glyphs.h"
@@ -152,11 +153,32 @@ void addDialogShots(Gallery &g)
     g.addStates(
         "frame-close-cross", [] { return new DialogCloseCross(true, [] {}); }, QSize(), 0xFFFAFAFA,
         [](QWidget *cross) -> QWidget * { return static_cast<DialogCloseCross *>(cross)->icon(); });
+    g.addFocused(
+        "frame-close-cross", [] { return new DialogCloseCross(true, [] {}); }, QSize(), 0xFFFAFAFA,
+        [](QWidget *cross) -> QWidget * { return static_cast<DialogCloseCross *>(cross)->icon(); });
+    g.addFocused(
+        "frame-button-ok",
+        [] {
+            return new CustomModalDialog(paragraph(sample, 2), B::okcancel, false, 420,
+                                         {.title = "Inscription du client"});
+        },
+        QSize(), backdrop,
+        [](QWidget *frame) -> QWidget * {
+            return static_cast<CustomModalDialog *>(frame)->buttonsRow()->button(
+                ModalDialogActionResults::ok);
+        });
     g.addStates(
         "frame-buttons-strip",
         [] { return new CustomModalDialogButtons(CustomModalDialogButtons::Options{}); },
         QSize(300, 50), 0xFFFAFAFA,
         [](QWidget *strip) {
+            return static_cast<CustomModalDialogButtons *>(strip)->row()->buttons().last();
+        });
+    g.addFocused(
+        "frame-buttons-strip",
+        [] { return new CustomModalDialogButtons(CustomModalDialogButtons::Options{}); },
+        QSize(300, 50), 0xFFFAFAFA,
+        [](QWidget *strip) -> QWidget * {
             return static_cast<CustomModalDialogButtons *>(strip)->row()->buttons().last();
         });
     g.add({"frame-small-form",
@@ -228,6 +250,15 @@ void addDialogShots(Gallery &g)
     }
     g.add({"dialog-save-backup", [] { return bodyOf(Dialogs::openConfirmSaveBackup(nullptr)); },
            Gallery::State::rest, QSize(), backdrop});
+    g.addFocused(
+        "dialog-button",
+        [] {
+            return bodyOf(Dialogs::openConfirm(nullptr, "Supprimer la demande ?", "Suppression"));
+        },
+        QSize(), backdrop,
+        [](QWidget *body) -> QWidget * {
+            return static_cast<ZuDialogButtons *>(body)->button(dialogResults::yes);
+        });
     g.add({"dialog-button-pressed",
            [] {
                return bodyOf(
@@ -243,4 +274,10 @@ void addDialogShots(Gallery &g)
     g.add({"dialog-switch-on", [] { return new ZuSwitch(true, {}); }});
     g.add({"dialog-visibility-toggle-on", [] { return new vellCheckImage(true, {}); }});
     g.add({"dialog-visibility-toggle-off", [] { return new vellCheckImage(false, {}); }});
+    g.addFocused(
+        "dialog-visibility-toggle", [] { return new vellCheckImage(true, {}); }, QSize(),
+        0xFFFFFFFF,
+        [](QWidget *toggle) -> QWidget * {
+            return static_cast<vellCheckImage *>(toggle)->button();
+        });
 }

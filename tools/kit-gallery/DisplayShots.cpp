@@ -153,6 +153,10 @@ void addButtonShots(Gallery &g)
         return new ZuIconButton(0xFF2196F3, [] {}, QMargins(4, 4, 4, 4), 32,
                                 {.width = 160, .icon = Glyphs::link, .text = "Connexion"});
     });
+    g.addFocused(QStringLiteral("zuiconbutton"), [] {
+        return new ZuIconButton(0xFF2196F3, [] {}, QMargins(4, 4, 4, 4), 32,
+                                {.width = 160, .icon = Glyphs::link, .text = "Connexion"});
+    });
     g.add({QStringLiteral("zuiconbutton-disabled"), [] {
                return new ZuIconButton(
                    0xFF2196F3, [] {}, QMargins(4, 4, 4, 4), 32,

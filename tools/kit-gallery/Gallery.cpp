@@ -29,6 +29,12 @@ void Gallery::addStates(const QString &name, const std::function<QWidget *()> &m
         add({name + u'-' + QLatin1String(suffix), make, state, size, background, target});
 }
 
+void Gallery::addFocused(const QString &name, const std::function<QWidget *()> &make, QSize size,
+                         QRgb background, std::function<QWidget *(QWidget *)> target)
+{
+    add({name + QStringLiteral("-focused"), make, State::focused, size, background, target});
+}
+
 int Gallery::render() const
 {
     int written = 0;
@@ -64,7 +70,13 @@ bool Gallery::renderShot(const Shot &shot) const
     QWidget *target = shot.target ? shot.target(control) : control;
     const QPointF at = QRectF(target->rect()).center();
     const QPointF global = target->mapToGlobal(at);
-    if (shot.state != State::rest) {
+    if (shot.state == State::focused) {
+        QApplication::setActiveWindow(frame.get());
+        // The window's activation may have given it the focus already, which shows no ring.
+        if (target->hasFocus() && !shot.prepare)
+            target->clearFocus();
+        target->setFocus(Qt::TabFocusReason);
+    } else if (shot.state != State::rest) {
         QEnterEvent enter(at, target->mapTo(target->window(), at), global);
         QApplication::sendEvent(target, &enter);
     }

@@ -14,7 +14,8 @@ class QWidget;
 class Gallery
 {
 public:
-    enum class State { rest, hover, pressed };
+    // `focused`: the target holds the keyboard focus, given by Tab.
+    enum class State { rest, hover, pressed, focused };
 
     struct Shot
     {
@@ -35,6 +36,9 @@ public:
     // Adds the shot once per state, named "<name>-rest", "<name>-hover", "<name>-pressed".
     void addStates(const QString &name, const std::function<QWidget *()> &make, QSize size = {},
                    QRgb background = 0xFFFFFFFF, std::function<QWidget *(QWidget *)> target = {});
+    // Adds the shot "<name>-focused", the target holding the keyboard focus.
+    void addFocused(const QString &name, const std::function<QWidget *()> &make, QSize size = {},
+                    QRgb background = 0xFFFFFFFF, std::function<QWidget *(QWidget *)> target = {});
 
     // Renders every shot; returns the number of files written (-1 on a write failure).
     int render() const;

@@ -168,6 +168,16 @@ void addToolbarShots(Gallery &g)
             },
             {}, 0xFFFFFFFF,
             [](QWidget *bar) { return static_cast<ZuButtonBar *>(bar)->itemWidgets().first(); });
+        g.addFocused(
+            QStringLiteral("toolbar-%1").arg(QLatin1String(b.name)),
+            [style] {
+                return new ZuButtonBar(
+                    {{.key = "add", .icon = Glyphs::add, .text = "Ajouter"},
+                     {.key = "edit", .icon = Glyphs::edit, .text = "Modifier"}},
+                    [](const QString &) {}, style);
+            },
+            {}, 0xFFFFFFFF,
+            [](QWidget *bar) { return static_cast<ZuButtonBar *>(bar)->itemWidgets().first(); });
     }
 }
 

@@ -1,6 +1,7 @@
-// The payment request road: the list under each status filter, the list embedded as in a
-// dashboard panel, the detail view, each message of the send road, the edit dialog (new and in
-// error) and the invoice list.
+// The payment request road: the list under each status filter, the keyboard's focus on the
+// bar and on a row's button, the list embedded as in a dashboard panel, the detail view, each
+// message of the send road, the edit dialog (new, its Ok under the keyboard's focus, in error)
+// and the invoice list.
 
 #include "Tour.h"
 
@@ -24,6 +25,8 @@
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/buttonbar/ZuButtonBar.h"
+#include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/dialogs/DialogButtonRow.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuText.h"
@@ -254,6 +257,54 @@ void prepareRequests()
     }
 }
 
+// Gives the keyboard focus to `widget` as Tab does, in its window made active; true once it
+// holds it.
+bool focusByKeyboard(QWidget *widget)
+{
+    if (!widget)
+        return false;
+    QApplication::setActiveWindow(widget->window());
+    if (!widget->hasFocus())
+        widget->setFocus(Qt::TabFocusReason);
+    return widget->hasFocus();
+}
+
+// The "Préparées" list with the keyboard on its bar's first button ("add").
+TourStop keyboardBarStop()
+{
+    return {.name = QStringLiteral("requests-07a-clavier-barre"),
+            .enter = [](TourScene &) { chooseStatus(RequestStatus::prepare); },
+            .ready =
+                [](TourScene &) {
+                    if (!listReady() || openList()->requestStatus() != RequestStatus::prepare)
+                        return false;
+                    const QList<QWidget *> &items = openList()->buttonBar()->itemWidgets();
+                    return !items.isEmpty() && focusByKeyboard(items.first());
+                }};
+}
+
+// The keyboard on the "Envoyer" of the selected row.
+TourStop keyboardRowStop()
+{
+    return {.name = QStringLiteral("requests-07b-clavier-ligne-envoyer"),
+            .ready =
+                [](TourScene &) {
+                    PaymentRequestList *list = openList();
+                    if (!list || !focusByKeyboard(list->grid()))
+                        return false;
+                    if (list->grid()->selectedIndex() < 0)
+                        QTest::keyClick(list->grid(), Qt::Key_Down);
+                    if (!list->grid()->keyboardPart().isValid())
+                        QTest::keyClick(list->grid(), Qt::Key_Right);
+                    return list->grid()->keyboardPart().isValid();
+                },
+            .leave =
+                [](TourScene &) {
+                    if (PaymentRequestList *list = openList())
+                        QTest::keyClick(list->grid(), Qt::Key_Left);
+                }};
+}
+
 // A white panel over the main window holding the list in its compact mode, as the dashboard
 // shows it.
 QPointer<QWidget> embeddedPanel;
@@ -305,6 +356,8 @@ void addPaymentRequestStops(Tour &tour)
     tour.add(statusStop(QStringLiteral("requests-05-liste-payees"), RequestStatus::paid));
     tour.add(statusStop(QStringLiteral("requests-06-liste-annulees"), RequestStatus::cancel));
     tour.add(statusStop(QStringLiteral("requests-07-liste-rejetees"), RequestStatus::reject));
+    tour.add(keyboardBarStop());
+    tour.add(keyboardRowStop());
     tour.add(
         {.name = QStringLiteral("requests-08-detail"),
          .enter =
@@ -440,6 +493,14 @@ void addPaymentRequestStops(Tour &tour)
                  }
              },
          .ready = [](TourScene &) { return topForm<PaymentRequestEditCustomForm>() != nullptr; }});
+    tour.add({.name = QStringLiteral("requests-17a-edition-clavier-ok"), .ready = [](TourScene &) {
+                  auto *frame =
+                      ModalRoute::top()
+                          ? qobject_cast<CustomModalDialog *>(ModalRoute::top()->content())
+                          : nullptr;
+                  return frame &&
+                         focusByKeyboard(frame->buttonsRow()->button(ModalDialogActionResults::ok));
+              }});
     tour.add({.name = QStringLiteral("requests-18-edition-en-erreur"),
               .enter =
                   [](TourScene &) {

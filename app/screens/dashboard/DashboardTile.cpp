@@ -68,9 +68,11 @@ QString DashboardTile::countText(int count)
 void DashboardTile::setFigures(double amount, int count)
 {
     _amount->setOptions(amountText(amount), _amount->options());
+    const bool link = _onCountPressed && count > 0;
     ZuText::Options line{.circleRippleVisible = false,
                          .circleVisible = false,
-                         .link = _onCountPressed && count > 0,
+                         .keyboardFocus = link,
+                         .link = link,
                          .onPressed = _onCountPressed,
                          .overCircleEffect = false,
                          .textColor = countColor,

@@ -77,7 +77,8 @@ RequestPanel::RequestPanel(Glyph icon, const QString &title, RequestStatus statu
     row->addWidget(_badge, 0, Qt::AlignVCenter);
     row->addStretch(1);
     _menu = new ZuIcon(Glyphs::moreVert, menuColor, 18,
-                       {.onPressed =
+                       {.keyboardFocus = true,
+                        .onPressed =
                             [this, onOpenList] {
                                 if (onOpenList)
                                     onOpenList(_status);

@@ -68,7 +68,8 @@ struct CustomModalDialogOptions
 //
 // Sizes are given at text scale 1: the frame caps the text scale of everything inside it at
 // 1.3 and is `width` times that scale wide; the body is between its minimum height (the scaled
-// `height` when at most 640, else 100) and 640 high. The frame handles no keys. It takes
+// `height` when at most 640, else 100) and 640 high. The frame handles no keys itself; its
+// buttons, toolbar icons and cross are reached by Tab and pressed with Space or Enter. It takes
 // ownership of `body` and `bottomBarChild`.
 class CustomModalDialog : public QWidget
 {

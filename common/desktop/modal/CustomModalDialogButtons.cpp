@@ -14,7 +14,7 @@ CustomModalDialogButtons::CustomModalDialogButtons(Options options, QWidget *par
                                .height = _options.buttonHeight,
                                .insets = _options.buttonInsets,
                                .separatorColor = _options.separatorColor,
-                               .focusable = true},
+                               .clickFocus = true},
                               this);
     _row->onPressed = [this](ModalDialogActionResults result) { deliver(result); };
     for (ModalButton *button : _row->buttons())
@@ -58,12 +58,8 @@ bool CustomModalDialogButtons::eventFilter(QObject *watched, QEvent *event)
     const auto *key = static_cast<QKeyEvent *>(event);
     if (key->isAutoRepeat())
         return false;
+    // Space and Enter are the focused button's own: it acts on their release.
     switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (_currentEnabled)
-            deliver(_currentResult);
-        return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
     case Qt::Key_Up:

@@ -25,8 +25,9 @@ struct CustomModalDialogButtonsOptions
 // A stand-alone strip of action buttons with the look of the frame's action bar, for forms
 // that draw their own bottom bar. A pointer press on a button hands a `ModalDialogReturn` to
 // `onResult`; the strip never closes anything itself. Its buttons take the keyboard focus in
-// the form's tab order: the focused button becomes the current one, and Enter acts on key
-// release; navigation keys and Escape are consumed without effect; right clicks are absorbed.
+// the form's tab order (also on a click): the focused button becomes the current one, and
+// Space or Enter press it on their release (a key that went down elsewhere does nothing);
+// navigation keys and Escape are consumed without effect; right clicks are absorbed.
 class CustomModalDialogButtons : public QWidget
 {
     Q_OBJECT

@@ -26,6 +26,7 @@ DialogCloseCross::DialogCloseCross(bool visible, std::function<void()> onPressed
                        {.iconColorOver = hoverColor,
                         .iconColorPressed = hoverColor,
                         .iconSizeOver = static_cast<qreal>(iconSize),
+                        .keyboardFocus = true,
                         .onEnter = [this](const ZuPointerEvent &) { setHovered(true); },
                         .onExit = [this](const ZuPointerEvent &) { setHovered(false); },
                         .onPressed =

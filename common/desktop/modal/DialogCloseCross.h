@@ -9,7 +9,7 @@ class ZuIcon;
 
 // The close cross of the modal frames: a grey clear icon (28 px) that turns red under the
 // pointer, with the tooltip "Fermer", resting at 90 degrees and turning on to 180 while
-// hovered. Not visible: no size, no reaction.
+// hovered. Tab reaches it and Space or Enter press it. Not visible: no size, no reaction.
 class DialogCloseCross : public QWidget
 {
     Q_OBJECT

@@ -12,6 +12,10 @@
 #include <cmath>
 
 namespace {
+// A key held down on the button; the ring's corners.
+constexpr QRgb keyDownFill = 0x1F448AFF;
+constexpr qreal buttonRingRadius = 4;
+
 gfx::TextBlock captionBlock(const QString &caption, bool enabled)
 {
     return gfx::TextBlock{
@@ -30,7 +34,7 @@ ModalButton::ModalButton(ModalActionButton button, ModalButtonLook look, QWidget
     , _look(look)
     , _caption(button.caption())
 {
-    setFocusPolicy(_look.focusable ? Qt::StrongFocus : Qt::NoFocus);
+    setFocusPolicy(_look.clickFocus ? Qt::StrongFocus : Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     _gesture = new GestureCore(this);
     _gesture->setOptions({
@@ -70,8 +74,11 @@ bool ModalButton::event(QEvent *event)
 {
     if (_gesture && _gesture->handleEvent(event))
         return true;
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-        update();
+    if (_keys.handle(event, _enabled, [this] {
+            if (const auto callback = onPressed)
+                callback(_button.result);
+        }))
+        return true;
     return QWidget::event(event);
 }
 
@@ -81,14 +88,16 @@ void ModalButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipRect(rect());
-    if (hasFocus())
-        painter.fillRect(rect(), QColor::fromRgba(0x1F448AFF));
+    if (_keys.isDown())
+        painter.fillRect(rect(), QColor::fromRgba(keyDownFill));
     _gesture->paint(painter, rect());
     const QRect area = rect().marginsRemoved(_look.insets);
     const gfx::TextBlock block = captionBlock(_caption, _enabled);
     const qreal h = block.sizeForWidth(area.width()).height();
     block.paint(painter,
                 QRectF(area.left(), area.top() + (area.height() - h) / 2, area.width(), h));
+    if (_keys.showsFocus())
+        kit::paintFocusRing(painter, QRectF(rect()).adjusted(2, 2, -2, -2), buttonRingRadius);
 }
 
 ModalButtonSeparator::ModalButtonSeparator(QRgb color, QWidget *parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/desktop/modal/ModalButtonSets.h"
+#include "common/widgets/kit/KeyboardPress.h"
 
 #include <QList>
 #include <QMargins>
@@ -19,13 +20,15 @@ struct ModalButtonLook
     std::optional<int> height;
     QMargins insets{0, 5, 0, 5};
     QRgb separatorColor = 0x28000000;
-    // Buttons take the keyboard focus (the stand-alone strip); the frame's do not.
-    bool focusable = false;
+    // A click gives the button the focus too (the stand-alone strip); every button takes it by
+    // Tab.
+    bool clickFocus = false;
 };
 
 // One action button: a transparent box with its caption centred (14 px, weight 500, blue
 // accent), acting on the pointer press (not the release), with a ripple from the press point.
-// Right clicks are absorbed.
+// Right clicks are absorbed. Keyboard: reached by Tab, it shows a ring while it holds the
+// focus, and Space or Enter press it (on their release).
 class ModalButton : public QWidget
 {
     Q_OBJECT
@@ -56,6 +59,7 @@ private:
     QString _caption;
     bool _enabled = true;
     GestureCore *_gesture = nullptr;
+    kit::KeyboardPress _keys{this};
 };
 
 // A vertical line 1 wide between action buttons, with 5 px of margin at top and bottom, as tall

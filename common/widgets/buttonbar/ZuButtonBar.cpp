@@ -159,6 +159,7 @@ ZuIcon::Options ZuButtonBar::iconOptions(const ZuButtonBarItem &item) const
                            .iconPressed = glyph,
                            .iconSizeOver = p.sizeOver,
                            .iconSizePressed = p.sizePressed.value_or(p.size),
+                           .keyboardFocus = true,
                            .key = item.key,
                            .onPressed = std::move(pressed),
                            .padding = p.padding,

@@ -61,7 +61,8 @@ private:
 
 // A horizontal row of icon buttons and dividers shaped by a preset. `setOptions` gives the
 // buttons their new look in place when the row holds the same kinds of items in the same
-// order (a press under way goes on), and makes the row again otherwise.
+// order (a press under way goes on), and makes the row again otherwise. Each enabled button is
+// reached by Tab, shows a ring while it holds the focus and is pressed with Space or Enter.
 class ZuButtonBar : public QWidget
 {
     Q_OBJECT

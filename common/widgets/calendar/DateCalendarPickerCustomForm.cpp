@@ -213,6 +213,19 @@ void DateCalendarPickerCustomForm::buildCalendars()
     _column->addWidget(_grids);
 }
 
+void DateCalendarPickerCustomForm::focusDate()
+{
+    if (_calendars.isEmpty())
+        return;
+    MonthCalendar *target = _calendars.first();
+    for (MonthCalendar *grid : std::as_const(_calendars)) {
+        if (_date.isValid() && grid->month() == _date.date().month() &&
+            grid->year() == _date.date().year())
+            target = grid;
+    }
+    target->setFocus(Qt::OtherFocusReason);
+}
+
 void DateCalendarPickerCustomForm::onDateChangedByGrid(const QDateTime &date)
 {
     _lastDateSeen = date;

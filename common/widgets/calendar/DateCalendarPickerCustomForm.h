@@ -60,6 +60,9 @@ public:
     // The month grids shown, in reading order; `calendarRows` gives how many per row.
     QList<MonthCalendar *> calendars() const { return _calendars; }
     QList<int> calendarRows() const { return _rows; }
+    // Gives the keyboard focus to the grid of the date's month (the first grid when none shows
+    // it), where the arrow keys pick a day.
+    void focusDate();
 
 protected:
     bool event(QEvent *event) override;

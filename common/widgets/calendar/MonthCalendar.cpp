@@ -5,8 +5,10 @@
 #include "common/widgets/calendar/Today.h"
 #include "common/widgets/gfx/TextPainter.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -38,6 +40,8 @@ MonthCalendar::MonthCalendar(QDateTime selectedDate, int month, DateCallback onD
     : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Tab reaches the grid; a click on a day leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     for (int column = 0; column < 7; ++column)
         _dayNames << new MonthCalendarDayCell({}, this);
     for (int i = 0; i < 7 * weekRows; ++i)
@@ -140,6 +144,7 @@ void MonthCalendar::rebuild()
         }
         _days[i]->setOptions(std::move(cell));
     }
+    placeKeyboardDay();
     updateGeometry();
     placeCells();
     update();
@@ -196,6 +201,97 @@ void MonthCalendar::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const gfx::TextBlock block = titleBlock(title());
     block.paint(painter, QRectF(0, 0, width(), titleHeight()));
+}
+
+void MonthCalendar::placeKeyboardDay()
+{
+    const QDate first(_year, _month, 1);
+    const QDate last = first.addDays(first.daysInMonth() - 1);
+    if (!_keyboardDay.isValid() || _keyboardDay < first || _keyboardDay > last) {
+        const QDate selected = _selectedDate.date();
+        const QDate today = Today::now().date();
+        if (selected.isValid() && selected >= first && selected <= last)
+            _keyboardDay = selected;
+        else if (today >= first && today <= last)
+            _keyboardDay = today;
+        else
+            _keyboardDay = first;
+    }
+    for (MonthCalendarDayCell *cell : std::as_const(_days)) {
+        const bool ring = _keys.showsFocus() && cell->options().day.date() == _keyboardDay;
+        if (cell->options().focusRing != ring) {
+            MonthCalendarDayCell::Options options = cell->options();
+            options.focusRing = ring;
+            cell->setOptions(std::move(options));
+        }
+    }
+}
+
+void MonthCalendar::moveKeyboardDay(int key)
+{
+    const QDate first(_year, _month, 1);
+    const QDate last = first.addDays(first.daysInMonth() - 1);
+    QDate day = _keyboardDay;
+    switch (key) {
+    case Qt::Key_Left:
+        day = day.addDays(-1);
+        break;
+    case Qt::Key_Right:
+        day = day.addDays(1);
+        break;
+    case Qt::Key_Up:
+        day = day.addDays(-7);
+        break;
+    case Qt::Key_Down:
+        day = day.addDays(7);
+        break;
+    case Qt::Key_Home:
+        day = first;
+        break;
+    case Qt::Key_End:
+        day = last;
+        break;
+    default:
+        return;
+    }
+    _keyboardDay = std::clamp(day, first, last);
+    placeKeyboardDay();
+}
+
+bool MonthCalendar::event(QEvent *event)
+{
+    const bool taken =
+        _keys.handle(event, true, [this] { onSelectDate(QDateTime(_keyboardDay, QTime(0, 0))); });
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        placeKeyboardDay();
+        break;
+    case QEvent::KeyPress: {
+        // A key shows the ring of a grid that the pointer or the window gave the focus to.
+        placeKeyboardDay();
+        auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+                break;
+            key->accept();
+            moveKeyboardDay(key->key());
+            return true;
+        default:
+            break;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return taken || QWidget::event(event);
 }
 
 void MonthCalendar::onSelectDate(const QDateTime &day)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/widgets/kit/KeyboardPress.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QWidget>
@@ -64,11 +66,14 @@ public:
     QList<MonthCalendarDayCell *> dayNameCells() const { return _dayNames; }
     QList<MonthCalendarDayCell *> dayCells() const { return _days; }
     MonthCalendarDayCell *cellFor(QDate day) const;
+    // The day Space or Enter would take.
+    QDate keyboardDay() const { return _keyboardDay; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -79,6 +84,9 @@ private:
     int gridLeft() const;
     void onSelectDate(const QDateTime &day);
     void onDoubleTap(const QDateTime &day);
+    // The keyboard day brought into the month, and its ring shown while the grid has the focus.
+    void placeKeyboardDay();
+    void moveKeyboardDay(int key);
 
     QDateTime _selectedDate;
     int _month = 1;
@@ -88,4 +96,6 @@ private:
     Options _options;
     QList<MonthCalendarDayCell *> _dayNames;
     QList<MonthCalendarDayCell *> _days;
+    QDate _keyboardDay;
+    kit::KeyboardPress _keys{this};
 };

@@ -2,6 +2,7 @@
 
 #include "common/widgets/gesture/GestureCore.h"
 #include "common/widgets/gfx/TextPainter.h"
+#include "common/widgets/kit/KeyboardPress.h"
 
 #include <QPainter>
 
@@ -100,5 +101,12 @@ void MonthCalendarDayCell::paintEvent(QPaintEvent *)
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor::fromRgba(hoverColor));
         painter.drawEllipse(disc);
+    }
+    if (_options.focusRing) {
+        // On a filled disc (the selected day, today) the ring is white, inside the disc.
+        if (_options.shape == DayCellShape::circle)
+            kit::paintFocusRing(painter, disc.adjusted(2, 2, -2, -2), diameter / 2 - 2, 0xFFFFFFFF);
+        else
+            kit::paintFocusRing(painter, disc, diameter / 2);
     }
 }

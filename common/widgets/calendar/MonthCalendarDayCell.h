@@ -26,6 +26,8 @@ struct MonthCalendarDayCellOptions
     DayCellShape shape = DayCellShape::none;
     QRgb shapeColor = 0;
     std::optional<QRgb> backgroundColor;
+    // The month's keyboard day: a ring round the disc.
+    bool focusRing = false;
     // Both receive the cell's day. A cell with neither takes no pointer input.
     std::function<void(const QDateTime &)> onTap;
     std::function<void(const QDateTime &)> onDoubleTap;

@@ -30,10 +30,12 @@ SelectPeriodAndYear::SelectPeriodAndYear(int maxYear, int minYear, int month,
     _row->setSpacing(0);
     _row->setSizeConstraint(QLayout::SetFixedSize);
 
-    // One step per click, however quick the clicks.
+    // One step per click, however quick the clicks; the arrows are also the keyboard's way
+    // through the months and years.
     const ZuIcon::Options arrow{.disableIconColor = arrowDisabledColor,
                                 .everyClickPresses = true,
-                                .iconColorOver = arrowOverColor};
+                                .iconColorOver = arrowOverColor,
+                                .keyboardFocus = true};
     _previous = new ZuIcon(Glyphs::playArrow, arrowColor, arrowSize, arrow);
     _previous->setGlyphRotation(180);
     _next = new ZuIcon(Glyphs::playArrow, arrowColor, arrowSize, arrow);

@@ -2,6 +2,7 @@
 
 #include "common/desktop/modal/CustomModalDialog.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/widgets/calendar/DateCalendarPickerCustomForm.h"
 #include "common/widgets/calendar/DateCalendarPickerDialog.h"
 #include "common/widgets/gfx/gfxColor.h"
 
@@ -13,6 +14,8 @@ QCoro::Task<DateCalendarPickerReturn> ShowDateCalendarPicker(QWidget *context, Q
         DateCalendarPickerDialog::create(std::move(date), period);
     ModalRoute *route = ModalRoute::push(
         dialog->frame(), {.barrierColor = zuColors::barrierColor(), .barrierDismissible = true});
+    // The keyboard starts on the days.
+    dialog->form()->focusDate();
     co_await route->completion();
     co_return dialog->result();
 }

@@ -141,11 +141,21 @@ void DatasListView::paintEvent(QPaintEvent *)
             background = ZuCardContainer::overColor;
         painter.fillRect(slot, QColor::fromRgba(background));
         const Described &d = described(index);
+        // The part the keyboard reached looks as under the pointer, with a ring.
+        const CellPartRef keyed = selected && hasFocus() ? keyboardPart() : CellPartRef{};
+        CellPartRef hovered = index == _hoveredRow ? _hoveredPart : CellPartRef{};
+        if (!hovered.isValid())
+            hovered = keyed;
         painter.save();
         painter.translate(slot.topLeft());
-        ListRowPainter::paint(painter, d.row, d.geometry,
-                              index == _hoveredRow ? _hoveredPart : CellPartRef{},
+        ListRowPainter::paint(painter, d.row, d.geometry, hovered,
                               index == _pressedRow ? _pressedPart : CellPartRef{});
+        if (keyed.isValid()) {
+            const QRectF box = d.geometry.cells[std::size_t(keyed.cell)]
+                                   .parts[std::size_t(keyed.part)]
+                                   .rect.adjusted(-3, -3, 3, 3);
+            kit::paintFocusRing(painter, box, box.height() / 2);
+        }
         painter.restore();
     }
 }
@@ -296,6 +306,15 @@ void DatasListView::updatePointer(QPointF position)
 
 bool DatasListView::event(QEvent *event)
 {
+    if (event->type() == QEvent::FocusOut) {
+        _keyboardPart = {};
+        update();
+    }
+    // Space and Enter press the part the keyboard reached; without one, Enter keeps its own.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        (keyboardPart().isValid() || _keys.isDown()) &&
+        _keys.handle(event, true, [this] { pressKeyboardPart(); }))
+        return true;
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
@@ -360,10 +379,80 @@ void DatasListView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Escape:
         event->accept();
         return;
+    case Qt::Key_Right:
+    case Qt::Key_Left:
+        event->accept();
+        stepKeyboardPart(event->key() == Qt::Key_Right ? 1 : -1);
+        return;
+    case Qt::Key_Menu:
+        event->accept();
+        openRowMenuByKey();
+        return;
+    case Qt::Key_F10:
+        if (event->modifiers() & Qt::ShiftModifier) {
+            event->accept();
+            openRowMenuByKey();
+            return;
+        }
+        event->ignore();
+        return;
     default:
         event->ignore();
         return;
     }
+}
+
+std::vector<CellPartRef> DatasListView::rowActions(int index)
+{
+    if (!_controller || index < 0 || index >= _controller->length())
+        return {};
+    return ListRowPainter::interactiveParts(described(index).row);
+}
+
+CellPartRef DatasListView::keyboardPart()
+{
+    // Only while its row is still the selected one and the part still reacts (a sent request's
+    // button is gone).
+    if (!_keyboardPart.isValid() || _keyboardPartId != _selectedId || _selectedIndex < 0)
+        return {};
+    const std::vector<CellPartRef> actions = rowActions(_selectedIndex);
+    if (std::find(actions.begin(), actions.end(), _keyboardPart) == actions.end())
+        return {};
+    return _keyboardPart;
+}
+
+void DatasListView::stepKeyboardPart(int step)
+{
+    const std::vector<CellPartRef> actions = rowActions(_selectedIndex);
+    const CellPartRef current = keyboardPart();
+    const auto at = std::find(actions.begin(), actions.end(), current);
+    // -1: the row itself, before its first part.
+    const int from = at == actions.end() ? -1 : static_cast<int>(at - actions.begin());
+    const int to = std::clamp(from + step, -1, static_cast<int>(actions.size()) - 1);
+    _keyboardPart = to < 0 ? CellPartRef{} : actions[std::size_t(to)];
+    _keyboardPartId = _selectedId;
+    update();
+}
+
+void DatasListView::pressKeyboardPart()
+{
+    const CellPartRef reached = keyboardPart();
+    if (!reached.isValid())
+        return;
+    const Described &d = described(_selectedIndex);
+    if (const CellPart *part = ListRowPainter::part(d.row, reached)) {
+        if (const auto action = ListRowPainter::pressActionOf(*part))
+            action();
+    }
+}
+
+void DatasListView::openRowMenuByKey()
+{
+    if (_selectedIndex < 0 || !_controller || _selectedIndex >= _controller->length())
+        return;
+    scrollCheck(_selectedIndex);
+    const QRectF row = rowRect(_selectedIndex);
+    openRowMenu(_selectedIndex, mapToGlobal(QPointF(row.left() + 20, row.bottom())));
 }
 
 void DatasListView::moveKey(int key)

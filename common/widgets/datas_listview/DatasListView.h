@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/widgets/datas_listview/ListRowPainter.h"
+#include "common/widgets/kit/KeyboardPress.h"
 #include "common/widgets/menu/ZuMenuItem.h"
 #include "common/widgets/scroll/IndexedScrollView.h"
 
@@ -48,6 +49,11 @@ struct DatasListViewOptions
 // grid reports the user's moves. Keyboard moves scroll the new row into view (one slot above
 // the bottom when moving down); a rebuild never scrolls. A secondary press on a row selects it
 // and opens the row menu (menuItems, read after the selection callbacks) at the pointer.
+//
+// The keyboard reaches what the pointer does in a row: Right and Left step through the icons
+// and buttons of the selected row (Left from the first comes back to the row), the one reached
+// shows a ring, and Space or Enter press it (Enter validates the row when none is reached); the
+// menu key or Shift+F10 opens the row menu under the selected row.
 class DatasListView : public IndexedScrollView
 {
     Q_OBJECT
@@ -78,6 +84,10 @@ public:
     QRectF partRect(int row, int cell, int part);
     // Rows described and kept for painting (the visible ones and a small margin).
     int describedRowCount() const { return static_cast<int>(_rows.size()); }
+    // The icon or button of the selected row the keyboard reached; invalid when none.
+    CellPartRef keyboardPart();
+    // The icons and buttons of a row the keyboard can reach, left to right.
+    std::vector<CellPartRef> rowActions(int index);
 
 protected:
     bool event(QEvent *event) override;
@@ -109,6 +119,10 @@ private:
     void moveKey(int key);
     void openRowMenu(int index, QPointF globalPosition);
     void updatePointer(QPointF position);
+    // The keyboard's row action.
+    void stepKeyboardPart(int step);
+    void pressKeyboardPart();
+    void openRowMenuByKey();
 
     DatasListViewController *_controller = nullptr;
     qint64 _selectedId = -1;
@@ -127,4 +141,8 @@ private:
     bool _doubleClicked = false;
     QHash<int, int> _rememberedMenuIndex;
     QPointer<ZuMenuPopup> _menu;
+    // The part the keyboard reached, for the row of `_keyboardPartId` (the selected one then).
+    CellPartRef _keyboardPart;
+    qint64 _keyboardPartId = -1;
+    kit::KeyboardPress _keys{this};
 };

@@ -363,6 +363,21 @@ bool isInteractive(const CellPart &part)
     return false;
 }
 
+std::vector<CellPartRef> interactiveParts(const ListRow &row)
+{
+    std::vector<CellPartRef> found;
+    for (int cell = 0; cell < static_cast<int>(row.cells.size()); ++cell) {
+        const auto &child = row.cells[std::size_t(cell)].child;
+        if (!child)
+            continue;
+        for (int at = 0; at < static_cast<int>(child->parts.size()); ++at) {
+            if (isInteractive(child->parts[std::size_t(at)]))
+                found.push_back({cell, at});
+        }
+    }
+    return found;
+}
+
 QString tooltipOf(const CellPart &part)
 {
     if (const auto *icon = std::get_if<CellIcon>(&part))

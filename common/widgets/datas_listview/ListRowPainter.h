@@ -65,6 +65,8 @@ CellPartRef partAt(const ListRow &row, const RowGeometry &geometry, QPointF poin
 const CellPart *part(const ListRow &row, CellPartRef ref);
 // Whether a part reacts to the pointer (an icon or an enabled button with a press action).
 bool isInteractive(const CellPart &part);
+// The parts of a row that react, left to right.
+std::vector<CellPartRef> interactiveParts(const ListRow &row);
 QString tooltipOf(const CellPart &part);
 std::function<void()> pressActionOf(const CellPart &part);
 // The natural width of a cell: its padding and its content on one line.

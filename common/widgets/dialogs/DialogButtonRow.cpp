@@ -11,6 +11,9 @@
 
 namespace {
 constexpr qreal cornerRadius = 14;
+// A key held down on the button; the ring's corners (inside the dialog's rounded ones).
+constexpr QRgb dialogButtonKeyDownFill = 0x1F448AFF;
+constexpr qreal dialogButtonRingRadius = 6;
 
 // The message dialogs share the frames' captions and results; their sets lack `cancel` alone.
 ModalDialogActionButtons modalSetOf(dialogButtons set)
@@ -53,6 +56,8 @@ DialogButton::DialogButton(const DialogButtonDefinition &definition, bool roundB
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(40);
+    // Tab reaches it; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     _gesture = new GestureCore(this);
     _gesture->setOptions({.circleVisible = false,
                           .circleRippleVisible = true,
@@ -84,6 +89,12 @@ bool DialogButton::event(QEvent *event)
 {
     if (_gesture && _gesture->handleEvent(event))
         return true;
+    // Enabled or not, as a tap: the dialog decides.
+    if (_keys.handle(event, true, [this] {
+            if (const auto callback = onTapped)
+                callback();
+        }))
+        return true;
     return QWidget::event(event);
 }
 
@@ -112,6 +123,8 @@ void DialogButton::paintEvent(QPaintEvent *)
     }
     shape.closeSubpath();
     painter.setClipPath(shape);
+    if (_keys.isDown())
+        painter.fillPath(shape, QColor::fromRgba(dialogButtonKeyDownFill));
     _gesture->paint(painter, box);
 
     const gfx::TextBlock caption{
@@ -121,4 +134,6 @@ void DialogButton::paintEvent(QPaintEvent *)
         .overflow = gfx::Overflow::fade};
     const qreal h = caption.sizeForWidth(width()).height();
     caption.paint(painter, QRectF(0, (height() - h) / 2, width(), h));
+    if (_keys.showsFocus())
+        kit::paintFocusRing(painter, box.adjusted(4, 4, -4, -4), dialogButtonRingRadius);
 }

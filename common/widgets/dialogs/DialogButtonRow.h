@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/widgets/dialogs/DialogEnums.h"
+#include "common/widgets/kit/KeyboardPress.h"
 
 #include <QList>
 #include <QString>
@@ -27,7 +28,8 @@ QList<DialogButtonDefinition> dialogButtonsOf(dialogButtons set);
 // A button of a message dialog: 40 high, sharing the row with the others, its caption centred
 // (14 px, weight 500) in blue accent, or grey 200 when disabled, with a press ripple that keeps
 // to the dialog's rounded bottom corners. It reports every tap, enabled or not: the dialog
-// decides (a tap on the disabled validating button counts down).
+// decides (a tap on the disabled validating button counts down). Keyboard: reached by Tab, it
+// shows a ring while it holds the focus, and Space or Enter tap it (on their release).
 class DialogButton : public QWidget
 {
     Q_OBJECT
@@ -61,4 +63,5 @@ private:
     bool _roundLeft;
     bool _roundRight;
     GestureCore *_gesture = nullptr;
+    kit::KeyboardPress _keys{this};
 };

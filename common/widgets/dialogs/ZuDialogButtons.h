@@ -41,7 +41,9 @@ struct ZuDialogButtonsOptions
 // validation on, the validating button shows the remaining count and is disabled; each tap on
 // it counts down. Check options replace `actionValidation`: the validation is on exactly while
 // an option is on, and switching one on starts the count again at 3. The text scale inside is
-// capped at 1.3.
+// capped at 1.3. Keyboard: the buttons, the switches and the toggle are reached by Tab (the
+// route gives the focus to the first of them, the first button when there is no switch), and
+// Space or Enter on a button count as a tap.
 class ZuDialogButtons : public QWidget
 {
     Q_OBJECT

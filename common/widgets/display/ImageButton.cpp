@@ -57,6 +57,8 @@ ImageButton::ImageButton(Glyph icon, QRgb iconColor, std::function<void()> onPre
     _tooltip = new ZuTooltip(this, QString());
     _icons = new zuIcons({}, this);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Tab reaches it; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     setOptions(icon, iconColor, std::move(onPressed), tooltip);
 }
 
@@ -93,6 +95,11 @@ bool ImageButton::event(QEvent *event)
 {
     if (_gesture && _gesture->handleEvent(event))
         return true;
+    if (_keys.handle(event, true, [this] {
+            if (const auto onPressed = _onPressed)
+                onPressed();
+        }))
+        return true;
     return QWidget::event(event);
 }
 
@@ -105,4 +112,6 @@ void ImageButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     _gesture->paint(painter, rect());
+    if (_keys.showsFocus())
+        kit::paintFocusRing(painter, rect(), height() / 2.0);
 }

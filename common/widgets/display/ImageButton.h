@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/widgets/display/ZuIcon.h"
+#include "common/widgets/kit/KeyboardPress.h"
 
 #include <QList>
 #include <QWidget>
@@ -47,6 +48,8 @@ private:
 
 // A clickable layered icon with a tooltip and the gesture wrapper's press circle and ripple
 // centred on the press point. Long presses are swallowed; each click calls `onPressed`.
+// Keyboard: reached by Tab, it shows a ring while it holds the focus, and Space or Enter press
+// it (on their release).
 class ImageButton : public QWidget
 {
     Q_OBJECT
@@ -72,4 +75,5 @@ private:
     ZuTooltip *_tooltip = nullptr;
     zuIcons *_icons = nullptr;
     std::function<void()> _onPressed;
+    kit::KeyboardPress _keys{this};
 };

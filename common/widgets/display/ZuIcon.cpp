@@ -16,6 +16,7 @@ namespace {
 
 constexpr QRgb defaultIconColor = 0xFF505050;
 constexpr QRgb defaultTextColor = 0xFF4978B4;
+constexpr qreal iconRingRadius = 4;
 
 QRgb atThirtyPercent(QRgb color)
 {
@@ -109,7 +110,25 @@ void ZuIcon::setOptions(Glyph icon, std::optional<QRgb> color, qreal size, Optio
     _tooltip->setOptions(_options.tooltip, {.enabled = _options.enabled && _options.visible});
 
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Tab reaches an icon that can be pressed; a click leaves the focus where it was.
+    setFocusPolicy(_options.keyboardFocus && isPressable() ? Qt::TabFocus : Qt::NoFocus);
     rebuild();
+}
+
+bool ZuIcon::isPressable() const
+{
+    return _options.visible && _options.enabled && (_options.onPressed || _options.onTap);
+}
+
+void ZuIcon::press()
+{
+    const auto onPressed = _options.onPressed;
+    const auto onTap = _options.onTap;
+    QPointer<ZuIcon> alive(this);
+    if (onPressed)
+        onPressed();
+    if (alive && onTap)
+        onTap();
 }
 
 void ZuIcon::setOptions(Options options)
@@ -289,6 +308,8 @@ bool ZuIcon::event(QEvent *event)
     }
     if (_gesture->handleEvent(event))
         return true;
+    if (_options.keyboardFocus && _keys.handle(event, isPressable(), [this] { press(); }))
+        return true;
     return QWidget::event(event);
 }
 
@@ -302,6 +323,8 @@ void ZuIcon::paintEvent(QPaintEvent *)
         painter.fillRect(rect().marginsRemoved(_options.padding),
                          QColor::fromRgba(*_options.backColorOver));
     _gesture->paint(painter, rect());
+    if (_keys.showsFocus())
+        kit::paintFocusRing(painter, rect().marginsRemoved(_options.padding), iconRingRadius);
 
     const QRgb color = currentColor();
     const Glyph glyph = currentGlyph();

@@ -3,6 +3,7 @@
 #include "common/widgets/gesture/GestureTypes.h"
 #include "common/widgets/kit/BlinkTicker.h"
 #include "common/widgets/kit/Glyph.h"
+#include "common/widgets/kit/KeyboardPress.h"
 #include "common/widgets/kit/LayoutEnums.h"
 
 #include <QMargins>
@@ -52,6 +53,9 @@ struct ZuIconOptions
     std::optional<qreal> iconSizeOver;
     // Accepted and kept; the pressed glyph is drawn at the rest size.
     std::optional<qreal> iconSizePressed;
+    // Reached by Tab while it can be pressed (enabled, with a press handler): it shows a ring
+    // and its hover colour while it holds the focus, and Space or Enter press it as a click.
+    bool keyboardFocus = false;
     QString key;
     std::function<void(const ZuPointerEvent &)> onEnter;
     std::function<void(const ZuPointerEvent &)> onExit;
@@ -101,6 +105,8 @@ public:
     ZuText *caption() const { return _caption; }
     // Turns the glyph around its centre (used by the rotation wrappers).
     void setGlyphRotation(qreal degrees);
+    // It can be pressed: visible, enabled and with a press handler.
+    bool isPressable() const;
 
     static Options applyPreset(std::optional<QRgb> *color, Options options);
 
@@ -116,6 +122,7 @@ private:
     void blinkTick() override;
     void setState(ZuIconEvent state);
     void rebuild();
+    void press();
     QRect glyphRect() const;
 
     Glyph _icon;
@@ -131,4 +138,5 @@ private:
     QVariantAnimation *_scaleAnimation = nullptr;
     ZuTooltip *_tooltip = nullptr;
     QPointer<ZuText> _caption;
+    kit::KeyboardPress _keys{this};
 };

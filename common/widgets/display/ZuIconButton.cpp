@@ -2,9 +2,9 @@
 
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/gfx/Shadows.h"
+#include "common/widgets/kit/KeyboardPress.h"
 #include "common/widgets/kit/KitTheme.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,15 +13,7 @@
 
 namespace {
 constexpr int iconGap = 5;
-constexpr qreal focusRing = 2;
 constexpr int focusRingDarker = 150;
-
-bool isPressKey(const QKeyEvent *key)
-{
-    return (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return ||
-            key->key() == Qt::Key_Enter) &&
-           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-}
 
 constexpr QRgb hoverOverlay = 0x14FFFFFF;
 constexpr QRgb pressOverlay = 0x3DFFFFFF;
@@ -180,33 +172,19 @@ bool ZuIconButton::event(QEvent *event)
         }
         break;
     case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (!isPressKey(key))
-            break;
-        key->accept();
-        if (key->isAutoRepeat())
-            return true;
-        if (event->type() == QEvent::KeyPress) {
-            _keyPressed = _options.visible && _options.enabled;
-            _pressed = _keyPressed;
-            update();
-        } else if (std::exchange(_keyPressed, false)) {
-            _pressed = false;
-            update();
-            if (_options.enabled && _onPressed) {
-                const auto onPressed = _onPressed;
-                onPressed();
-            }
-        }
-        return true;
-    }
+    case QEvent::KeyRelease:
     case QEvent::FocusIn:
-    case QEvent::FocusOut:
-        _keyPressed = false;
-        _pressed = false;
-        update();
+    case QEvent::FocusOut: {
+        const bool taken = _keys.handle(event, _options.visible && _options.enabled, [this] {
+            if (const auto onPressed = _onPressed)
+                onPressed();
+        });
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            _pressed = false;
+        if (taken)
+            return true;
         break;
+    }
     case QEvent::MouseButtonRelease: {
         auto *e = static_cast<QMouseEvent *>(event);
         if (_pressed && e->button() == Qt::LeftButton) {
@@ -245,15 +223,14 @@ void ZuIconButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal radius = _options.borderRadius.value_or(_height / 2);
-    paintFace(painter, buttonRect(), radius, faceColor(), _options.enabled, _hovered || hasFocus(),
-              _pressed);
-    if (hasFocus()) {
+    paintFace(painter, buttonRect(), radius, faceColor(), _options.enabled,
+              _hovered || _keys.showsFocus(), _pressed || _keys.isDown());
+    if (_keys.showsFocus()) {
         // The keyboard focus: a ring in the face's colour, darker, just outside the face.
-        painter.setPen(QPen(QColor::fromRgba(faceColor()).darker(focusRingDarker), focusRing));
-        painter.setBrush(Qt::NoBrush);
-        const qreal half = focusRing / 2;
-        painter.drawRoundedRect(QRectF(buttonRect()).adjusted(-half, -half, half, half),
-                                radius + half, radius + half);
+        const qreal ring = kit::focusRingWidth;
+        kit::paintFocusRing(painter, QRectF(buttonRect()).adjusted(-ring, -ring, ring, ring),
+                            radius + ring,
+                            QColor::fromRgba(faceColor()).darker(focusRingDarker).rgba());
     }
     if (_child || _options.icon.isNull())
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/widgets/kit/Glyph.h"
+#include "common/widgets/kit/KeyboardPress.h"
 #include "common/widgets/kit/LayoutEnums.h"
 
 #include <QMargins>
@@ -83,8 +84,8 @@ private:
     Options _options;
     bool _hovered = false;
     bool _pressed = false;
-    // Space or Enter went down on the focused button: it acts on their release.
-    bool _keyPressed = false;
+    // Space or Enter on the focused button: it acts on their release.
+    kit::KeyboardPress _keys{this};
     QPointer<ZuText> _caption;
     QPointer<QWidget> _child;
 };

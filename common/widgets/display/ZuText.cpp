@@ -161,9 +161,18 @@ void ZuText::setText(const QString &text)
     setOptions(text, std::move(o));
 }
 
+namespace {
+constexpr qreal textRingRadius = 4;
+} // namespace
+
 bool ZuText::textOnly() const
 {
     return _options.style == ZuTextStyles::textonly;
+}
+
+bool ZuText::isPressable() const
+{
+    return _options.visible && !textOnly() && _options.enable && _options.onPressed;
 }
 
 void ZuText::configureGesture()
@@ -192,6 +201,8 @@ void ZuText::configureGesture()
         };
     }
     _gesture->setOptions(std::move(g));
+    // Tab reaches a caption that can be pressed; a click leaves the focus where it was.
+    setFocusPolicy(_options.keyboardFocus && isPressable() ? Qt::TabFocus : Qt::NoFocus);
 }
 
 bool ZuText::isBadgeShown() const
@@ -436,6 +447,11 @@ bool ZuText::event(QEvent *event)
 {
     if (_gesture && _gesture->handleEvent(event))
         return true;
+    if (_options.keyboardFocus && _keys.handle(event, isPressable(), [this] {
+            if (const auto onPressed = _options.onPressed)
+                onPressed();
+        }))
+        return true;
     const bool handled = QWidget::event(event);
     switch (event->type()) {
     case QEvent::Move:
@@ -488,4 +504,6 @@ void ZuText::paintEvent(QPaintEvent *)
                 child->render(&painter, child->pos(), QRegion(), QWidget::DrawChildren);
         }
     }
+    if (_keys.showsFocus())
+        kit::paintFocusRing(painter, rect(), textRingRadius);
 }

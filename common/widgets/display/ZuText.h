@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/widgets/kit/KeyboardPress.h"
 #include "common/widgets/kit/TextStyle.h"
 
 #include <QMargins>
@@ -52,6 +53,9 @@ struct ZuTextOptions
     bool enable = true;
     QWidget *icon = nullptr;
     QString key;
+    // Reached by Tab while it can be pressed (`onPressed`, enabled): it shows a ring and the
+    // link's hover look while it holds the focus, and Space or Enter press it.
+    bool keyboardFocus = false;
     bool link = false;
     QRgb linkOverTextColor = 0xFF2196F3;
     kit::TextDecoration linkOverTextStyleDecoration = kit::TextDecoration::underline;
@@ -163,6 +167,7 @@ private:
     Geometry layoutFor(int width) const;
     void placeChildren();
     void configureGesture();
+    bool isPressable() const;
     void adoptChild(QPointer<QWidget> &slot, QWidget *widget);
     bool textOnly() const;
     QTransform rotation() const;
@@ -181,4 +186,5 @@ private:
     GestureCore *_gesture = nullptr;
     QVariantAnimation *_badgeAnimation = nullptr;
     QPointer<ZuTextBadge> _badge;
+    kit::KeyboardPress _keys{this};
 };

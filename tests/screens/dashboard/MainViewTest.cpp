@@ -14,11 +14,13 @@
 #include "app/shell/AppFlags.h"
 #include "app/shell/bars/DesktopButtonsBar.h"
 #include "common/core/values/Currency.h"
+#include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/dialogs/DialogButtonRow.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuIconButton.h"
 #include "common/widgets/display/ZuText.h"
 #include "tests/screens/dashboard/DashboardScreenTest.h"
+#include "tests/screens/support/TabWalk.h"
 #include "tests/support/PersonTyping.h"
 #include "tests/support/fakes/FakeFileDialogService.h"
 
@@ -230,6 +232,39 @@ TEST_F(MainViewTest, theNotConnectedPanelsButtonIsReachedAndPressedFromTheKeyboa
         settle();
         EXPECT_EQ(int(dialogs.requests.size()), ++asked) << key;
     }
+}
+
+// A keyboard user reaches every action of the dashboard with Tab: the buttons bar, the first
+// tile's count, each panel's menu and list, and from a list the icon of its selected row.
+TEST_F(MainViewTest, everyActionOfTheDashboardIsReachedByTab)
+{
+    connectTo(QStringLiteral("compta.db"), {.offeredInvoices = 2, .registeredCustomers = 1});
+    storeRequest({.invoiceTTC = 50});
+    storeRequest({.status = "10", .invoiceTTC = 100, .sent = at(2024, 1, 15)});
+    MainView *view = makeView();
+    refreshAndWait();
+    ASSERT_EQ(view->shown(), MainView::Shown::dashboard);
+    QApplication::setActiveWindow(&mainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+
+    const QList<QWidget *> expected = tabControls(view);
+    EXPECT_TRUE(expected.contains(view->tiles()[0]->countLine()))
+        << describeControls(expected).join("; ").toStdString();
+    for (RequestPanel *panel : view->panels())
+        EXPECT_TRUE(expected.contains(panel->menuIcon())) << panel->title()->text().toStdString();
+    PersonTyping typing(clock());
+    expectTabCycle(typing, QStringLiteral("dashboard"), expected);
+
+    int rowsWithActions = 0;
+    for (RequestPanel *panel : view->panels()) {
+        for (DatasListView *grid : panel->findChildren<DatasListView *>()) {
+            if (grid->selectedIndex() < 0)
+                continue;
+            ++rowsWithActions;
+            expectRowActionsReached(typing, panel->title()->text(), grid);
+        }
+    }
+    EXPECT_GT(rowsWithActions, 0);
 }
 
 TEST_F(MainViewTest, afterReconnectingToAnotherFileTheFiguresComeFromIt)

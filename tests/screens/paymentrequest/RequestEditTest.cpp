@@ -11,8 +11,10 @@
 #include "app/screens/paymentrequest/edit/PaymentRequestEdit.h"
 #include "app/screens/paymentrequest/edit/PaymentRequestEditCustomForm.h"
 #include "app/screens/paymentrequest/edit/ShowPaymentRequestEdit.h"
+#include "common/desktop/modal/DialogCloseCross.h"
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/windows_manager/WindowsManager.h"
+#include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/input/autocomplete/InputTextAutoComplete.h"
 #include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
 #include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
@@ -356,8 +358,9 @@ TEST_F(RequestEditTest, theJobNatureErrorFollowsWhatTheFieldHolds)
     EXPECT_EQ(storedRequest(result->id).CodeServiceType, QStringLiteral("70"));
 }
 
-// Tab from the end date comes back round to the job nature: what is typed there is the
-// request's nature, as when the nature was reached any other way.
+// Tab from the end date goes on to "Annuler", "Ok" and the cross, then comes back round to the
+// job nature: what is typed there is the request's nature, as when the nature was reached any
+// other way.
 TEST_F(RequestEditTest, aNatureTypedAfterTabbingRoundFromTheEndDateIsKept)
 {
     PaymentRequestEditCustomForm *form = openNew();
@@ -367,6 +370,14 @@ TEST_F(RequestEditTest, aNatureTypedAfterTabbingRoundFromTheEndDateIsKept)
     QTest::mouseClick(end, Qt::LeftButton, {}, QPoint(30, end->height() / 2));
     typing.wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() +
                 ZuInputDateDesktopPicker::focusDelayMs);
+    CustomModalDialog *frame = topFrame();
+    ASSERT_NE(frame, nullptr);
+    for (QWidget *next : {static_cast<QWidget *>(frame->buttonsRow()->button(R::cancel)),
+                          static_cast<QWidget *>(frame->buttonsRow()->button(R::ok)),
+                          static_cast<QWidget *>(frame->closeCross()->icon())}) {
+        typing.press(Qt::Key_Tab);
+        ASSERT_EQ(PersonTyping::target(), next);
+    }
     typing.press(Qt::Key_Tab);
     ASSERT_EQ(PersonTyping::target(), form->jobTypeField()->editor());
     typing.type(QStringLiteral("30 - Aide humaine"));

@@ -14,6 +14,8 @@
 #include "common/core/values/Date.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/widgets/datas_listview/DatasListView.h"
+#include "common/widgets/dialogs/DialogButtonRow.h"
+#include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "tests/support/UrssafMessageRules.h"
 
 namespace {
@@ -82,6 +84,30 @@ TEST_F(RequestSendTest, anAcceptedRequestIsStoredAndItsInvoiceMarked)
     EXPECT_TRUE(AppFlags::dashboardRefreshRequested);
     EXPECT_EQ(InFlightWork::count(), 0);
     EXPECT_EQ(RoadsInFlight::sends(), 0);
+}
+
+// The same road from the keyboard: in the grid, Right reaches the row's "Envoyer" and Enter
+// presses it; the confirmation opens on "Non", Tab reaches "Oui" and Enter sends.
+TEST_F(RequestSendTest, theKeyboardSendsFromTheRow)
+{
+    server->enqueue(Endpoint::paymentRequest, reply(200, accepted()));
+    activateTopRoute();
+    DatasListView *grid = list->grid();
+    grid->setFocus(Qt::TabFocusReason);
+    if (grid->selectedIndex() < 0)
+        pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_Right);
+    ASSERT_TRUE(grid->keyboardPart().isValid()) << "the row's button is reached";
+    pressKey(Qt::Key_Return);
+    ASSERT_EQ(topMessageTitle(), QStringLiteral("Envoi de la demande de paiement"));
+    activateTopRoute();
+    ASSERT_EQ(focused(), topMessage()->button(dialogResults::no)) << "the safe answer first";
+    pressKey(Qt::Key_Tab);
+    ASSERT_EQ(focused(), topMessage()->button(dialogResults::yes));
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée !!"));
+    EXPECT_EQ(posts(), 1);
+    EXPECT_TRUE(storedRequest(request.Id).RequestSend);
 }
 
 TEST_F(RequestSendTest, refusalsShowURSSAFsTextsAndStoreNothing)

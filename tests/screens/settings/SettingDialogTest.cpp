@@ -346,6 +346,26 @@ TEST_F(SettingDialogTest, aChosenAccountingFileIsConnectedAtOnceAndARefusedOneCh
     EXPECT_EQ(QuarvoCompta::dbPath, second);
 }
 
+// A keyboard user reaches the path picker's button with Tab and opens the file dialog with
+// Enter or Space; the file chosen is connected as after a click.
+TEST_F(SettingDialogTest, thePathPickerIsReachedAndPressedFromTheKeyboard)
+{
+    const QString file = path(QStringLiteral("compta.db"));
+    makeAccountingFile(file);
+    SettingCustomForm *form = open();
+    QWidget *button = form->databasePicker()->button();
+    for (int tabs = 0; tabs < 40 && focused() != button; ++tabs)
+        pressKey(Qt::Key_Tab);
+    ASSERT_EQ(focused(), button) << "reached by Tab";
+    fileDialogs.choices.append(file);
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->databasePicker()->path() == file; }));
+    EXPECT_EQ(QuarvoCompta::dbPath, file);
+    button->setFocus(Qt::TabFocusReason);
+    pressKey(Qt::Key_Space);
+    EXPECT_EQ(fileDialogs.requests.size(), 2) << "Space opens it too";
+}
+
 TEST_F(SettingDialogTest, okRemembersTheShownPathAndReadsTheSettingsBack)
 {
     const QString file = path(QStringLiteral("compta.db"));

@@ -1,10 +1,18 @@
 #include "tests/screens/support/TabWalk.h"
 
+#include "common/desktop/modal/ModalButtonRow.h"
+#include "common/widgets/calendar/MonthCalendar.h"
+#include "common/widgets/datas_listview/DatasListView.h"
+#include "common/widgets/datas_listview/HeaderCellListView.h"
+#include "common/widgets/dialogs/DialogButtonRow.h"
+#include "common/widgets/display/ImageButton.h"
+#include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/display/ZuIconButton.h"
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
 #include "common/widgets/input/field/DecoratedField.h"
 #include "common/widgets/input/field/FocusRelay.h"
+#include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
 #include "tests/support/PersonTyping.h"
 
 #include <QAbstractButton>
@@ -24,15 +32,64 @@ QWidget *tabControlOf(QWidget *focus)
     return focus;
 }
 
+bool isActionable(const QWidget *widget)
+{
+    if (const auto *button = qobject_cast<const ZuIconButton *>(widget))
+        return button->options().enabled && button->options().visible;
+    if (const auto *icon = qobject_cast<const ZuIcon *>(widget))
+        return icon->isPressable();
+    if (const auto *text = qobject_cast<const ZuText *>(widget)) {
+        const ZuText::Options &o = text->options();
+        return o.visible && o.enable && o.link && o.onPressed;
+    }
+    if (const auto *segments = qobject_cast<const ZuSlidingSegmentedControl *>(widget))
+        return segments->count() > 0;
+    return qobject_cast<const ModalButton *>(widget) ||
+           qobject_cast<const DialogButton *>(widget) ||
+           qobject_cast<const ImageButton *>(widget) ||
+           qobject_cast<const MonthCalendar *>(widget) ||
+           qobject_cast<const DatasListView *>(widget);
+}
+
+namespace {
+
+// A widget that takes the focus by Tab itself.
+bool takesTab(const QWidget *w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && !isInsideFocusRelay(w);
+}
+
+// An actionable widget that a control around it answers for: an icon inside a control that
+// takes the focus (a drop-down's anchor), an icon of a field that takes the focus (its keys
+// open what the icon opens), a sort link of a list's header row.
+bool answeredByItsControl(const QWidget *w)
+{
+    for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        if (qobject_cast<const HeaderCellListView *>(p) || takesTab(p))
+            return true;
+        if (qobject_cast<const DecoratedField *>(p)) {
+            for (const QWidget *child : p->findChildren<QWidget *>()) {
+                if (child != w && takesTab(child))
+                    return true;
+            }
+            return false;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 QList<QWidget *> tabControls(const QWidget *root)
 {
     QList<QWidget *> controls;
     const auto take = [&](QWidget *w) {
-        const auto *button = qobject_cast<const ZuIconButton *>(w);
-        const bool operable = button && button->options().enabled && button->options().visible;
-        if (!w->isVisible() || !w->isEnabled() ||
-            (!(w->focusPolicy() & Qt::TabFocus) && !operable) || w->focusProxy() ||
-            isInsideFocusRelay(w))
+        if (!w->isVisible() || !w->isEnabled())
+            return;
+        const bool stop = takesTab(w);
+        const bool mustBeReached =
+            isActionable(w) && !isInsideFocusRelay(w) && !(!stop && answeredByItsControl(w));
+        if (!stop && !mustBeReached)
             return;
         QWidget *control = tabControlOf(w);
         if (!controls.contains(control))
@@ -68,6 +125,14 @@ QString describeControl(const QWidget *control)
             label = edit->placeholderText();
         else if (const auto *button = qobject_cast<const QAbstractButton *>(control))
             label = button->text();
+        else if (const auto *text = qobject_cast<const ZuText *>(control))
+            label = text->text();
+        else if (const auto *modal = qobject_cast<const ModalButton *>(control))
+            label = modal->caption();
+        else if (const auto *dialog = qobject_cast<const DialogButton *>(control))
+            label = dialog->caption();
+        else if (const auto *icon = qobject_cast<const ZuIcon *>(control))
+            label = icon->options().tooltip;
         else if (auto *caption = control->findChild<ZuText *>())
             label = caption->text();
     }
@@ -146,4 +211,23 @@ void expectTabCycle(PersonTyping &typing, const QString &screen, const QList<QWi
             order << expected[(backwards ? count - i : i) % count];
         EXPECT_EQ(describeControls(reached), describeControls(order)) << way << ": out of order";
     }
+}
+
+void expectRowActionsReached(PersonTyping &typing, const QString &screen, DatasListView *grid)
+{
+    const std::string name = screen.toStdString();
+    ASSERT_NE(grid, nullptr) << name;
+    ASSERT_GE(grid->selectedIndex(), 0) << name << ": no row selected";
+    grid->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(grid->hasFocus()) << name;
+    const std::vector<CellPartRef> actions = grid->rowActions(grid->selectedIndex());
+    for (std::size_t at = 0; at < actions.size(); ++at) {
+        typing.press(Qt::Key_Right);
+        EXPECT_EQ(grid->keyboardPart(), actions[at])
+            << name << ": Right does not reach the row's action " << at;
+    }
+    for (std::size_t at = 0; at < actions.size(); ++at)
+        typing.press(Qt::Key_Left);
+    EXPECT_FALSE(grid->keyboardPart().isValid()) << name << ": Left does not come back to the row";
+    EXPECT_TRUE(grid->hasFocus()) << name;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class DatasListView;
 class PersonTyping;
 class QWidget;
 
@@ -12,9 +13,15 @@ class QWidget;
 // The control a focus widget belongs to: the date field holding it (its frame and its three
 // boxes are one stop), else the widget itself.
 QWidget *tabControlOf(QWidget *focus);
-// The controls of `root` (itself included) that Tab should stop at: shown, enabled, taking the
-// focus by Tab, not a disabled field that only passes the focus on; and every shown, enabled pill
-// button, which a keyboard user must be able to press too.
+// Whether a pointer can act on `widget` (press it, pick from it): a button of any kind, an icon
+// or a link with a press action, segments, a month grid, a data grid; whether it takes the focus
+// or not.
+bool isActionable(const QWidget *widget);
+// The controls of `root` (itself included) that Tab should stop at: shown and enabled, either
+// taking the focus by Tab (not a disabled field that only passes the focus on) or actionable,
+// which a keyboard user must be able to press too. An icon inside a field that takes the focus
+// is the field's (its keys reach it); so are the sort links of a list's header row, which stays
+// out of the focus chain.
 QList<QWidget *> tabControls(const QWidget *root);
 // What names a control in a failure message: its class, its object name or text, where it is.
 QString describeControl(const QWidget *control);
@@ -30,3 +37,8 @@ QList<QWidget *> walkTab(PersonTyping &typing, int presses, bool backwards = fal
 // to the running test with `screen` in their text.
 void expectTabCycle(PersonTyping &typing, const QString &screen, const QList<QWidget *> &expected,
                     bool inOrder = false);
+
+// Checks that the keyboard reaches every icon and button of the grid's selected row: from the
+// grid holding the focus, Right steps through them in order (the grid shows the one reached)
+// and Left comes back to the row. Failures name `screen`.
+void expectRowActionsReached(PersonTyping &typing, const QString &screen, DatasListView *grid);

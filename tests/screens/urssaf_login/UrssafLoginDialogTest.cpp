@@ -16,6 +16,7 @@
 #include "common/widgets/input/text/ZuInputText.h"
 #include "common/widgets/kit/Glyphs.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 #include <functional>
@@ -314,6 +315,40 @@ TEST_F(UrssafLoginDialogTest, okSavesAndConnectsOnlyWhenNotConnectedAndBothField
             EXPECT_TRUE(ApiAccess.checkConnexion());
         }
     }
+}
+
+// A keyboard user types both credentials, Tabs to "Ok" and presses Enter: they are stored and
+// the connection is made; reopened, Tab reaches "Annuler", whose Space leaves.
+TEST_F(UrssafLoginDialogTest, theKeyboardAloneStoresTheCredentialsAndLeaves)
+{
+    UrssafLoginEditCustomForm *form = open();
+    activateTopRoute();
+    QLineEdit *id = form->inputEntryClientId()->editor();
+    id->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(id, serverId);
+    QTest::keyClick(id, Qt::Key_Tab);
+    QWidget *secret = focused();
+    ASSERT_EQ(secret, form->inputEntryClientSecret()->editor());
+    QTest::keyClicks(secret, serverSecret);
+    ModalButton *ok = dialog.frame->buttonsRow()->button(R::ok);
+    for (int tabs = 0; tabs < 10 && focused() != ok; ++tabs)
+        pressKey(Qt::Key_Tab);
+    ASSERT_EQ(focused(), ok) << "Ok is reached by Tab";
+    pressKey(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([this] { return answer.has_value(); }));
+    EXPECT_EQ(store->entries.value(QStringLiteral("client-secret")), serverSecret);
+    EXPECT_TRUE(ApiAccess.checkConnexion());
+
+    answer.reset();
+    open();
+    activateTopRoute();
+    ModalButton *cancel = dialog.frame->buttonsRow()->button(R::cancel);
+    for (int tabs = 0; tabs < 10 && focused() != cancel; ++tabs)
+        pressKey(Qt::Key_Tab);
+    ASSERT_EQ(focused(), cancel) << "Annuler is reached by Tab";
+    pressKey(Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([this] { return answer.has_value(); }));
+    EXPECT_FALSE(dialog.isOpen());
 }
 
 TEST_F(UrssafLoginDialogTest, cancelAfterASuccessfulTestKeepsTheTestedCredentials)

@@ -11,6 +11,8 @@
 
 #include <QBoxLayout>
 
+#include <utility>
+
 namespace {
 
 constexpr int gap = 10;
@@ -67,6 +69,10 @@ CustomerEditCustomForm::~CustomerEditCustomForm() = default;
 
 bool CustomerEditCustomForm::event(QEvent *event)
 {
+    // Set again once the form lies in its dialog's window: moving the form there kept its
+    // controls together but not always in the order set here (the bank row came first).
+    if (event->type() == QEvent::Show && !std::exchange(_tabOrderShown, true))
+        kit::setTabChain(_tabOrder);
     if (event->type() == Pages::rebuildEvent()) {
         _model = _edit->customer();
         rebuild();
@@ -109,7 +115,8 @@ void CustomerEditCustomForm::editForm()
     fieldRow(form, order, {{f("addresscity"), 3}, {f("addresscountry"), 2}});
     fieldRow(form, order, {{f("bankholder"), 2}, {f("bankiban"), 2}, {f("bankbic"), 1}});
     form->addStretch(1);
-    kit::setTabChain(order);
+    _tabOrder = order;
+    kit::setTabChain(_tabOrder);
 }
 
 void CustomerEditCustomForm::rebuild()

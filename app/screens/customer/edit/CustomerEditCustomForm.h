@@ -95,4 +95,7 @@ private:
     ZuInputDateDesktopPicker *_dateOfBirth = nullptr;
     InputCityPicker *_cityOfBirth = nullptr;
     InputCityPicker *_addressCity = nullptr;
+    // The controls in their Tab order, row by row.
+    QList<QWidget *> _tabOrder;
+    bool _tabOrderShown = false;
 };

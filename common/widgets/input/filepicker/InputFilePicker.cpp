@@ -42,11 +42,11 @@ InputFilePicker::InputFilePicker(QString path, OnChanged onChanged, kit::TextSty
                          {.circleRippleVisible = false,
                           .circleVisible = false,
                           .iconColorOver = buttonOverColor,
+                          .keyboardFocus = true,
                           .onTap = [this] { pickFile(); },
                           .padding = QMargins(5, 0, 5, 0),
                           .tooltip = QStringLiteral("Sélectionner un fichier")},
                          contentRow());
-    _button->setFocusPolicy(Qt::NoFocus);
     auto *row = static_cast<QHBoxLayout *>(contentRow()->layout());
     row->addWidget(_pathText, 1, Qt::AlignVCenter);
     row->addWidget(_button, 0, Qt::AlignVCenter);

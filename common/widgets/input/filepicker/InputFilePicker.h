@@ -16,7 +16,8 @@ class ZuText;
 // `dialogs`, which must outlive the picker) on the one type "Fichier de base de données de
 // Quarvo Compta" (*.db) and hands a chosen path to `onChanged` only when that file exists.
 // The picker never changes the shown path itself: the owner rebuilds it with the path it
-// accepted. After the first click the field keeps its focused look.
+// accepted. After the first click the field keeps its focused look. The button is reached by
+// Tab and pressed with Space or Enter.
 class InputFilePicker : public DecoratedField
 {
     Q_OBJECT

@@ -55,6 +55,8 @@ ZuSlidingSegmentedControl::ZuSlidingSegmentedControl(
 {
     SlidingSegmentsAccessible::installFactory();
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    // Tab reaches it; a click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
 
     _longPressTimer = new kit::KitTimer(this);
     _longPressTimer->setSingleShot(true);

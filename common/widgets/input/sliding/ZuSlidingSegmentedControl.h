@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/widgets/kit/KeyboardPress.h"
+
 #include <QPointer>
 #include <QRectF>
 #include <QVariant>
@@ -33,6 +35,10 @@ struct ZuSlidingSegment
 // segment reports nothing). Contents are painted by the control (they never show as child
 // widgets and take no pointer input); the control owns them. Values compare by equality.
 // Assistive tools see each segment as a button (SlidingSegmentsAccessible).
+//
+// Keyboard: the control is one Tab stop. Its keyboard segment (the selected one when the focus
+// comes) shows a ring while the control holds the focus; Left and Right move it, Space or
+// Enter press it as a click does.
 class ZuSlidingSegmentedControl : public QWidget
 {
     Q_OBJECT
@@ -71,6 +77,8 @@ public:
 
     // Gesture and animation state, for owners and checks.
     QVariant highlightedValue() const { return _highlighted; }
+    // The segment Space or Enter would press; invalid before the control first had the focus.
+    QVariant keyboardValue() const { return _keyboardValue; }
     QVariant pressedValue() const { return _pressed; }
     // Position of the highlighted segment in display order; -1 when none.
     int highlightedIndex() const;
@@ -96,6 +104,7 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -132,6 +141,12 @@ private:
     void playThumbScaleAnimation(bool expanding);
     void runThumbSlide();
     void syncSegmentAnimations();
+
+    // Keys (ZuSlidingSegmentedControlKeys.cpp).
+    bool keyEvent(QEvent *event);
+    void moveKeyboardSegment(int step);
+    void pressKeyboardSegment();
+    void paintKeyboardRing(QPainter &painter) const;
 
     // Painting.
     QRectF thumbRectForPaint();
@@ -170,4 +185,7 @@ private:
 
     qreal _segmentWidth = 0;
     qreal _segmentHeight = 0;
+
+    QVariant _keyboardValue;
+    kit::KeyboardPress _keys{this};
 };

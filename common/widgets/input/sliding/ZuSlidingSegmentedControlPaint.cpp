@@ -71,6 +71,7 @@ void ZuSlidingSegmentedControl::paintEvent(QPaintEvent *)
 
     for (const Segment &segment : _segments)
         paintSegment(painter, segment);
+    paintKeyboardRing(painter);
 }
 
 QRectF ZuSlidingSegmentedControl::thumbRectForPaint()
