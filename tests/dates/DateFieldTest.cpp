@@ -280,9 +280,7 @@ TEST_F(DateFieldTest, leftAndRightAtTheCaretEndsWalkTheBoxes)
     box(Part::day)->setCursorPosition(1);
     stroke(Qt::Key_Right);
     EXPECT_TRUE(box(Part::month)->hasFocus());
-    EXPECT_EQ(box(Part::month)->cursorPosition(), 0);
-    stroke(Qt::Key_Right); // caret 0 of "11": moves within the box first
-    EXPECT_TRUE(box(Part::month)->hasFocus());
+    EXPECT_EQ(box(Part::month)->selectedText(), "11") << "the box entered is ready to retype";
     stroke(Qt::Key_Right);
     EXPECT_TRUE(box(Part::year)->hasFocus());
     box(Part::year)->setCursorPosition(0);
@@ -296,6 +294,20 @@ TEST_F(DateFieldTest, leftAndRightAtTheCaretEndsWalkTheBoxes)
     stroke(Qt::Key_Left);
     EXPECT_TRUE(box(Part::year)->hasFocus());
     EXPECT_EQ(calls, QStringList()); // walking the boxes keeps the field focused
+}
+
+TEST_F(DateFieldTest, digitsTypedAfterRightReplaceTheNextBox)
+{
+    make(day(2024, 11, 5));
+    focusByClick();
+    box(Part::day)->selectAll();
+    type("25");
+    stroke(Qt::Key_Right);
+    type("10");
+    stroke(Qt::Key_Right);
+    type("2023");
+    stroke(Qt::Key_Return); // ends the typing run
+    EXPECT_EQ(value.date(), QDate(2023, 10, 25));
 }
 
 TEST_F(DateFieldTest, enterOpensTheCalendarAndItsResultIsApplied)

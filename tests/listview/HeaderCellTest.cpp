@@ -25,7 +25,7 @@ int markPixels(const QImage &image, int y)
     return count;
 }
 
-TEST_F(HeaderCellTest, theCaptionIsALinkOnlyWhenItCanOrder)
+TEST_F(HeaderCellTest, theCaptionIsALinkForThePointerAndTheKeyboardOnlyWhenItCanOrder)
 {
     int orders = 0;
     const auto onOrder = [&] { ++orders; };
@@ -51,6 +51,14 @@ TEST_F(HeaderCellTest, theCaptionIsALinkOnlyWhenItCanOrder)
         QTest::mouseClick(cell->caption(), Qt::LeftButton);
         clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
         EXPECT_EQ(orders, c.link ? 1 : 0) << c.name;
+        // The keyboard sorts as the pointer does: the link takes Tab, Space presses it.
+        EXPECT_EQ(bool(cell->caption()->focusPolicy() & Qt::TabFocus), c.link) << c.name;
+        if (c.link) {
+            cell->caption()->setFocus(Qt::TabFocusReason);
+            QTest::keyPress(cell->caption(), Qt::Key_Space);
+            QTest::keyRelease(cell->caption(), Qt::Key_Space);
+            EXPECT_EQ(orders, 2) << c.name;
+        }
         delete cell;
     }
 }

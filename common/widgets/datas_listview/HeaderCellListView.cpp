@@ -17,7 +17,9 @@ void HeaderCellListView::setOptions(int flex, const QString &text, Options optio
     _flex = flex;
     _options = std::move(options);
     const bool active = _options.onOrder && _options.enable;
+    // The sort link takes Tab like the list's other actions; Space or Enter sort by it.
     ZuTextOptions caption{.enable = active,
+                          .keyboardFocus = true,
                           .link = active,
                           .linkOverTextColor = linkOverColor,
                           .linkOverTextStyleDecoration = kit::TextDecoration::none,

@@ -3,7 +3,6 @@
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/widgets/calendar/MonthCalendar.h"
 #include "common/widgets/datas_listview/DatasListView.h"
-#include "common/widgets/datas_listview/HeaderCellListView.h"
 #include "common/widgets/dialogs/DialogButtonRow.h"
 #include "common/widgets/display/ImageButton.h"
 #include "common/widgets/display/ZuIcon.h"
@@ -61,11 +60,11 @@ bool takesTab(const QWidget *w)
 
 // An actionable widget that a control around it answers for: an icon inside a control that
 // takes the focus (a drop-down's anchor), an icon of a field that takes the focus (its keys
-// open what the icon opens), a sort link of a list's header row.
+// open what the icon opens).
 bool answeredByItsControl(const QWidget *w)
 {
     for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
-        if (qobject_cast<const HeaderCellListView *>(p) || takesTab(p))
+        if (takesTab(p))
             return true;
         if (qobject_cast<const DecoratedField *>(p)) {
             for (const QWidget *child : p->findChildren<QWidget *>()) {

@@ -168,8 +168,14 @@ void ZuInputDateDesktopPicker::goToBox(Part part, bool caretAtEnd)
 {
     FieldLineEdit *target = box(part);
     target->setFocus(Qt::OtherFocusReason);
-    target->deselect();
-    target->setCursorPosition(caretAtEnd ? target->text().size() : 0);
+    // Going back leaves the caret at the end, where Backspace erases; going on selects the
+    // box, so that the digits typed next replace it ("25", Right, "11": the 25th of November).
+    if (caretAtEnd) {
+        target->deselect();
+        target->setCursorPosition(target->text().size());
+    } else {
+        target->selectAll();
+    }
 }
 
 QCoro::Task<> ZuInputDateDesktopPicker::showDatePicker()
