@@ -43,7 +43,7 @@ public:
                          .RequestNumber = 1 + i,
                          .CustomerDesc = QStringLiteral("Client numéro %1").arg(i),
                          .InvoiceNo = QStringLiteral("FA-%1").arg(i, 6, 10, QChar('0')),
-                         .Amount = 100 + i % 900,
+                         .Amount = double(100 + i % 900),
                          .RequestSend = i % 3 != 0});
         setRows(std::move(rows));
     }

@@ -457,7 +457,7 @@ TEST_F(FrameTest, shadowsFollowTheScroll)
 // up arrow can be seen and pressed. Without a title it begins at the top.
 TEST_F(FrameTest, theScrollBarBeginsBelowTheTitleBar)
 {
-    for (const QString title : {QStringLiteral("T"), QString()}) {
+    for (const QString &title : {QStringLiteral("T"), QString()}) {
         Probe probe;
         auto *frame = openFrame(
             frameWith(&probe, new Block({100, 2000}), B::okcancel, false, {.title = title}));

@@ -229,10 +229,12 @@ TEST_F(DatasListViewTest, whatFollowsAClickWithinTheDoubleClickIntervalStays)
         settle();
         EXPECT_EQ(screen->selectedId, c.selected) << c.name;
         EXPECT_EQ(search->hasFocus(), c.searchHasFocus) << c.name;
-        if (c.searchHasFocus)
+        if (c.searchHasFocus) {
             EXPECT_EQ(search->text(), QStringLiteral("Dup")) << c.name;
-        if (c.selected == 1007)
+        }
+        if (c.selected == 1007) {
             EXPECT_EQ(eyes, 6) << c.name;
+        }
         delete search;
     }
 }

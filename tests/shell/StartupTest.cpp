@@ -292,8 +292,9 @@ TEST_F(StartupTest, theToolkitsOwnDialogsSpeakFrench)
         ASSERT_NE(accept, nullptr);
         EXPECT_EQ(accept->text(),
                   open ? QStringLiteral("&Ouvrir") : QStringLiteral("&Enregistrer"));
-        if (!open)
+        if (!open) {
             EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Enregistrer sous"));
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -67,9 +68,12 @@ qint64 cents(double value)
 
 std::string centsText(qint64 value)
 {
-    const qint64 whole = std::llabs(value);
-    return (value < 0 ? "-" : "") + std::to_string(whole / 100) + '.' +
-           (whole % 100 < 10 ? "0" : "") + std::to_string(whole % 100);
+    // Formatted in one piece: GCC 12 warns falsely about a chain of std::string additions.
+    const long long whole = std::llabs(value);
+    char text[32];
+    std::snprintf(text, sizeof text, "%s%lld.%02lld", value < 0 ? "-" : "", whole / 100,
+                  whole % 100);
+    return text;
 }
 
 // URSSAF takes at most this many services in one request.

@@ -44,6 +44,13 @@ inline bool write(YearPeriods field, const QString &className, const QString &at
 
 } // namespace settingFields::detail
 
+// GCC 12 takes the members of the field table into every alternative of the visit and warns
+// that a YearPeriods read at another member's offset would pass the section's end; the visit
+// reads each member with its own type only.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
 template <class Section>
 void settingFields::load(Section &section, const char *className,
                          std::span<const settingField<Section>> fields, int idFile)
@@ -59,6 +66,9 @@ void settingFields::load(Section &section, const char *className,
             field.member);
     }
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 template <class Section>
 bool settingFields::save(const Section &section, const char *className,

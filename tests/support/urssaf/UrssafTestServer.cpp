@@ -139,7 +139,7 @@ private:
 std::optional<Endpoint> endpointOfPath(const std::string &path)
 {
     for (const Endpoint endpoint : allEndpoints) {
-        if (path == "/" + UrssafTestServer::pathOf(endpoint).toStdString())
+        if (path == (QStringLiteral("/") + UrssafTestServer::pathOf(endpoint)).toStdString())
             return endpoint;
     }
     return std::nullopt;
@@ -382,7 +382,7 @@ UrssafTestServer::UrssafTestServer(Security security, Connections connections)
             return httplib::Server::HandlerResponse::Unhandled;
         });
     for (const Endpoint endpoint : allEndpoints) {
-        _impl->server->Post("/" + pathOf(endpoint).toStdString(),
+        _impl->server->Post((QStringLiteral("/") + pathOf(endpoint)).toStdString(),
                             [impl = _impl.get(), endpoint](const httplib::Request &request,
                                                            httplib::Response &response) {
                                 impl->serve(endpoint, request, response);
