@@ -374,6 +374,18 @@ void addGridShots(Gallery &g)
            [](QWidget *list) -> QWidget * {
                return list->findChildren<HeaderCellListView *>().first()->caption();
            }});
+    // The same header with "Code" reached by Tab: Space or Enter sort by it.
+    g.add({QStringLiteral("grid-customers-header-focused"),
+           [] {
+               static DemoCustomers customers;
+               static DemoCustomerController controller;
+               controller.setDataSet(&customers);
+               return new DemoList(customerHeader(controller), &controller, -1);
+           },
+           Gallery::State::focused, QSize(760, 240), 0xFFFFFFFF,
+           [](QWidget *list) -> QWidget * {
+               return list->findChildren<HeaderCellListView *>().first()->caption();
+           }});
     g.add({QStringLiteral("grid-empty"),
            [] {
                static DemoRequests requests;
