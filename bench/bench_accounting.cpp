@@ -2,7 +2,7 @@
 // in one run:
 // - the floor: a raw sqlite3_step scan of BOOKDOCUMENTDETAIL, every column read in its stored
 //   type (what reading the lines costs at all);
-// - the offered-invoice list, SELECT and fill (rows into models), as the accounting reader
+// - the offered-invoice list, SELECT and fill (rows into models), as the accounting worker
 //   runs it: on one connection, and cut into ranges of documents read in parallel; on the file
 //   and on a copy without the indexes on its link columns (the accounting program's own file
 //   may lack them);
@@ -18,9 +18,9 @@
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/accounting/link/QuarvoComptaFileCheck.h"
-#include "app/data/accounting/reader/AccountingReadContext.h"
-#include "app/data/accounting/reader/AccountingReaderConnections.h"
-#include "app/data/accounting/reader/AccountingReads.h"
+#include "app/data/accounting/worker/AccountingReadContext.h"
+#include "app/data/accounting/worker/AccountingReads.h"
+#include "app/data/accounting/worker/AccountingWorkerConnections.h"
 #include "bench/support/BenchDatabases.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "tests/support/accounting/AccountingBulk.h"
@@ -86,12 +86,12 @@ private:
     AccountingBulkResult _result;
 };
 
-// The reader's connections to one of the files: range(0) 1 for the file, 0 for the copy
-// without indexes; range(1) the connections one read may use (0: the reader's default).
-class ReaderSetUp
+// The worker's connections to one of the files: range(0) 1 for the file, 0 for the copy
+// without indexes; range(1) the connections one read may use (0: the worker's default).
+class WorkerSetUp
 {
 public:
-    explicit ReaderSetUp(const benchmark::State &state)
+    explicit WorkerSetUp(const benchmark::State &state)
         : _connections(state.range(1) > 0 ? int(state.range(1))
                                           : std::clamp(QThread::idealThreadCount() / 2, 1, 4))
     {
@@ -102,7 +102,7 @@ public:
                              .deadline = QuarvoCompta::statementDeadline});
     }
 
-    // One read as the reader's worker runs it: one read transaction around it.
+    // One read as the worker runs it: one read transaction around it.
     template <class Read> auto run(Read read)
     {
         AccountingReadContext context(_connections);
@@ -115,14 +115,14 @@ public:
     int parts() { return _connections.parts(); }
 
 private:
-    AccountingReaderConnections _connections;
+    AccountingWorkerConnections _connections;
 };
 
-void setLabel(benchmark::State &state, ReaderSetUp &reader)
+void setLabel(benchmark::State &state, WorkerSetUp &worker)
 {
     state.SetLabel((state.range(0) == 1 ? QStringLiteral("indexed, %1 part(s)")
                                         : QStringLiteral("without indexes, %1 part(s)"))
-                       .arg(reader.parts())
+                       .arg(worker.parts())
                        .toStdString());
 }
 
@@ -140,14 +140,14 @@ void BM_LinesScanFloor(benchmark::State &state)
     state.counters["rows"] = double(rows);
 }
 
-// The offered-invoice list as the reader reads it: SELECT and fill.
+// The offered-invoice list as the worker reads it: SELECT and fill.
 void BM_OfferedInvoiceListRead(benchmark::State &state)
 {
     Fixture &fixture = Fixture::instance();
-    ReaderSetUp reader(state);
-    setLabel(state, reader);
+    WorkerSetUp worker(state);
+    setLabel(state, worker);
     for (auto _ : state) {
-        const RowList<QuarvoComptaAccountingDocumentModel> rows = reader.run(
+        const RowList<QuarvoComptaAccountingDocumentModel> rows = worker.run(
             [](AccountingReadContext &context) { return AccountingReads::invoices(context, {}); });
         if (rows.size() != fixture.offered())
             state.SkipWithError("unexpected row count");
@@ -161,10 +161,10 @@ void BM_OfferedInvoiceListRead(benchmark::State &state)
 void BM_DashboardFiguresRead(benchmark::State &state)
 {
     Fixture &fixture = Fixture::instance();
-    ReaderSetUp reader(state);
-    setLabel(state, reader);
+    WorkerSetUp worker(state);
+    setLabel(state, worker);
     for (auto _ : state) {
-        const auto [invoices, customers] = reader.run([](AccountingReadContext &context) {
+        const auto [invoices, customers] = worker.run([](AccountingReadContext &context) {
             return std::pair{AccountingReads::invoiceFigures(context, {}),
                              AccountingReads::customerFigures(context, {.showAll = false})};
         });
@@ -231,7 +231,7 @@ void BM_OfferedInvoiceSelectRaw(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_LinesScanFloor)->Unit(benchmark::kMillisecond)->MinTime(2);
-// {file: 1 indexed, 0 without indexes; connections: 1, 0 the reader's default}
+// {file: 1 indexed, 0 without indexes; connections: 1, 0 the worker's default}
 static void readerArgs(benchmark::internal::Benchmark *bench)
 {
     bench->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1});

@@ -436,7 +436,7 @@ TEST_F(RequestListTest, theAddRoadPreparesARequestFromAnUnusedInvoice)
 
     tap(barButton(list, 0));
     EXPECT_EQ(customerChoices, 1);
-    // The invoice list opens once the reader has counted the offered invoices.
+    // The invoice list opens once the accounting worker has counted the offered invoices.
     ASSERT_TRUE(waitFor([] { return topBody<QuarvoComptaAccountingDocumentList>() != nullptr; }));
     auto *invoices = topBody<QuarvoComptaAccountingDocumentList>();
     ASSERT_TRUE(waitFor([invoices] { return invoices->isLoaded(); }));

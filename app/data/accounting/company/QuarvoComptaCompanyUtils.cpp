@@ -2,7 +2,7 @@
 
 #include "app/data/accounting/company/QuarvoComptaCompanyDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
-#include "app/data/accounting/reader/AccountingReader.h"
+#include "app/data/accounting/worker/AccountingWorker.h"
 #include "app/data/settings/SettingData.h"
 
 #include <QDebug>
@@ -97,7 +97,7 @@ QCoro::Task<bool> QuarvoComptaCompanyUtils::copyRegistrationNumbers()
             return companies.rows();
         };
     const AccountingRead<RowList<QuarvoComptaCompanyModel>> read =
-        co_await AccountingReader::shared().read<RowList<QuarvoComptaCompanyModel>>(
+        co_await AccountingWorker::shared().read<RowList<QuarvoComptaCompanyModel>>(
             QStringLiteral("link.company"), std::move(readCompanies));
     if (!read.ok()) {
         if (!read.superseded())

@@ -66,7 +66,7 @@ public:
     QString figuresCommand() const;
 
     // After URSSAF accepted the registration of accounting customer `customerId`, on
-    // `connection` (the accounting reader's write connection, on its worker), with the list's
+    // `connection` (the accounting worker's write connection, on its worker), with the list's
     // `showAll` given rather than read from the settings: reads it through the default
     // conditions and writes UrssafApiRegistration true, `idClient` and `when` into its row (one
     // UPDATE by Id; every other column, Mod_Date included, left as stored). notFound when the

@@ -55,7 +55,7 @@ public:
     // read cut into ranges; the set-based form tests it early in every pass).
     std::optional<std::pair<qint64, qint64>> idRange;
 
-    // The data set bound to `connection` rather than to the link's current one (a reader's
+    // The data set bound to `connection` rather than to the link's current one (a worker's
     // own connection).
     QuarvoComptaAccountingDocumentDataSet(std::shared_ptr<SqliteConnection> connection,
                                           const sqlDataSetOptions &options = {});
@@ -97,7 +97,7 @@ public:
     // SQLite fails or no accounting file is open.
     static QuarvoComptaWriteResult markAsSent(qint64 invoiceId, const QString &idDemandePaiement,
                                               const QDateTime &when = QDateTime::currentDateTime());
-    // The write-back of the send road, on `connection` (the accounting reader's write
+    // The write-back of the send road, on `connection` (the accounting worker's write
     // connection, on its worker): URSSAF has accepted the payment request made from
     // `invoice`, so its three URSSAF columns are written whatever became of the invoice since
     // it was offered (paid, archived, ... meanwhile: URSSAF holds the request all the same),
@@ -111,7 +111,7 @@ public:
                           const RequestInvoice &invoice, const QString &idDemandePaiement,
                           const QDateTime &when);
     // The row of Id `invoice.id` read by its Id alone (with its computed total) on
-    // `connection` (one of the accounting reader's, on its worker), and whether it is the
+    // `connection` (one of the accounting worker's, on its worker), and whether it is the
     // invoice a payment request was prepared from. Nothing is written. Throws SqlError.
     static RequestInvoiceRow findRequestInvoice(std::shared_ptr<SqliteConnection> connection,
                                                 const RequestInvoice &invoice);

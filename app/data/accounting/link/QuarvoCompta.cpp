@@ -1,7 +1,7 @@
 #include "app/data/accounting/link/QuarvoCompta.h"
 
 #include "app/data/accounting/link/QuarvoComptaFileCheck.h"
-#include "app/data/accounting/reader/AccountingReader.h"
+#include "app/data/accounting/worker/AccountingWorker.h"
 #include "app/data/settings/SettingData.h"
 
 #include "common/core/sql/SqlError.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-// The kind of the reader's jobs that examine a file: a newer examination supersedes an older
+// The kind of the worker's jobs that examine a file: a newer examination supersedes an older
 // one still waiting, whichever road asked for it.
 const QString examinationKind = QStringLiteral("link.examine");
 
@@ -110,7 +110,7 @@ QCoro::Task<std::optional<QuarvoCompta::Examination>> examineOnWorker(QString pa
         return QuarvoCompta::examine(path, options, statements);
     };
     const AccountingRead<QuarvoCompta::Examination> read =
-        co_await AccountingReader::shared().onWorker<QuarvoCompta::Examination>(
+        co_await AccountingWorker::shared().onWorker<QuarvoCompta::Examination>(
             examinationKind, std::move(examination));
     // A newer examination took over; an error of the job itself cannot happen (examine
     // never throws), but counts as superseded too: nothing is changed.

@@ -27,7 +27,7 @@ class FileDialogService;
 // diagnostic line "**ERROR (QuarvoCompta.<operation>) => " followed by the error.
 //
 // The interface uses the asynchronous operations (connectAsync, checkConnectAsync,
-// connectToFileAsync): the file is opened and checked on the accounting reader's worker
+// connectToFileAsync): the file is opened and checked on the accounting worker
 // thread, so the window never waits for the accounting program's lock; only the outcome is
 // applied on the interface thread. dbConnectToDataBaseFile does the same on the calling thread
 // (tools, tests).
@@ -85,7 +85,7 @@ public:
     // can hold a view that never ends. Given to each connection openFile opens afterwards.
     static inline std::chrono::milliseconds statementDeadline{30000};
     // Called after every operation that may have changed the link (connectAsync,
-    // checkConnectAsync, a successful choice of file): the accounting reader brings its own
+    // checkConnectAsync, a successful choice of file): the accounting worker brings its own
     // connections in step. None by default.
     static inline std::function<void()> linkChanged;
     // Called when a file becomes the connected link, by any road (start-up, reconnection, a
@@ -116,7 +116,7 @@ public:
     static bool dbConnectToDataBaseFile(const QString &path);
 
     // Start-up and reconnection, off the interface thread: initPath(); when the file exists,
-    // it is opened and checked on the reader's worker, then, on the interface thread: accepted,
+    // it is opened and checked on the accounting worker, then, on the interface thread: accepted,
     // it becomes the link (connected); refused (not an accounting file), it is held but not
     // connected; unreadable (locked, damaged), not connected, `lastFailure` saying why. With
     // no file, not connected and no connection. Gives whether the link is connected.

@@ -32,11 +32,11 @@ struct AccountingLink
 // The worker's read-only connections to the linked file, opened on demand, and the thread
 // pool of parallel parts. Used on the worker thread (and its parts); interrupt() may be
 // called from any thread.
-class AccountingReaderConnections
+class AccountingWorkerConnections
 {
 public:
-    explicit AccountingReaderConnections(int parts);
-    ~AccountingReaderConnections();
+    explicit AccountingWorkerConnections(int parts);
+    ~AccountingWorkerConnections();
 
     // Closes the connections when no file is linked or another one is; remembers the link.
     void follow(const AccountingLink &link);
