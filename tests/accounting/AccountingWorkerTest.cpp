@@ -88,7 +88,7 @@ TEST_F(AccountingWorkerTest, ReadsGiveTheRowsAndFiguresOfTheDataSets)
         worker.setParallelParts(parts);
         for (const auto &c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << ", " << parts << " parts");
-            QuarvoComptaAccountingDocumentDataSet expected;
+            QuarvoComptaAccountingDocumentDataSet expected(linkedFile());
             c.query.applyTo(expected);
             expected.fill({.id = c.query.id});
             ASSERT_GT(expected.length(), 0);
@@ -117,7 +117,7 @@ TEST_F(AccountingWorkerTest, ReadsGiveTheRowsAndFiguresOfTheDataSets)
 
     for (const bool showAll : {false, true}) {
         SCOPED_TRACE(showAll ? "every customer" : "customers with home services");
-        QuarvoComptaCustomerDataSet expected;
+        QuarvoComptaCustomerDataSet expected(linkedFile());
         expected.showAll = showAll;
         expected.fill();
         const auto customers =
@@ -153,7 +153,7 @@ TEST_F(AccountingWorkerTest, AScreenAwaitsTheReadsInItsCoroutine)
     const AccountingBulkResult bulk =
         AccountingBulk::generate(db, {.invoices = 100, .customers = 5, .seed = 4});
     connect();
-    QuarvoComptaAccountingDocumentDataSet first;
+    QuarvoComptaAccountingDocumentDataSet first(linkedFile());
     first.fill();
     ASSERT_GT(first.length(), 2);
     EXPECT_EQ(QCoro::waitFor(offeredCount(worker, {first.rows()[0].Id, first.rows()[1].Id})),
@@ -166,7 +166,7 @@ TEST_F(AccountingWorkerTest, TheEventLoopRunsWhileAReadWaitsForALock)
 {
     AccountingBulk::generate(db, {.invoices = 200, .customers = 10, .seed = 9});
     connect();
-    QuarvoComptaAccountingDocumentDataSet expected;
+    QuarvoComptaAccountingDocumentDataSet expected(linkedFile());
     expected.fill();
 
     db.execute(QStringLiteral("BEGIN EXCLUSIVE"));
@@ -201,7 +201,7 @@ TEST_F(AccountingWorkerTest, ANewerReadDoesNotWaitForTheLockTheOlderOneWaitsFor)
 {
     AccountingBulk::generate(db, {.invoices = 50, .customers = 5, .seed = 3});
     connect();
-    QuarvoComptaAccountingDocumentDataSet expected;
+    QuarvoComptaAccountingDocumentDataSet expected(linkedFile());
     expected.fill();
 
     db.execute(QStringLiteral("BEGIN EXCLUSIVE"));
@@ -473,8 +473,8 @@ TEST_F(AccountingWorkerTest, TheConnectionsFollowTheLink)
         AccountingDbBuilder other(otherPath);
         AccountingBulk::generate(other, {.invoices = 80, .customers = 3, .seed = 2});
     }
-    ASSERT_TRUE(QuarvoCompta::dbConnectToDataBaseFile(otherPath));
-    QuarvoComptaAccountingDocumentDataSet expected;
+    ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(otherPath)));
+    QuarvoComptaAccountingDocumentDataSet expected(linkedFile());
     expected.fill();
     const auto second = wait(worker.invoiceFigures(QStringLiteral("figures")));
     ASSERT_TRUE(second.ok());

@@ -26,6 +26,7 @@
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/feedback/ZuSnackBar.h"
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 #include "tests/support/accounting/AccountingFileTroubles.h"
 
 #include <QFile>
@@ -110,7 +111,7 @@ protected:
     {
         std::optional<QuarvoComptaCustomerModel> customer;
         if (accountingId) {
-            QuarvoComptaCustomerDataSet customers;
+            QuarvoComptaCustomerDataSet customers(AccountingFileLink::openLinked());
             EXPECT_EQ(customers.fill({.id = *accountingId}), 1);
             customer = customers.rows()[0];
         }

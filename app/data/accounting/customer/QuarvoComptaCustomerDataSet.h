@@ -26,8 +26,9 @@ struct QuarvoComptaCustomerFigures
 class QuarvoComptaCustomerDataSet : public QuarvoComptaDataSet<QuarvoComptaCustomerModel>
 {
 public:
+    // Without a connection: rows read elsewhere, statements (QuarvoComptaDataSet).
     explicit QuarvoComptaCustomerDataSet(const sqlDataSetOptions &options = {});
-    // The data set bound to `connection` rather than to the link's current one.
+    // The data set reading on `connection` (one of the accounting worker's).
     QuarvoComptaCustomerDataSet(std::shared_ptr<SqliteConnection> connection,
                                 const sqlDataSetOptions &options = {});
 

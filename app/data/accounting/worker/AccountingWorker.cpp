@@ -18,8 +18,8 @@ namespace {
 AccountingLink currentLink()
 {
     return {.path = QuarvoCompta::dbPath,
-            .connected = QuarvoCompta::connected && QuarvoCompta::database != nullptr,
-            .identity = QuarvoCompta::database.get(),
+            .connected = QuarvoCompta::connected && QuarvoCompta::linkId != 0,
+            .linkId = QuarvoCompta::linkId,
             .deadline = QuarvoCompta::statementDeadline,
             .busyTimeoutMs = QuarvoCompta::busyTimeoutMs,
             .writeBusyTimeoutMs = QuarvoCompta::writeBusyTimeoutMs};

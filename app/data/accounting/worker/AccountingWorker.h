@@ -61,7 +61,7 @@ struct AccountingWorkerState;
 //
 // Connections: the worker thread owns read-only connections to the linked file, with the
 // link's busy timeout and statement deadline, opened at the first read, reopened when another
-// file is linked (QuarvoCompta::dbPath or its connection changed since the last read), closed
+// file is linked (QuarvoCompta::dbPath or linkId changed since the last read), closed
 // when no file is linked any more. Reads never write to the accounting file. Writes (marking
 // an invoice as sent, a customer as registered) run on the same worker, one after the other
 // with the reads, on a read-write connection of their own (`write`); the checks of a file

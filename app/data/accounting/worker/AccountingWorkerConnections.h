@@ -16,8 +16,8 @@ struct AccountingLink
 {
     QString path;
     bool connected = false;
-    // The link's connection: another one means the user linked a file again.
-    const void *identity = nullptr;
+    // QuarvoCompta::linkId: another one means a file was linked again (maybe at the same path).
+    quint64 linkId = 0;
     std::chrono::milliseconds deadline{0};
     int busyTimeoutMs = 5000;
     // A write waits less: it is kept and made again later when the file stays busy.
@@ -25,7 +25,7 @@ struct AccountingLink
 
     bool sameFile(const AccountingLink &other) const
     {
-        return path == other.path && identity == other.identity;
+        return path == other.path && linkId == other.linkId;
     }
 };
 
