@@ -267,7 +267,7 @@ TEST_F(InvoiceTest, RestoreReadsEveryDocumentWithItsGuid)
     const OfferedInvoiceMatrix m = AccountingScenarios::offeredInvoiceMatrix(db);
     connect();
     QuarvoComptaAccountingDocumentDataSet all(
-        {.defaultFilters = false, .orderBy = false, .tableOnly = true});
+        linkedFile(), {.defaultFilters = false, .orderBy = false, .tableOnly = true});
     EXPECT_EQ(all.fill({.createKeyGuidList = true}), m.rows.size());
     EXPECT_EQ(all.keyGuidList.items().size(), m.rows.size());
     EXPECT_EQ(all.idFileFromId(m.inDeletedUserFile), m.deletedUserFile);
