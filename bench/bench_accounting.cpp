@@ -2,13 +2,13 @@
 // in one run:
 // - the floor: a raw sqlite3_step scan of BOOKDOCUMENTDETAIL, every column read in its stored
 //   type (what reading the lines costs at all);
-// - the offered-invoice list, SELECT and fill (rows into models), as the accounting reader
+// - the offered-invoice list, SELECT and fill (rows into models), as the accounting worker
 //   runs it: on one connection, and cut into ranges of documents read in parallel; on the file
 //   and on a copy without the indexes on its link columns (the accounting program's own file
 //   may lack them);
 // - the dashboard figures (count and summed TotalTTC of the offered invoices; registered and
 //   other customers), without reading the rows;
-// - the data set's own fill on the link's connection (one statement), with 5 000 invoices
+// - the data set's own fill on one connection (one statement), with 5 000 invoices
 //   excluded and without the statement deadline; the statements stepped raw; the
 //   accounting-file check; the single query that writes every expression out in full, once.
 //
@@ -18,13 +18,14 @@
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/accounting/link/QuarvoComptaFileCheck.h"
-#include "app/data/accounting/reader/AccountingReadContext.h"
-#include "app/data/accounting/reader/AccountingReaderConnections.h"
-#include "app/data/accounting/reader/AccountingReads.h"
+#include "app/data/accounting/worker/AccountingReadContext.h"
+#include "app/data/accounting/worker/AccountingReads.h"
+#include "app/data/accounting/worker/AccountingWorkerConnections.h"
 #include "bench/support/BenchDatabases.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "tests/support/accounting/AccountingBulk.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 
 #include <QList>
 #include <QStringList>
@@ -39,8 +40,8 @@
 
 namespace {
 
-// One generated file and its copy without indexes for every benchmark of the run; the link
-// holds the file.
+// One generated file and its copy without indexes for every benchmark of the run, and a
+// connection of the benchmark's own to the file.
 class Fixture
 {
 public:
@@ -51,6 +52,7 @@ public:
     }
 
     qint64 offered() const { return _result.offered; }
+    SqliteConnection &connection() const { return *_connection; }
     QString path(bool indexed) const
     {
         return _dir.filePath(indexed ? QStringLiteral("bulk.db")
@@ -78,31 +80,31 @@ private:
                  "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL")))
             drops.append(QStringLiteral("DROP INDEX [%1];").arg(index.valueAt(0).toString()));
         copy->executeScript(drops.join(u' '));
-        QuarvoCompta::database = QuarvoCompta::openFile(path(true));
-        QuarvoCompta::connected = true;
+        _connection = AccountingFileLink::open(path(true));
     }
 
     QTemporaryDir _dir;
     AccountingBulkResult _result;
+    std::shared_ptr<SqliteConnection> _connection;
 };
 
-// The reader's connections to one of the files: range(0) 1 for the file, 0 for the copy
-// without indexes; range(1) the connections one read may use (0: the reader's default).
-class ReaderSetUp
+// The worker's connections to one of the files: range(0) 1 for the file, 0 for the copy
+// without indexes; range(1) the connections one read may use (0: the worker's default).
+class WorkerSetUp
 {
 public:
-    explicit ReaderSetUp(const benchmark::State &state)
+    explicit WorkerSetUp(const benchmark::State &state)
         : _connections(state.range(1) > 0 ? int(state.range(1))
                                           : std::clamp(QThread::idealThreadCount() / 2, 1, 4))
     {
         const QString path = Fixture::instance().path(state.range(0) == 1);
         _connections.follow({.path = path,
                              .connected = true,
-                             .identity = this,
+                             .linkId = QuarvoCompta::newLinkId(),
                              .deadline = QuarvoCompta::statementDeadline});
     }
 
-    // One read as the reader's worker runs it: one read transaction around it.
+    // One read as the worker runs it: one read transaction around it.
     template <class Read> auto run(Read read)
     {
         AccountingReadContext context(_connections);
@@ -115,22 +117,21 @@ public:
     int parts() { return _connections.parts(); }
 
 private:
-    AccountingReaderConnections _connections;
+    AccountingWorkerConnections _connections;
 };
 
-void setLabel(benchmark::State &state, ReaderSetUp &reader)
+void setLabel(benchmark::State &state, WorkerSetUp &worker)
 {
     state.SetLabel((state.range(0) == 1 ? QStringLiteral("indexed, %1 part(s)")
                                         : QStringLiteral("without indexes, %1 part(s)"))
-                       .arg(reader.parts())
+                       .arg(worker.parts())
                        .toStdString());
 }
 
 // The floor: every line read once, raw.
 void BM_LinesScanFloor(benchmark::State &state)
 {
-    Fixture::instance();
-    sqlite3 *db = QuarvoCompta::database->handle();
+    sqlite3 *db = Fixture::instance().connection().handle();
     qint64 rows = 0;
     for (auto _ : state) {
         double sum = 0;
@@ -140,14 +141,14 @@ void BM_LinesScanFloor(benchmark::State &state)
     state.counters["rows"] = double(rows);
 }
 
-// The offered-invoice list as the reader reads it: SELECT and fill.
+// The offered-invoice list as the worker reads it: SELECT and fill.
 void BM_OfferedInvoiceListRead(benchmark::State &state)
 {
     Fixture &fixture = Fixture::instance();
-    ReaderSetUp reader(state);
-    setLabel(state, reader);
+    WorkerSetUp worker(state);
+    setLabel(state, worker);
     for (auto _ : state) {
-        const RowList<QuarvoComptaAccountingDocumentModel> rows = reader.run(
+        const RowList<QuarvoComptaAccountingDocumentModel> rows = worker.run(
             [](AccountingReadContext &context) { return AccountingReads::invoices(context, {}); });
         if (rows.size() != fixture.offered())
             state.SkipWithError("unexpected row count");
@@ -161,10 +162,10 @@ void BM_OfferedInvoiceListRead(benchmark::State &state)
 void BM_DashboardFiguresRead(benchmark::State &state)
 {
     Fixture &fixture = Fixture::instance();
-    ReaderSetUp reader(state);
-    setLabel(state, reader);
+    WorkerSetUp worker(state);
+    setLabel(state, worker);
     for (auto _ : state) {
-        const auto [invoices, customers] = reader.run([](AccountingReadContext &context) {
+        const auto [invoices, customers] = worker.run([](AccountingReadContext &context) {
             return std::pair{AccountingReads::invoiceFigures(context, {}),
                              AccountingReads::customerFigures(context, {.showAll = false})};
         });
@@ -175,7 +176,7 @@ void BM_DashboardFiguresRead(benchmark::State &state)
     }
 }
 
-// The data set's own fill on the link's connection (one statement).
+// The data set's own fill on one connection (one statement).
 // Argument 0: invoices excluded (the first ones by Id); argument 1: statement deadline on (1)
 // or off (0); argument 2: the form of the select (1 levels, as the list was read before the
 // set-based form; 2 set-based).
@@ -185,18 +186,19 @@ void BM_OfferedInvoiceListFill(benchmark::State &state)
     QList<qint64> excluded;
     for (qint64 id = 1; id <= state.range(0); ++id)
         excluded.append(id);
-    const std::chrono::milliseconds deadline = QuarvoCompta::database->statementDeadline();
+    // A connection for this benchmark, its deadline set as the argument says.
+    const std::shared_ptr<SqliteConnection> connection =
+        AccountingFileLink::open(fixture.path(true));
     if (state.range(1) == 0)
-        QuarvoCompta::database->setStatementDeadline(std::chrono::milliseconds(0));
+        connection->setStatementDeadline(std::chrono::milliseconds(0));
     qint64 rows = 0;
     for (auto _ : state) {
-        QuarvoComptaAccountingDocumentDataSet invoices;
+        QuarvoComptaAccountingDocumentDataSet invoices(connection);
         invoices.form = QuarvoComptaInvoiceForm(state.range(2));
         invoices.excludeInvoiceIdList = excluded;
         rows = invoices.fill();
         benchmark::DoNotOptimize(invoices.sumTotalTTC());
     }
-    QuarvoCompta::database->setStatementDeadline(deadline);
     if (excluded.isEmpty() && rows != fixture.offered())
         state.SkipWithError("unexpected row count");
     state.counters["rows"] = double(rows);
@@ -206,9 +208,9 @@ void BM_OfferedInvoiceListFill(benchmark::State &state)
 // preparation of every statement of the families).
 void BM_AccountingFileCheck(benchmark::State &state)
 {
-    Fixture::instance();
+    SqliteConnection &connection = Fixture::instance().connection();
     for (auto _ : state)
-        benchmark::DoNotOptimize(QuarvoComptaFileCheck::problem(*QuarvoCompta::database));
+        benchmark::DoNotOptimize(QuarvoComptaFileCheck::problem(connection));
 }
 
 // The list's SELECT with sqlite3_step, every column read in its stored type; the argument is
@@ -217,7 +219,7 @@ void BM_OfferedInvoiceSelectRaw(benchmark::State &state)
 {
     Fixture &fixture = Fixture::instance();
     const QByteArray sql = fixture.select(QuarvoComptaInvoiceForm(state.range(0))).toUtf8();
-    sqlite3 *db = QuarvoCompta::database->handle();
+    sqlite3 *db = fixture.connection().handle();
     for (auto _ : state) {
         double sum = 0;
         const qint64 rows = stepEveryColumn(db, sql, sum);
@@ -231,7 +233,7 @@ void BM_OfferedInvoiceSelectRaw(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_LinesScanFloor)->Unit(benchmark::kMillisecond)->MinTime(2);
-// {file: 1 indexed, 0 without indexes; connections: 1, 0 the reader's default}
+// {file: 1 indexed, 0 without indexes; connections: 1, 0 the worker's default}
 static void readerArgs(benchmark::internal::Benchmark *bench)
 {
     bench->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1});

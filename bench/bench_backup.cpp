@@ -29,6 +29,7 @@
 #include "common/core/storage/fileUtils.h"
 #include "tests/support/accounting/AccountingBulk.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 #include "tests/support/fakes/FakeFileDialogService.h"
 
 #include <QCoreApplication>
@@ -82,6 +83,7 @@ public:
     QString backupPath() const { return _dir.filePath(QStringLiteral("backup.json")); }
     QString accountingPath() const { return _dir.filePath(QStringLiteral("rozurorad.db")); }
     int customers() const { return _shape.customers; }
+    SqliteConnection *accounting() const { return _accounting.get(); }
 
 private:
     static Fixture &made(int key, FixtureShape shape)
@@ -103,7 +105,9 @@ private:
                                                   .linesPerInvoice = 3,
                                                   .customers = shape.customers});
         }
-        _accounting = QuarvoCompta::openFile(accountingPath());
+        // The benchmark's own connection, for the raw scan; the backup reads on the worker's.
+        _accounting = AccountingFileLink::open(accountingPath());
+        _linkId = QuarvoCompta::newLinkId();
         _own = SqliteConnection::open(_dir.filePath(QStringLiteral("quarvo_desk.db")));
         use();
         StoreSchema::createMissingTables(*sqlite::database);
@@ -173,8 +177,8 @@ private:
 
     void use() const
     {
-        QuarvoCompta::database = _accounting;
         QuarvoCompta::dbPath = accountingPath();
+        QuarvoCompta::linkId = _linkId;
         QuarvoCompta::connected = true;
         sqlite::database = _own;
     }
@@ -182,6 +186,7 @@ private:
     FixtureShape _shape;
     QTemporaryDir _dir;
     std::shared_ptr<SqliteConnection> _accounting;
+    quint64 _linkId = 0;
     std::shared_ptr<SqliteConnection> _own;
 };
 
@@ -332,7 +337,7 @@ void BM_BackupText(benchmark::State &state)
 // SQLite and read as text or number, nothing kept.
 void BM_RawScanOfTheSameRows(benchmark::State &state)
 {
-    Fixture::of(int(state.range(0)));
+    const Fixture &fixture = Fixture::of(int(state.range(0)));
     const struct
     {
         bool accounting;
@@ -359,9 +364,9 @@ void BM_RawScanOfTheSameRows(benchmark::State &state)
         rows = 0;
         qint64 bytes = 0;
         for (const auto &table : tables) {
-            SqliteStatement scan(sqlite::connection(table.accounting ? QuarvoCompta::database.get()
-                                                                     : nullptr),
-                                 QStringLiteral("SELECT * FROM [%1]").arg(QLatin1String(table.table)));
+            SqliteStatement scan(
+                sqlite::connection(table.accounting ? fixture.accounting() : nullptr),
+                QStringLiteral("SELECT * FROM [%1]").arg(QLatin1String(table.table)));
             const int columns = scan.columnCount();
             while (scan.step()) {
                 ++rows;

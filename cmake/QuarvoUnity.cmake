@@ -32,7 +32,7 @@ set(QUARVO_OWN_UNITS
     app_data app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailDataSet.cpp
     app_data app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailSql.cpp
     app_data app/data/accounting/link/QuarvoCompta.cpp
-    app_data app/data/accounting/reader/AccountingReaderWorker.cpp
+    app_data app/data/accounting/worker/AccountingWorkerThread.cpp
     app_data app/data/api/Api.cpp
     app_data app/data/api/ApiResponses.cpp
     app_data app/data/backup/BackupControler.cpp

@@ -17,6 +17,7 @@
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
 #include "tests/support/accounting/AccountingBulk.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 
 #include <QCoroTask>
 #include <QCoreApplication>
@@ -99,8 +100,9 @@ BENCHMARK(BM_DashboardRefresh)->Unit(benchmark::kMillisecond)->MinTime(2);
 void BM_OfferedInvoices(benchmark::State &state)
 {
     const Fixture &fixture = Fixture::instance();
+    const std::shared_ptr<SqliteConnection> file = AccountingFileLink::openLinked();
     for (auto _ : state) {
-        QuarvoComptaAccountingDocumentDataSet invoices;
+        QuarvoComptaAccountingDocumentDataSet invoices(file);
         invoices.fill();
         benchmark::DoNotOptimize(invoices.sumTotalTTC());
         if (invoices.length() != fixture.offered())
@@ -138,9 +140,10 @@ BENCHMARK(BM_RequestFiguresAndSeries)->Unit(benchmark::kMillisecond)->MinTime(2)
 void BM_CustomerPie(benchmark::State &state)
 {
     Fixture::instance();
+    const std::shared_ptr<SqliteConnection> file = AccountingFileLink::openLinked();
     DashboardChartData charts;
     for (auto _ : state) {
-        QuarvoComptaCustomerDataSet customers;
+        QuarvoComptaCustomerDataSet customers(file);
         customers.fill();
         DashboardSeries::buildCustomerPie(charts, customers);
     }

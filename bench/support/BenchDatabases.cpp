@@ -1,10 +1,10 @@
 #include "bench/support/BenchDatabases.h"
 
-#include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/schema/database.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -26,8 +26,7 @@ AccountingBulkResult openGeneratedAccountingFile(const QString &path,
         AccountingDbBuilder db(path);
         result = AccountingBulk::generate(db, options);
     }
-    QuarvoCompta::database = QuarvoCompta::openFile(path);
-    QuarvoCompta::connected = true;
+    AccountingFileLink::link(path);
     return result;
 }
 

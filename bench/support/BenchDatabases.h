@@ -13,8 +13,8 @@ struct sqlite3;
 // The own database at `path`, made the application's database with its business tables.
 std::shared_ptr<SqliteConnection> openOwnDatabase(const QString &path);
 
-// A generated accounting file at `path`, opened through the accounting link; what the
-// generator wrote.
+// A generated accounting file at `path`, made the linked file (the accounting worker reads
+// it); what the generator wrote.
 AccountingBulkResult openGeneratedAccountingFile(const QString &path,
                                                  const AccountingBulkOptions &options = {});
 

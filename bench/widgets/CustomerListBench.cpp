@@ -14,6 +14,7 @@
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/ZuInputText.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 
 #include <QApplication>
 #include <QImage>
@@ -36,15 +37,20 @@ public:
         return fixture;
     }
 
+    // A connection of the benchmark's own to the file, for the reads timed alone.
+    const std::shared_ptr<SqliteConnection> &connection() const { return _connection; }
+
 private:
     Fixture()
     {
+        const QString path = _dir.filePath(QStringLiteral("customers.db"));
         openGeneratedAccountingFile(
-            _dir.filePath(QStringLiteral("customers.db")),
-            {.invoices = 40000, .linesPerInvoice = 2, .customers = customerCount});
+            path, {.invoices = 40000, .linesPerInvoice = 2, .customers = customerCount});
+        _connection = AccountingFileLink::open(path);
     }
 
     QTemporaryDir _dir;
+    std::shared_ptr<SqliteConnection> _connection;
 };
 
 QuarvoComptaCustomerList *openList()
@@ -73,9 +79,9 @@ BENCHMARK(BM_CustomerListOpen)->Unit(benchmark::kMillisecond)->MinTime(3);
 // The accounting read alone (the data set's fill), the largest share of the opening.
 void BM_CustomerListRead(benchmark::State &state)
 {
-    Fixture::instance();
+    const Fixture &fixture = Fixture::instance();
     for (auto _ : state) {
-        QuarvoComptaCustomerDataSet customers;
+        QuarvoComptaCustomerDataSet customers(fixture.connection());
         benchmark::DoNotOptimize(customers.fill());
     }
 }
@@ -85,13 +91,13 @@ BENCHMARK(BM_CustomerListRead)->Unit(benchmark::kMillisecond)->MinTime(3);
 // cost of the statement itself.
 void BM_CustomerSelectRaw(benchmark::State &state)
 {
-    Fixture::instance();
+    const Fixture &fixture = Fixture::instance();
     QuarvoComptaCustomerDataSet customers;
     const QByteArray sql = customers
                                .getCommand(customers.defaultFilters, customers.filter,
                                            customers.orderBy, customers.tableOnly)
                                .toUtf8();
-    sqlite3 *db = QuarvoCompta::database->handle();
+    sqlite3 *db = fixture.connection()->handle();
     qint64 rows = 0;
     for (auto _ : state) {
         sqlite3_stmt *statement = nullptr;

@@ -13,7 +13,7 @@ void resetLink()
 {
     QuarvoCompta::dbPath.clear();
     QuarvoCompta::connected = false;
-    QuarvoCompta::database.reset();
+    QuarvoCompta::linkId = 0;
     // Customers without home-service lines are left out unless a test asks for them.
     setting::data = std::make_shared<SettingData>();
     setting::data->customer.showAll = false;
@@ -51,5 +51,5 @@ bool AccountingTest::checkedAgain()
 
 void AccountingTest::connect()
 {
-    ASSERT_TRUE(QuarvoCompta::dbConnectToDataBaseFile(accountingPath));
+    ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(accountingPath)));
 }

@@ -2,6 +2,7 @@
 
 #include "tests/support/TempCurrentDir.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,8 +27,15 @@ protected:
     AccountingTest();
     ~AccountingTest() override;
 
-    // Opens the accounting file through the link, as an accepted file (path remembered).
+    // Links the accounting file as the user's choice does (checked on the worker, path
+    // remembered).
     void connect();
+    // A connection of the test's own to the linked file, for reading or writing it directly
+    // (the link holds none).
+    static std::shared_ptr<SqliteConnection> linkedFile()
+    {
+        return AccountingFileLink::openLinked();
+    }
     // The start-up's link (QuarvoCompta::connectAsync), awaited; whether it is connected.
     static bool startUp();
     // A refresh's check of the link (QuarvoCompta::checkConnectAsync), awaited; whether the

@@ -12,28 +12,53 @@
 #include "common/core/sql/sqlite.h"
 #include "tests/support/accounting/AccountingScenarios.h"
 
+#include <QCoro/QCoroTask>
 #include <QList>
 
-#include <functional>
+#include <optional>
 
 namespace {
 
+// The start-up step over the settings in force, with the application's own database.
 class CompanyTest : public AccountingTest
 {
 protected:
-    // Runs the start-up step with `nova` as the current setting; the numbers it saved.
-    QList<CompanyRegistrationNumbers> check(const QString &nova, bool *result = nullptr)
+    CompanyTest()
     {
-        QList<CompanyRegistrationNumbers> saved;
-        const bool copied = QuarvoComptaCompanyUtils::CheckCompanyRegistrationNum(
-            nova, [&](const CompanyRegistrationNumbers &numbers) {
-                saved.append(numbers);
-                return true;
-            });
-        if (result)
-            *result = copied;
-        EXPECT_EQ(copied, !saved.isEmpty());
-        return saved;
+        sqlite::databaseInitialise(DatabaseFile::fileName());
+        setting::data->load();
+    }
+    ~CompanyTest() override
+    {
+        dbObject::releaseStatements();
+        sqlite::database.reset();
+        DataFolderLock::release();
+    }
+
+    // Runs the start-up step (its read on the accounting worker) with `nova` as the NOVA
+    // number in force; the numbers it put into the settings, if any. `over`: whether the step
+    // is over (false: to run again later).
+    static std::optional<CompanyRegistrationNumbers> copied(const QString &nova,
+                                                            bool *over = nullptr)
+    {
+        setting::data->company.numnova = nova;
+        setting::data->company.numsiren.clear();
+        setting::data->company.numsiret.clear();
+        const bool done = QCoro::waitFor(QuarvoComptaCompanyUtils::copyRegistrationNumbers());
+        if (over)
+            *over = done;
+        const SettingCompanyData &company = setting::data->company;
+        if (company.numnova == nova)
+            return std::nullopt;
+        return CompanyRegistrationNumbers{company.numnova, company.numsiren, company.numsiret};
+    }
+
+    // The company settings as stored.
+    static SettingCompanyData stored()
+    {
+        SettingData settings;
+        settings.load();
+        return settings.company;
     }
 };
 
@@ -76,14 +101,16 @@ TEST_F(CompanyTest, TheFirstUsableNumberInCompanyOrderIsCopiedWithItsSirenAndEst
         connect();
         SCOPED_TRACE(s.expectedNova.toStdString());
 
-        const QList<CompanyRegistrationNumbers> saved = check(QString());
+        bool over = false;
+        const std::optional<CompanyRegistrationNumbers> saved = copied(QString(), &over);
+        EXPECT_TRUE(over);
         if (s.expectedNova.isEmpty()) {
-            EXPECT_TRUE(saved.isEmpty());
+            EXPECT_FALSE(saved);
             continue;
         }
-        ASSERT_EQ(saved.size(), 1);
-        EXPECT_EQ(saved.first(), (CompanyRegistrationNumbers{s.expectedNova, s.expectedSiren,
-                                                             s.expectedEstablishmentCode}));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(*saved, (CompanyRegistrationNumbers{s.expectedNova, s.expectedSiren,
+                                                      s.expectedEstablishmentCode}));
     }
 }
 
@@ -92,17 +119,17 @@ TEST_F(CompanyTest, ASetNovaNumberIsNeverReplaced)
     AccountingScenarios::companyWithSpacedNumber(db);
     connect();
 
-    EXPECT_TRUE(check(QStringLiteral("987654321")).isEmpty());
-    EXPECT_TRUE(check(QStringLiteral(" 987 654 321 ")).isEmpty());
-    EXPECT_EQ(check(QStringLiteral("   ")).size(), 1) << "only spaces counts as not set";
+    EXPECT_FALSE(copied(QStringLiteral("987654321")));
+    EXPECT_FALSE(copied(QStringLiteral(" 987 654 321 ")));
+    EXPECT_TRUE(copied(QStringLiteral("   "))) << "only spaces counts as not set";
 }
 
 TEST_F(CompanyTest, NothingIsCopiedWithoutAConnectedAccountingFile)
 {
     AccountingScenarios::companyWithSpacedNumber(db);
-    bool result = true;
-    EXPECT_TRUE(check(QString(), &result).isEmpty());
-    EXPECT_FALSE(result);
+    bool over = true;
+    EXPECT_FALSE(copied(QString(), &over));
+    EXPECT_FALSE(over) << "to run again once a file is linked";
 }
 
 TEST_F(CompanyTest, AnUnreadableCompanyTableCopiesNothing)
@@ -110,7 +137,9 @@ TEST_F(CompanyTest, AnUnreadableCompanyTableCopiesNothing)
     AccountingScenarios::companyWithSpacedNumber(db);
     connect();
     db.execute(QStringLiteral("DROP TABLE [COMPANY]"));
-    EXPECT_TRUE(check(QString()).isEmpty());
+    bool over = true;
+    EXPECT_FALSE(copied(QString(), &over));
+    EXPECT_FALSE(over) << "to run again later";
 }
 
 TEST_F(CompanyTest, CompanyRowsAreReadWithTheirDatesAndWithoutIdFileMinusOne)
@@ -122,7 +151,7 @@ TEST_F(CompanyTest, CompanyRowsAreReadWithTheirDatesAndWithoutIdFileMinusOne)
                 QStringLiteral("2023-07-01 08:30:00.000"), s.taken});
     connect();
 
-    QuarvoComptaCompanyDataSet companies;
+    QuarvoComptaCompanyDataSet companies(linkedFile());
     ASSERT_EQ(companies.fill(), s.rows.size() - 1);
     EXPECT_EQ(companies.rows()[0].CompanyName, QStringLiteral("B Minuscules")) << "by CompanyName";
     for (const QuarvoComptaCompanyModel &company : companies.rows())
@@ -157,25 +186,8 @@ TEST(CompanyNumbersTest, TheSettingsKeepTheEstablishmentCodeOfTheSiret)
             << c.siren << " / " << c.siret;
 }
 
-// The start-up step over the settings in force, with the application's own database.
-class CompanySettingsTest : public AccountingTest
+class CompanySettingsTest : public CompanyTest
 {
-protected:
-    CompanySettingsTest() { sqlite::databaseInitialise(DatabaseFile::fileName()); }
-    ~CompanySettingsTest() override
-    {
-        dbObject::releaseStatements();
-        sqlite::database.reset();
-        DataFolderLock::release();
-    }
-
-    // The company settings as stored.
-    static SettingCompanyData stored()
-    {
-        SettingData settings;
-        settings.load();
-        return settings.company;
-    }
 };
 
 TEST_F(CompanySettingsTest, TheNumbersAreSavedAndLoadedAgain)
@@ -185,14 +197,17 @@ TEST_F(CompanySettingsTest, TheNumbersAreSavedAndLoadedAgain)
     setting::data->load();
     setting::data->company.numnova = QStringLiteral("  ");
 
-    EXPECT_TRUE(QuarvoComptaCompanyUtils::CheckCompanyRegistrationNum());
+    EXPECT_TRUE(QCoro::waitFor(QuarvoComptaCompanyUtils::copyRegistrationNumbers()));
     EXPECT_EQ(setting::data->company.numnova, QStringLiteral("123456789"));
     EXPECT_EQ(stored().numnova, QStringLiteral("123456789"));
     EXPECT_EQ(stored().numsiren, QStringLiteral("123456789"));
     EXPECT_EQ(stored().numsiret, QStringLiteral("00018")) << "the part after the SIREN";
     EXPECT_TRUE(stored().usenova) << "the choice between NOVA and SIRET is not changed";
 
-    EXPECT_FALSE(QuarvoComptaCompanyUtils::CheckCompanyRegistrationNum()) << "now set";
+    setting::data->company.numsiren = QStringLiteral("111111111");
+    EXPECT_TRUE(QCoro::waitFor(QuarvoComptaCompanyUtils::copyRegistrationNumbers()));
+    EXPECT_EQ(setting::data->company.numsiren, QStringLiteral("111111111"))
+        << "now set: nothing copied again";
 }
 
 TEST_F(CompanySettingsTest, ASetNumberIsKeptAndAFailedSaveChangesNothing)
@@ -201,13 +216,14 @@ TEST_F(CompanySettingsTest, ASetNumberIsKeptAndAFailedSaveChangesNothing)
     connect();
     setting::data->load();
     setting::data->company.numnova = QStringLiteral("987654321");
-    EXPECT_FALSE(QuarvoComptaCompanyUtils::CheckCompanyRegistrationNum());
+    EXPECT_TRUE(QCoro::waitFor(QuarvoComptaCompanyUtils::copyRegistrationNumbers()));
     EXPECT_EQ(setting::data->company.numnova, QStringLiteral("987654321"));
+    EXPECT_TRUE(setting::data->company.numsiren.isEmpty());
 
     setting::data->company.numnova.clear();
     dbObject::releaseStatements();
     sqlite::database.reset();
-    EXPECT_FALSE(QuarvoComptaCompanyUtils::CheckCompanyRegistrationNum());
+    QCoro::waitFor(QuarvoComptaCompanyUtils::copyRegistrationNumbers());
     EXPECT_TRUE(setting::data->company.numnova.isEmpty());
     EXPECT_TRUE(setting::data->company.numsiren.isEmpty());
 }

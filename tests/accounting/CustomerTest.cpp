@@ -52,7 +52,7 @@ protected:
     found(const QString &search,
           CustomersListRegistrationStates state = CustomersListRegistrationStates::all)
     {
-        QuarvoComptaCustomerDataSet customers;
+        QuarvoComptaCustomerDataSet customers(linkedFile());
         customers.fill();
         customers.search = search;
         customers.registrationState = state;
@@ -68,7 +68,7 @@ TEST_F(CustomerTest, TheDefaultListFollowsTheShowAllSetting)
     for (bool showAll : {false, true}) {
         SCOPED_TRACE(showAll ? "showAll" : "home-service customers only");
         setting::data->customer.showAll = showAll;
-        QuarvoComptaCustomerDataSet customers;
+        QuarvoComptaCustomerDataSet customers(linkedFile());
         customers.fill();
         EXPECT_EQ(sorted(idsOf(customers.rows())), expectedIds(showAll));
     }
@@ -78,7 +78,8 @@ TEST_F(CustomerTest, TheDefaultListFollowsTheShowAllSetting)
 
 TEST_F(CustomerTest, TheWholeTableIsReadWithoutDefaultFilters)
 {
-    QuarvoComptaCustomerDataSet all({.defaultFilters = false, .orderBy = false, .tableOnly = true});
+    QuarvoComptaCustomerDataSet all(linkedFile(),
+                                    {.defaultFilters = false, .orderBy = false, .tableOnly = true});
     const QString sql = all.getCommand(false, QString(), false, true);
     EXPECT_EQ(sql, QStringLiteral("SELECT *  FROM [CUSTOMER]   GROUP BY [CUSTOMER].[Id] "));
     EXPECT_EQ(all.fill({.createKeyGuidList = true}), s.customers.size());
@@ -96,7 +97,7 @@ TEST_F(CustomerTest, TheWholeTableIsReadWithoutDefaultFilters)
 
 TEST_F(CustomerTest, TheOrderIsByCompanyNameThenName)
 {
-    QuarvoComptaCustomerDataSet customers;
+    QuarvoComptaCustomerDataSet customers(linkedFile());
     customers.fill();
     const RowList<QuarvoComptaCustomerModel> &rows = customers.rows();
     for (int i = 1; i < rows.size(); ++i) {
@@ -150,7 +151,7 @@ TEST_F(CustomerTest, TheRegistrationFilterAndCountsFollowUrssafApiRegistration)
     EXPECT_EQ(found(QStringLiteral("robin"), CustomersListRegistrationStates::noregistered),
               QList<qint64>{});
 
-    QuarvoComptaCustomerDataSet customers;
+    QuarvoComptaCustomerDataSet customers(linkedFile());
     customers.fill();
     EXPECT_EQ(customers.countRegistered(), 1);
     EXPECT_EQ(customers.countNoRegistered(), everyone.size() - 1);
@@ -166,7 +167,7 @@ TEST_F(CustomerTest, TheRegistrationFilterAndCountsFollowUrssafApiRegistration)
 
 TEST_F(CustomerTest, ReOrderSortsTheCurrentRowsByLowerCasedText)
 {
-    QuarvoComptaCustomerDataSet customers;
+    QuarvoComptaCustomerDataSet customers(linkedFile());
     customers.fill();
     const QList<qint64> loaded = idsOf(customers.rows());
 
@@ -190,7 +191,7 @@ TEST_F(CustomerTest, DescriptionTextsAreComputedBySqlite)
 {
     setting::data->customer.showAll = true;
     for (const ExpectedCustomerTexts &texts : s.texts) {
-        QuarvoComptaCustomerDataSet customers;
+        QuarvoComptaCustomerDataSet customers(linkedFile());
         customers.idFilter = texts.id;
         ASSERT_EQ(customers.fill(), 1);
         EXPECT_EQ(customers.row().PersonNameDesc, texts.personNameDesc);
@@ -198,10 +199,10 @@ TEST_F(CustomerTest, DescriptionTextsAreComputedBySqlite)
     }
 
     // The other descriptions, read straight from the select.
-    QuarvoComptaCustomerDataSet customers;
+    QuarvoComptaCustomerDataSet customers(linkedFile());
     customers.idFilter = s.dupont;
     const RowMap row =
-        QuarvoCompta::database->query(customers.getCommand(true, QString(), true, false)).first();
+        customers.sqlitedatabase->query(customers.getCommand(true, QString(), true, false)).first();
     EXPECT_EQ(row.value(u"PersonAddressFullDesc").toString(),
               QStringLiteral("12 rue des Lilas - 69003 Lyon"));
     EXPECT_EQ(row.value(u"PersonAddressFullMultiLinesDesc").toString(),

@@ -9,11 +9,14 @@
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/accounting/link/QuarvoComptaFileCheck.h"
+#include "app/data/accounting/worker/AccountingWorker.h"
+#include "app/data/settings/SettingData.h"
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "tests/support/accounting/AccountingBulk.h"
 #include "tests/support/accounting/AccountingScenarios.h"
 
+#include <QCoro/QCoroTask>
 #include <QFile>
 #include <QList>
 #include <QtGlobal>
@@ -51,7 +54,7 @@ const std::pair<QuarvoComptaInvoiceForm, const char *> forms[] = {
 
 QList<qint64> offeredIds(QuarvoComptaInvoiceForm form, const QList<qint64> &excluded = {})
 {
-    QuarvoComptaAccountingDocumentDataSet invoices;
+    QuarvoComptaAccountingDocumentDataSet invoices(AccountingFileLink::openLinked());
     invoices.form = form;
     invoices.excludeInvoiceIdList = excluded;
     invoices.fill();
@@ -108,7 +111,7 @@ TEST_F(HostileFileTest, FilesTheApplicationCannotReadAreRefusedAndThePreviousOne
 {
     db.addCustomer().code(QStringLiteral("A0001")).insert();
     connect();
-    const std::shared_ptr<SqliteConnection> previous = QuarvoCompta::database;
+    const quint64 previous = QuarvoCompta::linkId;
 
     const struct
     {
@@ -147,19 +150,20 @@ TEST_F(HostileFileTest, FilesTheApplicationCannotReadAreRefusedAndThePreviousOne
         SCOPED_TRACE(c.name);
         const QString chosen = makeFile(c.name, c.statements, c.options);
 
-        EXPECT_FALSE(QuarvoCompta::dbConnectToDataBaseFile(chosen));
+        EXPECT_FALSE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(chosen)));
 
         EXPECT_EQ(QuarvoCompta::dbPath, accountingPath);
         EXPECT_EQ(QuarvoCompta::loadPath(), accountingPath);
-        EXPECT_EQ(QuarvoCompta::database, previous);
+        EXPECT_EQ(QuarvoCompta::linkId, previous);
         EXPECT_TRUE(QuarvoCompta::connected);
-        QuarvoComptaCustomerDataSet customers({.defaultFilters = false, .tableOnly = true});
-        EXPECT_EQ(customers.fill(), 1) << "the previous connection still works";
+        const auto customers = QCoro::waitFor(AccountingWorker::shared().customers(
+            QStringLiteral("test.customers"), {.showAll = true}));
+        EXPECT_EQ(customers.value.size(), 1) << "the previous file is still read";
     }
 
     // The same checks accept the builder's own file, in lower case too.
-    EXPECT_TRUE(QuarvoCompta::dbConnectToDataBaseFile(
-        makeFile("minuscules.db", {}, {.lowerCaseTableNames = true})));
+    EXPECT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(
+        makeFile("minuscules.db", {}, {.lowerCaseTableNames = true}))));
 }
 
 // A remembered file whose COMPANY never ends: start-up refuses it before the company step
@@ -172,10 +176,9 @@ TEST_F(HostileFileTest, StartUpRefusesAFileThatWouldHangTheCompanyStep)
 
     startUp();
     EXPECT_FALSE(QuarvoCompta::connected);
-    int saved = 0;
-    EXPECT_FALSE(QuarvoComptaCompanyUtils::CheckCompanyRegistrationNum(
-        QString(), [&](const CompanyRegistrationNumbers &) { return ++saved > 0; }));
-    EXPECT_EQ(saved, 0);
+    EXPECT_FALSE(QCoro::waitFor(QuarvoComptaCompanyUtils::copyRegistrationNumbers()))
+        << "nothing read: to run again once a file is linked";
+    EXPECT_TRUE(setting::data->company.numnova.isEmpty());
     EXPECT_FALSE(checkedAgain());
 }
 
@@ -186,11 +189,11 @@ TEST_F(HostileFileTest, AReadPastTheDeadlineEndsWithTheNeutralResultAndTheNextRe
     const DeadlineForTest deadline(std::chrono::milliseconds(200));
     db.addCompany().registrationNo(QStringLiteral("SAP 123456789")).insert();
     connect();
-    EXPECT_EQ(QuarvoCompta::database->statementDeadline(), std::chrono::milliseconds(200));
     db.execute(QStringLiteral("DROP TABLE [COMPANY]"));
     db.execute(endlessCompany);
 
-    QuarvoComptaCompanyDataSet companies;
+    QuarvoComptaCompanyDataSet companies(linkedFile());
+    EXPECT_EQ(companies.sqlitedatabase->statementDeadline(), std::chrono::milliseconds(200));
     try {
         companies.fill();
         ADD_FAILURE() << "not interrupted";
@@ -198,13 +201,12 @@ TEST_F(HostileFileTest, AReadPastTheDeadlineEndsWithTheNeutralResultAndTheNextRe
         EXPECT_EQ(error.primaryCode(), SQLITE_INTERRUPT);
     }
 
-    int saved = 0;
-    EXPECT_FALSE(QuarvoComptaCompanyUtils::CheckCompanyRegistrationNum(
-        QString(), [&](const CompanyRegistrationNumbers &) { return ++saved > 0; }))
-        << "the start-up step's neutral result";
-    EXPECT_EQ(saved, 0);
+    EXPECT_FALSE(QCoro::waitFor(QuarvoComptaCompanyUtils::copyRegistrationNumbers()))
+        << "the start-up step's read ends on the worker too, to run again later";
+    EXPECT_TRUE(setting::data->company.numnova.isEmpty());
 
-    QuarvoComptaCustomerDataSet customers({.defaultFilters = false, .tableOnly = true});
+    QuarvoComptaCustomerDataSet customers(linkedFile(),
+                                          {.defaultFilters = false, .tableOnly = true});
     EXPECT_NO_THROW(customers.fill()) << "the next read works";
     EXPECT_FALSE(checkedAgain()) << "and the next check refuses the file";
 }
@@ -222,9 +224,9 @@ TEST_F(HostileFileTest, StoredColumnsNamedLikeComputedValuesChangeNoList)
     for (const auto &[form, name] : forms)
         ASSERT_EQ(offeredIds(form), single) << name;
     ASSERT_GE(single.size(), 10);
-    QuarvoComptaAccountingDocumentDataSet before;
+    QuarvoComptaAccountingDocumentDataSet before(linkedFile());
     before.fill();
-    QuarvoComptaCustomerDataSet customersBefore;
+    QuarvoComptaCustomerDataSet customersBefore(linkedFile());
     customersBefore.fill();
 
     const struct
@@ -250,7 +252,7 @@ TEST_F(HostileFileTest, StoredColumnsNamedLikeComputedValuesChangeNoList)
         for (const auto &[form, name] : forms)
             EXPECT_EQ(offeredIds(form), single) << name;
 
-        QuarvoComptaAccountingDocumentDataSet after;
+        QuarvoComptaAccountingDocumentDataSet after(linkedFile());
         after.fill();
         ASSERT_EQ(after.length(), before.length());
         for (int i = 0; i < after.length(); ++i) {
@@ -260,7 +262,7 @@ TEST_F(HostileFileTest, StoredColumnsNamedLikeComputedValuesChangeNoList)
     }
 
     db.execute(QStringLiteral("ALTER TABLE [CUSTOMER] ADD COLUMN [ItemSAPCount] DEFAULT 5"));
-    QuarvoComptaCustomerDataSet customersAfter;
+    QuarvoComptaCustomerDataSet customersAfter(linkedFile());
     customersAfter.fill();
     EXPECT_EQ(idsOf(customersAfter), idsOf(customersBefore));
 }
@@ -285,7 +287,7 @@ TEST_F(HostileFileTest, FiveThousandUsedInvoicesAreLeftOutInOneQuery)
                  [&](qint64 id) { return id >= first + 5000; });
     ASSERT_GT(expected.size(), 100);
 
-    QuarvoComptaAccountingDocumentDataSet invoices;
+    QuarvoComptaAccountingDocumentDataSet invoices(linkedFile());
     invoices.excludeInvoiceIdList = used;
     EXPECT_EQ(invoices.commandArguments().size(), 1);
     invoices.fill();

@@ -136,13 +136,14 @@ TEST_F(InvoiceFormsTest, EveryFormGivesTheSameRowsAndValues)
     // Some life cycles' paid amounts change with the order of addition: a form that added
     // them in another order than the single query would show it.
     ASSERT_GT(bulk.orderSensitiveLifeCycles, 0);
+    const std::shared_ptr<SqliteConnection> file = linkedFile();
     for (const Case &c : cases()) {
         SCOPED_TRACE(c.name);
-        const QList<RowMap> single = rowsOf(Form::single, c.configure, QuarvoCompta::database);
+        const QList<RowMap> single = rowsOf(Form::single, c.configure, file);
         EXPECT_FALSE(single.isEmpty());
         for (const Form form : {Form::levels, Form::sets}) {
             SCOPED_TRACE(form == Form::levels ? "levels" : "set-based");
-            expectSameRows(single, rowsOf(form, c.configure, QuarvoCompta::database));
+            expectSameRows(single, rowsOf(form, c.configure, file));
         }
     }
 }
@@ -154,10 +155,11 @@ TEST_F(InvoiceFormsTest, TheSetBasedFormGivesTheSameValuesWithoutIndexes)
 {
     const auto unindexed = unindexedCopy();
     ASSERT_TRUE(unindexed);
+    const std::shared_ptr<SqliteConnection> file = linkedFile();
 
     for (const Case &c : cases()) {
         SCOPED_TRACE(c.name);
-        expectSameRows(rowsOf(Form::single, c.configure, QuarvoCompta::database),
+        expectSameRows(rowsOf(Form::single, c.configure, file),
                        rowsOf(Form::sets, c.configure, unindexed));
     }
 }
@@ -176,12 +178,13 @@ TEST_F(InvoiceFormsTest, FiguresCountAndAddTheListedInvoices)
          }},
         {"none", [](auto &set) { set.idCustomer = 0; }},
     };
+    const std::shared_ptr<SqliteConnection> file = linkedFile();
     for (const Case &c : figureCases) {
         SCOPED_TRACE(c.name);
-        QuarvoComptaAccountingDocumentDataSet list;
+        QuarvoComptaAccountingDocumentDataSet list(file);
         c.configure(list);
         list.fill();
-        QuarvoComptaAccountingDocumentDataSet counted;
+        QuarvoComptaAccountingDocumentDataSet counted(file);
         c.configure(counted);
         const QuarvoComptaInvoiceFigures figures = counted.figures();
         EXPECT_EQ(figures.count, list.length());
@@ -208,9 +211,10 @@ TEST_F(InvoiceFormsTest, FiguresAddTheListedTotalsInTheOrderOfTheirIds)
              set.filterArguments = {3};
          }},
     };
+    const std::shared_ptr<SqliteConnection> file = linkedFile();
     for (const Case &c : figureCases) {
         SCOPED_TRACE(c.name);
-        QuarvoComptaAccountingDocumentDataSet list;
+        QuarvoComptaAccountingDocumentDataSet list(file);
         c.configure(list);
         list.orderBy = false;
         list.fill();
@@ -222,7 +226,7 @@ TEST_F(InvoiceFormsTest, FiguresAddTheListedTotalsInTheOrderOfTheirIds)
             previous = row.Id;
             byId += row.TotalTTC;
         }
-        for (const auto &connection : {QuarvoCompta::database, unindexed}) {
+        for (const auto &connection : {file, unindexed}) {
             SCOPED_TRACE(connection == unindexed ? "without indexes" : "indexed");
             QuarvoComptaAccountingDocumentDataSet counted(connection);
             c.configure(counted);

@@ -38,7 +38,7 @@ protected:
 
 TEST_F(InvoiceLineTest, LineAmountsAreComputedBySqlite)
 {
-    QuarvoComptaAccountingDocumentDetailDataSet lines;
+    QuarvoComptaAccountingDocumentDetailDataSet lines(linkedFile(), -1);
     lines.fill();
     for (const ExpectedLineAmounts &expected : s.amounts) {
         SCOPED_TRACE(expected.why.toStdString());
@@ -59,11 +59,12 @@ TEST_F(InvoiceLineTest, LineAmountsAreComputedBySqlite)
 
 TEST_F(InvoiceLineTest, TheLinesOfOneInvoiceComeByPosThenId)
 {
-    QuarvoComptaAccountingDocumentDetailDataSet lines(s.invoice);
+    QuarvoComptaAccountingDocumentDetailDataSet lines(linkedFile(), s.invoice);
     lines.fill();
     EXPECT_EQ(idsOf(lines.rows()), s.linesInOrder) << "the Id_File -1 line is left out";
 
-    QuarvoComptaAccountingDocumentDetailDataSet all(s.invoice, {.defaultFilters = false});
+    QuarvoComptaAccountingDocumentDetailDataSet all(linkedFile(), s.invoice,
+                                                    {.defaultFilters = false});
     all.fill();
     EXPECT_TRUE(idsOf(all.rows()).contains(s.hiddenLine));
     EXPECT_FALSE(idsOf(all.rows()).contains(s.otherInvoiceLine));
@@ -76,8 +77,9 @@ TEST_F(InvoiceLineTest, SummedLineTotalsAreAbsoluteAndZeroWithoutLines)
 {
     const QString query = QStringLiteral("FROM [BOOKDOCUMENTDETAIL] WHERE "
                                          "[BOOKDOCUMENTDETAIL].[Id_BookDocument] = ?");
+    const std::shared_ptr<SqliteConnection> file = linkedFile();
     const auto sums = [&](qint64 invoice) {
-        return QuarvoCompta::database
+        return file
             ->query(QStringLiteral("SELECT ") + LineSql::totalHTSum(query) +
                         QStringLiteral(" AS ht, ") + LineSql::totalTTCSum(query) +
                         QStringLiteral(" AS ttc"),

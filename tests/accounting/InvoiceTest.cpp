@@ -35,7 +35,7 @@ QList<qint64> sorted(QList<qint64> ids)
 QList<RowMap> selectAll()
 {
     QuarvoComptaAccountingDocumentDataSet all({.defaultFilters = false});
-    return QuarvoCompta::database->query(all.getCommand(false, QString(), true, false));
+    return AccountingFileLink::openLinked()->query(all.getCommand(false, QString(), true, false));
 }
 
 const RowMap *rowOf(const QList<RowMap> &rows, qint64 id)
@@ -55,14 +55,14 @@ TEST_F(InvoiceTest, TheOfferedInvoiceMatrixGivesExactlyTheExpectedIds)
     const OfferedInvoiceMatrix m = AccountingScenarios::offeredInvoiceMatrix(db);
     connect();
 
-    QuarvoComptaAccountingDocumentDataSet offered;
+    QuarvoComptaAccountingDocumentDataSet offered(linkedFile());
     offered.fill();
     EXPECT_EQ(sorted(idsOf(offered.rows())), sorted(m.offeredIds()));
     for (const AccountingScenarioRow &row : m.rows) {
         EXPECT_EQ(idsOf(offered.rows()).contains(row.id), row.expected) << row.why.toStdString();
     }
 
-    QuarvoComptaAccountingDocumentDataSet ofCustomer;
+    QuarvoComptaAccountingDocumentDataSet ofCustomer(linkedFile());
     ofCustomer.idCustomer = m.customer;
     ofCustomer.fill();
     EXPECT_EQ(sorted(idsOf(ofCustomer.rows())), sorted({m.plain, m.dueSixCents}));
@@ -122,7 +122,7 @@ TEST_F(InvoiceTest, DiscountAndShippingEnterTheTotals)
         EXPECT_NEAR(row->value(u"TotalQuantity").toDouble(), 2.0, cent);
     }
 
-    QuarvoComptaAccountingDocumentDataSet offered;
+    QuarvoComptaAccountingDocumentDataSet offered(linkedFile());
     offered.idCustomer = s.customer;
     offered.fill();
     const QuarvoComptaAccountingDocumentModel *discounted = offered.rowOfId(s.discountOnly);
@@ -155,7 +155,7 @@ TEST_F(InvoiceTest, PaymentsOfTheLifeCycleCount)
         EXPECT_NEAR(row->value(u"BalanceTTC").toDouble(), expected.balanceTTC, cent);
     }
 
-    QuarvoComptaAccountingDocumentDataSet offered;
+    QuarvoComptaAccountingDocumentDataSet offered(linkedFile());
     offered.idCustomer = s.customer;
     offered.fill();
     const QuarvoComptaAccountingDocumentModel *invoice = offered.rowOfId(s.invoice);
@@ -251,7 +251,7 @@ TEST_F(InvoiceTest, SearchMatchesReferenceCustomerDateAndAmounts)
         {"'; DELETE FROM BOOKDOCUMENT; --", {}},
     };
     const QStringList before = snapshot(QStringLiteral("BOOKDOCUMENT"), s.shippingOnly);
-    QuarvoComptaAccountingDocumentDataSet invoices;
+    QuarvoComptaAccountingDocumentDataSet invoices(linkedFile());
     invoices.idCustomer = s.customer;
     invoices.fill();
     for (const Case &c : cases) {
@@ -267,7 +267,7 @@ TEST_F(InvoiceTest, RestoreReadsEveryDocumentWithItsGuid)
     const OfferedInvoiceMatrix m = AccountingScenarios::offeredInvoiceMatrix(db);
     connect();
     QuarvoComptaAccountingDocumentDataSet all(
-        {.defaultFilters = false, .orderBy = false, .tableOnly = true});
+        linkedFile(), {.defaultFilters = false, .orderBy = false, .tableOnly = true});
     EXPECT_EQ(all.fill({.createKeyGuidList = true}), m.rows.size());
     EXPECT_EQ(all.keyGuidList.items().size(), m.rows.size());
     EXPECT_EQ(all.idFileFromId(m.inDeletedUserFile), m.deletedUserFile);

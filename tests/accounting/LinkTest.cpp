@@ -1,10 +1,11 @@
 // The link to the accounting file: finding it at start-up, checking it, and the user's own
-// choice of file, which never loses a working connection and never creates a file.
+// choice of file, which never loses a working link and never creates a file.
 
 #include "tests/accounting/AccountingTestFixture.h"
 
 #include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/accounting/worker/AccountingWorker.h"
 #include "app/data/settings/SettingData.h"
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqliteConnection.h"
@@ -47,12 +48,19 @@ void makeAccountingFile(const QString &path, const AccountingDbBuilder::Options 
     other.close();
 }
 
+// The customers of the linked file, counted by the accounting worker; -1 when it cannot read.
 qint64 customerCount()
 {
-    return QuarvoCompta::database->query(QStringLiteral("SELECT COUNT(*) AS n FROM [CUSTOMER]"))
-        .first()
-        .value(u"n")
-        .toLongLong();
+    std::function<qint64(AccountingReadContext &)> count = [](AccountingReadContext &context) {
+        return context.connection()
+            ->query(QStringLiteral("SELECT COUNT(*) AS n FROM [CUSTOMER]"))
+            .first()
+            .value(u"n")
+            .toLongLong();
+    };
+    const AccountingRead<qint64> read = QCoro::waitFor(AccountingWorker::shared().read<qint64>(
+        QStringLiteral("test.customers"), std::move(count)));
+    return read.ok() ? read.value : -1;
 }
 
 class LinkTest : public AccountingTest
@@ -70,7 +78,7 @@ TEST_F(LinkTest, StartUpUsesTheRememberedPathFirst)
 
     EXPECT_EQ(QuarvoCompta::dbPath, accountingPath);
     EXPECT_TRUE(QuarvoCompta::connected);
-    ASSERT_TRUE(QuarvoCompta::database);
+    EXPECT_NE(QuarvoCompta::linkId, 0U);
     EXPECT_TRUE(checkedAgain());
     EXPECT_EQ(PreferenceStore::shared().getString(fileUtils::platformPrefix() +
                                                   QStringLiteral("quarvo_compta_database_path")),
@@ -102,7 +110,7 @@ TEST_F(LinkTest, StartUpChecksTheFileBeforeAnythingReadsIt)
 
     startUp();
     EXPECT_FALSE(QuarvoCompta::connected) << "refused at once";
-    EXPECT_TRUE(QuarvoCompta::database) << "held for the later checks";
+    EXPECT_NE(QuarvoCompta::linkId, 0U) << "held for the later checks";
     EXPECT_FALSE(checkedAgain());
     EXPECT_FALSE(QuarvoCompta::connected);
 }
@@ -113,7 +121,7 @@ TEST_F(LinkTest, StartUpWithoutAnyFileIsNotConnectedAndCreatesNothing)
 
     EXPECT_TRUE(QuarvoCompta::dbPath.isEmpty());
     EXPECT_FALSE(QuarvoCompta::connected);
-    EXPECT_FALSE(QuarvoCompta::database);
+    EXPECT_EQ(QuarvoCompta::linkId, 0U);
     EXPECT_FALSE(checkedAgain());
     EXPECT_FALSE(QFileInfo::exists(QuarvoCompta::defaultLocation));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("default"))));
@@ -124,7 +132,8 @@ TEST_F(LinkTest, ChoosingAnAccountingFileConnectsAndRemembersIt)
     const QString lower = path(QStringLiteral("minuscules.db"));
     makeAccountingFile(lower, {.lowerCaseTableNames = true});
 
-    EXPECT_TRUE(QuarvoCompta::dbConnectToDataBaseFile(lower)) << "table names in lower case";
+    EXPECT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(lower)))
+        << "table names in lower case";
     EXPECT_EQ(QuarvoCompta::dbPath, lower);
     EXPECT_EQ(QuarvoCompta::loadPath(), lower);
     EXPECT_TRUE(QuarvoCompta::connected);
@@ -133,12 +142,12 @@ TEST_F(LinkTest, ChoosingAnAccountingFileConnectsAndRemembersIt)
 }
 
 // Every refused choice leaves the previous accepted file in use: path, remembered path,
-// connection and state; the refused file is left as it was and no file is created.
-TEST_F(LinkTest, ARefusedChoiceKeepsThePreviousConnection)
+// link and state; the refused file is left as it was and no file is created.
+TEST_F(LinkTest, ARefusedChoiceKeepsThePreviousLink)
 {
     db.addCustomer().code(QStringLiteral("A0001")).insert();
     connect();
-    const std::shared_ptr<SqliteConnection> previous = QuarvoCompta::database;
+    const quint64 previous = QuarvoCompta::linkId;
 
     struct Case
     {
@@ -164,37 +173,17 @@ TEST_F(LinkTest, ARefusedChoiceKeepsThePreviousConnection)
             c.make(chosen);
         const QByteArray before = bytesOf(chosen);
 
-        EXPECT_FALSE(QuarvoCompta::dbConnectToDataBaseFile(chosen));
+        EXPECT_FALSE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(chosen)));
 
         EXPECT_EQ(QuarvoCompta::dbPath, accountingPath);
         EXPECT_EQ(QuarvoCompta::loadPath(), accountingPath);
-        EXPECT_EQ(QuarvoCompta::database, previous);
+        EXPECT_EQ(QuarvoCompta::linkId, previous);
         EXPECT_TRUE(QuarvoCompta::connected);
-        EXPECT_EQ(customerCount(), 1) << "the previous connection still works";
+        EXPECT_EQ(customerCount(), 1) << "the previous file is still read";
         EXPECT_EQ(QFileInfo(chosen).isFile(), c.isFile) << "no file created";
         EXPECT_EQ(bytesOf(chosen), before) << "the refused file is not changed";
     }
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("missing.db"))));
-}
-
-TEST_F(LinkTest, AcceptingAnotherFileLeavesEarlierDataSetsOnTheirConnection)
-{
-    db.addCustomer().code(QStringLiteral("A0001")).insert();
-    connect();
-    QuarvoComptaCustomerDataSet earlier({.defaultFilters = false, .tableOnly = true});
-
-    const QString second = path(QStringLiteral("second.db"));
-    {
-        AccountingDbBuilder other(second);
-        other.addCustomer().code(QStringLiteral("B0001")).insert();
-        other.addCustomer().code(QStringLiteral("B0002")).insert();
-    }
-    ASSERT_TRUE(QuarvoCompta::dbConnectToDataBaseFile(second));
-    QuarvoComptaCustomerDataSet later({.defaultFilters = false, .tableOnly = true});
-
-    EXPECT_EQ(earlier.fill(), 1);
-    EXPECT_EQ(later.fill(), 2);
-    EXPECT_NE(earlier.sqlitedatabase, later.sqlitedatabase);
 }
 
 TEST_F(LinkTest, ACheckAfterTheFileWentAwayDisconnects)
@@ -213,9 +202,8 @@ TEST_F(LinkTest, DataSetsWithoutAnAccountingFileNeverUseTheMainDatabase)
     QuarvoComptaCustomerDataSet customers;
     EXPECT_FALSE(customers.sqlitedatabase);
     EXPECT_THROW(customers.fill(), SqlError);
-    EXPECT_THROW(QuarvoComptaCustomerDataSet::writeRegistration(QuarvoCompta::database, false, 1,
-                                                                QStringLiteral("x"),
-                                                                QDateTime::currentDateTime()),
+    EXPECT_THROW(QuarvoComptaCustomerDataSet::writeRegistration(
+                     nullptr, false, 1, QStringLiteral("x"), QDateTime::currentDateTime()),
                  SqlError);
 }
 
@@ -238,8 +226,8 @@ TEST_F(LinkTest, SelectingAFileAnswersAnExistingChosenPathOnly)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("absent.db"))));
 }
 
-// The accounting program may hold its write lock for a moment: statements on the link's
-// connection wait for it instead of failing at once.
+// The accounting program may hold its write lock for a moment: the worker's write waits for
+// it instead of failing at once.
 TEST_F(LinkTest, TheAccountingFileIsOpenedWithABusyTimeout)
 {
     const qint64 customer = db.addCustomer().code(QStringLiteral("A0001")).insert();
@@ -260,18 +248,18 @@ TEST_F(LinkTest, TheAccountingFileIsOpenedWithABusyTimeout)
     while (!locked)
         std::this_thread::yield();
 
-    QuarvoComptaWriteResult result = QuarvoComptaWriteResult::notFound;
-    QString error;
-    try {
-        result = QuarvoComptaCustomerDataSet::writeRegistration(QuarvoCompta::database, true,
-                                                                customer, QStringLiteral("id"),
-                                                                QDateTime::currentDateTime());
-    } catch (const SqlError &failure) {
-        error = failure.message();
-    }
+    std::function<QuarvoComptaWriteResult(const std::shared_ptr<SqliteConnection> &)> write =
+        [customer](const std::shared_ptr<SqliteConnection> &connection) {
+            return QuarvoComptaCustomerDataSet::writeRegistration(
+                connection, true, customer, QStringLiteral("id"), QDateTime::currentDateTime());
+        };
+    const AccountingRead<QuarvoComptaWriteResult> result =
+        QCoro::waitFor(AccountingWorker::shared().write<QuarvoComptaWriteResult>(
+            QStringLiteral("test.registration"), std::move(write)));
     accountingProgram.join();
-    EXPECT_EQ(error, QString()) << "waited for the lock instead of failing";
-    EXPECT_EQ(result, QuarvoComptaWriteResult::written);
+    EXPECT_TRUE(result.ok()) << "waited for the lock instead of failing: "
+                             << result.error.toStdString();
+    EXPECT_EQ(result.value, QuarvoComptaWriteResult::written);
 }
 
 } // namespace

@@ -55,7 +55,7 @@ protected:
             .number = db.scalar(sql.arg(QStringLiteral("DocumentRef")), {id}).toString(),
             .customer = db.scalar(sql.arg(QStringLiteral("Id_Ref")), {id}).toLongLong()};
         if (withDateAndTotal) {
-            QuarvoComptaAccountingDocumentDataSet invoices({.defaultFilters = false});
+            QuarvoComptaAccountingDocumentDataSet invoices(linkedFile(), {.defaultFilters = false});
             EXPECT_EQ(invoices.fill({.id = id}), 1);
             invoice.date = invoices.rows()[0].DocumentDate->date();
             invoice.totalTTC = invoices.rows()[0].TotalTTC;
@@ -64,13 +64,13 @@ protected:
     }
     static QuarvoComptaWriteResult record(const RequestInvoice &invoice, const QString &reference)
     {
-        return QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
-            QuarvoCompta::database, invoice, reference, sentAt);
+        return QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(linkedFile(), invoice,
+                                                                            reference, sentAt);
     }
     static QuarvoComptaWriteResult registration(qint64 customer, const QString &idClient)
     {
-        return QuarvoComptaCustomerDataSet::writeRegistration(QuarvoCompta::database, false,
-                                                              customer, idClient, sentAt);
+        return QuarvoComptaCustomerDataSet::writeRegistration(linkedFile(), false, customer,
+                                                              idClient, sentAt);
     }
 
     OfferedInvoiceMatrix m;
@@ -80,9 +80,10 @@ TEST_F(MarkingTest, MarkingAnInvoiceWritesItsUrssafColumnsOnly)
 {
     const QStringList before = snapshot(QStringLiteral("BOOKDOCUMENT"), m.plain);
 
-    EXPECT_EQ(QuarvoComptaAccountingDocumentDataSet::markAsSent(
-                  m.plain, QStringLiteral("8f1d7c2e-0000-4000-8000-000000000042"), sentAt),
-              QuarvoComptaWriteResult::written);
+    EXPECT_EQ(
+        QuarvoComptaAccountingDocumentDataSet::markAsSent(
+            linkedFile(), m.plain, QStringLiteral("8f1d7c2e-0000-4000-8000-000000000042"), sentAt),
+        QuarvoComptaWriteResult::written);
 
     const QStringList after = snapshot(QStringLiteral("BOOKDOCUMENT"), m.plain);
     EXPECT_EQ(untouched(after, invoiceColumns), untouched(before, invoiceColumns))
@@ -93,7 +94,7 @@ TEST_F(MarkingTest, MarkingAnInvoiceWritesItsUrssafColumnsOnly)
     EXPECT_TRUE(after.contains(
         QStringLiteral("UrssafApiIdDemandePaiement=text:8f1d7c2e-0000-4000-8000-000000000042")));
 
-    QuarvoComptaAccountingDocumentDataSet offered;
+    QuarvoComptaAccountingDocumentDataSet offered(linkedFile());
     offered.fill();
     EXPECT_EQ(offered.rowOfId(m.plain), nullptr) << "no longer offered";
     EXPECT_EQ(offered.length(), m.offeredIds().size() - 1);
@@ -105,9 +106,9 @@ TEST_F(MarkingTest, AnInvoiceNoLongerOfferedIsNotMarked)
     for (qint64 id :
          {m.alreadyMarked, m.fullyPaid, m.archived, m.deleted, qint64(999999), qint64(-1)}) {
         const QStringList before = snapshot(QStringLiteral("BOOKDOCUMENT"), id);
-        EXPECT_EQ(
-            QuarvoComptaAccountingDocumentDataSet::markAsSent(id, QStringLiteral("x"), sentAt),
-            QuarvoComptaWriteResult::notFound)
+        EXPECT_EQ(QuarvoComptaAccountingDocumentDataSet::markAsSent(linkedFile(), id,
+                                                                    QStringLiteral("x"), sentAt),
+                  QuarvoComptaWriteResult::notFound)
             << id;
         EXPECT_EQ(snapshot(QStringLiteral("BOOKDOCUMENT"), id), before) << id;
     }
@@ -166,9 +167,9 @@ TEST_F(MarkingTest, AnotherInvoiceUnderTheRequestsInvoiceIdIsNotMarked)
     const QStringList before = snapshot(QStringLiteral("BOOKDOCUMENT"), m.plain);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(QuarvoCompta::database,
-                                                                            c.request),
-                  c.found);
+        EXPECT_EQ(
+            QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(linkedFile(), c.request),
+            c.found);
         if (c.found != RequestInvoiceRow::other)
             continue;
         EXPECT_EQ(record(c.request, QStringLiteral("dp-of-another-file")),
@@ -202,7 +203,7 @@ TEST_F(MarkingTest, WhatTheRowHoldsAlreadyIsNotWrittenAgain)
 
 TEST_F(MarkingTest, AnInvoiceGoneBetweenReadingAndWritingIsNotMarked)
 {
-    QuarvoComptaAccountingDocumentDataSet offered;
+    QuarvoComptaAccountingDocumentDataSet offered(linkedFile());
     offered.fill();
     QuarvoComptaAccountingDocumentModel row = *offered.rowOfId(m.plain);
     db.execute(QStringLiteral("DELETE FROM [BOOKDOCUMENT] WHERE [Id] = ?"), {m.plain});
@@ -214,11 +215,11 @@ TEST_F(MarkingTest, AnInvoiceGoneBetweenReadingAndWritingIsNotMarked)
 
 TEST_F(MarkingTest, RecordsNotReadFromTheFileAreNeverWritten)
 {
-    QuarvoComptaAccountingDocumentDataSet invoices;
+    QuarvoComptaAccountingDocumentDataSet invoices(linkedFile());
     EXPECT_FALSE(invoices.updateStoredRow(QuarvoComptaAccountingDocumentHelper::New()));
-    QuarvoComptaCustomerDataSet customers;
+    QuarvoComptaCustomerDataSet customers(linkedFile());
     EXPECT_FALSE(customers.updateStoredRow(QuarvoComptaCustomerHelper::New()));
-    QuarvoComptaAccountingDocumentDetailDataSet lines;
+    QuarvoComptaAccountingDocumentDetailDataSet lines(linkedFile(), -1);
     lines.fill();
     ASSERT_TRUE(lines.isNotEmpty());
     EXPECT_FALSE(lines.updateStoredRow(lines.rows()[0])) << "the lines have nothing to write";
@@ -241,7 +242,7 @@ TEST_F(MarkingTest, TheRegistrationWriteBackWritesTheCustomersUrssafColumnsOnly)
         after.contains(QStringLiteral("UrssafApiRegistrationDate=text:2024-04-02 15:04:05.678")));
     EXPECT_TRUE(after.contains(QStringLiteral("UrssafApiIdClient=text:client-0042")));
 
-    QuarvoComptaCustomerDataSet customers;
+    QuarvoComptaCustomerDataSet customers(linkedFile());
     customers.registrationState = CustomersListRegistrationStates::registered;
     customers.fill();
     customers.filterExec();

@@ -2,7 +2,6 @@
 
 #include "tests/backup/InterruptedRestore.h"
 
-#include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/schema/database.h"
 #include "common/core/attributes/dbObject.h"
 #include "common/core/database/DataFolderLock.h"
@@ -11,6 +10,7 @@
 #include "common/core/sql/sqlite.h"
 #include "common/core/storage/PreferenceStore.h"
 #include "common/core/storage/pathUtils.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,9 +29,7 @@ BackupTest::BackupTest()
 
 BackupTest::~BackupTest()
 {
-    QuarvoCompta::database.reset();
-    QuarvoCompta::connected = false;
-    QuarvoCompta::dbPath.clear();
+    AccountingFileLink::unlink();
     dbObject::releaseStatements();
     sqlite::database.reset();
     DataFolderLock::release();
@@ -43,9 +41,7 @@ BackupTest::~BackupTest()
 void BackupTest::openAccounting()
 {
     accounting->close();
-    QuarvoCompta::dbPath = accountingPath;
-    QuarvoCompta::database = QuarvoCompta::openFile(accountingPath);
-    QuarvoCompta::connected = true;
+    AccountingFileLink::link(accountingPath);
 }
 
 QString BackupTest::ownDatabaseFile()

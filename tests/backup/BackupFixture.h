@@ -29,7 +29,7 @@ protected:
     BackupTest();
     ~BackupTest() override;
 
-    // Closes the builder and opens its file as the accounting link.
+    // Closes the builder and makes its file the linked one (read by the accounting worker).
     void openAccounting();
     // The own database file's path.
     static QString ownDatabaseFile();

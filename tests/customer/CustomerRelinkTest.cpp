@@ -2,12 +2,12 @@
 // backup that follows it, against an accounting file made by the fixture builder.
 
 #include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
-#include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/customer/CustomerDataSet.h"
 #include "app/data/customer/CustomerHelper.h"
 #include "app/data/customer/CustomerUtils.h"
 #include "tests/customer/CustomerFixture.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,12 +48,12 @@ protected:
             builder.scalar(QStringLiteral("SELECT IdKey FROM USERFILE WHERE Id = ?"), {fileA})
                 .toString();
         builder.close();
-        QuarvoCompta::database = QuarvoCompta::openFile(accountingPath);
+        accountingFile = AccountingFileLink::open(accountingPath);
     }
 
     void TearDown() override
     {
-        QuarvoCompta::database.reset();
+        accountingFile.reset();
         CustomerFixture::TearDown();
     }
 
@@ -64,10 +64,10 @@ protected:
         linkPrimaryKeyGuidList keyGuidList;
         QHash<qint64, qint64> idFiles;
     };
-    static AccountingCustomers accountingCustomers()
+    AccountingCustomers accountingCustomers() const
     {
         QuarvoComptaCustomerDataSet accounting(
-            QuarvoCompta::database, {.defaultFilters = false, .orderBy = false, .tableOnly = true});
+            accountingFile, {.defaultFilters = false, .orderBy = false, .tableOnly = true});
         accounting.fill({.createKeyGuidList = true});
         return {accounting.keyGuidList, accounting.idFilesById()};
     }
@@ -86,6 +86,8 @@ protected:
     }
 
     QString accountingPath;
+    // The test's own connection to the accounting file.
+    std::shared_ptr<SqliteConnection> accountingFile;
     qint64 fileA = -1, fileB = -1;
     qint64 dupont = -1, durand = -1, withoutGuid = -1, archived = -1;
     QString dupontGuid, durandGuid, archivedGuid, fileAGuid;
@@ -154,8 +156,8 @@ TEST_F(CustomerRelinkTest, afterRelinkingTheBackupCarriesTheAccountingGuids)
 
     CustomerDataSet set({.defaultFilters = false, .orderBy = false, .tableOnly = true});
     set.fill();
-    set.accountingCustomerKeys.load(QStringLiteral("CUSTOMER"), QuarvoCompta::database.get());
-    set.userfileKeys.load(QStringLiteral("USERFILE"), QuarvoCompta::database.get());
+    set.accountingCustomerKeys.load(QStringLiteral("CUSTOMER"), accountingFile.get());
+    set.userfileKeys.load(QStringLiteral("USERFILE"), accountingFile.get());
     const auto rows =
         nlohmann::ordered_json::parse("{" + set.toJson().text.toStdString() + "}").at("customer");
 

@@ -1,11 +1,11 @@
 #include "tests/paymentrequest/PaymentRequestFixture.h"
 
-#include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestHelper.h"
 #include "app/data/schema/database.h"
 #include "common/core/globals/globalVar.h"
 #include "common/core/sql/sqlite.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 
 QDateTime at(int year, int month, int day, int hour, int minute, int second)
 {
@@ -33,16 +33,19 @@ PaymentRequestTest::PaymentRequestTest()
 
 PaymentRequestTest::~PaymentRequestTest()
 {
-    QuarvoCompta::database.reset();
-    QuarvoCompta::connected = false;
+    AccountingFileLink::unlink();
     sqlite::database.reset();
     globalVar::userfileId = -1;
 }
 
 void PaymentRequestTest::openAccounting()
 {
-    QuarvoCompta::database = QuarvoCompta::openFile(accounting.path());
-    QuarvoCompta::connected = true;
+    AccountingFileLink::link(accounting.path());
+}
+
+std::shared_ptr<SqliteConnection> PaymentRequestTest::accountingFile() const
+{
+    return AccountingFileLink::open(accounting.path());
 }
 
 qint64 PaymentRequestTest::insertCustomer(const QString &lastName, const QString &firstName)

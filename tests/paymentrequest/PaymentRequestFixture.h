@@ -4,6 +4,7 @@
 #include "app/data/paymentrequestdetail/PaymentRequestDetailModel.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 
 #include <QDateTime>
 #include <QString>
@@ -26,7 +27,7 @@ QDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int sec
 
 // A fresh own database (business tables made by database::checkTable and completed by
 // database::updateTable, as at start-up) opened as the main database, and an accounting file
-// made by the fixture builder in the same temporary folder; the accounting link is opened only
+// made by the fixture builder in the same temporary folder; the accounting link is made only
 // by openAccounting(). Everything is reset afterwards.
 class PaymentRequestTest : public ::testing::Test
 {
@@ -34,8 +35,10 @@ protected:
     PaymentRequestTest();
     ~PaymentRequestTest() override;
 
-    // Makes the accounting file the link's open connection.
+    // Makes the accounting file the linked one (the accounting worker reads and writes it).
     void openAccounting();
+    // A connection of the test's own to the accounting file, for reading it directly.
+    std::shared_ptr<SqliteConnection> accountingFile() const;
 
     // A CUSTOMER row written with plain SQL; its Id.
     qint64 insertCustomer(const QString &lastName, const QString &firstName);

@@ -31,8 +31,7 @@ protected:
     // The rebuild as the edit dialog's save makes it: with the invoice's lines read before.
     int rebuild()
     {
-        QuarvoComptaAccountingDocumentDetailDataSet invoiceLines(QuarvoCompta::database,
-                                                                 saved.IdInvoice);
+        QuarvoComptaAccountingDocumentDetailDataSet invoiceLines(accountingFile(), saved.IdInvoice);
         invoiceLines.fill();
         return PaymentRequestDetailUtils::rebuildFromInvoice(saved, invoiceLines.rows());
     }
@@ -303,7 +302,7 @@ TEST_F(PaymentRequestLinesTest, setIdFileFromComptaFollowsTheInvoiceLines)
     // The invoice lines as the backup reads them before it relinks.
     openAccounting();
     QuarvoComptaAccountingDocumentDetailDataSet invoiceLines(
-        QuarvoCompta::database, -1, {.defaultFilters = false, .orderBy = false, .tableOnly = true});
+        accountingFile(), -1, {.defaultFilters = false, .orderBy = false, .tableOnly = true});
     invoiceLines.fill();
     EXPECT_EQ(PaymentRequestDetailUtils::setIdFileFromCompta(invoiceLines.idFilesById()), 3);
     QList<qint64> files;

@@ -40,7 +40,7 @@ protected:
     // The invoice's lines as the edit dialog reads them before it saves.
     RowList<QuarvoComptaAccountingDocumentDetailModel> invoiceLines()
     {
-        QuarvoComptaAccountingDocumentDetailDataSet read(QuarvoCompta::database, invoice);
+        QuarvoComptaAccountingDocumentDetailDataSet read(accountingFile(), invoice);
         read.fill();
         return read.rows();
     }
@@ -129,7 +129,7 @@ TEST_F(PaymentRequestSaveTest, keptAmountsFollowOnlyTheNatureAndPeriod)
         EXPECT_EQ(after[i].EndDate, at(2024, 3, 15));
     }
     // Without the accounting file the kept amounts are still saved.
-    QuarvoCompta::database.reset();
+    AccountingFileLink::unlink();
     saved.CodeServiceType = QStringLiteral("30");
     EXPECT_NO_THROW(PaymentRequestSave::saveKeepingAmounts(saved));
     EXPECT_EQ(lines(saved.Id)[0].CodeServiceType, QStringLiteral("30"));

@@ -159,7 +159,7 @@ TEST_F(PaymentRequestTest, setIdFileFromComptaFollowsTheInvoices)
     // The invoices as the backup reads them before it relinks.
     openAccounting();
     QuarvoComptaAccountingDocumentDataSet invoices(
-        QuarvoCompta::database, {.defaultFilters = false, .orderBy = false, .tableOnly = true});
+        accountingFile(), {.defaultFilters = false, .orderBy = false, .tableOnly = true});
     invoices.fill();
     EXPECT_EQ(PaymentRequestUtils::setIdFileFromCompta(invoices.idFilesById()), 3);
     PaymentRequestDataSet requests({.defaultFilters = false});

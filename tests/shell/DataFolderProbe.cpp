@@ -56,7 +56,7 @@ int main(int argc, char **argv)
             report[QStringLiteral("initialized")] = initialized;
             report[QStringLiteral("failure")] = app.startupFailure();
             report[QStringLiteral("ownDatabaseOpen")] = sqlite::database != nullptr;
-            report[QStringLiteral("accountingOpen")] = QuarvoCompta::database != nullptr;
+            report[QStringLiteral("accountingOpen")] = QuarvoCompta::linkId != 0;
         }
         std::printf("%s\n", QJsonDocument(report).toJson(QJsonDocument::Compact).constData());
         std::fflush(stdout);

@@ -35,6 +35,7 @@
 #include "tests/support/accounting/AccountingFileTroubles.h"
 #include "tests/support/app/AppHarness.h"
 
+#include <QCoro/QCoroTask>
 #include <QFile>
 #include <QTest>
 
@@ -256,7 +257,7 @@ void addDashboardStops(Tour &tour)
                       QFile::remove(copy);
                       QFile::copy(original, copy);
                       damageTable(copy, QStringLiteral("BOOKDOCUMENTDETAIL"));
-                      QuarvoCompta::dbConnectToDataBaseFile(copy);
+                      QCoro::waitFor(QuarvoCompta::connectToFileAsync(copy));
                       AppFlags::requestRefresh();
                   },
               .ready =
@@ -266,7 +267,7 @@ void addDashboardStops(Tour &tour)
                   },
               .leave =
                   [](TourScene &) {
-                      QuarvoCompta::dbConnectToDataBaseFile(original);
+                      QCoro::waitFor(QuarvoCompta::connectToFileAsync(original));
                       AppFlags::requestRefresh();
                   },
               .timeoutMs = 30000});

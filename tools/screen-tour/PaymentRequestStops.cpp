@@ -35,6 +35,7 @@
 #include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 #include "tests/support/app/AppHarness.h"
 
 #include <QApplication>
@@ -174,7 +175,7 @@ void prepareRequests()
         setting::data->company.usenova = true;
     }
 
-    QuarvoComptaAccountingDocumentDataSet invoices;
+    QuarvoComptaAccountingDocumentDataSet invoices(AccountingFileLink::openLinked());
     invoices.fill();
     QHash<qint64, CustomerModel> customers;
     QList<qint64> prepared;
@@ -191,7 +192,7 @@ void prepareRequests()
         if (!customers.contains(invoice.Id_Ref)) {
             if (customers.size() >= 6)
                 continue;
-            QuarvoComptaCustomerDataSet accounting;
+            QuarvoComptaCustomerDataSet accounting(AccountingFileLink::openLinked());
             accounting.idFilter = invoice.Id_Ref;
             if (accounting.fill() == 0)
                 continue;
@@ -479,7 +480,7 @@ void addPaymentRequestStops(Tour &tour)
                  // An invoice that no request uses yet.
                  PaymentRequestDataSet requests;
                  requests.fill();
-                 QuarvoComptaAccountingDocumentDataSet invoices;
+                 QuarvoComptaAccountingDocumentDataSet invoices(AccountingFileLink::openLinked());
                  invoices.excludeInvoiceIdList = requests.getInvoiceIdList();
                  invoices.fill();
                  for (const QuarvoComptaAccountingDocumentModel &invoice : invoices.rows()) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/data/accounting/link/QuarvoCompta.h"
 #include "common/core/records/sqlDataSet.h"
 #include "common/core/sql/sqlite.h"
 
@@ -18,10 +17,11 @@ enum class QuarvoComptaWriteResult {
 // accounting data set never falls back to the application's own database.
 SqliteConnection &quarvoComptaConnection(const std::shared_ptr<SqliteConnection> &connection);
 
-// Base of the data sets over the accounting database. The connection is the accounting one
-// current at construction (QuarvoCompta::database), kept for the data set's life; rows are
-// filtered in memory by the family's filterEngine. A data set constructed while no accounting
-// file is open has no connection: its fill and writes throw SqlError.
+// Base of the data sets over the accounting database. A data set reads and writes on the
+// connection it is given at construction, kept for its life: one of the accounting worker's
+// (AccountingReadContext), on the worker's thread. Made without one, it holds rows read
+// elsewhere (setFilledRows) and gives its statements; its fill and writes throw SqlError. Rows
+// are filtered in memory by the family's filterEngine.
 //
 // The accounting file is never altered but for the URSSAF columns of one row at a time: the
 // framework's post and sqlUpdateRow are not available here (they could insert rows), and
@@ -29,8 +29,9 @@ SqliteConnection &quarvoComptaConnection(const std::shared_ptr<SqliteConnection>
 template <class Model> class QuarvoComptaDataSet : public sqlDataSet<Model>
 {
 public:
+    // Without a connection.
     QuarvoComptaDataSet(const QString &name, const sqlDataSetOptions &options)
-        : QuarvoComptaDataSet(name, options, QuarvoCompta::database)
+        : QuarvoComptaDataSet(name, options, nullptr)
     {
     }
     // Bound to `connection` (none: fill and writes throw SqlError).

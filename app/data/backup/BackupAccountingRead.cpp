@@ -4,7 +4,7 @@
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
-#include "app/data/accounting/reader/AccountingReader.h"
+#include "app/data/accounting/worker/AccountingWorker.h"
 #include "common/core/database/userfileDataSet.h"
 #include "common/core/failures/OutsideFailure.h"
 #include "common/core/records/sqlFillSteps.h"
@@ -87,7 +87,7 @@ QCoro::Task<AccountingRead<BackupAccountingRows>> read(Tables tables)
     std::function<BackupAccountingRows()> work = [path, deadline, wait, tables] {
         return readNow(path, deadline, wait, tables);
     };
-    co_return co_await AccountingReader::shared().onWorker<BackupAccountingRows>(
+    co_return co_await AccountingWorker::shared().onWorker<BackupAccountingRows>(
         QStringLiteral("backup.accounting"), std::move(work));
 }
 

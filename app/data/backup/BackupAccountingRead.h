@@ -3,7 +3,7 @@
 #include "app/data/accounting/customer/QuarvoComptaCustomerModel.h"
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentModel.h"
 #include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailModel.h"
-#include "app/data/accounting/reader/AccountingRead.h"
+#include "app/data/accounting/worker/AccountingRead.h"
 #include "common/core/database/userfileModel.h"
 #include "common/core/records/RowList.h"
 #include "common/core/records/linkPrimaryKeyGuid.h"
@@ -30,7 +30,7 @@ struct BackupAccountingRows
     linkPrimaryKeyGuidList invoiceLineKeys;
 };
 
-// The read of BackupAccountingRows on the accounting reader's worker, so that the window never
+// The read of BackupAccountingRows on the accounting worker, so that the window never
 // waits for the accounting program's lock. One read transaction on a read-only connection of
 // its own to the linked file, which waits at most `lockWait` for the lock: a file held longer
 // gives `locked`, for the caller to tell the user and ask again.

@@ -15,7 +15,7 @@
 // invoice lines written as those rows' GUIDs, and the identity row. A restore reads back the
 // customers and the identity row only.
 //
-// The accounting rows are read on the accounting reader's worker (BackupAccountingRead), never
+// The accounting rows are read on the accounting worker (BackupAccountingRead), never
 // on the interface thread: while the accounting program holds its file the operation waits,
 // telling so through waitingCallback, until the file is free or the dialog is closed. Without
 // a linked accounting file the backup and the restore fail before anything is written.

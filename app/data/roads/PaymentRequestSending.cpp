@@ -1,7 +1,7 @@
 #include "app/data/roads/PaymentRequestSending.h"
 
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
-#include "app/data/accounting/reader/AccountingReader.h"
+#include "app/data/accounting/worker/AccountingWorker.h"
 #include "app/data/api/Api.h"
 #include "app/data/api/InFlightWork.h"
 #include "app/data/api/PostOutcome.h"
@@ -62,7 +62,7 @@ QCoro::Task<bool> preparedOnAnotherFile(PaymentRequestModel request)
         };
     const QString kind = QStringLiteral("send.requestInvoice.%1").arg(request.Id);
     const AccountingRead<RequestInvoiceRow> found =
-        co_await AccountingReader::shared().read<RequestInvoiceRow>(kind, std::move(find));
+        co_await AccountingWorker::shared().read<RequestInvoiceRow>(kind, std::move(find));
     if (!found.ok()) {
         warnSending(QStringLiteral("preparedOnAnotherFile"), found.error);
         co_return false;

@@ -2,7 +2,7 @@
 
 #include "app/data/accounting/link/AccountingLinkKeeper.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
-#include "app/data/accounting/reader/AccountingReader.h"
+#include "app/data/accounting/worker/AccountingWorker.h"
 
 #include <QDebug>
 
@@ -37,7 +37,7 @@ QCoro::Task<bool> DashboardDatas::updateDatas()
     std::optional<FailureKind> failure = check.failure;
     if (accounting && !failure) {
         const AccountingRead<QuarvoComptaInvoiceFigures> invoices =
-            co_await AccountingReader::shared().invoiceFigures(
+            co_await AccountingWorker::shared().invoiceFigures(
                 QStringLiteral("dashboard.invoiceFigures"));
         if (alive.expired() || invoices.superseded())
             co_return false;
@@ -62,7 +62,7 @@ QCoro::Task<bool> DashboardDatas::updateDatas()
     }
     if (accounting && !failure) {
         const AccountingRead<QuarvoComptaCustomerFigures> customers =
-            co_await AccountingReader::shared().customerFigures(
+            co_await AccountingWorker::shared().customerFigures(
                 QStringLiteral("dashboard.customerFigures"));
         if (alive.expired() || customers.superseded())
             co_return false;

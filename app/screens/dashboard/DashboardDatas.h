@@ -20,7 +20,7 @@
 // A refresh runs its steps in order: the accounting file's check and the invoices to
 // transmit, request figures, turnover series, validated and paid series, status pie, and the
 // customer pie. The accounting check and figures (counts and sums) run on the accounting
-// reader's worker, from the file linked when the refresh runs. While no file is connected
+// accounting worker, from the file linked when the refresh runs. While no file is connected
 // they keep their values; when the file cannot be read (busy, damaged, a read past its
 // deadline) they keep their values too and `accountingFailure` says why, for the dashboard to
 // show in their place; the application's own figures are computed in every case. An error of

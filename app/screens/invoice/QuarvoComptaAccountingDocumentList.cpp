@@ -1,6 +1,6 @@
 #include "app/screens/invoice/QuarvoComptaAccountingDocumentList.h"
 
-#include "app/data/accounting/reader/AccountingReader.h"
+#include "app/data/accounting/worker/AccountingWorker.h"
 #include "app/screens/common/AccountingNotice.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/feedback/ZuBusyIndicator.h"
@@ -47,7 +47,7 @@ void QuarvoComptaAccountingDocumentList::resizeEvent(QResizeEvent *event)
 
 QCoro::Task<> QuarvoComptaAccountingDocumentList::loadData()
 {
-    // Shown busy while the reader reads: a large accounting file takes a moment, and the
+    // Shown busy while the worker reads: a large accounting file takes a moment, and the
     // window keeps answering meanwhile.
     setBusy(true);
     _dataSet.idCustomer = _options.idCustomer;
@@ -57,7 +57,7 @@ QCoro::Task<> QuarvoComptaAccountingDocumentList::loadData()
                                          .idCustomer = _options.idCustomer,
                                          .excludeInvoiceIdList = _options.excludeInvoiceIdList};
     const AccountingRead<RowList<QuarvoComptaAccountingDocumentModel>> read =
-        co_await AccountingReader::shared().invoices(QStringLiteral("invoiceList"), query);
+        co_await AccountingWorker::shared().invoices(QStringLiteral("invoiceList"), query);
     // A newer read of the list brings its rows.
     if (!self || read.superseded())
         co_return;

@@ -49,7 +49,7 @@ public:
     qint64 selectedId() const { return _selectedId; }
     bool isLoaded() const { return _loaded; }
 
-    // Reads the invoices through the accounting reader, the list busy meanwhile (the first
+    // Reads the invoices through the accounting worker, the list busy meanwhile (the first
     // showing does it). A newer call supersedes a read still running.
     QCoro::Task<> loadData();
     // The search text applied; the first row shown selected (the selection is kept when none

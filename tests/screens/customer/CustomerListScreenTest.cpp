@@ -40,7 +40,7 @@ QuarvoComptaCustomerList *CustomerListScreenTest::open(CustomerListDialogOptions
                         .then([this](ModalDialogReturn r) { result = r; }));
     auto *list = topBody<QuarvoComptaCustomerList>();
     EXPECT_NE(list, nullptr);
-    // The customers come from the accounting reader, off the interface thread.
+    // The customers come from the accounting worker, off the interface thread.
     if (list) {
         EXPECT_TRUE(waitFor([list] { return list->isLoaded(); }));
     }

@@ -6,6 +6,7 @@
 #include "common/core/sql/SqliteConnection.h"
 #include "common/desktop/modal/CustomModalDialog.h"
 #include "common/desktop/modal/DialogCloseCross.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 
 void CustomerScreenTest::SetUp()
 {
@@ -65,7 +66,7 @@ qint64 CustomerScreenTest::addAccountingCustomer(const QString &code, const QStr
 
 QuarvoComptaCustomerModel CustomerScreenTest::accountingCustomer(qint64 id)
 {
-    QuarvoComptaCustomerDataSet customers;
+    QuarvoComptaCustomerDataSet customers(AccountingFileLink::openLinked());
     customers.idFilter = id;
     return customers.fill() > 0 ? customers.rows()[0] : QuarvoComptaCustomerModel();
 }

@@ -130,7 +130,7 @@ TEST_F(RegistrationStoreTest, aFailingWriteLeavesTheOtherOneMadeAndIsToldWithThe
 
     // No accounting file open: the write is owed with the local customer for the file's
     // return, and said so.
-    QuarvoCompta::database.reset();
+    QuarvoCompta::linkId = 0;
     writes = stored(customer, "urssaf-9", when);
     EXPECT_EQ(writes.accounting, RegistrationWrites::Accounting::pending);
     EXPECT_FALSE(writes.complete());

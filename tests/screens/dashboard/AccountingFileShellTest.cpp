@@ -13,9 +13,9 @@
 #include "app/screens/dashboard/DashboardTile.h"
 #include "app/screens/dashboard/MainView.h"
 #include "app/screens/dashboard/NotConnectedPanel.h"
+#include "app/screens/dashboard/RequestPanel.h"
 #include "app/screens/dashboard/charts/AnnualRequestEvolutionChart.h"
 #include "app/screens/dashboard/charts/AnnualTurnoverEvolutionChart.h"
-#include "app/screens/dashboard/RequestPanel.h"
 #include "app/screens/dashboard/charts/DistributionCharts.h"
 #include "app/screens/paymentrequest/edit/PaymentRequestEdit.h"
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
@@ -24,9 +24,9 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/MyApp.h"
 #include "app/shell/menu/ScreenActions.h"
+#include "common/core/sql/SqliteConnection.h"
 #include "common/desktop/modal/CustomModalDialogButtons.h"
 #include "common/desktop/modal/ModalButtonRow.h"
-#include "common/core/sql/SqliteConnection.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/dialogs/DialogButtonRow.h"
@@ -39,6 +39,7 @@
 #include "tests/screens/support/ShellDriving.h"
 #include "tests/support/StallProbe.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 #include "tests/support/accounting/AccountingFileTroubles.h"
 #include "tests/support/app/AppHarness.h"
 
@@ -252,20 +253,19 @@ void sendRoadAccounting(AccountingDbBuilder &db)
 // customer; the link is used for the lines and let go afterwards.
 void sendRoadRequest()
 {
-    ASSERT_TRUE(QuarvoCompta::dbConnectToDataBaseFile(QuarvoCompta::defaultLocation));
+    ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(QuarvoCompta::defaultLocation)));
     CustomerModel local = validCustomer();
     local.IdCustomerQVO = 1;
     local.AtpIdClient = QStringLiteral("urssaf-martin");
     local.Id = CustomerUtils::insertAsync(local);
-    QuarvoComptaAccountingDocumentDataSet invoices;
+    QuarvoComptaAccountingDocumentDataSet invoices(AccountingFileLink::openLinked());
     ASSERT_EQ(invoices.fill({.id = 1}), 1);
     PaymentRequestEdit edit(CustomerUtils::getAsync({.id = local.Id}), invoices.rows()[0]);
     edit.load();
     edit.request()->CodeServiceType = QStringLiteral("10");
     ASSERT_TRUE(QCoro::waitFor(edit.readInvoice()));
     ASSERT_NE(edit.save(), -1) << edit.saveError.toStdString();
-    QuarvoCompta::connected = false;
-    QuarvoCompta::database.reset();
+    AccountingFileLink::unlink();
 }
 
 // The message dialog on top; null when the top route holds none.

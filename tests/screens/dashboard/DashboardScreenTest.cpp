@@ -9,6 +9,7 @@
 #include "app/shell/AppFlags.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
 
+#include <QCoro/QCoroTask>
 #include <QTest>
 
 void DashboardScreenTest::SetUp()
@@ -67,7 +68,7 @@ QString DashboardScreenTest::accountingFile(const QString &name, const Accountin
 
 void DashboardScreenTest::connectTo(const QString &name, const Accounting &content)
 {
-    ASSERT_TRUE(QuarvoCompta::dbConnectToDataBaseFile(accountingFile(name, content)));
+    ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(accountingFile(name, content))));
 }
 
 void DashboardScreenTest::storeRequest(const Request &request)

@@ -20,6 +20,7 @@
 #include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/ZuInputText.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -64,7 +65,7 @@ protected:
 
     QuarvoComptaAccountingDocumentModel offered(qint64 id)
     {
-        QuarvoComptaAccountingDocumentDataSet invoices;
+        QuarvoComptaAccountingDocumentDataSet invoices(AccountingFileLink::openLinked());
         return invoices.fill({.id = id}) > 0 ? invoices.rows()[0]
                                              : QuarvoComptaAccountingDocumentModel();
     }

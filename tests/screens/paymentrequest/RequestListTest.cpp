@@ -26,6 +26,7 @@
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/feedback/ZuSnackBar.h"
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 #include "tests/support/accounting/AccountingFileTroubles.h"
 
 #include <QFile>
@@ -110,7 +111,7 @@ protected:
     {
         std::optional<QuarvoComptaCustomerModel> customer;
         if (accountingId) {
-            QuarvoComptaCustomerDataSet customers;
+            QuarvoComptaCustomerDataSet customers(AccountingFileLink::openLinked());
             EXPECT_EQ(customers.fill({.id = *accountingId}), 1);
             customer = customers.rows()[0];
         }
@@ -436,7 +437,7 @@ TEST_F(RequestListTest, theAddRoadPreparesARequestFromAnUnusedInvoice)
 
     tap(barButton(list, 0));
     EXPECT_EQ(customerChoices, 1);
-    // The invoice list opens once the reader has counted the offered invoices.
+    // The invoice list opens once the accounting worker has counted the offered invoices.
     ASSERT_TRUE(waitFor([] { return topBody<QuarvoComptaAccountingDocumentList>() != nullptr; }));
     auto *invoices = topBody<QuarvoComptaAccountingDocumentList>();
     ASSERT_TRUE(waitFor([invoices] { return invoices->isLoaded(); }));

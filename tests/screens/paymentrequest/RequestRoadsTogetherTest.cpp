@@ -359,7 +359,7 @@ TEST_F(RequestRoadsTogetherTest, aRequestOfAnotherAccountingFileIsListedButNotSe
                                      "WHERE [Id_BookDocument] = ?"),
                       {request.IdInvoice, inserted});
         renumber(other, QStringLiteral("BOOKDOCUMENT"), inserted, request.IdInvoice);
-        ASSERT_TRUE(QuarvoCompta::dbConnectToDataBaseFile(path));
+        ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(path)));
         const QStringList before =
             other.rowSnapshot(QStringLiteral("BOOKDOCUMENT"), request.IdInvoice);
 
@@ -397,7 +397,7 @@ TEST_F(RequestRoadsTogetherTest, aFileLinkedDuringTheSendDoesNotGetItsReference)
 
     pressRow(list, request.Id);
     sendHeld(request);
-    ASSERT_TRUE(QuarvoCompta::dbConnectToDataBaseFile(path));
+    ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(path)));
     letTheAnswerArrive();
     ASSERT_TRUE(messageShows(QStringLiteral("Facture non marquée")));
     answer(dialogResults::close);

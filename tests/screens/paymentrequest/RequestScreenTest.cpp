@@ -32,6 +32,7 @@
 #include "common/widgets/input/autocomplete/InputTextAutoComplete.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -124,7 +125,7 @@ qint64 RequestScreenTest::addInvoice(qint64 accountingCustomer,
 
 PaymentRequestModel RequestScreenTest::prepare(const RegisteredCustomer &customer, qint64 invoice)
 {
-    QuarvoComptaAccountingDocumentDataSet invoices;
+    QuarvoComptaAccountingDocumentDataSet invoices(AccountingFileLink::openLinked());
     EXPECT_EQ(invoices.fill({.id = invoice}), 1);
     PaymentRequestEdit edit(customer.local, invoices.rows()[0]);
     edit.load();

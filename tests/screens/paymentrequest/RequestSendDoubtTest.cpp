@@ -203,7 +203,7 @@ TEST_F(RequestSendDoubtTest, aLinkWhileAnotherFileIsLinkedMarksNoInvoiceOfIt)
                .documentRef(QStringLiteral("B-0001"))
                .insert(),
            invoice);
-    ASSERT_TRUE(QuarvoCompta::dbConnectToDataBaseFile(path));
+    ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(path)));
     const QStringList before = other.rowSnapshot(QStringLiteral("BOOKDOCUMENT"), invoice);
 
     SearchResultList *search = searchAroundHeldAt();

@@ -91,7 +91,7 @@ protected:
     {
         QuarvoCompta::dbPath.clear();
         QuarvoCompta::connected = false;
-        QuarvoCompta::database.reset();
+        QuarvoCompta::linkId = 0;
         AccountingLinkKeeper::shared().reset();
         sqlite::database.reset();
         if (!folder.isEmpty())
@@ -166,7 +166,7 @@ TEST_F(KilledSend, aMarkOwedWhenTheProcessIsKilledIsWrittenOnceAtTheNextStart)
     sqlite::database = SqliteConnection::open(ownPath);
     database::checkTable();
     database::updateTable();
-    ASSERT_TRUE(QuarvoCompta::dbConnectToDataBaseFile(accountingPath));
+    ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(accountingPath)));
     writeWhatIsOwed();
     EXPECT_EQ(marks(), 1);
     const QList<RowMap> invoice = lock->query(

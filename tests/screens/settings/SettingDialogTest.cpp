@@ -301,7 +301,7 @@ TEST_F(SettingDialogTest, aChosenAccountingFileIsConnectedAtOnceAndARefusedOneCh
     makeAccountingFile(first);
     makeAccountingFile(second);
     makeAccountingFile(notes, false);
-    ASSERT_TRUE(QuarvoCompta::dbConnectToDataBaseFile(first));
+    ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(first)));
 
     SettingCustomForm *form = open();
     EXPECT_EQ(form->databasePath(), first) << "the remembered path, read before the dialog shows";

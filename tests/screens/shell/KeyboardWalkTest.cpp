@@ -29,6 +29,7 @@
 #include "tests/screens/shell/AllScreensTest.h"
 #include "tests/screens/support/TabWalk.h"
 #include "tests/support/PersonTyping.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 #include "tests/support/fakes/FakeFileDialogService.h"
 
 #include <QApplication>
@@ -68,13 +69,13 @@ protected:
 
     QuarvoComptaCustomerModel accountingCustomer()
     {
-        QuarvoComptaCustomerDataSet customers;
+        QuarvoComptaCustomerDataSet customers(AccountingFileLink::openLinked());
         customers.idFilter = martin.accountingId;
         return customers.fill() > 0 ? customers.rows()[0] : QuarvoComptaCustomerModel();
     }
     QuarvoComptaAccountingDocumentModel offered(qint64 id)
     {
-        QuarvoComptaAccountingDocumentDataSet invoices;
+        QuarvoComptaAccountingDocumentDataSet invoices(AccountingFileLink::openLinked());
         return invoices.fill({.id = id}) > 0 ? invoices.rows()[0]
                                              : QuarvoComptaAccountingDocumentModel();
     }

@@ -25,6 +25,7 @@
 #include "common/widgets/input/field/DecoratedField.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "tests/screens/shell/AllScreensTest.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 
 #include <QFontMetrics>
 #include <QLocale>
@@ -156,7 +157,7 @@ TEST_F(ShownWholeTest, invoiceDatesAndAmountsShowWhole)
 
 TEST_F(ShownWholeTest, theCustomerFormsLabelsAndHintsShowWhole)
 {
-    QuarvoComptaCustomerDataSet customers;
+    QuarvoComptaCustomerDataSet customers(AccountingFileLink::openLinked());
     customers.idFilter = customer;
     ASSERT_EQ(customers.fill(), 1);
     for (const QSize size : windowSizes) {

@@ -16,6 +16,7 @@
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/ZuInputText.h"
 
+#include <QCoro/QCoroTask>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QTest>
@@ -26,7 +27,7 @@ void resetGlobals()
 {
     QuarvoCompta::dbPath.clear();
     QuarvoCompta::connected = false;
-    QuarvoCompta::database.reset();
+    QuarvoCompta::linkId = 0;
     QuarvoCompta::lastFailure.reset();
     AccountingLinkKeeper::shared().reset();
     setting::data = std::make_shared<SettingData>();
@@ -59,7 +60,7 @@ void AccountingScreenTest::SetUp()
     const QString accountingPath = current->filePath(QStringLiteral("compta.db"));
     accounting = std::make_unique<AccountingDbBuilder>(accountingPath);
     homeService = accounting->addItem().reference(QStringLiteral("MENAGE")).insert();
-    ASSERT_TRUE(QuarvoCompta::dbConnectToDataBaseFile(accountingPath));
+    ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(accountingPath)));
 
     server = std::make_unique<UrssafTestServer>();
     connectApiAccess(*server);

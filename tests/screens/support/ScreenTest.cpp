@@ -28,7 +28,7 @@ void resetAccountingLink()
 {
     QuarvoCompta::dbPath.clear();
     QuarvoCompta::connected = false;
-    QuarvoCompta::database.reset();
+    QuarvoCompta::linkId = 0;
 }
 
 } // namespace

@@ -144,7 +144,7 @@ void AppHarness::resetProcessState()
     AppExit::setExitFunction({});
     ApiAccess = ApiAccessDatas();
     QuarvoCompta::connected = false;
-    QuarvoCompta::database.reset();
+    QuarvoCompta::linkId = 0;
     QuarvoCompta::dbPath.clear();
     QuarvoCompta::lastFailure.reset();
     AccountingLinkKeeper::shared().reset();

@@ -18,8 +18,9 @@ public:
 class QuarvoComptaCompanyDataSet : public QuarvoComptaDataSet<QuarvoComptaCompanyModel>
 {
 public:
+    // Without a connection: rows read elsewhere, statements (QuarvoComptaDataSet).
     explicit QuarvoComptaCompanyDataSet(const sqlDataSetOptions &options = {});
-    // The data set bound to `connection` rather than to the link's current one.
+    // The data set reading on `connection` (one of the accounting worker's).
     explicit QuarvoComptaCompanyDataSet(std::shared_ptr<SqliteConnection> connection,
                                         const sqlDataSetOptions &options = {});
 

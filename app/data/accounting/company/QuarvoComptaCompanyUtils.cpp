@@ -2,7 +2,7 @@
 
 #include "app/data/accounting/company/QuarvoComptaCompanyDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
-#include "app/data/accounting/reader/AccountingReader.h"
+#include "app/data/accounting/worker/AccountingWorker.h"
 #include "app/data/settings/SettingData.h"
 
 #include <QDebug>
@@ -55,34 +55,6 @@ std::optional<CompanyRegistrationNumbers> QuarvoComptaCompanyUtils::registration
     return std::nullopt;
 }
 
-std::optional<CompanyRegistrationNumbers>
-QuarvoComptaCompanyUtils::findRegistrationNumbers(const QString &currentNova)
-{
-    if (!QuarvoCompta::connected || !withoutSpaces(currentNova).isEmpty())
-        return std::nullopt;
-    try {
-        QuarvoComptaCompanyDataSet companies;
-        companies.fill();
-        return registrationNumbersToCopy(currentNova, companies.rows());
-    } catch (const std::exception &error) {
-        diagnostic(error.what());
-        return std::nullopt;
-    }
-}
-
-bool QuarvoComptaCompanyUtils::CheckCompanyRegistrationNum(
-    const QString &currentNova,
-    const std::function<bool(const CompanyRegistrationNumbers &)> &saveToSettings)
-{
-    const std::optional<CompanyRegistrationNumbers> numbers = findRegistrationNumbers(currentNova);
-    return numbers && saveToSettings && saveToSettings(*numbers);
-}
-
-bool QuarvoComptaCompanyUtils::CheckCompanyRegistrationNum()
-{
-    return CheckCompanyRegistrationNum(setting::data->company.numnova, &saveToCompanySettings);
-}
-
 QCoro::Task<bool> QuarvoComptaCompanyUtils::copyRegistrationNumbers()
 {
     if (!withoutSpaces(setting::data->company.numnova).isEmpty())
@@ -97,7 +69,7 @@ QCoro::Task<bool> QuarvoComptaCompanyUtils::copyRegistrationNumbers()
             return companies.rows();
         };
     const AccountingRead<RowList<QuarvoComptaCompanyModel>> read =
-        co_await AccountingReader::shared().read<RowList<QuarvoComptaCompanyModel>>(
+        co_await AccountingWorker::shared().read<RowList<QuarvoComptaCompanyModel>>(
             QStringLiteral("link.company"), std::move(readCompanies));
     if (!read.ok()) {
         if (!read.superseded())

@@ -6,7 +6,6 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 // The company identifiers copied into the company settings.
@@ -40,26 +39,13 @@ public:
     registrationNumbersToCopy(const QString &currentNova,
                               const RowList<QuarvoComptaCompanyModel> &companies);
 
-    // The same decision over the accounting file: nothing when no accounting file is
-    // connected, when `currentNova` is set (nothing is read then), or when the company rows
-    // (Id_File not -1, by CompanyName then Name) cannot be read.
-    static std::optional<CompanyRegistrationNumbers>
-    findRegistrationNumbers(const QString &currentNova);
-
-    // Start-up step: when findRegistrationNumbers gives numbers, hands them to
-    // `saveToSettings`, which stores them as numnova, numsiren and numsiret of the settings
-    // and answers whether they were saved. True when they were.
-    static bool CheckCompanyRegistrationNum(
-        const QString &currentNova,
-        const std::function<bool(const CompanyRegistrationNumbers &)> &saveToSettings);
-    // The same over the settings in force (setting::data): their NOVA number, and
-    // saveToCompanySettings.
-    static bool CheckCompanyRegistrationNum();
-    // The start-up step off the interface thread: the company rows read by the accounting
-    // reader, the numbers saved into the settings in force as CheckCompanyRegistrationNum()
-    // does. True when the step is over: the rows were read (numbers copied or not), or there
-    // was nothing to read (a NOVA number is set); false while no file is linked or the rows
-    // cannot be read now (the file busy): the step is to run again later.
+    // The start-up step, run once the accounting file is linked: the company rows (Id_File not
+    // -1, by CompanyName then Name) read on the accounting worker, the numbers
+    // registrationNumbersToCopy gives for the NOVA number in force (read again once the rows
+    // are there) put into the settings in force by saveToCompanySettings. Nothing is read
+    // while a NOVA number is set. True when the step is over: the rows were read (numbers
+    // copied or not), or there was nothing to read; false while no file is linked or the rows
+    // cannot be read now (the file busy, unreadable): the step is to run again later.
     static QCoro::Task<bool> copyRegistrationNumbers();
     // Puts the numbers into the company settings of setting::data, saves the settings and
     // loads them again. False, with a diagnostic, when they could not be saved or read back

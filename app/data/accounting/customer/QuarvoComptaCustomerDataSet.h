@@ -26,8 +26,9 @@ struct QuarvoComptaCustomerFigures
 class QuarvoComptaCustomerDataSet : public QuarvoComptaDataSet<QuarvoComptaCustomerModel>
 {
 public:
+    // Without a connection: rows read elsewhere, statements (QuarvoComptaDataSet).
     explicit QuarvoComptaCustomerDataSet(const sqlDataSetOptions &options = {});
-    // The data set bound to `connection` rather than to the link's current one.
+    // The data set reading on `connection` (one of the accounting worker's).
     QuarvoComptaCustomerDataSet(std::shared_ptr<SqliteConnection> connection,
                                 const sqlDataSetOptions &options = {});
 
@@ -66,7 +67,7 @@ public:
     QString figuresCommand() const;
 
     // After URSSAF accepted the registration of accounting customer `customerId`, on
-    // `connection` (the accounting reader's write connection, on its worker), with the list's
+    // `connection` (the accounting worker's write connection, on its worker), with the list's
     // `showAll` given rather than read from the settings: reads it through the default
     // conditions and writes UrssafApiRegistration true, `idClient` and `when` into its row (one
     // UPDATE by Id; every other column, Mod_Date included, left as stored). notFound when the

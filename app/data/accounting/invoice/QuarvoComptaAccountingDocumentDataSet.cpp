@@ -187,9 +187,10 @@ QuarvoComptaInvoiceFigures QuarvoComptaAccountingDocumentDataSet::figures()
 }
 
 QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::markAsSent(
-    qint64 invoiceId, const QString &idDemandePaiement, const QDateTime &when)
+    std::shared_ptr<SqliteConnection> connection, qint64 invoiceId,
+    const QString &idDemandePaiement, const QDateTime &when)
 {
-    QuarvoComptaAccountingDocumentDataSet invoices;
+    QuarvoComptaAccountingDocumentDataSet invoices(std::move(connection));
     if (invoiceId < 0 || invoices.fill({.id = invoiceId}) == 0)
         return QuarvoComptaWriteResult::notFound;
     Invoice row = invoices.rows()[0];

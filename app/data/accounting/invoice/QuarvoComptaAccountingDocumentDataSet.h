@@ -38,6 +38,7 @@ class QuarvoComptaAccountingDocumentDataSet
     : public QuarvoComptaDataSet<QuarvoComptaAccountingDocumentModel>
 {
 public:
+    // Without a connection: rows read elsewhere, statements (QuarvoComptaDataSet).
     explicit QuarvoComptaAccountingDocumentDataSet(const sqlDataSetOptions &options = {});
 
     // In-memory search in Reference, CustomerDesc, the DocumentDate text (2024-03-05
@@ -55,8 +56,7 @@ public:
     // read cut into ranges; the set-based form tests it early in every pass).
     std::optional<std::pair<qint64, qint64>> idRange;
 
-    // The data set bound to `connection` rather than to the link's current one (a reader's
-    // own connection).
+    // The data set reading on `connection` (one of the accounting worker's).
     QuarvoComptaAccountingDocumentDataSet(std::shared_ptr<SqliteConnection> connection,
                                           const sqlDataSetOptions &options = {});
 
@@ -88,16 +88,18 @@ public:
     // rows among the others. Its placeholders take commandArguments().
     QString orderCommand() const;
 
-    // After URSSAF accepted the payment request made from invoice `invoiceId`: reads it
+    // After URSSAF accepted the payment request made from invoice `invoiceId`, on `connection`
+    // (the accounting worker's write connection, on its worker): reads it
     // through the default conditions (so only while it is still offered) and writes
     // UrssafApiPaymentRequest true, `idDemandePaiement` and `when` into its row (one UPDATE by
     // Id; every other column, Mod_Date included, left as stored). notFound, with nothing
     // written, when the invoice is no longer offered (paid, archived, deleted, already
     // marked, ...): the caller tells the user that it was not marked. Throws SqlError when
-    // SQLite fails or no accounting file is open.
-    static QuarvoComptaWriteResult markAsSent(qint64 invoiceId, const QString &idDemandePaiement,
+    // SQLite fails or there is no connection.
+    static QuarvoComptaWriteResult markAsSent(std::shared_ptr<SqliteConnection> connection,
+                                              qint64 invoiceId, const QString &idDemandePaiement,
                                               const QDateTime &when = QDateTime::currentDateTime());
-    // The write-back of the send road, on `connection` (the accounting reader's write
+    // The write-back of the send road, on `connection` (the accounting worker's write
     // connection, on its worker): URSSAF has accepted the payment request made from
     // `invoice`, so its three URSSAF columns are written whatever became of the invoice since
     // it was offered (paid, archived, ... meanwhile: URSSAF holds the request all the same),
@@ -111,7 +113,7 @@ public:
                           const RequestInvoice &invoice, const QString &idDemandePaiement,
                           const QDateTime &when);
     // The row of Id `invoice.id` read by its Id alone (with its computed total) on
-    // `connection` (one of the accounting reader's, on its worker), and whether it is the
+    // `connection` (one of the accounting worker's, on its worker), and whether it is the
     // invoice a payment request was prepared from. Nothing is written. Throws SqlError.
     static RequestInvoiceRow findRequestInvoice(std::shared_ptr<SqliteConnection> connection,
                                                 const RequestInvoice &invoice);

@@ -20,7 +20,7 @@
 // lines by Id within their document; payments by document Id, then entry Id, then value row
 // Id within the life cycle. A pass either follows that order (an index on the link column) or
 // groups rows that arrive in it with SQLite's sorter, which keeps the order of equal keys on
-// a connection without sorter worker threads (the default, and the reader's setting).
+// a connection without sorter worker threads (the default, and the accounting worker's setting).
 #include <QString>
 
 #include <optional>

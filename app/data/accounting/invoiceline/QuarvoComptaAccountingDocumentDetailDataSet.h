@@ -11,9 +11,10 @@ class QuarvoComptaAccountingDocumentDetailDataSet
 {
 public:
     // `idInvoice`: the document whose lines are read; -1 for the lines of every document.
+    // Without a connection: rows read elsewhere, statements (QuarvoComptaDataSet).
     explicit QuarvoComptaAccountingDocumentDetailDataSet(qint64 idInvoice = -1,
                                                          const sqlDataSetOptions &options = {});
-    // The same bound to `connection` rather than to the link's current one.
+    // The same reading on `connection` (one of the accounting worker's).
     QuarvoComptaAccountingDocumentDetailDataSet(std::shared_ptr<SqliteConnection> connection,
                                                 qint64 idInvoice,
                                                 const sqlDataSetOptions &options = {});

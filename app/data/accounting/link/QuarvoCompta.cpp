@@ -1,7 +1,7 @@
 #include "app/data/accounting/link/QuarvoCompta.h"
 
 #include "app/data/accounting/link/QuarvoComptaFileCheck.h"
-#include "app/data/accounting/reader/AccountingReader.h"
+#include "app/data/accounting/worker/AccountingWorker.h"
 #include "app/data/settings/SettingData.h"
 
 #include "common/core/sql/SqlError.h"
@@ -14,11 +14,12 @@
 #include <QDebug>
 #include <QDir>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
 
-// The kind of the reader's jobs that examine a file: a newer examination supersedes an older
+// The kind of the worker's jobs that examine a file: a newer examination supersedes an older
 // one still waiting, whichever road asked for it.
 const QString examinationKind = QStringLiteral("link.examine");
 
@@ -52,16 +53,15 @@ QString rebuiltPath(const QString &path)
     return fileUtils::extractDirectory(path) + QDir::separator() + fileUtils::extractFileName(path);
 }
 
-// Makes the link connected (or not) on `connection`, and tells who follows it.
-void setLink(std::shared_ptr<SqliteConnection> connection, bool connected)
+// Makes the link `linkId` (0: none held) connected or not, and tells who follows it.
+void setLink(quint64 linkId, bool connected)
 {
     const bool wasConnected = QuarvoCompta::connected;
-    const SqliteConnection *before = QuarvoCompta::database.get();
-    QuarvoCompta::database = std::move(connection);
-    QuarvoCompta::connected = connected && QuarvoCompta::database;
+    const quint64 before = QuarvoCompta::linkId;
+    QuarvoCompta::linkId = linkId;
+    QuarvoCompta::connected = connected && linkId != 0;
     notifyLinkChanged();
-    const bool newLink = QuarvoCompta::connected &&
-                         (!wasConnected || before != QuarvoCompta::database.get());
+    const bool newLink = QuarvoCompta::connected && (!wasConnected || before != linkId);
     if (newLink && QuarvoCompta::linked)
         QuarvoCompta::linked();
 }
@@ -71,16 +71,16 @@ void setLink(std::shared_ptr<SqliteConnection> connection, bool connected)
 bool adoptAtStartUp(const QuarvoCompta::Examination &found, const char *operation)
 {
     QuarvoCompta::lastFailure = found.failure;
-    if (found.failure || !found.connection) {
+    if (found.failure || !found.opened) {
         diagnosticOnce(operation, found.error);
-        setLink(nullptr, false);
+        setLink(0, false);
         return false;
     }
     if (!found.problem.isEmpty())
         diagnosticOnce(operation, QStringLiteral("not an accounting file: ") + found.problem);
     else
         diagnosticOnce(operation, QString());
-    setLink(found.connection, found.problem.isEmpty());
+    setLink(QuarvoCompta::newLinkId(), found.problem.isEmpty());
     return QuarvoCompta::connected;
 }
 
@@ -97,7 +97,7 @@ bool adoptChosen(const QString &path, const QuarvoCompta::Examination &found)
     QuarvoCompta::savePath(path);
     QuarvoCompta::dbPath = path;
     QuarvoCompta::lastFailure.reset();
-    setLink(found.connection, true);
+    setLink(QuarvoCompta::newLinkId(), true);
     return true;
 }
 
@@ -110,7 +110,7 @@ QCoro::Task<std::optional<QuarvoCompta::Examination>> examineOnWorker(QString pa
         return QuarvoCompta::examine(path, options, statements);
     };
     const AccountingRead<QuarvoCompta::Examination> read =
-        co_await AccountingReader::shared().onWorker<QuarvoCompta::Examination>(
+        co_await AccountingWorker::shared().onWorker<QuarvoCompta::Examination>(
             examinationKind, std::move(examination));
     // A newer examination took over; an error of the job itself cannot happen (examine
     // never throws), but counts as superseded too: nothing is changed.
@@ -162,9 +162,12 @@ QuarvoCompta::Examination QuarvoCompta::examine(const QString &path,
 {
     Examination found;
     try {
-        found.connection = SqliteConnection::open(rebuiltPath(path), options);
+        // Closed at the end of the check: the worker opens its own connections from the link.
+        const std::shared_ptr<SqliteConnection> connection =
+            SqliteConnection::open(rebuiltPath(path), options);
+        found.opened = true;
         // Checked before anything reads it: start-up goes on to read the company.
-        found.problem = QuarvoComptaFileCheck::problem(*found.connection, statements);
+        found.problem = QuarvoComptaFileCheck::problem(*connection, statements);
         found.error = found.problem;
     } catch (const SqlError &error) {
         found.failure = OutsideFailure::kindOfSqlite(error.code());
@@ -197,7 +200,7 @@ QCoro::Task<bool> QuarvoCompta::connectAsync()
     initPath();
     if (!dbExist()) {
         lastFailure.reset();
-        setLink(nullptr, false);
+        setLink(0, false);
         co_return false;
     }
     const QString path = dbPath;
@@ -210,15 +213,15 @@ QCoro::Task<bool> QuarvoCompta::connectAsync()
 
 QCoro::Task<QuarvoCompta::Examination> QuarvoCompta::checkConnectAsync()
 {
-    if (!dbExist() || !database) {
+    if (!dbExist() || linkId == 0) {
         if (connected)
-            setLink(database, false);
+            setLink(linkId, false);
         co_return Examination{};
     }
     const QString path = dbPath;
-    const std::shared_ptr<SqliteConnection> held = database;
+    const quint64 held = linkId;
     const std::optional<Examination> found = co_await examineOnWorker(path);
-    if (!found || dbPath != path || database != held)
+    if (!found || dbPath != path || linkId != held)
         co_return Examination{};
     if (found->failure) {
         // Unreadable for now: the link stays as it is, the reads tell what they find.
@@ -231,7 +234,7 @@ QCoro::Task<QuarvoCompta::Examination> QuarvoCompta::checkConnectAsync()
         diagnosticOnce("checkConnectAsync",
                        QStringLiteral("not an accounting file: ") + found->problem);
     lastFailure.reset();
-    // The held connection stays the link's: data sets made on it keep working.
+    // The same linking of the file: the worker keeps its connections.
     setLink(held, found->problem.isEmpty());
     co_return *found;
 }
@@ -247,15 +250,6 @@ QCoro::Task<QString> QuarvoCompta::dbSelectFile(FileDialogService &dialogs)
     co_return *chosen;
 }
 
-bool QuarvoCompta::dbConnectToDataBaseFile(const QString &path)
-{
-    if (!fileUtils::fileExists(path))
-        return false;
-    // The chosen file is opened and checked on a connection of its own: only an accepted file
-    // replaces the path, the remembered path and the connection in use.
-    return adoptChosen(path, examine(path, fileOptions(), QuarvoComptaFileCheck::statements()));
-}
-
 QCoro::Task<bool> QuarvoCompta::connectToFileAsync(QString path)
 {
     if (!fileUtils::fileExists(path))
@@ -266,7 +260,10 @@ QCoro::Task<bool> QuarvoCompta::connectToFileAsync(QString path)
     co_return adoptChosen(path, *found);
 }
 
-std::shared_ptr<SqliteConnection> QuarvoCompta::openFile(const QString &path)
+quint64 QuarvoCompta::newLinkId()
 {
-    return SqliteConnection::open(rebuiltPath(path), fileOptions());
+    // Above any value set by hand too: a new linking never looks like the previous one.
+    static quint64 last = 0;
+    last = std::max(last, linkId) + 1;
+    return last;
 }

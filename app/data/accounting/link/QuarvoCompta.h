@@ -14,8 +14,9 @@
 class FileDialogService;
 
 // The one process-wide link to the accounting program's SQLite file: where it is, whether it
-// is open and accepted, and the open connection on which every accounting data set runs.
-// Static members only; used from the UI thread.
+// is accepted, and which linking of it this is. It holds no connection: every connection to
+// the file lives on the accounting worker's thread (AccountingWorker), which opens its own
+// from the link's fields. Static members only; used from the UI thread.
 //
 // The accounting file belongs to the accounting program: it is opened read-write WITHOUT
 // create, with a busy timeout (the accounting program may be writing to it) and a statement
@@ -26,11 +27,10 @@ class FileDialogService;
 // Errors never leave these operations: they become the neutral result named below and a
 // diagnostic line "**ERROR (QuarvoCompta.<operation>) => " followed by the error.
 //
-// The interface uses the asynchronous operations (connectAsync, checkConnectAsync,
-// connectToFileAsync): the file is opened and checked on the accounting reader's worker
-// thread, so the window never waits for the accounting program's lock; only the outcome is
-// applied on the interface thread. dbConnectToDataBaseFile does the same on the calling thread
-// (tools, tests).
+// The operations that open the file (connectAsync, checkConnectAsync, connectToFileAsync) open
+// and check it on the accounting worker thread and close it again there, so the window never
+// waits for the accounting program's lock; only the outcome is applied on the interface
+// thread.
 class QuarvoCompta
 {
 public:
@@ -40,8 +40,9 @@ public:
     // interface thread.
     struct Examination
     {
-        // The file opened read-write without create; none when it could not be opened.
-        std::shared_ptr<SqliteConnection> connection;
+        // The file could be opened read-write without create (the connection is closed again
+        // once checked, on the thread that examined it).
+        bool opened = false;
         // Why the file is not an accounting file (a table or column missing, ...); "" when it
         // is one or when it could not be read.
         QString problem;
@@ -51,7 +52,7 @@ public:
         // The technical text of the problem or failure, for the diagnostic output.
         QString error;
 
-        bool accepted() const { return connection && problem.isEmpty() && !failure; }
+        bool accepted() const { return opened && problem.isEmpty() && !failure; }
         // Busy for now: worth another attempt later.
         bool locked() const { return failure == FailureKind::locked; }
     };
@@ -60,9 +61,12 @@ public:
     static inline QString dbPath;
     // The file is open and (after the last check) holds the accounting tables.
     static inline bool connected = false;
-    // The open accounting database, or none. Data sets keep the connection that was current
-    // when they were constructed; replacing it here does not close theirs.
-    static inline std::shared_ptr<SqliteConnection> database;
+    // Which linking of a file this is: a new value (newLinkId) each time a file is taken as the
+    // link (start-up, reconnection, the user's choice), kept while the refresh's checks find
+    // the same file; 0 while no file is held (none found, or it could not be read). A file
+    // refused as not an accounting file is held, checked again at each refresh, but not
+    // connected. The worker reopens its connections when it changes.
+    static inline quint64 linkId = 0;
     // The accounting program's default location of its file (replaceable, for tests).
     static inline QString defaultLocation = QStringLiteral(
         "C:\\Données Halvern Software Development\\Quarvo Compta\\Data\\SQLite\\rozurorad.db");
@@ -82,10 +86,10 @@ public:
     static constexpr int lengthLimit = 16 * 1024 * 1024;
     // How long SQLite may work on one statement of the accounting file before it is ended
     // with SqlError SQLITE_INTERRUPT, which its caller turns into its neutral result: a file
-    // can hold a view that never ends. Given to each connection openFile opens afterwards.
+    // can hold a view that never ends. Given to each connection opened afterwards.
     static inline std::chrono::milliseconds statementDeadline{30000};
     // Called after every operation that may have changed the link (connectAsync,
-    // checkConnectAsync, a successful choice of file): the accounting reader brings its own
+    // checkConnectAsync, a successful choice of file): the accounting worker brings its own
     // connections in step. None by default.
     static inline std::function<void()> linkChanged;
     // Called when a file becomes the connected link, by any road (start-up, reconnection, a
@@ -109,26 +113,22 @@ public:
     // Compta", extension db); the chosen path when a file exists there, else "". The service
     // must outlive the task.
     static QCoro::Task<QString> dbSelectFile(FileDialogService &dialogs);
-    // Makes `path` the accounting file when it is one; true when the link is then connected
-    // to it. A path without a file, a file that cannot be opened or fails the check is
-    // refused and changes nothing: the previous path, remembered path, connection and state
-    // stay as they were, and no file is created.
-    static bool dbConnectToDataBaseFile(const QString &path);
-
     // Start-up and reconnection, off the interface thread: initPath(); when the file exists,
-    // it is opened and checked on the reader's worker, then, on the interface thread: accepted,
+    // it is opened and checked on the accounting worker, then, on the interface thread: accepted,
     // it becomes the link (connected); refused (not an accounting file), it is held but not
     // connected; unreadable (locked, damaged), not connected, `lastFailure` saying why. With
-    // no file, not connected and no connection. Gives whether the link is connected.
+    // no file, not connected and nothing held. Gives whether the link is connected.
     static QCoro::Task<bool> connectAsync();
     // The check of the linked file at a refresh, off the interface thread. A file gone or no
     // longer an accounting file disconnects the link; a file that cannot be read now (locked,
     // damaged) leaves the link as it is, the failure given back for the caller to tell.
-    // Gives the examination (no connection when nothing was linked).
+    // Gives the examination (not opened when nothing was linked).
     static QCoro::Task<Examination> checkConnectAsync();
-    // dbConnectToDataBaseFile off the interface thread: the chosen file is opened and checked
-    // on the worker; only an accepted file replaces the link. True when the link is then
-    // connected to it.
+    // Makes `path` the accounting file when it is one: the chosen file is opened and checked on
+    // the worker; only an accepted file replaces the link and the remembered path. True when
+    // the link is then connected to it. A path without a file, a file that cannot be opened or
+    // fails the check is refused and changes nothing: the previous path, remembered path, link
+    // and state stay as they were, and no file is created.
     static QCoro::Task<bool> connectToFileAsync(QString path);
 
     // Opens `path` with `options` and checks it against the accounting families' statements
@@ -143,8 +143,6 @@ public:
                                          std::chrono::milliseconds deadline);
     // The same with the link's current busy timeout and deadline (interface thread).
     static SqliteOpenOptions fileOptions();
-
-    // Opens the file at `path` read-write without create, with the busy timeout. Throws
-    // SqlError when it cannot be opened.
-    static std::shared_ptr<SqliteConnection> openFile(const QString &path);
+    // A link id never given before in this process.
+    static quint64 newLinkId();
 };

@@ -3,7 +3,7 @@
 #include "app/data/accounting/QuarvoComptaDataSet.h"
 #include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
-#include "app/data/accounting/reader/AccountingReader.h"
+#include "app/data/accounting/worker/AccountingWorker.h"
 #include "app/data/settings/SettingData.h"
 
 namespace {
@@ -44,7 +44,7 @@ QCoro::Task<AccountingWriteResult> AccountingWrites::invoiceSent(InvoiceMark mar
     };
     const QString kind = QStringLiteral("write.invoiceSent.%1").arg(mark.invoice.id);
     const AccountingRead<QuarvoComptaWriteResult> read =
-        co_await AccountingReader::shared().write<QuarvoComptaWriteResult>(kind, std::move(write));
+        co_await AccountingWorker::shared().write<QuarvoComptaWriteResult>(kind, std::move(write));
     co_return accountingWriteOutcomeOf(read);
 }
 
@@ -60,6 +60,6 @@ QCoro::Task<AccountingWriteResult> AccountingWrites::customerRegistered(Registra
     };
     const QString kind = QStringLiteral("write.customerRegistered.%1").arg(mark.customerId);
     const AccountingRead<QuarvoComptaWriteResult> read =
-        co_await AccountingReader::shared().write<QuarvoComptaWriteResult>(kind, std::move(write));
+        co_await AccountingWorker::shared().write<QuarvoComptaWriteResult>(kind, std::move(write));
     co_return accountingWriteOutcomeOf(read);
 }

@@ -46,7 +46,7 @@ struct RegistrationMark
 
 // The writes of URSSAF's references into the accounting file: the invoice a payment request
 // was made from, marked as sent, and the accounting customer, marked as registered. Each is
-// one attempt on the accounting reader's worker with its write connection, never on the
+// one attempt on the accounting worker with its write connection, never on the
 // interface thread; what cannot be written now (a busy file, none linked) is kept by the
 // caller, in the own rows it belongs to (RequestInvoiceMarks, CustomerRegistrationMarks). A
 // write of what the row holds already writes nothing. Interface thread.

@@ -1,6 +1,6 @@
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 
-#include "app/data/accounting/reader/AccountingReader.h"
+#include "app/data/accounting/worker/AccountingWorker.h"
 #include "app/screens/common/AccountingNotice.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/feedback/ZuBusyIndicator.h"
@@ -61,12 +61,12 @@ void QuarvoComptaCustomerList::firstBuild()
 
 QCoro::Task<> QuarvoComptaCustomerList::loadData()
 {
-    // Shown busy while the reader reads, the window answering meanwhile.
+    // Shown busy while the worker reads, the window answering meanwhile.
     setBusy(true);
     QPointer<QuarvoComptaCustomerList> self(this);
     const QuarvoComptaCustomerQuery query;
     const AccountingRead<RowList<QuarvoComptaCustomerModel>> read =
-        co_await AccountingReader::shared().customers(QStringLiteral("customerList"), query);
+        co_await AccountingWorker::shared().customers(QStringLiteral("customerList"), query);
     // A newer read of the list brings its rows.
     if (!self || read.superseded())
         co_return;

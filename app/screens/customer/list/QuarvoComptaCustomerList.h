@@ -101,7 +101,7 @@ private:
     class RegistrationGuard;
 
     void firstBuild();
-    // Reads the customers through the accounting reader, the list busy meanwhile.
+    // Reads the customers through the accounting worker, the list busy meanwhile.
     QCoro::Task<> loadData();
     void setBusy(bool busy);
     void refreshFilter();

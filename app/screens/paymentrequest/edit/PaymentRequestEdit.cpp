@@ -2,7 +2,7 @@
 
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailDataSet.h"
-#include "app/data/accounting/reader/AccountingReader.h"
+#include "app/data/accounting/worker/AccountingWorker.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/paymentrequest/PreparedRequestState.h"
 #include "app/data/paymentrequest/UnusableAmountError.h"
@@ -129,7 +129,7 @@ QCoro::Task<bool> PaymentRequestEdit::readInvoice()
             return found;
         };
     AccountingRead<PaymentRequestInvoiceRead> found =
-        co_await AccountingReader::shared().read<PaymentRequestInvoiceRead>(
+        co_await AccountingWorker::shared().read<PaymentRequestInvoiceRead>(
             QStringLiteral("requestEdit.invoice"), std::move(work));
     if (found.superseded())
         co_return false;

@@ -2,7 +2,7 @@
 
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentModel.h"
 #include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailModel.h"
-#include "app/data/accounting/reader/AccountingRead.h"
+#include "app/data/accounting/worker/AccountingRead.h"
 #include "app/data/customer/CustomerModel.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "common/administration/SapJobType.h"
@@ -41,7 +41,7 @@ public:
     // valid nature, a service period within one calendar month ("servicedates": same year and
     // month; a missing date counts as today). The flags stay set only in `checkMode`.
     bool check();
-    // Reads what save() needs from the accounting file on the accounting reader's worker,
+    // Reads what save() needs from the accounting file on the accounting worker,
     // so that the window never waits for the accounting program's lock; save() then uses it.
     // False when a newer read took over (that one's save is the one to make).
     QCoro::Task<bool> readInvoice();

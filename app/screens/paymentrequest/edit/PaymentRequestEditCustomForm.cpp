@@ -1,6 +1,6 @@
 #include "app/screens/paymentrequest/edit/PaymentRequestEditCustomForm.h"
 
-#include "app/data/accounting/reader/AccountingReader.h"
+#include "app/data/accounting/worker/AccountingWorker.h"
 #include "app/data/settings/SettingData.h"
 #include "app/screens/paymentrequest/edit/PaymentRequestEdit.h"
 #include "app/screens/paymentrequest/list/PaymentRequestListController.h"
@@ -201,7 +201,7 @@ QCoro::Task<void> PaymentRequestEditCustomForm::readCustomerCode(qint64 idCustom
             customers.idFilter = idCustomerQVO;
             return customers.fill() > 0 ? customers.rows()[0].Code : QString();
         };
-    const AccountingRead<QString> code = co_await AccountingReader::shared().read<QString>(
+    const AccountingRead<QString> code = co_await AccountingWorker::shared().read<QString>(
         QStringLiteral("requestEdit.customerCode"), std::move(read));
     if (!self || code.superseded())
         co_return;

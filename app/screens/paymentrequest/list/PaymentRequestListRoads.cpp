@@ -2,7 +2,7 @@
 
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 
-#include "app/data/accounting/reader/AccountingReader.h"
+#include "app/data/accounting/worker/AccountingWorker.h"
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/paymentrequest/RequestStatus.h"
@@ -48,7 +48,7 @@ QCoro::Task<qint64> offeredInvoiceCount(qint64 idCustomerQVO, QList<qint64> excl
     const QuarvoComptaInvoiceQuery query{.idCustomer = idCustomerQVO,
                                          .excludeInvoiceIdList = excluded};
     const AccountingRead<QuarvoComptaInvoiceFigures> figures =
-        co_await AccountingReader::shared().invoiceFigures(
+        co_await AccountingWorker::shared().invoiceFigures(
             QStringLiteral("requestList.offeredInvoices"), query);
     if (figures.superseded())
         co_return -1;

@@ -1,7 +1,7 @@
-#include "app/data/accounting/reader/AccountingReader.h"
+#include "app/data/accounting/worker/AccountingWorker.h"
 
 #include "app/data/accounting/link/QuarvoCompta.h"
-#include "app/data/accounting/reader/AccountingReaderWorker.h"
+#include "app/data/accounting/worker/AccountingWorkerThread.h"
 #include "app/data/settings/SettingData.h"
 
 #include <QCoreApplication>
@@ -18,8 +18,8 @@ namespace {
 AccountingLink currentLink()
 {
     return {.path = QuarvoCompta::dbPath,
-            .connected = QuarvoCompta::connected && QuarvoCompta::database != nullptr,
-            .identity = QuarvoCompta::database.get(),
+            .connected = QuarvoCompta::connected && QuarvoCompta::linkId != 0,
+            .linkId = QuarvoCompta::linkId,
             .deadline = QuarvoCompta::statementDeadline,
             .busyTimeoutMs = QuarvoCompta::busyTimeoutMs,
             .writeBusyTimeoutMs = QuarvoCompta::writeBusyTimeoutMs};
@@ -33,7 +33,7 @@ int defaultParts()
 } // namespace
 
 // The reads asked for and not yet answered, on the interface thread.
-struct AccountingReaderState
+struct AccountingWorkerState
 {
     QHash<QString, std::weak_ptr<AccountingPendingBase>> newestOfKind;
     std::vector<std::weak_ptr<AccountingPendingBase>> asked;
@@ -41,65 +41,65 @@ struct AccountingReaderState
 
 namespace {
 
-QPointer<AccountingReader> &sharedReader()
+QPointer<AccountingWorker> &sharedWorker()
 {
-    static QPointer<AccountingReader> reader;
-    return reader;
+    static QPointer<AccountingWorker> worker;
+    return worker;
 }
 
 } // namespace
 
-AccountingReader::AccountingReader(QObject *parent)
+AccountingWorker::AccountingWorker(QObject *parent)
     : QObject(parent)
-    , _state(std::make_unique<AccountingReaderState>())
-    , _worker(std::make_unique<AccountingReaderWorker>(this, defaultParts()))
+    , _state(std::make_unique<AccountingWorkerState>())
+    , _worker(std::make_unique<AccountingWorkerThread>(this, defaultParts()))
 {
 }
 
-AccountingReader::~AccountingReader()
+AccountingWorker::~AccountingWorker()
 {
-    if (sharedReader() == this)
+    if (sharedWorker() == this)
         QuarvoCompta::linkChanged = nullptr;
     _worker.reset();
     // Reads never answered: their awaiters end as superseded.
     for (const auto &weak : _state->asked) {
         if (const auto pending = weak.lock();
             pending && pending->finishNeutral(AccountingReadStatus::superseded,
-                                              QStringLiteral("the reader stopped")))
+                                              QStringLiteral("the worker stopped")))
             pending->resume();
     }
 }
 
-AccountingReader &AccountingReader::shared()
+AccountingWorker &AccountingWorker::shared()
 {
-    QPointer<AccountingReader> &reader = sharedReader();
-    if (!reader) {
-        reader = new AccountingReader(QCoreApplication::instance());
-        QuarvoCompta::linkChanged = [] { AccountingReader::shared().followLink(); };
+    QPointer<AccountingWorker> &worker = sharedWorker();
+    if (!worker) {
+        worker = new AccountingWorker(QCoreApplication::instance());
+        QuarvoCompta::linkChanged = [] { AccountingWorker::shared().followLink(); };
     }
-    return *reader;
+    return *worker;
 }
 
-void AccountingReader::setParallelParts(int parts)
+void AccountingWorker::setParallelParts(int parts)
 {
     _worker->setParts(parts);
 }
 
-int AccountingReader::parallelParts() const
+int AccountingWorker::parallelParts() const
 {
     return _worker->parts();
 }
 
-void AccountingReader::followLink()
+void AccountingWorker::followLink()
 {
     _worker->follow(currentLink());
 }
 
-void AccountingReader::submit(const QString &kind,
+void AccountingWorker::submit(const QString &kind,
                               const std::shared_ptr<AccountingPendingBase> &pending, Run run,
                               AccountingJobUse use)
 {
-    AccountingReaderState &state = *_state;
+    AccountingWorkerState &state = *_state;
     // Forget the answered ones.
     std::erase_if(state.asked, [](const auto &weak) {
         const auto asked = weak.lock();
@@ -132,7 +132,7 @@ void AccountingReader::submit(const QString &kind,
 // The ready-made reads hand the read's own task over (see job()).
 
 QCoro::Task<AccountingRead<RowList<QuarvoComptaAccountingDocumentModel>>>
-AccountingReader::invoices(QString kind, QuarvoComptaInvoiceQuery query)
+AccountingWorker::invoices(QString kind, QuarvoComptaInvoiceQuery query)
 {
     return read<RowList<QuarvoComptaAccountingDocumentModel>>(
         std::move(kind), [query = std::move(query)](AccountingReadContext &context) {
@@ -141,7 +141,7 @@ AccountingReader::invoices(QString kind, QuarvoComptaInvoiceQuery query)
 }
 
 QCoro::Task<AccountingRead<QuarvoComptaInvoiceFigures>>
-AccountingReader::invoiceFigures(QString kind, QuarvoComptaInvoiceQuery query)
+AccountingWorker::invoiceFigures(QString kind, QuarvoComptaInvoiceQuery query)
 {
     return read<QuarvoComptaInvoiceFigures>(
         std::move(kind), [query = std::move(query)](AccountingReadContext &context) {
@@ -150,7 +150,7 @@ AccountingReader::invoiceFigures(QString kind, QuarvoComptaInvoiceQuery query)
 }
 
 QCoro::Task<AccountingRead<RowList<QuarvoComptaCustomerModel>>>
-AccountingReader::customers(QString kind, QuarvoComptaCustomerQuery query)
+AccountingWorker::customers(QString kind, QuarvoComptaCustomerQuery query)
 {
     // The setting is read here, on the interface thread.
     if (!query.showAll)
@@ -162,7 +162,7 @@ AccountingReader::customers(QString kind, QuarvoComptaCustomerQuery query)
 }
 
 QCoro::Task<AccountingRead<QuarvoComptaCustomerFigures>>
-AccountingReader::customerFigures(QString kind, QuarvoComptaCustomerQuery query)
+AccountingWorker::customerFigures(QString kind, QuarvoComptaCustomerQuery query)
 {
     if (!query.showAll)
         query.showAll = setting::data->customer.showAll;

@@ -1,6 +1,6 @@
-#include "app/data/accounting/reader/AccountingReads.h"
+#include "app/data/accounting/worker/AccountingReads.h"
 
-#include "app/data/accounting/reader/AccountingReadContext.h"
+#include "app/data/accounting/worker/AccountingReadContext.h"
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqliteConnection.h"
 

@@ -1,24 +1,24 @@
-#include "app/data/accounting/reader/AccountingReaderConnections.h"
+#include "app/data/accounting/worker/AccountingWorkerConnections.h"
 
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "common/core/sql/SqliteConnection.h"
 
 #include <algorithm>
 
-AccountingReaderConnections::AccountingReaderConnections(int parts)
+AccountingWorkerConnections::AccountingWorkerConnections(int parts)
     : _parts(std::clamp(parts, 1, 8))
 {
     _pool.setMaxThreadCount(7);
     _pool.setExpiryTimeout(60000);
 }
 
-AccountingReaderConnections::~AccountingReaderConnections()
+AccountingWorkerConnections::~AccountingWorkerConnections()
 {
     _pool.waitForDone();
     close();
 }
 
-void AccountingReaderConnections::follow(const AccountingLink &link)
+void AccountingWorkerConnections::follow(const AccountingLink &link)
 {
     if (!link.connected || !link.sameFile(_link))
         close();
@@ -28,7 +28,7 @@ void AccountingReaderConnections::follow(const AccountingLink &link)
         connection->setStatementDeadline(link.deadline);
 }
 
-std::shared_ptr<SqliteConnection> AccountingReaderConnections::at(int index)
+std::shared_ptr<SqliteConnection> AccountingWorkerConnections::at(int index)
 {
     const auto slot = std::size_t(index);
     {
@@ -64,7 +64,7 @@ std::shared_ptr<SqliteConnection> AccountingReaderConnections::at(int index)
     return _open[slot];
 }
 
-std::shared_ptr<SqliteConnection> AccountingReaderConnections::writer()
+std::shared_ptr<SqliteConnection> AccountingWorkerConnections::writer()
 {
     // Worker thread only, like the link it follows; interrupt() leaves writes alone.
     if (!_writer)
@@ -73,18 +73,18 @@ std::shared_ptr<SqliteConnection> AccountingReaderConnections::writer()
     return _writer;
 }
 
-int AccountingReaderConnections::parts()
+int AccountingWorkerConnections::parts()
 {
     at(0);
     return _writeAheadLog ? 1 : _parts.load();
 }
 
-void AccountingReaderConnections::setParts(int parts)
+void AccountingWorkerConnections::setParts(int parts)
 {
     _parts = std::clamp(parts, 1, 8);
 }
 
-void AccountingReaderConnections::setCancelled(const std::atomic<bool> *flag)
+void AccountingWorkerConnections::setCancelled(const std::atomic<bool> *flag)
 {
     std::lock_guard lock(_mutex);
     _cancelled = flag;
@@ -94,7 +94,7 @@ void AccountingReaderConnections::setCancelled(const std::atomic<bool> *flag)
     }
 }
 
-void AccountingReaderConnections::interrupt()
+void AccountingWorkerConnections::interrupt()
 {
     std::lock_guard lock(_mutex);
     for (const auto &connection : _open) {
@@ -103,7 +103,7 @@ void AccountingReaderConnections::interrupt()
     }
 }
 
-void AccountingReaderConnections::close()
+void AccountingWorkerConnections::close()
 {
     std::vector<std::shared_ptr<SqliteConnection>> closing;
     {

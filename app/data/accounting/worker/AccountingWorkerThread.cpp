@@ -1,6 +1,6 @@
-#include "app/data/accounting/reader/AccountingReaderWorker.h"
+#include "app/data/accounting/worker/AccountingWorkerThread.h"
 
-#include "app/data/accounting/reader/AccountingReadContext.h"
+#include "app/data/accounting/worker/AccountingReadContext.h"
 #include "common/core/failures/OutsideFailure.h"
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqliteConnection.h"
@@ -13,22 +13,22 @@ namespace {
 
 void diagnostic(const QString &kind, const QString &error)
 {
-    qWarning().noquote() << QStringLiteral("**ERROR (AccountingReader.%1) => ").arg(kind) + error;
+    qWarning().noquote() << QStringLiteral("**ERROR (AccountingWorker.%1) => ").arg(kind) + error;
 }
 
 } // namespace
 
-AccountingReaderWorker::AccountingReaderWorker(QObject *answerTo, int parts)
+AccountingWorkerThread::AccountingWorkerThread(QObject *answerTo, int parts)
     : _answerTo(answerTo)
     , _connections(parts)
 {
-    _thread.setObjectName(QStringLiteral("AccountingReader"));
+    _thread.setObjectName(QStringLiteral("AccountingWorker"));
     _inThread = std::make_unique<QObject>();
     _inThread->moveToThread(&_thread);
     _thread.start();
 }
 
-AccountingReaderWorker::~AccountingReaderWorker()
+AccountingWorkerThread::~AccountingWorkerThread()
 {
     {
         std::lock_guard lock(_mutex);
@@ -41,19 +41,19 @@ AccountingReaderWorker::~AccountingReaderWorker()
     _inThread.reset();
 }
 
-void AccountingReaderWorker::post(AccountingReaderJob job)
+void AccountingWorkerThread::post(AccountingWorkerJob job)
 {
     QMetaObject::invokeMethod(
         _inThread.get(), [this, job = std::move(job)] { run(job); }, Qt::QueuedConnection);
 }
 
-void AccountingReaderWorker::follow(const AccountingLink &link)
+void AccountingWorkerThread::follow(const AccountingLink &link)
 {
     QMetaObject::invokeMethod(
         _inThread.get(), [this, link] { _connections.follow(link); }, Qt::QueuedConnection);
 }
 
-void AccountingReaderWorker::cancel(const std::shared_ptr<AccountingPendingBase> &pending)
+void AccountingWorkerThread::cancel(const std::shared_ptr<AccountingPendingBase> &pending)
 {
     std::lock_guard lock(_mutex);
     // Only the read that runs now: the next one clears the interruption when it starts its
@@ -62,7 +62,7 @@ void AccountingReaderWorker::cancel(const std::shared_ptr<AccountingPendingBase>
         _connections.interrupt();
 }
 
-void AccountingReaderWorker::run(const AccountingReaderJob &job)
+void AccountingWorkerThread::run(const AccountingWorkerJob &job)
 {
     // Superseded before it started: its awaiter has its answer already.
     if (job.pending->cancelled)
@@ -122,7 +122,7 @@ void AccountingReaderWorker::run(const AccountingReaderJob &job)
     });
 }
 
-std::function<void()> AccountingReaderWorker::runUse(const AccountingReaderJob &job,
+std::function<void()> AccountingWorkerThread::runUse(const AccountingWorkerJob &job,
                                                      std::shared_ptr<SqliteConnection> &transaction)
 {
     AccountingReadContext context(_connections);
@@ -142,7 +142,7 @@ std::function<void()> AccountingReaderWorker::runUse(const AccountingReaderJob &
     return job.run(context);
 }
 
-void AccountingReaderWorker::answer(const AccountingReaderJob &job, std::function<void()> finish)
+void AccountingWorkerThread::answer(const AccountingWorkerJob &job, std::function<void()> finish)
 {
     if (!_answerTo)
         return;

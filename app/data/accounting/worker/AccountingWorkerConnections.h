@@ -16,8 +16,8 @@ struct AccountingLink
 {
     QString path;
     bool connected = false;
-    // The link's connection: another one means the user linked a file again.
-    const void *identity = nullptr;
+    // QuarvoCompta::linkId: another one means a file was linked again (maybe at the same path).
+    quint64 linkId = 0;
     std::chrono::milliseconds deadline{0};
     int busyTimeoutMs = 5000;
     // A write waits less: it is kept and made again later when the file stays busy.
@@ -25,18 +25,18 @@ struct AccountingLink
 
     bool sameFile(const AccountingLink &other) const
     {
-        return path == other.path && identity == other.identity;
+        return path == other.path && linkId == other.linkId;
     }
 };
 
 // The worker's read-only connections to the linked file, opened on demand, and the thread
 // pool of parallel parts. Used on the worker thread (and its parts); interrupt() may be
 // called from any thread.
-class AccountingReaderConnections
+class AccountingWorkerConnections
 {
 public:
-    explicit AccountingReaderConnections(int parts);
-    ~AccountingReaderConnections();
+    explicit AccountingWorkerConnections(int parts);
+    ~AccountingWorkerConnections();
 
     // Closes the connections when no file is linked or another one is; remembers the link.
     void follow(const AccountingLink &link);

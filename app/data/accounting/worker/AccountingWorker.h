@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/data/accounting/reader/AccountingRead.h"
-#include "app/data/accounting/reader/AccountingReadContext.h"
-#include "app/data/accounting/reader/AccountingReaderPending.h"
-#include "app/data/accounting/reader/AccountingReaderWorker.h"
-#include "app/data/accounting/reader/AccountingReads.h"
+#include "app/data/accounting/worker/AccountingRead.h"
+#include "app/data/accounting/worker/AccountingReadContext.h"
+#include "app/data/accounting/worker/AccountingReads.h"
+#include "app/data/accounting/worker/AccountingWorkerPending.h"
+#include "app/data/accounting/worker/AccountingWorkerThread.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -13,10 +13,12 @@
 #include <functional>
 #include <memory>
 
-struct AccountingReaderState;
+struct AccountingWorkerState;
 
-// Reads of the accounting file off the interface thread, so that the window keeps answering
-// while a large file is read.
+// The accounting file's worker: every connection to the accounting program's file lives on its
+// thread, which runs the reads, the writes of URSSAF columns and the checks of a file one after
+// the other, so that the window keeps answering while a large file is read or while the
+// accounting program holds its lock.
 //
 // A screen awaits a read with a *kind*, a name of what the read is for in that screen
 // ("dashboard.invoiceFigures", "invoiceList", "requestEdit.invoices"):
@@ -25,7 +27,7 @@ struct AccountingReaderState;
 //     {
 //         QPointer<QObject> alive(this);
 //         const AccountingRead<QuarvoComptaInvoiceFigures> figures =
-//             co_await AccountingReader::shared().invoiceFigures(
+//             co_await AccountingWorker::shared().invoiceFigures(
 //                 QStringLiteral("dashboard.invoiceFigures"));
 //         if (!alive || figures.superseded())
 //             co_return;                // a newer refresh took over: change nothing
@@ -41,7 +43,7 @@ struct AccountingReaderState;
 // co_await expression: GCC 12 destroys such a temporary twice (the kind may be a temporary):
 //
 //     QuarvoComptaInvoiceQuery query{.idCustomer = idCustomerQVO, .excludeInvoiceIdList = used};
-//     const auto invoices = co_await AccountingReader::shared().invoices(
+//     const auto invoices = co_await AccountingWorker::shared().invoices(
 //         QStringLiteral("requestEdit.invoices"), query);
 //
 // Supersession: a newer read of the same kind supersedes an older one still running or
@@ -53,30 +55,30 @@ struct AccountingReaderState;
 //
 // Neutral result: when a read does not end with a value (no file linked, SQLite error, a
 // statement past the link's deadline), `value` is T{} (no rows, zero figures), `status` says
-// why and `error` holds the diagnostic; the reader also writes a diagnostic line
-// "**ERROR (AccountingReader.<kind>) => ...". The screen keeps its previous values or shows
-// its own neutral result, as its Part says for a failed read.
+// why and `error` holds the diagnostic; the worker also writes a diagnostic line
+// "**ERROR (AccountingWorker.<kind>) => ...". The screen keeps its previous values or shows
+// its own neutral result for a failed read.
 //
 // Connections: the worker thread owns read-only connections to the linked file, with the
 // link's busy timeout and statement deadline, opened at the first read, reopened when another
-// file is linked (QuarvoCompta::dbPath or its connection changed since the last read), closed
+// file is linked (QuarvoCompta::dbPath or linkId changed since the last read), closed
 // when no file is linked any more. Reads never write to the accounting file. Writes (marking
 // an invoice as sent, a customer as registered) run on the same worker, one after the other
 // with the reads, on a read-write connection of their own (`write`); the checks of a file
 // before it is linked run there too (`onWorker`): the interface thread never waits for the
 // accounting program's lock.
 //
-// The reader and its tasks are used from the interface thread; awaiters resume on it.
-class AccountingReader : public QObject
+// The worker and its tasks are used from the interface thread; awaiters resume on it.
+class AccountingWorker : public QObject
 {
 public:
-    explicit AccountingReader(QObject *parent = nullptr);
+    explicit AccountingWorker(QObject *parent = nullptr);
     // Ends the running read, drops the waiting ones (their awaiters resume superseded) and
     // waits for the worker thread.
-    ~AccountingReader() override;
+    ~AccountingWorker() override;
 
-    // The application's reader, made on first use (on the interface thread).
-    static AccountingReader &shared();
+    // The application's accounting worker, made on first use (on the interface thread).
+    static AccountingWorker &shared();
 
     // The rows QuarvoComptaAccountingDocumentDataSet gives for `query` (fill, before the
     // in-memory search), in its order. Hand them to the screen's data set with
@@ -108,9 +110,10 @@ public:
     template <class T>
     QCoro::Task<AccountingRead<T>>
     write(QString kind, std::function<T(const std::shared_ptr<SqliteConnection> &)> write);
-    // Work on the worker thread that uses none of the reader's connections (`work` opens
+    // Work on the worker thread that uses none of the worker's connections (`work` opens
     // what it needs: a file checked before it is linked); also while no file is linked.
-    template <class T> QCoro::Task<AccountingRead<T>> onWorker(QString kind, std::function<T()> work);
+    template <class T>
+    QCoro::Task<AccountingRead<T>> onWorker(QString kind, std::function<T()> work);
 
     // How many connections one read may use in parallel (1 to 8); by default half the
     // processor's threads, at most 4.
@@ -124,20 +127,19 @@ public:
 private:
     using Run = std::function<std::function<void()>(AccountingReadContext &)>;
     // Queues `run` as the newest job of `kind`, superseding the older one.
-    void submit(const QString &kind, const std::shared_ptr<AccountingPendingBase> &pending,
-                Run run, AccountingJobUse use = AccountingJobUse::read);
+    void submit(const QString &kind, const std::shared_ptr<AccountingPendingBase> &pending, Run run,
+                AccountingJobUse use = AccountingJobUse::read);
     template <class T>
     QCoro::Task<AccountingRead<T>> job(QString kind, AccountingJobUse use,
                                        std::function<T(AccountingReadContext &)> work);
 
-    std::unique_ptr<AccountingReaderState> _state;
-    std::unique_ptr<AccountingReaderWorker> _worker;
+    std::unique_ptr<AccountingWorkerState> _state;
+    std::unique_ptr<AccountingWorkerThread> _worker;
 };
 
 template <class T>
-QCoro::Task<AccountingRead<T>>
-AccountingReader::job(QString kind, AccountingJobUse use,
-                      std::function<T(AccountingReadContext &)> work)
+QCoro::Task<AccountingRead<T>> AccountingWorker::job(QString kind, AccountingJobUse use,
+                                                     std::function<T(AccountingReadContext &)> work)
 {
     auto pending = std::make_shared<AccountingPending<T>>();
     submit(
@@ -157,14 +159,14 @@ AccountingReader::job(QString kind, AccountingJobUse use,
 
 template <class T>
 QCoro::Task<AccountingRead<T>>
-AccountingReader::read(QString kind, std::function<T(AccountingReadContext &)> read)
+AccountingWorker::read(QString kind, std::function<T(AccountingReadContext &)> read)
 {
     return job<T>(std::move(kind), AccountingJobUse::read, std::move(read));
 }
 
 template <class T>
 QCoro::Task<AccountingRead<T>>
-AccountingReader::write(QString kind,
+AccountingWorker::write(QString kind,
                         std::function<T(const std::shared_ptr<SqliteConnection> &)> write)
 {
     return job<T>(std::move(kind), AccountingJobUse::write,
@@ -174,7 +176,7 @@ AccountingReader::write(QString kind,
 }
 
 template <class T>
-QCoro::Task<AccountingRead<T>> AccountingReader::onWorker(QString kind, std::function<T()> work)
+QCoro::Task<AccountingRead<T>> AccountingWorker::onWorker(QString kind, std::function<T()> work)
 {
     return job<T>(std::move(kind), AccountingJobUse::own,
                   [work = std::move(work)](AccountingReadContext &) { return work(); });

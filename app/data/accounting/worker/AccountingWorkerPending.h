@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/data/accounting/reader/AccountingRead.h"
+#include "app/data/accounting/worker/AccountingRead.h"
 
 #include <QString>
 
@@ -9,7 +9,7 @@
 #include <memory>
 #include <utility>
 
-// The interface thread's side of one read of AccountingReader: its outcome and the coroutine
+// The interface thread's side of one read of AccountingWorker: its outcome and the coroutine
 // waiting for it. Finished once, on the interface thread, by the worker's answer or by a
 // newer read of the same kind; whatever comes after is dropped.
 class AccountingPendingBase

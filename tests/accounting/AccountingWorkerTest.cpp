@@ -1,12 +1,12 @@
-// The accounting reader: reads off the interface thread give the rows and figures of the data
+// The accounting worker: reads off the interface thread give the rows and figures of the data
 // sets, the event loop keeps running while a read waits, a newer read of a kind supersedes an
 // older one (which never hands over its value), failures give the neutral value, and the
-// reader's connections follow the link.
+// worker's connections follow the link.
 
 #include "tests/accounting/AccountingTestFixture.h"
 
 #include "app/data/accounting/link/QuarvoCompta.h"
-#include "app/data/accounting/reader/AccountingReader.h"
+#include "app/data/accounting/worker/AccountingWorker.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "tests/support/accounting/AccountingBulk.h"
 #include "tests/support/accounting/AccountingScenarios.h"
@@ -31,10 +31,10 @@ using Invoice = QuarvoComptaAccountingDocumentModel;
 const QString endless = QStringLiteral(
     "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT count(*) FROM c");
 
-class AccountingReaderTest : public AccountingTest
+class AccountingWorkerTest : public AccountingTest
 {
 protected:
-    ~AccountingReaderTest() override { QuarvoCompta::statementDeadline = deadline; }
+    ~AccountingWorkerTest() override { QuarvoCompta::statementDeadline = deadline; }
 
     // Runs `task` to its end, the event loop turning meanwhile.
     template <class T> static AccountingRead<T> wait(QCoro::Task<AccountingRead<T>> task)
@@ -44,9 +44,9 @@ protected:
 
     // A read of `kind` that counts forever, until it is interrupted.
     static QCoro::Task<AccountingRead<qint64>>
-    endlessRead(AccountingReader &reader, const QString &kind, std::atomic<bool> *started = nullptr)
+    endlessRead(AccountingWorker &worker, const QString &kind, std::atomic<bool> *started = nullptr)
     {
-        return reader.read<qint64>(kind, [started](AccountingReadContext &context) {
+        return worker.read<qint64>(kind, [started](AccountingReadContext &context) {
             if (started)
                 *started = true;
             return context.connection()->query(endless).first().valueAt(0).toLongLong();
@@ -62,10 +62,10 @@ protected:
     }
 
     const std::chrono::milliseconds deadline = QuarvoCompta::statementDeadline;
-    AccountingReader reader;
+    AccountingWorker worker;
 };
 
-TEST_F(AccountingReaderTest, ReadsGiveTheRowsAndFiguresOfTheDataSets)
+TEST_F(AccountingWorkerTest, ReadsGiveTheRowsAndFiguresOfTheDataSets)
 {
     const OfferedInvoiceMatrix m = AccountingScenarios::offeredInvoiceMatrix(db);
     AccountingScenarios::customerListing(db);
@@ -85,15 +85,15 @@ TEST_F(AccountingReaderTest, ReadsGiveTheRowsAndFiguresOfTheDataSets)
     };
     // One connection, then documents cut into ranges read in parallel.
     for (const int parts : {1, 3}) {
-        reader.setParallelParts(parts);
+        worker.setParallelParts(parts);
         for (const auto &c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << ", " << parts << " parts");
-            QuarvoComptaAccountingDocumentDataSet expected;
+            QuarvoComptaAccountingDocumentDataSet expected(linkedFile());
             c.query.applyTo(expected);
             expected.fill({.id = c.query.id});
             ASSERT_GT(expected.length(), 0);
 
-            const auto read = wait(reader.invoices(QStringLiteral("list"), c.query));
+            const auto read = wait(worker.invoices(QStringLiteral("list"), c.query));
             ASSERT_EQ(read.status, AccountingReadStatus::done) << read.error.toStdString();
             ASSERT_EQ(idsOf(read.value), idsOf(expected.rows()));
             for (int i = 0; i < expected.length(); ++i) {
@@ -108,7 +108,7 @@ TEST_F(AccountingReaderTest, ReadsGiveTheRowsAndFiguresOfTheDataSets)
                 EXPECT_EQ(got.DocumentRef, want.DocumentRef) << want.Id;
             }
 
-            const auto figures = wait(reader.invoiceFigures(QStringLiteral("figures"), c.query));
+            const auto figures = wait(worker.invoiceFigures(QStringLiteral("figures"), c.query));
             ASSERT_TRUE(figures.ok()) << figures.error.toStdString();
             EXPECT_EQ(figures.value.count, expected.length());
             EXPECT_NEAR(figures.value.totalTTC, expected.sumTotalTTC(), 1e-6);
@@ -117,17 +117,17 @@ TEST_F(AccountingReaderTest, ReadsGiveTheRowsAndFiguresOfTheDataSets)
 
     for (const bool showAll : {false, true}) {
         SCOPED_TRACE(showAll ? "every customer" : "customers with home services");
-        QuarvoComptaCustomerDataSet expected;
+        QuarvoComptaCustomerDataSet expected(linkedFile());
         expected.showAll = showAll;
         expected.fill();
         const auto customers =
-            wait(reader.customers(QStringLiteral("customers"), {.showAll = showAll}));
+            wait(worker.customers(QStringLiteral("customers"), {.showAll = showAll}));
         ASSERT_TRUE(customers.ok()) << customers.error.toStdString();
         ASSERT_EQ(customers.value.size(), expected.length());
         for (int i = 0; i < expected.length(); ++i)
             EXPECT_EQ(customers.value[i].Id, expected.rows()[i].Id);
         const auto counts =
-            wait(reader.customerFigures(QStringLiteral("customers"), {.showAll = showAll}));
+            wait(worker.customerFigures(QStringLiteral("customers"), {.showAll = showAll}));
         ASSERT_TRUE(counts.ok()) << counts.error.toStdString();
         EXPECT_EQ(counts.value.registered, expected.countRegistered());
         EXPECT_EQ(counts.value.notRegistered, expected.countNoRegistered());
@@ -136,37 +136,37 @@ TEST_F(AccountingReaderTest, ReadsGiveTheRowsAndFiguresOfTheDataSets)
 }
 
 // A screen's coroutine awaits the reads directly, its query a named variable (see the
-// reader's header).
-QCoro::Task<qint64> offeredCount(AccountingReader &reader, QList<qint64> excluded)
+// worker's header).
+QCoro::Task<qint64> offeredCount(AccountingWorker &worker, QList<qint64> excluded)
 {
     QuarvoComptaInvoiceQuery query{.excludeInvoiceIdList = excluded};
-    const auto figures = co_await reader.invoiceFigures(
+    const auto figures = co_await worker.invoiceFigures(
         QString::number(excluded.size()) + QStringLiteral("screen.figures"), query);
-    const auto rows = co_await reader.invoices(QStringLiteral("screen.list"), query);
+    const auto rows = co_await worker.invoices(QStringLiteral("screen.list"), query);
     co_return figures.ok() && rows.ok() && figures.value.count == rows.value.size()
         ? figures.value.count
         : -1;
 }
 
-TEST_F(AccountingReaderTest, AScreenAwaitsTheReadsInItsCoroutine)
+TEST_F(AccountingWorkerTest, AScreenAwaitsTheReadsInItsCoroutine)
 {
     const AccountingBulkResult bulk =
         AccountingBulk::generate(db, {.invoices = 100, .customers = 5, .seed = 4});
     connect();
-    QuarvoComptaAccountingDocumentDataSet first;
+    QuarvoComptaAccountingDocumentDataSet first(linkedFile());
     first.fill();
     ASSERT_GT(first.length(), 2);
-    EXPECT_EQ(QCoro::waitFor(offeredCount(reader, {first.rows()[0].Id, first.rows()[1].Id})),
+    EXPECT_EQ(QCoro::waitFor(offeredCount(worker, {first.rows()[0].Id, first.rows()[1].Id})),
               bulk.offered - 2);
 }
 
 // While a read waits for the accounting program's lock, the interface thread goes on handling
 // its events; the read ends once the lock is released.
-TEST_F(AccountingReaderTest, TheEventLoopRunsWhileAReadWaitsForALock)
+TEST_F(AccountingWorkerTest, TheEventLoopRunsWhileAReadWaitsForALock)
 {
     AccountingBulk::generate(db, {.invoices = 200, .customers = 10, .seed = 9});
     connect();
-    QuarvoComptaAccountingDocumentDataSet expected;
+    QuarvoComptaAccountingDocumentDataSet expected(linkedFile());
     expected.fill();
 
     db.execute(QStringLiteral("BEGIN EXCLUSIVE"));
@@ -183,9 +183,9 @@ TEST_F(AccountingReaderTest, TheEventLoopRunsWhileAReadWaitsForALock)
     QElapsedTimer elapsed;
     elapsed.start();
     std::optional<AccountingRead<QuarvoComptaInvoiceFigures>> figures;
-    AccountingReader reader;
+    AccountingWorker worker;
     auto task =
-        reader.invoiceFigures(QStringLiteral("figures")).then([&](auto read) { figures = read; });
+        worker.invoiceFigures(QStringLiteral("figures")).then([&](auto read) { figures = read; });
     EXPECT_FALSE(figures) << "not answered inside the call";
     ASSERT_TRUE(QTest::qWaitFor([&] { return figures.has_value(); }, 5000));
     EXPECT_GE(ticks, 20) << "the event loop ran while the read waited";
@@ -197,25 +197,25 @@ TEST_F(AccountingReaderTest, TheEventLoopRunsWhileAReadWaitsForALock)
 // A newer read asked while the older one waits for the accounting program's lock (its
 // connections still opening) answers at once: the interface thread never waits for the lock.
 // The older read resumes superseded and only the newer one's figures are given.
-TEST_F(AccountingReaderTest, ANewerReadDoesNotWaitForTheLockTheOlderOneWaitsFor)
+TEST_F(AccountingWorkerTest, ANewerReadDoesNotWaitForTheLockTheOlderOneWaitsFor)
 {
     AccountingBulk::generate(db, {.invoices = 50, .customers = 5, .seed = 3});
     connect();
-    QuarvoComptaAccountingDocumentDataSet expected;
+    QuarvoComptaAccountingDocumentDataSet expected(linkedFile());
     expected.fill();
 
     db.execute(QStringLiteral("BEGIN EXCLUSIVE"));
     std::optional<AccountingRead<QuarvoComptaInvoiceFigures>> older, newer;
-    AccountingReader reader;
+    AccountingWorker worker;
     auto olderTask =
-        reader.invoiceFigures(QStringLiteral("figures")).then([&](auto read) { older = read; });
+        worker.invoiceFigures(QStringLiteral("figures")).then([&](auto read) { older = read; });
     // Long enough for the worker to be waiting on the lock.
     QTest::qWait(50);
 
     QElapsedTimer call;
     call.start();
     auto newerTask =
-        reader.invoiceFigures(QStringLiteral("figures")).then([&](auto read) { newer = read; });
+        worker.invoiceFigures(QStringLiteral("figures")).then([&](auto read) { newer = read; });
     EXPECT_LT(call.elapsed(), QuarvoCompta::busyTimeoutMs / 2) << "the call waited for the lock";
     ASSERT_TRUE(QTest::qWaitFor([&] { return older.has_value(); }, 1000));
     EXPECT_TRUE(older->superseded());
@@ -230,7 +230,7 @@ TEST_F(AccountingReaderTest, ANewerReadDoesNotWaitForTheLockTheOlderOneWaitsFor)
 // A newer read of a kind ends the older one, whose awaiter resumes superseded with the neutral
 // value: only the newer value is ever applied. Reads of other kinds are left alone, and a
 // superseded read that had not started never runs.
-TEST_F(AccountingReaderTest, ANewerReadSupersedesTheOlderOne)
+TEST_F(AccountingWorkerTest, ANewerReadSupersedesTheOlderOne)
 {
     connect();
     QList<qint64> applied;
@@ -239,27 +239,27 @@ TEST_F(AccountingReaderTest, ANewerReadSupersedesTheOlderOne)
     std::atomic<bool> ranQueued = false;
     std::atomic<bool> ranWaiting = false;
     // Declared after what its answers write to: destroyed first, it answers what is left.
-    AccountingReader reader;
+    AccountingWorker worker;
     const auto apply = [&](const AccountingRead<qint64> &read) {
         if (!read.superseded())
             applied.append(read.value);
     };
 
-    auto olderTask = endlessRead(reader, QStringLiteral("list"), &started).then([&](auto read) {
+    auto olderTask = endlessRead(worker, QStringLiteral("list"), &started).then([&](auto read) {
         older = read;
         apply(read);
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 5000));
 
     // Queued behind the running read: superseded before it starts, it never runs.
-    auto queuedTask = reader
+    auto queuedTask = worker
                           .read<qint64>(QStringLiteral("other"),
                                         [&](AccountingReadContext &) {
                                             ranQueued = true;
                                             return qint64(7);
                                         })
                           .then([&](auto read) { queued = read; });
-    auto newerTask = reader
+    auto newerTask = worker
                          .read<qint64>(QStringLiteral("list"),
                                        [](AccountingReadContext &context) {
                                            return context.connection()
@@ -285,10 +285,10 @@ TEST_F(AccountingReaderTest, ANewerReadSupersedesTheOlderOne)
     // Superseded while waiting behind a read of another kind: it never starts.
     started = false;
     auto blockerTask =
-        endlessRead(reader, QStringLiteral("blocker"), &started).then([&](auto read) {
+        endlessRead(worker, QStringLiteral("blocker"), &started).then([&](auto read) {
             blocker = read;
         });
-    auto waitingTask = reader
+    auto waitingTask = worker
                            .read<qint64>(QStringLiteral("list"),
                                          [&](AccountingReadContext &) {
                                              ranWaiting = true;
@@ -296,27 +296,27 @@ TEST_F(AccountingReaderTest, ANewerReadSupersedesTheOlderOne)
                                          })
                            .then([&](auto read) { waiting = read; });
     auto latestTask =
-        reader
+        worker
             .read<qint64>(QStringLiteral("list"), [](AccountingReadContext &) { return qint64(2); })
             .then([&](auto read) { latest = read; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return waiting.has_value(); }, 5000));
     EXPECT_TRUE(waiting->superseded());
     // The blocker ends by a newer read of its own kind.
-    auto unblock = reader.read<qint64>(QStringLiteral("blocker"),
+    auto unblock = worker.read<qint64>(QStringLiteral("blocker"),
                                        [](AccountingReadContext &) { return qint64(0); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return blocker && latest; }, 10000));
     EXPECT_FALSE(ranWaiting);
     EXPECT_EQ(latest->value, 2);
 }
 
-// A read cut into parts runs a statement on every connection, on threads of the reader's
-// pool: a newer read of its kind ends them all, and so does the reader's end; the worker is
+// A read cut into parts runs a statement on every connection, on threads of the worker's
+// pool: a newer read of its kind ends them all, and so does the worker's end; the worker is
 // free for the next read at once.
-TEST_F(AccountingReaderTest, EndingAReadEndsTheStatementsOfAllItsParts)
+TEST_F(AccountingWorkerTest, EndingAReadEndsTheStatementsOfAllItsParts)
 {
     AccountingBulk::generate(db, {.invoices = 50, .customers = 5, .seed = 6});
     connect();
-    auto local = std::make_unique<AccountingReader>();
+    auto local = std::make_unique<AccountingWorker>();
     local->setParallelParts(3);
     std::atomic<int> running = 0;
     const auto endlessParts = [&](const QString &kind) {
@@ -344,7 +344,7 @@ TEST_F(AccountingReaderTest, EndingAReadEndsTheStatementsOfAllItsParts)
     ASSERT_TRUE(newer->ok()) << newer->error.toStdString();
     EXPECT_GT(newer->value.count, 0);
 
-    // The reader ends while a read runs: its statements end and its awaiter resumes superseded.
+    // The worker ends while a read runs: its statements end and its awaiter resumes superseded.
     running = 0;
     std::optional<AccountingRead<qint64>> last;
     auto lastTask = endlessParts(QStringLiteral("list")).then([&](auto read) { last = read; });
@@ -354,10 +354,10 @@ TEST_F(AccountingReaderTest, EndingAReadEndsTheStatementsOfAllItsParts)
     EXPECT_TRUE(last->superseded());
 }
 
-// The reader's connections are read-only: a write of any kind fails, on the first connection
+// The worker's connections are read-only: a write of any kind fails, on the first connection
 // and on the parallel ones, while temporary objects of a connection stay allowed. After every
 // read, the file is the same, byte for byte, and no journal was left beside it.
-TEST_F(AccountingReaderTest, ReadsNeverWriteTheAccountingFile)
+TEST_F(AccountingWorkerTest, ReadsNeverWriteTheAccountingFile)
 {
     AccountingScenarios::offeredInvoiceMatrix(db);
     AccountingScenarios::customerListing(db);
@@ -370,7 +370,7 @@ TEST_F(AccountingReaderTest, ReadsNeverWriteTheAccountingFile)
     };
     const QByteArray before = fileHash();
     const QStringList besideBefore = QDir(current.path()).entryList(QDir::Files);
-    reader.setParallelParts(3);
+    worker.setParallelParts(3);
 
     const struct
     {
@@ -388,14 +388,14 @@ TEST_F(AccountingReaderTest, ReadsNeverWriteTheAccountingFile)
     };
     for (const auto &w : writes) {
         SCOPED_TRACE(w.name);
-        const auto first = wait(reader.read<qint64>(QStringLiteral("write"), [&](auto &context) {
+        const auto first = wait(worker.read<qint64>(QStringLiteral("write"), [&](auto &context) {
             context.connection()->execute(w.sql);
             return qint64(1);
         }));
         EXPECT_EQ(first.status, AccountingReadStatus::failed);
         EXPECT_TRUE(first.error.contains(QStringLiteral("readonly"))) << first.error.toStdString();
         EXPECT_EQ(first.value, 0);
-        const auto parts = wait(reader.read<qint64>(QStringLiteral("write"), [&](auto &context) {
+        const auto parts = wait(worker.read<qint64>(QStringLiteral("write"), [&](auto &context) {
             context.parallel(3, [&](int index, const std::shared_ptr<SqliteConnection> &c) {
                 if (index > 0)
                     c->execute(w.sql);
@@ -406,7 +406,7 @@ TEST_F(AccountingReaderTest, ReadsNeverWriteTheAccountingFile)
         EXPECT_TRUE(parts.error.contains(QStringLiteral("readonly"))) << parts.error.toStdString();
     }
 
-    const auto temporary = wait(reader.read<qint64>(QStringLiteral("temp"), [](auto &context) {
+    const auto temporary = wait(worker.read<qint64>(QStringLiteral("temp"), [](auto &context) {
         const auto connection = context.connection();
         connection->execute(QStringLiteral("CREATE TEMP TABLE [QVO_Ids] ([Id] INTEGER)"));
         connection->execute(
@@ -423,12 +423,12 @@ TEST_F(AccountingReaderTest, ReadsNeverWriteTheAccountingFile)
     EXPECT_GT(temporary.value, 0);
 
     for (const int parts : {1, 3}) {
-        reader.setParallelParts(parts);
-        EXPECT_TRUE(wait(reader.invoices(QStringLiteral("list"))).ok());
-        EXPECT_TRUE(wait(reader.invoiceFigures(QStringLiteral("figures"))).ok());
-        EXPECT_TRUE(wait(reader.customers(QStringLiteral("customers"), {.showAll = true})).ok());
+        worker.setParallelParts(parts);
+        EXPECT_TRUE(wait(worker.invoices(QStringLiteral("list"))).ok());
+        EXPECT_TRUE(wait(worker.invoiceFigures(QStringLiteral("figures"))).ok());
+        EXPECT_TRUE(wait(worker.customers(QStringLiteral("customers"), {.showAll = true})).ok());
         EXPECT_TRUE(
-            wait(reader.customerFigures(QStringLiteral("figures"), {.showAll = false})).ok());
+            wait(worker.customerFigures(QStringLiteral("figures"), {.showAll = false})).ok());
     }
     EXPECT_EQ(fileHash(), before);
     EXPECT_EQ(QDir(current.path()).entryList(QDir::Files), besideBefore);
@@ -436,17 +436,17 @@ TEST_F(AccountingReaderTest, ReadsNeverWriteTheAccountingFile)
 
 // A statement past the link's deadline and an SQLite error end with the neutral value and a
 // status saying why; the next read works.
-TEST_F(AccountingReaderTest, FailuresGiveTheNeutralValue)
+TEST_F(AccountingWorkerTest, FailuresGiveTheNeutralValue)
 {
     AccountingScenarios::offeredInvoiceMatrix(db);
     connect();
     QuarvoCompta::statementDeadline = std::chrono::milliseconds(200);
-    const auto late = wait(endlessRead(reader, QStringLiteral("slow")));
+    const auto late = wait(endlessRead(worker, QStringLiteral("slow")));
     EXPECT_EQ(late.status, AccountingReadStatus::deadline);
     EXPECT_EQ(late.value, 0);
     EXPECT_FALSE(late.error.isEmpty());
 
-    const auto failed = wait(reader.read<qint64>(QStringLiteral("broken"), [](auto &context) {
+    const auto failed = wait(worker.read<qint64>(QStringLiteral("broken"), [](auto &context) {
         return context.connection()
             ->query(QStringLiteral("SELECT [Missing] FROM [BOOKDOCUMENT]"))
             .size();
@@ -454,18 +454,18 @@ TEST_F(AccountingReaderTest, FailuresGiveTheNeutralValue)
     EXPECT_EQ(failed.status, AccountingReadStatus::failed);
     EXPECT_EQ(failed.value, 0);
 
-    const auto next = wait(reader.invoiceFigures(QStringLiteral("figures")));
+    const auto next = wait(worker.invoiceFigures(QStringLiteral("figures")));
     ASSERT_TRUE(next.ok()) << next.error.toStdString();
     EXPECT_GT(next.value.count, 0);
 }
 
-// The reader reads the file the link holds now: another file once the user links it, nothing
+// The worker reads the file the link holds now: another file once the user links it, nothing
 // once no file is linked.
-TEST_F(AccountingReaderTest, TheConnectionsFollowTheLink)
+TEST_F(AccountingWorkerTest, TheConnectionsFollowTheLink)
 {
     AccountingBulk::generate(db, {.invoices = 30, .customers = 3, .seed = 1});
     connect();
-    const auto first = wait(reader.invoiceFigures(QStringLiteral("figures")));
+    const auto first = wait(worker.invoiceFigures(QStringLiteral("figures")));
     ASSERT_TRUE(first.ok());
 
     const QString otherPath = path(QStringLiteral("other.db"));
@@ -473,17 +473,17 @@ TEST_F(AccountingReaderTest, TheConnectionsFollowTheLink)
         AccountingDbBuilder other(otherPath);
         AccountingBulk::generate(other, {.invoices = 80, .customers = 3, .seed = 2});
     }
-    ASSERT_TRUE(QuarvoCompta::dbConnectToDataBaseFile(otherPath));
-    QuarvoComptaAccountingDocumentDataSet expected;
+    ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(otherPath)));
+    QuarvoComptaAccountingDocumentDataSet expected(linkedFile());
     expected.fill();
-    const auto second = wait(reader.invoiceFigures(QStringLiteral("figures")));
+    const auto second = wait(worker.invoiceFigures(QStringLiteral("figures")));
     ASSERT_TRUE(second.ok());
     EXPECT_EQ(second.value.count, expected.length());
     EXPECT_NE(second.value.count, first.value.count);
 
     QuarvoCompta::connected = false;
-    reader.followLink();
-    const auto none = wait(reader.invoiceFigures(QStringLiteral("figures")));
+    worker.followLink();
+    const auto none = wait(worker.invoiceFigures(QStringLiteral("figures")));
     EXPECT_EQ(none.status, AccountingReadStatus::notConnected);
     EXPECT_EQ(none.value.count, 0);
 }

@@ -35,7 +35,7 @@ struct QuarvoComptaCustomerQuery
     qint64 idFilter = -1;
 };
 
-// The reads of AccountingReader, run on a context: on the reader's worker thread, or directly
+// The reads of AccountingWorker, run on a context: on the worker thread, or directly
 // in a test or a benchmark. Each throws SqlError when SQLite fails.
 namespace AccountingReads {
 

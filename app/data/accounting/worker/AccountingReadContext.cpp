@@ -1,6 +1,6 @@
-#include "app/data/accounting/reader/AccountingReadContext.h"
+#include "app/data/accounting/worker/AccountingReadContext.h"
 
-#include "app/data/accounting/reader/AccountingReaderConnections.h"
+#include "app/data/accounting/worker/AccountingWorkerConnections.h"
 #include "common/core/sql/SqliteConnection.h"
 
 #include <QThreadPool>
@@ -36,7 +36,7 @@ void endRead(SqliteConnection &connection)
 
 } // namespace
 
-AccountingReadContext::AccountingReadContext(AccountingReaderConnections &connections)
+AccountingReadContext::AccountingReadContext(AccountingWorkerConnections &connections)
     : _connections(connections)
 {
 }

@@ -1,4 +1,4 @@
-#include "app/data/accounting/reader/AccountingReaderPending.h"
+#include "app/data/accounting/worker/AccountingWorkerPending.h"
 
 bool AccountingPendingBase::finishNeutral(AccountingReadStatus status, const QString &error,
                                           FailureKind failure)

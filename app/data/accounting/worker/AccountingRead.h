@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// How a read of the accounting file through AccountingReader ended.
+// How a read of the accounting file through AccountingWorker ended.
 enum class AccountingReadStatus {
     // The read ran: `value` holds its result.
     done,

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/data/accounting/reader/AccountingReaderConnections.h"
-#include "app/data/accounting/reader/AccountingReaderPending.h"
+#include "app/data/accounting/worker/AccountingWorkerConnections.h"
+#include "app/data/accounting/worker/AccountingWorkerPending.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,18 +15,18 @@ class AccountingReadContext;
 
 // What a job of the worker works on.
 enum class AccountingJobUse {
-    // The linked file, through the reader's read-only connections, in one read transaction.
+    // The linked file, through the worker's read-only connections, in one read transaction.
     read,
     // The linked file, through the worker's one read-write connection (the job makes its own
     // transaction).
     write,
-    // Nothing of the reader's: the job opens what it needs (a file checked before it is
+    // Nothing of the worker's: the job opens what it needs (a file checked before it is
     // linked). Runs whether a file is linked or not.
     own,
 };
 
 // One job asked of the worker.
-struct AccountingReaderJob
+struct AccountingWorkerJob
 {
     QString kind;
     std::shared_ptr<AccountingPendingBase> pending;
@@ -36,17 +36,17 @@ struct AccountingReaderJob
     std::function<std::function<void()>(AccountingReadContext &)> run;
 };
 
-// The worker thread of AccountingReader: runs the jobs (reads, writes, checks of a file) one
+// The worker thread of AccountingWorker: runs the jobs (reads, writes, checks of a file) one
 // after the other on its connections and answers on the interface thread through `answerTo`.
-class AccountingReaderWorker
+class AccountingWorkerThread
 {
 public:
-    AccountingReaderWorker(QObject *answerTo, int parts);
+    AccountingWorkerThread(QObject *answerTo, int parts);
     // Ends the running read and waits for the thread.
-    ~AccountingReaderWorker();
+    ~AccountingWorkerThread();
 
     // Interface thread.
-    void post(AccountingReaderJob job);
+    void post(AccountingWorkerJob job);
     void follow(const AccountingLink &link);
     // Ends `pending`'s statements if it is the read running now.
     void cancel(const std::shared_ptr<AccountingPendingBase> &pending);
@@ -55,18 +55,18 @@ public:
 
 private:
     // Worker thread.
-    void run(const AccountingReaderJob &job);
+    void run(const AccountingWorkerJob &job);
     // Runs the job's function as its use asks; throws what it throws.
-    std::function<void()> runUse(const AccountingReaderJob &job,
+    std::function<void()> runUse(const AccountingWorkerJob &job,
                                  std::shared_ptr<SqliteConnection> &transaction);
-    void answer(const AccountingReaderJob &job, std::function<void()> finish);
+    void answer(const AccountingWorkerJob &job, std::function<void()> finish);
 
     QObject *_answerTo;
     QThread _thread;
     // Lives on the worker thread: queued calls to it run there. Deleted once the thread has
     // stopped (a deleteLater at the thread's end is dropped while the application closes).
     std::unique_ptr<QObject> _inThread;
-    AccountingReaderConnections _connections;
+    AccountingWorkerConnections _connections;
     std::mutex _mutex; // _running, against cancel()
     std::shared_ptr<AccountingPendingBase> _running;
 };
