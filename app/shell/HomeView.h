@@ -1,11 +1,8 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
-
-class DesktopButtonsBar;
 
 // The home page shown once start-up has finished. The shell makes it once and calls rebuild()
 // at every shell rebuild (a connection change, a dialog opened or closed, a window event).
@@ -20,26 +17,9 @@ public:
 // Makes the home page over the main window `context`.
 using HomeViewFactory = std::function<HomeView *(QWidget *context)>;
 
-// Where the dashboard plugs in: it registers its factory here; until then the shell shows
-// PlaceholderHomeView.
+// Where the home page plugs in: the dashboard registers its factory here; without one the
+// shell shows an empty page.
 namespace HomeViews {
 void setFactory(HomeViewFactory factory);
 HomeView *make(QWidget *context);
 } // namespace HomeViews
-
-// The home page until the dashboard exists: while the accounting database is connected, the
-// buttons bar over an empty page; otherwise an empty page.
-class PlaceholderHomeView : public HomeView
-{
-    Q_OBJECT
-public:
-    explicit PlaceholderHomeView(QWidget *context, QWidget *parent = nullptr);
-    void rebuild() override;
-    DesktopButtonsBar *buttonsBar() const { return _buttons; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    DesktopButtonsBar *_buttons = nullptr;
-};

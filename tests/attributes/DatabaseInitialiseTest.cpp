@@ -256,17 +256,4 @@ TEST_F(DatabaseInitialiseTest, FolderThatCannotBeCreatedStopsTheStart)
     EXPECT_FALSE(QFile::exists(other.filePath(QStringLiteral("quarvo_desk.db"))));
 }
 
-TEST_F(DatabaseInitialiseTest, OtherFileOpensBesideTheMainDatabase)
-{
-    const std::shared_ptr<SqliteConnection> main = sqlite::database;
-    const QString path = current.filePath(QStringLiteral("compta.db"));
-
-    const std::shared_ptr<SqliteConnection> other = sqlite::initDataBaseFfi(path);
-
-    ASSERT_TRUE(other);
-    EXPECT_TRUE(QFile::exists(path));
-    EXPECT_EQ(sqlite::database, main);
-    EXPECT_TRUE(sqlite::tableListAsync(other.get()).isEmpty());
-}
-
 } // namespace

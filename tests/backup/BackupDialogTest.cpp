@@ -166,7 +166,7 @@ protected:
         });
         return found;
     }
-    static void press(ZuDialogButtons *dialog, dialogResults result)
+    static void press(ZuDialogButtons *dialog, ModalDialogActionResults result)
     {
         ASSERT_NE(dialog, nullptr);
         DialogButton *button = dialog->button(result);
@@ -240,7 +240,7 @@ TEST_F(BackupDialogTest, aBackupAsksWritesAndTellsWhereTheFileIs)
 
     ZuDialogButtons *confirm = message();
     EXPECT_EQ(titleOf(confirm), QStringLiteral("Créer une sauvegarde"));
-    press(confirm, dialogResults::yes);
+    press(confirm, ModalDialogActionResults::yes);
 
     CustomModalDialog *progress = backupDialog();
     ASSERT_NE(progress, nullptr);
@@ -251,7 +251,7 @@ TEST_F(BackupDialogTest, aBackupAsksWritesAndTellsWhereTheFileIs)
     EXPECT_EQ(messageOf(done), QStringLiteral("Le fichier ") + fileName +
                                    QStringLiteral(" a été enregistré dans le dossier :\n") +
                                    folder);
-    press(done, dialogResults::close);
+    press(done, ModalDialogActionResults::close);
     ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
     EXPECT_TRUE(flow.result());
     EXPECT_TRUE(QFile::exists(folder + u'/' + fileName));
@@ -270,7 +270,7 @@ TEST_F(BackupDialogTest, theSaveDialogOpensAboveTheBackupAndAMissingFolderIsName
     scenario.writeOwn();
     QtFileDialogService platform(&main);
     Flow<bool> flow([&] { return dbBackup::backup(&main, &platform); });
-    press(message(), dialogResults::yes);
+    press(message(), ModalDialogActionResults::yes);
     CustomModalDialog *progress = backupDialog();
     ASSERT_NE(progress, nullptr);
 
@@ -298,7 +298,7 @@ TEST_F(BackupDialogTest, theSaveDialogOpensAboveTheBackupAndAMissingFolderIsName
     ZuDialogButtons *failure = message();
     EXPECT_EQ(titleOf(failure), QStringLiteral("Sauvegarde impossible !!"));
     EXPECT_EQ(subTextOf(failure), QStringLiteral("le dossier n'existe pas"));
-    press(failure, dialogResults::close);
+    press(failure, ModalDialogActionResults::close);
     ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
     EXPECT_FALSE(flow.result());
     EXPECT_FALSE(QFileInfo::exists(absent));
@@ -308,7 +308,7 @@ TEST_F(BackupDialogTest, refusingTheConfirmationDoesNothing)
 {
     openAccounting();
     Flow<bool> flow([&] { return dbBackup::backup(&main, &dialogs); });
-    press(message(), dialogResults::no);
+    press(message(), ModalDialogActionResults::no);
     ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
     EXPECT_FALSE(flow.result());
     EXPECT_TRUE(dialogs.requests.isEmpty());
@@ -319,14 +319,14 @@ TEST_F(BackupDialogTest, aFailedBackupSaysSoWithItsReason)
 {
     // No accounting file: the links cannot be read.
     Flow<bool> flow([&] { return dbBackup::backup(&main, &dialogs); });
-    press(message(), dialogResults::yes);
+    press(message(), ModalDialogActionResults::yes);
 
     ZuDialogButtons *failure = message();
     EXPECT_EQ(titleOf(failure), QStringLiteral("Sauvegarde impossible !!"));
     EXPECT_EQ(messageOf(failure),
               QStringLiteral("La tentative d'enregistrement du fichier de sauvegarde a échouée."));
     EXPECT_FALSE(subTextOf(failure).isEmpty());
-    press(failure, dialogResults::close);
+    press(failure, ModalDialogActionResults::close);
     ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
     EXPECT_FALSE(flow.result());
 }
@@ -343,7 +343,7 @@ TEST_F(BackupDialogTest, closingTheDialogDuringTheBuildWritesNothingAndSaysNothi
     dialogs.choices = {path};
     const auto controler = makeControler();
     Flow<bool> flow([&] { return backupUtils::backup(&main, controler); });
-    press(message(), dialogResults::yes);
+    press(message(), ModalDialogActionResults::yes);
 
     CustomModalDialog *progress = backupDialog();
     ASSERT_NE(progress, nullptr);
@@ -398,7 +398,7 @@ TEST_F(BackupDialogTest, aBackupWaitsWhileTheAccountingProgramHoldsItsFile)
     GapWatch gaps;
     auto lock = std::make_unique<AccountingFileLock>(accountingPath);
     Flow<bool> flow([&] { return dbBackup::backup(&main, &dialogs); });
-    press(message(), dialogResults::yes);
+    press(message(), ModalDialogActionResults::yes);
     CustomModalDialog *progress = backupDialog();
     ASSERT_NE(progress, nullptr);
     const QPointer<BackupProgressAnimation> view =
@@ -419,7 +419,7 @@ TEST_F(BackupDialogTest, aBackupWaitsWhileTheAccountingProgramHoldsItsFile)
 
     ZuDialogButtons *done = message();
     EXPECT_EQ(titleOf(done), QStringLiteral("Sauvegarde terminée"));
-    press(done, dialogResults::close);
+    press(done, ModalDialogActionResults::close);
     ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
     EXPECT_TRUE(flow.result());
     EXPECT_TRUE(QFile::exists(path));
@@ -456,7 +456,7 @@ TEST_F(BackupDialogTest, closingTheDialogWhileTheFileIsHeldGivesTheOperationUp)
         Flow<bool> flow([&] {
             return restore ? dbBackup::restore(&main, &dialogs) : dbBackup::backup(&main, &dialogs);
         });
-        press(message(), dialogResults::yes);
+        press(message(), ModalDialogActionResults::yes);
         CustomModalDialog *progress = backupDialog();
         ASSERT_NE(progress, nullptr);
         const QPointer<BackupProgressAnimation> view =
@@ -491,7 +491,7 @@ TEST_F(BackupDialogTest, aFileThatIsNoBackupIsRefused)
     const QString text = QStringLiteral("Ce fichier n'est pas un fichier de sauvegarde reconnu.");
     EXPECT_EQ(titleOf(refused), text);
     EXPECT_EQ(messageOf(refused), text);
-    press(refused, dialogResults::close);
+    press(refused, ModalDialogActionResults::close);
     ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
     EXPECT_FALSE(flow.result());
     ASSERT_EQ(dialogs.requests.size(), 1);
@@ -518,7 +518,7 @@ TEST_F(BackupDialogTest, aBackupNestedTooDeepIsRefusedBeforeTheConfirmationAndTh
     ZuDialogButtons *refused = message();
     const QString text = QStringLiteral("Ce fichier n'est pas un fichier de sauvegarde reconnu.");
     EXPECT_EQ(titleOf(refused), text);
-    press(refused, dialogResults::close);
+    press(refused, ModalDialogActionResults::close);
     ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
     EXPECT_FALSE(flow.result());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM OBJECT_VAL_STRING WHERE IdKey = 's-1'"))
@@ -564,11 +564,11 @@ TEST_F(BackupDialogTest, aSiblingBackupIsRestoredWithTheWipeAskedFor)
     EXPECT_TRUE(wipe->value());
     // With the wipe asked for, "Oui" takes three taps before it answers.
     for (int tap = 0; tap < 3; ++tap) {
-        EXPECT_FALSE(confirm->button(dialogResults::yes)->isButtonEnabled());
-        press(confirm, dialogResults::yes);
+        EXPECT_FALSE(confirm->button(ModalDialogActionResults::yes)->isButtonEnabled());
+        press(confirm, ModalDialogActionResults::yes);
         settle();
     }
-    press(confirm, dialogResults::yes);
+    press(confirm, ModalDialogActionResults::yes);
 
     CustomModalDialog *progress = backupDialog();
     ASSERT_NE(progress, nullptr);
@@ -617,7 +617,7 @@ TEST_F(BackupDialogTest, aRestoreGoingOnAfterItsDialogClosedKeepsTheOtherWriters
     const auto controler = makeControler();
     Flow<bool> flow(
         [&] { return backupUtils::restore(&main, dbBackup::acceptedKinds(), controler); });
-    press(message(), dialogResults::yes);
+    press(message(), ModalDialogActionResults::yes);
 
     CustomModalDialog *progress = backupDialog();
     ASSERT_NE(progress, nullptr);
@@ -726,7 +726,7 @@ TEST_F(BackupDialogTest, aRestoreThatCannotEndChangesNothingAndSaysSo)
             const QPointer<ZuDialogButtons> confirm(shown);
             const QPointer<ModalRoute> confirmRoute = ModalRoute::of(shown);
             for (int tap = 0; tap < 4 && confirm; ++tap) {
-                press(confirm, dialogResults::yes);
+                press(confirm, ModalDialogActionResults::yes);
                 settle();
             }
             // The next message, once the confirmation has gone.
@@ -746,7 +746,7 @@ TEST_F(BackupDialogTest, aRestoreThatCannotEndChangesNothingAndSaysSo)
             EXPECT_EQ(subTextOf(shown),
                       QStringLiteral("la ligne 2 de \"customer\" n'a pas pu être restaurée"));
         }
-        press(shown, dialogResults::close);
+        press(shown, ModalDialogActionResults::close);
         ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
         EXPECT_EQ(everyTable(), before);
     }
@@ -797,7 +797,7 @@ TEST_F(BackupDialogTest, aMaintenanceFileRunsAfterItsConfirmation)
 
         ZuDialogButtons *ask = message();
         EXPECT_EQ(titleOf(ask), QStringLiteral("Mise à jour de la base de données"));
-        press(ask, dialogResults::ok);
+        press(ask, ModalDialogActionResults::ok);
         ASSERT_TRUE(closed(ask));
         for (const QString &title : testCase.titles) {
             ZuDialogButtons *shown = message();
@@ -807,7 +807,7 @@ TEST_F(BackupDialogTest, aMaintenanceFileRunsAfterItsConfirmation)
                     messageOf(shown).endsWith(QStringLiteral("ERREUR: no such table: NONE")))
                     << messageOf(shown).toStdString();
             }
-            press(shown, dialogResults::ok);
+            press(shown, ModalDialogActionResults::ok);
             ASSERT_TRUE(closed(shown));
         }
         ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
@@ -827,7 +827,7 @@ TEST_F(BackupDialogTest, theRepairSaysTheDatabaseWasCompacted)
     ZuDialogButtons *done = message();
     EXPECT_EQ(titleOf(done), QStringLiteral("Réparation de la base de données"));
     EXPECT_EQ(messageOf(done), QStringLiteral("La base de données a été compactée et réindexée."));
-    press(done, dialogResults::close);
+    press(done, ModalDialogActionResults::close);
     ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
 }
 
@@ -976,12 +976,12 @@ TEST_F(BackupDialogTest, deletingAllDataTakesThreeTapsThenEmptiesAndTells)
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(titleOf(confirm), QStringLiteral("Supprimer toutes les données"));
     for (int tap = 0; tap < 3; ++tap) {
-        EXPECT_FALSE(confirm->button(dialogResults::yes)->isButtonEnabled());
-        press(confirm, dialogResults::yes);
+        EXPECT_FALSE(confirm->button(ModalDialogActionResults::yes)->isButtonEnabled());
+        press(confirm, ModalDialogActionResults::yes);
         settle();
     }
     EXPECT_EQ(count(QStringLiteral("CUSTOMER")), 2) << "nothing before the fourth tap";
-    press(confirm, dialogResults::yes);
+    press(confirm, ModalDialogActionResults::yes);
     ASSERT_TRUE(closed(confirm));
 
     ZuDialogButtons *told = message();
@@ -989,7 +989,7 @@ TEST_F(BackupDialogTest, deletingAllDataTakesThreeTapsThenEmptiesAndTells)
     EXPECT_EQ(messageOf(told), QStringLiteral("La base de données a été vidée."));
     EXPECT_EQ(count(QStringLiteral("CUSTOMER")), 0);
     EXPECT_EQ(count(QStringLiteral("PAYMENT_REQUEST")), 0);
-    press(told, dialogResults::close);
+    press(told, ModalDialogActionResults::close);
     ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
     EXPECT_TRUE(flow.result());
 }
@@ -999,7 +999,7 @@ TEST_F(BackupDialogTest, refusingToDeleteKeepsEverything)
     openAccounting();
     exec(QStringLiteral("INSERT INTO CUSTOMER (IdKey, LastName) VALUES ('k', 'Gardée')"));
     Flow<bool> flow([&] { return dbDelete::deleteAllDatas(&main); });
-    press(message(), dialogResults::no);
+    press(message(), ModalDialogActionResults::no);
     ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
     EXPECT_FALSE(flow.result());
     EXPECT_EQ(count(QStringLiteral("CUSTOMER")), 1);

@@ -20,7 +20,7 @@
 
 namespace {
 
-using D = dialogResults;
+using D = ModalDialogActionResults;
 using I = dialogInformations;
 
 std::vector<QString> captions(const ZuDialogButtons *body)
@@ -559,17 +559,19 @@ TEST_F(MessageDialogTest, lineFeedsInCheckTitlesBreakTheLine)
 TEST(DialogRecordsTest, textForms)
 {
     dialogReturn answer;
-    EXPECT_EQ(answer.toString(), "result=dialogResults.close; visibility=true; checkOptions=[]; "
-                                 "text=; value=null; ");
+    EXPECT_EQ(answer.toString(),
+              "result=ModalDialogActionResults.close; visibility=true; checkOptions=[]; "
+              "text=; value=null; ");
     answer.checkOptions = {std::make_shared<dialogCheckOption>(dialogCheckOption{
                                .title = "A", .name = "a", .value = true, .onCheckAction = true}),
                            std::make_shared<dialogCheckOption>(dialogCheckOption{.name = "b"})};
     answer.value = 5;
-    EXPECT_EQ(answer.toString(),
-              "result=dialogResults.close; visibility=true; checkOptions=[title=A; name=a; "
-              "value=true; onCheckAction=true; onCheckInfo=; onCheckWarning=; "
-              "linkedStateResult=null; , title=; name=b; value=false; onCheckAction=false; "
-              "onCheckInfo=; onCheckWarning=; linkedStateResult=null; ]; text=; value=5; ");
+    EXPECT_EQ(
+        answer.toString(),
+        "result=ModalDialogActionResults.close; visibility=true; checkOptions=[title=A; name=a; "
+        "value=true; onCheckAction=true; onCheckInfo=; onCheckWarning=; "
+        "linkedStateResult=null; , title=; name=b; value=false; onCheckAction=false; "
+        "onCheckInfo=; onCheckWarning=; linkedStateResult=null; ]; text=; value=5; ");
     const std::pair<D, bool> cases[] = {{D::yes, true},      {D::ok, true},     {D::confirm, true},
                                         {D::validate, true}, {D::select, true}, {D::no, false},
                                         {D::cancel, false},  {D::close, false}, {D::renew, false}};

@@ -264,7 +264,7 @@ TEST_F(SequenceTest, threeLevelsDeepWithoutNestedLoops)
     click(list->buttonsRow()->button(R::close));
     EXPECT_EQ(Pages::routes().size(), 3);
 
-    click(confirm->button(dialogResults::yes));
+    click(confirm->button(ModalDialogActionResults::yes));
     settle();
     EXPECT_EQ(books.saved, 1);
     EXPECT_EQ(Pages::routes().size(), 1) << "the confirmation and the edit dialog closed";

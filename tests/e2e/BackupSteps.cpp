@@ -55,11 +55,11 @@ void WholeRoad::backUpAndRestoreIntoAFreshFolder()
                                QStringLiteral("Sauvegarder les données")}));
     ZuDialogButtons *confirm = message(QStringLiteral("Créer une sauvegarde"));
     ASSERT_NE(confirm, nullptr);
-    ASSERT_TRUE(answer(confirm, dialogResults::yes));
+    ASSERT_TRUE(answer(confirm, ModalDialogActionResults::yes));
     ZuDialogButtons *done = message(QStringLiteral("Sauvegarde terminée"));
     ASSERT_NE(done, nullptr) << topMessageTitle().toStdString();
     shoot(QStringLiteral("10-backup"));
-    ASSERT_TRUE(answer(done, dialogResults::close));
+    ASSERT_TRUE(answer(done, ModalDialogActionResults::close));
 
     // The file holds the customer and the request, and no credential.
     QFile file(backupPath);
@@ -102,7 +102,7 @@ void WholeRoad::backUpAndRestoreIntoAFreshFolder()
     ZuDialogButtons *ask = message(QStringLiteral("Restaurer une sauvegarde"));
     ASSERT_NE(ask, nullptr) << topMessageTitle().toStdString();
     shoot(QStringLiteral("10-restore"));
-    ASSERT_TRUE(answer(ask, dialogResults::yes));
+    ASSERT_TRUE(answer(ask, ModalDialogActionResults::yes));
     ASSERT_TRUE(AppHarness::waitUntil([&] { return restore.isReady(); }));
     ASSERT_TRUE(noDialog());
 

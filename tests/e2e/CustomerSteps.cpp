@@ -100,7 +100,7 @@ void WholeRoad::registerTheCustomer()
     ZuDialogButtons *done = message(CustomerRegistration::successTitle());
     ASSERT_NE(done, nullptr) << topMessageTitle().toStdString();
     shoot(QStringLiteral("05-registered"));
-    ASSERT_TRUE(answer(done, dialogResults::close));
+    ASSERT_TRUE(answer(done, ModalDialogActionResults::close));
 
     // One registration sent, kept as received.
     const QList<UrssafTestServer::Request> calls = harness->server().requests(Endpoint::customer);

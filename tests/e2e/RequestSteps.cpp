@@ -153,11 +153,11 @@ void WholeRoad::sendThePaymentRequest()
     ZuDialogButtons *confirm = message(QStringLiteral("Envoi de la demande de paiement"));
     ASSERT_NE(confirm, nullptr) << topMessageTitle().toStdString();
     shoot(QStringLiteral("07-confirm"));
-    ASSERT_TRUE(answer(confirm, dialogResults::yes));
+    ASSERT_TRUE(answer(confirm, ModalDialogActionResults::yes));
     ZuDialogButtons *sent = message(QStringLiteral("Demande de paiement envoyée !!"));
     ASSERT_NE(sent, nullptr) << topMessageTitle().toStdString();
     shoot(QStringLiteral("07-sent"));
-    ASSERT_TRUE(answer(sent, dialogResults::close));
+    ASSERT_TRUE(answer(sent, ModalDialogActionResults::close));
 
     // One POST, kept as received, that URSSAF's rules accept, authenticated by the SIRET.
     const QList<UrssafTestServer::Request> posts =

@@ -109,7 +109,7 @@ QString RoadDriver::topMessageTitle()
     return found && found->titleText() ? found->titleText()->text() : QString();
 }
 
-bool RoadDriver::answer(ZuDialogButtons *message, dialogResults result)
+bool RoadDriver::answer(ZuDialogButtons *message, ModalDialogActionResults result)
 {
     if (!message)
         return false;

@@ -37,7 +37,7 @@ ZuDialogButtons *message(const QString &title);
 // The title of the message dialog on top ("" when none).
 QString topMessageTitle();
 // Clicks the button of the message dialog on top that gives `result` and waits for it to go.
-bool answer(ZuDialogButtons *message, dialogResults result);
+bool answer(ZuDialogButtons *message, ModalDialogActionResults result);
 
 // The frame on top, when the top dialog is one.
 CustomModalDialog *topFrame();

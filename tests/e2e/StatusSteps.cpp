@@ -85,7 +85,7 @@ void WholeRoad::updateTheStatuses()
     EXPECT_EQ(told->messageText()->text(),
               QStringLiteral("Le statut de demandes de paiement a été mis à jour."));
     shoot(QStringLiteral("08-status-updated"));
-    ASSERT_TRUE(answer(told, dialogResults::close));
+    ASSERT_TRUE(answer(told, ModalDialogActionResults::close));
     EXPECT_EQ(harness->server().requests(Endpoint::search).size(), 1);
 
     const RowMap stored = ownRow(

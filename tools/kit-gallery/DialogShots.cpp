@@ -225,7 +225,7 @@ void addDialogShots(Gallery &g)
                [taps] {
                    Dialogs::setApplicationTitle("Quarvo Urssaf - Avance Immédiate");
                    ZuDialogButtons *body = bodyOf(Dialogs::openConfirmDeleteAllDatas(nullptr));
-                   tap(body->button(dialogResults::yes), taps);
+                   tap(body->button(ModalDialogActionResults::yes), taps);
                    return body;
                },
                Gallery::State::rest, QSize(), backdrop});
@@ -242,7 +242,7 @@ void addDialogShots(Gallery &g)
                      static_cast<ZuSwitch *>(body->checkRows()->rows()[0].control)->setValue(true);
                      body->checkRows()->rows()[0].option->value = true;
                      body->rebuild();
-                     tap(body->button(dialogResults::yes), taps);
+                     tap(body->button(ModalDialogActionResults::yes), taps);
                  }
                  return body;
              },
@@ -257,7 +257,7 @@ void addDialogShots(Gallery &g)
         },
         QSize(), backdrop,
         [](QWidget *body) -> QWidget * {
-            return static_cast<ZuDialogButtons *>(body)->button(dialogResults::yes);
+            return static_cast<ZuDialogButtons *>(body)->button(ModalDialogActionResults::yes);
         });
     g.add({"dialog-button-pressed",
            [] {
@@ -266,7 +266,7 @@ void addDialogShots(Gallery &g)
            },
            Gallery::State::pressed, QSize(), backdrop,
            [](QWidget *body) {
-               return static_cast<ZuDialogButtons *>(body)->button(dialogResults::yes);
+               return static_cast<ZuDialogButtons *>(body)->button(ModalDialogActionResults::yes);
            }});
 
     // Check-row controls.

@@ -93,7 +93,7 @@ bool messageTitled(const QString &title)
 }
 
 // Taps a button of the message on top, as a click does.
-void tap(dialogResults result)
+void tap(ModalDialogActionResults result)
 {
     if (ZuDialogButtons *dialog = message()) {
         if (DialogButton *button = dialog->button(result); button && button->onTapped)
@@ -209,7 +209,7 @@ void addBackupStops(Tour &tour)
          .ready =
              [](TourScene &) { return messageTitled(QStringLiteral("Créer une sauvegarde")); }});
     tour.add({.name = QStringLiteral("backup-02-progress"),
-              .enter = [](TourScene &) { tap(dialogResults::yes); },
+              .enter = [](TourScene &) { tap(ModalDialogActionResults::yes); },
               .ready =
                   [](TourScene &) {
                       BackupProgressAnimation *view = progressView();
@@ -243,7 +243,7 @@ void addBackupStops(Tour &tour)
               .ready =
                   [](TourScene &) {
                       if (messageTitled(QStringLiteral("Créer une sauvegarde")))
-                          tap(dialogResults::yes);
+                          tap(ModalDialogActionResults::yes);
                       BackupProgressAnimation *view = progressView();
                       return view && !view->waitingLine().isEmpty();
                   },
@@ -264,7 +264,7 @@ void addBackupStops(Tour &tour)
               .ready =
                   [](TourScene &) {
                       if (messageTitled(QStringLiteral("Créer une sauvegarde")))
-                          tap(dialogResults::yes);
+                          tap(ModalDialogActionResults::yes);
                       return messageTitled(QStringLiteral("Sauvegarde impossible !!"));
                   },
               .leave = closeAll});
@@ -315,7 +315,7 @@ void addBackupStops(Tour &tour)
               .enter =
                   [](TourScene &) {
                       for (int taps = 0; taps < 4; ++taps)
-                          tap(dialogResults::yes);
+                          tap(ModalDialogActionResults::yes);
                   },
               .ready =
                   [](TourScene &) {
@@ -348,7 +348,7 @@ void addBackupStops(Tour &tour)
                           open(scene, ScreenAction::databaseRestore);
                       }
                       if (messageTitled(QStringLiteral("Restaurer une sauvegarde")))
-                          tap(dialogResults::yes);
+                          tap(ModalDialogActionResults::yes);
                       return messageTitled(QStringLiteral("Échec de la restauration"));
                   },
               .leave =
@@ -371,7 +371,7 @@ void addBackupStops(Tour &tour)
               .enter =
                   [](TourScene &) {
                       for (int taps = 0; taps < 4; ++taps)
-                          tap(dialogResults::yes);
+                          tap(ModalDialogActionResults::yes);
                   },
               .ready =
                   [](TourScene &) {
@@ -400,14 +400,14 @@ void addBackupStops(Tour &tour)
               .ready =
                   [](TourScene &) {
                       return messageTitled(QStringLiteral("Mise à jour de la base de données")) &&
-                             message()->button(dialogResults::cancel);
+                             message()->button(ModalDialogActionResults::cancel);
                   }});
     tour.add({.name = QStringLiteral("maintenance-03-done"),
-              .enter = [](TourScene &) { tap(dialogResults::ok); },
+              .enter = [](TourScene &) { tap(ModalDialogActionResults::ok); },
               .ready =
                   [](TourScene &) {
                       return messageTitled(QStringLiteral("Mise à jour de la base de données")) &&
-                             !message()->button(dialogResults::cancel);
+                             !message()->button(ModalDialogActionResults::cancel);
                   },
               .leave = closeAll});
     tour.add({.name = QStringLiteral("maintenance-04-error"),
@@ -422,12 +422,12 @@ void addBackupStops(Tour &tour)
               .ready =
                   [](TourScene &) {
                       if (messageTitled(QStringLiteral("Mise à jour de la base de données")))
-                          tap(dialogResults::ok);
+                          tap(ModalDialogActionResults::ok);
                       return messageTitled(QStringLiteral("Erreur de mise à jour"));
                   }});
     tour.add(
         {.name = QStringLiteral("maintenance-05-not-conforming"),
-         .enter = [](TourScene &) { tap(dialogResults::ok); },
+         .enter = [](TourScene &) { tap(ModalDialogActionResults::ok); },
          .ready = [](TourScene &) { return messageTitled(QStringLiteral("Fichier non conforme")); },
          .leave = closeAll});
 

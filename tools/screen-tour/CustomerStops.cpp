@@ -91,7 +91,7 @@ void pressFrameButton(ModalDialogActionResults result)
             QTest::mouseClick(button, Qt::LeftButton);
 }
 
-void answerMessage(dialogResults result)
+void answerMessage(ModalDialogActionResults result)
 {
     if (ZuDialogButtons *message = topMessage())
         if (QWidget *button = message->button(result))
@@ -168,7 +168,8 @@ void storeCompleteLeroy()
     CustomerUtils::insertAsync(c);
 }
 
-TourStop closeMessageAfter(TourStop stop, dialogResults button = dialogResults::close)
+TourStop closeMessageAfter(TourStop stop,
+                           ModalDialogActionResults button = ModalDialogActionResults::close)
 {
     const auto leave = stop.leave;
     stop.leave = [leave, button](TourScene &scene) {
@@ -255,7 +256,7 @@ void addCustomerStops(Tour &tour)
                  registerRow(QStringLiteral("LEROY"));
              },
          .ready = okThenMessage(QStringLiteral("Echec de l'inscription"))},
-        dialogResults::no));
+        ModalDialogActionResults::no));
     tour.add(closeMessageAfter(
         {.name = QStringLiteral("customer-12-registration-stored-in-part"),
          .enter =

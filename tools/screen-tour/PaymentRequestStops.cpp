@@ -67,7 +67,7 @@ void press(QWidget *widget)
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
-void answer(dialogResults result)
+void answer(ModalDialogActionResults result)
 {
     if (ZuDialogButtons *message = topMessage())
         press(message->button(result));
@@ -146,10 +146,10 @@ TourStop sendStop(const QString &name, UrssafTestServer::Reply reply, const QStr
                 [reply](TourScene &scene) {
                     scene.harness.server().enqueue(Endpoint::paymentRequest, reply);
                     startSend();
-                    answer(dialogResults::yes);
+                    answer(ModalDialogActionResults::yes);
                 },
             .ready = [title](TourScene &) { return messageTitled(title); },
-            .leave = [](TourScene &) { answer(dialogResults::close); }};
+            .leave = [](TourScene &) { answer(ModalDialogActionResults::close); }};
 }
 
 const char *const statusLabels = R"([
@@ -389,7 +389,7 @@ void addPaymentRequestStops(Tour &tour)
                   [](TourScene &) {
                       return messageTitled(QStringLiteral("Envoi de la demande de paiement"));
                   },
-              .leave = [](TourScene &) { answer(dialogResults::no); }});
+              .leave = [](TourScene &) { answer(ModalDialogActionResults::no); }});
     tour.add(sendStop(QStringLiteral("requests-10-envoi-reussi"),
                       {.status = 200,
                        .body = R"({"idClient":"urssaf","idDemandePaiement":"dp-2026-2001",)"
@@ -428,7 +428,7 @@ void addPaymentRequestStops(Tour &tour)
              },
          .ready =
              [](TourScene &) { return messageTitled(QStringLiteral("Suppression impossible")); },
-         .leave = [](TourScene &) { answer(dialogResults::no); }});
+         .leave = [](TourScene &) { answer(ModalDialogActionResults::no); }});
     tour.add(
         {.name = QStringLiteral("requests-13-envoi-pas-de-connexion"),
          .enter =
@@ -440,7 +440,7 @@ void addPaymentRequestStops(Tour &tour)
                  ApiAccess.expiration = expiration;
              },
          .ready = [](TourScene &) { return messageTitled(QStringLiteral("Pas de connexion")); },
-         .leave = [](TourScene &) { answer(dialogResults::close); }});
+         .leave = [](TourScene &) { answer(ModalDialogActionResults::close); }});
     tour.add({.name = QStringLiteral("requests-14-envoi-impossible"),
               .enter =
                   [](TourScene &) {
@@ -453,7 +453,7 @@ void addPaymentRequestStops(Tour &tour)
                   },
               .leave =
                   [](TourScene &) {
-                      answer(dialogResults::close);
+                      answer(ModalDialogActionResults::close);
                       setting::data->company.numnova = QStringLiteral("123456789");
                   }});
     tour.add({.name = QStringLiteral("requests-15-suppression"),

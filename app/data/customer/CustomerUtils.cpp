@@ -3,12 +3,11 @@
 #include "app/data/customer/CustomerHelper.h"
 #include "app/data/customer/CustomerSql.h"
 #include "common/core/records/sqlColumnValue.h"
-#include "common/core/sql/SqlError.h"
+#include "common/core/records/sqlRowMark.h"
 #include "common/core/sql/SqliteTransaction.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/values/Strings.h"
 
-#include <QDebug>
 #include <QRegularExpression>
 
 CustomerModel CustomerUtils::getAsync(const CustomerLookup &lookup)
@@ -75,17 +74,11 @@ bool CustomerUtils::checkAddressNo(const QString &text)
 
 bool CustomerUtils::setUnconfirmedRegistrationDate(qint64 id, const std::optional<QDateTime> &when)
 {
-    try {
-        const RowMap columns{
-            {QStringLiteral("AtpUnconfirmedRegistrationDate"), sqlColumnValue::write(when)},
-            {QStringLiteral("ModDate"),
-             sqlColumnValue::write(std::optional<QDateTime>(QDateTime::currentDateTime()))}};
-        return sqlite::update(CustomerSql::t, columns, {id}) == 1;
-    } catch (const SqlError &error) {
-        qWarning().noquote() << "**ERROR (CustomerUtils.setUnconfirmedRegistrationDate) =>"
-                             << error.what();
-        return false;
-    }
+    return sqlRowMark{.table = CustomerSql::t,
+                      .column = QStringLiteral("AtpUnconfirmedRegistrationDate"),
+                      .stampModDate = true,
+                      .where = QStringLiteral("CustomerUtils.setUnconfirmedRegistrationDate")}
+        .write(id, when);
 }
 
 qint64 CustomerUtils::storeRegistration(const CustomerModel &customer, const QString &idClient,
@@ -111,12 +104,9 @@ qint64 CustomerUtils::storeRegistration(const CustomerModel &customer, const QSt
 
 bool CustomerUtils::setAccountingWriteOwed(qint64 id, const std::optional<QDateTime> &since)
 {
-    try {
-        const RowMap columns{
-            {QStringLiteral("AtpAccountingWriteOwed"), sqlColumnValue::write(since)}};
-        return sqlite::update(CustomerSql::t, columns, {id}) == 1;
-    } catch (const SqlError &error) {
-        qWarning().noquote() << "**ERROR (CustomerUtils.setAccountingWriteOwed) =>" << error.what();
-        return false;
-    }
+    return sqlRowMark{.table = CustomerSql::t,
+                      .column = QStringLiteral("AtpAccountingWriteOwed"),
+                      .stampModDate = false,
+                      .where = QStringLiteral("CustomerUtils.setAccountingWriteOwed")}
+        .write(id, since);
 }

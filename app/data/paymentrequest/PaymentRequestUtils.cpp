@@ -6,12 +6,11 @@
 #include "app/data/paymentrequest/PaymentRequestSql.h"
 #include "common/core/records/sqlColumnValue.h"
 #include "common/core/records/sqlRelink.h"
-#include "common/core/sql/SqlError.h"
+#include "common/core/records/sqlRowMark.h"
 #include "common/core/sql/SqliteTransaction.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/values/DataUtils.h"
 
-#include <QDebug>
 #include <QHash>
 
 qint64 PaymentRequestUtils::lastNumber()
@@ -145,28 +144,18 @@ int PaymentRequestUtils::setIdFileFromCompta(const QHash<qint64, qint64> &idFile
 
 bool PaymentRequestUtils::setUnconfirmedSendDate(qint64 id, const std::optional<QDateTime> &when)
 {
-    try {
-        const RowMap columns{
-            {QStringLiteral("AtpUnconfirmedSendDate"), sqlColumnValue::write(when)},
-            {QStringLiteral("ModDate"),
-             sqlColumnValue::write(std::optional<QDateTime>(QDateTime::currentDateTime()))}};
-        return sqlite::update(PaymentRequestSql::t, columns, {id}) == 1;
-    } catch (const SqlError &error) {
-        qWarning().noquote() << "**ERROR (PaymentRequestUtils.setUnconfirmedSendDate) =>"
-                             << error.what();
-        return false;
-    }
+    return sqlRowMark{.table = PaymentRequestSql::t,
+                      .column = QStringLiteral("AtpUnconfirmedSendDate"),
+                      .stampModDate = true,
+                      .where = QStringLiteral("PaymentRequestUtils.setUnconfirmedSendDate")}
+        .write(id, when);
 }
 
 bool PaymentRequestUtils::setAccountingWriteOwed(qint64 id, const std::optional<QDateTime> &since)
 {
-    try {
-        const RowMap columns{
-            {QStringLiteral("AtpAccountingWriteOwed"), sqlColumnValue::write(since)}};
-        return sqlite::update(PaymentRequestSql::t, columns, {id}) == 1;
-    } catch (const SqlError &error) {
-        qWarning().noquote() << "**ERROR (PaymentRequestUtils.setAccountingWriteOwed) =>"
-                             << error.what();
-        return false;
-    }
+    return sqlRowMark{.table = PaymentRequestSql::t,
+                      .column = QStringLiteral("AtpAccountingWriteOwed"),
+                      .stampModDate = false,
+                      .where = QStringLiteral("PaymentRequestUtils.setAccountingWriteOwed")}
+        .write(id, since);
 }

@@ -3,37 +3,59 @@
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/api/ApiResponses.h"
 
-namespace {
+namespace ApiCause {
 
+// The line of each failure without a usable answer; `unsent` when it differs for a request
+// that never reached URSSAF.
+struct FailureLine
+{
+    ApiFailure failure;
+    const char16_t *sent;
+    const char16_t *unsent = nullptr;
+};
+
+constexpr FailureLine failureLines[] = {
+    {.failure = ApiFailure::addressRefused,
+     .sent = u"L'adresse du serveur de l'Urssaf n'est pas une adresse sécurisée (https) : la "
+             u"connexion n'a pas été tentée."},
+    {.failure = ApiFailure::unreachable,
+     .sent = u"Le serveur de l'Urssaf n'a pas pu être joint. Vérifiez votre connexion internet."},
+    {.failure = ApiFailure::secureConnection,
+     .sent = u"La connexion sécurisée au serveur de l'Urssaf a été refusée : son certificat n'a "
+             u"pas pu être vérifié (certificat expiré, d'un autre serveur ou d'une autorité "
+             u"inconnue)."},
+    {.failure = ApiFailure::timeout,
+     .sent = u"Le serveur de l'Urssaf n'a pas répondu à temps.",
+     .unsent = u"Le serveur de l'Urssaf n'a pas pu être joint à temps. Vérifiez votre connexion "
+               u"internet."},
+    {.failure = ApiFailure::dropped,
+     .sent = u"La connexion avec le serveur de l'Urssaf a été coupée avant sa réponse."},
+    {.failure = ApiFailure::unreadable,
+     .sent = u"La réponse du serveur de l'Urssaf n'a pas pu être lue."},
+};
+
+consteval bool apiCauseLinesInFailureOrder()
+{
+    int position = static_cast<int>(ApiFailure::none);
+    for (const FailureLine &line : failureLines) {
+        if (static_cast<int>(line.failure) != ++position || !line.sent)
+            return false;
+    }
+    return position == static_cast<int>(ApiFailure::unreadable);
+}
+static_assert(apiCauseLinesInFailureOrder(), "one line per ApiFailure but none, in its order");
+
+// "" for none.
 QString ofFailure(ApiFailure failure, bool requestSent)
 {
-    switch (failure) {
-    case ApiFailure::none:
-        return {};
-    case ApiFailure::addressRefused:
-        return QStringLiteral("L'adresse du serveur de l'Urssaf n'est pas une adresse sécurisée "
-                              "(https) : la connexion n'a pas été tentée.");
-    case ApiFailure::unreachable:
-        return QStringLiteral("Le serveur de l'Urssaf n'a pas pu être joint. Vérifiez votre "
-                              "connexion internet.");
-    case ApiFailure::secureConnection:
-        return QStringLiteral("La connexion sécurisée au serveur de l'Urssaf a été refusée : "
-                              "son certificat n'a pas pu être vérifié (certificat expiré, d'un "
-                              "autre serveur ou d'une autorité inconnue).");
-    case ApiFailure::timeout:
-        return requestSent ? QStringLiteral("Le serveur de l'Urssaf n'a pas répondu à temps.")
-                           : QStringLiteral("Le serveur de l'Urssaf n'a pas pu être joint à "
-                                            "temps. Vérifiez votre connexion internet.");
-    case ApiFailure::dropped:
-        return QStringLiteral("La connexion avec le serveur de l'Urssaf a été coupée avant sa "
-                              "réponse.");
-    case ApiFailure::unreadable:
-        return QStringLiteral("La réponse du serveur de l'Urssaf n'a pas pu être lue.");
+    for (const FailureLine &line : failureLines) {
+        if (line.failure == failure)
+            return QString::fromUtf16(!requestSent && line.unsent ? line.unsent : line.sent);
     }
     return {};
 }
 
-} // namespace
+} // namespace ApiCause
 
 QString ApiCause::of(const ApiResponse &answer)
 {

@@ -117,7 +117,7 @@ QCoro::Task<bool> backupUtils::restore(QWidget *context, QStringList acceptedKin
     const BackupInfos &header = checked.header;
     const dialogReturn confirmed = co_await Dialogs::showConfirmRestoreBackup(
         context, header.appName, header.backupDate, int(header.rows), header.appVersion);
-    if (confirmed.result != dialogResults::yes || !caller)
+    if (confirmed.result != ModalDialogActionResults::yes || !caller)
         co_return false;
     const bool wipe = !confirmed.checkOptions.isEmpty() && confirmed.checkOptions.first()->value;
 

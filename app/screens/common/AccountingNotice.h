@@ -5,7 +5,8 @@
 #include <QString>
 
 // What a screen shows in place of what it reads from the accounting file when the read failed:
-// what happened and what to do, in French, never SQLite's own text.
+// what happened and what to do, in French, never SQLite's own text (FailureWording's
+// `accountingRead…` columns).
 namespace AccountingNotice {
 
 // A few words, for a figure's place ("Fichier de Quarvo Compta occupé").

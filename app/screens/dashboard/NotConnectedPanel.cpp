@@ -1,5 +1,6 @@
 #include "app/screens/dashboard/NotConnectedPanel.h"
 
+#include "common/core/failures/FailureWording.h"
 #include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/display/ZuIconButton.h"
 #include "common/widgets/display/ZuText.h"
@@ -28,17 +29,7 @@ QString NotConnectedPanel::buttonText()
 
 QString NotConnectedPanel::reasonText(FailureKind failure)
 {
-    switch (failure) {
-    case FailureKind::locked:
-        return QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre programme : "
-                              "il sera connecté dès qu'il sera libéré.");
-    case FailureKind::damaged:
-        return QStringLiteral("Le fichier de Quarvo Compta trouvé est endommagé : vérifiez-le "
-                              "avec le logiciel Quarvo Compta ou choisissez-en un autre.");
-    default:
-        return QStringLiteral("Le fichier de Quarvo Compta trouvé n'a pas pu être ouvert (") +
-               OutsideFailure::text(failure) + QStringLiteral(").");
-    }
+    return FailureWording::accountingLink(failure);
 }
 
 void NotConnectedPanel::setFailure(std::optional<FailureKind> failure)

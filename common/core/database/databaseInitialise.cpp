@@ -64,8 +64,3 @@ void sqlite::databaseInitialise(const QString &fileName)
 
     StoreSchema::createMissingTables(*database, [](const char *key) { trace(key, traced); });
 }
-
-std::shared_ptr<SqliteConnection> sqlite::initDataBaseFfi(const QString &path)
-{
-    return SqliteConnection::open(path);
-}

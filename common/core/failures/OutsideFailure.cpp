@@ -1,6 +1,7 @@
 #include "common/core/failures/OutsideFailure.h"
 
 #include "common/core/database/DataFolderError.h"
+#include "common/core/failures/FailureWording.h"
 #include "common/core/sql/SqlError.h"
 
 #include <QDebug>
@@ -81,29 +82,7 @@ FailureKind kindOf(const std::exception &error)
 
 QString text(FailureKind kind)
 {
-    switch (kind) {
-    case FailureKind::damaged:
-        return QStringLiteral("le fichier est endommagé");
-    case FailureKind::locked:
-        return QStringLiteral("le fichier est occupé par un autre programme");
-    case FailureKind::missing:
-        return QStringLiteral("le fichier est introuvable ou ne peut pas être ouvert");
-    case FailureKind::diskFullOrRefused:
-        return QStringLiteral("disque plein ou écriture refusée");
-    case FailureKind::folderMissing:
-        return QStringLiteral("le dossier n'existe pas");
-    case FailureKind::writeRefused:
-        return QStringLiteral("écriture non autorisée à cet emplacement");
-    case FailureKind::diskFull:
-        return QStringLiteral("le disque est plein");
-    case FailureKind::tooLarge:
-        return QStringLiteral("le fichier contient une valeur trop grande pour être lue");
-    case FailureKind::tooLong:
-        return QStringLiteral("la lecture a duré trop longtemps");
-    case FailureKind::unexpected:
-        break;
-    }
-    return QStringLiteral("erreur inattendue");
+    return FailureWording::inSentence(kind);
 }
 
 QString forUser(const std::exception &error, const QString &where)

@@ -42,7 +42,7 @@ FailureKind kindOfFile(QFileDevice::FileError error, bool writing);
 FailureKind kindOf(const std::exception &error);
 
 // The French text of a kind, lower case, to be set inside a sentence: "le fichier est
-// endommagé", "disque plein ou écriture refusée".
+// endommagé", "disque plein ou écriture refusée" (FailureWording's `inSentence`).
 QString text(FailureKind kind);
 
 // The French text for the user of a caught exception. The exception's own text goes to the

@@ -39,10 +39,6 @@ public:
     // another running copy holds, SqlError when the file cannot be opened or a statement
     // fails.
     static void databaseInitialise(const QString &fileName);
-    // Opens another SQLite file read-write, creating an empty one when none is at `path`
-    // (callers check that it exists first). `database` is left as it is; the caller keeps the
-    // connection. Throws SqlError.
-    static std::shared_ptr<SqliteConnection> initDataBaseFfi(const QString &path);
 
     // `sqlitedatabase` when given, else the main connection; throws SqlError when neither.
     static SqliteConnection &connection(SqliteConnection *sqlitedatabase = nullptr);

@@ -21,11 +21,6 @@ ModalDialogActionButtons modalSetOf(dialogButtons set)
     const int position = static_cast<int>(set);
     return static_cast<ModalDialogActionButtons>(position < 3 ? position : position + 1);
 }
-
-static_assert(static_cast<int>(dialogResults::select) ==
-              static_cast<int>(ModalDialogActionResults::select));
-static_assert(static_cast<int>(dialogResults::close) ==
-              static_cast<int>(ModalDialogActionResults::close));
 } // namespace
 
 QList<DialogButtonDefinition> dialogButtonsOf(dialogButtons set)
@@ -37,8 +32,7 @@ QList<DialogButtonDefinition> dialogButtonsOf(dialogButtons set)
     QList<DialogButtonDefinition> definitions;
     for (qsizetype i = 0; i < buttons.size(); ++i) {
         const bool rightmost = i == buttons.size() - 1;
-        definitions << DialogButtonDefinition{.result =
-                                                  static_cast<dialogResults>(buttons[i].result),
+        definitions << DialogButtonDefinition{.result = buttons[i].result,
                                               .caption = buttons[i].caption(),
                                               .counter = rightmost && !noCounter,
                                               .validating = rightmost && buttons.size() > 1};

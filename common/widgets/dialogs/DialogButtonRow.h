@@ -14,7 +14,7 @@ class GestureCore;
 // One button of a message dialog's set, left to right.
 struct DialogButtonDefinition
 {
-    dialogResults result;
+    ModalDialogActionResults result;
     QString caption;
     // The validation counter may follow the caption ("Oui(3)").
     bool counter = false;
@@ -40,7 +40,7 @@ public:
     DialogButton(const DialogButtonDefinition &definition, bool roundBottomLeft,
                  bool roundBottomRight, QWidget *parent = nullptr);
 
-    dialogResults result() const { return _definition.result; }
+    ModalDialogActionResults result() const { return _definition.result; }
     const DialogButtonDefinition &definition() const { return _definition; }
     QString caption() const { return _caption; }
     void setCaption(const QString &caption);

@@ -4,27 +4,6 @@
 
 using kit::enumTextFrom;
 
-QString enumText(dialogResults v)
-{
-    using E = dialogResults;
-    return enumTextFrom("dialogResults", v,
-                        {{E::none, "none"},
-                         {E::yes, "yes"},
-                         {E::no, "no"},
-                         {E::ok, "ok"},
-                         {E::add, "add"},
-                         {E::validate, "validate"},
-                         {E::confirm, "confirm"},
-                         {E::cancel, "cancel"},
-                         {E::close, "close"},
-                         {E::renew, "renew"},
-                         {E::back, "back"},
-                         {E::open, "open"},
-                         {E::save, "save"},
-                         {E::remove, "remove"},
-                         {E::select, "select"}});
-}
-
 QString enumText(dialogButtons v)
 {
     using E = dialogButtons;

@@ -1,28 +1,12 @@
 #pragma once
 
+#include "common/desktop/modal/ModalDialogEnums.h"
+
 #include <QString>
 
-// Enumerations of the message dialogs. Positions are fixed; the values no dialog produces are
-// named only to hold their positions. Text form: the type name, a point and the value name.
-
-// The answer of a message dialog (the same positions as the frames' results).
-enum class dialogResults {
-    none = 0,
-    yes = 1,
-    no = 2,
-    ok = 3,
-    add = 4,
-    validate = 5,
-    confirm = 6,
-    cancel = 7,
-    close = 8,
-    renew = 9,
-    back = 10,
-    open = 11,
-    save = 12,
-    remove = 13,
-    select = 14,
-};
+// Enumerations of the message dialogs (their answer is a ModalDialogActionResults, as the
+// frames' is). Positions are fixed; the values no dialog produces are named only to hold their
+// positions. Text form: the type name, a point and the value name.
 
 // The button sets of a message dialog.
 enum class dialogButtons {
@@ -69,7 +53,6 @@ enum class dialogCheckTexts { none = 0 };
 // selector.
 enum class DialogCheckOptionWidget { switchwidget = 0, segmentswidget = 1 };
 
-QString enumText(dialogResults value);
 QString enumText(dialogButtons value);
 QString enumText(dialogInformations value);
 QString enumText(customDialogTitleStyles value);

@@ -193,7 +193,7 @@ QString ZuDialogButtons::tapCountText() const
     return text.replace(QStringLiteral("%count%"), QString::number(_validationCount));
 }
 
-DialogButton *ZuDialogButtons::button(dialogResults result) const
+DialogButton *ZuDialogButtons::button(ModalDialogActionResults result) const
 {
     for (DialogButton *b : _buttonWidgets) {
         if (b->result() == result)

@@ -80,7 +80,7 @@ public:
     DialogCheckRows *checkRows() const { return _checkRows; }
     vellCheckImage *visibilityToggle() const { return _toggle; }
     const QList<DialogButton *> &buttons() const { return _buttonWidgets; }
-    DialogButton *button(dialogResults result) const;
+    DialogButton *button(ModalDialogActionResults result) const;
     QScrollArea *scrollArea() const { return _scroll; }
 
     // Recomputes the validation from the check options and redraws rows and buttons.

@@ -31,7 +31,7 @@ QString toString(const dialogCheckOptionList &options)
 
 bool dialogReturn::ok() const
 {
-    return isOkResult(static_cast<ModalDialogActionResults>(result));
+    return isOkResult(result);
 }
 
 QString dialogReturn::toString() const

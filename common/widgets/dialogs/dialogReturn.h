@@ -6,7 +6,7 @@
 // dismissible one) answers with the defaults below.
 struct dialogReturn
 {
-    dialogResults result = dialogResults::close;
+    ModalDialogActionResults result = ModalDialogActionResults::close;
     // False when the user asked not to see the message again.
     bool visibility = true;
     dialogCheckOptionList checkOptions;

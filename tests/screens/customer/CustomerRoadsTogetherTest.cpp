@@ -52,7 +52,7 @@ protected:
     void close()
     {
         ASSERT_NE(topMessage(), nullptr);
-        click(topMessage()->button(dialogResults::close));
+        click(topMessage()->button(ModalDialogActionResults::close));
         settle();
     }
     // Durand's registration confirmed in `list`; URSSAF has the POST and holds its answer.

@@ -63,7 +63,7 @@ TEST_P(RegistrationDoubtTest, isSaidAndNeverStoredNorSentAgainUnasked)
         QStringLiteral("L'Urssaf a peut-être enregistré ce client")));
     EXPECT_FALSE(told->messageText()->text().contains(QStringLiteral("Inscription effectuée")));
     EXPECT_TRUE(told->messageText()->text().contains(mode.shown));
-    answer(told, dialogResults::close);
+    answer(told, ModalDialogActionResults::close);
     EXPECT_EQ(Pages::routes().size(), 1) << "the list alone: no correction road";
     EXPECT_EQ(posts(), 1);
 
@@ -84,7 +84,7 @@ TEST_P(RegistrationDoubtTest, isSaidAndNeverStoredNorSentAgainUnasked)
     ZuDialogButtons *question = message(CustomerRegistration::unconfirmedTitle());
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->messageText()->text(), CustomerRegistration::resendQuestion(local));
-    answer(question, dialogResults::no);
+    answer(question, ModalDialogActionResults::no);
     EXPECT_EQ(posts(), 1);
 
     // "Oui" sends it; URSSAF's answer settles the doubt.
@@ -92,8 +92,8 @@ TEST_P(RegistrationDoubtTest, isSaidAndNeverStoredNorSentAgainUnasked)
     pressRegistrationPart(list, durand, 0);
     ASSERT_NE(customerDialog(), nullptr);
     pressOk();
-    answer(message(CustomerRegistration::unconfirmedTitle()), dialogResults::yes);
-    answer(message(CustomerRegistration::successTitle()), dialogResults::close);
+    answer(message(CustomerRegistration::unconfirmedTitle()), ModalDialogActionResults::yes);
+    answer(message(CustomerRegistration::successTitle()), ModalDialogActionResults::close);
     EXPECT_EQ(posts(), 2);
     EXPECT_EQ(localCustomerOf(durand).AtpIdClient, QStringLiteral("settled-id"));
     EXPECT_FALSE(localCustomerOf(durand).AtpUnconfirmedRegistrationDate.has_value());
@@ -117,7 +117,7 @@ TEST_F(RegistrationCauseTest, aDoubtOnAFirstRegistrationKeepsOneLocalCustomer)
     tasks.push_back(list->registration(typed, std::nullopt));
     ASSERT_NE(customerDialog(), nullptr);
     pressOk();
-    answer(message(CustomerRegistration::unconfirmedTitle()), dialogResults::close);
+    answer(message(CustomerRegistration::unconfirmedTitle()), ModalDialogActionResults::close);
 
     EXPECT_EQ(server->posts(Endpoint::customer), 1);
     EXPECT_EQ(localCustomerCount(), 1);
@@ -137,7 +137,7 @@ TEST_F(RegistrationCauseTest, aRefusedTokenIsSaidAndNothingIsSentAgain)
     ZuDialogButtons *refused = message(CustomerRegistration::failureTitle());
     ASSERT_NE(refused, nullptr);
     EXPECT_EQ(refused->messageText()->text(), CustomerRegistration::tokenRefusedText());
-    answer(refused, dialogResults::close);
+    answer(refused, ModalDialogActionResults::close);
     EXPECT_EQ(Pages::routes().size(), 1);
     EXPECT_TRUE(ApiAccess.accessToken.isEmpty());
     EXPECT_EQ(server->posts(Endpoint::customer), 1);
@@ -160,5 +160,5 @@ TEST_F(RegistrationCauseTest, anHtmlErrorPageIsToldByItsCause)
                                              "répondu par une page d'erreur (erreur 502)")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("<html>")));
-    answer(told, dialogResults::close);
+    answer(told, ModalDialogActionResults::close);
 }

@@ -84,7 +84,7 @@ TEST_F(RegistrationRoadTest, anAcceptedRegistrationIsStoredInBothDatabasesAndTol
     // The row shows the registration at once, still under "Non inscrits".
     EXPECT_TRUE(list->dataSet().rowOfId(durand)->UrssafApiRegistration);
     EXPECT_EQ(shownNames(list), (QStringList{"Bernard", "Durand"}));
-    answer(done, dialogResults::close);
+    answer(done, ModalDialogActionResults::close);
     EXPECT_FALSE(list->isRegistering(durand));
 }
 
@@ -120,7 +120,7 @@ TEST_F(RegistrationRoadTest, aFirstRegistrationCompletesThePrefillAndInsertsTheL
     pressOk();
     ZuDialogButtons *done = message("Inscription effectuée !!");
     ASSERT_NE(done, nullptr) << form->model().toString().toStdString();
-    answer(done, dialogResults::close);
+    answer(done, ModalDialogActionResults::close);
     ZuInputDateDesktopPicker::setCalendarOpener({});
 
     const CustomerModel local = localCustomerOf(durand);
@@ -142,7 +142,7 @@ TEST_F(RegistrationRoadTest, aFirstRegistrationCompletesThePrefillAndInsertsTheL
     EXPECT_EQ(form->model().Id, local.Id);
     EXPECT_TRUE(form->focusList().get("phone")) << "a registered customer";
     pressOk();
-    answer(message("Inscription effectuée !!"), dialogResults::close);
+    answer(message("Inscription effectuée !!"), ModalDialogActionResults::close);
     EXPECT_EQ(localCustomerCount(), 1);
     EXPECT_EQ(localCustomerOf(durand).Id, local.Id);
     EXPECT_EQ(localCustomerOf(durand).AtpIdClient, "second-id");
@@ -168,7 +168,7 @@ TEST_F(RegistrationRoadTest, aRefusalShowsUrssafsTextAndNoChangesNothing)
               "Code erreur: ERR_NOM\n\nLe nom de naissance est erroné\n"
               "Caractères acceptés : lettres non accentuées\n\n"
               "Souhaitez-vous corriger la saisie de l'inscription ?");
-    answer(refusal, dialogResults::no);
+    answer(refusal, ModalDialogActionResults::no);
     EXPECT_FALSE(Pages::routes().size() > 1) << "the road has ended";
     EXPECT_EQ(durandSnapshot(), before);
     EXPECT_EQ(localCustomerOf(durand).AtpIdClient, "");
@@ -188,7 +188,7 @@ TEST_F(RegistrationRoadTest, yesReopensTheDialogWithTheTypedValues)
     ASSERT_NE(form, nullptr);
     type(form->textField("usename"), "Lafleur");
     pressOk();
-    answer(message("Echec de l'inscription"), dialogResults::yes);
+    answer(message("Echec de l'inscription"), ModalDialogActionResults::yes);
 
     form = customerDialog();
     ASSERT_NE(form, nullptr);
@@ -199,7 +199,7 @@ TEST_F(RegistrationRoadTest, yesReopensTheDialogWithTheTypedValues)
     ASSERT_NE(unknown, nullptr);
     EXPECT_TRUE(unknown->messageText()->text().startsWith(
         "Erreur inconnue !!\n\nRessource introuvable\n\n"));
-    answer(unknown, dialogResults::no);
+    answer(unknown, ModalDialogActionResults::no);
     EXPECT_EQ(server->requests(Endpoint::customer).size(), 2);
     EXPECT_EQ(localCustomerOf(durand).UseName, stored.UseName) << "nothing stored";
 }
@@ -223,7 +223,7 @@ TEST_F(RegistrationRoadTest, anAcceptedRegistrationWhoseLocalWriteFailsIsToldWit
     EXPECT_TRUE(accountingSnapshot(durand).contains("UrssafApiIdClient=text:kept-reference"))
         << "the write that could be made was made";
     EXPECT_TRUE(list->dataSet().rowOfId(durand)->UrssafApiRegistration);
-    answer(incomplete, dialogResults::close);
+    answer(incomplete, ModalDialogActionResults::close);
     own->execute("PRAGMA query_only = 0");
 }
 
@@ -243,7 +243,7 @@ TEST_F(RegistrationRoadTest, aRegistrationStoredInPartIsToldAlsoWhenTheListHasBe
     ASSERT_NE(incomplete, nullptr);
     EXPECT_TRUE(incomplete->messageText()->text().contains("told-anyway"));
     EXPECT_TRUE(accountingSnapshot(durand).contains("UrssafApiIdClient=text:told-anyway"));
-    answer(incomplete, dialogResults::close);
+    answer(incomplete, ModalDialogActionResults::close);
     own->execute("PRAGMA query_only = 0");
 }
 
@@ -272,7 +272,7 @@ TEST_F(RegistrationRoadTest, aCustomerIsRegisteredOnceWhileItsCallRuns)
     ASSERT_NE(failed, nullptr);
     EXPECT_FALSE(list->isCalling(durand));
     EXPECT_EQ(InFlightWork::count(), 0);
-    answer(failed, dialogResults::close);
+    answer(failed, ModalDialogActionResults::close);
     EXPECT_FALSE(list->isRegistering(durand));
     EXPECT_EQ(server->requests(Endpoint::customer).size(), 1);
 }
@@ -286,7 +286,7 @@ TEST_F(RegistrationRoadTest, withoutConnectionNothingIsOpenedOrSent)
     ASSERT_NE(notConnected, nullptr);
     EXPECT_TRUE(notConnected->messageText()->text().startsWith(
         "Pour inscrire un client, vous devez être connecté au serveur de L'urssaf."));
-    answer(notConnected, dialogResults::close);
+    answer(notConnected, ModalDialogActionResults::close);
     EXPECT_TRUE(server->requests().isEmpty());
     EXPECT_EQ(topBody<CustomerEditCustomForm>(), nullptr);
 }

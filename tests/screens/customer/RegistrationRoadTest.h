@@ -47,7 +47,7 @@ protected:
         })) << title.toStdString();
         return topMessage();
     }
-    static void answer(ZuDialogButtons *body, dialogResults button)
+    static void answer(ZuDialogButtons *body, ModalDialogActionResults button)
     {
         click(body->button(button));
         settle();

@@ -284,7 +284,7 @@ ZuDialogButtons *messageTitled(const QString &title)
     return found && found->titleText()->text() == title ? found : nullptr;
 }
 
-void press(ZuDialogButtons *message, dialogResults result)
+void press(ZuDialogButtons *message, ModalDialogActionResults result)
 {
     DialogButton *button = message->button(result);
     ASSERT_NE(button, nullptr);
@@ -335,15 +335,15 @@ TEST_F(AccountingFileShellTest, aMarkAfterAnAcceptedSendWhileTheFileIsLockedIsWr
     ZuDialogButtons *confirm = messageTitled(QStringLiteral("Envoi de la demande de paiement"));
     ASSERT_NE(confirm, nullptr)
         << (topMessage() ? topMessage()->titleText()->text() : QString()).toStdString();
-    press(confirm, dialogResults::yes);
+    press(confirm, ModalDialogActionResults::yes);
     ZuDialogButtons *sent = messageTitled(QStringLiteral("Demande de paiement envoyée !!"));
     ASSERT_NE(sent, nullptr)
         << (topMessage() ? topMessage()->titleText()->text() : QString()).toStdString();
-    press(sent, dialogResults::close);
+    press(sent, ModalDialogActionResults::close);
     ZuDialogButtons *pending = messageTitled(QStringLiteral("Facture en attente de marquage"));
     ASSERT_NE(pending, nullptr) << "told the mark is pending, not lost";
     EXPECT_TRUE(pending->messageText()->text().contains(QStringLiteral("dp-0042")));
-    press(pending, dialogResults::close);
+    press(pending, ModalDialogActionResults::close);
 
     lock->release();
     ASSERT_TRUE(AppHarness::waitUntil(

@@ -193,7 +193,7 @@ TEST_F(MainViewTest, theNotConnectedPanelConnectsAnAccountingFileAndRefusesAnyOt
               QStringLiteral("Le fichier que vous avez sélectionné ne correspond pas à un "
                              "fichier de la base de données du logiciel Quarvo Compta."));
     EXPECT_FALSE(ModalRoute::top()->options().barrierDismissible);
-    click(message->button(dialogResults::close));
+    click(message->button(ModalDialogActionResults::close));
     settle();
     EXPECT_FALSE(QuarvoCompta::connected);
     EXPECT_EQ(view->shown(), MainView::Shown::notConnected);

@@ -26,7 +26,7 @@ protected:
         server->enqueue(Endpoint::paymentRequest, UrssafTestServer::closingAfterBody());
         sendAndConfirm();
         ASSERT_EQ(outcomeTitle(), PaymentRequestSend::unconfirmedTitle());
-        answer(dialogResults::close);
+        answer(ModalDialogActionResults::close);
         ASSERT_TRUE(storedRequest(request.Id).AtpUnconfirmedSendDate.has_value());
     }
     // A click on the barrier of the message on top, away from its card.
@@ -82,7 +82,7 @@ TEST_F(RequestDoubtInSightTest, aMessageOfDoubtClosesOnlyByItsOwnButton)
         ASSERT_EQ(outcomeTitle(), c.title);
         clickBesideTheMessage();
         EXPECT_EQ(topMessageTitle(), c.title) << "still open";
-        answer(dialogResults::close);
+        answer(ModalDialogActionResults::close);
         EXPECT_EQ(topMessage(), nullptr);
     }
 }
@@ -127,9 +127,9 @@ TEST_F(RequestDoubtInSightTest, aRequestInDoubtThatURSSAFHoldsIsNotDeleted)
     ASSERT_EQ(topMessageTitle(), deleteRefused());
     EXPECT_TRUE(topMessageText().contains(QStringLiteral("Voulez-vous le vérifier maintenant ?")))
         << topMessageText().toStdString();
-    answer(dialogResults::yes);
+    answer(ModalDialogActionResults::yes);
     EXPECT_EQ(outcomeTitle(), PaymentRequestSend::foundTitle());
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
 
     EXPECT_EQ(posts(), 1);
     const PaymentRequestModel stored = storedRequest(request.Id);
@@ -147,7 +147,7 @@ TEST_F(RequestDoubtInSightTest, aRequestInDoubtIsDeletedOnceALookUpSettledIt)
     // Refused first: "Non" to the look-up deletes nothing.
     pressDelete();
     ASSERT_EQ(topMessageTitle(), deleteRefused());
-    answer(dialogResults::no);
+    answer(ModalDialogActionResults::no);
     EXPECT_FALSE(storedRequest(request.Id).isEmpty());
     EXPECT_EQ(server->posts(Endpoint::search), 0);
 
@@ -155,16 +155,16 @@ TEST_F(RequestDoubtInSightTest, aRequestInDoubtIsDeletedOnceALookUpSettledIt)
     server->enqueue(Endpoint::search, UrssafTestServer::htmlBadGateway());
     server->enqueue(Endpoint::search, UrssafTestServer::htmlBadGateway());
     pressDelete();
-    answer(dialogResults::yes);
+    answer(ModalDialogActionResults::yes);
     EXPECT_EQ(outcomeTitle(), PaymentRequestSend::lookupFailedTitle());
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     EXPECT_FALSE(storedRequest(request.Id).isEmpty());
 
     pressDelete();
-    answer(dialogResults::yes);
+    answer(ModalDialogActionResults::yes);
     ASSERT_TRUE(waitFor([] { return topMessageTitle() == QStringLiteral("Suppression"); }))
         << topMessageTitle().toStdString();
-    answer(dialogResults::yes);
+    answer(ModalDialogActionResults::yes);
     settle();
     EXPECT_TRUE(storedRequest(request.Id).isEmpty()) << "deleted";
     EXPECT_EQ(list->dataSet().indexOfId(request.Id), -1);

@@ -563,7 +563,7 @@ TEST_F(RequestEditTest, aFailingSaveWritesNothingAndSaysWhy)
     press(R::ok);
     EXPECT_EQ(topMessageTitle(), QStringLiteral("Enregistrement impossible"));
     EXPECT_FALSE(topMessageText().isEmpty());
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     EXPECT_FALSE(result.has_value()) << "the dialog stays open";
     EXPECT_EQ(count(QStringLiteral("PAYMENT_REQUEST")), 0);
     EXPECT_EQ(count(QStringLiteral("PAYMENT_REQUEST_DETAIL")), 0);

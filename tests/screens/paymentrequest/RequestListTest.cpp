@@ -254,14 +254,14 @@ TEST_F(RequestListTest, theBarActsOnTheSelectedRequest)
     pressStatusPart(list, second);
     EXPECT_EQ(list->selectedId(), second);
     ASSERT_EQ(topMessageTitle(), QStringLiteral("Envoi de la demande de paiement"));
-    answer(dialogResults::no);
+    answer(ModalDialogActionResults::no);
     EXPECT_TRUE(server->requests(UrssafTestServer::Endpoint::paymentRequest).isEmpty());
 
     // The bar's "Supprimer" asks about the selected (second) request.
     ZuIcon *bin = barButton(list, 2);
     tap(bin);
     EXPECT_EQ(topMessageTitle(), QStringLiteral("Suppression"));
-    answer(dialogResults::no);
+    answer(ModalDialogActionResults::no);
     EXPECT_NE(storedRequest(second).Id, -1);
 }
 
@@ -306,7 +306,7 @@ TEST_F(RequestListTest, aDeletedRequestLeavesEveryGroupAndFreesItsInvoice)
     EXPECT_EQ(topMessageTitle(), QStringLiteral("Suppression"));
     EXPECT_EQ(topMessageText(),
               QStringLiteral("Confirmez-vous la suppression de cette demande de paiement ?"));
-    answer(dialogResults::yes);
+    answer(ModalDialogActionResults::yes);
 
     EXPECT_EQ(list->dataSet().length(), 1);
     EXPECT_EQ(list->selectedId(), other) << "the new last row";
@@ -474,7 +474,7 @@ TEST_F(RequestListTest, theAddRoadPreparesARequestFromAnUnusedInvoice)
     EXPECT_EQ(topMessageTitle(), QStringLiteral("Pas de factures disponibles"));
     EXPECT_EQ(topMessageText(), QStringLiteral("Il n'y a pas factures contenant des services à "
                                                "la personne pour ce client."));
-    answer(dialogResults::ok);
+    answer(ModalDialogActionResults::ok);
     EXPECT_EQ(topBody<PaymentRequestList>(), list);
 
     // Registered in the accounting file, but no customer record here.
@@ -484,7 +484,7 @@ TEST_F(RequestListTest, theAddRoadPreparesARequestFromAnUnusedInvoice)
     pickCustomer(stranger.accountingId);
     tap(barButton(list, 0));
     EXPECT_EQ(topMessageTitle(), QStringLiteral("Client introuvable"));
-    answer(dialogResults::ok);
+    answer(ModalDialogActionResults::ok);
 
     // The choice cancelled: nothing opens, the list is as it was.
     pickCustomer(std::nullopt);
@@ -534,6 +534,6 @@ TEST_F(RequestListTest, theAddRoadCountsTheOfferedInvoicesOffTheInterfaceThread)
     tap(barButton(list, 0));
     ASSERT_TRUE(waitFor([] { return topMessage() != nullptr; }));
     EXPECT_EQ(topMessageTitle(), QStringLiteral("Pas de factures disponibles"));
-    answer(dialogResults::ok);
+    answer(ModalDialogActionResults::ok);
     EXPECT_EQ(topBody<PaymentRequestList>(), list);
 }

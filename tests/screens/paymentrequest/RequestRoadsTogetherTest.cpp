@@ -96,7 +96,7 @@ protected:
         server->enqueue(Endpoint::paymentRequest, {.body = accepted});
         pressStatusPart(list, request.Id);
         ASSERT_EQ(topMessageTitle(), QStringLiteral("Envoi de la demande de paiement"));
-        answer(dialogResults::yes);
+        answer(ModalDialogActionResults::yes);
         ASSERT_TRUE(waitFor([&] { return posts() == 1; }));
         ASSERT_TRUE(RoadsInFlight::sending(request.Id));
     }
@@ -118,7 +118,7 @@ protected:
     {
         server->releaseAnswers(Endpoint::paymentRequest);
         ASSERT_TRUE(messageShows(sentTitle));
-        answer(dialogResults::close);
+        answer(ModalDialogActionResults::close);
     }
     // Stored as URSSAF accepted it, its invoice marked.
     void expectSent(const PaymentRequestModel &request)
@@ -188,7 +188,7 @@ TEST_F(RequestRoadsTogetherTest, noRoadEditsARequestWhoseAnswerIsOnItsWay)
         EXPECT_EQ(topMessageTitle(), editRefused);
         EXPECT_EQ(topMessageText(), beingSent(QStringLiteral("modifiée")));
         if (topMessage())
-            answer(dialogResults::close);
+            answer(ModalDialogActionResults::close);
 
         letTheAnswerArrive();
         expectSent(request);
@@ -208,9 +208,9 @@ TEST_F(RequestRoadsTogetherTest, anEditOpenDuringTheSendSavesNothingOverIt)
     server->enqueue(Endpoint::paymentRequest, {.body = accepted});
     tasks.push_back(dashboard->send(dashboard->dataSet().rows()[0]));
     settle();
-    answer(dialogResults::yes);
+    answer(ModalDialogActionResults::yes);
     ASSERT_TRUE(messageShows(sentTitle));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     ASSERT_NE(topBody<PaymentRequestEditCustomForm>(), nullptr);
 
     click(topFrame()->buttonsRow()->button(R::ok));
@@ -219,7 +219,7 @@ TEST_F(RequestRoadsTogetherTest, anEditOpenDuringTheSendSavesNothingOverIt)
     EXPECT_EQ(topMessageText(),
               QStringLiteral("Cette demande de paiement a été envoyée à l'Urssaf pendant sa "
                              "modification : elle ne peut plus être modifiée."));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     EXPECT_EQ(topBody<PaymentRequestEditCustomForm>(), nullptr) << "nothing left to save";
     expectSent(request);
     EXPECT_EQ(posts(), 1);
@@ -267,7 +267,7 @@ TEST_F(RequestRoadsTogetherTest, noRoadDeletesARequestWhoseAnswerIsOnItsWay)
         EXPECT_EQ(topMessageTitle(), deleteRefused);
         EXPECT_EQ(topMessageText(), beingSent(QStringLiteral("supprimée")));
         if (topMessage())
-            answer(dialogResults::close);
+            answer(ModalDialogActionResults::close);
 
         letTheAnswerArrive();
         expectSent(request);
@@ -305,16 +305,16 @@ TEST_F(RequestRoadsTogetherTest, aDeletionConfirmedDuringOrAfterTheSendDeletesNo
         server->enqueue(Endpoint::paymentRequest, {.body = accepted});
         tasks.push_back(dashboard->send(*dashboard->dataSet().rowOfId(request.Id)));
         settle();
-        answer(dialogResults::yes);
+        answer(ModalDialogActionResults::yes);
         ASSERT_TRUE(waitFor([&] { return posts() == 1; }));
         if (c.answerArrived)
             letTheAnswerArrive();
 
         ASSERT_EQ(topMessageTitle(), QStringLiteral("Suppression"));
-        answer(dialogResults::yes);
+        answer(ModalDialogActionResults::yes);
         EXPECT_TRUE(messageShows(deleteRefused));
         EXPECT_EQ(topMessageText(), c.told);
-        answer(dialogResults::close);
+        answer(ModalDialogActionResults::close);
         if (!c.answerArrived)
             letTheAnswerArrive();
 
@@ -366,11 +366,11 @@ TEST_F(RequestRoadsTogetherTest, aRequestOfAnotherAccountingFileIsListedButNotSe
         list->reload();
         ASSERT_GE(list->dataSet().indexOfId(request.Id), 0) << "still listed";
         pressStatusPart(list, request.Id);
-        answer(dialogResults::yes);
+        answer(ModalDialogActionResults::yes);
         ASSERT_TRUE(messageShows(QStringLiteral("Envoi de la demande impossible")));
         EXPECT_TRUE(topMessageText().contains(
             QStringLiteral("a été préparée sur un autre fichier de Quarvo Compta")));
-        answer(dialogResults::close);
+        answer(ModalDialogActionResults::close);
 
         EXPECT_EQ(posts(), 0);
         EXPECT_FALSE(storedRequest(request.Id).RequestSend);
@@ -400,7 +400,7 @@ TEST_F(RequestRoadsTogetherTest, aFileLinkedDuringTheSendDoesNotGetItsReference)
     ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(path)));
     letTheAnswerArrive();
     ASSERT_TRUE(messageShows(QStringLiteral("Facture non marquée")));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
 
     EXPECT_TRUE(storedRequest(request.Id).RequestSend);
     EXPECT_EQ(storedRequest(request.Id).AtpIdDemandePaiement, QStringLiteral("dp-0042"));
@@ -448,7 +448,7 @@ TEST_F(RequestRoadsTogetherTest, aSendStoredInPartIsToldAfterItsListClosed)
         for (const QString &title : c.titles) {
             ASSERT_TRUE(messageShows(title)) << title.toStdString();
             EXPECT_TRUE(topMessageText().contains(QStringLiteral("dp-0042")));
-            answer(dialogResults::close);
+            answer(ModalDialogActionResults::close);
         }
         EXPECT_EQ(topMessage(), nullptr);
         own->execute(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));

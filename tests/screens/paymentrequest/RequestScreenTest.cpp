@@ -244,7 +244,7 @@ QString RequestScreenTest::topMessageText()
     return message && message->messageText() ? message->messageText()->text() : QString();
 }
 
-void RequestScreenTest::answer(dialogResults result)
+void RequestScreenTest::answer(ModalDialogActionResults result)
 {
     ZuDialogButtons *message = topMessage();
     ASSERT_NE(message, nullptr) << "no message dialog";

@@ -80,7 +80,7 @@ protected:
     static QString topMessageTitle();
     static QString topMessageText();
     // A tap on the button `result` of the message dialog on top.
-    void answer(dialogResults result);
+    void answer(ModalDialogActionResults result);
     template <typename T> static T *topBody();
 
     // Runs the event loop until `done` holds or `ms` have passed.

@@ -115,7 +115,7 @@ protected:
         settle();
         // With the wipe asked for, "Oui" answers at the fourth tap.
         for (int tap = 0; tap < 4; ++tap) {
-            click(confirm->button(dialogResults::yes));
+            click(confirm->button(ModalDialogActionResults::yes));
             settle();
         }
     }
@@ -135,13 +135,13 @@ TEST_F(RequestSendAndWipeTest, deletingAllDataDuringASendIsRefused)
     ASSERT_TRUE(messageShows(QStringLiteral("Suppression de toutes les données impossible")))
         << topMessageTitle().toStdString();
     EXPECT_TRUE(topMessageText().contains(inFlight()));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     ASSERT_TRUE(waitFor([&] { return wipe.done(); }));
     EXPECT_EQ(requestRows(), 1);
 
     server->releaseAnswers(Endpoint::paymentRequest);
     ASSERT_TRUE(messageShows(sentTitle()));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     EXPECT_TRUE(storedRequest(request.Id).RequestSend);
     EXPECT_EQ(storedRequest(request.Id).AtpIdDemandePaiement, QStringLiteral("dp-0042"));
 }
@@ -156,12 +156,12 @@ TEST_F(RequestSendAndWipeTest, aRestoreDuringASendIsRefused)
         << topMessageTitle().toStdString();
     EXPECT_TRUE(topMessageText().contains(inFlight()));
     EXPECT_TRUE(dialogs.requests.isEmpty()) << "no file asked for";
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     ASSERT_TRUE(waitFor([&] { return restore.done(); }));
 
     server->releaseAnswers(Endpoint::paymentRequest);
     ASSERT_TRUE(messageShows(sentTitle()));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     EXPECT_TRUE(storedRequest(request.Id).RequestSend);
 }
 
@@ -177,7 +177,7 @@ TEST_F(RequestSendAndWipeTest, anAcceptanceWhoseRowWasWipedIsToldWithItsReferenc
     EXPECT_EQ(topMessageTitle(), QStringLiteral("Enregistrement de la demande impossible"));
     EXPECT_TRUE(topMessageText().contains(QStringLiteral("dp-0042")))
         << topMessageText().toStdString();
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     EXPECT_EQ(requestRows(), 0);
 }
 
@@ -190,9 +190,9 @@ TEST_F(RequestSendAndWipeTest, aMarkOwedToABusyFileOutlivesARestoreWithTheWipe)
     server->enqueue(Endpoint::paymentRequest, {.body = accepted});
     sendAndConfirm();
     ASSERT_TRUE(messageShows(sentTitle()));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     ASSERT_TRUE(messageShows(QStringLiteral("Facture en attente de marquage")));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     accounting->execute(QStringLiteral("COMMIT"));
 
     chooseABackup();

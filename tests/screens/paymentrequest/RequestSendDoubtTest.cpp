@@ -73,7 +73,7 @@ TEST_P(UnansweredSendTest, isLookedUpInsteadOfPostedAgain)
     EXPECT_EQ(outcomeTitle(), PaymentRequestSend::unconfirmedTitle());
     EXPECT_TRUE(topMessageText().contains(mode.cause)) << topMessageText().toStdString();
     EXPECT_TRUE(topMessageText().contains(QStringLiteral("L'Urssaf a peut-être reçu la demande")));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     EXPECT_EQ(topMessage(), nullptr);
 
     EXPECT_EQ(posts(), 1);
@@ -93,7 +93,7 @@ TEST_P(UnansweredSendTest, isLookedUpInsteadOfPostedAgain)
     EXPECT_EQ(outcomeTitle(), PaymentRequestSend::foundTitle());
     EXPECT_EQ(topMessageText(),
               PaymentRequestSend::foundMessage(request.InvoiceNo, QStringLiteral("dp-ledger-1")));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
 
     EXPECT_EQ(posts(), 1) << "found, not posted again";
     const PaymentRequestModel found = storedRequest(request.Id);
@@ -127,7 +127,7 @@ TEST_P(DuplicateInvoiceTest, linksTheRequestURSSAFHolds)
 
     sendAndConfirm();
     EXPECT_EQ(outcomeTitle(), PaymentRequestSend::foundTitle());
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
 
     EXPECT_EQ(posts(), 1);
     const PaymentRequestModel stored = storedRequest(request.Id);
@@ -147,12 +147,12 @@ TEST_P(DuplicateInvoiceTest, notFoundIsKeptUnconfirmedAndNothingIsMarked)
     sendAndConfirm();
     EXPECT_EQ(outcomeTitle(), PaymentRequestSend::duplicateTitle());
     EXPECT_EQ(topMessageText(), PaymentRequestSend::duplicateMessage(request.InvoiceNo));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     EXPECT_TRUE(storedRequest(request.Id).AtpUnconfirmedSendDate.has_value());
 
     sendAndConfirm();
     EXPECT_EQ(outcomeTitle(), PaymentRequestSend::duplicateTitle());
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     EXPECT_EQ(posts(), 2) << "each press posts once; URSSAF refuses the duplicate";
     EXPECT_FALSE(storedRequest(request.Id).RequestSend);
     EXPECT_FALSE(invoiceMarked());
@@ -248,17 +248,17 @@ TEST_F(LockedFileLookUpTest, theInvoiceOfARequestFoundIsMarkedOnceTheFileIsFree)
     server->enqueue(Endpoint::paymentRequest, UrssafTestServer::closingAfterBody());
     sendAndConfirm();
     EXPECT_EQ(outcomeTitle(), PaymentRequestSend::unconfirmedTitle());
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
 
     accounting->execute(QStringLiteral("BEGIN EXCLUSIVE"));
     sendAndConfirm();
     EXPECT_EQ(outcomeTitle(), PaymentRequestSend::foundTitle());
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     const QString pendingTitle = QStringLiteral("Facture en attente de marquage");
     ASSERT_TRUE(waitFor([&] { return topMessageTitle() == pendingTitle; }))
         << "told instead: " << topMessageTitle().toStdString();
     EXPECT_TRUE(topMessageText().contains(QStringLiteral("dp-ledger-1")));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
 
     EXPECT_EQ(posts(), 1);
     EXPECT_TRUE(storedRequest(request.Id).RequestSend);
@@ -280,7 +280,7 @@ TEST_F(RequestSendDoubtTest, aLookUpThatFailsPostsNothing)
     server->enqueue(Endpoint::paymentRequest, UrssafTestServer::closingAfterBody());
     sendAndConfirm();
     EXPECT_EQ(outcomeTitle(), PaymentRequestSend::unconfirmedTitle());
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
 
     // The look-up asks about two days; URSSAF's gateway fails both.
     server->enqueue(Endpoint::search, UrssafTestServer::htmlBadGateway());
@@ -288,7 +288,7 @@ TEST_F(RequestSendDoubtTest, aLookUpThatFailsPostsNothing)
     sendAndConfirm();
     EXPECT_EQ(outcomeTitle(), PaymentRequestSend::lookupFailedTitle());
     EXPECT_TRUE(topMessageText().contains(ApiCause::htmlPageText(502)));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     EXPECT_EQ(posts(), 1);
     EXPECT_FALSE(storedRequest(request.Id).RequestSend);
 }
@@ -334,7 +334,7 @@ TEST_F(RequestSendDoubtTest, refusalsTellTheirCause)
         sendAndConfirm();
         EXPECT_EQ(outcomeTitle(), QStringLiteral("Echec d'envoi de la demande"));
         EXPECT_EQ(topMessageText(), c.shown);
-        answer(dialogResults::close);
+        answer(ModalDialogActionResults::close);
         EXPECT_EQ(posts() - before, c.posts);
         const PaymentRequestModel stored = storedRequest(request.Id);
         EXPECT_FALSE(stored.RequestSend);
@@ -349,7 +349,7 @@ TEST_F(RequestSendDoubtTest, aRefusedTokenIsDroppedForANewConnection)
     server->enqueue(Endpoint::paymentRequest, UrssafTestServer::unauthorized());
     sendAndConfirm();
     EXPECT_EQ(outcomeTitle(), QStringLiteral("Echec d'envoi de la demande"));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     EXPECT_TRUE(ApiAccess.accessToken.isEmpty());
     EXPECT_FALSE(ApiAccess.check());
     EXPECT_TRUE(ApiAccess.checkLogin()) << "the shell's next tick asks for a new token";
@@ -366,7 +366,7 @@ TEST_F(RequestSendDoubtTest, aRequestLinkedByAPeriodSearchDuringTheLookUpIsNotPo
     server->enqueue(Endpoint::paymentRequest, UrssafTestServer::closingAfterBody());
     sendAndConfirm();
     EXPECT_EQ(outcomeTitle(), PaymentRequestSend::unconfirmedTitle());
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     ASSERT_EQ(server->held().size(), 1) << "URSSAF holds it";
 
     // The look-up's first call waits; the period search's calls are answered at once.
@@ -386,7 +386,7 @@ TEST_F(RequestSendDoubtTest, aRequestLinkedByAPeriodSearchDuringTheLookUpIsNotPo
               QStringLiteral("La demande de paiement pour la facture n°FA00001 avait bien été "
                              "reçue par l'Urssaf sous la référence : \n\n dp-ledger-1\n\nElle n'a "
                              "pas été envoyée une seconde fois."));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     settle();
     EXPECT_EQ(topMessage(), nullptr) << "nothing else to tell";
 
@@ -422,7 +422,7 @@ TEST_P(SendServerErrorTest, afterURSSAFStoredTheRequestLeavesItInDoubt)
     EXPECT_EQ(outcomeTitle(), PaymentRequestSend::unconfirmedTitle());
     EXPECT_TRUE(topMessageText().contains(GetParam().shown)) << topMessageText().toStdString();
     EXPECT_TRUE(topMessageText().contains(QStringLiteral("L'Urssaf a peut-être reçu la demande")));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     EXPECT_EQ(posts(), 1);
     const PaymentRequestModel unconfirmed = storedRequest(request.Id);
     EXPECT_FALSE(unconfirmed.RequestSend);
@@ -433,7 +433,7 @@ TEST_P(SendServerErrorTest, afterURSSAFStoredTheRequestLeavesItInDoubt)
     holdAtURSSAF(QStringLiteral("dp-stored"), QDateTime::currentDateTime());
     sendAndConfirm();
     EXPECT_EQ(outcomeTitle(), PaymentRequestSend::foundTitle());
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     EXPECT_EQ(posts(), 1) << "found, not posted again";
     EXPECT_EQ(storedRequest(request.Id).AtpIdDemandePaiement, QStringLiteral("dp-stored"));
     EXPECT_TRUE(invoiceMarked());
@@ -466,7 +466,7 @@ TEST_P(DuplicateInvoiceTest, aDuplicateFoundSaysWhatHappenedAndKeepsURSSAFsRecep
                              "facture n°FA00001 : elle l'avait déjà reçue sous la référence : "
                              "\n\n dp-earlier\n\nLa demande est enregistrée comme envoyée ; "
                              "l'Urssaf n'en détient qu'une."));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
 
     EXPECT_EQ(posts(), 1);
     const PaymentRequestModel stored = storedRequest(request.Id);

@@ -38,7 +38,7 @@ protected:
         holdAtURSSAF(QStringLiteral("dp-elsewhere"), heldAt);
         sendAndConfirm();
         EXPECT_EQ(outcomeTitle(), PaymentRequestSend::duplicateTitle());
-        answer(dialogResults::close);
+        answer(ModalDialogActionResults::close);
     }
     // The search screen's period search from the day before `heldAt` to the day after, ended;
     // null when the screen did not open or the search did not end.

@@ -58,7 +58,7 @@ TEST_F(RequestSendTest, anAcceptedRequestIsStoredAndItsInvoiceMarked)
                              "facture n°FA00001 du ") +
                   Date::getLocalString(*request.InvoiceDate) +
                   QStringLiteral(" pour le client \"Martin Zoé\" ?"));
-    answer(dialogResults::yes);
+    answer(ModalDialogActionResults::yes);
     EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée !!"));
     EXPECT_EQ(topMessageText(), QStringLiteral("La demande de paiement pour la facture n°FA00001 a "
                                                "bien été envoyée sur la platforme de l'urssaf sous "
@@ -101,9 +101,10 @@ TEST_F(RequestSendTest, theKeyboardSendsFromTheRow)
     pressKey(Qt::Key_Return);
     ASSERT_EQ(topMessageTitle(), QStringLiteral("Envoi de la demande de paiement"));
     activateTopRoute();
-    ASSERT_EQ(focused(), topMessage()->button(dialogResults::no)) << "the safe answer first";
+    ASSERT_EQ(focused(), topMessage()->button(ModalDialogActionResults::no))
+        << "the safe answer first";
     pressKey(Qt::Key_Tab);
-    ASSERT_EQ(focused(), topMessage()->button(dialogResults::yes));
+    ASSERT_EQ(focused(), topMessage()->button(ModalDialogActionResults::yes));
     pressKey(Qt::Key_Return);
     EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée !!"));
     EXPECT_EQ(posts(), 1);
@@ -148,7 +149,7 @@ TEST_F(RequestSendTest, refusalsShowURSSAFsTextsAndStoreNothing)
         sendAndConfirm();
         EXPECT_EQ(outcomeTitle(), QStringLiteral("Echec d'envoi de la demande"));
         EXPECT_EQ(topMessageText(), c.shown);
-        answer(dialogResults::close);
+        answer(ModalDialogActionResults::close);
         EXPECT_EQ(posts(), 1);
         EXPECT_FALSE(storedRequest(request.Id).RequestSend);
         EXPECT_TRUE(storedRequest(request.Id).AtpIdDemandePaiement.isEmpty());
@@ -165,7 +166,7 @@ TEST_F(RequestSendTest, withoutTokenOnlyTheNotConnectedMessageShows)
     EXPECT_EQ(topMessageTitle(), QStringLiteral("Pas de connexion"));
     EXPECT_TRUE(topMessageText().startsWith(QStringLiteral(
         "Pour envoyer une demande de paiement, vous devez être connecté au serveur de L'urssaf.")));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     EXPECT_EQ(topMessage(), nullptr);
     EXPECT_EQ(posts(), 0);
     EXPECT_FALSE(storedRequest(request.Id).RequestSend);
@@ -205,12 +206,12 @@ TEST_F(RequestSendTest, theRoadStopsBeforePostingWhenNothingCanBeSent)
     EXPECT_TRUE(topMessageText().startsWith(
         QStringLiteral("Pour envoyer vos demandes, vous devez renseigner un n° d'agrément (Nova) "
                        "ou un n° de SIRET valide.\nVous devez renseigner")));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     setting::data->company.usenova = false;
     setting::data->company.numsiret = QStringLiteral("123");
     pressStatusPart(list, request.Id);
     EXPECT_EQ(topMessageTitle(), QStringLiteral("Envoi de la demande impossible"));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     setting::data->company.usenova = true;
     setting::data->company.numnova = QStringLiteral("123456789");
 
@@ -242,7 +243,7 @@ TEST_F(RequestSendTest, aRequestIsNeverPostedTwice)
     // A second road reaches its confirmation while the first waits for URSSAF.
     list->send(list->dataSet().rows()[0]);
     settle();
-    answer(dialogResults::yes);
+    answer(ModalDialogActionResults::yes);
     ASSERT_TRUE(waitFor([this] { return posts() == 1; }));
     EXPECT_TRUE(RoadsInFlight::sending(request.Id));
     const ListRow busy = list->controller().rowChild(0);
@@ -261,7 +262,7 @@ TEST_F(RequestSendTest, aRequestIsNeverPostedTwice)
     EXPECT_EQ(outcomeTitle(), PaymentRequestSend::unconfirmedTitle());
     EXPECT_TRUE(topMessageText().contains(
         QStringLiteral("Le serveur de l'Urssaf n'a pas répondu à temps.")));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     EXPECT_EQ(posts(), 1);
     EXPECT_FALSE(RoadsInFlight::sending(request.Id));
     delete panel;
@@ -277,11 +278,11 @@ TEST_F(RequestSendTest, aSecondConfirmationIsIgnored)
     list->send(row);
     settle();
     ASSERT_EQ(ModalRoute::stack().size(), 3) << "the list and two confirmations";
-    answer(dialogResults::yes); // the second one
+    answer(ModalDialogActionResults::yes); // the second one
     EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée !!"));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     EXPECT_EQ(topMessageTitle(), QStringLiteral("Envoi de la demande de paiement"));
-    answer(dialogResults::yes); // the first one: the request is sent already
+    answer(ModalDialogActionResults::yes); // the first one: the request is sent already
     settle();
     EXPECT_EQ(topMessage(), nullptr);
     EXPECT_EQ(posts(), 1);
@@ -297,7 +298,7 @@ TEST_F(RequestSendTest, anAcceptedRequestNotStoredIsToldWithItsReference)
     EXPECT_EQ(outcomeTitle(), QStringLiteral("Enregistrement de la demande impossible"));
     EXPECT_TRUE(topMessageText().contains(QStringLiteral("dp-0042")));
     EXPECT_TRUE(topMessageText().contains(QStringLiteral("ne doit pas être envoyée")));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     EXPECT_EQ(list->dataSet().length(), 0) << "shown as sent meanwhile";
     EXPECT_TRUE(invoiceSnapshot(invoice).contains(
         QStringLiteral("UrssafApiIdDemandePaiement=text:dp-0042")));
@@ -311,7 +312,7 @@ TEST_F(RequestSendTest, anInvoiceGoneIsReportedNotMarked)
     server->enqueue(Endpoint::paymentRequest, reply(200, accepted()));
     sendAndConfirm();
     EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée !!"));
-    answer(dialogResults::close);
+    answer(ModalDialogActionResults::close);
     EXPECT_EQ(topMessageTitle(), QStringLiteral("Facture non marquée"));
     EXPECT_TRUE(topMessageText().contains(QStringLiteral("dp-0042")));
     EXPECT_TRUE(storedRequest(request.Id).RequestSend);

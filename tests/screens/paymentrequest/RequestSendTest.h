@@ -40,7 +40,7 @@ protected:
     {
         pressStatusPart(list, request.Id, sendPart(request.Id));
         ASSERT_EQ(topMessageTitle(), QStringLiteral("Envoi de la demande de paiement"));
-        answer(dialogResults::yes);
+        answer(ModalDialogActionResults::yes);
     }
     // Waits for the message that ends the road and gives its title.
     QString outcomeTitle()

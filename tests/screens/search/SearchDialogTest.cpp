@@ -73,7 +73,7 @@ protected:
         ASSERT_NE(message, nullptr);
         if (optOut)
             click(message->visibilityToggle()->button());
-        click(message->button(dialogResults::close));
+        click(message->button(ModalDialogActionResults::close));
         settle();
     }
 };

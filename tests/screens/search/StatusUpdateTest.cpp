@@ -55,7 +55,7 @@ TEST_F(StatusUpdateTest, theStoredStatusesChangeAndTheUserIsTold)
     EXPECT_TRUE(AppFlags::dashboardRefreshRequested);
     EXPECT_TRUE(AppFlags::shellRebuildRequested);
 
-    click(message->button(dialogResults::close));
+    click(message->button(ModalDialogActionResults::close));
     ASSERT_TRUE(QTest::qWaitFor([&update] { return update.isReady(); }));
 }
 
@@ -91,7 +91,7 @@ TEST_F(StatusUpdateTest, anUpdateThatCouldNotBeMadeSaysSo)
         ASSERT_NE(message, nullptr);
         EXPECT_EQ(message->titleText()->text(), QStringLiteral("Mise à jour impossible"));
         EXPECT_EQ(message->messageText()->text(), c.shown);
-        click(message->button(dialogResults::close));
+        click(message->button(ModalDialogActionResults::close));
         ASSERT_TRUE(QTest::qWaitFor([&update] { return update.isReady(); }));
     }
     EXPECT_EQ(server->requests(Endpoint::search).size(), 1);

@@ -328,7 +328,7 @@ TEST_F(SettingDialogTest, aChosenAccountingFileIsConnectedAtOnceAndARefusedOneCh
     EXPECT_EQ(QuarvoCompta::dbPath, first);
     EXPECT_EQ(QuarvoCompta::loadPath(), first);
     EXPECT_EQ(form->databasePath(), first);
-    click(message->button(dialogResults::close));
+    click(message->button(ModalDialogActionResults::close));
     settle();
     EXPECT_EQ(Pages::routes().size(), 1);
 
@@ -388,7 +388,7 @@ TEST_F(SettingDialogTest, aStoreThatRefusesTheSettingsKeepsTheDialogOpenWithAnEr
     auto *message = topContent<ZuDialogButtons>();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->titleText()->text(), QStringLiteral("Enregistrement impossible !!"));
-    click(message->button(dialogResults::close));
+    click(message->button(ModalDialogActionResults::close));
     settle();
     sqlite::execute(QStringLiteral("PRAGMA query_only = OFF"));
 

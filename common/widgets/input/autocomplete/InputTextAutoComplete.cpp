@@ -6,6 +6,7 @@
 #include "common/widgets/input/decoration/vellInputUtils.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/field/InputDelay.h"
+#include "common/widgets/input/suggestions/SuggestionKeys.h"
 #include "common/widgets/input/suggestions/SuggestionOverlay.h"
 #include "common/widgets/kit/Glyphs.h"
 
@@ -305,50 +306,34 @@ void InputTextAutoComplete::onTap()
 
 bool InputTextAutoComplete::handleKey(QKeyEvent *event)
 {
+    // Up and Down are kept from the line edit even without suggestions; Home and End then move
+    // its caret.
+    constexpr SuggestionKeys keys{.arrowsKeptWhenEmpty = true, .pageRows = maxLinesVisible};
     const bool open = !_suggestions.isEmpty();
-    const int count = static_cast<int>(_suggestions.size());
-    switch (event->key()) {
-    case Qt::Key_Up:
-        if (open)
-            moveHighlight(_highlight - 1 < 0 ? count - 1 : _highlight - 1);
-        return true;
-    case Qt::Key_Down:
-        if (open)
-            moveHighlight(_highlight + 1 >= count ? 0 : _highlight + 1);
-        return true;
-    case Qt::Key_PageUp:
-        if (open)
-            moveHighlight(_highlight - maxLinesVisible < 0 ? count - 1
-                                                           : _highlight - maxLinesVisible);
-        return open;
-    case Qt::Key_PageDown:
-        if (open)
-            moveHighlight(_highlight + maxLinesVisible >= count ? 0 : _highlight + maxLinesVisible);
-        return open;
-    case Qt::Key_Home:
-        if (open)
-            moveHighlight(0);
-        return open;
-    case Qt::Key_End:
-        if (open)
-            moveHighlight(count - 1);
-        return open;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    const SuggestionKeys::Action action =
+        keys.of(event->key(), _highlight, static_cast<int>(_suggestions.size()));
+    switch (action.kind) {
+    case SuggestionKeys::Kind::passed:
+        return false;
+    case SuggestionKeys::Kind::kept:
+        break;
+    case SuggestionKeys::Kind::move:
+        moveHighlight(action.highlight);
+        break;
+    case SuggestionKeys::Kind::enter:
         if (open)
             selectSuggestion();
         else
             updateOverlay(true);
-        return true;
-    case Qt::Key_Escape:
+        break;
+    case SuggestionKeys::Kind::escape:
         if (open) {
             removeList();
             rebuild();
         }
-        return true;
-    default:
-        return false;
+        break;
     }
+    return true;
 }
 
 bool InputTextAutoComplete::eventFilter(QObject *watched, QEvent *event)

@@ -3,6 +3,7 @@
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/input/decoration/vellInputUtils.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
+#include "common/widgets/input/suggestions/SuggestionKeys.h"
 #include "common/widgets/input/suggestions/SuggestionOverlay.h"
 
 #include <QHBoxLayout>
@@ -303,45 +304,24 @@ bool InputCityPicker::handleKey(FieldLineEdit *box, QKeyEvent *event)
 {
     if (!box->hasFocus())
         return false;
-    const bool open = !_suggestions.isEmpty();
-    const int count = static_cast<int>(_suggestions.size());
-    switch (event->key()) {
-    case Qt::Key_Up:
-        if (!open)
-            return false;
-        moveHighlight(_highlight - 1 < 0 ? count - 1 : _highlight - 1);
-        return true;
-    case Qt::Key_Down:
-        if (!open)
-            return false;
-        moveHighlight(_highlight + 1 >= count ? 0 : _highlight + 1);
-        return true;
-    case Qt::Key_PageUp:
-        if (open)
-            moveHighlight(_highlight - maxLinesVisible < 0 ? count - 1
-                                                           : _highlight - maxLinesVisible);
-        return true;
-    case Qt::Key_PageDown:
-        if (open)
-            moveHighlight(_highlight + maxLinesVisible >= count ? 0 : _highlight + maxLinesVisible);
-        return true;
-    case Qt::Key_Home:
-        if (open)
-            moveHighlight(0);
-        return true;
-    case Qt::Key_End:
-        if (open)
-            moveHighlight(count - 1);
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        selectSuggestion();
-        return true;
-    case Qt::Key_Escape:
-        return true;
-    default:
+    // Without suggestions Up and Down go on to the box; the other moving keys are kept.
+    constexpr SuggestionKeys keys{.pagingKeptWhenEmpty = true, .pageRows = maxLinesVisible};
+    const SuggestionKeys::Action action =
+        keys.of(event->key(), _highlight, static_cast<int>(_suggestions.size()));
+    switch (action.kind) {
+    case SuggestionKeys::Kind::passed:
         return false;
+    case SuggestionKeys::Kind::kept:
+    case SuggestionKeys::Kind::escape:
+        break;
+    case SuggestionKeys::Kind::move:
+        moveHighlight(action.highlight);
+        break;
+    case SuggestionKeys::Kind::enter:
+        selectSuggestion();
+        break;
     }
+    return true;
 }
 
 bool InputCityPicker::eventFilter(QObject *watched, QEvent *event)
