@@ -1,0 +1,131 @@
+// The unity rule's check on small sources: what two sources of one batch may not both declare.
+
+#include "UnityRule.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RuleCase
+{
+    const char *what;
+    const char *first;
+    const char *second;
+    bool sameTarget;
+    // Each break as "file:line"; a.cpp is `first`, b.cpp `second`.
+    std::vector<std::string> breaks;
+};
+
+std::vector<std::string> breaksOf(const RuleCase &rule)
+{
+    std::vector<unitycheck::ScannedSource> first{{"a.cpp", unitycheck::scanFileScope(rule.first)}};
+    std::vector<unitycheck::ScannedSource> second{
+        {"b.cpp", unitycheck::scanFileScope(rule.second)}};
+    std::vector<unitycheck::Violation> found;
+    if (rule.sameTarget) {
+        first.push_back(second.front());
+        found = unitycheck::checkTarget("t", first);
+    } else {
+        found = unitycheck::checkTarget("t1", first);
+        const auto more = unitycheck::checkTarget("t2", second);
+        found.insert(found.end(), more.begin(), more.end());
+    }
+    std::vector<std::string> places;
+    for (const auto &violation : found) {
+        places.push_back(violation.path + ":" + std::to_string(violation.line));
+    }
+    return places;
+}
+
+const RuleCase ruleCases[] = {
+    {"anonymous namespaces of one target",
+     "namespace {\nint limit() { return 1; }\n}",
+     "namespace {\n\nconst int limit = 2;\n}",
+     true,
+     {"a.cpp:2", "b.cpp:3"}},
+    {"the same name in two targets",
+     "namespace {\nint limit() { return 1; }\n}",
+     "namespace {\nint limit() { return 2; }\n}",
+     false,
+     {}},
+    {"names inside functions",
+     "void f()\n{\n    int limit = 1;\n}",
+     "void g()\n{\n    static const int limit = 2;\n}",
+     true,
+     {}},
+    {"static functions and file-scope constants",
+     "static QString label(int kind)\n{\n}",
+     "constexpr int label = 3;",
+     true,
+     {"a.cpp:1", "b.cpp:1"}},
+    {"a non-const variable is not file-local", "int counter = 0;", "int counter();", true, {}},
+    {"a file-local name and another file's function",
+     "namespace {\nvoid run() {}\n}",
+     "void run()\n{\n}",
+     true,
+     {"a.cpp:2"}},
+    {"different named namespaces",
+     "namespace a {\nnamespace {\nint x;\n}\n}",
+     "namespace b {\nstatic int x;\n}",
+     true,
+     {}},
+    {"the same named namespace",
+     "namespace a {\nnamespace {\nint x;\n}\n}",
+     "namespace a {\nstatic int x;\n}",
+     true,
+     {"a.cpp:3", "b.cpp:2"}},
+    {"the same alias twice", "using Sql = QString;", "using Sql = QString;", true, {}},
+    {"two aliases of different types",
+     "using Sql = QString;",
+     "using Sql = QByteArray;",
+     true,
+     {"a.cpp:1", "b.cpp:1"}},
+    {"types and enumerators",
+     "namespace {\nstruct Row\n{\n};\nenum Side { left, right };\n}",
+     "namespace {\nclass Row;\nenum class Pick { left };\nint right;\n}",
+     true,
+     {"a.cpp:2", "a.cpp:5", "b.cpp:2", "b.cpp:4"}},
+    {"using namespace in a function", "void f()\n{\n    using namespace parts;\n}", "", true, {}},
+    {"using namespace at file scope",
+     "#include <x>\nusing namespace parts;",
+     "namespace a {\nusing namespace parts;\n}",
+     true,
+     {"a.cpp:2", "b.cpp:2"}},
+    {"braces and names in comments and strings",
+     "// namespace {\nconst char *t = R\"x({ \"}\" )x\";\n/* } */ const char c = '}';\n"
+     "namespace {\nint shown;\n}",
+     "static int shown;",
+     true,
+     {"a.cpp:5", "b.cpp:1"}},
+    {"members, class bodies and constructor initializers",
+     "struct Foo\n{\n    static int size;\n};\nFoo::Foo() : a{1}, b(2) {}\nstatic int after;",
+     "int Foo::size = 0;\nstatic int after;",
+     true,
+     {"a.cpp:6", "b.cpp:2"}},
+    {"a macro left defined and used by another source",
+     "#define LIMIT 3\n#define GONE 1\n#undef GONE",
+     "int f() { return LIMIT + GONE; }",
+     true,
+     {"a.cpp:1"}},
+    {"tests of the same name in anonymous namespaces",
+     "namespace {\nTEST(Suite, works) {}\n}",
+     "namespace {\nTEST(Suite, works) {}\nTEST(Suite, other) {}\n}",
+     true,
+     {"a.cpp:2", "b.cpp:2"}},
+};
+
+class UnityRule : public testing::TestWithParam<RuleCase>
+{
+};
+
+TEST_P(UnityRule, findsExactlyTheClashes)
+{
+    EXPECT_EQ(breaksOf(GetParam()), GetParam().breaks) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnityRule, testing::ValuesIn(ruleCases));
+
+} // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "FileScopeNames.h"
+
+#include <string>
+#include <vector>
+
+namespace unitycheck {
+
+struct ScannedSource
+{
+    std::string path; // as printed in a violation
+    FileScopeNames names;
+};
+
+struct Violation
+{
+    std::string path;
+    int line;
+    std::string message;
+};
+
+// The sources of one target compiled in batches: none may open a namespace at namespace
+// scope, and no file-local name of one may be declared at namespace scope by another (in the
+// same named namespace); a macro left defined must not be a word of another source.
+std::vector<Violation> checkTarget(const std::string &target,
+                                   const std::vector<ScannedSource> &sources);
+
+} // namespace unitycheck
