@@ -1,14 +1,18 @@
-# Unity builds: each target's sources are compiled in batches of 16 files, one compiler run
-# per batch, so the headers, the template code they instantiate and the sanitizer instrumentation
-# of that code are compiled once per batch instead of once per file (most of a clean build's
-# time). -DQUARVO_UNITY_BUILD=OFF compiles each file on its own.
+# Unity builds: each target's sources are compiled in batches (16 files by default,
+# -DQUARVO_UNITY_BATCH_SIZE=N, 0 for one batch per target), one compiler run per batch, so the
+# headers, the template code they instantiate and the sanitizer instrumentation of that code
+# are compiled once per batch instead of once per file (most of a clean build's time).
+# -DQUARVO_UNITY_BUILD=OFF compiles each file on its own.
 #
-# A source that defines a file-local name (in an anonymous namespace, or a file-scope alias or
-# constant) that another source of its target defines differently (or that a header of the
-# target declares), or that opens a namespace at file scope (using namespace) whose names
-# another source defines, cannot share a batch with it: it is listed below with its target and
-# compiled on its own. A new source that clashes so fails to compile in its batch
-# ("redefinition of ...", "... is ambiguous"): list it here, or give its name a narrower scope.
+# The rule that lets any source share a batch with any other of its target, whatever the batch
+# size or the order: a source opens no namespace outside a function (no `using namespace` at
+# namespace scope; qualify the names, or open it inside the function that uses them), and a
+# file-local name of a source (in an anonymous namespace, static, or a namespace-scope alias,
+# constant, type or macro of the .cpp) is declared at namespace scope by no other source of the
+# same target: give it a name of its file, or move a helper truly shared to one header.
+# tools/unity-check, run by ctest as "unity_rule", reads each batched target's own sources
+# (the list QUARVO_UNITY_SOURCE_LIST, written at configure) and names the file, the line and
+# the clash.
 option(QUARVO_UNITY_BUILD "Compile each target's sources in batches (unity build)" ON)
 set(CMAKE_UNITY_BUILD ${QUARVO_UNITY_BUILD})
 set(QUARVO_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per unity batch (0: one batch per target)")
@@ -21,81 +25,13 @@ if(QUARVO_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-Wno-subobject-linkage)
 endif()
 
-set(QUARVO_OWN_UNITS
-    accounting_tests tests/accounting/HostileFileTest.cpp
-    accounting_tests tests/accounting/InvoiceLineTest.cpp
-    accounting_tests tests/accounting/InvoiceTest.cpp
-    app_data app/data/accounting/customer/QuarvoComptaCustomerDataSet.cpp
-    app_data app/data/accounting/customer/QuarvoComptaCustomerSql.cpp
-    app_data app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.cpp
-    app_data app/data/accounting/invoice/QuarvoComptaAccountingDocumentPaymentSql.cpp
-    app_data app/data/accounting/invoice/QuarvoComptaAccountingDocumentSql.cpp
-    app_data app/data/accounting/invoice/QuarvoComptaInvoiceFormulas.cpp
-    app_data app/data/accounting/invoice/QuarvoComptaInvoiceSets.cpp
-    app_data app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailDataSet.cpp
-    app_data app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailSql.cpp
-    app_data app/data/accounting/link/QuarvoCompta.cpp
-    app_data app/data/accounting/reader/AccountingReaderWorker.cpp
-    app_data app/data/api/Api.cpp
-    app_data app/data/api/ApiResponses.cpp
-    app_data app/data/backup/BackupControler.cpp
-    app_data app/data/customer/CustomerRelink.cpp
-    app_data app/data/paymentrequest/PaymentRequestApiMessage.cpp
-    app_data app/data/paymentrequestdetail/PaymentRequestDetailHelper.cpp
-    app_data app/data/paymentrequestdetail/PaymentRequestDetailModel.cpp
-    app_data app/data/paymentrequestdetail/PaymentRequestDetailSql.cpp
-    app_data app/data/paymentrequestdetail/PaymentRequestDetailUtils.cpp
-    app_data app/data/search/SearchDataSet.cpp
-    app_ui app/screens/customer/edit/CustomerPrefill.cpp
-    app_ui app/screens/paymentrequest/edit/PaymentRequestEditCustomForm.cpp
-    app_ui app/screens/paymentrequest/list/PaymentRequestListController.cpp
-    app_ui app/screens/paymentrequest/list/PaymentRequestListRoads.cpp
-    app_ui app/screens/paymentrequest/send/PaymentRequestSend.cpp
-    app_ui app/screens/urssaf_login/ShowUrssafLoginEditDialog.cpp
-    charts_tests tests/charts/DashboardChartsTest.cpp
-    charts_tests tests/charts/DashboardSeriesTest.cpp
-    charts_tests tests/charts/ZuChartPieTest.cpp
-    charts_tests tests/charts/ZuLegendTest.cpp
-    common_package common/core/database/StoreSchema.cpp
-    common_package common/core/lists/ReferenceFile.cpp
-    common_package common/core/storage/assetUtils.cpp
-    common_package common/core/values/DataUtils.cpp
-    common_package common/core/values/Strings.cpp
-    common_package common/email/EmailValidator.cpp
-    common_widgets common/widgets/dialogs/Dialogs.cpp
-    common_widgets common/widgets/dialogs/ZuDialogButtons.cpp
-    common_widgets common/widgets/dialogs/dialogRecords.cpp
-    common_widgets common/widgets/display/ZuText.cpp
-    common_widgets common/widgets/display/vellText.cpp
-    common_widgets common/widgets/feedback/ZuSnackBar.cpp
-    common_widgets common/widgets/input/autocomplete/InputTextAutoComplete.cpp
-    common_widgets common/widgets/input/city/InputCityPickerList.cpp
-    common_widgets common/widgets/input/date/ZuInputDateDesktopPicker.cpp
-    common_widgets common/widgets/input/decoration/vellInputDecoration.cpp
-    common_widgets common/widgets/input/field/FieldFrame.cpp
-    common_widgets common/widgets/input/suggestions/SuggestionOverlay.cpp
-    common_widgets common/widgets/scroll/IndexedScrollView.cpp
-    dates_tests tests/dates/DateFieldTest.cpp
-    inputs_tests tests/inputs/CityPickerTest.cpp
-    inputs_tests tests/inputs/ComboTest.cpp
-    inputs_tests tests/inputs/ZuInputTextTest.cpp
-    listview_tests tests/listview/MenuPlacementTest.cpp
-    screen-tour tools/screen-tour/CustomerStops.cpp
-    screen-tour tools/screen-tour/PaymentRequestStops.cpp
-    screen-tour tools/screen-tour/SettingsStops.cpp
-    screens_tests tests/screens/paymentrequest/DashboardJoinTest.cpp
-    screens_tests tests/screens/paymentrequest/RequestEditTest.cpp
-    screens_tests tests/screens/paymentrequest/RequestSendTest.cpp
-    screens_tests tests/screens/paymentrequest/RequestWiringTest.cpp
-    screens_tests tests/screens/search/SearchPeriodTest.cpp
-    screens_tests tests/screens/search/SearchResultsTest.cpp
-    values_tests tests/values/DateTest.cpp
-    values_tests tests/values/IdentifierValidatorsTest.cpp
-    widgets_tests tests/widgets/ZuTextTest.cpp)
+# Sources compiled on their own ("target file" pairs), kept out of the rule's check; each entry
+# needs a comment saying why it cannot follow the rule. An entry naming a file that is gone or
+# that its target no longer compiles fails the configure.
+set(QUARVO_OWN_UNITS)
 
-# Targets compiled file by file: the fuzzer (clang only, never checked in batches here) puts
-# sources of app_data that clash together.
-set(QUARVO_OWN_UNIT_TARGETS fuzz_api_answers)
+# Targets compiled file by file (each with the comment saying why), kept out of the check too.
+set(QUARVO_OWN_UNIT_TARGETS)
 
 # Every target of the build, in the folders under `dir`.
 function(_quarvo_targets_under dir out)

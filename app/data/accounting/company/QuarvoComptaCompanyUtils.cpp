@@ -11,7 +11,7 @@
 
 namespace {
 
-void diagnostic(const char *error)
+void companyDiagnostic(const char *error)
 {
     qWarning().noquote() << "**ERROR (QuarvoComptaCompanyUtils.CheckCompanyRegistrationNum) => " +
                                 QString::fromUtf8(error);
@@ -65,7 +65,7 @@ QuarvoComptaCompanyUtils::findRegistrationNumbers(const QString &currentNova)
         companies.fill();
         return registrationNumbersToCopy(currentNova, companies.rows());
     } catch (const std::exception &error) {
-        diagnostic(error.what());
+        companyDiagnostic(error.what());
         return std::nullopt;
     }
 }
@@ -101,7 +101,7 @@ QCoro::Task<bool> QuarvoComptaCompanyUtils::copyRegistrationNumbers()
             QStringLiteral("link.company"), std::move(readCompanies));
     if (!read.ok()) {
         if (!read.superseded())
-            diagnostic(read.error.toUtf8().constData());
+            companyDiagnostic(read.error.toUtf8().constData());
         co_return false;
     }
     // Read again now: the settings may have been saved while the rows were read.
@@ -125,7 +125,7 @@ bool QuarvoComptaCompanyUtils::saveToCompanySettings(const CompanyRegistrationNu
             return true;
         }
     } catch (const std::exception &error) {
-        diagnostic(error.what());
+        companyDiagnostic(error.what());
     }
     // Not stored: the settings in force keep what is stored.
     settings.company = previous;
