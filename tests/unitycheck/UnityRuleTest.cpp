@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,12 @@ struct RuleCase
 
 std::vector<std::string> breaksOf(const RuleCase &rule)
 {
-    std::vector<unitycheck::ScannedSource> first{{"a.cpp", unitycheck::scanFileScope(rule.first)}};
-    std::vector<unitycheck::ScannedSource> second{
-        {"b.cpp", unitycheck::scanFileScope(rule.second)}};
+    const auto scanned = [](const char *source) {
+        return std::make_shared<const unitycheck::FileScopeNames>(
+            unitycheck::scanFileScope(source));
+    };
+    std::vector<unitycheck::ScannedSource> first{{"a.cpp", scanned(rule.first)}};
+    std::vector<unitycheck::ScannedSource> second{{"b.cpp", scanned(rule.second)}};
     std::vector<unitycheck::Violation> found;
     if (rule.sameTarget) {
         first.push_back(second.front());

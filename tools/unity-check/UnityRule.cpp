@@ -30,7 +30,7 @@ bool sameAlias(const std::vector<Declaration> &declarations)
 void namespaceOpenings(const std::string &target, const ScannedSource &source,
                        std::vector<Violation> &violations)
 {
-    for (const NamespaceOpening &opening : source.names.openings) {
+    for (const NamespaceOpening &opening : source.names->openings) {
         violations.push_back({source.path, opening.line,
                               "'" + opening.text +
                                   "' at namespace scope opens it for the next "
@@ -43,12 +43,12 @@ void macroLeaks(const std::string &target, const std::vector<ScannedSource> &sou
                 std::vector<Violation> &violations)
 {
     for (const ScannedSource &source : sources) {
-        for (const DeclaredName &name : source.names.names) {
+        for (const DeclaredName &name : source.names->names) {
             if (name.kind != DeclaredName::Kind::Macro) {
                 continue;
             }
             for (const ScannedSource &other : sources) {
-                if (&other != &source && other.names.identifiers.count(name.name) > 0) {
+                if (&other != &source && other.names->identifiers.count(name.name) > 0) {
                     violations.push_back({source.path, name.line,
                                           "macro '" + name.name + "' is still defined when " +
                                               other.path + " (target " + target +
@@ -72,7 +72,7 @@ std::vector<Violation> checkTarget(const std::string &target,
     for (const ScannedSource &source : sources) {
         namespaceOpenings(target, source, violations);
         std::map<std::string, const DeclaredName *> own;
-        for (const DeclaredName &name : source.names.names) {
+        for (const DeclaredName &name : source.names->names) {
             if (name.kind == DeclaredName::Kind::Macro) {
                 continue;
             }

@@ -2,6 +2,7 @@
 
 #include "FileScopeNames.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@ namespace unitycheck {
 struct ScannedSource
 {
     std::string path; // as printed in a violation
-    FileScopeNames names;
+    std::shared_ptr<const FileScopeNames> names; // shared by the targets that compile it
 };
 
 struct Violation

@@ -52,7 +52,7 @@ int main(int argc, char **argv)
         }
     }
     // A source shared by several targets is read once.
-    std::map<std::string, unitycheck::FileScopeNames> scanned;
+    std::map<std::string, std::shared_ptr<const unitycheck::FileScopeNames>> scanned;
     size_t failures = 0;
     for (const auto &[target, paths] : targets) {
         std::vector<unitycheck::ScannedSource> sources;
@@ -65,7 +65,10 @@ int main(int argc, char **argv)
                     ++failures;
                     continue;
                 }
-                found = scanned.emplace(path, unitycheck::scanFileScope(readFile(path))).first;
+                found = scanned
+                            .emplace(path, std::make_shared<const unitycheck::FileScopeNames>(
+                                               unitycheck::scanFileScope(readFile(path))))
+                            .first;
             }
             sources.push_back({relativeTo(root, path), found->second});
         }
