@@ -17,6 +17,7 @@
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/dialogs/DialogButtonRow.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
+#include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/display/ZuIconButton.h"
 #include "common/widgets/display/ZuText.h"
 #include "tests/screens/dashboard/DashboardScreenTest.h"
