@@ -13,6 +13,10 @@ struct PieItem
     double value;
     ChartColor color;
     bool operator==(const PieItem &) const = default;
+    friend void PrintTo(const PieItem &item, std::ostream *out)
+    {
+        *out << item.label.toStdString() << '=' << item.value << '#' << std::hex << item.color;
+    }
 };
 
 QList<PieItem> itemsOf(const seriePieCharts &serie)
@@ -21,11 +25,6 @@ QList<PieItem> itemsOf(const seriePieCharts &serie)
     for (const dataPieCharts &item : serie.items)
         items << PieItem{item.label, item.value, item.color};
     return items;
-}
-
-void PrintTo(const PieItem &item, std::ostream *out)
-{
-    *out << item.label.toStdString() << '=' << item.value << '#' << std::hex << item.color;
 }
 
 } // namespace

@@ -132,4 +132,23 @@ TEST_P(UnityRule, findsExactlyTheClashes)
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnityRule, testing::ValuesIn(ruleCases));
 
+// A header's name meets a file-local one only in a batch: when another source includes it.
+TEST(UnityRuleHeaders, aFileLocalNameClashesWithAHeaderOnlyAnotherSourceIncludes)
+{
+    const auto scanned = [](const char *source) {
+        return std::make_shared<const unitycheck::FileScopeNames>(
+            unitycheck::scanFileScope(source));
+    };
+    const auto header = scanned("#pragma once\nint storeRequest(int request);");
+    unitycheck::ScannedSource includer{"a.cpp", scanned("#include \"h.h\""), {{"h.h", header}}};
+    unitycheck::ScannedSource local{"b.cpp", scanned("namespace {\nint storeRequest(int);\n}"), {}};
+    const auto found = unitycheck::checkTarget("t", {includer, local});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].path + ":" + std::to_string(found[0].line), "b.cpp:2");
+    EXPECT_NE(found[0].message.find("h.h:2, included by a.cpp"), std::string::npos);
+
+    local.headers.emplace("h.h", header); // it sees the header anyway: its own overload set
+    EXPECT_TRUE(unitycheck::checkTarget("t", {includer, local}).empty());
+}
+
 } // namespace

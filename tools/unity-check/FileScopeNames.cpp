@@ -93,6 +93,7 @@ public:
                 bodyToken(token, i + 1 < tokens.size() ? tokens[i + 1].text : std::string());
             }
         }
+        out.includes = tokenized.includes;
         return std::move(out);
     }
 

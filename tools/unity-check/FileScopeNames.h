@@ -35,6 +35,7 @@ struct FileScopeNames
     std::vector<DeclaredName> names;
     std::vector<NamespaceOpening> openings;
     std::set<std::string> identifiers; // every identifier the source uses (macro leaks)
+    std::vector<std::string> includes; // "quoted" includes, as written
 };
 
 FileScopeNames scanFileScope(std::string_view source);

@@ -189,6 +189,14 @@ private:
             ++wordEnd;
         }
         const std::string keyword = text.substr(at, wordEnd - at);
+        if (keyword == "include") {
+            const size_t open = text.find('"', wordEnd);
+            const size_t close = open == std::string::npos ? open : text.find('"', open + 1);
+            if (close != std::string::npos) {
+                out.includes.push_back(text.substr(open + 1, close - open - 1));
+            }
+            return;
+        }
         if (keyword != "define" && keyword != "undef") {
             return;
         }

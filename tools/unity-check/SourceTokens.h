@@ -27,6 +27,7 @@ struct TokenizedSource
 {
     std::vector<Token> tokens;
     std::vector<MacroDefinition> macros;
+    std::vector<std::string> includes; // the "quoted" ones, as written
 };
 
 TokenizedSource tokenize(std::string_view source);

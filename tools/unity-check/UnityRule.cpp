@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace unitycheck {
 
@@ -60,6 +61,52 @@ void macroLeaks(const std::string &target, const std::vector<ScannedSource> &sou
     }
 }
 
+// A file-local name that a header declares too: the source compiles alone, but in a batch
+// after a source including that header the two meet ("ambiguous", "redefinition").
+void headerClashes(const std::string &target, const std::vector<ScannedSource> &sources,
+                   std::vector<Violation> &violations)
+{
+    std::map<std::string, std::vector<std::pair<std::string, const DeclaredName *>>> byName;
+    std::map<std::string, const ScannedSource *> includer;
+    for (const ScannedSource &source : sources) {
+        for (const auto &[path, names] : source.headers) {
+            if (!includer.emplace(path, &source).second) {
+                continue;
+            }
+            for (const DeclaredName &name : names->names) {
+                if (name.kind != DeclaredName::Kind::Macro) {
+                    byName[qualified(name)].emplace_back(path, &name);
+                }
+            }
+        }
+    }
+    for (const ScannedSource &source : sources) {
+        std::set<std::string> reported;
+        for (const DeclaredName &name : source.names->names) {
+            const auto found = byName.find(qualified(name));
+            if (!name.fileLocal || name.kind == DeclaredName::Kind::Macro ||
+                found == byName.end() || !reported.insert(qualified(name)).second) {
+                continue;
+            }
+            for (const auto &[header, declared] : found->second) {
+                const bool sameAlias = name.kind == DeclaredName::Kind::Alias &&
+                                       declared->kind == DeclaredName::Kind::Alias &&
+                                       declared->definition == name.definition;
+                if (source.headers.count(header) > 0 || sameAlias) {
+                    continue;
+                }
+                violations.push_back({source.path, name.line,
+                                      std::string("file-local ") + kindName(name.kind) + " '" +
+                                          qualified(name) + "' is also declared by " + header +
+                                          ":" + std::to_string(declared->line) + ", included by " +
+                                          includer.at(header)->path + " (target " + target +
+                                          "): give it a name of this file"});
+                break;
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::vector<Violation> checkTarget(const std::string &target,
@@ -104,6 +151,7 @@ std::vector<Violation> checkTarget(const std::string &target,
                                       "): give it a name of this file"});
         }
     }
+    headerClashes(target, sources, violations);
     macroLeaks(target, sources, violations);
     std::sort(violations.begin(), violations.end(), [](const Violation &a, const Violation &b) {
         return a.path != b.path ? a.path < b.path : a.line < b.line;

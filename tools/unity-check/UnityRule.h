@@ -2,6 +2,7 @@
 
 #include "FileScopeNames.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@ struct ScannedSource
 {
     std::string path; // as printed in a violation
     std::shared_ptr<const FileScopeNames> names; // shared by the targets that compile it
+    // The project's headers it includes, directly or not, by path.
+    std::map<std::string, std::shared_ptr<const FileScopeNames>> headers;
 };
 
 struct Violation
@@ -23,7 +26,8 @@ struct Violation
 
 // The sources of one target compiled in batches: none may open a namespace at namespace
 // scope, and no file-local name of one may be declared at namespace scope by another (in the
-// same named namespace); a macro left defined must not be a word of another source.
+// same named namespace), nor by a header that another source includes and it does not; a
+// macro left defined must not be a word of another source.
 std::vector<Violation> checkTarget(const std::string &target,
                                    const std::vector<ScannedSource> &sources);
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 
@@ -27,6 +28,62 @@ std::string relativeTo(const std::string &root, const std::string &path)
     }
     return path;
 }
+
+using Scanned = std::shared_ptr<const unitycheck::FileScopeNames>;
+
+// Every file read once: the sources and the project headers they include.
+class SourceTree
+{
+public:
+    explicit SourceTree(std::string root)
+        : root(std::move(root))
+    {
+    }
+
+    // Null when the file cannot be read.
+    Scanned scan(const std::string &path)
+    {
+        auto found = scanned.find(path);
+        if (found == scanned.end()) {
+            std::ifstream probe(path);
+            Scanned names;
+            if (probe) {
+                names = std::make_shared<const unitycheck::FileScopeNames>(
+                    unitycheck::scanFileScope(readFile(path)));
+            }
+            found = scanned.emplace(path, names).first;
+        }
+        return found->second;
+    }
+
+    // The project headers `path` includes, directly or not ("x.h" beside it or from the root).
+    void addHeaders(const std::string &path, std::map<std::string, Scanned> &headers)
+    {
+        const Scanned names = scan(path);
+        if (!names) {
+            return;
+        }
+        const std::string folder = path.substr(0, path.rfind('/') + 1);
+        for (const std::string &include : names->includes) {
+            for (const std::string &candidate : {folder + include, root + "/" + include}) {
+                if (headers.count(relativeTo(root, candidate)) > 0) {
+                    break;
+                }
+                if (const Scanned header = scan(candidate)) {
+                    headers.emplace(relativeTo(root, candidate), header);
+                    addHeaders(candidate, headers);
+                    break;
+                }
+            }
+        }
+    }
+
+    size_t size() const { return scanned.size(); }
+
+private:
+    std::string root;
+    std::map<std::string, Scanned> scanned;
+};
 
 } // namespace
 
@@ -51,26 +108,20 @@ int main(int argc, char **argv)
             targets[line.substr(0, tab)].insert(line.substr(tab + 1));
         }
     }
-    // A source shared by several targets is read once.
-    std::map<std::string, std::shared_ptr<const unitycheck::FileScopeNames>> scanned;
+    SourceTree tree(root);
     size_t failures = 0;
     for (const auto &[target, paths] : targets) {
         std::vector<unitycheck::ScannedSource> sources;
         for (const std::string &path : paths) {
-            auto found = scanned.find(path);
-            if (found == scanned.end()) {
-                std::ifstream probe(path);
-                if (!probe) {
-                    std::cerr << path << ": cannot read (target " << target << ")\n";
-                    ++failures;
-                    continue;
-                }
-                found = scanned
-                            .emplace(path, std::make_shared<const unitycheck::FileScopeNames>(
-                                               unitycheck::scanFileScope(readFile(path))))
-                            .first;
+            const Scanned names = tree.scan(path);
+            if (!names) {
+                std::cerr << path << ": cannot read (target " << target << ")\n";
+                ++failures;
+                continue;
             }
-            sources.push_back({relativeTo(root, path), found->second});
+            unitycheck::ScannedSource source{relativeTo(root, path), names, {}};
+            tree.addHeaders(path, source.headers);
+            sources.push_back(std::move(source));
         }
         for (const unitycheck::Violation &violation : unitycheck::checkTarget(target, sources)) {
             std::cout << violation.path << ":" << violation.line << ": " << violation.message
@@ -79,11 +130,10 @@ int main(int argc, char **argv)
         }
     }
     if (failures > 0) {
-        std::cout << failures << " break(s) of the unity rule in " << scanned.size()
-                  << " sources\n";
+        std::cout << failures << " break(s) of the unity rule in " << tree.size() << " sources\n";
         return 1;
     }
-    std::cout << "unity rule holds in " << scanned.size() << " sources of " << targets.size()
+    std::cout << "unity rule holds in " << tree.size() << " files of " << targets.size()
               << " targets\n";
     return 0;
 }

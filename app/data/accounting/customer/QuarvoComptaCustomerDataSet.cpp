@@ -10,7 +10,7 @@
 #include <vector>
 
 using Customer = QuarvoComptaCustomerModel;
-using CustomerSql = QuarvoComptaCustomerSql;
+using ComptaCustomerSql = QuarvoComptaCustomerSql;
 
 QuarvoComptaCustomerDataSet::QuarvoComptaCustomerDataSet(const sqlDataSetOptions &options)
     : QuarvoComptaDataSet(QStringLiteral("customer"), options)
@@ -41,9 +41,9 @@ QuarvoComptaCommand QuarvoComptaCustomerDataSet::command(bool defaultFilters, co
 {
     const QString t = tableName();
     QuarvoComptaCommand command{.table = t,
-                                .select = CustomerSql::select(),
-                                .from = CustomerSql::from(),
-                                .orderby = CustomerSql::orderby()};
+                                .select = ComptaCustomerSql::select(),
+                                .from = ComptaCustomerSql::from(),
+                                .orderby = ComptaCustomerSql::orderby()};
     if (defaultFilters) {
         command.addCondition(QStringLiteral("([") + t + QStringLiteral("].[Archived]=0 OR [") + t +
                              QStringLiteral("].[Archived] IS NULL)"));
@@ -51,9 +51,9 @@ QuarvoComptaCommand QuarvoComptaCustomerDataSet::command(bool defaultFilters, co
             // The expression itself: a stored column named ItemSAPCount would stand in for
             // the result name in a WHERE clause (SQLite repeats the expression either way).
             // Set-based, the customers that have such a line at all.
-            command.addCondition(setBased
-                                     ? CustomerSql::hasHomeServiceLine()
-                                     : CustomerSql::itemSAPCount(false) + QStringLiteral(">0"));
+            command.addCondition(setBased ? ComptaCustomerSql::hasHomeServiceLine()
+                                          : ComptaCustomerSql::itemSAPCount(false) +
+                                                QStringLiteral(">0"));
         }
         command.addCondition(QStringLiteral("[USERFILE].[Delete]=0"));
         command.addCondition(u'[' + t + QStringLiteral("].[Id_File]!=-1"));
