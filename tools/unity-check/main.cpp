@@ -130,7 +130,7 @@ int main(int argc, char **argv)
         }
     }
     if (failures > 0) {
-        std::cout << failures << " break(s) of the unity rule in " << tree.size() << " sources\n";
+        std::cout << failures << " break(s) of the unity rule in " << tree.size() << " files\n";
         return 1;
     }
     std::cout << "unity rule holds in " << tree.size() << " files of " << targets.size()
