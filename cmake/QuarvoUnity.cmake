@@ -9,7 +9,8 @@
 # namespace scope; qualify the names, or open it inside the function that uses them), and a
 # file-local name of a source (in an anonymous namespace, static, or a namespace-scope alias,
 # constant, type or macro of the .cpp) is declared at namespace scope by no other source of the
-# same target: give it a name of its file, or move a helper truly shared to one header.
+# same target, by a project header another source includes, nor by a namespace another source
+# opens in a function: give it a name of its file, or move a helper truly shared to one header.
 # tools/unity-check, run by ctest as "unity_rule", reads each batched target's own sources
 # (the list QUARVO_UNITY_SOURCE_LIST, written at configure) and names the file, the line and
 # the clash.

@@ -151,4 +151,24 @@ TEST(UnityRuleHeaders, aFileLocalNameClashesWithAHeaderOnlyAnotherSourceIncludes
     EXPECT_TRUE(unitycheck::checkTarget("t", {includer, local}).empty());
 }
 
+// A namespace opened in a function lets its names meet the global file-local ones of the batch.
+TEST(UnityRuleHeaders, aNamespaceOpenedInAFunctionMeetsGlobalFileLocalNames)
+{
+    const auto scanned = [](const char *source) {
+        return std::make_shared<const unitycheck::FileScopeNames>(
+            unitycheck::scanFileScope(source));
+    };
+    const auto header = scanned("namespace parts {\nconstexpr int barColor = 1;\n}");
+    const unitycheck::ScannedSource opener{
+        "a.cpp", scanned("void f()\n{\n    using namespace parts;\n}"), {{"h.h", header}}};
+    const unitycheck::ScannedSource local{"b.cpp", scanned("static const int barColor = 2;"), {}};
+    const auto found = unitycheck::checkTarget("t", {opener, local});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].path + ":" + std::to_string(found[0].line), "b.cpp:1");
+
+    const unitycheck::ScannedSource inNamespace{
+        "b.cpp", scanned("namespace b {\nstatic const int barColor = 2;\n}"), {}};
+    EXPECT_TRUE(unitycheck::checkTarget("t", {opener, inNamespace}).empty());
+}
+
 } // namespace

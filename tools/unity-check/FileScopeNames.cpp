@@ -90,7 +90,7 @@ public:
             if (atNamespaceScope()) {
                 namespaceScopeToken(token);
             } else {
-                bodyToken(token, i + 1 < tokens.size() ? tokens[i + 1].text : std::string());
+                bodyToken(tokens, i);
             }
         }
         out.includes = tokenized.includes;
@@ -188,8 +188,17 @@ private:
     }
 
     // Inside a function, class, enum or initializer: only braces and enumerators matter.
-    void bodyToken(const Token &token, const std::string &next)
+    void bodyToken(const std::vector<Token> &tokens, size_t at)
     {
+        const Token &token = tokens[at];
+        const std::string next = at + 1 < tokens.size() ? tokens[at + 1].text : std::string();
+        if (token.text == "using" && next == "namespace") {
+            size_t end = at + 2;
+            while (end < tokens.size() && tokens[end].text != ";") {
+                ++end;
+            }
+            out.openedInFunctions.insert(join(tokens, at + 2, end));
+        }
         Scope &top = scopes.back();
         if (token.kind == Token::Kind::Punct && token.text == "{") {
             scopes.push_back({Scope::Kind::Body, std::string()});

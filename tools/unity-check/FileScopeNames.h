@@ -34,6 +34,9 @@ struct FileScopeNames
 {
     std::vector<DeclaredName> names;
     std::vector<NamespaceOpening> openings;
+    // The namespaces opened inside functions: their names then meet, in the whole batch, the
+    // file-local names of the global namespace.
+    std::set<std::string> openedInFunctions;
     std::set<std::string> identifiers; // every identifier the source uses (macro leaks)
     std::vector<std::string> includes; // "quoted" includes, as written
 };

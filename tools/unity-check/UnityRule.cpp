@@ -107,6 +107,40 @@ void headerClashes(const std::string &target, const std::vector<ScannedSource> &
     }
 }
 
+// A namespace opened in a function of one source makes its names meet the global file-local
+// names of the whole batch in that function ("ambiguous").
+void openedNamespaceClashes(const std::string &target, const std::vector<ScannedSource> &sources,
+                            std::vector<Violation> &violations)
+{
+    std::set<const DeclaredName *> reported; // once, whatever the number of openers
+    for (const ScannedSource &opener : sources) {
+        for (const std::string &opened : opener.names->openedInFunctions) {
+            std::set<std::string> names;
+            for (const auto &[path, header] : opener.headers) {
+                for (const DeclaredName &name : header->names) {
+                    if (name.scope == opened) {
+                        names.insert(name.name);
+                    }
+                }
+            }
+            for (const ScannedSource &source : sources) {
+                for (const DeclaredName &name : source.names->names) {
+                    if (&source != &opener && name.fileLocal && name.scope.empty() &&
+                        name.kind != DeclaredName::Kind::Macro && names.count(name.name) > 0 &&
+                        reported.insert(&name).second) {
+                        violations.push_back({source.path, name.line,
+                                              std::string("file-local ") + kindName(name.kind) +
+                                                  " '" + name.name + "' is also a name of " +
+                                                  opened + ", opened in a function of " +
+                                                  opener.path + " (target " + target +
+                                                  "): give it a name of this file"});
+                    }
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::vector<Violation> checkTarget(const std::string &target,
@@ -152,6 +186,7 @@ std::vector<Violation> checkTarget(const std::string &target,
         }
     }
     headerClashes(target, sources, violations);
+    openedNamespaceClashes(target, sources, violations);
     macroLeaks(target, sources, violations);
     std::sort(violations.begin(), violations.end(), [](const Violation &a, const Violation &b) {
         return a.path != b.path ? a.path < b.path : a.line < b.line;
