@@ -29,7 +29,7 @@ QCoro::Task<void> run(QKeychain::Job &job)
     co_await qCoro(&job, &QKeychain::Job::finished);
 }
 
-void warn(const char *operation, const QString &key, const QKeychain::Job &job)
+void warnKeychain(const char *operation, const QString &key, const QKeychain::Job &job)
 {
     qWarning().noquote() << QStringLiteral("KeychainSecureStore.%1(%2) => ERROR: %3")
                                 .arg(QLatin1String(operation), key, job.errorString());
@@ -50,7 +50,7 @@ QCoro::Task<SecureStore::ReadResult> KeychainSecureStore::read(QString key)
         co_return ReadResult{ReadResult::Status::found, job->textData()};
     if (job->error() == QKeychain::EntryNotFound)
         co_return ReadResult{ReadResult::Status::notFound, {}};
-    warn("read", key, *job);
+    warnKeychain("read", key, *job);
     co_return ReadResult{ReadResult::Status::failed, {}};
 }
 
@@ -61,7 +61,7 @@ QCoro::Task<bool> KeychainSecureStore::write(QString key, QString value)
     co_await run(*job);
     if (job->error() == QKeychain::NoError)
         co_return true;
-    warn("write", key, *job);
+    warnKeychain("write", key, *job);
     co_return false;
 }
 
@@ -71,6 +71,6 @@ QCoro::Task<bool> KeychainSecureStore::remove(QString key)
     co_await run(*job);
     if (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound)
         co_return true;
-    warn("remove", key, *job);
+    warnKeychain("remove", key, *job);
     co_return false;
 }

@@ -8,7 +8,7 @@ constexpr qsizetype kMaxLocalPart = 64;
 constexpr qsizetype kMaxLabel = 64;
 constexpr qsizetype kMaxAddress = 255;
 
-bool isDigit(QChar c)
+bool isEmailDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
@@ -22,7 +22,7 @@ bool isLetter(QChar c)
 bool isHexDigit(QChar c)
 {
     const QChar lower = c.toLower();
-    return isDigit(c) || (lower >= QLatin1Char('a') && lower <= QLatin1Char('f'));
+    return isEmailDigit(c) || (lower >= QLatin1Char('a') && lower <= QLatin1Char('f'));
 }
 
 bool isInternational(QChar c)
@@ -33,7 +33,7 @@ bool isInternational(QChar c)
 bool isAtom(QChar c)
 {
     static const QString specials = QStringLiteral("!#$%&'*+-/=?^_`{|}~");
-    return isInternational(c) || isLetter(c) || isDigit(c) || specials.contains(c);
+    return isInternational(c) || isLetter(c) || isEmailDigit(c) || specials.contains(c);
 }
 
 // One pass over one address: the scan position and the kind of the last label character.
@@ -123,7 +123,7 @@ private:
             _kind = SubdomainType::Alphabetic;
             return true;
         }
-        if (isDigit(c)) {
+        if (isEmailDigit(c)) {
             _kind = SubdomainType::Numeric;
             return true;
         }
@@ -137,7 +137,7 @@ private:
             _kind = SubdomainType::Alphabetic;
             return true;
         }
-        if (isDigit(c)) {
+        if (isEmailDigit(c)) {
             _kind = SubdomainType::Numeric;
             return true;
         }
@@ -175,7 +175,7 @@ private:
         while (!atEnd() && groups < 4) {
             const qsizetype start = _index;
             int value = 0;
-            while (!atEnd() && isDigit(at(_index)) && _index - start < 4) {
+            while (!atEnd() && isEmailDigit(at(_index)) && _index - start < 4) {
                 value = value * 10 + (at(_index).unicode() - '0');
                 ++_index;
             }

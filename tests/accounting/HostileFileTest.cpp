@@ -36,7 +36,7 @@ const QString endlessCompany = QStringLiteral(
     "SELECT i AS Id, 1 AS Id_File, 'Société' AS CompanyName, 'Nom' AS Name, "
     "'SAP 123456789' AS SAP_RegistrationNo, '' AS NoSIREN, '' AS NoSIRET FROM n");
 
-template <class DataSet> QList<qint64> idsOf(DataSet &set)
+template <class DataSet> QList<qint64> setIdsOf(DataSet &set)
 {
     QList<qint64> ids;
     for (const auto &row : set.rows())
@@ -58,7 +58,7 @@ QList<qint64> offeredIds(QuarvoComptaInvoiceForm form, const QList<qint64> &excl
     invoices.form = form;
     invoices.excludeInvoiceIdList = excluded;
     invoices.fill();
-    return idsOf(invoices);
+    return setIdsOf(invoices);
 }
 
 // The statement deadline of the connections the link opens, restored afterwards.
@@ -264,7 +264,7 @@ TEST_F(HostileFileTest, StoredColumnsNamedLikeComputedValuesChangeNoList)
     db.execute(QStringLiteral("ALTER TABLE [CUSTOMER] ADD COLUMN [ItemSAPCount] DEFAULT 5"));
     QuarvoComptaCustomerDataSet customersAfter(linkedFile());
     customersAfter.fill();
-    EXPECT_EQ(idsOf(customersAfter), idsOf(customersBefore));
+    EXPECT_EQ(setIdsOf(customersAfter), setIdsOf(customersBefore));
 }
 
 // Thousands of used invoices are left out by one query: the ids travel as one bound value.
@@ -291,7 +291,7 @@ TEST_F(HostileFileTest, FiveThousandUsedInvoicesAreLeftOutInOneQuery)
     invoices.excludeInvoiceIdList = used;
     EXPECT_EQ(invoices.commandArguments().size(), 1);
     invoices.fill();
-    EXPECT_EQ(idsOf(invoices), expected);
+    EXPECT_EQ(setIdsOf(invoices), expected);
 }
 
 // An amount read as infinity, or beyond what an invoice holds, keeps its invoice out of the

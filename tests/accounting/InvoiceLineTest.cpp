@@ -16,7 +16,7 @@ using LineSql = QuarvoComptaAccountingDocumentDetailSql;
 
 constexpr double cent = 0.005;
 
-QList<qint64> idsOf(const RowList<QuarvoComptaAccountingDocumentDetailModel> &rows)
+QList<qint64> lineIdsOf(const RowList<QuarvoComptaAccountingDocumentDetailModel> &rows)
 {
     QList<qint64> ids;
     for (const QuarvoComptaAccountingDocumentDetailModel &row : rows)
@@ -61,13 +61,13 @@ TEST_F(InvoiceLineTest, TheLinesOfOneInvoiceComeByPosThenId)
 {
     QuarvoComptaAccountingDocumentDetailDataSet lines(linkedFile(), s.invoice);
     lines.fill();
-    EXPECT_EQ(idsOf(lines.rows()), s.linesInOrder) << "the Id_File -1 line is left out";
+    EXPECT_EQ(lineIdsOf(lines.rows()), s.linesInOrder) << "the Id_File -1 line is left out";
 
     QuarvoComptaAccountingDocumentDetailDataSet all(linkedFile(), s.invoice,
                                                     {.defaultFilters = false});
     all.fill();
-    EXPECT_TRUE(idsOf(all.rows()).contains(s.hiddenLine));
-    EXPECT_FALSE(idsOf(all.rows()).contains(s.otherInvoiceLine));
+    EXPECT_TRUE(lineIdsOf(all.rows()).contains(s.hiddenLine));
+    EXPECT_FALSE(lineIdsOf(all.rows()).contains(s.otherInvoiceLine));
     EXPECT_EQ(all.idFileFromId(s.hiddenLine), -1);
     EXPECT_EQ(all.idFileFromId(s.exampleLine), db.defaultUserFile());
     EXPECT_EQ(all.idFileFromId(987654), -1);

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr double cent = 0.005;
+constexpr double invoiceCent = 0.005;
 
-QList<qint64> idsOf(const RowList<QuarvoComptaAccountingDocumentModel> &rows)
+QList<qint64> invoiceIdsOf(const RowList<QuarvoComptaAccountingDocumentModel> &rows)
 {
     QList<qint64> ids;
     for (const QuarvoComptaAccountingDocumentModel &row : rows)
@@ -24,7 +24,7 @@ QList<qint64> idsOf(const RowList<QuarvoComptaAccountingDocumentModel> &rows)
     return ids;
 }
 
-QList<qint64> sorted(QList<qint64> ids)
+QList<qint64> sortedIds(QList<qint64> ids)
 {
     std::sort(ids.begin(), ids.end());
     return ids;
@@ -57,26 +57,27 @@ TEST_F(InvoiceTest, TheOfferedInvoiceMatrixGivesExactlyTheExpectedIds)
 
     QuarvoComptaAccountingDocumentDataSet offered(linkedFile());
     offered.fill();
-    EXPECT_EQ(sorted(idsOf(offered.rows())), sorted(m.offeredIds()));
+    EXPECT_EQ(sortedIds(invoiceIdsOf(offered.rows())), sortedIds(m.offeredIds()));
     for (const AccountingScenarioRow &row : m.rows) {
-        EXPECT_EQ(idsOf(offered.rows()).contains(row.id), row.expected) << row.why.toStdString();
+        EXPECT_EQ(invoiceIdsOf(offered.rows()).contains(row.id), row.expected)
+            << row.why.toStdString();
     }
 
     QuarvoComptaAccountingDocumentDataSet ofCustomer(linkedFile());
     ofCustomer.idCustomer = m.customer;
     ofCustomer.fill();
-    EXPECT_EQ(sorted(idsOf(ofCustomer.rows())), sorted({m.plain, m.dueSixCents}));
+    EXPECT_EQ(sortedIds(invoiceIdsOf(ofCustomer.rows())), sortedIds({m.plain, m.dueSixCents}));
 
     ofCustomer.excludeInvoiceIdList = {m.plain};
     ofCustomer.fill();
-    EXPECT_EQ(idsOf(ofCustomer.rows()), QList<qint64>{m.dueSixCents});
+    EXPECT_EQ(invoiceIdsOf(ofCustomer.rows()), QList<qint64>{m.dueSixCents});
 
     const QuarvoComptaAccountingDocumentModel *due = offered.rowOfId(m.dueSixCents);
     ASSERT_NE(due, nullptr);
-    EXPECT_NEAR(due->TotalTTC, 120.0, cent);
-    EXPECT_NEAR(due->PaymentTotalTTC, 119.94, cent);
+    EXPECT_NEAR(due->TotalTTC, 120.0, invoiceCent);
+    EXPECT_NEAR(due->PaymentTotalTTC, 119.94, invoiceCent);
     EXPECT_EQ(due->CustomerDesc, QStringLiteral("Mme Bernard Sophie"));
-    EXPECT_NEAR(offered.sumTotalTTC(), 3 * 120.0, cent);
+    EXPECT_NEAR(offered.sumTotalTTC(), 3 * 120.0, invoiceCent);
     EXPECT_EQ(offered.idFileFromId(m.plain), db.defaultUserFile());
     EXPECT_EQ(offered.idFileFromId(m.noLine), -1) << "not in the rows";
 }
@@ -112,14 +113,14 @@ TEST_F(InvoiceTest, DiscountAndShippingEnterTheTotals)
         SCOPED_TRACE(expected.why.toStdString());
         const RowMap *row = rowOf(rows, expected.invoice);
         ASSERT_NE(row, nullptr);
-        EXPECT_NEAR(row->value(u"TotalHT").toDouble(), expected.totalHT, cent);
-        EXPECT_NEAR(row->value(u"TotalTTC").toDouble(), expected.totalTTC, cent);
-        EXPECT_NEAR(row->value(u"TotalTVA").toDouble(), expected.totalTVA, cent);
-        EXPECT_NEAR(row->value(u"DiscountHT").toDouble(), expected.discountHT, cent);
-        EXPECT_NEAR(row->value(u"DiscountTTC").toDouble(), expected.discountTTC, cent);
-        EXPECT_NEAR(row->value(u"ShippingCostHT").toDouble(), expected.shippingHT, cent);
-        EXPECT_NEAR(row->value(u"ShippingCostTTC").toDouble(), expected.shippingTTC, cent);
-        EXPECT_NEAR(row->value(u"TotalQuantity").toDouble(), 2.0, cent);
+        EXPECT_NEAR(row->value(u"TotalHT").toDouble(), expected.totalHT, invoiceCent);
+        EXPECT_NEAR(row->value(u"TotalTTC").toDouble(), expected.totalTTC, invoiceCent);
+        EXPECT_NEAR(row->value(u"TotalTVA").toDouble(), expected.totalTVA, invoiceCent);
+        EXPECT_NEAR(row->value(u"DiscountHT").toDouble(), expected.discountHT, invoiceCent);
+        EXPECT_NEAR(row->value(u"DiscountTTC").toDouble(), expected.discountTTC, invoiceCent);
+        EXPECT_NEAR(row->value(u"ShippingCostHT").toDouble(), expected.shippingHT, invoiceCent);
+        EXPECT_NEAR(row->value(u"ShippingCostTTC").toDouble(), expected.shippingTTC, invoiceCent);
+        EXPECT_NEAR(row->value(u"TotalQuantity").toDouble(), 2.0, invoiceCent);
     }
 
     QuarvoComptaAccountingDocumentDataSet offered(linkedFile());
@@ -127,9 +128,9 @@ TEST_F(InvoiceTest, DiscountAndShippingEnterTheTotals)
     offered.fill();
     const QuarvoComptaAccountingDocumentModel *discounted = offered.rowOfId(s.discountOnly);
     ASSERT_NE(discounted, nullptr);
-    EXPECT_NEAR(discounted->TotalHT, 90.0, cent);
-    EXPECT_NEAR(discounted->TotalTTC, 108.0, cent);
-    EXPECT_NEAR(discounted->TotalTVA, 18.0, cent);
+    EXPECT_NEAR(discounted->TotalHT, 90.0, invoiceCent);
+    EXPECT_NEAR(discounted->TotalTTC, 108.0, invoiceCent);
+    EXPECT_NEAR(discounted->TotalTVA, 18.0, invoiceCent);
 }
 
 TEST_F(InvoiceTest, PaymentsOfTheLifeCycleCount)
@@ -141,18 +142,20 @@ TEST_F(InvoiceTest, PaymentsOfTheLifeCycleCount)
         SCOPED_TRACE(expected.why.toStdString());
         const RowMap *row = rowOf(rows, expected.document);
         ASSERT_NE(row, nullptr);
-        EXPECT_NEAR(row->value(u"PaymentTotalTTC").toDouble(), expected.paymentTotalTTC, cent);
-        EXPECT_NEAR(row->value(u"PaymentTotalHT").toDouble(), expected.paymentTotalHT, cent);
-        EXPECT_NEAR(row->value(u"PaymentTotalTVA").toDouble(), expected.paymentTotalTVA, cent);
+        EXPECT_NEAR(row->value(u"PaymentTotalTTC").toDouble(), expected.paymentTotalTTC,
+                    invoiceCent);
+        EXPECT_NEAR(row->value(u"PaymentTotalHT").toDouble(), expected.paymentTotalHT, invoiceCent);
+        EXPECT_NEAR(row->value(u"PaymentTotalTVA").toDouble(), expected.paymentTotalTVA,
+                    invoiceCent);
         EXPECT_EQ(row->value(u"PaymentCount").toLongLong(), expected.paymentCount);
         EXPECT_EQ(row->value(u"PaymentLastDate").toString(), expected.paymentLastDate);
         EXPECT_EQ(row->value(u"PaymentLastDate").isNull(), expected.paymentLastDate.isEmpty());
         EXPECT_NEAR(row->value(u"SelfPaymentTotalTTC").toDouble(), expected.selfPaymentTotalTTC,
-                    cent);
+                    invoiceCent);
         EXPECT_NEAR(row->value(u"SelfPaymentTotalHT").toDouble(), expected.selfPaymentTotalHT,
-                    cent);
+                    invoiceCent);
         EXPECT_EQ(row->value(u"SelfPaymentCount").toLongLong(), expected.selfPaymentCount);
-        EXPECT_NEAR(row->value(u"BalanceTTC").toDouble(), expected.balanceTTC, cent);
+        EXPECT_NEAR(row->value(u"BalanceTTC").toDouble(), expected.balanceTTC, invoiceCent);
     }
 
     QuarvoComptaAccountingDocumentDataSet offered(linkedFile());
@@ -257,7 +260,7 @@ TEST_F(InvoiceTest, SearchMatchesReferenceCustomerDateAndAmounts)
     for (const Case &c : cases) {
         invoices.search = QString::fromUtf8(c.search);
         invoices.filterExec();
-        EXPECT_EQ(sorted(idsOf(invoices.rows())), sorted(c.ids)) << c.search;
+        EXPECT_EQ(sortedIds(invoiceIdsOf(invoices.rows())), sortedIds(c.ids)) << c.search;
     }
     EXPECT_EQ(snapshot(QStringLiteral("BOOKDOCUMENT"), s.shippingOnly), before);
 }

@@ -15,6 +15,7 @@
 #include "common/versioning/ProductVersioningButton.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuText.h"
+#include "tests/backup/BackupFixture.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/app/HarnessSecureStore.h"
 #include "tests/support/update/UpdateTestServer.h"
@@ -24,11 +25,6 @@
 namespace {
 
 using Types = DesktopMenuBarItemTypes;
-
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 const DesktopMenuBarItem *findItem(const std::vector<DesktopMenuBarItem> &items, Types type)
 {

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr ChartColor red = 0xFFF44336;
-constexpr ChartColor blue = 0xFF2196F3;
+constexpr ChartColor seriesRed = 0xFFF44336;
+constexpr ChartColor seriesBlue = 0xFF2196F3;
 
 struct PieItem
 {
@@ -13,6 +13,10 @@ struct PieItem
     double value;
     ChartColor color;
     bool operator==(const PieItem &) const = default;
+    friend void PrintTo(const PieItem &item, std::ostream *out)
+    {
+        *out << item.label.toStdString() << '=' << item.value << '#' << std::hex << item.color;
+    }
 };
 
 QList<PieItem> itemsOf(const seriePieCharts &serie)
@@ -21,11 +25,6 @@ QList<PieItem> itemsOf(const seriePieCharts &serie)
     for (const dataPieCharts &item : serie.items)
         items << PieItem{item.label, item.value, item.color};
     return items;
-}
-
-void PrintTo(const PieItem &item, std::ostream *out)
-{
-    *out << item.label.toStdString() << '=' << item.value << '#' << std::hex << item.color;
 }
 
 } // namespace
@@ -47,20 +46,20 @@ TEST(ChartSeriesTest, pieAddMergesLabelsWithoutRegardToCase)
     };
     const Case cases[] = {
         {"same label in another case: first label and colour kept",
-         {{red, "A", 2}, {blue, "a", 3}},
-         {{"A", 5, red}},
+         {{seriesRed, "A", 2}, {seriesBlue, "a", 3}},
+         {{"A", 5, seriesRed}},
          5},
         {"accented letters compare upper-cased",
-         {{red, "3 préparées", 3}, {blue, "3 PRÉPARÉES", 1}},
-         {{"3 préparées", 4, red}},
+         {{seriesRed, "3 préparées", 3}, {seriesBlue, "3 PRÉPARÉES", 1}},
+         {{"3 préparées", 4, seriesRed}},
          4},
         {"distinct labels append in order, zero values too",
-         {{red, "2 payées", 2}, {blue, "0 annulées", 0}, {red, "3 rejetées", 3}},
-         {{"2 payées", 2, red}, {"0 annulées", 0, blue}, {"3 rejetées", 3, red}},
+         {{seriesRed, "2 payées", 2}, {seriesBlue, "0 annulées", 0}, {seriesRed, "3 rejetées", 3}},
+         {{"2 payées", 2, seriesRed}, {"0 annulées", 0, seriesBlue}, {"3 rejetées", 3, seriesRed}},
          5},
         {"a merge into an earlier item leaves the later ones alone",
-         {{red, "x", 1}, {blue, "y", 1}, {blue, "X", -4}},
-         {{"x", -3, red}, {"y", 1, blue}},
+         {{seriesRed, "x", 1}, {seriesBlue, "y", 1}, {seriesBlue, "X", -4}},
+         {{"x", -3, seriesRed}, {"y", 1, seriesBlue}},
          -2},
         {"empty serie", {}, {}, 0},
     };
@@ -76,12 +75,13 @@ TEST(ChartSeriesTest, pieAddMergesLabelsWithoutRegardToCase)
 TEST(ChartSeriesTest, clearedPieAppendsAtTheStart)
 {
     seriePieCharts serie;
-    serie.add(red, "A", 1);
-    serie.add(blue, "B", 2);
+    serie.add(seriesRed, "A", 1);
+    serie.add(seriesBlue, "B", 2);
     serie.clear();
     EXPECT_EQ(serie.getTotal(), 0);
-    serie.add(blue, "a", 7);
-    EXPECT_EQ(itemsOf(serie), (QList<PieItem>{{"a", 7, blue}})) << "the old colour is gone too";
+    serie.add(seriesBlue, "a", 7);
+    EXPECT_EQ(itemsOf(serie), (QList<PieItem>{{"a", 7, seriesBlue}}))
+        << "the old colour is gone too";
 }
 
 TEST(ChartSeriesTest, pointTextAlwaysCarriesADecimal)
@@ -98,10 +98,10 @@ TEST(ChartSeriesTest, pointTextAlwaysCarriesADecimal)
 
 TEST(ChartSeriesTest, xySerieClearKeepsLabelAndColour)
 {
-    serieChartXY serie{.label = "2024", .color = blue, .points = {{1, 10}, {2, 20}}};
+    serieChartXY serie{.label = "2024", .color = seriesBlue, .points = {{1, 10}, {2, 20}}};
     serie.clear();
     EXPECT_TRUE(serie.points.isEmpty());
     EXPECT_EQ(serie.label, "2024");
-    EXPECT_EQ(serie.color, blue);
+    EXPECT_EQ(serie.color, seriesBlue);
     EXPECT_FALSE(serieChartXY{}.color.has_value()) << "a serie may come without colour";
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-using namespace DashboardColors;
-
 serieChartXY monthly(const QString &label, std::optional<ChartColor> color,
                      std::initializer_list<std::pair<int, double>> amounts)
 {
@@ -52,6 +50,7 @@ class DashboardChartsTest : public KitWidgetTest
 
 TEST_F(DashboardChartsTest, turnoverBarsWaitForPointsThenPlotThem)
 {
+    using namespace DashboardColors;
     auto series = std::make_shared<QList<serieChartXY>>();
     auto *chart = place(new AnnualTurnoverEvolutionChart(series), QSize(420, 160));
     EXPECT_EQ(chart->title(), "Evolution annuelle du chiffre d'affaire");
@@ -86,6 +85,7 @@ TEST_F(DashboardChartsTest, turnoverBarsWaitForPointsThenPlotThem)
 
 TEST_F(DashboardChartsTest, hoveringABarShowsItsAmountAndMonth)
 {
+    using namespace DashboardColors;
     auto series = std::make_shared<QList<serieChartXY>>(
         QList<serieChartXY>{monthly("2024", blueAccent, {{1, 1200}, {2, 2500}}),
                             monthly("2023", lightBlueAccent, {{12, 300}})});
@@ -126,6 +126,7 @@ TEST_F(DashboardChartsTest, hoveringABarShowsItsAmountAndMonth)
 
 TEST_F(DashboardChartsTest, serieWithoutColourGetsOneOfThePalette)
 {
+    using namespace DashboardColors;
     auto series = std::make_shared<QList<serieChartXY>>(
         QList<serieChartXY>{monthly("2024", std::nullopt, {{1, 5}})});
     auto *chart = place(new AnnualTurnoverEvolutionChart(series), QSize(420, 160));
@@ -135,6 +136,7 @@ TEST_F(DashboardChartsTest, serieWithoutColourGetsOneOfThePalette)
 
 TEST_F(DashboardChartsTest, requestLinesPlotValidatedAndPaidAmounts)
 {
+    using namespace DashboardColors;
     auto validated = std::make_shared<serieChartXY>();
     auto paid = std::make_shared<serieChartXY>();
     auto *chart = place(new AnnualRequestEvolutionChart(validated, paid), QSize(420, 160));
@@ -177,6 +179,7 @@ TEST_F(DashboardChartsTest, requestLinesPlotValidatedAndPaidAmounts)
 
 TEST_F(DashboardChartsTest, statusPieListsEveryGroupEvenWithoutRequests)
 {
+    using namespace DashboardColors;
     auto data = std::make_shared<DashboardChartData>();
     auto *chart = place(new RequestStatusDistributionChart(data), QSize(300, 170));
     EXPECT_FALSE(chart->title()->isVisible());
@@ -206,6 +209,7 @@ TEST_F(DashboardChartsTest, statusPieListsEveryGroupEvenWithoutRequests)
 
 TEST_F(DashboardChartsTest, customerPieShowsCountsAndShares)
 {
+    using namespace DashboardColors;
     auto data = std::make_shared<DashboardChartData>();
     auto *chart = place(new CustomerDistributionChart(data), QSize(360, 170));
     EXPECT_FALSE(chart->title()->isVisible());

@@ -55,8 +55,6 @@ void setCustomers(QuarvoComptaCustomerDataSet &set, int registered, int notRegis
     set.setRows(rows);
 }
 
-using namespace DashboardColors;
-
 class DashboardSeriesTest : public DashboardFixture
 {
 };
@@ -65,6 +63,7 @@ class DashboardSeriesTest : public DashboardFixture
 
 TEST_F(DashboardSeriesTest, seriesOfAYearOfRequests)
 {
+    using namespace DashboardColors;
     storeYearOfRequests();
     PaymentRequestDataSet requests;
     requests.fill();

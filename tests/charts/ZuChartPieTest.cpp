@@ -9,8 +9,8 @@ namespace {
 
 constexpr QRgb white = 0xFFFFFFFF;
 constexpr QRgb blue = 0xFF448AFF;
-constexpr QRgb amber = 0xFFFFC107;
-constexpr QRgb red = 0xFFF44336;
+constexpr QRgb pieAmber = 0xFFFFC107;
+constexpr QRgb pieRed = 0xFFF44336;
 
 // A point of the 160 x 160 pie at `radius` from its centre, `degrees` clockwise from three
 // o'clock.
@@ -37,18 +37,18 @@ class ZuChartPieTest : public KitWidgetTest
 
 TEST_F(ZuChartPieTest, positiveItemsBecomeSectionsClockwiseFromTwelve)
 {
-    auto *chart = place(new ZuChartPie(pie({{red, 0}, {blue, 5}, {amber, 3}})));
+    auto *chart = place(new ZuChartPie(pie({{pieRed, 0}, {blue, 5}, {pieAmber, 3}})));
     ASSERT_EQ(chart->size(), QSize(160, 160));
-    EXPECT_EQ(chart->sections(), (QList<ZuPieSection>{{5, blue, 35}, {3, amber, 35}}));
+    EXPECT_EQ(chart->sections(), (QList<ZuPieSection>{{5, blue, 35}, {3, pieAmber, 35}}));
 
     // 5 of 8 is 225 degrees: the blue section runs from twelve to half past four.
     const QImage image = chart->grab().toImage();
     EXPECT_EQ(pixelAt(image, polar(-80, 45)), blue) << "just after twelve";
     EXPECT_EQ(pixelAt(image, polar(0, 45)), blue);
     EXPECT_EQ(pixelAt(image, polar(125, 45)), blue);
-    EXPECT_EQ(pixelAt(image, polar(145, 45)), amber);
-    EXPECT_EQ(pixelAt(image, polar(180, 45)), amber);
-    EXPECT_EQ(pixelAt(image, polar(-100, 45)), amber) << "just before twelve";
+    EXPECT_EQ(pixelAt(image, polar(145, 45)), pieAmber);
+    EXPECT_EQ(pixelAt(image, polar(180, 45)), pieAmber);
+    EXPECT_EQ(pixelAt(image, polar(-100, 45)), pieAmber) << "just before twelve";
     // Ring from 28 to 63 around an empty hole, a 2-px gap on each boundary.
     EXPECT_EQ(pixelAt(image, polar(0, 30)), blue);
     EXPECT_EQ(pixelAt(image, polar(0, 61)), blue);
@@ -57,13 +57,13 @@ TEST_F(ZuChartPieTest, positiveItemsBecomeSectionsClockwiseFromTwelve)
     EXPECT_EQ(pixelAt(image, polar(0, 65)), white);
     EXPECT_EQ(pixelAt(image, QPoint(80, 40)), white) << "the gap at twelve";
     EXPECT_EQ(pixelAt(image, QPoint(83, 40)), blue);
-    EXPECT_EQ(pixelAt(image, QPoint(76, 40)), amber);
+    EXPECT_EQ(pixelAt(image, QPoint(76, 40)), pieAmber);
 }
 
 TEST_F(ZuChartPieTest, nothingAboveZeroShowsOneGreyRing)
 {
-    const std::shared_ptr<const seriePieCharts> series[] = {pie({}), pie({{red, 0}, {blue, -2}}),
-                                                            pie({{red, 0}}), nullptr};
+    const std::shared_ptr<const seriePieCharts> series[] = {pie({}), pie({{pieRed, 0}, {blue, -2}}),
+                                                            pie({{pieRed, 0}}), nullptr};
     for (const auto &serie : series) {
         auto *chart = place(new ZuChartPie(serie));
         EXPECT_EQ(chart->sections(),
@@ -78,7 +78,7 @@ TEST_F(ZuChartPieTest, nothingAboveZeroShowsOneGreyRing)
 
 TEST_F(ZuChartPieTest, hoveredSectionThickensUntilTheInteractionEnds)
 {
-    auto *chart = place(new ZuChartPie(pie({{red, 0}, {blue, 5}, {amber, 3}})));
+    auto *chart = place(new ZuChartPie(pie({{pieRed, 0}, {blue, 5}, {pieAmber, 3}})));
     EXPECT_EQ(chart->touchedIndex(), -1);
     EXPECT_EQ(pixelAt(chart, polar(0, 65)), white);
 
@@ -116,19 +116,19 @@ TEST_F(ZuChartPieTest, refilledSerieIsReadAtTheNextRebuild)
     auto serie = pie({{blue, 1}});
     auto *chart = place(new ZuChartPie(serie));
     serie->clear();
-    serie->add(amber, "a", 1);
+    serie->add(pieAmber, "a", 1);
     serie->add(blue, "b", 3);
     EXPECT_EQ(chart->sections().size(), 1) << "nothing read before the rebuild";
     chart->rebuild();
-    EXPECT_EQ(chart->sections(), (QList<ZuPieSection>{{1, amber, 35}, {3, blue, 35}}));
-    EXPECT_EQ(pixelAt(chart, polar(-45, 45)), amber) << "a quarter from twelve to three";
+    EXPECT_EQ(chart->sections(), (QList<ZuPieSection>{{1, pieAmber, 35}, {3, blue, 35}}));
+    EXPECT_EQ(pixelAt(chart, polar(-45, 45)), pieAmber) << "a quarter from twelve to three";
     EXPECT_EQ(pixelAt(chart, polar(10, 45)), blue);
 }
 
 TEST_F(ZuChartPieTest, newFiguresAnimateFromTheSectionsOnScreen)
 {
     kit::setImmediateAnimations(false);
-    auto serie = pie({{blue, 1}, {amber, 1}});
+    auto serie = pie({{blue, 1}, {pieAmber, 1}});
     auto *chart = place(new ZuChartPie(serie));
     const QList<ZuPieSection> before = chart->paintedSections();
     EXPECT_EQ(before, chart->sections()) << "the first look is not animated";
@@ -136,7 +136,7 @@ TEST_F(ZuChartPieTest, newFiguresAnimateFromTheSectionsOnScreen)
     serie->items[0].value = 3;
     chart->rebuild();
     EXPECT_EQ(chart->paintedSections(), before) << "starts from what was painted";
-    EXPECT_EQ(chart->sections(), (QList<ZuPieSection>{{3, blue, 35}, {1, amber, 35}}));
+    EXPECT_EQ(chart->sections(), (QList<ZuPieSection>{{3, blue, 35}, {1, pieAmber, 35}}));
     bool between = false;
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr QRgb blue = 0xFF448AFF;
-constexpr QRgb amber = 0xFFFFC107;
+constexpr QRgb legendBlue = 0xFF448AFF;
+constexpr QRgb legendAmber = 0xFFFFC107;
 
 QList<ZuLegendItem> items(int count)
 {
@@ -17,7 +17,8 @@ QList<ZuLegendItem> items(int count)
                            "0 annulées",  "3 rejetées", "7 autres"};
     QList<ZuLegendItem> list;
     for (int i = 0; i < count; ++i)
-        list << ZuLegendItem{i % 2 ? amber : blue, QString::fromUtf8(texts[i % 6]), true};
+        list << ZuLegendItem{i % 2 ? legendAmber : legendBlue, QString::fromUtf8(texts[i % 6]),
+                             true};
     return list;
 }
 
@@ -81,16 +82,17 @@ TEST_F(ZuLegendTest, fixedColumnsFillRowsInOrder)
 
 TEST_F(ZuLegendTest, entryIsADotBeforeItsText)
 {
-    auto *legend = place(
-        new ZuLegend(1, {{blue, "Clients", true}}, {.columnsLayout = MainAxisAlignment::start}),
-        QSize(200, 40));
+    auto *legend = place(new ZuLegend(1, {{legendBlue, "Clients", true}},
+                                      {.columnsLayout = MainAxisAlignment::start}),
+                         QSize(200, 40));
     ZuLegendIndicator *entry = legend->rows()[0][0];
     EXPECT_EQ(entry->mapTo(legend, QPoint()).x(), 0) << "aligned to the start";
     const QRect dot = entry->dotRect();
     EXPECT_EQ(dot.size(), QSize(12, 12));
     const QImage image = entry->grab().toImage();
-    EXPECT_EQ(pixelAt(image, dot.center()), blue);
-    EXPECT_FALSE(anyPixel(image, QRect(12, 0, 4, entry->height()), blue)) << "4 px after the dot";
+    EXPECT_EQ(pixelAt(image, dot.center()), legendBlue);
+    EXPECT_FALSE(anyPixel(image, QRect(12, 0, 4, entry->height()), legendBlue))
+        << "4 px after the dot";
     EXPECT_TRUE(
         anyPixelOtherThan(image, QRect(16, 0, entry->width() - 16, entry->height()), 0xFFFFFFFF))
         << "the text is painted";
@@ -160,10 +162,10 @@ TEST_F(ZuLegendTest, flowingRowsReflowOnEveryWidth)
 TEST_F(ZuLegendTest, paintedLegendTakesNoSpace)
 {
     listCoupleDynamic couples;
-    couples.add("Préparées", QVariant::fromValue(blue));
-    couples.add("Envoyées", QColor::fromRgba(amber));
-    couples.add("Payées", QVariant::fromValue(blue));
-    couples.add("Annulées", QVariant::fromValue(amber));
+    couples.add("Préparées", QVariant::fromValue(legendBlue));
+    couples.add("Envoyées", QColor::fromRgba(legendAmber));
+    couples.add("Payées", QVariant::fromValue(legendBlue));
+    couples.add("Annulées", QVariant::fromValue(legendAmber));
 
     auto *panel = new QWidget;
     auto *column = new QVBoxLayout(panel);
@@ -183,10 +185,10 @@ TEST_F(ZuLegendTest, paintedLegendTakesNoSpace)
     QPainter canvas(&image);
     hidden->painter().paint(canvas, QSizeF(300, 36));
     canvas.end();
-    EXPECT_EQ(image.pixel(6, 9), blue);
-    EXPECT_EQ(image.pixel(106, 9), amber) << "a QColor couple";
-    EXPECT_EQ(image.pixel(206, 9), blue);
-    EXPECT_EQ(image.pixel(6, 27), amber) << "fourth couple on the second row";
+    EXPECT_EQ(image.pixel(6, 9), legendBlue);
+    EXPECT_EQ(image.pixel(106, 9), legendAmber) << "a QColor couple";
+    EXPECT_EQ(image.pixel(206, 9), legendBlue);
+    EXPECT_EQ(image.pixel(6, 27), legendAmber) << "fourth couple on the second row";
     EXPECT_EQ(image.pixel(6, 1), 0xFFFFFFFF) << "3 px left free above the dot";
     EXPECT_EQ(image.pixel(106, 27), 0xFFFFFFFF);
     EXPECT_TRUE(anyPixelOtherThan(image, QRect(17, 0, 80, 18), 0xFFFFFFFF)) << "text after the dot";

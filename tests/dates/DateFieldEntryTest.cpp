@@ -4,10 +4,10 @@
 
 namespace {
 
-using Part = DateFieldEntry::Part;
+using EntryPart = DateFieldEntry::Part;
 using Typed = DateFieldEntry::Typed;
 
-QDateTime day(int y, int m, int d, QTime time = QTime(0, 0))
+QDateTime entryDay(int y, int m, int d, QTime time = QTime(0, 0))
 {
     return QDateTime(QDate(y, m, d), time);
 }
@@ -18,18 +18,21 @@ TEST(DateFieldEntryTest, stepsWrapAndClampAsACalendarDoes)
     {
         const char *name;
         QDateTime from;
-        Part part;
+        EntryPart part;
         bool up;
         QDateTime to;
     };
     const Case cases[] = {
-        {"31 March, month down", day(2024, 3, 31), Part::month, false, day(2024, 2, 29)},
-        {"31 March 2023, month down", day(2023, 3, 31), Part::month, false, day(2023, 2, 28)},
-        {"day 1 down", day(2024, 4, 1), Part::day, false, day(2024, 4, 30)},
-        {"last day up", day(2024, 2, 29), Part::day, true, day(2024, 2, 1)},
-        {"December up", day(2024, 12, 5), Part::month, true, day(2024, 1, 5)},
-        {"January down", day(2024, 1, 5), Part::month, false, day(2024, 12, 5)},
-        {"29 February, year up", day(2024, 2, 29), Part::year, true, day(2025, 2, 28)},
+        {"31 March, month down", entryDay(2024, 3, 31), EntryPart::month, false,
+         entryDay(2024, 2, 29)},
+        {"31 March 2023, month down", entryDay(2023, 3, 31), EntryPart::month, false,
+         entryDay(2023, 2, 28)},
+        {"day 1 down", entryDay(2024, 4, 1), EntryPart::day, false, entryDay(2024, 4, 30)},
+        {"last day up", entryDay(2024, 2, 29), EntryPart::day, true, entryDay(2024, 2, 1)},
+        {"December up", entryDay(2024, 12, 5), EntryPart::month, true, entryDay(2024, 1, 5)},
+        {"January down", entryDay(2024, 1, 5), EntryPart::month, false, entryDay(2024, 12, 5)},
+        {"29 February, year up", entryDay(2024, 2, 29), EntryPart::year, true,
+         entryDay(2025, 2, 28)},
     };
     for (const Case &c : cases) {
         DateFieldEntry entry(c.from);
@@ -37,27 +40,27 @@ TEST(DateFieldEntryTest, stepsWrapAndClampAsACalendarDoes)
         EXPECT_EQ(entry.date(), c.to) << c.name;
     }
 
-    DateFieldEntry top(day(2100, 6, 1, QTime(9, 30)));
-    EXPECT_FALSE(top.increment(Part::year));
-    EXPECT_EQ(top.date(), day(2100, 6, 1, QTime(9, 30)));
-    DateFieldEntry bottom(day(1900, 6, 1));
-    EXPECT_FALSE(bottom.decrement(Part::year));
+    DateFieldEntry top(entryDay(2100, 6, 1, QTime(9, 30)));
+    EXPECT_FALSE(top.increment(EntryPart::year));
+    EXPECT_EQ(top.date(), entryDay(2100, 6, 1, QTime(9, 30)));
+    DateFieldEntry bottom(entryDay(1900, 6, 1));
+    EXPECT_FALSE(bottom.decrement(EntryPart::year));
 }
 
 TEST(DateFieldEntryTest, typedNumbersApplyOnceValid)
 {
-    DateFieldEntry entry(day(2024, 2, 29, QTime(15, 0)));
-    EXPECT_EQ(entry.typed(Part::year, "2"), Typed::ignored);
-    EXPECT_EQ(entry.typed(Part::year, "2023"), Typed::applied);
-    EXPECT_EQ(entry.date(), day(2023, 2, 28)); // clamped, time dropped
-    EXPECT_EQ(entry.typed(Part::year, "1899"), Typed::ignored);
+    DateFieldEntry entry(entryDay(2024, 2, 29, QTime(15, 0)));
+    EXPECT_EQ(entry.typed(EntryPart::year, "2"), Typed::ignored);
+    EXPECT_EQ(entry.typed(EntryPart::year, "2023"), Typed::applied);
+    EXPECT_EQ(entry.date(), entryDay(2023, 2, 28)); // clamped, time dropped
+    EXPECT_EQ(entry.typed(EntryPart::year, "1899"), Typed::ignored);
     EXPECT_EQ(entry.year(), 2023);
 
     entry.endEntry();
-    EXPECT_EQ(entry.typed(Part::month, "0"), Typed::ignored); // a leading 0 applies nothing
-    EXPECT_EQ(entry.typed(Part::month, "05"), Typed::applied);
+    EXPECT_EQ(entry.typed(EntryPart::month, "0"), Typed::ignored); // a leading 0 applies nothing
+    EXPECT_EQ(entry.typed(EntryPart::month, "05"), Typed::applied);
     EXPECT_EQ(entry.month(), 5);
-    EXPECT_EQ(entry.typed(Part::day, "x"), Typed::ignored);
+    EXPECT_EQ(entry.typed(EntryPart::day, "x"), Typed::ignored);
 }
 
 TEST(DateFieldEntryTest, aSecondDigitMakingTheDayOrMonthInvalidGoesBackToTheDateBeforeTheEntry)
@@ -65,17 +68,17 @@ TEST(DateFieldEntryTest, aSecondDigitMakingTheDayOrMonthInvalidGoesBackToTheDate
     struct Case
     {
         QDateTime start;
-        Part part;
+        EntryPart part;
         const char *first;
         QDateTime afterFirst;
         const char *second;
     };
     const Case cases[] = {
-        {day(2024, 4, 15), Part::day, "3", day(2024, 4, 3), "32"},
-        {day(2024, 4, 15), Part::day, "3", day(2024, 4, 3), "31"}, // 30-day month
-        {day(2023, 2, 10), Part::day, "3", day(2023, 2, 3), "30"}, // February
-        {day(2024, 6, 20), Part::month, "1", day(2024, 1, 20), "13"},
-        {day(2024, 6, 20), Part::month, "0", day(2024, 6, 20), "00"},
+        {entryDay(2024, 4, 15), EntryPart::day, "3", entryDay(2024, 4, 3), "32"},
+        {entryDay(2024, 4, 15), EntryPart::day, "3", entryDay(2024, 4, 3), "31"}, // 30-day month
+        {entryDay(2023, 2, 10), EntryPart::day, "3", entryDay(2023, 2, 3), "30"}, // February
+        {entryDay(2024, 6, 20), EntryPart::month, "1", entryDay(2024, 1, 20), "13"},
+        {entryDay(2024, 6, 20), EntryPart::month, "0", entryDay(2024, 6, 20), "00"},
     };
     for (const Case &c : cases) {
         DateFieldEntry entry(c.start);
@@ -87,18 +90,18 @@ TEST(DateFieldEntryTest, aSecondDigitMakingTheDayOrMonthInvalidGoesBackToTheDate
     }
 
     // Within a valid month the second digit applies.
-    DateFieldEntry valid(day(2024, 5, 15));
-    valid.typed(Part::day, "3");
-    EXPECT_EQ(valid.typed(Part::day, "31"), Typed::applied);
-    EXPECT_EQ(valid.date(), day(2024, 5, 31));
+    DateFieldEntry valid(entryDay(2024, 5, 15));
+    valid.typed(EntryPart::day, "3");
+    EXPECT_EQ(valid.typed(EntryPart::day, "31"), Typed::applied);
+    EXPECT_EQ(valid.date(), entryDay(2024, 5, 31));
 }
 
 TEST(DateFieldEntryTest, boxFilterKeepsTheLeadingDigits)
 {
-    EXPECT_EQ(DateFieldEntry::filtered(Part::day, "123"), "12");
-    EXPECT_EQ(DateFieldEntry::filtered(Part::day, "1a2"), "1");
-    EXPECT_EQ(DateFieldEntry::filtered(Part::day, "a12"), "");
-    EXPECT_EQ(DateFieldEntry::filtered(Part::year, "20245"), "2024");
+    EXPECT_EQ(DateFieldEntry::filtered(EntryPart::day, "123"), "12");
+    EXPECT_EQ(DateFieldEntry::filtered(EntryPart::day, "1a2"), "1");
+    EXPECT_EQ(DateFieldEntry::filtered(EntryPart::day, "a12"), "");
+    EXPECT_EQ(DateFieldEntry::filtered(EntryPart::year, "20245"), "2024");
 }
 
 } // namespace

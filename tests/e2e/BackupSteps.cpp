@@ -26,8 +26,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-using namespace RoadDriver;
-
 namespace {
 
 // The values of `member` in the rows of the backup's array `name`.
@@ -43,6 +41,7 @@ QStringList valuesIn(const QJsonObject &backup, const QString &name, const QStri
 
 void WholeRoad::backUpAndRestoreIntoAFreshFolder()
 {
+    using namespace RoadDriver;
     SCOPED_TRACE("10. backup and restore");
     const QString fileName = BackupNames::fileName(
         QString::fromLatin1(DatabaseFile::applicationAlias), QDate::currentDate());
@@ -119,6 +118,7 @@ void WholeRoad::backUpAndRestoreIntoAFreshFolder()
 
 void WholeRoad::aboutBoxThenQuit()
 {
+    using namespace RoadDriver;
     SCOPED_TRACE("11. about box and quit");
     ASSERT_TRUE(choose(app(), {QStringLiteral("?"), QStringLiteral("À propos de")}));
     AboutFormContent *about = waitForBody<AboutFormContent>();

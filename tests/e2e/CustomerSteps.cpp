@@ -19,7 +19,6 @@
 
 #include <QTest>
 
-using namespace RoadDriver;
 using R = ModalDialogActionResults;
 using Endpoint = UrssafTestServer::Endpoint;
 
@@ -30,6 +29,7 @@ const QDate birthDate(1958, 4, 12);
 // Types the birth date into the three boxes of the date field, as a user does.
 void typeBirthDate(ZuInputDateDesktopPicker *field)
 {
+    using namespace RoadDriver;
     QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(60, field->height() / 2));
     ASSERT_TRUE(AppHarness::waitUntil([&] { return field->isEditing(); }));
     using Part = ZuInputDateDesktopPicker::Part;
@@ -56,6 +56,7 @@ void typeBirthDate(ZuInputDateDesktopPicker *field)
 
 void WholeRoad::registerTheCustomer()
 {
+    using namespace RoadDriver;
     SCOPED_TRACE("5. register the customer");
     const QStringList before = accountingRow(QStringLiteral("CUSTOMER"), accounting.dubois);
     ASSERT_FALSE(before.isEmpty());

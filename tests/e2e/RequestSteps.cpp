@@ -21,7 +21,6 @@
 
 #include <QTest>
 
-using namespace RoadDriver;
 using R = ModalDialogActionResults;
 using Endpoint = UrssafTestServer::Endpoint;
 
@@ -36,6 +35,7 @@ void clickRow(DatasListView *grid, int index)
 // The payment request list of the dialog on top, once its rows are read.
 PaymentRequestList *requestList()
 {
+    using namespace RoadDriver;
     PaymentRequestList *list = nullptr;
     AppHarness::waitUntil([&] {
         list = topBody<PaymentRequestList>();
@@ -48,6 +48,7 @@ PaymentRequestList *requestList()
 
 void WholeRoad::prepareThePaymentRequest()
 {
+    using namespace RoadDriver;
     SCOPED_TRACE("6. prepare the payment request");
     ASSERT_TRUE(choose(
         app(), {QStringLiteral("Fonctions"), QStringLiteral("Envoyer vos demandes de paiement")}));
@@ -135,6 +136,7 @@ void WholeRoad::prepareThePaymentRequest()
 
 void WholeRoad::sendThePaymentRequest()
 {
+    using namespace RoadDriver;
     SCOPED_TRACE("7. send the payment request");
     PaymentRequestList *list = requestList();
     ASSERT_NE(list, nullptr);

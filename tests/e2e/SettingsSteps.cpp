@@ -17,11 +17,11 @@
 #include "tests/e2e/RoadDriver.h"
 #include "tests/support/app/HarnessSecureStore.h"
 
-using namespace RoadDriver;
 using R = ModalDialogActionResults;
 
 void WholeRoad::changeTheSettings()
 {
+    using namespace RoadDriver;
     SCOPED_TRACE("3. settings");
     ASSERT_TRUE(choose(app(), {QStringLiteral("Fichier"), QStringLiteral("Paramètres")}));
     SettingCustomForm *form = waitForBody<SettingCustomForm>();
@@ -62,6 +62,7 @@ void WholeRoad::changeTheSettings()
 
 void WholeRoad::connectToUrssaf()
 {
+    using namespace RoadDriver;
     SCOPED_TRACE("4. credentials");
     EXPECT_EQ(app().statusBar()->connectionText(), QStringLiteral("Déconnecté"));
     ASSERT_TRUE(choose(app(), {QStringLiteral("Fichier"), QStringLiteral("Connexion à l'Urssaf")}));

@@ -18,8 +18,6 @@
 #include <QDate>
 #include <QFile>
 
-using namespace RoadDriver;
-
 void WholeRoad::startOnTheNotConnectedPanel()
 {
     SCOPED_TRACE("1. start");
@@ -58,6 +56,7 @@ void WholeRoad::startOnTheNotConnectedPanel()
 
 void WholeRoad::linkTheAccountingFile()
 {
+    using namespace RoadDriver;
     SCOPED_TRACE("2. link the accounting file");
     MainView *view = home();
     ASSERT_NE(view, nullptr);

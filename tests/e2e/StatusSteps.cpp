@@ -28,7 +28,6 @@
 #include <QJsonObject>
 #include <QTest>
 
-using namespace RoadDriver;
 using R = ModalDialogActionResults;
 using Endpoint = UrssafTestServer::Endpoint;
 
@@ -55,6 +54,7 @@ QStringList captionTexts(const QList<ZuText *> &captions)
 
 void WholeRoad::updateTheStatuses()
 {
+    using namespace RoadDriver;
     SCOPED_TRACE("8. status update, search and detail");
     // URSSAF has paid the request by a transfer of the whole amount, today.
     transferDate = QDateTime(QDate::currentDate(), QTime(0, 0));

@@ -6,8 +6,6 @@
 #include <optional>
 #include <vector>
 
-using namespace platform;
-
 std::string printable(const std::string &text)
 {
     std::string out;
@@ -42,21 +40,23 @@ std::string printable(const std::vector<std::string> &list)
     return out + "]";
 }
 
-std::string printable(const WindowRect &r)
+std::string printable(const platform::WindowRect &r)
 {
     return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
            ", " + std::to_string(r.height) + ")";
 }
 
-std::string printable(std::optional<TitleBarTheme> theme)
+std::string printable(std::optional<platform::TitleBarTheme> theme)
 {
+    using namespace platform;
     if (!theme)
         return "unchanged";
     return *theme == TitleBarTheme::Dark ? "dark" : "light";
 }
 
-std::string printable(ConsoleAction action)
+std::string printable(platform::ConsoleAction action)
 {
+    using namespace platform;
     switch (action) {
     case ConsoleAction::UseParentConsole:
         return "parent console";
@@ -77,6 +77,7 @@ void expectEqual(CheckReport &report, const std::string &what, const T &actual, 
 
 void checkUtf16ToUtf8(CheckReport &report)
 {
+    using namespace platform;
     struct Case
     {
         const char *name;
@@ -105,6 +106,7 @@ void checkUtf16ToUtf8(CheckReport &report)
 
 void checkCommandLineSplitting(CheckReport &report)
 {
+    using namespace platform;
     struct Case
     {
         const char16_t *line;
@@ -143,6 +145,7 @@ void checkCommandLineSplitting(CheckReport &report)
 
 void checkConsolePolicy(CheckReport &report)
 {
+    using namespace platform;
     struct Case
     {
         bool attachedToParent;
@@ -164,6 +167,7 @@ void checkConsolePolicy(CheckReport &report)
 
 void checkDpiScaling(CheckReport &report)
 {
+    using namespace platform;
     struct Case
     {
         unsigned dpi;
@@ -180,6 +184,7 @@ void checkDpiScaling(CheckReport &report)
 
 void checkTitleBarTheme(CheckReport &report)
 {
+    using namespace platform;
     struct Case
     {
         std::optional<std::uint32_t> value;
@@ -198,6 +203,7 @@ void checkTitleBarTheme(CheckReport &report)
 
 void checkVersionText(CheckReport &report)
 {
+    using namespace platform;
     struct Case
     {
         const char *productVersion;
@@ -217,6 +223,7 @@ void checkVersionText(CheckReport &report)
 
 void checkVersionInfo(CheckReport &report)
 {
+    using namespace platform;
     const VersionInfo info = ReadVersionInfo();
     expectEqual(report, "company name", info.companyName, std::string("fr.halvern"));
     expectEqual(report, "product name", info.productName, std::string("quarvo_desk"));

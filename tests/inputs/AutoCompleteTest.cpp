@@ -32,7 +32,7 @@ AutoCompleteItems numbered(int count)
 }
 
 // A form owner: keeps the text, the key and the focus flag, and rebuilds the field.
-struct Owner
+struct AutoCompleteOwner
 {
     QString text;
     QString key;
@@ -44,7 +44,7 @@ struct Owner
     QList<bool> focusReports;
     InputTextAutoComplete *field = nullptr;
 
-    ~Owner() { delete field; }
+    ~AutoCompleteOwner() { delete field; }
 
     InputTextAutoComplete::OnChanged onChanged()
     {
@@ -151,7 +151,7 @@ TEST(AutoCompleteItems, findMatchesLabelStartsAndAddItemKeepsCouplesUnique)
 
 TEST_F(AutoCompleteTest, typingOpensTheMatchingLabelsAndReportsTheKeyOfAnExactLabel)
 {
-    Owner owner;
+    AutoCompleteOwner owner;
     auto *field = show(owner.make(), {10, 10});
     field->editor()->setFocus();
     EXPECT_TRUE(owner.hasFocus);
@@ -183,7 +183,7 @@ TEST_F(AutoCompleteTest, typingOpensTheMatchingLabelsAndReportsTheKeyOfAnExactLa
 
 TEST_F(AutoCompleteTest, theKeyboardMovesTheHighlightAndEnterTakesIt)
 {
-    Owner owner{.text = "13 - Bricolage", .key = "13"};
+    AutoCompleteOwner owner{.text = "13 - Bricolage", .key = "13"};
     auto *field = show(owner.make(), {10, 10});
     field->editor()->setFocus();
     // Enter on a closed list opens the whole list on the current label.
@@ -221,7 +221,7 @@ TEST_F(AutoCompleteTest, theKeyboardMovesTheHighlightAndEnterTakesIt)
 
 TEST_F(AutoCompleteTest, longListsPageAndScrollTheHighlightIntoView)
 {
-    Owner owner{.items = numbered(25)};
+    AutoCompleteOwner owner{.items = numbered(25)};
     auto *field = show(owner.make(), {10, 10});
     field->editor()->setFocus();
     QTest::keyClick(field->editor(), Qt::Key_Return);
@@ -253,7 +253,7 @@ TEST_F(AutoCompleteTest, longListsPageAndScrollTheHighlightIntoView)
 
 TEST_F(AutoCompleteTest, aClickOnARowTakesItAndTheFocusStaysInTheLineEdit)
 {
-    Owner owner;
+    AutoCompleteOwner owner;
     auto *field = show(owner.make(), {10, 10});
     field->editor()->setFocus();
     QTest::keyClick(field->editor(), Qt::Key_1);
@@ -272,7 +272,7 @@ TEST_F(AutoCompleteTest, aClickOnARowTakesItAndTheFocusStaysInTheLineEdit)
 
 TEST_F(AutoCompleteTest, aClickOutsideClosesTheListAndStillReachesItsTarget)
 {
-    Owner owner;
+    AutoCompleteOwner owner;
     auto *field = show(owner.make(), {10, 10});
     auto *button = show(new QPushButton("Autre"), {400, 300}, 100);
     int clicked = 0;
@@ -287,7 +287,7 @@ TEST_F(AutoCompleteTest, aClickOutsideClosesTheListAndStillReachesItsTarget)
 
 TEST_F(AutoCompleteTest, nearTheWindowBottomTheListOpensAbove)
 {
-    Owner owner;
+    AutoCompleteOwner owner;
     auto *field = show(owner.make(), {10, host().height() - 90});
     field->editor()->setFocus();
     QTest::keyClick(field->editor(), Qt::Key_1);
@@ -298,7 +298,7 @@ TEST_F(AutoCompleteTest, nearTheWindowBottomTheListOpensAbove)
 
 TEST_F(AutoCompleteTest, withoutItemsThereIsNoArrowAndNoList)
 {
-    Owner owner{.items = {}};
+    AutoCompleteOwner owner{.items = {}};
     auto *field = show(owner.make(), {10, 10});
     EXPECT_FALSE(field->arrow()->isVisible());
     field->editor()->setFocus();
@@ -309,7 +309,7 @@ TEST_F(AutoCompleteTest, withoutItemsThereIsNoArrowAndNoList)
 
 TEST_F(AutoCompleteTest, theArrowOpensAndClosesTheWholeList)
 {
-    Owner owner{.text = "12 - Aide", .key = "12"};
+    AutoCompleteOwner owner{.text = "12 - Aide", .key = "12"};
     auto *field = show(owner.make(), {10, 10});
     QWidget *arrow = field->arrow();
     const int wait = QApplication::doubleClickInterval() + 20;
@@ -327,10 +327,10 @@ TEST_F(AutoCompleteTest, theArrowOpensAndClosesTheWholeList)
 
 TEST_F(AutoCompleteTest, theReadOnlyDropDownOpensOnAClickAndNeverEdits)
 {
-    Owner owner{.text = "13 - Bricolage",
-                .key = "13",
-                .globalFocus = false,
-                .options = {.editable = false, .textOverColor = 0xFF2196F3}};
+    AutoCompleteOwner owner{.text = "13 - Bricolage",
+                            .key = "13",
+                            .globalFocus = false,
+                            .options = {.editable = false, .textOverColor = 0xFF2196F3}};
     auto *field = show(owner.make(T::none), {10, 10});
     EXPECT_FALSE(field->editor()->isVisible());
     EXPECT_EQ(field->valueText()->text(), QStringLiteral("13 - Bricolage"));

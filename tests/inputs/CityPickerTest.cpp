@@ -49,7 +49,7 @@ void PrintTo(const Report &r, std::ostream *os)
 }
 
 // The customer form's way: it keeps the three values and the focus flag, and rebuilds.
-struct Owner
+struct CityPickerOwner
 {
     QString code, postcode, city;
     bool hasFocus = false;
@@ -60,7 +60,7 @@ struct Owner
     QList<Report> reports;
     InputCityPicker *picker = nullptr;
 
-    ~Owner() { delete picker; }
+    ~CityPickerOwner() { delete picker; }
 
     InputCityPicker::OnChanged onChanged()
     {
@@ -121,7 +121,7 @@ protected:
 
 TEST_F(CityPickerTest, aSharedPostalCodeFillsTheFirstCommuneAndListsThemAll)
 {
-    Owner owner;
+    CityPickerOwner owner;
     auto *picker = show(owner.make(), {10, 10}, 400);
     picker->postcodeBox()->setFocus();
     settle();
@@ -157,7 +157,7 @@ TEST_F(CityPickerTest, aSharedPostalCodeFillsTheFirstCommuneAndListsThemAll)
 
 TEST_F(CityPickerTest, anExactCommuneFillsItsFirstPostalCodeAndReportsOnlyTheFirstOfACode)
 {
-    Owner owner;
+    CityPickerOwner owner;
     auto *picker = show(owner.make(), {10, 10}, 400);
     picker->cityBox()->setFocus();
     settle();
@@ -187,7 +187,7 @@ TEST_F(CityPickerTest, anExactCommuneFillsItsFirstPostalCodeAndReportsOnlyTheFir
 
 TEST_F(CityPickerTest, theShortCodeIsReportedForTypedPairsAndChoices)
 {
-    Owner owner{.options = {.flexTitle = 4, .useshortcode = true}};
+    CityPickerOwner owner{.options = {.flexTitle = 4, .useshortcode = true}};
     auto *picker = show(owner.make(), {10, 10}, 400);
     picker->postcodeBox()->setFocus();
     settle();
@@ -204,7 +204,7 @@ TEST_F(CityPickerTest, theShortCodeIsReportedForTypedPairsAndChoices)
 
 TEST_F(CityPickerTest, keysMoveTheHighlightWithoutMovingTheCaret)
 {
-    Owner owner;
+    CityPickerOwner owner;
     auto *picker = show(owner.make(), {10, 10}, 400);
     QLineEdit *box = picker->postcodeBox();
     box->setFocus();
@@ -243,7 +243,7 @@ TEST_F(CityPickerTest, keysMoveTheHighlightWithoutMovingTheCaret)
 
 TEST_F(CityPickerTest, withoutSuggestionsArrowsBelongToTheBoxAndEnterDoesNothing)
 {
-    Owner owner;
+    CityPickerOwner owner;
     auto *picker = show(owner.make(), {10, 10}, 400);
     QLineEdit *box = picker->cityBox();
     box->setFocus();
@@ -262,7 +262,7 @@ TEST_F(CityPickerTest, withoutSuggestionsArrowsBelongToTheBoxAndEnterDoesNothing
 TEST_F(CityPickerTest, theListFollowsTheFocusAndThePointer)
 {
     auto *other = show(new QLineEdit, {10, 300}, 100);
-    Owner owner;
+    CityPickerOwner owner;
     auto *picker = show(owner.make(), {10, 10}, 400);
     picker->postcodeBox()->setFocus();
     settle();
@@ -288,7 +288,7 @@ TEST_F(CityPickerTest, theListFollowsTheFocusAndThePointer)
 
 TEST_F(CityPickerTest, nearTheWindowBottomTheListOpensAbove)
 {
-    Owner owner;
+    CityPickerOwner owner;
     auto *picker = show(owner.make(), {10, host().height() - 80}, 400);
     picker->postcodeBox()->setFocus();
     settle();
@@ -301,7 +301,7 @@ TEST_F(CityPickerTest, nearTheWindowBottomTheListOpensAbove)
 TEST_F(CityPickerTest, aDisabledPickerIsGreyAndHandsTheFocusOn)
 {
     auto *before = show(new QLineEdit, {10, 0}, 100);
-    Owner owner{
+    CityPickerOwner owner{
         .code = "74010", .postcode = "74000", .city = "Annecy", .options = {.enabled = false}};
     auto *picker = show(owner.make(), {10, 40}, 400);
     auto *after = show(new QLineEdit, {10, 150}, 100);
@@ -332,7 +332,7 @@ TEST_F(CityPickerTest, aDisabledPickerIsGreyAndHandsTheFocusOn)
 
 TEST_F(CityPickerTest, theErrorLineShowsTheCurrentText)
 {
-    Owner owner{.error = true};
+    CityPickerOwner owner{.error = true};
     auto *picker = show(owner.make(), {10, 10}, 400);
     EXPECT_EQ(picker->frameLook().decoration.errorText, QStringLiteral("Donnée obligatoire"));
     owner.errorText = "Code postal et/ou commune non valide";

@@ -51,7 +51,7 @@ TEST(ZuInputComboText, itemsAreSortedByTheirLowerCasedTextsKeepingTheirPositions
 }
 
 // The customer form's way: keeps the text and the focus flag, and rebuilds.
-struct Owner
+struct ComboOwner
 {
     QString text;
     bool hasFocus = false;
@@ -62,7 +62,7 @@ struct Owner
     QString textWhenReported;
     ZuInputComboText *combo = nullptr;
 
-    ~Owner() { delete combo; }
+    ~ComboOwner() { delete combo; }
 
     ZuInputComboText::OnChanged onChanged()
     {
@@ -118,7 +118,7 @@ protected:
 
 TEST_F(ComboTest, choosingAnotherTextReportsItOnceAndTheShownTextNothing)
 {
-    Owner owner{.text = "Avenue"};
+    ComboOwner owner{.text = "Avenue"};
     auto *input = show(owner.make(), {10, 10});
     ZuComboText *combo = input->combo();
     EXPECT_EQ(combo->shownText(), QStringLiteral("Avenue"));
@@ -152,7 +152,7 @@ TEST_F(ComboTest, choosingAnotherTextReportsItOnceAndTheShownTextNothing)
 
 TEST_F(ComboTest, whileTheListIsOpenTheFieldLooksFocused)
 {
-    Owner owner{.text = "Rue"};
+    ComboOwner owner{.text = "Rue"};
     auto *input = show(owner.make(), {10, 10});
     ZuComboText *combo = input->combo();
     EXPECT_FALSE(combo->frameLook().focused);
@@ -175,7 +175,7 @@ TEST_F(ComboTest, whileTheListIsOpenTheFieldLooksFocused)
 
 TEST_F(ComboTest, theArrowAndEnterOpenTheList)
 {
-    Owner owner{.text = "Rue"};
+    ComboOwner owner{.text = "Rue"};
     auto *input = show(owner.make(), {10, 10});
     ZuComboText *combo = input->combo();
     QTest::mouseClick(combo->arrow(), Qt::LeftButton, {}, combo->arrow()->rect().center());
@@ -196,7 +196,7 @@ TEST_F(ComboTest, theArrowAndEnterOpenTheList)
 
 TEST_F(ComboTest, theOwnersNewTextIsShownWithoutReport)
 {
-    Owner owner{.text = "Rue"};
+    ComboOwner owner{.text = "Rue"};
     auto *input = show(owner.make(), {10, 10});
     owner.text = "Boulevard";
     owner.rebuild();
@@ -214,7 +214,7 @@ TEST_F(ComboTest, theOwnersNewTextIsShownWithoutReport)
 TEST_F(ComboTest, aDisabledComboIsGreyAndHandsTheFocusOn)
 {
     auto *before = show(new QLineEdit, {10, 0}, 100);
-    Owner owner{.text = "Rue", .options = {.enabled = false}};
+    ComboOwner owner{.text = "Rue", .options = {.enabled = false}};
     auto *input = show(owner.make(), {10, 40});
     auto *after = show(new QLineEdit, {10, 150}, 100);
     ZuComboText *combo = input->combo();
@@ -250,8 +250,8 @@ TEST_F(ComboTest, aDoubleClickIsReportedOnceEnabledOrNot)
 {
     for (bool enabled : {true, false}) {
         int doubleTaps = 0;
-        Owner owner{.text = "Rue",
-                    .options = {.enabled = enabled, .onDoubleTap = [&] { ++doubleTaps; }}};
+        ComboOwner owner{.text = "Rue",
+                         .options = {.enabled = enabled, .onDoubleTap = [&] { ++doubleTaps; }}};
         auto *input = show(owner.make(), {10, 10});
         doubleClick(input->combo()->textView(), input->combo()->textView()->rect().center());
         settle();
@@ -265,7 +265,7 @@ TEST_F(ComboTest, aDoubleClickIsReportedOnceEnabledOrNot)
 
 TEST_F(ComboTest, theErrorLineShowsTheCurrentText)
 {
-    Owner owner{.options = {.error = true, .errorText = "Donnée obligatoire"}};
+    ComboOwner owner{.options = {.error = true, .errorText = "Donnée obligatoire"}};
     auto *input = show(owner.make(), {10, 10});
     EXPECT_EQ(input->combo()->frameLook().decoration.errorText,
               QStringLiteral("Donnée obligatoire"));

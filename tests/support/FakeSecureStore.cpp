@@ -4,10 +4,9 @@
 
 #include <chrono>
 
-using namespace std::chrono_literals;
-
 QCoro::Task<SecureStore::ReadResult> FakeSecureStore::read(QString key)
 {
+    using namespace std::chrono_literals;
     co_await QCoro::sleepFor(0ms);
     if (failing)
         co_return ReadResult{ReadResult::Status::failed, {}};
@@ -19,6 +18,7 @@ QCoro::Task<SecureStore::ReadResult> FakeSecureStore::read(QString key)
 
 QCoro::Task<bool> FakeSecureStore::write(QString key, QString value)
 {
+    using namespace std::chrono_literals;
     co_await QCoro::sleepFor(0ms);
     if (failing)
         co_return false;
@@ -29,6 +29,7 @@ QCoro::Task<bool> FakeSecureStore::write(QString key, QString value)
 
 QCoro::Task<bool> FakeSecureStore::remove(QString key)
 {
+    using namespace std::chrono_literals;
     co_await QCoro::sleepFor(0ms);
     if (failing)
         co_return false;

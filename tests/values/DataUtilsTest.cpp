@@ -9,13 +9,13 @@
 
 namespace {
 
-QDateTime local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
-                int msec = 0)
+QDateTime localTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                    int msec = 0)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec));
 }
 
-const QDateTime kDefault = local(1999, 1, 1);
+const QDateTime kDefault = localTime(1999, 1, 1);
 
 struct DateCase
 {
@@ -26,33 +26,33 @@ struct DateCase
 TEST(DataUtilsCheckDate, readsDayFirstYearFirstAndStoredTexts)
 {
     const DateCase cases[] = {
-        {"12/03/24", local(2024, 3, 12)},
-        {"12.03.2024", local(2024, 3, 12)},
-        {"12-03-2024", local(2024, 3, 12)},
-        {"12/03/2024", local(2024, 3, 12)},
-        {"12/03/2024 10:20:30", local(2024, 3, 12, 10, 20, 30)},
-        {"12/03/2024 10:20", local(2024, 3, 12)},
-        {"1/3/24", local(2024, 3, 1)},
-        {"1/3/2024", local(2024, 3, 1)},
-        {"31/02/2024", local(2024, 3, 2)},
-        {"31/02/2023", local(2023, 3, 3)},
-        {"2024/03/12", local(2024, 3, 12)},
-        {"2024/3/5", local(2024, 3, 5)},
-        {"2024/03/12 10:00", local(2024, 3, 12, 10, 0)},
-        {"2024-03-12", local(2024, 3, 12)},
-        {"20240312", local(2024, 3, 12)},
-        {"2024-03-12 10:20:30", local(2024, 3, 12, 10, 20, 30)},
-        {"2024-03-12 10:20:30.123", local(2024, 3, 12, 10, 20, 30, 123)},
-        {"2024-03-12T10:20:30.5", local(2024, 3, 12, 10, 20, 30, 500)},
-        {"2024-03-12 10:20:30.5", local(2024, 3, 12, 10, 20, 30, 500)},
-        {"2024-03-12 10:20:30.12", local(2024, 3, 12, 10, 20, 30, 120)},
-        {"2024-03-12 10:20:30,25", local(2024, 3, 12, 10, 20, 30, 250)},
-        {"2024-02-30 25:00:00", local(2024, 3, 2, 1, 0, 0)},
+        {"12/03/24", localTime(2024, 3, 12)},
+        {"12.03.2024", localTime(2024, 3, 12)},
+        {"12-03-2024", localTime(2024, 3, 12)},
+        {"12/03/2024", localTime(2024, 3, 12)},
+        {"12/03/2024 10:20:30", localTime(2024, 3, 12, 10, 20, 30)},
+        {"12/03/2024 10:20", localTime(2024, 3, 12)},
+        {"1/3/24", localTime(2024, 3, 1)},
+        {"1/3/2024", localTime(2024, 3, 1)},
+        {"31/02/2024", localTime(2024, 3, 2)},
+        {"31/02/2023", localTime(2023, 3, 3)},
+        {"2024/03/12", localTime(2024, 3, 12)},
+        {"2024/3/5", localTime(2024, 3, 5)},
+        {"2024/03/12 10:00", localTime(2024, 3, 12, 10, 0)},
+        {"2024-03-12", localTime(2024, 3, 12)},
+        {"20240312", localTime(2024, 3, 12)},
+        {"2024-03-12 10:20:30", localTime(2024, 3, 12, 10, 20, 30)},
+        {"2024-03-12 10:20:30.123", localTime(2024, 3, 12, 10, 20, 30, 123)},
+        {"2024-03-12T10:20:30.5", localTime(2024, 3, 12, 10, 20, 30, 500)},
+        {"2024-03-12 10:20:30.5", localTime(2024, 3, 12, 10, 20, 30, 500)},
+        {"2024-03-12 10:20:30.12", localTime(2024, 3, 12, 10, 20, 30, 120)},
+        {"2024-03-12 10:20:30,25", localTime(2024, 3, 12, 10, 20, 30, 250)},
+        {"2024-02-30 25:00:00", localTime(2024, 3, 2, 1, 0, 0)},
         {"2024-03-12 10:20:30.", kDefault},
         {"2024-03-12 10:20:3a", kDefault},
         // Microseconds are dropped: the held time has millisecond resolution.
-        {"2024-03-12 10:20:30.123456", local(2024, 3, 12, 10, 20, 30, 123)},
-        {"2024-03-12 10:20:30.999999", local(2024, 3, 12, 10, 20, 30, 999)},
+        {"2024-03-12 10:20:30.123456", localTime(2024, 3, 12, 10, 20, 30, 123)},
+        {"2024-03-12 10:20:30.999999", localTime(2024, 3, 12, 10, 20, 30, 999)},
         {"2024-03-12T10:20:30Z", QDateTime(QDate(2024, 3, 12), QTime(10, 20, 30), Qt::UTC)},
         {"2024-03-12T10:20:30+02:00", QDateTime(QDate(2024, 3, 12), QTime(8, 20, 30), Qt::UTC)},
         {"00/03/2024", kDefault},
@@ -73,9 +73,9 @@ TEST(DataUtilsCheckDate, readsDayFirstYearFirstAndStoredTexts)
 
 TEST(DataUtilsCheckDate, takesDatesAsTheyAreAndOtherValuesAsTheDefault)
 {
-    const QDateTime date = local(2024, 3, 12, 15, 30);
+    const QDateTime date = localTime(2024, 3, 12, 15, 30);
     EXPECT_EQ(DataUtils::checkDate(date, kDefault), date);
-    EXPECT_EQ(DataUtils::checkDate(QDate(2024, 3, 12), kDefault), local(2024, 3, 12));
+    EXPECT_EQ(DataUtils::checkDate(QDate(2024, 3, 12), kDefault), localTime(2024, 3, 12));
     EXPECT_EQ(DataUtils::checkDate(42, kDefault), kDefault);
     EXPECT_EQ(DataUtils::checkDate(QVariant(), kDefault), kDefault);
 }

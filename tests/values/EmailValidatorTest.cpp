@@ -7,7 +7,7 @@
 
 namespace {
 
-struct Case
+struct EmailCase
 {
     const char *address;
     bool valid;
@@ -15,7 +15,7 @@ struct Case
 
 TEST(EmailValidator, acceptsAndRejectsByTheAddressGrammar)
 {
-    const Case cases[] = {
+    const EmailCase cases[] = {
         {"jean.dupont@example.org", true},
         {"a@b.c", true},
         {"jean+tag@sub.example.fr", true},
@@ -62,7 +62,7 @@ TEST(EmailValidator, acceptsAndRejectsByTheAddressGrammar)
         {"x@[IPv6:0:0:0:0:0:ffff:192.168.0.1]", true},
         {"x@[IPv6:0:0:0:0:ffff:192.168.0.1]", false},
     };
-    for (const Case &c : cases) {
+    for (const EmailCase &c : cases) {
         SCOPED_TRACE(c.address);
         EXPECT_EQ(EmailValidator::validate(QString::fromUtf8(c.address)), c.valid);
     }

@@ -9,12 +9,12 @@ namespace {
 
 using ApiJson::Json;
 
-QString text(const Json &map, const char *key)
+QString answerText(const Json &map, const char *key)
 {
     return DataUtils::checkString(ApiJson::value(map, key));
 }
 
-std::string utf8(const QString &value)
+std::string answerUtf8(const QString &value)
 {
     return value.toStdString();
 }
@@ -73,17 +73,17 @@ void ErrorResponse::fromJsonString(const QString &answer)
 
 void ErrorResponse::fromMap(const Json &map)
 {
-    code = text(map, "code");
-    message = text(map, "message");
-    description = text(map, "description");
+    code = answerText(map, "code");
+    message = answerText(map, "message");
+    description = answerText(map, "description");
 }
 
 Json ErrorResponse::toMap() const
 {
     Json map = Json::object();
-    map["code"] = utf8(code);
-    map["message"] = utf8(message);
-    map["description"] = utf8(description);
+    map["code"] = answerUtf8(code);
+    map["message"] = answerUtf8(message);
+    map["description"] = answerUtf8(description);
     return map;
 }
 
@@ -113,10 +113,10 @@ bool SendRequestResponse::fromJsonString(const QString &answer)
 
 void SendRequestResponse::fromMap(const Json &map)
 {
-    idClient = text(map, "idClient");
-    idDemandePaiement = text(map, "idDemandePaiement");
-    numFactureTiers = text(map, "numFactureTiers");
-    statut = text(map, "statut");
+    idClient = answerText(map, "idClient");
+    idDemandePaiement = answerText(map, "idDemandePaiement");
+    numFactureTiers = answerText(map, "numFactureTiers");
+    statut = answerText(map, "statut");
     const auto found = map.is_object() ? map.find("errors") : map.end();
     errors = (found == map.end() || found->is_null()) ? QString() : ApiJson::render(*found);
 }
@@ -124,11 +124,11 @@ void SendRequestResponse::fromMap(const Json &map)
 Json SendRequestResponse::toMap() const
 {
     Json map = Json::object();
-    map["idClient"] = utf8(idClient);
-    map["idDemandePaiement"] = utf8(idDemandePaiement);
-    map["numFactureTiers"] = utf8(numFactureTiers);
-    map["statut"] = utf8(statut);
-    map["errors"] = utf8(errors);
+    map["idClient"] = answerUtf8(idClient);
+    map["idDemandePaiement"] = answerUtf8(idDemandePaiement);
+    map["numFactureTiers"] = answerUtf8(numFactureTiers);
+    map["statut"] = answerUtf8(statut);
+    map["errors"] = answerUtf8(errors);
     return map;
 }
 
@@ -148,13 +148,13 @@ bool AddCustomerResponse::fromJsonString(const QString &answer)
 
 void AddCustomerResponse::fromMap(const Json &map)
 {
-    idClient = text(map, "idClient");
+    idClient = answerText(map, "idClient");
 }
 
 Json AddCustomerResponse::toMap() const
 {
     Json map = Json::object();
-    map["idClient"] = utf8(idClient);
+    map["idClient"] = answerUtf8(idClient);
     return map;
 }
 

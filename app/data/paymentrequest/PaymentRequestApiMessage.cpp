@@ -21,14 +21,14 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string utf8(const QString &text)
+std::string requestUtf8(const QString &text)
 {
     return text.toStdString();
 }
 
 std::string amountText(double value)
 {
-    return utf8(Numeric::formatToString(QStringLiteral("."), value));
+    return requestUtf8(Numeric::formatToString(QStringLiteral("."), value));
 }
 
 // A message never carries an amount that is not finite or beyond what an invoice holds.
@@ -57,7 +57,7 @@ std::string dateText(const std::optional<QDateTime> &date, const char *field)
 {
     if (!date || !date->isValid())
         throw std::runtime_error(std::string("unset date ") + field);
-    return utf8(ApiJson::dateText(*date));
+    return requestUtf8(ApiJson::dateText(*date));
 }
 
 // An amount as the message writes it, in cents: two decimals, half away from zero.
@@ -141,14 +141,14 @@ Json services(const PaymentRequestModel &model, const RowList<PaymentRequestDeta
     Json list = Json::array();
     if (lines.isEmpty())
         return list;
-    const std::string complement2 = utf8(PaymentRequest::getComplement2());
+    const std::string complement2 = requestUtf8(PaymentRequest::getComplement2());
     // The VAT of a service is its total minus its amount without VAT, as sent: HT + TVA = TTC
     // holds on the message itself.
     if (linesCanBeSent(model, lines)) {
         for (const PaymentRequestDetailModel &line : lines) {
             const SentLine sent = sentLine(line);
             list.push_back(service(
-                utf8(line.CodeServiceType), centsText(sent.quantity), utf8(line.Unit),
+                requestUtf8(line.CodeServiceType), centsText(sent.quantity), requestUtf8(line.Unit),
                 centsText(sent.unitTTC), centsText(sent.totalTTC), centsText(sent.totalHT),
                 centsText(sent.totalTTC - sent.totalHT), dateText(line.BeginDate, "BeginDate"),
                 dateText(line.EndDate, "EndDate"), complement2));
@@ -159,7 +159,7 @@ Json services(const PaymentRequestModel &model, const RowList<PaymentRequestDeta
     const PaymentRequestDetailModel &first = *lines.begin();
     const qint64 totalTTC = cents(model.InvoiceAmountTTC);
     const qint64 totalHT = cents(model.InvoiceAmountHT);
-    list.push_back(service(utf8(first.CodeServiceType), "1.00", utf8(first.Unit),
+    list.push_back(service(requestUtf8(first.CodeServiceType), "1.00", requestUtf8(first.Unit),
                            centsText(totalTTC), centsText(totalTTC), centsText(totalHT),
                            centsText(totalTTC - totalHT), dateText(first.BeginDate, "BeginDate"),
                            dateText(first.EndDate, "EndDate"), complement2));
@@ -170,9 +170,9 @@ Json requestObject(const PaymentRequestModel &model, Json prestations)
 {
     Json object;
     object["idTiersFacturation"] = std::to_string(model.RequestNumber);
-    object["idClient"] = utf8(model.AtpIdClient);
+    object["idClient"] = requestUtf8(model.AtpIdClient);
     object["dateNaissanceClient"] = dateText(model.CustomerDateOfBirth, "CustomerDateOfBirth");
-    object["numFactureTiers"] = utf8(model.InvoiceNo);
+    object["numFactureTiers"] = requestUtf8(model.InvoiceNo);
     object["dateFacture"] = dateText(model.InvoiceDate, "InvoiceDate");
     object["dateDebutEmploi"] = dateText(model.BeginDate, "BeginDate");
     object["dateFinEmploi"] = dateText(model.EndDate, "EndDate");

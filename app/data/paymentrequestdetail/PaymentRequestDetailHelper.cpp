@@ -8,7 +8,7 @@
 
 namespace {
 
-void replaceWhenGiven(RowMap &map, const QString &column, const QString &guid)
+void replaceDetailWhenGiven(RowMap &map, const QString &column, const QString &guid)
 {
     if (!guid.isEmpty())
         map.insert(column, guid);
@@ -30,9 +30,9 @@ RowMap PaymentRequestDetailHelper::toMap(const PaymentRequestDetailModel &model,
 {
     RowMap map = sqlModelHelper::toMap(model, addId, calcColumns);
     writeMissingDatesAsNullText<PaymentRequestDetailModel>(map);
-    replaceWhenGiven(map, QStringLiteral("IdRequest"), keys.idRequest);
-    replaceWhenGiven(map, QStringLiteral("IdInvoiceDetail"), keys.idDocumentDetail);
-    replaceWhenGiven(map, QStringLiteral("IdFile"), keys.idFile);
+    replaceDetailWhenGiven(map, QStringLiteral("IdRequest"), keys.idRequest);
+    replaceDetailWhenGiven(map, QStringLiteral("IdInvoiceDetail"), keys.idDocumentDetail);
+    replaceDetailWhenGiven(map, QStringLiteral("IdFile"), keys.idFile);
     return map;
 }
 

@@ -2,32 +2,32 @@
 
 #include "app/data/paymentrequestdetail/PaymentRequestDetailHelper.h"
 
-using M = PaymentRequestDetailModel;
+using Detail = PaymentRequestDetailModel;
 
 const sqlColumns<PaymentRequestDetailModel> &PaymentRequestDetailModel::columns()
 {
     static const sqlColumns<PaymentRequestDetailModel> table{
-        {"Id", &M::Id},
-        {"IdKey", &M::IdKey},
-        {"IdRequest", &M::IdRequest},
-        {"IdInvoiceDetail", &M::IdInvoiceDetail},
-        {"IdFile", &M::IdFile},
-        {"AddDate", &M::AddDate},
-        {"ModDate", &M::ModDate},
-        {"Deleted", &M::Deleted},
-        {"DeletedDate", &M::DeletedDate},
-        {"BeginDate", &M::BeginDate},
-        {"EndDate", &M::EndDate},
-        {"CodeServiceType", &M::CodeServiceType},
-        {"CodeActivity", &M::CodeActivity},
-        {"Quantity", &M::Quantity},
-        {"Unit", &M::Unit},
-        {"UnitTTC", &M::UnitTTC},
-        {"TotalTTC", &M::TotalTTC},
-        {"TotalHT", &M::TotalHT},
-        {"TotalTVA", &M::TotalTVA},
-        {"Complement1", &M::Complement1},
-        {"Complement2", &M::Complement2},
+        {"Id", &Detail::Id},
+        {"IdKey", &Detail::IdKey},
+        {"IdRequest", &Detail::IdRequest},
+        {"IdInvoiceDetail", &Detail::IdInvoiceDetail},
+        {"IdFile", &Detail::IdFile},
+        {"AddDate", &Detail::AddDate},
+        {"ModDate", &Detail::ModDate},
+        {"Deleted", &Detail::Deleted},
+        {"DeletedDate", &Detail::DeletedDate},
+        {"BeginDate", &Detail::BeginDate},
+        {"EndDate", &Detail::EndDate},
+        {"CodeServiceType", &Detail::CodeServiceType},
+        {"CodeActivity", &Detail::CodeActivity},
+        {"Quantity", &Detail::Quantity},
+        {"Unit", &Detail::Unit},
+        {"UnitTTC", &Detail::UnitTTC},
+        {"TotalTTC", &Detail::TotalTTC},
+        {"TotalHT", &Detail::TotalHT},
+        {"TotalTVA", &Detail::TotalTVA},
+        {"Complement1", &Detail::Complement1},
+        {"Complement2", &Detail::Complement2},
     };
     return table;
 }

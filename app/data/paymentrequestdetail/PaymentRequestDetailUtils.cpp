@@ -49,7 +49,7 @@ private:
 using InvoiceLine = QuarvoComptaAccountingDocumentDetailModel;
 
 // Throws UnusableAmountError for the first amount of `line` that a request cannot carry.
-void checkAmounts(const InvoiceLine &line)
+void checkLineAmounts(const InvoiceLine &line)
 {
     const struct
     {
@@ -89,7 +89,7 @@ int PaymentRequestDetailUtils::rebuildFromInvoice(const PaymentRequestModel &req
         return 0;
     // Checked before anything changes: an unusable amount refuses the whole rebuild.
     for (const InvoiceLine &invoiceLine : invoiceLines)
-        checkAmounts(invoiceLine);
+        checkLineAmounts(invoiceLine);
     PaymentRequestDetailDataSet lines(request.Id);
     lines.fill();
 

@@ -17,15 +17,15 @@ namespace {
 
 using ApiJson::Json;
 
-QString text(const Json &object, const char *key)
+QString foundText(const Json &object, const char *key)
 {
     return DataUtils::checkString(ApiJson::value(object, key));
 }
 
 // The text under `key`, or under `fallback` when `key` is absent.
-QString text(const Json &object, const char *key, const char *fallback)
+QString foundText(const Json &object, const char *key, const char *fallback)
 {
-    return object.contains(key) ? text(object, key) : text(object, fallback);
+    return object.contains(key) ? foundText(object, key) : foundText(object, fallback);
 }
 
 // A date the element carries replaces the one `New` gave; an unreadable one reads as now.
@@ -49,9 +49,9 @@ const Json *member(const Json &element, const char *key)
 
 void readRequest(SearchModel &row, const Json &request)
 {
-    row.idClient = text(request, "idClient");
-    row.idTiersFacturation = text(request, "idTiersFacturation");
-    row.numFactureTiers = text(request, "numFactureTiers");
+    row.idClient = foundText(request, "idClient");
+    row.idTiersFacturation = foundText(request, "idTiersFacturation");
+    row.numFactureTiers = foundText(request, "numFactureTiers");
     readDate(row.dateNaissanceClient, request, "dateNaissanceClient");
     readDate(row.dateFacture, request, "dateFacture");
     readDate(row.dateDebutEmploi, request, "dateDebutEmploi");
@@ -68,8 +68,8 @@ void readRequest(SearchModel &row, const Json &request)
 void readStatus(SearchModel &row, const Json &status)
 {
     // The body was decoded once by its charset: the label is used as it is.
-    row.statutCode = text(status, "code");
-    row.statutLibelle = text(status, "libelle");
+    row.statutCode = foundText(status, "code");
+    row.statutLibelle = foundText(status, "libelle");
     row.received.status = !row.statutCode.isEmpty();
 }
 
@@ -90,8 +90,8 @@ void readTransfer(SearchModel &row, const Json &transfer)
 
 void readReject(SearchModel &row, const Json &reject)
 {
-    row.rejetCode = text(reject, "code", "rejetCode");
-    row.rejetCommentaire = text(reject, "commentaire", "rejetCommentaire");
+    row.rejetCode = foundText(reject, "code", "rejetCode");
+    row.rejetCommentaire = foundText(reject, "commentaire", "rejetCommentaire");
     row.received.reject = !row.rejetCode.isEmpty() || !row.rejetCommentaire.isEmpty();
 }
 
@@ -137,7 +137,7 @@ void SearchDataSet::fillFromJsonString(const QString &answer)
         // URSSAF does not send the send date: it comes from the matching stored request
         // only, and a result that matches none has none.
         row.RequestSendDate.reset();
-        row.idDemandePaiement = text(element, "idDemandePaiement");
+        row.idDemandePaiement = foundText(element, "idDemandePaiement");
         if (const Json *request = member(element, "demandePaiement"))
             readRequest(row, *request);
         if (const Json *status = member(element, "statut"))

@@ -11,10 +11,9 @@
 #include "common/widgets/feedback/ZuBusyIndicator.h"
 #include "common/widgets/input/text/ZuInputText.h"
 
-using namespace listparts;
-
 void QuarvoComptaAccountingDocumentList::buildHeader()
 {
+    using namespace listparts;
     auto *row = new QWidget;
     new ListRowLayout(row);
     // None of the captions orders the rows.
@@ -43,6 +42,7 @@ void QuarvoComptaAccountingDocumentList::rebuildGrid()
 
 void QuarvoComptaAccountingDocumentList::buildBottomBar()
 {
+    using namespace listparts;
     auto *content = new PlacingRow([this] { placeBarControls(); }, true);
     _search = searchField(
         _dataSet.search, [this](const QString &text) { setSearch(text); }, content);
@@ -59,6 +59,7 @@ void QuarvoComptaAccountingDocumentList::buildBottomBar()
 
 void QuarvoComptaAccountingDocumentList::placeParts()
 {
+    using namespace listparts;
     const int w = width();
     const int h = height();
     _grid->setGeometry(0, headerHeight, w, qMax(0, h - headerHeight - bottomBarHeight));
@@ -74,6 +75,7 @@ void QuarvoComptaAccountingDocumentList::placeParts()
 // The search box at the left, the buttons at the right.
 void QuarvoComptaAccountingDocumentList::placeBarControls()
 {
+    using namespace listparts;
     placeInRow(_search, barPadding, searchWidth);
     placeAtRowEnd(_buttons);
 }

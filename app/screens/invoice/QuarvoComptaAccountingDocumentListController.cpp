@@ -8,7 +8,7 @@
 namespace {
 
 using listparts::amountCell;
-constexpr QMargins textPadding = listparts::cellTextPadding;
+constexpr QMargins documentTextPadding = listparts::cellTextPadding;
 
 } // namespace
 
@@ -32,16 +32,21 @@ ListRow QuarvoComptaAccountingDocumentListController::rowChild(int index)
         return {};
     // The cells share the width as the header's captions do.
     const auto flex = [](int column) { return columns()[std::size_t(column)].flex; };
-    return {
-        {{.flex = flex(0),
-          .alignment = Qt::AlignCenter,
-          .rightBorder = true,
-          .text = Date::getLocalString(row->DocumentDate.value_or(QDateTime())),
-          .textAlign = ZuTextAlign::center},
-         {.flex = flex(1), .padding = textPadding, .rightBorder = true, .text = row->DocumentRef},
-         {.flex = flex(2), .padding = textPadding, .rightBorder = true, .text = row->CustomerDesc},
-         amountCell(flex(3), row->TotalHT),
-         amountCell(flex(4), row->TotalTVA),
-         amountCell(flex(5), row->TotalTTC),
-         amountCell(flex(6), row->PaymentTotalTTC, false)}};
+    return {{{.flex = flex(0),
+              .alignment = Qt::AlignCenter,
+              .rightBorder = true,
+              .text = Date::getLocalString(row->DocumentDate.value_or(QDateTime())),
+              .textAlign = ZuTextAlign::center},
+             {.flex = flex(1),
+              .padding = documentTextPadding,
+              .rightBorder = true,
+              .text = row->DocumentRef},
+             {.flex = flex(2),
+              .padding = documentTextPadding,
+              .rightBorder = true,
+              .text = row->CustomerDesc},
+             amountCell(flex(3), row->TotalHT),
+             amountCell(flex(4), row->TotalTVA),
+             amountCell(flex(5), row->TotalTTC),
+             amountCell(flex(6), row->PaymentTotalTTC, false)}};
 }

@@ -21,8 +21,6 @@
 
 namespace {
 
-using namespace listparts;
-
 constexpr QRgb searchColor = 0xFF2196F3;
 constexpr QRgb noResultTextColor = 0xFF9E9E9E;
 constexpr int barSpacing = 10;
@@ -32,6 +30,7 @@ constexpr int noResultWidth = 600;
 
 void SearchResultList::buildHeader()
 {
+    using namespace listparts;
     _header = new QWidget(this);
     new ListRowLayout(_header);
     const auto &headers = SearchResultListController::headers;
@@ -45,6 +44,7 @@ void SearchResultList::buildHeader()
 
 void SearchResultList::buildBottomBar()
 {
+    using namespace listparts;
     auto *content = new PlacingRow([this] { placeBarControls(); });
     const settingUserInterfaceData &ui = setting::data->userInterface;
     _periodField = new ZuInputDateSpanDesktopPicker(
@@ -138,6 +138,7 @@ int SearchResultList::bottomBarHeight() const
 
 void SearchResultList::placeParts()
 {
+    using namespace listparts;
     const int w = width();
     const int h = height();
     const int bar = bottomBarHeight();
@@ -158,6 +159,7 @@ void SearchResultList::placeParts()
 // The period at the left, "Rechercher" next to it, "Fermer" at the right.
 void SearchResultList::placeBarControls()
 {
+    using namespace listparts;
     placeInRow(_periodField, barPadding, periodWidth);
     placeInRow(_searchButton, barPadding + periodWidth + barSpacing);
     placeAtRowEnd(_closeButtons);

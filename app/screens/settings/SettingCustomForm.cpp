@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr QRgb barColor = 0xFFFAFAFA;
+constexpr QRgb settingsBarColor = 0xFFFAFAFA;
 constexpr QRgb separatorColor = 0xFFDCDCDC;
 const QString mainTab = QStringLiteral("main");
 
@@ -115,7 +115,7 @@ SettingCustomForm::SettingCustomForm(QString databasePath, FileDialogService *fi
     barLayout->addStretch(1);
     barLayout->addWidget(_buttons);
     _bar = new ZuCardContainer({.style = zuContainerStyle::stackshadowtop,
-                                .color = barColor,
+                                .color = settingsBarColor,
                                 .height = barHeight,
                                 .margin = QMargins(),
                                 .padding = QMargins(),

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString windowId = QStringLiteral("urssaf_login");
+const QString loginWindowId = QStringLiteral("urssaf_login");
 
 // The dialog's own pair, filled only by typing: "Ok" without an edit changes nothing.
 struct WorkingPair
@@ -62,7 +62,7 @@ ScreenDialog<UrssafLoginEditCustomForm> openUrssafLoginEditDialog(QWidget *conte
         };
     }
     RegistryEntry entry = std::make_shared<std::unique_ptr<OpenWindowGuard>>(
-        std::make_unique<OpenWindowGuard>(windowId));
+        std::make_unique<OpenWindowGuard>(loginWindowId));
     auto pair = std::make_shared<WorkingPair>();
     auto *form = new UrssafLoginEditCustomForm(
         [pair](const QString &clientId, const QString &clientSecret) {

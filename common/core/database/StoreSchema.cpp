@@ -31,12 +31,12 @@ constexpr Column valueIds[] = {
 };
 
 // The value tables differ only in their name and the declaration of Value.
-struct ValueTable
+struct StoreValueTable
 {
     const char *name;
     const char *valueDeclaration;
 };
-constexpr ValueTable valueTables[] = {
+constexpr StoreValueTable valueTables[] = {
     {StoreTables::valBinary, "BINARY"},
     {StoreTables::valBoolean, "BOOLEAN"},
     {StoreTables::valDatetime, "DATETIME"},
@@ -78,7 +78,7 @@ QList<StoreTable> buildTables()
                                objectColumns({{"Name", "TEXT"}})),
                    {"IdKey", "Deleted", "DeletedDate", "Name"},
                    StartupTrace::objectClass});
-    for (const ValueTable &value : valueTables) {
+    for (const StoreValueTable &value : valueTables) {
         QList<Column> columns{idColumn, idKeyColumn};
         columns.append(QList<Column>(std::begin(valueIds), std::end(valueIds)));
         columns.append(QList<Column>(std::begin(rowDates), std::end(rowDates)));

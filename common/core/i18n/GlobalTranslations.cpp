@@ -29,7 +29,7 @@ constexpr DeprecatedCode deprecatedCodes[] = {
     {"in", "id"}, {"iw", "he"}, {"ji", "yi"}, {"jw", "jv"}, {"mo", "ro"},
 };
 
-void ensureResources()
+void ensureTranslationResources()
 {
     static std::once_flag once;
     std::call_once(once, registerLanguageResources);
@@ -95,7 +95,7 @@ QString GlobalTranslations::languageFilePath(const QString &languageCode)
 
 bool GlobalTranslations::loadCommonFile()
 {
-    ensureResources();
+    ensureTranslationResources();
     _loadAttempted = true;
     return loadFile(languageFilePath(_languageCode));
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-bool isDigit(QChar c)
+bool isDateDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
@@ -31,7 +31,7 @@ QString normalizeSeparators(const QString &text)
         return text;
     const QChar a = text.at(2);
     const QChar b = text.at(5);
-    if (isDigit(a) || isDigit(b))
+    if (isDateDigit(a) || isDateDigit(b))
         return text;
     const bool mixed = (a == QLatin1Char('/') && b == QLatin1Char('-')) ||
                        (a == QLatin1Char('-') && b == QLatin1Char('/'));

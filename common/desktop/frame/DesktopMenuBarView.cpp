@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int iconSize = 16;
+constexpr int menuIconSize = 16;
 
 const QString menuBarStyle = QStringLiteral(
     "QMenuBar { background: #FFFFFF; border: none; padding: 0px 4px; }"
@@ -32,14 +32,14 @@ QPixmap glyphPixmap(const Glyph &glyph, QRgb color)
 {
     IconFonts::ensureLoaded();
     constexpr qreal ratio = 2;
-    QPixmap pixmap(QSize(iconSize, iconSize) * ratio);
+    QPixmap pixmap(QSize(menuIconSize, menuIconSize) * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setFont(IconFonts::font(glyph.family, iconSize));
+    painter.setFont(IconFonts::font(glyph.family, menuIconSize));
     painter.setPen(QColor::fromRgba(color));
-    painter.drawText(QRectF(0, 0, iconSize, iconSize), Qt::AlignCenter, glyph.text());
+    painter.drawText(QRectF(0, 0, menuIconSize, menuIconSize), Qt::AlignCenter, glyph.text());
     return pixmap;
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 constexpr int sideSpace = 10;
-constexpr int textSize = 12;
+constexpr int stateTextSize = 12;
 } // namespace
 
 DesktopStateBar::DesktopStateBar(QString text, QList<QWidget *> rightElements, QWidget *parent)
@@ -60,7 +60,7 @@ void DesktopStateBar::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgba(background));
-    painter.setFont(kit::font(textSize));
+    painter.setFont(kit::font(stateTextSize));
     painter.setPen(QColor::fromRgba(textColor));
     painter.drawText(rect().adjusted(sideSpace, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, _text);
 }

@@ -24,7 +24,7 @@
 namespace {
 constexpr QRgb frameBackground = 0xFFF5F5F5;
 constexpr QRgb bodyBackground = 0xFFFAFAFA;
-constexpr QRgb outlineColor = 0xFFC8C8C8;
+constexpr QRgb modalOutlineColor = 0xFFC8C8C8;
 constexpr qreal outlineRadius = 8;
 constexpr qreal dialogScaleCap = 1.3;
 
@@ -77,7 +77,7 @@ CustomModalDialog::CustomModalDialog(QWidget *body, ModalDialogActionButtons act
     _shadows = new FrameShadows(this);
     buildActionBar();
     buildTitle();
-    _outline = new FrameOutline(outlineColor, outlineRadius, this);
+    _outline = new FrameOutline(modalOutlineColor, outlineRadius, this);
 
     _scrollRebuild = new kit::KitTimer(this);
     _scrollRebuild->setSingleShot(true);

@@ -13,7 +13,7 @@
 #include <cmath>
 
 namespace {
-constexpr qreal radius = 8;
+constexpr qreal formRadius = 8;
 
 QScrollArea *transparentScrollArea(QWidget *parent)
 {
@@ -55,7 +55,7 @@ CustomModalForm::CustomModalForm(QWidget *body, QMargins bodyMargin, QWidget *pa
     _bodyContent->installEventFilter(this);
     _frameScroll->setWidget(_bodyBox);
     _bodyBox->setAutoFillBackground(false);
-    _outline = new FrameOutline(accent, radius, this);
+    _outline = new FrameOutline(accent, formRadius, this);
 }
 
 ModalRoute *CustomModalForm::open(CustomModalForm *form)
@@ -92,7 +92,7 @@ void CustomModalForm::resizeEvent(QResizeEvent *)
     _bodyBox->setFixedSize(std::max(baseWidth, width()), bodyBoxHeight());
     _outline->setGeometry(rect());
     _outline->raise();
-    setMask(FrameOutline::shapeOf(size(), radius));
+    setMask(FrameOutline::shapeOf(size(), formRadius));
 }
 
 void CustomModalForm::paintEvent(QPaintEvent *)

@@ -16,7 +16,7 @@ namespace {
 constexpr QRgb keyDownFill = 0x1F448AFF;
 constexpr qreal buttonRingRadius = 4;
 
-gfx::TextBlock captionBlock(const QString &caption, bool enabled)
+gfx::TextBlock buttonCaptionBlock(const QString &caption, bool enabled)
 {
     return gfx::TextBlock{
         .text = caption,
@@ -65,7 +65,7 @@ QSize ModalButton::sizeHint() const
     if (_look.height)
         return {_look.width, *_look.height};
     const kit::ScopedTextScale scale(this);
-    const QSizeF caption = captionBlock(_caption, _enabled).naturalSize();
+    const QSizeF caption = buttonCaptionBlock(_caption, _enabled).naturalSize();
     return {_look.width, static_cast<int>(std::ceil(caption.height())) + _look.insets.top() +
                              _look.insets.bottom()};
 }
@@ -92,7 +92,7 @@ void ModalButton::paintEvent(QPaintEvent *)
         painter.fillRect(rect(), QColor::fromRgba(keyDownFill));
     _gesture->paint(painter, rect());
     const QRect area = rect().marginsRemoved(_look.insets);
-    const gfx::TextBlock block = captionBlock(_caption, _enabled);
+    const gfx::TextBlock block = buttonCaptionBlock(_caption, _enabled);
     const qreal h = block.sizeForWidth(area.width()).height();
     block.paint(painter,
                 QRectF(area.left(), area.top() + (area.height() - h) / 2, area.width(), h));

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 namespace {
-QString boolText(bool value)
+QString returnBoolText(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
@@ -20,7 +20,7 @@ QString anyValueText(const QVariant &value)
 
 QString ModalDialogCheckOption::toString() const
 {
-    return QStringLiteral("title=%1; name=%2; value=%3; ").arg(title, name, boolText(value));
+    return QStringLiteral("title=%1; name=%2; value=%3; ").arg(title, name, returnBoolText(value));
 }
 
 QString ModalDialogReturn::toString() const
@@ -29,7 +29,7 @@ QString ModalDialogReturn::toString() const
     for (const ModalDialogCheckOption &option : checkOptions)
         options << option.toString();
     return QStringLiteral("result=") + enumText(result) + QStringLiteral("; visibility=") +
-           boolText(visibility) + QStringLiteral("; checkOptions=[") +
+           returnBoolText(visibility) + QStringLiteral("; checkOptions=[") +
            options.join(QStringLiteral(", ")) + QStringLiteral("]; text=") + text +
            QStringLiteral("; id=") + QString::number(id) + QStringLiteral("; datas=") +
            anyValueText(datas) + QStringLiteral("; ");

@@ -20,7 +20,7 @@ template <class... F> struct Visitor : F...
     using F::operator()...;
 };
 
-Qt::Alignment horizontal(ZuTextAlign align)
+Qt::Alignment rowHorizontal(ZuTextAlign align)
 {
     switch (align) {
     case ZuTextAlign::right:
@@ -35,10 +35,10 @@ Qt::Alignment horizontal(ZuTextAlign align)
 
 gfx::TextBlock block(const QString &text, const kit::TextStyle &style, bool wrap, ZuTextAlign align)
 {
-    return {.text = text, .style = style, .wrap = wrap, .align = horizontal(align)};
+    return {.text = text, .style = style, .wrap = wrap, .align = rowHorizontal(align)};
 }
 
-qreal lineHeight(const kit::TextStyle &style)
+qreal rowLineHeight(const kit::TextStyle &style)
 {
     return std::ceil(QFontMetricsF(style.toFont()).height());
 }
@@ -62,7 +62,7 @@ Fitted fit(const QString &text, const kit::TextStyle &style, bool wrap, ZuTextAl
     Fitted f{block(text, style, wrap, align)};
     if (text.isEmpty())
         return f;
-    const qreal line = lineHeight(style);
+    const qreal line = rowLineHeight(style);
     if (!wrap) {
         // One line is one line high whatever its width: no need to measure it.
         f.height = std::min(height, line);
@@ -75,7 +75,7 @@ Fitted fit(const QString &text, const kit::TextStyle &style, bool wrap, ZuTextAl
 
 qreal textPartHeight(const CellText &t, qreal width, qreal room)
 {
-    const qreal below = t.textBelow.isEmpty() ? 0 : lineHeight(t.belowStyle);
+    const qreal below = t.textBelow.isEmpty() ? 0 : rowLineHeight(t.belowStyle);
     return fit(t.text, t.style, t.multiLines, t.align, width, room - below).height + below;
 }
 
@@ -190,7 +190,7 @@ void paintGlyph(QPainter &painter, const PreparedGlyph &glyph, QRgb color)
 void prepareText(const CellText &t, RowGeometry::Part &place)
 {
     const QRectF &rect = place.rect;
-    const qreal below = t.textBelow.isEmpty() ? 0 : lineHeight(t.belowStyle);
+    const qreal below = t.textBelow.isEmpty() ? 0 : rowLineHeight(t.belowStyle);
     const Fitted main =
         fit(t.text, t.style, t.multiLines, t.align, rect.width(), rect.height() - below);
     place.main =

@@ -12,7 +12,7 @@
 // red warning sign, over a barrier that a click does not dismiss.
 
 namespace {
-constexpr QRgb red = 0xFFF44336;
+constexpr QRgb backupRed = 0xFFF44336;
 constexpr QRgb detailColor = 0x8A000000; // black at 54 %
 
 QString text(const char *key, const QString &fallback = QString())
@@ -85,8 +85,8 @@ MessageDialog Dialogs::openConfirmDeleteAllDatas(QWidget *, AnswerCallback onAns
                             "seront définitivement perdues."));
     return openMessageDialog(
         [&](ZuDialogButtons::ResultCallback onResult) {
-            return new ZuDialogButtons(dialogButtons::yesno, Glyphs::warning, red, message, title,
-                                       std::move(onResult),
+            return new ZuDialogButtons(dialogButtons::yesno, Glyphs::warning, backupRed, message,
+                                       title, std::move(onResult),
                                        {.actionValidation = true, .warningText = warning});
         },
         false, std::move(onAnswer));
@@ -116,7 +116,8 @@ MessageDialog Dialogs::openConfirmRestoreBackup(QWidget *, const QString &applic
     return openMessageDialog(
         [&](ZuDialogButtons::ResultCallback onResult) {
             return new ZuDialogButtons(
-                dialogButtons::yesno, Glyphs::warning, red, message, title, std::move(onResult),
+                dialogButtons::yesno, Glyphs::warning, backupRed, message, title,
+                std::move(onResult),
                 {.checkOptions = dialogCheckOptionList{deleteAll},
                  .dialogContent = backupDescription(applicationName, backupDate, rows, version)});
         },
@@ -132,8 +133,8 @@ MessageDialog Dialogs::openConfirmSaveBackup(QWidget *, AnswerCallback onAnswer)
              QStringLiteral("Confirm you want to create a safety backup file ?"));
     return openMessageDialog(
         [&](ZuDialogButtons::ResultCallback onResult) {
-            return new ZuDialogButtons(dialogButtons::yesno, Glyphs::warning, red, message, title,
-                                       std::move(onResult));
+            return new ZuDialogButtons(dialogButtons::yesno, Glyphs::warning, backupRed, message,
+                                       title, std::move(onResult));
         },
         false, std::move(onAnswer));
 }

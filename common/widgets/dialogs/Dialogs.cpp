@@ -8,8 +8,8 @@
 #include <QGuiApplication>
 
 namespace {
-constexpr QRgb red = 0xFFF44336;
-constexpr QRgb blueAccent = 0xFF448AFF;
+constexpr QRgb dialogRed = 0xFFF44336;
+constexpr QRgb dialogBlueAccent = 0xFF448AFF;
 constexpr QRgb green = 0xFF4CAF50;
 
 QString &applicationTitleStore()
@@ -37,15 +37,15 @@ ShowInformationOptions Dialogs::applyPreset(ShowInformationOptions o)
     switch (index) {
     case static_cast<int>(I::information):
         o.messageIcon = Glyphs::info;
-        o.messageIconColor = blueAccent;
+        o.messageIconColor = dialogBlueAccent;
         break;
     case static_cast<int>(I::error):
         o.messageIcon = Glyphs::cancel;
-        o.messageIconColor = red;
+        o.messageIconColor = dialogRed;
         break;
     case static_cast<int>(I::warning):
         o.messageIcon = Glyphs::warning;
-        o.messageIconColor = red;
+        o.messageIconColor = dialogRed;
         break;
     case static_cast<int>(I::nointernet):
         // The packaged texts are also the built-in defaults: the dialog never shows empty.
@@ -83,14 +83,14 @@ ShowInformationOptions Dialogs::applyPreset(ShowInformationOptions o)
     case static_cast<int>(I::nostorage):
         o.title = QStringLiteral("Enregistrement impossible !!");
         o.messageIcon = Glyphs::warning;
-        o.messageIconColor = red;
+        o.messageIconColor = dialogRed;
         o.messageText = QStringLiteral("Vous ne disposez pas de permission pour enregistrer des "
                                        "données sur le stockage externe.");
         break;
     case static_cast<int>(I::unavailable):
         o.title = QStringLiteral("Service indiponible !!");
         o.messageIcon = Glyphs::faBan;
-        o.messageIconColor = red;
+        o.messageIconColor = dialogRed;
         o.messageText = QStringLiteral("Ce service est actuellement indiponible.");
         break;
     case static_cast<int>(I::successfull):
@@ -131,7 +131,7 @@ MessageDialog Dialogs::openConfirm(QWidget *, const QString &message, const QStr
         options.buttons == dialogButtons::confirmcancel ? dialogButtons::yesno : options.buttons;
     return openMessageDialog(
         [&](ZuDialogButtons::ResultCallback onResult) {
-            return new ZuDialogButtons(buttons, Glyphs::warning, red, message, title,
+            return new ZuDialogButtons(buttons, Glyphs::warning, dialogRed, message, title,
                                        std::move(onResult));
         },
         options.dismissible, std::move(onAnswer));

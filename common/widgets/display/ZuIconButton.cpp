@@ -12,7 +12,7 @@
 #include <utility>
 
 namespace {
-constexpr int iconGap = 5;
+constexpr int iconButtonGap = 5;
 constexpr int focusRingDarker = 150;
 
 constexpr QRgb hoverOverlay = 0x14FFFFFF;
@@ -109,7 +109,7 @@ QSize ZuIconButton::sizeHint() const
         contentW = _child->sizeHint().width();
     } else {
         const int icon = _options.icon.isNull() ? 0 : qCeil(iconSize());
-        contentW = icon + iconGap + (_caption ? _caption->sizeHint().width() : 0);
+        contentW = icon + iconButtonGap + (_caption ? _caption->sizeHint().width() : 0);
     }
     const int w = _options.width ? qRound(*_options.width)
                                  : contentW + _options.margin.left() + _options.margin.right();
@@ -133,15 +133,15 @@ void ZuIconButton::layoutContent()
     if (!_caption)
         return;
     const int icon = _options.icon.isNull() ? 0 : qCeil(iconSize());
-    const int room = std::max(0, content.width() - icon - iconGap);
+    const int room = std::max(0, content.width() - icon - iconButtonGap);
     const int textW = captionFills() ? room : std::min(_caption->sizeHint().width(), room);
     const int textH =
         std::min(content.height(), _caption->hasHeightForWidth() ? _caption->heightForWidth(textW)
                                                                  : _caption->sizeHint().height());
-    const int rowW = icon + iconGap + textW;
+    const int rowW = icon + iconButtonGap + textW;
     const int x = content.left() + (content.width() - rowW) / 2;
-    _caption->setGeometry(x + icon + iconGap, content.top() + (content.height() - textH) / 2, textW,
-                          textH);
+    _caption->setGeometry(x + icon + iconButtonGap, content.top() + (content.height() - textH) / 2,
+                          textW, textH);
 }
 
 void ZuIconButton::resizeEvent(QResizeEvent *)
@@ -236,8 +236,8 @@ void ZuIconButton::paintEvent(QPaintEvent *)
         return;
     const QRect content = buttonRect().marginsRemoved(_options.margin);
     const int icon = qCeil(iconSize());
-    const int x =
-        _caption ? _caption->x() - iconGap - icon : content.left() + (content.width() - icon) / 2;
+    const int x = _caption ? _caption->x() - iconButtonGap - icon
+                           : content.left() + (content.width() - icon) / 2;
     const QRectF glyphBox(x, content.top() + (content.height() - icon) / 2.0, icon, icon);
     painter.setFont(IconFonts::font(_options.icon.family, iconSize()));
     painter.setPen(QColor::fromRgba(iconColor()));

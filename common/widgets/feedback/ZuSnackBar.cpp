@@ -12,12 +12,12 @@
 
 namespace {
 constexpr QMargins noticePadding{16, 14, 16, 14};
-constexpr int iconSize = 30;
-constexpr int iconGap = 10;
+constexpr int snackIconSize = 30;
+constexpr int snackIconGap = 10;
 // The kit draws an elevation as a black 26 % shadow, blurred by the elevation and dropped by
 // half of it.
-constexpr QRgb shadowColor = 0x42000000;
-constexpr QPointF shadowOffset(0, ZuSnackBarNotice::elevation / 2.0);
+constexpr QRgb snackShadowColor = 0x42000000;
+constexpr QPointF snackShadowOffset(0, ZuSnackBarNotice::elevation / 2.0);
 
 // One presenter per window, a child of it, following the window's size.
 class Presenter : public QObject
@@ -115,7 +115,7 @@ ZuSnackBarNotice::ZuSnackBarNotice(const QString &message, QWidget *parent)
 
 int ZuSnackBarNotice::shadowRoom()
 {
-    return qCeil(gfx::blurExtent(elevation) - shadowOffset.y());
+    return qCeil(gfx::blurExtent(elevation) - snackShadowOffset.y());
 }
 
 QRect ZuSnackBarNotice::bandRect() const
@@ -125,14 +125,15 @@ QRect ZuSnackBarNotice::bandRect() const
 
 QRect ZuSnackBarNotice::iconRect() const
 {
-    return QRect(noticePadding.left(), shadowRoom() + noticePadding.top(), iconSize, iconSize);
+    return QRect(noticePadding.left(), shadowRoom() + noticePadding.top(), snackIconSize,
+                 snackIconSize);
 }
 
 int ZuSnackBarNotice::heightForWidth(int width) const
 {
-    const int textWidth =
-        std::max(0, width - noticePadding.left() - noticePadding.right() - iconSize - iconGap);
-    return shadowRoom() + std::max(iconSize, _message->heightForWidth(textWidth)) +
+    const int textWidth = std::max(0, width - noticePadding.left() - noticePadding.right() -
+                                          snackIconSize - snackIconGap);
+    return shadowRoom() + std::max(snackIconSize, _message->heightForWidth(textWidth)) +
            noticePadding.top() + noticePadding.bottom();
 }
 
@@ -143,7 +144,7 @@ QSize ZuSnackBarNotice::sizeHint() const
 
 void ZuSnackBarNotice::resizeEvent(QResizeEvent *)
 {
-    const int left = noticePadding.left() + iconSize + iconGap;
+    const int left = noticePadding.left() + snackIconSize + snackIconGap;
     const int textWidth = std::max(0, width() - left - noticePadding.right());
     // The row is top-aligned: the message starts level with the icon's top.
     _message->setGeometry(left, iconRect().top(), textWidth, _message->heightForWidth(textWidth));
@@ -154,9 +155,9 @@ void ZuSnackBarNotice::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect band = bandRect();
-    gfx::paintBoxShadow(painter, band, 0, shadowColor, shadowOffset, elevation);
+    gfx::paintBoxShadow(painter, band, 0, snackShadowColor, snackShadowOffset, elevation);
     painter.fillRect(band, QColor::fromRgba(background));
-    painter.setFont(IconFonts::font(Glyphs::info.family, iconSize));
+    painter.setFont(IconFonts::font(Glyphs::info.family, snackIconSize));
     painter.setPen(Qt::white);
     painter.drawText(iconRect(), Qt::AlignCenter, Glyphs::info.text());
 }

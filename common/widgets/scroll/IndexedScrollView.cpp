@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int barWidth = 8;
+constexpr int scrollBarWidth = 8;
 constexpr int wheelRows = 3;
 
 // A thin translucent bar over the right edge of the rows, as desktop lists draw it.
@@ -97,7 +97,7 @@ void IndexedScrollView::syncBar()
     _bar->setSingleStep(static_cast<int>(std::ceil(_pitch)));
     _bar->setValue(qRound(_offset));
     _syncing = false;
-    _bar->setGeometry(width() - barWidth, 0, barWidth, height());
+    _bar->setGeometry(width() - scrollBarWidth, 0, scrollBarWidth, height());
     _bar->setVisible(max > 0 && _pointerOver);
     _bar->raise();
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-QStringList withoutUrssafColumns(QStringList snapshot)
+QStringList registrationWithoutUrssafColumns(QStringList snapshot)
 {
     snapshot.removeIf([](const QString &column) { return column.startsWith("UrssafApi"); });
     return snapshot;
@@ -54,7 +54,7 @@ TEST_F(RegistrationStoreTest, anAcceptedRegistrationIsWrittenIntoBothDatabases)
 
     EXPECT_TRUE(writes.complete());
     const QStringList after = accountingSnapshot(dupont);
-    EXPECT_EQ(withoutUrssafColumns(after), withoutUrssafColumns(before))
+    EXPECT_EQ(registrationWithoutUrssafColumns(after), registrationWithoutUrssafColumns(before))
         << "every other column, Mod_Date included, byte-identical";
     EXPECT_TRUE(after.contains("UrssafApiRegistration=integer:1"));
     EXPECT_TRUE(after.contains("UrssafApiIdClient=text:urssaf-0001"));

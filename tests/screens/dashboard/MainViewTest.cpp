@@ -17,6 +17,7 @@
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/dialogs/DialogButtonRow.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
+#include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/display/ZuIconButton.h"
 #include "common/widgets/display/ZuText.h"
 #include "tests/screens/dashboard/DashboardScreenTest.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-QDateTime at(int year, int month, int day)
+QDateTime mainViewAt(int year, int month, int day)
 {
     return QDateTime(QDate(year, month, day), QTime(10, 0));
 }
@@ -60,19 +61,19 @@ TEST_F(MainViewTest, aRefreshComputesTheTilesTheChartsAndThePies)
         {.offeredInvoices = 2, .sentInvoices = 1, .registeredCustomers = 3, .otherCustomers = 1});
     storeRequest({.invoiceTTC = 50});
     storeRequest({.invoiceTTC = 70});
-    storeRequest({.status = "10", .invoiceTTC = 100, .sent = at(2024, 1, 15)});
+    storeRequest({.status = "10", .invoiceTTC = 100, .sent = mainViewAt(2024, 1, 15)});
     // Status 30 is sent, and its transfer is a validated amount.
     storeRequest({.status = "30",
                   .invoiceTTC = 200,
-                  .sent = at(2023, 12, 20),
+                  .sent = mainViewAt(2023, 12, 20),
                   .transfer = 150,
-                  .transferDate = at(2024, 2, 3)});
+                  .transferDate = mainViewAt(2024, 2, 3)});
     storeRequest({.status = "70",
                   .invoiceTTC = 300,
-                  .sent = at(2024, 1, 5),
+                  .sent = mainViewAt(2024, 1, 5),
                   .transfer = 280,
-                  .transferDate = at(2024, 3, 1)});
-    storeRequest({.status = "40", .invoiceTTC = 10, .sent = at(2024, 4, 1)});
+                  .transferDate = mainViewAt(2024, 3, 1)});
+    storeRequest({.status = "40", .invoiceTTC = 10, .sent = mainViewAt(2024, 4, 1)});
     MainView *view = makeView();
     EXPECT_EQ(tileTexts(view), QStringList(4, tile(0, 0))) << "0 until the first refresh";
 
@@ -240,7 +241,7 @@ TEST_F(MainViewTest, everyActionOfTheDashboardIsReachedByTab)
 {
     connectTo(QStringLiteral("compta.db"), {.offeredInvoices = 2, .registeredCustomers = 1});
     storeRequest({.invoiceTTC = 50});
-    storeRequest({.status = "10", .invoiceTTC = 100, .sent = at(2024, 1, 15)});
+    storeRequest({.status = "10", .invoiceTTC = 100, .sent = mainViewAt(2024, 1, 15)});
     MainView *view = makeView();
     refreshAndWait();
     ASSERT_EQ(view->shown(), MainView::Shown::dashboard);

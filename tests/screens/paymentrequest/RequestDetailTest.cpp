@@ -39,7 +39,7 @@ QStringList joined(const QList<QList<DetailLine>> &lines)
     return texts;
 }
 
-QDateTime on(int year, int month, int day)
+QDateTime detailOn(int year, int month, int day)
 {
     return QDateTime(QDate(year, month, day), QTime(0, 0));
 }
@@ -48,19 +48,19 @@ SearchModel paidEntry()
 {
     SearchModel entry = SearchHelper::New();
     entry.idClient = QStringLiteral("urssaf-martin");
-    entry.RequestSendDate = on(2026, 5, 14);
+    entry.RequestSendDate = detailOn(2026, 5, 14);
     entry.numFactureTiers = QStringLiteral("FA00001");
     entry.mntFactureHT = 100;
     entry.mntFactureTTC = 120;
     entry.mntAcompte = 20;
-    entry.AdvanceDate = on(2026, 5, 10);
-    entry.dateDebutEmploi = on(2026, 5, 4);
-    entry.dateFinEmploi = on(2026, 5, 29);
+    entry.AdvanceDate = detailOn(2026, 5, 10);
+    entry.dateDebutEmploi = detailOn(2026, 5, 4);
+    entry.dateFinEmploi = detailOn(2026, 5, 29);
     entry.idDemandePaiement = QStringLiteral("dp-0042");
     entry.statutCode = QStringLiteral("70");
     entry.statutLibelle = QStringLiteral("Payée");
     entry.mntVirement = 100;
-    entry.dateVirement = on(2026, 6, 2);
+    entry.dateVirement = detailOn(2026, 6, 2);
     return entry;
 }
 
@@ -77,15 +77,15 @@ TEST_F(RequestDetailTest, theCardsFollowTheirRules)
     const SearchModel paid = paidEntry();
 
     EXPECT_EQ(joined(SearchPaymentRequestDetailForm::invoiceLines(paid)),
-              (QStringList{"Date : " + date(on(2026, 5, 14)) + " | No : FA00001",
+              (QStringList{"Date : " + date(detailOn(2026, 5, 14)) + " | No : FA00001",
                            "Total HT : " + money(100) + " | Total TTC : " + money(120),
-                           "Acompte : " + money(20) + " | Date : " + date(on(2026, 5, 10)),
-                           "Début prestation : " + date(on(2026, 5, 4)) +
-                               " | Fin prestation : " + date(on(2026, 5, 29))}));
+                           "Acompte : " + money(20) + " | Date : " + date(detailOn(2026, 5, 10)),
+                           "Début prestation : " + date(detailOn(2026, 5, 4)) +
+                               " | Fin prestation : " + date(detailOn(2026, 5, 29))}));
     EXPECT_EQ(joined(SearchPaymentRequestDetailForm::requestLines(paid)),
               (QStringList{"Ref. Urssaf : dp-0042", "Statut : Payée (code statut: 70)",
                            "Montant virement : " + money(100) +
-                               " | Date virement : " + date(on(2026, 6, 2)),
+                               " | Date virement : " + date(detailOn(2026, 6, 2)),
                            "Rejet : -"}));
 
     // No send date, no deposit, no transfer (a transfer date is there all the same), no status

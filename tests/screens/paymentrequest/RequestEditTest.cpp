@@ -34,7 +34,7 @@ namespace {
 
 using R = ModalDialogActionResults;
 
-bool entryOpen(const QString &id)
+bool requestEntryOpen(const QString &id)
 {
     const WindowsManager &registry = WindowsManager::instance();
     const int index = registry.indexOf(id);
@@ -124,7 +124,7 @@ TEST_F(RequestEditTest, aRequestAndItsLinesFollowTheInvoice)
 {
     PaymentRequestEditCustomForm *form = openNew();
     ASSERT_NE(form, nullptr);
-    EXPECT_TRUE(entryOpen(QStringLiteral("payment_request_edit")));
+    EXPECT_TRUE(requestEntryOpen(QStringLiteral("payment_request_edit")));
     chooseNature(form, QStringLiteral("30"));
     EXPECT_EQ(form->jobTypeField()->text(), QStringLiteral("30 - Aide humaine"));
     setPeriod(form, on(2026, 5, 4), on(2026, 5, 29));
@@ -133,7 +133,7 @@ TEST_F(RequestEditTest, aRequestAndItsLinesFollowTheInvoice)
     ASSERT_TRUE(result.has_value());
     EXPECT_TRUE(result->ok());
     ASSERT_GT(result->id, 0);
-    EXPECT_FALSE(entryOpen(QStringLiteral("payment_request_edit")));
+    EXPECT_FALSE(requestEntryOpen(QStringLiteral("payment_request_edit")));
     const PaymentRequestModel stored = storedRequest(result->id);
     EXPECT_EQ(stored.RequestNumber, 1);
     EXPECT_EQ(stored.IdInvoice, invoice);
@@ -512,7 +512,7 @@ TEST_F(RequestEditTest, cancelWritesNothing)
     EXPECT_FALSE(result->ok());
     EXPECT_EQ(result->id, -1);
     EXPECT_EQ(QStringList{storedRequest(request.Id).toString()}, before);
-    EXPECT_FALSE(entryOpen(QStringLiteral("payment_request_edit")));
+    EXPECT_FALSE(requestEntryOpen(QStringLiteral("payment_request_edit")));
 }
 
 // A payment received since the preparation is taken in; once the invoice is no longer offered

@@ -28,8 +28,8 @@ namespace {
 using Endpoint = UrssafTestServer::Endpoint;
 using R = ModalDialogActionResults;
 
-const QByteArray accepted = R"({"idClient":"urssaf-martin","idDemandePaiement":"dp-0042",)"
-                            R"("numFactureTiers":"FA00001","statut":"10","errors":null})";
+const QByteArray acceptedAnswer = R"({"idClient":"urssaf-martin","idDemandePaiement":"dp-0042",)"
+                                  R"("numFactureTiers":"FA00001","statut":"10","errors":null})";
 
 const QString sentTitle = QStringLiteral("Demande de paiement envoyée !!");
 const QString editRefused = QStringLiteral("Modification impossible");
@@ -93,7 +93,7 @@ protected:
     void sendHeld(const PaymentRequestModel &request)
     {
         server->holdAnswers(Endpoint::paymentRequest);
-        server->enqueue(Endpoint::paymentRequest, {.body = accepted});
+        server->enqueue(Endpoint::paymentRequest, {.body = acceptedAnswer});
         pressStatusPart(list, request.Id);
         ASSERT_EQ(topMessageTitle(), QStringLiteral("Envoi de la demande de paiement"));
         answer(ModalDialogActionResults::yes);
@@ -205,7 +205,7 @@ TEST_F(RequestRoadsTogetherTest, anEditOpenDuringTheSendSavesNothingOverIt)
     doubleClickRow(request.Id);
     ASSERT_NE(topBody<PaymentRequestEditCustomForm>(), nullptr);
 
-    server->enqueue(Endpoint::paymentRequest, {.body = accepted});
+    server->enqueue(Endpoint::paymentRequest, {.body = acceptedAnswer});
     tasks.push_back(dashboard->send(dashboard->dataSet().rows()[0]));
     settle();
     answer(ModalDialogActionResults::yes);
@@ -302,7 +302,7 @@ TEST_F(RequestRoadsTogetherTest, aDeletionConfirmedDuringOrAfterTheSendDeletesNo
         ASSERT_EQ(topMessageTitle(), QStringLiteral("Suppression"));
 
         server->holdAnswers(Endpoint::paymentRequest);
-        server->enqueue(Endpoint::paymentRequest, {.body = accepted});
+        server->enqueue(Endpoint::paymentRequest, {.body = acceptedAnswer});
         tasks.push_back(dashboard->send(*dashboard->dataSet().rowOfId(request.Id)));
         settle();
         answer(ModalDialogActionResults::yes);

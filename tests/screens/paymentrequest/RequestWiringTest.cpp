@@ -35,7 +35,7 @@ PaymentRequestList *openList()
     return list && list->isLoaded() ? list : nullptr;
 }
 
-qint64 storeRequest(PaymentRequestModel request)
+qint64 storeWiredRequest(PaymentRequestModel request)
 {
     PaymentRequestDataSet requests;
     return requests.sqlUpdateRow(request);
@@ -51,10 +51,10 @@ TEST(RequestWiringTest, theRequestsButtonAndTheFunctionsEntryOpenTheListOnPrepar
         sent.RequestSend = true;
         sent.RequestSendDate = QDateTime::currentDateTime().addDays(-40);
         sent.StatusCode = QStringLiteral("70");
-        storeRequest(sent);
+        storeWiredRequest(sent);
         PaymentRequestModel open = PaymentRequestHelper::New();
         open.InvoiceNo = QStringLiteral("F-0001");
-        prepared = storeRequest(open);
+        prepared = storeWiredRequest(open);
     };
     options.credentials = true;
     AppHarness harness(options);

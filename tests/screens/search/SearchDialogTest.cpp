@@ -33,7 +33,7 @@ namespace {
 
 const QString searchId = QStringLiteral("payment_request_search");
 
-QDateTime day(int month, int dayOfMonth, int hour = 0)
+QDateTime dialogDay(int month, int dayOfMonth, int hour = 0)
 {
     return QDateTime(QDate(2024, month, dayOfMonth), QTime(hour, 0));
 }
@@ -103,8 +103,8 @@ TEST_F(SearchDialogTest, opensEmptyOnTheLastThirtyDays)
         << "nothing is searched before the user asks";
 
     ZuInputDateSpanDesktopPicker *period = list->periodField();
-    EXPECT_EQ(period->beginDate(), day(2, 14));
-    EXPECT_EQ(period->endDate(), day(3, 15, 14));
+    EXPECT_EQ(period->beginDate(), dialogDay(2, 14));
+    EXPECT_EQ(period->endDate(), dialogDay(3, 15, 14));
     EXPECT_EQ(period->beginPrefix()->text(), QStringLiteral("du"));
     EXPECT_EQ(period->endPrefix()->text(), QStringLiteral("au"));
     EXPECT_EQ(period->width(), SearchResultList::periodWidth);
@@ -142,11 +142,11 @@ TEST_F(SearchDialogTest, aPeriodLongerThanThirtyDaysIsCutAndTheMessageNamesTheMo
     ZuInputDateSpanDesktopPicker *period = list->periodField();
 
     // Begin 45 days before the end: the end follows, "de fin".
-    period->setBeginDateChange(day(1, 30));
+    period->setBeginDateChange(dialogDay(1, 30));
     settle();
-    EXPECT_EQ(list->period().begin, day(1, 30));
-    EXPECT_EQ(list->period().end, day(2, 29));
-    EXPECT_EQ(period->endDate(), day(2, 29)) << "the field shows the corrected date";
+    EXPECT_EQ(list->period().begin, dialogDay(1, 30));
+    EXPECT_EQ(list->period().end, dialogDay(2, 29));
+    EXPECT_EQ(period->endDate(), dialogDay(2, 29)) << "the field shows the corrected date";
     ZuDialogButtons *message = topMessage();
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->titleText()->text(), QStringLiteral("Période non valide"));
@@ -158,19 +158,19 @@ TEST_F(SearchDialogTest, aPeriodLongerThanThirtyDaysIsCutAndTheMessageNamesTheMo
     closeMessage(false);
 
     // The end 45 days after the begin: the begin follows, "de début".
-    period->setEndDateChange(day(3, 15));
+    period->setEndDateChange(dialogDay(3, 15));
     settle();
-    EXPECT_EQ(list->period().begin, day(2, 14));
+    EXPECT_EQ(list->period().begin, dialogDay(2, 14));
     message = topMessage();
     ASSERT_NE(message, nullptr);
     EXPECT_TRUE(message->messageText()->text().contains(QStringLiteral("La date de début de")));
     closeMessage(false);
 
     // Exactly 30 days: accepted as it is, no message.
-    period->setBeginDateChange(day(2, 14));
+    period->setBeginDateChange(dialogDay(2, 14));
     settle();
-    EXPECT_EQ(list->period().begin, day(2, 14));
-    EXPECT_EQ(list->period().end, day(3, 15));
+    EXPECT_EQ(list->period().begin, dialogDay(2, 14));
+    EXPECT_EQ(list->period().end, dialogDay(3, 15));
     EXPECT_EQ(topContent<CustomModalDialog>()->body(), list) << "no message on top";
     EXPECT_TRUE(setting::data->searchRequest.showunvalidperioddatemsg);
 }
@@ -193,9 +193,12 @@ TEST_F(SearchDialogTest, aTypedDateIsCheckedOnceItIsTyped)
         bool message;
     };
     const Case cases[] = {
-        {"end 12 after the 10th", day(3, 10), false, "12", day(3, 10), day(3, 12), false},
-        {"begin 15 of February", day(2, 20), true, "15", day(2, 15), day(3, 15, 14), false},
-        {"begin 1st of February", day(2, 20), true, "1", day(2, 1), day(3, 2), true},
+        {"end 12 after the 10th", dialogDay(3, 10), false, "12", dialogDay(3, 10), dialogDay(3, 12),
+         false},
+        {"begin 15 of February", dialogDay(2, 20), true, "15", dialogDay(2, 15),
+         dialogDay(3, 15, 14), false},
+        {"begin 1st of February", dialogDay(2, 20), true, "1", dialogDay(2, 1), dialogDay(3, 2),
+         true},
     };
     for (const Case &c : cases) {
         SearchResultList *list = openSearch();
@@ -253,15 +256,15 @@ TEST_F(SearchDialogTest, aBeginTypedDigitByDigitIsCutOnceTypedAndTheMessageLeave
         bool message;
     };
     const Case cases[] = {
-        {"the end left as cut", "", day(3, 6), true},
-        {"the end typed anew", "01", day(3, 1), false},
+        {"the end left as cut", "", dialogDay(3, 6), true},
+        {"the end typed anew", "01", dialogDay(3, 1), false},
     };
     for (const Case &c : cases) {
         SearchResultList *list = openSearch();
         ASSERT_NE(list, nullptr);
         activateTopRoute();
         ZuInputDateSpanDesktopPicker *period = list->periodField();
-        period->setBeginDateChange(day(2, 20));
+        period->setBeginDateChange(dialogDay(2, 20));
         settle();
         ZuInputDateDesktopPicker *begin = period->beginField();
         PersonTyping typing(clock());
@@ -274,21 +277,21 @@ TEST_F(SearchDialogTest, aBeginTypedDigitByDigitIsCutOnceTypedAndTheMessageLeave
 
         typing.type(QStringLiteral("05"));
         EXPECT_EQ(begin->box(Part::day)->text(), QStringLiteral("05")) << c.name;
-        EXPECT_EQ(list->period().begin, day(2, 5)) << c.name;
-        EXPECT_EQ(list->period().end, day(3, 15, 14)) << c.name << ": not cut while typing";
+        EXPECT_EQ(list->period().begin, dialogDay(2, 5)) << c.name;
+        EXPECT_EQ(list->period().end, dialogDay(3, 15, 14)) << c.name << ": not cut while typing";
         EXPECT_TRUE(noMessage()) << c.name;
         typing.press(Qt::Key_Right);
         ASSERT_EQ(PersonTyping::target(), begin->box(Part::month)) << c.name;
         begin->box(Part::month)->selectAll();
         typing.type(QStringLiteral("02"));
-        EXPECT_EQ(list->period().end, day(3, 15, 14)) << c.name;
+        EXPECT_EQ(list->period().end, dialogDay(3, 15, 14)) << c.name;
         EXPECT_TRUE(noMessage()) << c.name;
 
         // The run ends as the focus goes to the end date: cut, the message kept for later.
         typing.press(Qt::Key_Tab);
-        EXPECT_EQ(list->period().begin, day(2, 5)) << c.name;
-        EXPECT_EQ(list->period().end, day(3, 6)) << c.name;
-        EXPECT_EQ(period->endDate(), day(3, 6)) << c.name;
+        EXPECT_EQ(list->period().begin, dialogDay(2, 5)) << c.name;
+        EXPECT_EQ(list->period().end, dialogDay(3, 6)) << c.name;
+        EXPECT_EQ(period->endDate(), dialogDay(3, 6)) << c.name;
         EXPECT_TRUE(noMessage()) << c.name;
         typing.wait(ZuInputDateDesktopPicker::focusDelayMs);
         ZuInputDateDesktopPicker *end = period->endField();
@@ -299,7 +302,7 @@ TEST_F(SearchDialogTest, aBeginTypedDigitByDigitIsCutOnceTypedAndTheMessageLeave
             EXPECT_TRUE(noMessage()) << c.name;
         }
         typing.press(Qt::Key_Tab);
-        EXPECT_EQ(list->period().begin, day(2, 5)) << c.name;
+        EXPECT_EQ(list->period().begin, dialogDay(2, 5)) << c.name;
         EXPECT_EQ(list->period().end, c.endAfter) << c.name;
         if (c.message) {
             ZuDialogButtons *message = topMessage();
@@ -319,7 +322,7 @@ TEST_F(SearchDialogTest, nePlusVoirCeMessageIsKeptForTheUserFileAfterReopening)
 {
     SearchResultList *list = openSearch();
     ASSERT_NE(list, nullptr);
-    list->periodField()->setBeginDateChange(day(1, 1));
+    list->periodField()->setBeginDateChange(dialogDay(1, 1));
     settle();
     closeMessage(true);
     EXPECT_FALSE(setting::data->searchRequest.showunvalidperioddatemsg);
@@ -336,8 +339,8 @@ TEST_F(SearchDialogTest, nePlusVoirCeMessageIsKeptForTheUserFileAfterReopening)
     list = openSearch();
     ASSERT_NE(list, nullptr);
     EXPECT_FALSE(setting::data->searchRequest.showunvalidperioddatemsg) << "read when it opens";
-    list->periodField()->setEndDateChange(day(5, 1));
+    list->periodField()->setEndDateChange(dialogDay(5, 1));
     settle();
-    EXPECT_EQ(list->period().begin, day(4, 1)) << "still cut, silently";
+    EXPECT_EQ(list->period().begin, dialogDay(4, 1)) << "still cut, silently";
     EXPECT_EQ(topContent<CustomModalDialog>()->body(), list) << "no message";
 }

@@ -25,7 +25,7 @@ using Reply = UrssafTestServer::Reply;
 
 namespace {
 
-QDateTime day(int month, int dayOfMonth, int hour = 0)
+QDateTime resultDay(int month, int dayOfMonth, int hour = 0)
 {
     return QDateTime(QDate(2024, month, dayOfMonth), QTime(hour, 0));
 }
@@ -73,8 +73,8 @@ protected:
         SearchResultList *list = openSearch();
         if (!list)
             return nullptr;
-        list->periodField()->setEndDateChange(day(3, 7, 18));
-        list->periodField()->setBeginDateChange(day(3, 1));
+        list->periodField()->setEndDateChange(resultDay(3, 7, 18));
+        list->periodField()->setBeginDateChange(resultDay(3, 1));
         settle();
         return list;
     }
@@ -82,8 +82,8 @@ protected:
 
 TEST_F(SearchResultsTest, onePostPerWindowAFailingWindowSkippedResultsSortedAndRequestsUpdated)
 {
-    storeRequest(QStringLiteral("LATE"), day(3, 6, 9));
-    storeRequest(QStringLiteral("EARLY"), day(3, 2, 9));
+    storeRequest(QStringLiteral("LATE"), resultDay(3, 6, 9));
+    storeRequest(QStringLiteral("EARLY"), resultDay(3, 2, 9));
     SearchResultList *list = openOnFirstWeekOfMarch();
     ASSERT_NE(list, nullptr);
     const auto windows = SearchQuery::windows(list->period().begin, list->period().end);
@@ -124,7 +124,7 @@ TEST_F(SearchResultsTest, onePostPerWindowAFailingWindowSkippedResultsSortedAndR
     EXPECT_EQ(list->grid()->selectedIndex(), 0);
 
     const QStringList early = cellTexts(list, 0);
-    EXPECT_EQ(early[0], Date::getLocalString(day(3, 2, 9)));
+    EXPECT_EQ(early[0], Date::getLocalString(resultDay(3, 2, 9)));
     EXPECT_EQ(early.last(), QStringLiteral("Validée"));
     const QStringList unknown = cellTexts(list, 2);
     EXPECT_EQ(unknown, (QStringList{"-", "F-9", "", Currency::formatToString(80.5),
@@ -150,8 +150,8 @@ TEST_F(SearchResultsTest, aPeriodWithoutAnswerShowsTheNoResultMessageWithBothDat
     EXPECT_EQ(list->noResultLabel()->text(),
               QStringLiteral("Aucunes informations sur des demandes n'ont été trouvés. \nPour la "
                              "période allant du ") +
-                  Date::getLocalString(day(3, 1)) + QStringLiteral(" au ") +
-                  Date::getLocalString(day(3, 7, 18)));
+                  Date::getLocalString(resultDay(3, 1)) + QStringLiteral(" au ") +
+                  Date::getLocalString(resultDay(3, 7, 18)));
     EXPECT_EQ(list->selectedId(), -1);
 
     // A new search hides the message while it runs.
@@ -189,7 +189,7 @@ TEST_F(SearchResultsTest, aSecondSearchWhileOneRunsNeverMixesTheirResults)
     ApiAccess.transferTimeout = std::chrono::milliseconds(1500);
     SearchResultList *list = openSearch();
     ASSERT_NE(list, nullptr);
-    list->periodField()->setBeginDateChange(day(3, 13));
+    list->periodField()->setBeginDateChange(resultDay(3, 13));
     settle();
     ASSERT_EQ(SearchQuery::windows(list->period().begin, list->period().end).size(), 2);
 

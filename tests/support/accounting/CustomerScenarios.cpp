@@ -2,10 +2,9 @@
 
 #include "tests/support/accounting/AccountingScenarioParts.h"
 
-using namespace AccountingScenarioParts;
-
 CustomerListingScenario AccountingScenarios::customerListing(AccountingDbBuilder &db)
 {
+    using namespace AccountingScenarioParts;
     AccountingDbBuilder::Transaction transaction(db);
     CustomerListingScenario s;
     db.defaultUserFile();

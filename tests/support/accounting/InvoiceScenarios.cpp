@@ -2,8 +2,6 @@
 
 #include "tests/support/accounting/AccountingScenarioParts.h"
 
-using namespace AccountingScenarioParts;
-
 QList<qint64> accountingExpectedIds(const QList<AccountingScenarioRow> &rows, bool expected)
 {
     QList<qint64> ids;
@@ -16,6 +14,7 @@ QList<qint64> accountingExpectedIds(const QList<AccountingScenarioRow> &rows, bo
 
 OfferedInvoiceMatrix AccountingScenarios::offeredInvoiceMatrix(AccountingDbBuilder &db)
 {
+    using namespace AccountingScenarioParts;
     AccountingDbBuilder::Transaction transaction(db);
     OfferedInvoiceMatrix m;
     const auto row = [&m](qint64 id, bool offered, const char *why) {
@@ -108,6 +107,7 @@ OfferedInvoiceMatrix AccountingScenarios::offeredInvoiceMatrix(AccountingDbBuild
 
 InvoiceLinesScenario AccountingScenarios::invoiceLines(AccountingDbBuilder &db)
 {
+    using namespace AccountingScenarioParts;
     AccountingDbBuilder::Transaction transaction(db);
     InvoiceLinesScenario s;
     const qint64 sap = addHomeServiceItem(db);
@@ -159,6 +159,7 @@ InvoiceLinesScenario AccountingScenarios::invoiceLines(AccountingDbBuilder &db)
 
 DiscountShippingScenario AccountingScenarios::discountAndShipping(AccountingDbBuilder &db)
 {
+    using namespace AccountingScenarioParts;
     AccountingDbBuilder::Transaction transaction(db);
     DiscountShippingScenario s;
     const qint64 sap = addHomeServiceItem(db);

@@ -2,10 +2,9 @@
 
 #include "tests/support/accounting/AccountingScenarioParts.h"
 
-using namespace AccountingScenarioParts;
-
 LifeCyclePaymentsScenario AccountingScenarios::lifeCyclePayments(AccountingDbBuilder &db)
 {
+    using namespace AccountingScenarioParts;
     AccountingDbBuilder::Transaction transaction(db);
     LifeCyclePaymentsScenario s;
     const qint64 sap = addHomeServiceItem(db);

@@ -5,8 +5,6 @@
 
 #include <chrono>
 
-using namespace std::chrono_literals;
-
 void HarnessSecureStore::release()
 {
     holdReads = false;
@@ -15,6 +13,7 @@ void HarnessSecureStore::release()
 
 QCoro::Task<SecureStore::ReadResult> HarnessSecureStore::read(QString key)
 {
+    using namespace std::chrono_literals;
     co_await QCoro::sleepFor(0ms);
     if (holdReads) {
         ++_pending;
@@ -29,6 +28,7 @@ QCoro::Task<SecureStore::ReadResult> HarnessSecureStore::read(QString key)
 
 QCoro::Task<bool> HarnessSecureStore::write(QString key, QString value)
 {
+    using namespace std::chrono_literals;
     co_await QCoro::sleepFor(0ms);
     entries.insert(key, value);
     co_return true;
@@ -36,6 +36,7 @@ QCoro::Task<bool> HarnessSecureStore::write(QString key, QString value)
 
 QCoro::Task<bool> HarnessSecureStore::remove(QString key)
 {
+    using namespace std::chrono_literals;
     co_await QCoro::sleepFor(0ms);
     entries.remove(key);
     co_return true;

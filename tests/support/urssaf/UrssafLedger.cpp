@@ -45,7 +45,7 @@ QByteArray json(const QJsonValue &value)
                            : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
 }
 
-UrssafTestServer::Reply jsonReply(int status, const QJsonValue &body)
+UrssafTestServer::Reply ledgerJsonReply(int status, const QJsonValue &body)
 {
     UrssafTestServer::Reply reply;
     reply.status = status;
@@ -91,12 +91,12 @@ std::optional<UrssafLedger::Reply> UrssafLedger::duplicateOf(const QByteArray &b
              QStringLiteral("Une demande de paiement existe déjà pour la facture ") + invoiceNo},
         };
         if (_duplicates == UrssafTestServer::DuplicateForm::badRequest)
-            return jsonReply(400, error);
-        return jsonReply(200, QJsonArray{QJsonObject{{"idClient", request.value("idClient")},
-                                                     {"idDemandePaiement", QJsonValue::Null},
-                                                     {"numFactureTiers", invoiceNo},
-                                                     {"statut", QJsonValue::Null},
-                                                     {"errors", QJsonArray{error}}}});
+            return ledgerJsonReply(400, error);
+        return ledgerJsonReply(200, QJsonArray{QJsonObject{{"idClient", request.value("idClient")},
+                                                           {"idDemandePaiement", QJsonValue::Null},
+                                                           {"numFactureTiers", invoiceNo},
+                                                           {"statut", QJsonValue::Null},
+                                                           {"errors", QJsonArray{error}}}});
     }
     return std::nullopt;
 }
@@ -140,12 +140,13 @@ UrssafLedger::Reply UrssafLedger::search(const QByteArray &body) const
             results.append(resultOf(held));
     }
     if (results.isEmpty())
-        return jsonReply(400, QJsonObject{{"code", "ERR_RECHERCHE_VIDE"},
-                                          {"message", "Aucun résultat"},
-                                          {"description", "La recherche n'a rien trouvé"}});
-    return jsonReply(200, QJsonObject{{"infoRecherche", QJsonObject{{"nbItemsParPage", 10},
-                                                                    {"numPage", 1},
-                                                                    {"totalItems", results.size()},
-                                                                    {"totalPages", 1}}},
-                                      {"resultats", results}});
+        return ledgerJsonReply(400, QJsonObject{{"code", "ERR_RECHERCHE_VIDE"},
+                                                {"message", "Aucun résultat"},
+                                                {"description", "La recherche n'a rien trouvé"}});
+    return ledgerJsonReply(200,
+                           QJsonObject{{"infoRecherche", QJsonObject{{"nbItemsParPage", 10},
+                                                                     {"numPage", 1},
+                                                                     {"totalItems", results.size()},
+                                                                     {"totalPages", 1}}},
+                                       {"resultats", results}});
 }

@@ -2,19 +2,19 @@
 
 #include "app/data/accounting/QuarvoComptaCommand.h"
 
-using Sql = QuarvoComptaCompanySql;
+using CompanySql = QuarvoComptaCompanySql;
 
-QString Sql::select()
+QString CompanySql::select()
 {
     return QStringLiteral("SELECT DISTINCT ") + t + QStringLiteral(".* ");
 }
 
-QString Sql::from()
+QString CompanySql::from()
 {
     return QStringLiteral("FROM [") + t + u']';
 }
 
-QString Sql::orderby()
+QString CompanySql::orderby()
 {
     return QStringLiteral("ORDER BY [") + t + QStringLiteral("].[CompanyName], [") + t +
            QStringLiteral("].[Name]");
@@ -35,8 +35,10 @@ QString QuarvoComptaCompanyDataSet::getCommand(bool defaultFilters, const QStrin
                                                bool orderBy, bool tableOnly)
 {
     const QString t = tableName();
-    QuarvoComptaCommand command{
-        .table = t, .select = Sql::select(), .from = Sql::from(), .orderby = Sql::orderby()};
+    QuarvoComptaCommand command{.table = t,
+                                .select = CompanySql::select(),
+                                .from = CompanySql::from(),
+                                .orderby = CompanySql::orderby()};
     if (defaultFilters)
         command.addCondition(u'[' + t + QStringLiteral("].[Id_File]!=-1"));
     if (idFilter != -1)

@@ -11,7 +11,7 @@
 
 namespace {
 
-void diagnostic(const char *error)
+void companyDiagnostic(const char *error)
 {
     qWarning().noquote() << "**ERROR (QuarvoComptaCompanyUtils.CheckCompanyRegistrationNum) => " +
                                 QString::fromUtf8(error);
@@ -73,7 +73,7 @@ QCoro::Task<bool> QuarvoComptaCompanyUtils::copyRegistrationNumbers()
             QStringLiteral("link.company"), std::move(readCompanies));
     if (!read.ok()) {
         if (!read.superseded())
-            diagnostic(read.error.toUtf8().constData());
+            companyDiagnostic(read.error.toUtf8().constData());
         co_return false;
     }
     // Read again now: the settings may have been saved while the rows were read.
@@ -97,7 +97,7 @@ bool QuarvoComptaCompanyUtils::saveToCompanySettings(const CompanyRegistrationNu
             return true;
         }
     } catch (const std::exception &error) {
-        diagnostic(error.what());
+        companyDiagnostic(error.what());
     }
     // Not stored: the settings in force keep what is stored.
     settings.company = previous;

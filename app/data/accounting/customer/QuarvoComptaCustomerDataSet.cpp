@@ -10,7 +10,7 @@
 #include <vector>
 
 using Customer = QuarvoComptaCustomerModel;
-using Sql = QuarvoComptaCustomerSql;
+using ComptaCustomerSql = QuarvoComptaCustomerSql;
 
 QuarvoComptaCustomerDataSet::QuarvoComptaCustomerDataSet(const sqlDataSetOptions &options)
     : QuarvoComptaDataSet(QStringLiteral("customer"), options)
@@ -40,8 +40,10 @@ QuarvoComptaCommand QuarvoComptaCustomerDataSet::command(bool defaultFilters, co
                                                          bool setBased) const
 {
     const QString t = tableName();
-    QuarvoComptaCommand command{
-        .table = t, .select = Sql::select(), .from = Sql::from(), .orderby = Sql::orderby()};
+    QuarvoComptaCommand command{.table = t,
+                                .select = ComptaCustomerSql::select(),
+                                .from = ComptaCustomerSql::from(),
+                                .orderby = ComptaCustomerSql::orderby()};
     if (defaultFilters) {
         command.addCondition(QStringLiteral("([") + t + QStringLiteral("].[Archived]=0 OR [") + t +
                              QStringLiteral("].[Archived] IS NULL)"));
@@ -49,8 +51,9 @@ QuarvoComptaCommand QuarvoComptaCustomerDataSet::command(bool defaultFilters, co
             // The expression itself: a stored column named ItemSAPCount would stand in for
             // the result name in a WHERE clause (SQLite repeats the expression either way).
             // Set-based, the customers that have such a line at all.
-            command.addCondition(setBased ? Sql::hasHomeServiceLine()
-                                          : Sql::itemSAPCount(false) + QStringLiteral(">0"));
+            command.addCondition(setBased ? ComptaCustomerSql::hasHomeServiceLine()
+                                          : ComptaCustomerSql::itemSAPCount(false) +
+                                                QStringLiteral(">0"));
         }
         command.addCondition(QStringLiteral("[USERFILE].[Delete]=0"));
         command.addCondition(u'[' + t + QStringLiteral("].[Id_File]!=-1"));

@@ -4,7 +4,7 @@
 
 #include <QStringList>
 
-using Sql = QuarvoComptaCustomerSql;
+using ComptaCustomerSql = QuarvoComptaCustomerSql;
 
 namespace {
 
@@ -28,7 +28,7 @@ QString namePresent()
 
 } // namespace
 
-QString Sql::select()
+QString ComptaCustomerSql::select()
 {
     const QStringList columns{
         personNameDesc(),        personCityDesc(),
@@ -41,19 +41,19 @@ QString Sql::select()
            columns.join(QStringLiteral(", "));
 }
 
-QString Sql::from()
+QString ComptaCustomerSql::from()
 {
     return QStringLiteral(
         "FROM [CUSTOMER] LEFT JOIN [USERFILE] ON [CUSTOMER].[Id_File] = [USERFILE].[Id]");
 }
 
-QString Sql::orderby()
+QString ComptaCustomerSql::orderby()
 {
     return QStringLiteral("ORDER BY [") + t + QStringLiteral("].[CompanyName], [") + t +
            QStringLiteral("].[Name]");
 }
 
-QString Sql::personNameDesc(bool alias, const QString &aliasName)
+QString ComptaCustomerSql::personNameDesc(bool alias, const QString &aliasName)
 {
     return QStringLiteral("(CASE WHEN [CUSTOMER].[CompanyName] <> '' AND ") + namePresent() +
            QStringLiteral(" THEN [CUSTOMER].[CompanyName] || ' (' || ") + namePart() +
@@ -63,7 +63,7 @@ QString Sql::personNameDesc(bool alias, const QString &aliasName)
            dbSql::alias(alias, aliasName);
 }
 
-QString Sql::personCityDesc(bool alias)
+QString ComptaCustomerSql::personCityDesc(bool alias)
 {
     return QStringLiteral("TRIM([CUSTOMER].[PostCode] || ' ' || [CUSTOMER].[City] || (CASE WHEN "
                           "[CUSTOMER].[Country] <> '' THEN ' (' || [CUSTOMER].[Country] || ')' "
@@ -71,7 +71,7 @@ QString Sql::personCityDesc(bool alias)
            dbSql::alias(alias, QStringLiteral("PersonCityDesc"));
 }
 
-QString Sql::personAddressDesc(bool alias, const QString &aliasName, bool breakline)
+QString ComptaCustomerSql::personAddressDesc(bool alias, const QString &aliasName, bool breakline)
 {
     return QStringLiteral("TRIM([CUSTOMER].[Address1] || (CASE WHEN [CUSTOMER].[Address2] <> '' "
                           "THEN ") +
@@ -79,35 +79,36 @@ QString Sql::personAddressDesc(bool alias, const QString &aliasName, bool breakl
            dbSql::alias(alias, aliasName);
 }
 
-QString Sql::personAddressMultiLinesDesc()
+QString ComptaCustomerSql::personAddressMultiLinesDesc()
 {
     return personAddressDesc(true, QStringLiteral("PersonAddressMultiLinesDesc"), true);
 }
 
-QString Sql::personAddressFullDesc(bool alias, const QString &aliasName, bool breakline)
+QString ComptaCustomerSql::personAddressFullDesc(bool alias, const QString &aliasName,
+                                                 bool breakline)
 {
     return personAddressDesc(false, {}, breakline) + QStringLiteral(" || ") + separator(breakline) +
            QStringLiteral(" || ") + personCityDesc(false) + dbSql::alias(alias, aliasName);
 }
 
-QString Sql::personAddressFullMultiLinesDesc()
+QString ComptaCustomerSql::personAddressFullMultiLinesDesc()
 {
     return personAddressFullDesc(true, QStringLiteral("PersonAddressFullMultiLinesDesc"), true);
 }
 
-QString Sql::personFullDesc(const QString &aliasName, bool breakline)
+QString ComptaCustomerSql::personFullDesc(const QString &aliasName, bool breakline)
 {
     return personNameDesc(false) + QStringLiteral(" || ") + separator(breakline) +
            QStringLiteral(" || ") + personAddressFullDesc(false, {}, breakline) +
            dbSql::alias(true, aliasName);
 }
 
-QString Sql::personFullMultiLinesDesc()
+QString ComptaCustomerSql::personFullMultiLinesDesc()
 {
     return personFullDesc(QStringLiteral("PersonFullMultiLinesDesc"), true);
 }
 
-QString Sql::itemSAPCount(bool alias)
+QString ComptaCustomerSql::itemSAPCount(bool alias)
 {
     return QStringLiteral(
                "COALESCE((SELECT COUNT(DISTINCT [BOOKDOCUMENTDETAIL].[Id]) FROM [BOOKDOCUMENT] "
@@ -118,7 +119,7 @@ QString Sql::itemSAPCount(bool alias)
            dbSql::alias(alias, QStringLiteral("ItemSAPCount"));
 }
 
-QString Sql::hasHomeServiceLine()
+QString ComptaCustomerSql::hasHomeServiceLine()
 {
     // "+" keeps SQLite off the index on Id_Item: one pass in the order of the table is cheaper
     // than looking each home-service line up through the index (most lines are).

@@ -5,16 +5,17 @@
 #include <QStringList>
 
 using Sql = QuarvoComptaAccountingDocumentSql;
-using namespace QuarvoComptaInvoiceFormulas;
 
 QString Sql::select()
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     return QStringLiteral("SELECT DISTINCT ") + t + QStringLiteral(".*, ") +
            (computedColumns(subQueries()) + customerDescriptions()).join(QStringLiteral(", "));
 }
 
 QString Sql::sumsSelect()
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     // A level's own columns come before the stored ones: of two columns of one name in a
     // sub-query SQLite reads the first, so no stored column can stand in for them.
     return QStringLiteral("SELECT ") +
@@ -25,6 +26,7 @@ QString Sql::sumsSelect()
 
 QString Sql::levelsSelect(const QString &sumsQuery, const QString &conditions, bool orderBy)
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     // "LIMIT -1 OFFSET 0" (no limit) keeps SQLite from merging a level into the next one or
     // pushing the outer conditions down into it, which would write the values out again.
     const auto level = [](const QString &select, const QString &inner) {
@@ -54,6 +56,7 @@ QString Sql::levelsSelect(const QString &sumsQuery, const QString &conditions, b
 
 QString Sql::offeredConditions(bool levels)
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     return QuarvoComptaInvoiceFormulas::offeredConditions(levels ? levelColumns() : subQueries());
 }
 
@@ -88,21 +91,25 @@ QString Sql::linesQuery()
 
 QString Sql::totalHT(bool alias)
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     return aliased(subQueries().totalHT, alias, "TotalHT");
 }
 
 QString Sql::totalTTC(bool alias)
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     return aliased(subQueries().totalTTC, alias, "TotalTTC");
 }
 
 QString Sql::totalTVA(bool alias)
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     return aliased(roundedDifference(totalTTC(false), totalHT(false)), alias, "TotalTVA");
 }
 
 QString Sql::totalQuantity(bool alias)
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     return aliased(QStringLiteral("ROUND(COALESCE(") + subQueries().linesQuantity +
                        QStringLiteral(", 0.00), 2)"),
                    alias, "TotalQuantity");
@@ -110,28 +117,33 @@ QString Sql::totalQuantity(bool alias)
 
 QString Sql::discountTotalHT(bool alias)
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     return aliased(discountOf(subQueries().linesHT), alias, "DiscountHT");
 }
 
 QString Sql::discountTotalTTC(bool alias)
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     return aliased(discountOf(subQueries().linesTTC), alias, "DiscountTTC");
 }
 
 QString Sql::discountTotalTVA(bool alias)
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     return aliased(roundedDifference(discountTotalTTC(false), discountTotalHT(false)), alias,
                    "DiscountTVA");
 }
 
 QString Sql::shippingCostTotalHT(bool alias)
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     return aliased(QStringLiteral("COALESCE(ROUND([BOOKDOCUMENT].[ShippingCost], 2), 0.00)"), alias,
                    "ShippingCostHT");
 }
 
 QString Sql::shippingCostTotalTTC(bool alias)
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     return aliased(QStringLiteral("COALESCE(ROUND(CAST(CAST([BOOKDOCUMENT].[ShippingCost] * (1 + "
                                   "([BOOKDOCUMENT].[ShippingCostVatRate]/100)) * 1000 as integer) "
                                   "as float)/1000, 2), 0.00)"),
@@ -140,28 +152,33 @@ QString Sql::shippingCostTotalTTC(bool alias)
 
 QString Sql::shippingCostTotalTVA(bool alias)
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     return aliased(roundedDifference(shippingCostTotalTTC(false), shippingCostTotalHT(false)),
                    alias, "ShippingCostTVA");
 }
 
 QString Sql::balanceHT(bool alias)
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     return aliased(subQueries().balanceHT, alias, "BalanceHT");
 }
 
 QString Sql::balanceTTC(bool alias)
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     return aliased(subQueries().balanceTTC, alias, "BalanceTTC");
 }
 
 QString Sql::balanceTVA(bool alias)
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     return aliased(notPositive(roundedDifference(balanceTTC(false), balanceHT(false))), alias,
                    "BalanceTVA");
 }
 
 QString Sql::rowCount(bool alias)
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     return aliased(QStringLiteral("COALESCE((SELECT COUNT(DISTINCT [SUB_BOOKDOCUMENTDETAIL].[Id]) "
                                   "FROM [BOOKDOCUMENTDETAIL] as SUB_BOOKDOCUMENTDETAIL WHERE "
                                   "[SUB_BOOKDOCUMENTDETAIL].[Id_BookDocument]=[BOOKDOCUMENT].[Id])"
@@ -171,6 +188,7 @@ QString Sql::rowCount(bool alias)
 
 QString Sql::rowSAPCount(bool alias)
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     return aliased(QStringLiteral("COALESCE((SELECT COUNT(DISTINCT [SUB_BOOKDOCUMENTDETAIL].[Id]) "
                                   "FROM [BOOKDOCUMENTDETAIL] as SUB_BOOKDOCUMENTDETAIL LEFT JOIN "
                                   "[ITEM] as SUB_ITEM ON "

@@ -11,7 +11,7 @@
 
 using Sql = QuarvoComptaAccountingDocumentSql;
 using LineSql = QuarvoComptaAccountingDocumentDetailSql;
-using CustomerSql = QuarvoComptaCustomerSql;
+using ComptaCustomerSql = QuarvoComptaCustomerSql;
 using JournalSql = QuarvoComptaAccountingJournalSql;
 
 namespace QuarvoComptaInvoiceFormulas {
@@ -258,14 +258,14 @@ const QStringList &customerDescriptionNames()
 QStringList customerDescriptions()
 {
     return {
-        CustomerSql::personNameDesc(true, QStringLiteral("CustomerDesc")),
-        CustomerSql::personCityDesc(),
-        CustomerSql::personAddressDesc(),
-        CustomerSql::personAddressMultiLinesDesc(),
-        CustomerSql::personAddressFullDesc(),
-        CustomerSql::personAddressFullMultiLinesDesc(),
-        CustomerSql::personFullDesc(),
-        CustomerSql::personFullMultiLinesDesc(),
+        ComptaCustomerSql::personNameDesc(true, QStringLiteral("CustomerDesc")),
+        ComptaCustomerSql::personCityDesc(),
+        ComptaCustomerSql::personAddressDesc(),
+        ComptaCustomerSql::personAddressMultiLinesDesc(),
+        ComptaCustomerSql::personAddressFullDesc(),
+        ComptaCustomerSql::personAddressFullMultiLinesDesc(),
+        ComptaCustomerSql::personFullDesc(),
+        ComptaCustomerSql::personFullMultiLinesDesc(),
     };
 }
 

@@ -10,7 +10,6 @@ namespace QuarvoComptaInvoiceSets {
 
 namespace {
 
-using namespace QuarvoComptaInvoiceFormulas;
 using Sql = QuarvoComptaAccountingDocumentSql;
 using LineSql = QuarvoComptaAccountingDocumentDetailSql;
 
@@ -156,8 +155,9 @@ QString cyclePaidHTPass()
 
 // The per-invoice sums of the single query, from the passes: what a correlated sub-query
 // gives for a document without rows (its COALESCE default) when the pass has none.
-Sums passSums(Need need)
+QuarvoComptaInvoiceFormulas::Sums passSums(Need need)
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     const auto orDefault = [](const char *column, const char *fallback) {
         return QStringLiteral("COALESCE(") + QLatin1String(column) + QStringLiteral(", ") +
                QLatin1String(fallback) + u')';
@@ -187,6 +187,7 @@ Sums passSums(Need need)
 // The documents with their sums: the innermost level, joined from the passes.
 QString sumsLevel(Need need)
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     QString from = QStringLiteral(" FROM [QVO_DOCUMENTS] LEFT JOIN [QVO_LINES] ON "
                                   "[QVO_LINES].[QVO_Id] = [QVO_DOCUMENTS].[QVO_Id] LEFT JOIN "
                                   "[QVO_CYCLE_PAID] ON [QVO_CYCLE_PAID].[QVO_LifeCycle] = "
@@ -208,6 +209,7 @@ QString sumsLevel(Need need)
 // the conditions.
 QString valuesLevels(Need need, bool offered)
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     const auto level = [](const QStringList &columns, const QString &inner) {
         return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
                QStringLiteral(", [BOOKDOCUMENT].* FROM ") + kept(inner, "BOOKDOCUMENT");
@@ -252,8 +254,9 @@ QString with(const QStringList &tables)
 }
 
 // Every value of the listed rows, read from the levels' columns.
-Sums rowValues()
+QuarvoComptaInvoiceFormulas::Sums rowValues()
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     const QString rows = QStringLiteral("QVO_ROWS");
     Sums s = subQueries();
     for (const Level level :
@@ -277,6 +280,7 @@ QString documentColumns()
 
 QString select(const Query &query)
 {
+    using namespace QuarvoComptaInvoiceFormulas;
     QStringList descriptions;
     for (const QString &name : customerDescriptionNames())
         descriptions.append(QStringLiteral("[QVO_CUSTOMERS].[") + name + QStringLiteral("] AS [") +

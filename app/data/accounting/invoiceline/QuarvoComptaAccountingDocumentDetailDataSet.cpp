@@ -3,7 +3,7 @@
 #include "app/data/accounting/QuarvoComptaCommand.h"
 #include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailSql.h"
 
-using Sql = QuarvoComptaAccountingDocumentDetailSql;
+using DetailSql = QuarvoComptaAccountingDocumentDetailSql;
 
 QuarvoComptaAccountingDocumentDetailDataSet::QuarvoComptaAccountingDocumentDetailDataSet(
     qint64 idInvoice, const sqlDataSetOptions &options)
@@ -25,8 +25,10 @@ QString QuarvoComptaAccountingDocumentDetailDataSet::getCommand(bool defaultFilt
                                                                 bool tableOnly)
 {
     const QString t = tableName();
-    QuarvoComptaCommand command{
-        .table = t, .select = Sql::select(), .from = Sql::from(), .orderby = Sql::orderby()};
+    QuarvoComptaCommand command{.table = t,
+                                .select = DetailSql::select(),
+                                .from = DetailSql::from(),
+                                .orderby = DetailSql::orderby()};
     if (defaultFilters)
         command.addCondition(u'[' + t + QStringLiteral("].[Id_File]!=-1"));
     if (idInvoice != -1)

@@ -5,27 +5,27 @@
 
 #include <QStringList>
 
-using Sql = QuarvoComptaAccountingDocumentDetailSql;
+using DetailSql = QuarvoComptaAccountingDocumentDetailSql;
 
-QString Sql::select()
+QString DetailSql::select()
 {
     const QStringList columns{unitHT(), unitTTC(), unitTVA(), totalHT(), totalTTC(), totalTVA()};
     return QStringLiteral("SELECT DISTINCT ") + t + QStringLiteral(".*, ") +
            columns.join(QStringLiteral(", "));
 }
 
-QString Sql::from()
+QString DetailSql::from()
 {
     return QStringLiteral("FROM [") + t + u']';
 }
 
-QString Sql::orderby()
+QString DetailSql::orderby()
 {
     return QStringLiteral("ORDER BY [") + t + QStringLiteral("].[Pos], [") + t +
            QStringLiteral("].[Id]");
 }
 
-QString Sql::unitHT(bool alias)
+QString DetailSql::unitHT(bool alias)
 {
     return QuarvoComptaFormula{.alias = alias, .aliasName = QStringLiteral("UnitHT")}.apply(
         QStringLiteral("COALESCE(<SubQuery>ROUND([BOOKDOCUMENTDETAIL].[Price] *  "
@@ -33,7 +33,7 @@ QString Sql::unitHT(bool alias)
                        ",2)</SubQuery>, 0.00)"));
 }
 
-QString Sql::unitTTC(bool alias)
+QString DetailSql::unitTTC(bool alias)
 {
     return QuarvoComptaFormula{.alias = alias, .aliasName = QStringLiteral("UnitTTC")}.apply(
         QStringLiteral("COALESCE(<SubQuery>ROUND(CAST(CAST(ROUND([BOOKDOCUMENTDETAIL].[Price] * "
@@ -43,14 +43,14 @@ QString Sql::unitTTC(bool alias)
                        ",2)</SubQuery>, 0.00)"));
 }
 
-QString Sql::unitTVA()
+QString DetailSql::unitTVA()
 {
     return QStringLiteral("ROUND(COALESCE(") + unitTTC(false) + QStringLiteral(" - ") +
            unitHT(false) + QStringLiteral(", 0.00), 2)") +
            dbSql::alias(true, QStringLiteral("UnitTVA"));
 }
 
-QString Sql::totalHT(const TotalOptions &options)
+QString DetailSql::totalHT(const TotalOptions &options)
 {
     return QuarvoComptaFormula{.sum = options.sum,
                                .query = options.query,
@@ -62,7 +62,7 @@ QString Sql::totalHT(const TotalOptions &options)
                               "+ 0.000, 2)</Sum></SubQuery>, 0.00)"));
 }
 
-QString Sql::totalTTC(const TotalOptions &options)
+QString DetailSql::totalTTC(const TotalOptions &options)
 {
     return QuarvoComptaFormula{.sum = options.sum,
                                .query = options.query,
@@ -76,24 +76,24 @@ QString Sql::totalTTC(const TotalOptions &options)
             "[BOOKDOCUMENTDETAIL].[VatRound] + 0.000  ,2)</Sum></SubQuery>, 0.00)"));
 }
 
-QString Sql::totalTVA()
+QString DetailSql::totalTVA()
 {
     return QStringLiteral("ROUND(COALESCE(") + totalTTC({.alias = false}) + QStringLiteral(" - ") +
            totalHT({.alias = false}) + QStringLiteral(", 0.00), 2)") +
            dbSql::alias(true, QStringLiteral("TotalTVA"));
 }
 
-QString Sql::totalHTSum(const QString &query)
+QString DetailSql::totalHTSum(const QString &query)
 {
     return totalHT({.alias = false, .query = query, .sum = true});
 }
 
-QString Sql::totalTTCSum(const QString &query)
+QString DetailSql::totalTTCSum(const QString &query)
 {
     return totalTTC({.alias = false, .query = query, .sum = true});
 }
 
-QString Sql::totalQuantity(const QString &query)
+QString DetailSql::totalQuantity(const QString &query)
 {
     return QuarvoComptaFormula{.sum = true, .query = query}.apply(QStringLiteral(
         "COALESCE(<SubQuery><Sum>[BOOKDOCUMENTDETAIL].[Quantity]</Sum></SubQuery>, 0.000)"));

@@ -29,7 +29,7 @@ void notifyLinkChanged()
         QuarvoCompta::linkChanged();
 }
 
-void diagnostic(const char *operation, const QString &error)
+void linkDiagnostic(const char *operation, const QString &error)
 {
     qWarning().noquote()
         << QStringLiteral("**ERROR (QuarvoCompta.%1) => ").arg(QLatin1String(operation)) + error;
@@ -44,7 +44,7 @@ void diagnosticOnce(const char *operation, const QString &error)
         return;
     last = error;
     if (!error.isEmpty())
-        diagnostic(operation, error);
+        linkDiagnostic(operation, error);
 }
 
 // The path rebuilt from its folder and its file name with the platform's separator.
@@ -88,10 +88,10 @@ bool adoptAtStartUp(const QuarvoCompta::Examination &found, const char *operatio
 bool adoptChosen(const QString &path, const QuarvoCompta::Examination &found)
 {
     if (!found.accepted()) {
-        diagnostic("dbConnectToDataBaseFile",
-                   found.problem.isEmpty() ? found.error
-                                           : QStringLiteral("not an accounting file: ") +
-                                                 found.problem);
+        linkDiagnostic("dbConnectToDataBaseFile",
+                       found.problem.isEmpty()
+                           ? found.error
+                           : QStringLiteral("not an accounting file: ") + found.problem);
         return false;
     }
     QuarvoCompta::savePath(path);
@@ -136,7 +136,7 @@ bool QuarvoCompta::savePath(const QString &path)
 {
     if (PreferenceStore::shared().setString(preferenceKey(), path))
         return true;
-    diagnostic("savePath", QStringLiteral("the path could not be stored"));
+    linkDiagnostic("savePath", QStringLiteral("the path could not be stored"));
     return false;
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString france = QStringLiteral("FRANCE");
+const QString franceName = QStringLiteral("FRANCE");
 const QString franceCode = QStringLiteral("99100");
 
 // `text` without its first occurrence of `part`.
@@ -103,7 +103,7 @@ void CustomerPrefill::apply(CustomerModel &customer, const QuarvoComptaCustomerM
     customer.UseName = accounting.Name;
     customer.FirstName = accounting.ForeName;
     customer.CountryCodeOfBirth = franceCode;
-    customer.CountryOfBirth = france;
+    customer.CountryOfBirth = franceName;
     customer.CityCodeOfBirth.clear();
     customer.CityPostCodeOfBirth.clear();
     customer.CityOfBirth.clear();
@@ -138,7 +138,7 @@ void CustomerPrefill::apply(CustomerModel &customer, const QuarvoComptaCustomerM
         customer.Country = countries.value(countryCode);
     } else {
         customer.CountryCode = franceCode;
-        customer.Country = france;
+        customer.Country = franceName;
     }
 
     customer.BankHolder.clear();

@@ -15,13 +15,12 @@
 namespace {
 
 using States = CustomersListRegistrationStates;
-using namespace listparts;
 
-const FilterSegment registrationSegments[] = {
+const listparts::FilterSegment registrationSegments[] = {
     {int(States::all), QStringLiteral("Tout")},
     {int(States::registered), QStringLiteral("Inscrits")},
     {int(States::noregistered), QStringLiteral("Non inscrits")}};
-const SegmentFilter registrationChoices{
+const listparts::SegmentFilter registrationChoices{
     registrationSegments, {.margin = QMargins(12, 4, 12, 4), .textColor = 0xFF323232}};
 
 } // namespace
@@ -36,6 +35,7 @@ void QuarvoComptaCustomerList::buildHeader()
 // The cells are made once and rebuilt in place: a click on a caption rebuilds the header.
 void QuarvoComptaCustomerList::rebuildHeader()
 {
+    using namespace listparts;
     std::vector<HeaderCaption> captions;
     for (const ColumnDatas &column : _controller.columns.items()) {
         if (column.name.isEmpty())
@@ -69,6 +69,7 @@ void QuarvoComptaCustomerList::rebuildGrid()
 
 void QuarvoComptaCustomerList::buildBottomBar()
 {
+    using namespace listparts;
     auto *content = new PlacingRow([this] { placeBarControls(); });
     _search = searchField(
         _dataSet.search, [this](const QString &text) { setSearch(text); }, content);
@@ -96,6 +97,7 @@ void QuarvoComptaCustomerList::buildBottomBar()
 
 void QuarvoComptaCustomerList::rebuildFilter()
 {
+    using namespace listparts;
     if (!_filter)
         return;
     resetSegmentFilter(_filter, registrationChoices, int(_dataSet.registrationState),
@@ -105,6 +107,7 @@ void QuarvoComptaCustomerList::rebuildFilter()
 
 void QuarvoComptaCustomerList::placeParts()
 {
+    using namespace listparts;
     const int w = width();
     const int h = height();
     _header->setGeometry(0, 0, w, headerHeight);
@@ -118,6 +121,7 @@ void QuarvoComptaCustomerList::placeParts()
 // The search box at the left, the filter in the middle, the buttons at the right.
 void QuarvoComptaCustomerList::placeBarControls()
 {
+    using namespace listparts;
     placeInRow(_search, barPadding, searchWidth);
     placeAtRowEnd(_buttons);
     if (_filter) {

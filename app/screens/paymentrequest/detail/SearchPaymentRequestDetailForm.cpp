@@ -18,7 +18,7 @@ constexpr QRgb titleColor = 0xFFA0A0A0;
 constexpr QRgb iconColor = 0xFF787878;
 constexpr QRgb lineColor = 0xFF646464;
 
-QString dateText(const std::optional<QDateTime> &date)
+QString detailDateText(const std::optional<QDateTime> &date)
 {
     return Date::getLocalString(date.value_or(QDateTime()));
 }
@@ -85,16 +85,16 @@ SearchPaymentRequestDetailForm::customerLines(const CustomerModel &customer,
 QList<QList<DetailLine>> SearchPaymentRequestDetailForm::invoiceLines(const SearchModel &entry)
 {
     const bool advance = entry.mntAcompte != 0;
-    return {
-        {{QStringLiteral("Date : "),
-          entry.RequestSendDate ? dateText(entry.RequestSendDate) : QStringLiteral("-")},
-         {QStringLiteral("No : "), entry.numFactureTiers}},
-        {{QStringLiteral("Total HT : "), Currency::formatToString(entry.mntFactureHT)},
-         {QStringLiteral("Total TTC : "), Currency::formatToString(entry.mntFactureTTC)}},
-        {{QStringLiteral("Acompte : "), Currency::formatToString(entry.mntAcompte)},
-         {QStringLiteral("Date : "), advance ? dateText(entry.AdvanceDate) : QStringLiteral("-")}},
-        {{QStringLiteral("Début prestation : "), dateText(entry.dateDebutEmploi)},
-         {QStringLiteral("Fin prestation : "), dateText(entry.dateFinEmploi)}}};
+    return {{{QStringLiteral("Date : "),
+              entry.RequestSendDate ? detailDateText(entry.RequestSendDate) : QStringLiteral("-")},
+             {QStringLiteral("No : "), entry.numFactureTiers}},
+            {{QStringLiteral("Total HT : "), Currency::formatToString(entry.mntFactureHT)},
+             {QStringLiteral("Total TTC : "), Currency::formatToString(entry.mntFactureTTC)}},
+            {{QStringLiteral("Acompte : "), Currency::formatToString(entry.mntAcompte)},
+             {QStringLiteral("Date : "),
+              advance ? detailDateText(entry.AdvanceDate) : QStringLiteral("-")}},
+            {{QStringLiteral("Début prestation : "), detailDateText(entry.dateDebutEmploi)},
+             {QStringLiteral("Fin prestation : "), detailDateText(entry.dateFinEmploi)}}};
 }
 
 QList<QList<DetailLine>> SearchPaymentRequestDetailForm::requestLines(const SearchModel &entry)
@@ -112,7 +112,7 @@ QList<QList<DetailLine>> SearchPaymentRequestDetailForm::requestLines(const Sear
             {{QStringLiteral("Montant virement : "),
               transfer ? Currency::formatToString(entry.mntVirement) : QStringLiteral("-")},
              {QStringLiteral("Date virement : "),
-              transfer ? dateText(entry.dateVirement) : QStringLiteral("-")}},
+              transfer ? detailDateText(entry.dateVirement) : QStringLiteral("-")}},
             {{QStringLiteral("Rejet : "), reject}}};
 }
 

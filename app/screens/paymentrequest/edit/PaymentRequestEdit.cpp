@@ -18,7 +18,7 @@ namespace {
 const QString jobType = QStringLiteral("jobtype");
 const QString serviceDates = QStringLiteral("servicedates");
 
-void warn(const QString &operation, const std::exception &error)
+void warnEdit(const QString &operation, const std::exception &error)
 {
     qWarning().noquote() << QStringLiteral("**ERROR (PaymentRequestEdit.%1) => ").arg(operation) +
                                 QString::fromUtf8(error.what());
@@ -68,7 +68,7 @@ void PaymentRequestEdit::setQVODatas()
         row.RequestNumber = PaymentRequestUtils::newNumber();
     } catch (const SqlError &error) {
         // The save then fails on the same database.
-        warn(QStringLiteral("setQVODatas"), error);
+        warnEdit(QStringLiteral("setQVODatas"), error);
     }
     row.RequestSend = false;
     row.RequestSendDate = QDateTime::currentDateTime();
@@ -176,7 +176,7 @@ qint64 PaymentRequestEdit::save()
         savedId = fromInvoice ? PaymentRequestSave::save(row, invoiceRead->value.lines)
                               : PaymentRequestSave::saveKeepingAmounts(row);
     } catch (const RequestNoLongerPrepared &error) {
-        warn(QStringLiteral("save"), error);
+        warnEdit(QStringLiteral("save"), error);
         noLongerPrepared = true;
         saveError = error.state == PreparedRequestState::sent
                         ? QStringLiteral("Cette demande de paiement a été envoyée à l'Urssaf "
@@ -185,7 +185,7 @@ qint64 PaymentRequestEdit::save()
                         : QStringLiteral("Cette demande de paiement a été supprimée pendant sa "
                                          "modification : elle ne peut plus être enregistrée.");
     } catch (const UnusableAmountError &error) {
-        warn(QStringLiteral("save"), error);
+        warnEdit(QStringLiteral("save"), error);
         saveError = QStringLiteral("Un montant d'une ligne de la facture ne peut pas être "
                                    "transmis à l'Urssaf.");
     } catch (const SqlError &error) {

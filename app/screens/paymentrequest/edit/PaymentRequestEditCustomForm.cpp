@@ -24,10 +24,10 @@ namespace {
 
 constexpr QRgb readOnlyFill = 0xFFF0F0F0;
 constexpr QRgb readOnlyText = 0xFF323232;
-constexpr QRgb separatorColor = 0xFFDCDCDC;
+constexpr QRgb formSeparatorColor = 0xFFDCDCDC;
 constexpr int spacing = 10;
 
-const QString jobType = QStringLiteral("jobtype");
+const QString jobTypeKey = QStringLiteral("jobtype");
 const QString beginDate = QStringLiteral("begindate");
 const QString endDate = QStringLiteral("enddate");
 const QString comment = QStringLiteral("comment");
@@ -91,7 +91,7 @@ PaymentRequestEditCustomForm::PaymentRequestEditCustomForm(std::shared_ptr<Payme
     , _edit(std::move(edit))
     , _onDataChanged(std::move(onDataChanged))
 {
-    _focus.add(jobType, true);
+    _focus.add(jobTypeKey, true);
     _focus.add(beginDate, false);
     _focus.add(endDate, false);
     _focus.add(comment, false);
@@ -129,7 +129,7 @@ PaymentRequestEditCustomForm::PaymentRequestEditCustomForm(std::shared_ptr<Payme
     auto *separator = new QFrame(this);
     separator->setFixedHeight(1);
     separator->setStyleSheet(QStringLiteral("background: #%1; border: none;")
-                                 .arg(separatorColor & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+                                 .arg(formSeparatorColor & 0xFFFFFF, 6, 16, QLatin1Char('0')));
     form->addWidget(separator);
     form->addSpacing(20 - spacing);
 
@@ -244,9 +244,9 @@ void PaymentRequestEditCustomForm::rebuildJobType()
     // names no nature.
     const bool empty = _jobTypeText.trimmed().isEmpty() && code.isEmpty();
     _jobType->setOptions(
-        InputDecorationTypes::desktopsmall, _edit->errors.get(jobType),
+        InputDecorationTypes::desktopsmall, _edit->errors.get(jobTypeKey),
         empty ? QStringLiteral("Donnée obligatoire") : QStringLiteral("Nature d'emploi non valide"),
-        true, _focus.get(jobType), _jobTypeText, std::move(items),
+        true, _focus.get(jobTypeKey), _jobTypeText, std::move(items),
         QStringLiteral("Nature de l'emploi (définies par le code du travail : article D7231-1)"),
         [this](const QString &key, const QString &text) {
             if (PaymentRequestModel *row = _edit->request()) {
@@ -254,11 +254,11 @@ void PaymentRequestEditCustomForm::rebuildJobType()
                 _jobTypeText = text;
                 // A nature chosen answers the error at once, not at the next OK.
                 if (_edit->jobTypes.codeExist(key))
-                    _edit->errors.set(jobType, false);
+                    _edit->errors.set(jobTypeKey, false);
                 changed();
             }
         },
-        [this](bool focused) { setFocusFlag(jobType, focused); }, {.inputkey = code});
+        [this](bool focused) { setFocusFlag(jobTypeKey, focused); }, {.inputkey = code});
 }
 
 void PaymentRequestEditCustomForm::rebuildServiceDates()

@@ -19,22 +19,22 @@
 
 namespace {
 
-using namespace listparts;
-
-const FilterSegment statusSegments[] = {{int(RequestStatus::all), QStringLiteral("Tout")},
-                                        {int(RequestStatus::prepare), QStringLiteral("Préparées")},
-                                        {int(RequestStatus::sent), QStringLiteral("Envoyées")},
-                                        {int(RequestStatus::valid), QStringLiteral("Validées")},
-                                        {int(RequestStatus::paid), QStringLiteral("Payées")},
-                                        {int(RequestStatus::cancel), QStringLiteral("Annulées")},
-                                        {int(RequestStatus::reject), QStringLiteral("Rejetées")}};
-const SegmentFilter statusChoices{statusSegments,
-                                  {.margin = QMargins(4, 4, 4, 4), .textColor = 0xFF505050}};
+const listparts::FilterSegment statusSegments[] = {
+    {int(RequestStatus::all), QStringLiteral("Tout")},
+    {int(RequestStatus::prepare), QStringLiteral("Préparées")},
+    {int(RequestStatus::sent), QStringLiteral("Envoyées")},
+    {int(RequestStatus::valid), QStringLiteral("Validées")},
+    {int(RequestStatus::paid), QStringLiteral("Payées")},
+    {int(RequestStatus::cancel), QStringLiteral("Annulées")},
+    {int(RequestStatus::reject), QStringLiteral("Rejetées")}};
+const listparts::SegmentFilter statusChoices{
+    statusSegments, {.margin = QMargins(4, 4, 4, 4), .textColor = 0xFF505050}};
 
 } // namespace
 
 void PaymentRequestList::buildHeader()
 {
+    using namespace listparts;
     auto *row = new QWidget;
     new ListRowLayout(row);
     _header = headerCard(row, headerHeight, this);
@@ -44,6 +44,7 @@ void PaymentRequestList::buildHeader()
 // The titles of the list mode; the cells are made again only when the mode changes.
 void PaymentRequestList::rebuildHeader()
 {
+    using namespace listparts;
     _header->setVisible(_options.headerVisible);
     QWidget *row = static_cast<ZuCardContainer *>(_header)->options().child;
     const std::vector<RequestListColumn> columns =
@@ -74,6 +75,7 @@ void PaymentRequestList::rebuildGrid()
 
 void PaymentRequestList::buildBottomBar()
 {
+    using namespace listparts;
     auto *content = new PlacingRow([this] { placeBarControls(); }, true);
     _buttonBar = new ZuButtonBar({}, {}, ZuButtonBarItemStyles::datalist, {}, content);
     _statusFilter = segmentFilter(
@@ -88,6 +90,7 @@ void PaymentRequestList::buildBottomBar()
 // The buttons' enabled states follow the selected request; the filter follows the group.
 void PaymentRequestList::rebuildBottomBar()
 {
+    using namespace listparts;
     if (!_buttonBar)
         return;
     const bool selected = _selectedId != -1 && _dataSet.isNotEmpty();
@@ -132,6 +135,7 @@ void PaymentRequestList::close()
 
 void PaymentRequestList::placeParts()
 {
+    using namespace listparts;
     const int w = width();
     const int h = height();
     const QMargins &padding = _options.listPadding;
@@ -151,6 +155,7 @@ void PaymentRequestList::placeParts()
 // The actions at the left, the status filter in the middle, "Fermer" at the right.
 void PaymentRequestList::placeBarControls()
 {
+    using namespace listparts;
     if (!_buttonBar)
         return;
     const int rowWidth = _buttonBar->parentWidget()->width();

@@ -18,7 +18,7 @@ namespace {
 constexpr qreal arrowSize = 22;
 constexpr int arrowTurnMs = 300;
 constexpr QRgb arrowOverDefault = 0xFF2196F3;
-constexpr QRgb hintColor = 0xFFB4B4B4;
+constexpr QRgb autoCompleteHintColor = 0xFFB4B4B4;
 
 } // namespace
 
@@ -44,7 +44,7 @@ InputTextAutoComplete::InputTextAutoComplete(InputDecorationTypes decorationType
     _currentKey = _options.inputkey;
 
     _editor = new FieldLineEdit(contentRow());
-    _editor->setHint(QString(), hintColor, decorationTheme::hintFontSize);
+    _editor->setHint(QString(), autoCompleteHintColor, decorationTheme::hintFontSize);
     _editor->installEventFilter(this);
     connect(_editor, &FieldLineEdit::textChange, this, &InputTextAutoComplete::onTextChange);
 

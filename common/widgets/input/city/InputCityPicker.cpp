@@ -13,7 +13,7 @@
 namespace {
 
 constexpr QRgb separatorColor = 0xFFB4B4B4;
-constexpr QRgb hintColor = 0xFFB4B4B4;
+constexpr QRgb cityHintColor = 0xFFB4B4B4;
 
 // The thin bar between the two boxes: 11 wide and 30 high, the bar 5 from either side and 3
 // from the top, then 10 of space.
@@ -67,9 +67,10 @@ InputCityPicker::InputCityPicker(QString code, bool error, QString errorText, bo
     , _options(std::move(options))
 {
     _postcodeBox = new FieldLineEdit(contentRow());
-    _postcodeBox->setHint(QStringLiteral("Code postal"), hintColor, decorationTheme::hintFontSize);
+    _postcodeBox->setHint(QStringLiteral("Code postal"), cityHintColor,
+                          decorationTheme::hintFontSize);
     _cityBox = new FieldLineEdit(contentRow());
-    _cityBox->setHint(QStringLiteral("Commune"), hintColor, decorationTheme::hintFontSize);
+    _cityBox->setHint(QStringLiteral("Commune"), cityHintColor, decorationTheme::hintFontSize);
     _postcodeText = greyText(contentRow());
     _cityText = greyText(contentRow());
     _separator = new BoxSeparator(contentRow());

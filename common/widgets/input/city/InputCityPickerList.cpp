@@ -11,9 +11,9 @@
 #include <algorithm>
 
 namespace {
-constexpr int scrollMs = 500;
-constexpr int windowBottomRoom = 20;
-constexpr int belowRowRoom = 30;
+constexpr int cityScrollMs = 500;
+constexpr int cityWindowBottomRoom = 20;
+constexpr int cityBelowRowRoom = 30;
 } // namespace
 
 SuggestionOverlay *InputCityPicker::overlay() const
@@ -69,7 +69,7 @@ QPoint InputCityPicker::overlayLocation() const
 {
     const int height = overlayHeight();
     const int top = contentRow()->mapTo(window(), QPoint(0, 0)).y();
-    if (top + height + belowRowRoom > window()->height() - windowBottomRoom)
+    if (top + height + cityBelowRowRoom > window()->height() - cityWindowBottomRoom)
         return {0, -height};
     return {0, listOffset};
 }
@@ -124,9 +124,9 @@ void InputCityPicker::checkMoveToIndex()
     const qreal offset = _overlay->scrollOffset();
     const int visible = overlayHeight() - rowHeight;
     if (top < offset)
-        _overlay->animateScrollTo(top, scrollMs);
+        _overlay->animateScrollTo(top, cityScrollMs);
     if (top > offset + visible)
-        _overlay->animateScrollTo(top - visible, scrollMs);
+        _overlay->animateScrollTo(top - visible, cityScrollMs);
 }
 
 void InputCityPicker::paintRow(QPainter &painter, const QRect &rect, int index,

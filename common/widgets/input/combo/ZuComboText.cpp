@@ -13,7 +13,7 @@
 namespace {
 
 constexpr auto comboStyle = InputDecorationTypes::desktopsmall;
-constexpr qreal arrowSize = 22;
+constexpr qreal comboArrowSize = 22;
 constexpr QRgb arrowOverColor = 0xFF2196F3;
 
 } // namespace
@@ -34,8 +34,8 @@ ZuComboText::ZuComboText(Params params, QWidget *parent)
     text.circleRippleVisible = false;
     text.maxLines = 1;
     _textView = new ZuText(QString(), text, _anchorContent);
-    _textView->setMinimumHeight(arrowSize);
-    _arrow = new ZuIcon(Glyphs::keyboardArrowDown, std::nullopt, arrowSize,
+    _textView->setMinimumHeight(comboArrowSize);
+    _arrow = new ZuIcon(Glyphs::keyboardArrowDown, std::nullopt, comboArrowSize,
                         {.circleRippleVisible = true,
                          .circleVisible = false,
                          .iconColorOver = arrowOverColor,
@@ -166,7 +166,7 @@ void ZuComboText::build()
     _textView->setOptions(_holder, std::move(text));
     _arrowTurn->setVisible(p.enabled);
     ZuIcon::Options arrow = _arrow->options();
-    _arrow->setOptions(Glyphs::keyboardArrowDown, theme.color, arrowSize, std::move(arrow));
+    _arrow->setOptions(Glyphs::keyboardArrowDown, theme.color, comboArrowSize, std::move(arrow));
     _arrowTurn->setOptions(arrowTurnMs, _listOpen, 0, {});
 
     QPointer<ZuComboText> alive(this);

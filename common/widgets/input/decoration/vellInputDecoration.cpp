@@ -6,14 +6,14 @@ namespace {
 
 using T = InputDecorationTypes;
 
-constexpr QRgb red = 0xFFF44336;
-constexpr QRgb blueAccent = 0xFF448AFF;
+constexpr QRgb decorationRed = 0xFFF44336;
+constexpr QRgb decorationBlueAccent = 0xFF448AFF;
 constexpr QRgb purpleAccent = 0xFFE040FB;
-constexpr QRgb green = 0xFF4CAF50;
-constexpr QRgb lightGreen = 0xFF8BC34A;
+constexpr QRgb decorationGreen = 0xFF4CAF50;
+constexpr QRgb decorationLightGreen = 0xFF8BC34A;
 constexpr QRgb deepOrange = 0xFFFF5722;
 constexpr QRgb white = 0xFFFFFFFF;
-constexpr QRgb transparent = 0x00000000;
+constexpr QRgb decorationTransparent = 0x00000000;
 
 QRgb grey(int level)
 {
@@ -79,11 +79,11 @@ StyleValues desktop(bool dense, QRgb fill, QMargins insets, qreal focusedRadius,
     return {.dense = dense ? std::optional<bool>(true) : std::nullopt,
             .filled = true,
             .fillColor = fill,
-            .labelColor = blueAccent,
+            .labelColor = decorationBlueAccent,
             .insets = insets,
-            .focused = outline(blueAccent, focusedRadius),
+            .focused = outline(decorationBlueAccent, focusedRadius),
             .enabled = outline(grey(180), radius),
-            .error = outline(red, radius)};
+            .error = outline(decorationRed, radius)};
 }
 
 StyleValues roundBorder(QRgb fill, QMargins insets, bool withError = true)
@@ -93,7 +93,8 @@ StyleValues roundBorder(QRgb fill, QMargins insets, bool withError = true)
             .insets = insets,
             .focused = outline(purpleAccent, 10),
             .enabled = outline(grey(220), 10),
-            .error = withError ? std::optional<InputBorder>(outline(red, 10)) : std::nullopt};
+            .error =
+                withError ? std::optional<InputBorder>(outline(decorationRed, 10)) : std::nullopt};
 }
 
 } // namespace
@@ -113,20 +114,20 @@ void vellInputDecoration::dialogpassword()
 {
     write(*this, {.dense = true,
                   .filled = true,
-                  .fillColor = blueAccent,
+                  .fillColor = decorationBlueAccent,
                   .insets = QMargins(10, 5, 10, 5),
-                  .focused = outline(blueAccent, 10),
-                  .enabled = outline(blueAccent, 10)});
+                  .focused = outline(decorationBlueAccent, 10),
+                  .enabled = outline(decorationBlueAccent, 10)});
 }
 
 void vellInputDecoration::dialogchecktextvalid()
 {
     write(*this, {.dense = true,
                   .filled = true,
-                  .fillColor = lightGreen,
+                  .fillColor = decorationLightGreen,
                   .insets = QMargins(10, 5, 10, 5),
-                  .focused = outline(green, 10),
-                  .enabled = outline(green, 10)});
+                  .focused = outline(decorationGreen, 10),
+                  .enabled = outline(decorationGreen, 10)});
 }
 
 void vellInputDecoration::dialogchecktextunvalid()
@@ -135,8 +136,8 @@ void vellInputDecoration::dialogchecktextunvalid()
                   .filled = true,
                   .fillColor = deepOrange,
                   .insets = QMargins(10, 5, 10, 5),
-                  .focused = outline(red, 10),
-                  .enabled = outline(red, 10)});
+                  .focused = outline(decorationRed, 10),
+                  .enabled = outline(decorationRed, 10)});
 }
 
 void vellInputDecoration::setDecorationType()
@@ -148,11 +149,11 @@ void vellInputDecoration::setDecorationType()
     case T::main:
         return;
     case T::transparentlabelblue: {
-        const InputBorder frame = outline(transparent, 4, 0);
+        const InputBorder frame = outline(decorationTransparent, 4, 0);
         write(*this, {.dense = true,
                       .filled = false,
-                      .fillColor = red,
-                      .labelColor = blueAccent,
+                      .fillColor = decorationRed,
+                      .labelColor = decorationBlueAccent,
                       .insets = QMargins(0, 12, 0, 0),
                       .focused = frame,
                       .enabled = frame,
@@ -160,11 +161,11 @@ void vellInputDecoration::setDecorationType()
         return;
     }
     case T::transparentwhite: {
-        const InputBorder frame = outline(transparent, 5, 0);
+        const InputBorder frame = outline(decorationTransparent, 5, 0);
         write(*this, {.dense = true,
                       .filled = true,
                       .fillColor = white,
-                      .labelColor = transparent,
+                      .labelColor = decorationTransparent,
                       .insets = QMargins(4, 12, 4, 0),
                       .focused = frame,
                       .enabled = frame,
@@ -190,7 +191,7 @@ void vellInputDecoration::setDecorationType()
                       .insets = QMargins(10, 18, 10, 8),
                       .focused = outline(purpleAccent, 10),
                       .enabled = outline(grey(250), 10),
-                      .error = outline(red, 10)});
+                      .error = outline(decorationRed, 10)});
         return;
     case T::roundborder1:
     case T::roundborder2:
@@ -209,7 +210,7 @@ void vellInputDecoration::setDecorationType()
                       .insets = zero,
                       .focused = outline(purpleAccent, 5),
                       .enabled = outline(0xFF4978B4, 5),
-                      .error = outline(red, 5)});
+                      .error = outline(decorationRed, 5)});
         return;
     case T::roundbordersearch: {
         StyleValues v = searchBox(grey(245), grey(220), grey(220), 0x50000000);

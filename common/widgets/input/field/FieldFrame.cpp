@@ -10,8 +10,6 @@
 
 namespace {
 
-using namespace decorationTheme;
-
 // The extra room under the floating label of a frame that is not an outline.
 constexpr int labelGapBelow = 2;
 
@@ -108,6 +106,7 @@ void paintUnderline(QPainter &painter, const QRectF &container, const InputBorde
 
 FieldFrame::Geometry FieldFrame::layout(const FieldFrameLook &look, QSize contentSize, int width)
 {
+    using namespace decorationTheme;
     const FieldDecoration &d = look.decoration;
     Geometry g;
     const QMargins pad = look.padding;
@@ -155,6 +154,7 @@ FieldFrame::Geometry FieldFrame::layout(const FieldFrameLook &look, QSize conten
 
 int FieldFrame::preferredWidth(const FieldFrameLook &look, QSize contentSize)
 {
+    using namespace decorationTheme;
     const FieldDecoration &d = look.decoration;
     const QMargins insets = d.contentPadding + look.innerPadding;
     int inner = contentSize.width() + insets.left() + insets.right();
@@ -179,6 +179,7 @@ QRgb FieldFrame::fillColor(const FieldFrameLook &look)
 
 QString FieldFrame::shownLabel(const FieldFrameLook &look, const Geometry &geometry)
 {
+    using namespace decorationTheme;
     const QString label = look.decoration.labelText.value_or(QString());
     return QFontMetrics(kit::font(labelFontSize))
         .elidedText(label, Qt::ElideRight, geometry.label.width());
@@ -186,6 +187,7 @@ QString FieldFrame::shownLabel(const FieldFrameLook &look, const Geometry &geome
 
 void FieldFrame::paint(QPainter &painter, const FieldFrameLook &look, const Geometry &g)
 {
+    using namespace decorationTheme;
     const FieldDecoration &d = look.decoration;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);

@@ -21,9 +21,9 @@ namespace {
 constexpr QRgb cardColor = 0xFFF5F5F5;
 constexpr QRgb shadowColor = 0x32000000;
 constexpr qreal shadowBlur = 6;
-constexpr QPointF shadowOffset{0, 3};
+constexpr QPointF suggestionShadowOffset{0, 3};
 constexpr QRgb highlightColor = 0xFF448AFF;
-constexpr QRgb textColor = 0xFF141414;
+constexpr QRgb suggestionTextColor = 0xFF141414;
 constexpr QRgb thumbColor = 0x55000000;
 constexpr qreal textSize = 12;
 constexpr int cellInset = 5;
@@ -31,7 +31,7 @@ constexpr int rowsPerWheelNotch = 3;
 
 int shadowMargin()
 {
-    return static_cast<int>(std::ceil(gfx::blurExtent(shadowBlur) + shadowOffset.y()));
+    return static_cast<int>(std::ceil(gfx::blurExtent(shadowBlur) + suggestionShadowOffset.y()));
 }
 
 } // namespace
@@ -53,7 +53,7 @@ protected:
         QPainter painter(this);
         const int m = shadowMargin();
         gfx::paintBoxShadow(painter, QRectF(rect().adjusted(m, m, -m, -m)), 0, shadowColor,
-                            shadowOffset, shadowBlur);
+                            suggestionShadowOffset, shadowBlur);
     }
 };
 
@@ -367,7 +367,7 @@ void SuggestionOverlay::paintTextCell(QPainter &painter, const QRect &cell, cons
     const QFont font = kit::font(textSize, highlighted ? 700 : 400);
     const QRect area = cell.adjusted(cellInset, 0, -cellInset, 0);
     painter.setFont(font);
-    painter.setPen(QColor::fromRgba(highlighted ? 0xFFFFFFFF : textColor));
+    painter.setPen(QColor::fromRgba(highlighted ? 0xFFFFFFFF : suggestionTextColor));
     painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(font).elidedText(text, Qt::ElideRight, area.width()));
 }
