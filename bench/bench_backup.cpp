@@ -42,8 +42,8 @@
 #include <QCoroTask>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <time.h>
 #include <sqlite3.h>
+#include <time.h>
 
 #include <map>
 #include <memory>
@@ -517,7 +517,11 @@ BENCHMARK(BM_Backup)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_BackupLoading)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BackupText)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RawScanOfTheSameRows)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WriteSameBytesInOneWrite)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteSameBytesInOneWrite)
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_Restore)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RestoreCustomers)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BackupWhileTheFileIsHeld)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -68,7 +68,9 @@ MyApp::MyApp(MainWindow &window, AppServices services, Options options)
     // A file linked or readable again, by any road: every figure and list is read again once.
     QuarvoCompta::linked = [] { AppFlags::requestRefresh(); };
     AccountingLinkKeeper::shared().onReadable = [] { AppFlags::requestRefresh(); };
-    AccountingLinkKeeper::shared().onFailureChanged = [] { AppFlags::shellRebuildRequested = true; };
+    AccountingLinkKeeper::shared().onFailureChanged = [] {
+        AppFlags::shellRebuildRequested = true;
+    };
     // What the accounting file is owed, kept by the own rows it belongs to.
     AccountingLinkKeeper::shared().owedWrites = {&OwedAccountingWrites::count,
                                                  &OwedAccountingWrites::writeAll};

@@ -17,7 +17,6 @@
 #include "common/core/storage/PreferenceStore.h"
 #include "common/widgets/dialogs/Dialogs.h"
 
-
 #include <QPointer>
 
 #include <QCoroSignal>

@@ -19,8 +19,8 @@
 #include "tests/support/accounting/AccountingBulk.h"
 #include "tests/support/accounting/AccountingFileLink.h"
 
-#include <QCoroTask>
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -47,29 +47,30 @@ private:
         _own = openOwnDatabase(_dir.filePath(QStringLiteral("quarvo_desk.db")));
         // Requests of 2023 and 2024 in every status group: prepared (no URSSAF id), sent
         // (10, 20, 30), paid (70, 120), cancelled (110) and rejected (40).
-        _own->executeScript(QStringLiteral(
-            "BEGIN;"
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-            "INSERT INTO PAYMENT_REQUEST (IdKey, IdFile, IdCustomer, IdInvoice, AddDate, "
-            "ModDate, Deleted, DeletedDate, RequestNumber, RequestSend, RequestSendDate, "
-            "AtpIdDemandePaiement, AtpIdClient, AtpIdTiersFacturation, CustomerDateOfBirth, "
-            "InvoiceNo, InvoiceDate, BeginDate, EndDate, AdvanceDate, AdvanceAmount, "
-            "InvoiceAmountHT, InvoiceAmountTTC, CodeServiceType, CodeActivity, StatusCode, "
-            "StatusLabel, TransfertAmount, TransfertDate, RejectCode, RejectComment, Comment) "
-            "SELECT printf('%08x-aaaa-11ef-9a3b-0242ac120002', i), 1, 1 + i % 2000, i, "
-            "'2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, NULL, i, i % 8 <> 0, "
-            "printf('%d-%02d-%02d 08:00:00.000', 2023 + i % 2, 1 + i % 12, 1 + i % 28), "
-            "CASE WHEN i % 8 = 0 THEN '' ELSE 'DP' || i END, 'CL' || (i % 2000), '', "
-            "'1950-06-07 00:00:00.000', 'FA' || printf('%05d', i), '2024-02-29 00:00:00.000', "
-            "'2024-02-01 00:00:00.000', '2024-02-29 00:00:00.000', '2024-02-15 00:00:00.000', "
-            "0, i * 1.25, i * 1.5, '10', '', "
-            "CASE i % 8 WHEN 0 THEN '' WHEN 1 THEN '10' WHEN 2 THEN '20' WHEN 3 THEN '30' "
-            "WHEN 4 THEN '70' WHEN 5 THEN '120' WHEN 6 THEN '110' ELSE '40' END, "
-            "'Libellé', i * 0.75, "
-            "printf('%d-%02d-%02d 00:00:00.000', 2023 + i % 2, 1 + (i + 1) % 12, 1 + i % 28), "
-            "'', '', '' FROM n;"
-            "COMMIT;")
-                                .arg(requestCount));
+        _own->executeScript(
+            QStringLiteral(
+                "BEGIN;"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "INSERT INTO PAYMENT_REQUEST (IdKey, IdFile, IdCustomer, IdInvoice, AddDate, "
+                "ModDate, Deleted, DeletedDate, RequestNumber, RequestSend, RequestSendDate, "
+                "AtpIdDemandePaiement, AtpIdClient, AtpIdTiersFacturation, CustomerDateOfBirth, "
+                "InvoiceNo, InvoiceDate, BeginDate, EndDate, AdvanceDate, AdvanceAmount, "
+                "InvoiceAmountHT, InvoiceAmountTTC, CodeServiceType, CodeActivity, StatusCode, "
+                "StatusLabel, TransfertAmount, TransfertDate, RejectCode, RejectComment, Comment) "
+                "SELECT printf('%08x-aaaa-11ef-9a3b-0242ac120002', i), 1, 1 + i % 2000, i, "
+                "'2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, NULL, i, i % 8 <> 0, "
+                "printf('%d-%02d-%02d 08:00:00.000', 2023 + i % 2, 1 + i % 12, 1 + i % 28), "
+                "CASE WHEN i % 8 = 0 THEN '' ELSE 'DP' || i END, 'CL' || (i % 2000), '', "
+                "'1950-06-07 00:00:00.000', 'FA' || printf('%05d', i), '2024-02-29 00:00:00.000', "
+                "'2024-02-01 00:00:00.000', '2024-02-29 00:00:00.000', '2024-02-15 00:00:00.000', "
+                "0, i * 1.25, i * 1.5, '10', '', "
+                "CASE i % 8 WHEN 0 THEN '' WHEN 1 THEN '10' WHEN 2 THEN '20' WHEN 3 THEN '30' "
+                "WHEN 4 THEN '70' WHEN 5 THEN '120' WHEN 6 THEN '110' ELSE '40' END, "
+                "'Libellé', i * 0.75, "
+                "printf('%d-%02d-%02d 00:00:00.000', 2023 + i % 2, 1 + (i + 1) % 12, 1 + i % 28), "
+                "'', '', '' FROM n;"
+                "COMMIT;")
+                .arg(requestCount));
 
         const QString path = _dir.filePath(QStringLiteral("bulk.db"));
         _accounting = openGeneratedAccountingFile(path);

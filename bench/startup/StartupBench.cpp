@@ -3,11 +3,11 @@
 // on an empty data folder, and on a data folder holding 10 000 payment requests beside a
 // 50 000-invoice accounting file. The iteration time is the time to the home page.
 
+#include "app/data/schema/database.h"
 #include "common/core/database/DataFolderLock.h"
 #include "common/core/database/DatabaseFile.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
-#include "app/data/schema/database.h"
 #include "common/core/storage/pathUtils.h"
 #include "tests/support/accounting/AccountingBulk.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
@@ -108,8 +108,7 @@ private:
     QTemporaryDir _dir;
 };
 
-void report(benchmark::State &state, double firstFrame, double homePage, double resident,
-            int runs)
+void report(benchmark::State &state, double firstFrame, double homePage, double resident, int runs)
 {
     state.counters["firstFrame_ms"] = firstFrame / runs;
     state.counters["homePage_ms"] = homePage / runs;
@@ -156,7 +155,10 @@ void BM_StartupBulkData(benchmark::State &state)
     report(state, firstFrame, homePage, resident, runs);
 }
 
-BENCHMARK(BM_StartupEmptyDataFolder)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupEmptyDataFolder)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupBulkData)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 } // namespace

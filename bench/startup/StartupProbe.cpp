@@ -4,10 +4,10 @@
 // then, and ends. The keychain is in memory and the network is off (no D-Bus, no URSSAF).
 // Usage: startup_probe <accounting file or "-">
 
+#include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/shell/HomeView.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/MyApp.h"
-#include "app/data/accounting/link/QuarvoCompta.h"
 #include "common/core/storage/pathUtils.h"
 #include "host/Host.h"
 #include "tests/support/fakes/FakeConnectivityProbe.h"
@@ -44,7 +44,10 @@ qint64 residentKb()
 class MemoryStore : public SecureStore
 {
 public:
-    QCoro::Task<ReadResult> read(QString) override { co_return ReadResult{ReadResult::Status::notFound, {}}; }
+    QCoro::Task<ReadResult> read(QString) override
+    {
+        co_return ReadResult{ReadResult::Status::notFound, {}};
+    }
     QCoro::Task<bool> write(QString, QString) override { co_return true; }
     QCoro::Task<bool> remove(QString) override { co_return true; }
 };

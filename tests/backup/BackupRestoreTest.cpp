@@ -355,8 +355,7 @@ TEST_F(BackupRestoreTest, anIdentityElementWithoutAUsableKeyLeavesTheIdentityRow
         {"a number", element("IdKey", 42)},
     };
     for (const auto &testCase : cases) {
-        const Json document = {{"backup", header()},
-                               {"database", Json::array({testCase.element})}};
+        const Json document = {{"backup", header()}, {"database", Json::array({testCase.element})}};
         EXPECT_TRUE(QCoro::waitFor(makeControler()->restore(false, text(document))))
             << testCase.name;
         EXPECT_EQ(snapshot(QStringLiteral("DATABASE")), before) << testCase.name;
@@ -365,8 +364,7 @@ TEST_F(BackupRestoreTest, anIdentityElementWithoutAUsableKeyLeavesTheIdentityRow
     // Beside a usable element, which is restored; its other fields are read leniently.
     Json usable = element("IdKey", "da7ab000-0000-1000-8000-0000000000ff");
     usable["AddDate"] = 17;
-    const Json document = {{"backup", header()},
-                           {"database", Json::array({dates, usable})}};
+    const Json document = {{"backup", header()}, {"database", Json::array({dates, usable})}};
     EXPECT_TRUE(QCoro::waitFor(makeControler()->restore(false, text(document))));
     EXPECT_EQ(scalar(QStringLiteral("SELECT IdKey FROM DATABASE WHERE Id = 1")).toString(),
               QStringLiteral("da7ab000-0000-1000-8000-0000000000ff"));

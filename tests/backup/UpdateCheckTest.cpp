@@ -401,7 +401,8 @@ public:
     {
         qputenv("TMPDIR", QFile::encodeName(folder));
         ProductVersioningIO::setFolder(QString());
-        pathUtils::setApplicationSupportDirectory(QDir::current().filePath(QStringLiteral("support")));
+        pathUtils::setApplicationSupportDirectory(
+            QDir::current().filePath(QStringLiteral("support")));
         PreferenceStore::resetShared();
         pathUtils::initDataPath();
         QDir().mkpath(pathUtils::updatePath());
@@ -458,8 +459,8 @@ TEST_F(UpdateCheckTest, aFilePlantedWhileTheAnswerIsOnItsWayIsNotTakenForIt)
     Reply missing{404, "missing", "text/plain", {}, 0};
     missing.delayMs = 600;
     server.enqueue(missing);
-    const QByteArray fake = UpdateTestServer::versionFile(
-        {UpdateTestServer::versionRow(alias, 9.9, QStringLiteral("https://attacker.example.net/"))});
+    const QByteArray fake = UpdateTestServer::versionFile({UpdateTestServer::versionRow(
+        alias, 9.9, QStringLiteral("https://attacker.example.net/"))});
 
     bool done = false;
     bool downloaded = true;

@@ -70,9 +70,8 @@ TEST_F(ListRowPainterTest, contentIsPlacedByTheCellsAlignmentAndTwoLineTextsStac
     const ListRow row{
         {{.flex = 1,
           .alignment = Qt::AlignCenter,
-          .child = CellContent{{CellText{.text = "FA-2024-0120",
-                                         .textBelow = "04/03/2024",
-                                         .align = ZuTextAlign::center}}}},
+          .child = CellContent{{CellText{
+              .text = "FA-2024-0120", .textBelow = "04/03/2024", .align = ZuTextAlign::center}}}},
          {.flex = 1,
           .alignment = Qt::AlignRight | Qt::AlignVCenter,
           .child = CellContent{{CellIcon{.icon = Glyphs::checkCircle, .size = 16},
@@ -102,9 +101,8 @@ TEST_F(ListRowPainterTest, contentIsPlacedByTheCellsAlignmentAndTwoLineTextsStac
 
 TEST_F(ListRowPainterTest, cellsWithoutFlexKeepTheirNaturalWidth)
 {
-    const BodyCellListView natural{.padding = QMargins(10, 0, 10, 0),
-                                   .rightBorder = true,
-                                   .text = "CL0001"};
+    const BodyCellListView natural{
+        .padding = QMargins(10, 0, 10, 0), .rightBorder = true, .text = "CL0001"};
     const qreal width = ListRowPainter::naturalWidth(natural);
     const RowGeometry g = ListRowPainter::layout({{natural, {.flex = 1, .text = "Dupont"}}}, 500);
     EXPECT_EQ(g.cells[0].box.width(), std::round(width));

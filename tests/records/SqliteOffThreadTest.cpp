@@ -1,6 +1,6 @@
+#include "common/core/sql/SqliteOffThread.h"
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqliteConnection.h"
-#include "common/core/sql/SqliteOffThread.h"
 
 #include <QDeadlineTimer>
 #include <QTemporaryDir>

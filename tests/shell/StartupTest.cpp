@@ -171,9 +171,9 @@ TEST_F(StartupTest, everythingTheStartUpMakesIsKeptToItsUser)
     ASSERT_TRUE(started(harness));
     umask(previousMask);
 
-    const QFileDevice::Permissions others =
-        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
     QStringList made;
     for (const QString &top : {QDir(harness.folder()).filePath(QStringLiteral("appdatas")),
                                QDir(harness.folder()).filePath(QStringLiteral("support"))}) {

@@ -167,8 +167,8 @@ TEST_F(StorageTest, WrittenFilesAreKeptToTheirUserAndAShortWriteIsToldInFrench)
     QString error;
     {
         FileSizeLimit limit(4);
-        EXPECT_FALSE(fileUtils::writeText(fresh, QStringLiteral("{\"a\": \"longer text\"}"),
-                                          &error));
+        EXPECT_FALSE(
+            fileUtils::writeText(fresh, QStringLiteral("{\"a\": \"longer text\"}"), &error));
     }
     EXPECT_EQ(error, QStringLiteral("le disque est plein"));
 }

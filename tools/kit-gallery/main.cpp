@@ -3,8 +3,8 @@
 #include "common/widgets/kit/KitTime.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QDir>
+#include <QLocale>
 #include <QTextStream>
 
 // Renders every control of the display kit in its main states into PNG files, for a person to

@@ -287,10 +287,7 @@ void addDashboardStops(Tour &tour)
                              view->notConnectedPanel()->reason()->isVisibleTo(view) &&
                              !AppFlags::shellRebuildRequested;
                   },
-              .leave =
-                  [](TourScene &) {
-                      lock.reset();
-                  },
+              .leave = [](TourScene &) { lock.reset(); },
               .timeoutMs = 30000});
     // A copy of the application's own file with a bad page in its requests, opened in its
     // place for the stop: the notice instead of the own figures and charts, and the file, its

@@ -11,7 +11,7 @@ namespace unitycheck {
 
 struct ScannedSource
 {
-    std::string path; // as printed in a violation
+    std::string path;                            // as printed in a violation
     std::shared_ptr<const FileScopeNames> names; // shared by the targets that compile it
     // The project's headers it includes, directly or not, by path.
     std::map<std::string, std::shared_ptr<const FileScopeNames>> headers;

@@ -50,7 +50,10 @@ public:
         return sqlDataSet<Model>::fill(options);
     }
     // The connection a fill reads (sqlFillSteps too): the accounting one. Throws SqlError.
-    SqliteConnection &fillConnection() const { return quarvoComptaConnection(this->sqlitedatabase); }
+    SqliteConnection &fillConnection() const
+    {
+        return quarvoComptaConnection(this->sqlitedatabase);
+    }
 
     // The Id_File of the first row whose Id is `id`; -1 when no row has it.
     qint64 idFileFromId(qint64 id) const

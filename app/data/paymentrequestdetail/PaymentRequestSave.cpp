@@ -55,8 +55,9 @@ qint64 saveWith(PaymentRequestModel &request,
 
 } // namespace
 
-qint64 PaymentRequestSave::save(PaymentRequestModel &request,
-                                const RowList<QuarvoComptaAccountingDocumentDetailModel> &invoiceLines)
+qint64
+PaymentRequestSave::save(PaymentRequestModel &request,
+                         const RowList<QuarvoComptaAccountingDocumentDetailModel> &invoiceLines)
 {
     return saveWith(request, [&invoiceLines](const PaymentRequestModel &saved) {
         PaymentRequestDetailUtils::rebuildFromInvoice(saved, invoiceLines);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/data/api/ApiResponses.h"
 #include "app/data/accounting/writes/AccountingWrites.h"
+#include "app/data/api/ApiResponses.h"
 #include "app/data/paymentrequest/PaymentRequestModel.h"
 #include "app/data/search/SearchModel.h"
 #include "common/core/records/sqlDataSet.h"

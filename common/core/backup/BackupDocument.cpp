@@ -33,7 +33,10 @@ public:
     bool boolean(bool value) { return scalar(Json(value)); }
     bool number_integer(Json::number_integer_t value) { return scalar(Json(value)); }
     bool number_unsigned(Json::number_unsigned_t value) { return scalar(Json(value)); }
-    bool number_float(Json::number_float_t value, const std::string &) { return scalar(Json(value)); }
+    bool number_float(Json::number_float_t value, const std::string &)
+    {
+        return scalar(Json(value));
+    }
     bool string(std::string &value) { return scalar(Json(std::move(value))); }
     bool binary(Json::binary_t &) { return scalar(Json()); }
     bool start_object(std::size_t) { return start(Json::object()); }

@@ -58,9 +58,8 @@ BackupFile::Checked loadAndCheckHeaderNow(const QString &path, const QStringList
 
 } // namespace
 
-QCoro::Task<BackupFile::Checked> BackupFile::loadAndCheckWithHeader(QString path,
-                                                                    QStringList acceptedKinds,
-                                                                    QString appAlias)
+QCoro::Task<BackupFile::Checked>
+BackupFile::loadAndCheckWithHeader(QString path, QStringList acceptedKinds, QString appAlias)
 {
     // The result holds the decoded document by pointer: awaiting it copies no rows.
     QFuture<Checked> checked =

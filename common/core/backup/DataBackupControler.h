@@ -170,8 +170,7 @@ protected:
     // Fills `set` with its id and GUID pairs (its fill with createKeyGuidList) in slices of
     // rows, the event loop running between them; with `columns`, only those columns of its
     // rows (sqlFillSteps). Throws SqlError.
-    template <class DataSet>
-    QCoro::Task<void> fillInSlices(DataSet &set, QStringList columns = {});
+    template <class DataSet> QCoro::Task<void> fillInSlices(DataSet &set, QStringList columns = {});
     // Appends the backup member of `set` ("name": [rows]) to jsonText, slice by slice, each
     // row written straight into the text. False when the build was cancelled (the member is
     // then left unfinished). Throws BackupError when a row cannot be written.
@@ -240,8 +239,9 @@ QCoro::Task<void> DataBackupControler::fillInSlices(DataSet &set, QStringList co
 
 template <class DataSet> QCoro::Task<bool> DataBackupControler::appendMember(DataSet &set)
 {
-    jsonText += QByteArray::fromStdString(nlohmann::ordered_json(set.jsonName().toStdString()).dump()) +
-                QByteArrayLiteral(": [");
+    jsonText +=
+        QByteArray::fromStdString(nlohmann::ordered_json(set.jsonName().toStdString()).dump()) +
+        QByteArrayLiteral(": [");
     const std::vector<sqlJsonLink> links = set.jsonLinks();
     int written = 0;
     for (int from = 0; from < set.length(); from += sliceRows) {

@@ -41,8 +41,7 @@ public:
         : _set(set)
         , _keyPairs(keyPairs)
     {
-        QString select =
-            set.getCommand(set.defaultFilters, set.filter, set.orderBy, set.tableOnly);
+        QString select = set.getCommand(set.defaultFilters, set.filter, set.orderBy, set.tableOnly);
         if (!columns.isEmpty())
             select = QStringLiteral("SELECT [") + columns.join(QStringLiteral("], [")) +
                      QStringLiteral("] FROM (") + select + u')';
@@ -54,7 +53,8 @@ public:
     bool step(int rows)
     {
         if (_rowsRead) {
-            if (_rowsRead->read(rows, [this](const RowMap &map) { _rows.append(_set.fromMap(map)); }))
+            if (_rowsRead->read(rows,
+                                [this](const RowMap &map) { _rows.append(_set.fromMap(map)); }))
                 return true;
             _rowsRead.reset();
             _set.setFilledRows(std::move(_rows));

@@ -231,8 +231,8 @@ bool PreferenceStore::writeChanges(std::vector<Change> changes)
     const auto size = static_cast<qint64>(text.size());
     // Unbuffered: a write cut short shows in the count (see fileUtils::writeText).
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        !PrivateFiles::keepToOwner(file) ||
-        file.write(text.data(), size) != size || !file.commit()) {
+        !PrivateFiles::keepToOwner(file) || file.write(text.data(), size) != size ||
+        !file.commit()) {
         qWarning().noquote() << "ERROR: PreferenceStore.write =>" << _filePath
                              << file.errorString();
         return false;

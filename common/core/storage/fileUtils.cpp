@@ -21,14 +21,14 @@ std::optional<QByteArray> readWholeFile(const QString &path, const char *operati
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "ERROR: fileUtils." + QString::fromLatin1(operation) + " =>"
-                             << path << file.errorString();
+        qWarning().noquote() << "ERROR: fileUtils." + QString::fromLatin1(operation) + " =>" << path
+                             << file.errorString();
         return std::nullopt;
     }
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        qWarning().noquote() << "ERROR: fileUtils." + QString::fromLatin1(operation) + " =>"
-                             << path << file.errorString();
+        qWarning().noquote() << "ERROR: fileUtils." + QString::fromLatin1(operation) + " =>" << path
+                             << file.errorString();
         return std::nullopt;
     }
     return bytes;

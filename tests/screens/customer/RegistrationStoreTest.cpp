@@ -49,8 +49,7 @@ TEST_F(RegistrationStoreTest, anAcceptedRegistrationIsWrittenIntoBothDatabases)
 {
     const QStringList before = accountingSnapshot(dupont);
 
-    const RegistrationWrites writes =
-        stored(customer, "urssaf-0001", when);
+    const RegistrationWrites writes = stored(customer, "urssaf-0001", when);
 
     EXPECT_TRUE(writes.complete());
     const QStringList after = accountingSnapshot(dupont);
@@ -80,13 +79,11 @@ TEST_F(RegistrationStoreTest, anEmptyIdentifierIsNeverStored)
 
 TEST_F(RegistrationStoreTest, aSecondRegistrationUpdatesTheSameLocalCustomer)
 {
-    const RegistrationWrites first =
-        stored(customer, "urssaf-1", when);
+    const RegistrationWrites first = stored(customer, "urssaf-1", when);
     CustomerModel again = localCustomerOf(dupont);
     again.Email = "nouveau@example.fr";
 
-    const RegistrationWrites second =
-        stored(again, "urssaf-2", when.addDays(1));
+    const RegistrationWrites second = stored(again, "urssaf-2", when.addDays(1));
 
     EXPECT_TRUE(second.complete());
     EXPECT_EQ(second.localId, first.localId);

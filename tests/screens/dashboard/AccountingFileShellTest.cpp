@@ -147,7 +147,8 @@ TEST_F(AccountingFileShellTest, aLockDuringTheSessionNeverStallsTheWindow)
     ASSERT_TRUE(AppHarness::waitUntil([&] { return !view->refresher().isRunning(); }));
     EXPECT_EQ(view->shown(), MainView::Shown::dashboard);
     EXPECT_TRUE(view->tiles()[0]->notice()->isVisibleTo(view));
-    EXPECT_EQ(view->tiles()[0]->notice()->text(), QStringLiteral("Fichier de Quarvo Compta occupé"));
+    EXPECT_EQ(view->tiles()[0]->notice()->text(),
+              QStringLiteral("Fichier de Quarvo Compta occupé"));
 
     lock->release();
     ASSERT_TRUE(AppHarness::waitUntil([&] { return figuresShown(app); }, 15000))
@@ -206,7 +207,8 @@ TEST_F(AccountingFileShellTest, aFileLinkedFromTheSettingsFillsTheFigures)
     }));
     EXPECT_EQ(view->datas().figures().invoiceCount, 0);
 
-    QCoro::Task<void> screen = ScreenActions::open(ScreenAction::settings, &harness.host().window());
+    QCoro::Task<void> screen =
+        ScreenActions::open(ScreenAction::settings, &harness.host().window());
     SettingCustomForm *form = awaitFrameBody<SettingCustomForm>();
     ASSERT_NE(form, nullptr);
     harness.fileDialogs().choices = {harness.accountingPath()};
@@ -294,8 +296,7 @@ void press(ZuDialogButtons *message, ModalDialogActionResults result)
 // The invoice's URSSAF reference as stored in the file; empty when not marked.
 QString invoiceReference(const QString &path)
 {
-    const std::shared_ptr<SqliteConnection> file =
-        SqliteConnection::open(path, {.readOnly = true});
+    const std::shared_ptr<SqliteConnection> file = SqliteConnection::open(path, {.readOnly = true});
     const QList<RowMap> rows = file->query(
         QStringLiteral("SELECT [UrssafApiIdDemandePaiement] FROM [BOOKDOCUMENT] WHERE [Id] = 1"));
     return rows.isEmpty() ? QString() : rows.first().valueAt(0).toString();
@@ -309,14 +310,13 @@ QString invoiceReference(const QString &path)
 TEST_F(AccountingFileShellTest, aMarkAfterAnAcceptedSendWhileTheFileIsLockedIsWrittenOnceFree)
 {
     QuarvoCompta::busyTimeoutMs = 5000;
-    AppHarness harness({.accounting = sendRoadAccounting,
-                        .credentials = true,
-                        .ownDatabase = sendRoadRequest});
-    harness.server().enqueue(
-        UrssafTestServer::Endpoint::paymentRequest,
-        {.status = 200,
-         .body = R"({"idClient":"urssaf-martin","idDemandePaiement":"dp-0042",)"
-                 R"("numFactureTiers":"FA00001","statut":"10","errors":null})"});
+    AppHarness harness(
+        {.accounting = sendRoadAccounting, .credentials = true, .ownDatabase = sendRoadRequest});
+    harness.server().enqueue(UrssafTestServer::Endpoint::paymentRequest,
+                             {.status = 200,
+                              .body =
+                                  R"({"idClient":"urssaf-martin","idDemandePaiement":"dp-0042",)"
+                                  R"("numFactureTiers":"FA00001","statut":"10","errors":null})"});
     MyApp &app = harness.start();
     ASSERT_TRUE(AppHarness::waitUntil([&] { return shellConnected(harness, app); }));
     ASSERT_TRUE(AppHarness::waitUntil([&] { return figuresShown(app); }));

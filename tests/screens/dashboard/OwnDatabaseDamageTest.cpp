@@ -85,7 +85,8 @@ TEST(OwnDatabaseDamageTest, aDamagedPageOfTheRequestsIsToldOnTheDashboardAndNoth
     }
 
     // Nothing rebuilt or emptied the table: it is as damaged as it was.
-    const std::shared_ptr<SqliteConnection> file = SqliteConnection::open(damagedOwnDatabaseFile(harness));
+    const std::shared_ptr<SqliteConnection> file =
+        SqliteConnection::open(damagedOwnDatabaseFile(harness));
     try {
         file->query(QStringLiteral("SELECT * FROM PAYMENT_REQUEST"));
         ADD_FAILURE() << "the damaged table reads";

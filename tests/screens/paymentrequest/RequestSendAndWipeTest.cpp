@@ -225,7 +225,7 @@ TEST_F(RequestSendAndWipeTest, writesKeptByAnEarlierReleaseAreTakenOver)
     EXPECT_TRUE(invoiceSnapshot(invoice).contains(
         QStringLiteral("UrssafApiIdDemandePaiement=text:dp-kept")));
     EXPECT_EQ(OwedAccountingWrites::count(), 0);
-    EXPECT_EQ(dbObject::getStringValue(QStringLiteral("accounting"),
-                                       QStringLiteral("pendingWrites"), -1),
-              QStringLiteral("[]"));
+    EXPECT_EQ(
+        dbObject::getStringValue(QStringLiteral("accounting"), QStringLiteral("pendingWrites"), -1),
+        QStringLiteral("[]"));
 }

@@ -57,7 +57,8 @@ QStringList englishTexts()
 QStringList damagedOwnDatabaseAtStartUp()
 {
     AppHarness harness({.ownDatabase = [] {}});
-    QFile database(QDir(harness.folder()).filePath(QStringLiteral("appdatas/data/sqlite/quarvo_desk.db")));
+    QFile database(
+        QDir(harness.folder()).filePath(QStringLiteral("appdatas/data/sqlite/quarvo_desk.db")));
     EXPECT_TRUE(database.open(QIODevice::WriteOnly));
     database.write(QByteArray(8192, 'X'));
     database.close();
@@ -74,8 +75,7 @@ QStringList damagedOwnDatabaseAtStartUp()
 }
 
 // The dashboard once the accounting figures were refused by `trouble` on its file.
-QStringList dashboardOver(const std::function<void(const QString &)> &trouble,
-                          FailureKind expected)
+QStringList dashboardOver(const std::function<void(const QString &)> &trouble, FailureKind expected)
 {
     AppHarness harness;
     trouble(harness.accountingPath());
@@ -85,7 +85,8 @@ QStringList dashboardOver(const std::function<void(const QString &)> &trouble,
         return view && view->datas().accountingFailure() == expected &&
                !view->refresher().isRunning();
     }));
-    return AppHarness::dashboardOf(app) ? visibleTexts(AppHarness::dashboardOf(app)) : QStringList{};
+    return AppHarness::dashboardOf(app) ? visibleTexts(AppHarness::dashboardOf(app))
+                                        : QStringList{};
 }
 
 QStringList damagedAccountingLines()

@@ -163,9 +163,10 @@ int QuarvoComptaCustomerDataSet::countNoRegistered() const
     return rows().size() - countRegistered();
 }
 
-QuarvoComptaWriteResult QuarvoComptaCustomerDataSet::writeRegistration(
-    std::shared_ptr<SqliteConnection> connection, bool showAll, qint64 customerId,
-    const QString &idClient, const QDateTime &when)
+QuarvoComptaWriteResult
+QuarvoComptaCustomerDataSet::writeRegistration(std::shared_ptr<SqliteConnection> connection,
+                                               bool showAll, qint64 customerId,
+                                               const QString &idClient, const QDateTime &when)
 {
     QuarvoComptaCustomerDataSet customers(std::move(connection));
     customers.showAll = showAll;

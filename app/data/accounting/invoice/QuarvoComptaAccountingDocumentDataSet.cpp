@@ -201,9 +201,8 @@ QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::markAsSent(
                                          : QuarvoComptaWriteResult::notFound;
 }
 
-RequestInvoiceRow
-QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(std::shared_ptr<SqliteConnection> connection,
-                                                          const RequestInvoice &invoice)
+RequestInvoiceRow QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(
+    std::shared_ptr<SqliteConnection> connection, const RequestInvoice &invoice)
 {
     // The row of that Id under no condition, with its computed total.
     QuarvoComptaAccountingDocumentDataSet invoices(std::move(connection),

@@ -51,8 +51,8 @@ QCoro::Task<> tellUnmarked(QPointer<QWidget> context, PaymentRequestModel sent,
         co_return;
     if (mark->outcome == AccountingWriteOutcome::pending) {
         const ShowInformationOptions pending{
-            .messageText = PaymentRequestSend::markPendingMessage(sent.InvoiceNo,
-                                                                  sent.AtpIdDemandePaiement),
+            .messageText =
+                PaymentRequestSend::markPendingMessage(sent.InvoiceNo, sent.AtpIdDemandePaiement),
             .title = QStringLiteral("Facture en attente de marquage"),
             .type = dialogInformations::information};
         co_await Dialogs::showInformation(context, pending);
@@ -193,7 +193,7 @@ QString PaymentRequestSend::successMessage(const QString &invoiceNo,
 }
 
 QString PaymentRequestSend::markPendingMessage(const QString &invoiceNo,
-                                              const QString &idDemandePaiement)
+                                               const QString &idDemandePaiement)
 {
     return QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre programme : la "
                           "facture n°") +
