@@ -14,8 +14,15 @@ if(CCACHE_PROGRAM)
     set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
 endif()
 
+# Every library the project uses comes from the system (its headers are system headers, which
+# raise no warning): -Werror reaches only the project's own code.
+option(QUARVO_WERROR "Turn every compiler warning into an error (./test builds so)" OFF)
+
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+    if(QUARVO_WERROR)
+        add_compile_options(-Werror)
+    endif()
 elseif(MSVC)
     add_compile_options(/W4 /utf-8 /permissive-)
 endif()
