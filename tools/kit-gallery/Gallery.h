@@ -50,7 +50,7 @@ private:
     QList<Shot> _shots;
 };
 
-// The kit's families; later issues add their own functions beside these.
+// The kit's families; a new family adds its own function beside these.
 void addTextShots(Gallery &gallery);
 void addIconShots(Gallery &gallery);
 void addCardShots(Gallery &gallery);
