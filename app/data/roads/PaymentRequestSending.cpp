@@ -167,6 +167,32 @@ QCoro::Task<PaymentRequestSent> storeAcceptance(PaymentRequestSent result,
     co_return result;
 }
 
+// The start of both roads: the claim, then the request as stored. None, with the outcome set,
+// when the road ends there: another road holds the request, the own data are being emptied,
+// the request is gone, or it holds URSSAF's reference already (told to `onStored`).
+std::optional<PaymentRequestModel>
+claimedAsStored(const RoadsInFlight::Claim &claim, qint64 id, PaymentRequestSent &result,
+                const PaymentRequestSending::OnStored &onStored)
+{
+    if (!claim.held()) {
+        result.outcome = RoadsInFlight::wiping() ? SentOutcome::wiping : SentOutcome::busy;
+        return std::nullopt;
+    }
+    std::optional<PaymentRequestModel> stored = requestAsStored(id);
+    if (!stored) {
+        result.outcome = SentOutcome::gone;
+        return std::nullopt;
+    }
+    result.request = *stored;
+    if (holdsAReference(*stored)) {
+        result.outcome = SentOutcome::alreadySent;
+        if (onStored)
+            onStored(result.request);
+        return std::nullopt;
+    }
+    return stored;
+}
+
 } // namespace
 
 QCoro::Task<PaymentRequestSent>
@@ -174,22 +200,9 @@ PaymentRequestSending::send(qint64 id, SapRequestStatusList statusLabels, OnStor
 {
     PaymentRequestSent result;
     RoadsInFlight::Claim claim = RoadsInFlight::send(id);
-    if (!claim.held()) {
-        result.outcome = RoadsInFlight::wiping() ? SentOutcome::wiping : SentOutcome::busy;
+    std::optional<PaymentRequestModel> stored = claimedAsStored(claim, id, result, onStored);
+    if (!stored)
         co_return result;
-    }
-    std::optional<PaymentRequestModel> stored = requestAsStored(id);
-    if (!stored) {
-        result.outcome = SentOutcome::gone;
-        co_return result;
-    }
-    result.request = *stored;
-    if (holdsAReference(*stored)) {
-        result.outcome = SentOutcome::alreadySent;
-        if (onStored)
-            onStored(result.request);
-        co_return result;
-    }
     if (stored->toAPIJsonString().isEmpty()) {
         result.outcome = SentOutcome::unusable;
         co_return result;
@@ -272,22 +285,9 @@ QCoro::Task<PaymentRequestSent> PaymentRequestSending::lookUp(qint64 id, OnStore
 {
     PaymentRequestSent result;
     RoadsInFlight::Claim claim = RoadsInFlight::send(id);
-    if (!claim.held()) {
-        result.outcome = RoadsInFlight::wiping() ? SentOutcome::wiping : SentOutcome::busy;
+    const std::optional<PaymentRequestModel> stored = claimedAsStored(claim, id, result, onStored);
+    if (!stored)
         co_return result;
-    }
-    const std::optional<PaymentRequestModel> stored = requestAsStored(id);
-    if (!stored) {
-        result.outcome = SentOutcome::gone;
-        co_return result;
-    }
-    result.request = *stored;
-    if (holdsAReference(*stored)) {
-        result.outcome = SentOutcome::alreadySent;
-        if (onStored)
-            onStored(result.request);
-        co_return result;
-    }
     if (!stored->AtpUnconfirmedSendDate) {
         result.outcome = SentOutcome::notHeld;
         co_return result;
