@@ -170,9 +170,9 @@ QCoro::Task<PaymentRequestSent> storeAcceptance(PaymentRequestSent result,
 // The start of both roads: the claim, then the request as stored. None, with the outcome set,
 // when the road ends there: another road holds the request, the own data are being emptied,
 // the request is gone, or it holds URSSAF's reference already (told to `onStored`).
-std::optional<PaymentRequestModel>
-claimedAsStored(const RoadsInFlight::Claim &claim, qint64 id, PaymentRequestSent &result,
-                const PaymentRequestSending::OnStored &onStored)
+std::optional<PaymentRequestModel> claimedAsStored(const RoadsInFlight::Claim &claim, qint64 id,
+                                                   PaymentRequestSent &result,
+                                                   const PaymentRequestSending::OnStored &onStored)
 {
     if (!claim.held()) {
         result.outcome = RoadsInFlight::wiping() ? SentOutcome::wiping : SentOutcome::busy;
