@@ -65,7 +65,9 @@ QCoro::Task<void> ProductVersioningButton::checkVersioning()
     _checking = true;
     _connected = ProductVersioning::connected();
     rebuild();
-    const bool checked = co_await ProductVersioning::check(_dataSet);
+    // The check reads its data set after the download: this frame keeps it alive for it.
+    const std::shared_ptr<ProductVersioningDataSet> dataSet = _dataSet;
+    const bool checked = co_await ProductVersioning::check(*dataSet);
     if (!self)
         co_return;
     _checking = false;

@@ -8,6 +8,8 @@
 
 #include <QCoroTask>
 
+#include <memory>
+
 class QHBoxLayout;
 class ZuIcon;
 class ZuText;
@@ -63,7 +65,9 @@ private:
     bool _checking = false;
     State _state = State::hidden;
     QString _text;
-    ProductVersioningDataSet _dataSet;
+    // Shared with the running check, which may outlive the indicator (a closed about box).
+    std::shared_ptr<ProductVersioningDataSet> _dataSet =
+        std::make_shared<ProductVersioningDataSet>();
     kit::KitTimer *_timer = nullptr;
     QHBoxLayout *_row = nullptr;
     QPointer<QWidget> _iconHolder;

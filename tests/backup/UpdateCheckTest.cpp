@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using State = ProductVersioningButton::State;
@@ -361,6 +363,20 @@ TEST_F(UpdateCheckTest, aTickThatFindsACheckRunningIsSkipped)
     QTRY_VERIFY_WITH_TIMEOUT(button.isChecked(), 10000);
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_EQ(button.state(), State::download);
+}
+
+TEST_F(UpdateCheckTest, anIndicatorClosedWhileItsCheckWaitsLeavesTheCheckToEndAlone)
+{
+    // The about box closed while the version file is on its way: the check ends on its own,
+    // its answer still counted, and touches nothing of the closed indicator.
+    Reply slow = ours(1.3);
+    slow.delayMs = 300;
+    server.enqueue(slow);
+    auto button = std::make_unique<ProductVersioningButton>(true, true);
+    QTRY_VERIFY_WITH_TIMEOUT(button->isChecking(), 5000);
+    button.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!ProductVersioning::checkRunning(), 10000);
+    EXPECT_TRUE(ProductVersioning::updateAvailable());
 }
 
 TEST_F(UpdateCheckTest, aHiddenIndicatorShowsNothing)
