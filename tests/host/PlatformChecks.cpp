@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <sstream>
 #include <vector>
 
 std::string printable(const std::string &text)
@@ -42,8 +43,10 @@ std::string printable(const std::vector<std::string> &list)
 
 std::string printable(const platform::WindowRect &r)
 {
-    return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.width) +
-           ", " + std::to_string(r.height) + ")";
+    // Streamed: GCC 12 warns falsely about a chain of std::string additions at -O3.
+    std::ostringstream out;
+    out << '(' << r.x << ", " << r.y << ", " << r.width << ", " << r.height << ')';
+    return out.str();
 }
 
 std::string printable(std::optional<platform::TitleBarTheme> theme)

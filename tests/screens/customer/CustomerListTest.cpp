@@ -123,6 +123,14 @@ TEST_F(CustomerListTest, aSortableHeaderOrdersAndTheRegistrationHeaderIsInert)
     EXPECT_EQ(list->controller().orderColumnName(), "name");
 }
 
+TEST_F(CustomerListTest, theListOpensOnItsRowsNotOnTheSortLinksAboveThem)
+{
+    QuarvoComptaCustomerList *list = open();
+    auto *grid = list->findChild<DatasListView *>();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->window()->focusWidget(), grid);
+}
+
 TEST_F(CustomerListTest, selectModeReturnsTheChosenCustomerOrNothing)
 {
     const CustomerListDialogOptions select{.initialRegistrationState = States::registered,

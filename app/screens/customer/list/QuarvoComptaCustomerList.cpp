@@ -24,8 +24,10 @@ QuarvoComptaCustomerList::QuarvoComptaCustomerList(Options options, QWidget *par
     };
     _controller.isRegistering = [this](qint64 id) { return _calling.contains(id); };
 
-    buildHeader();
+    // The grid is made before the header: it comes first in the Tab chain, so the list opens
+    // on its rows and Tab then reaches the header's sort links.
     _grid = new DatasListView(&_controller, _selectedId, {}, {}, this);
+    buildHeader();
     buildBottomBar();
     buildBusyIndicator(this);
     rebuildGrid();
