@@ -49,6 +49,8 @@ void PrintTo(const Report &r, std::ostream *os)
 }
 
 // The customer form's way: it keeps the three values and the focus flag, and rebuilds.
+// Tests set its members one by one: GCC 12 at -O3 warns falsely about the std::function
+// members of this aggregate when it is built with designated initializers.
 struct CityPickerOwner
 {
     QString code, postcode, city;
@@ -187,7 +189,8 @@ TEST_F(CityPickerTest, anExactCommuneFillsItsFirstPostalCodeAndReportsOnlyTheFir
 
 TEST_F(CityPickerTest, theShortCodeIsReportedForTypedPairsAndChoices)
 {
-    CityPickerOwner owner{.options = {.flexTitle = 4, .useshortcode = true}};
+    CityPickerOwner owner;
+    owner.options = {.flexTitle = 4, .useshortcode = true};
     auto *picker = show(owner.make(), {10, 10}, 400);
     picker->postcodeBox()->setFocus();
     settle();
@@ -301,8 +304,11 @@ TEST_F(CityPickerTest, nearTheWindowBottomTheListOpensAbove)
 TEST_F(CityPickerTest, aDisabledPickerIsGreyAndHandsTheFocusOn)
 {
     auto *before = show(new QLineEdit, {10, 0}, 100);
-    CityPickerOwner owner{
-        .code = "74010", .postcode = "74000", .city = "Annecy", .options = {.enabled = false}};
+    CityPickerOwner owner;
+    owner.code = "74010";
+    owner.postcode = "74000";
+    owner.city = "Annecy";
+    owner.options = {.enabled = false};
     auto *picker = show(owner.make(), {10, 40}, 400);
     auto *after = show(new QLineEdit, {10, 150}, 100);
     EXPECT_FALSE(picker->postcodeBox()->isVisible());
@@ -332,7 +338,8 @@ TEST_F(CityPickerTest, aDisabledPickerIsGreyAndHandsTheFocusOn)
 
 TEST_F(CityPickerTest, theErrorLineShowsTheCurrentText)
 {
-    CityPickerOwner owner{.error = true};
+    CityPickerOwner owner;
+    owner.error = true;
     auto *picker = show(owner.make(), {10, 10}, 400);
     EXPECT_EQ(picker->frameLook().decoration.errorText, QStringLiteral("Donnée obligatoire"));
     owner.errorText = "Code postal et/ou commune non valide";

@@ -7,6 +7,7 @@
 #include "app/data/roads/RoadsInFlight.h"
 #include "common/core/attributes/dbObject.h"
 #include "common/core/sql/SqlError.h"
+#include "common/core/sql/SqliteStatement.h"
 #include "common/core/sql/sqlite.h"
 
 #include <QDebug>
@@ -33,6 +34,16 @@ struct OwedWritesRun
     OwedWritesRun &operator=(const OwedWritesRun &) = delete;
 };
 
+// Whether the settings store ever held the class: its read would make the class and the
+// attribute rows otherwise (a look that writes).
+bool storeHoldsClass(const QString &className)
+{
+    SqliteStatement query(*sqlite::database,
+                          QStringLiteral("SELECT 1 FROM [OBJECT_CLASS] WHERE [Name] = ? LIMIT 1"));
+    query.bind(1, className);
+    return query.step();
+}
+
 // Releases before this one kept the writes a busy file refused as one JSON list in the
 // settings store (class "accounting", attribute "pendingWrites"): each becomes the debt of
 // its row, and the list is emptied.
@@ -41,6 +52,8 @@ void adoptKeptList()
     const QString storeClass = QStringLiteral("accounting");
     const QString storeAttribute = QStringLiteral("pendingWrites");
     try {
+        if (!storeHoldsClass(storeClass))
+            return;
         const QString text = dbObject::getStringValue(storeClass, storeAttribute, -1);
         if (text.isEmpty() || text == u"[]")
             return;
