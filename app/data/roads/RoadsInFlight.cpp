@@ -37,24 +37,25 @@ RoadsInFlight &RoadsInFlight::instance()
     return registry;
 }
 
+RoadsInFlight::Claim RoadsInFlight::claimCall(Road road, QSet<qint64> &claimed, qint64 id)
+{
+    if (id < 0 || _wiping || claimed.contains(id))
+        return {};
+    claimed.insert(id);
+    emit changed(road, id);
+    return Claim(road, id);
+}
+
 RoadsInFlight::Claim RoadsInFlight::send(qint64 id)
 {
     RoadsInFlight &registry = instance();
-    if (id < 0 || registry._wiping || registry._sends.contains(id))
-        return {};
-    registry._sends.insert(id);
-    emit registry.changed(Road::send, id);
-    return Claim(Road::send, id);
+    return registry.claimCall(Road::send, registry._sends, id);
 }
 
 RoadsInFlight::Claim RoadsInFlight::registration(qint64 id)
 {
     RoadsInFlight &registry = instance();
-    if (id < 0 || registry._wiping || registry._registrations.contains(id))
-        return {};
-    registry._registrations.insert(id);
-    emit registry.changed(Road::registration, id);
-    return Claim(Road::registration, id);
+    return registry.claimCall(Road::registration, registry._registrations, id);
 }
 
 RoadsInFlight::Claim RoadsInFlight::wipe()

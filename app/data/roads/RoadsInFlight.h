@@ -67,6 +67,8 @@ signals:
 
 private:
     RoadsInFlight() = default;
+    // A send's or registration's claim of `id`, kept in `claimed`; none while wiping or held.
+    Claim claimCall(Road road, QSet<qint64> &claimed, qint64 id);
     void release(Road road, qint64 key);
 
     QSet<qint64> _sends;
