@@ -180,6 +180,20 @@ TEST_F(DateFieldTest, showsTheDateAtRestAndTheBoxesWhileFocused)
     EXPECT_EQ(box(Part::year)->text(), "2024");
 }
 
+TEST_F(DateFieldTest, theDateAtRestIsWrittenInFrenchWhateverThePlatformLocale)
+{
+    // LANG=C.UTF-8 or an English Windows: the field still speaks the application's French.
+    const QLocale previous;
+    for (const QLocale &platform :
+         {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(platform);
+        make(day(2026, 10, 10));
+        EXPECT_EQ(field->dateText()->text(), "10 oct. 2026") << platform.name().toStdString();
+        delete field;
+    }
+    QLocale::setDefault(previous);
+}
+
 TEST_F(DateFieldTest, arrowsStepThePartsWithClampAndBounds)
 {
     make(day(2024, 3, 31));

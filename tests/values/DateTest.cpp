@@ -132,19 +132,15 @@ TEST(DateTexts, useTheDayFirstFormAndThe24HourClock)
     EXPECT_EQ(Date::toStringFormat(QDateTime()), QString());
 }
 
-TEST(DateTexts, writeTheLocalDateWithAnAbbreviatedMonth)
+TEST(DateTexts, writeTheLocalDateInTheApplicationsLanguageWhateverThePlatformLocale)
 {
-    {
-        ScopedLocale french(frenchLocale());
-        EXPECT_EQ(Date::getLocalString(local(2024, 3, 12, 15)), QStringLiteral("12 mars 2024"));
-    }
-    {
-        ScopedLocale english(englishLocale());
-        EXPECT_EQ(Date::getLocalString(local(2024, 3, 12)), QStringLiteral("Mar 12, 2024"));
-    }
-    {
-        ScopedLocale c(QLocale::c());
-        EXPECT_EQ(Date::getLocalString(local(2024, 3, 12)), QStringLiteral("12 Mar 2024"));
+    // An English Windows or LANG=C.UTF-8 must not put English months inside French texts.
+    for (const QLocale &platform : {frenchLocale(), englishLocale(), QLocale::c()}) {
+        ScopedLocale scoped(platform);
+        EXPECT_EQ(Date::getLocalString(local(2024, 3, 12, 15)), QStringLiteral("12 mars 2024"))
+            << platform.name().toStdString();
+        EXPECT_EQ(Date::getLocalString(local(2026, 12, 15)), QStringLiteral("15 déc. 2026"))
+            << platform.name().toStdString();
     }
     EXPECT_EQ(Date::getLocalString(QDateTime()), QStringLiteral("null"));
 }

@@ -68,6 +68,11 @@ void GlobalTranslations::setNewLanguage(const QString &platformLocaleName)
     loadCommonFile();
 }
 
+QLocale GlobalTranslations::formattingLocale() const
+{
+    return QLocale(_languageCode);
+}
+
 QString GlobalTranslations::chooseLanguage(const QString &platformLocaleName,
                                            const QStringList &supported)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +42,9 @@ public:
     QStringList supportedLanguages() const { return _supportedLanguages; }
     QString languageCode() const { return _languageCode; }
     QString countryCode() const { return _countryCode; }
+    // The conventions dates and month names are written with: those of the language the
+    // application speaks, whatever the platform's locale (French texts get French months).
+    QLocale formattingLocale() const;
     bool isLoaded() const { return !_table.empty(); }
 
     // The language for a platform locale name ("fr-FR", "en_GB"): its first two letters,

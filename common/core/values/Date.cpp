@@ -1,5 +1,6 @@
 #include "common/core/values/Date.h"
 
+#include "common/core/i18n/GlobalTranslations.h"
 #include "common/core/values/CalendarParts.h"
 
 #include <QLocale>
@@ -187,7 +188,7 @@ QString Date::getLocalString(const QDateTime &date)
 {
     if (date.isNull())
         return QStringLiteral("null");
-    const QLocale locale;
+    const QLocale locale = lingua.formattingLocale();
     const QString pattern = dayMonthYearPattern(locale);
     if (locale.language() != QLocale::C && !pattern.isEmpty())
         return locale.toString(date.date(), pattern);

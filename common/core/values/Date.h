@@ -46,8 +46,8 @@ public:
     // Calendar days from the first date's day to the second's (negative when earlier).
     static qint64 getDaysBetweenDates(const QDateTime &first, const QDateTime &second);
 
-    // Day, abbreviated month name and year in the order and language of the platform locale
-    // ("12 mars 2024" in French); "null" for a null date.
+    // Day, abbreviated month name and year in the order and language the application speaks
+    // ("12 mars 2024" in French, whatever the platform's locale); "null" for a null date.
     static QString getLocalString(const QDateTime &date);
     // "dd/MM/yyyy", or "dd/MM/yyyy HH:mm" (24-hour clock) with `withTime`; empty for null.
     static QString toStringFormat(const QDateTime &date, bool withTime = false);
