@@ -3,6 +3,7 @@
 #include "app/data/search/SearchDataSet.h"
 #include "tests/api/ApiTestFixture.h"
 #include "tests/search/QStringPrinter.h"
+#include "tests/support/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,44 @@ TEST(SearchAnswerTest, aCompleteResultFillsEveryField)
     EXPECT_EQ(row.rejetCommentaire, QStringLiteral("Montant erroné"));
     EXPECT_TRUE(row.received.status && row.received.transferAmount && row.received.transferDate &&
                 row.received.reject);
+}
+
+// URSSAF writes its times in UTC ("Z") or with an offset; the application stores local times,
+// so a reception at 22:19 UTC is 23:19 in a Paris winter, 00:19 of the next day in summer.
+TEST(SearchAnswerTest, zonedTimesAreReadAsLocalTimeAcrossBothOffsetsAndMidnight)
+{
+    const ScopedTimeZone paris(ScopedTimeZone::paris);
+    struct Case
+    {
+        const char *sent;
+        QDateTime local;
+    };
+    const Case cases[] = {
+        {"2026-12-15T22:19:12Z", QDateTime(QDate(2026, 12, 15), QTime(23, 19, 12))},
+        {"2026-12-15T23:30:00Z", QDateTime(QDate(2026, 12, 16), QTime(0, 30))},
+        {"2026-07-14T22:19:12.250Z", QDateTime(QDate(2026, 7, 15), QTime(0, 19, 12, 250))},
+        {"2026-07-14T10:00:00+02:00", QDateTime(QDate(2026, 7, 14), QTime(10, 0))},
+        {"2026-03-29T00:30:00Z", QDateTime(QDate(2026, 3, 29), QTime(1, 30))},
+        {"2026-03-29T01:30:00Z", QDateTime(QDate(2026, 3, 29), QTime(3, 30))},
+        {"2026-12-15T22:19:12", QDateTime(QDate(2026, 12, 15), QTime(22, 19, 12))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sent);
+        SearchDataSet results;
+        results.fillFromJsonString(
+            QStringLiteral(R"({"infoDemandePaiements":[{"idDemandePaiement":"D1",)"
+                           R"("dateReception":"%1","infoVirement":{"dateVirement":"%1"},)"
+                           R"("demandePaiement":{"dateFacture":"%1"}}]})")
+                .arg(QString::fromLatin1(c.sent)));
+        ASSERT_EQ(results.length(), 1);
+        const SearchModel row = results.row();
+        ASSERT_TRUE(row.receivedAt.has_value());
+        for (const QDateTime &read : {*row.receivedAt, *row.dateVirement, *row.dateFacture}) {
+            EXPECT_EQ(read.timeSpec(), Qt::LocalTime);
+            EXPECT_EQ(read.date(), c.local.date());
+            EXPECT_EQ(read.time(), c.local.time());
+        }
+    }
 }
 
 TEST(SearchAnswerTest, aResultHasNoSendDateUntilAStoredRequestGivesIt)

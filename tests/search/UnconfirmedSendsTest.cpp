@@ -7,6 +7,7 @@
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/search/SearchDataSet.h"
 #include "tests/search/SearchFixture.h"
+#include "tests/support/ScopedTimeZone.h"
 
 #include <QCoroTask>
 
@@ -68,6 +69,40 @@ protected:
     }
 };
 
+// URSSAF's reception time comes in UTC; the request keeps local times, as every other time it
+// stores: a Paris reception at 00:30 on a summer night is sent on that day, not at 22:30 the
+// day before.
+TEST_F(UnconfirmedSendsTest, aFoundRequestIsSentAtURSSAFsReceptionInLocalTime)
+{
+    const ScopedTimeZone paris(ScopedTimeZone::paris);
+    const QDateTime receptions[] = {QDateTime(QDate(2024, 7, 20), QTime(0, 30)),
+                                    QDateTime(QDate(2024, 12, 15), QTime(23, 19, 12))};
+    int number = 0;
+    for (const QDateTime &receivedAt : receptions) {
+        SCOPED_TRACE(receivedAt.toString().toStdString());
+        server = std::make_unique<UrssafTestServer>();
+        ApiAccess.apiBaseUrl = server->baseUrl();
+        server->keepPaymentRequests(UrssafTestServer::DuplicateForm::badRequest);
+        const QString invoiceNo = QStringLiteral("FZ%1").arg(++number);
+        UrssafTestServer::HeldRequest kept =
+            held(invoiceNo, QStringLiteral("C7"), "dp-" + invoiceNo);
+        kept.receivedAt = receivedAt;
+        server->hold(kept);
+        PaymentRequestModel model = unconfirmed(invoiceNo, QStringLiteral("C7"));
+        model.AtpUnconfirmedSendDate = receivedAt.addSecs(-5);
+        const PaymentRequestModel request = storeUnconfirmed(model);
+
+        const UnconfirmedSends::LookUp found = QCoro::waitFor(
+            UnconfirmedSends::lookUp(request, UnconfirmedSends::lookupDays(request)));
+
+        ASSERT_EQ(found.outcome, Outcome::found);
+        const PaymentRequestModel after = storedById(request.Id);
+        ASSERT_TRUE(after.RequestSendDate.has_value());
+        EXPECT_EQ(after.RequestSendDate->date(), receivedAt.date());
+        EXPECT_EQ(after.RequestSendDate->time(), receivedAt.time());
+    }
+}
+
 // The unconfirmed send date is written by its own statement only: a whole-row write of a copy
 // read before it (or after it was cleared) leaves it as it is, and backups do not carry it.
 TEST_F(UnconfirmedSendsTest, theSendDateIsWrittenApartFromTheRow)
@@ -96,7 +131,7 @@ TEST_F(UnconfirmedSendsTest, theSendDateIsWrittenApartFromTheRow)
     EXPECT_FALSE(PaymentRequestUtils::setUnconfirmedSendDate(987654, when)) << "no such request";
 }
 
-// No Part says which date URSSAF's period search filters on: the look-up asks about the
+// URSSAF does not say which date its period search filters on: the look-up asks about the
 // invoice's day and the day of the unconfirmed send, each as a whole day, and finds the
 // request either way.
 TEST_F(UnconfirmedSendsTest, aLookUpFindsTheRequestWhicheverDateURSSAFFiltersOn)

@@ -1,6 +1,7 @@
 #include "app/data/api/ApiJson.h"
 
 #include "common/core/json/JsonDepth.h"
+#include "common/core/values/DataUtils.h"
 
 #include <QVariantList>
 #include <QVariantMap>
@@ -85,6 +86,13 @@ QString ApiJson::render(const Json &value, int depth)
     default:
         return fromUtf8(value.dump());
     }
+}
+
+QDateTime ApiJson::date(const Json &object, const char *key,
+                        const std::optional<QDateTime> &fallback)
+{
+    const QDateTime read = DataUtils::checkDate(value(object, key), fallback);
+    return read.isValid() && read.timeSpec() != Qt::LocalTime ? read.toLocalTime() : read;
 }
 
 QString ApiJson::dateText(const QDateTime &date)

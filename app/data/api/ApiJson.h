@@ -27,6 +27,12 @@ QVariant value(const Json &object, const char *key);
 // both joined by ", ". Parts nested deeper than 64 levels are written "...".
 QString render(const Json &value, int depth = 0);
 
+// The date under `key` of an answer, in local time as the application stores every time: a
+// text with a zone ("2026-12-15T22:19:12Z", "+01:00") is converted, one without is local
+// already. `fallback` when the key is absent or unreadable (now when it holds no value).
+QDateTime date(const Json &object, const char *key,
+               const std::optional<QDateTime> &fallback = std::nullopt);
+
 // URSSAF's date-time text, as the request bodies carry it: local time as
 // yyyy-MM-ddTHH:mm:ss.zzz, no zone; "" when invalid.
 QString dateText(const QDateTime &date);

@@ -31,9 +31,8 @@ QString foundText(const Json &object, const char *key, const char *fallback)
 // A date the element carries replaces the one `New` gave; an unreadable one reads as now.
 void readDate(std::optional<QDateTime> &field, const Json &object, const char *key)
 {
-    const QVariant value = ApiJson::value(object, key);
-    if (value.isValid())
-        field = DataUtils::checkDate(value);
+    if (ApiJson::value(object, key).isValid())
+        field = ApiJson::date(object, key);
 }
 
 double amount(const Json &object, const char *key)
@@ -81,8 +80,7 @@ void readTransfer(SearchModel &row, const Json &transfer)
                                                 std::numeric_limits<double>::quiet_NaN());
     row.received.transferAmount = std::isfinite(value);
     row.mntVirement = row.received.transferAmount ? value : 0;
-    const QDateTime date =
-        DataUtils::checkDate(ApiJson::value(transfer, "dateVirement"), QDateTime());
+    const QDateTime date = ApiJson::date(transfer, "dateVirement", QDateTime());
     row.received.transferDate = date.isValid();
     if (date.isValid())
         row.dateVirement = date;
@@ -147,12 +145,9 @@ void SearchDataSet::fillFromJsonString(const QString &answer)
         if (const Json *reject = member(element, "infoRejet"))
             readReject(row, *reject);
         // Not every answer carries it: a date that cannot be read is none.
-        if (const QVariant received = ApiJson::value(element, "dateReception");
-            received.isValid()) {
-            const QDateTime date = DataUtils::checkDate(received, QDateTime());
-            if (date.isValid())
-                row.receivedAt = date;
-        }
+        if (const QDateTime date = ApiJson::date(element, "dateReception", QDateTime());
+            date.isValid())
+            row.receivedAt = date;
 
         const auto earlier = row.idDemandePaiement.isEmpty()
                                  ? held.constEnd()

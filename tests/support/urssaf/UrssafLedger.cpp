@@ -62,7 +62,8 @@ QJsonObject resultOf(const UrssafTestServer::HeldRequest &held)
                                         {"numFactureTiers", held.numFactureTiers},
                                         {"dateFacture", dateText(held.dateFacture)}}},
         {"statut", QJsonObject{{"code", held.statut}, {"libelle", labelOf(held.statut)}}},
-        {"dateReception", dateText(held.receivedAt)},
+        // URSSAF writes the reception time in UTC ("…Z"), unlike the dates of the request.
+        {"dateReception", held.receivedAt.toUTC().toString(Qt::ISODateWithMs)},
     };
 }
 
