@@ -132,8 +132,8 @@ QCoro::Task<bool> ProductVersioningApi::fileDownload()
         report(QStringLiteral("empty answer"));
         co_return false;
     }
-    // Again: a link made while the answer was on its way would be written through (QSaveFile
-    // writes to a link's target).
+    // Again: a link or a folder made while the answer was on its way is refused or removed
+    // here; one planted after this check is replaced by the write, never written through.
     if (!ProductVersioningIO::clearPlace(&refused)) {
         report(refused);
         co_return false;

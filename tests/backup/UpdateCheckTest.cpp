@@ -25,7 +25,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <random>
+#include <thread>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -523,6 +531,43 @@ TEST_F(UpdateCheckTest, theVersionFileIsNeverWrittenThroughALink)
         EXPECT_TRUE(written.isFile());
     }
     EXPECT_FALSE(QFileInfo::exists(missing));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("mes notes\n"));
+}
+
+// Another program re-creates the link as fast as it can, so that one stands at the version
+// file's place between the check's look at it and its write: the target is never written.
+TEST_F(UpdateCheckTest, aLinkPlantedBetweenTheCheckAndTheWriteIsNeverWrittenThrough)
+{
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("notes.txt"));
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("mes notes\n");
+    kept.close();
+    const QByteArray link = QFile::encodeName(versionFile());
+    const QByteArray pointsTo = QFile::encodeName(target);
+
+    std::atomic<bool> stop = false;
+    std::atomic<int> planted = 0;
+    // Pauses of a few microseconds, each different, so that some links land after the
+    // check's last look and before its write.
+    std::thread planter([&] {
+        std::minstd_rand pauses(7);
+        while (!stop) {
+            if (::symlink(pointsTo.constData(), link.constData()) == 0)
+                ++planted;
+            std::this_thread::sleep_for(std::chrono::microseconds(pauses() % 80));
+        }
+    });
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        server.enqueue(ours(1.3));
+        check();
+    }
+    stop = true;
+    planter.join();
+
+    EXPECT_GT(planted.load(), 0);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("mes notes\n"));
 }

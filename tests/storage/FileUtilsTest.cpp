@@ -82,6 +82,30 @@ TEST_F(StorageTest, WritesAndReadsUtf8TextAtomically)
     EXPECT_EQ(QDir(current.path()).entryList(QDir::Files), QStringList{QStringLiteral("note.txt")});
 }
 
+#ifdef Q_OS_UNIX
+// A link at the path, to a file elsewhere or to nothing: the write takes the link's place and
+// leaves what it points to as it was.
+TEST_F(StorageTest, AWriteReplacesALinkAtItsPathNeverItsTarget)
+{
+    const QString elsewhere = current.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString notes = elsewhere + QStringLiteral("/notes.txt");
+    ASSERT_TRUE(fileUtils::writeText(notes, QStringLiteral("mes notes")));
+    const QString missing = elsewhere + QStringLiteral("/missing.txt");
+
+    for (const QString &target : {notes, missing}) {
+        const QString path = current.filePath(QStringLiteral("version.json"));
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(target, path));
+        ASSERT_TRUE(fileUtils::writeText(path, QStringLiteral("{}")));
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        EXPECT_EQ(fileUtils::readText(path), QStringLiteral("{}"));
+    }
+    EXPECT_EQ(fileUtils::readText(notes), QStringLiteral("mes notes"));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+#endif
+
 TEST_F(StorageTest, AWriteThatFailsPartWayKeepsThePreviousFile)
 {
     const QString path = current.filePath(QStringLiteral("day.json"));

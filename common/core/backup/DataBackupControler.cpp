@@ -7,9 +7,9 @@
 #include "common/core/platform/FileDialogService.h"
 #include "common/core/sql/SqliteTransaction.h"
 #include "common/core/storage/PrivateFiles.h"
+#include "common/core/storage/ReplacingSaveFile.h"
 
 #include <QDebug>
-#include <QSaveFile>
 #include <QStringEncoder>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -244,7 +244,7 @@ QCoro::Task<bool> DataBackupControler::writeJsonText(QString path, QString *erro
     // Unbuffered, as fileUtils::writeBytes, so that a failing write is seen before the commit
     // and the earlier file stays whole.
     constexpr qsizetype sliceBytes = 1 << 20;
-    QSaveFile file(path);
+    ReplacingSaveFile file(path);
     bool ok =
         file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && PrivateFiles::keepToOwner(file);
     for (qsizetype from = 0; ok && from < jsonText.size(); from += sliceBytes) {

@@ -2,6 +2,7 @@
 
 #include "common/core/json/JsonDepth.h"
 #include "common/core/storage/PrivateFiles.h"
+#include "common/core/storage/ReplacingSaveFile.h"
 #include "common/core/storage/pathUtils.h"
 
 #include <QDateTime>
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -226,7 +226,7 @@ bool PreferenceStore::writeChanges(std::vector<Change> changes)
     }
 
     PrivateFiles::makeFolder(QFileInfo(_filePath).absolutePath());
-    QSaveFile file(_filePath);
+    ReplacingSaveFile file(_filePath);
     const std::string text = next.dump(-1, ' ', false, Json::error_handler_t::replace);
     const auto size = static_cast<qint64>(text.size());
     // Unbuffered: a write cut short shows in the count (see fileUtils::writeText).

@@ -2,12 +2,12 @@
 
 #include "common/core/failures/OutsideFailure.h"
 #include "common/core/storage/PrivateFiles.h"
+#include "common/core/storage/ReplacingSaveFile.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -71,7 +71,8 @@ bool fileUtils::writeText(const QString &path, const QString &text, QString *err
 
 bool fileUtils::writeBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(path);
+    // Never through a link planted at the path: the bytes take the place of whatever is there.
+    ReplacingSaveFile file(path);
     // Unbuffered: a failing write (a full disk) is seen by QSaveFile, which then refuses to
     // commit. Through the write buffer the failure would only come at commit's flush, which
     // some Qt versions ignore, replacing the previous file by a truncated one.
