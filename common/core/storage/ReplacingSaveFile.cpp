@@ -1,6 +1,7 @@
 #include "common/core/storage/ReplacingSaveFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
