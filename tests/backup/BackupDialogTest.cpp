@@ -3,6 +3,7 @@
 
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/backup/BackupControler.h"
+#include "app/data/customer/CustomerUtils.h"
 #include "app/data/roads/RoadsInFlight.h"
 #include "app/data/schema/database.h"
 #include "app/data/settings/SettingData.h"
@@ -39,6 +40,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/accounting/AccountingFileTroubles.h"
 #include "tests/support/fakes/FakeFileDialogService.h"
+#include "tests/support/requests/StoredRequests.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -658,11 +660,12 @@ static void confirmWithTheWipe(ZuDialogButtons *confirm)
 }
 
 // A restore started from the menu's entry that fails late, with the wipe asked for. While it
-// writes the user tries to close its dialog, to save a setting in the main window, and starts
-// a second restore and "Supprimer toutes les données": the dialog stays, the main window
-// takes no input until the restore has ended, the other two are refused with the restore as
-// their cause. Then the failure is told with its true cause, every table and the settings in
-// force are as the user left them, and the setting saved afterwards holds.
+// writes the user tries to close its dialog, to save a setting, a customer and a payment
+// request in the main window, and starts a second restore and "Supprimer toutes les données":
+// the dialog stays, the main window takes no input until the restore has ended, the other two
+// are refused with the restore as their cause. Then the failure is told with its true cause,
+// every table and the settings in force are as the user left them, and what the user saves
+// afterwards holds.
 TEST_F(BackupDialogTest, aRestoreFailingLateKeepsEveryOtherWriterOutAndTellsItsCause)
 {
     openAccounting();
@@ -675,15 +678,22 @@ TEST_F(BackupDialogTest, aRestoreFailingLateKeepsEveryOtherWriterOutAndTellsItsC
     exec(QStringLiteral("INSERT INTO CUSTOMER (IdKey, IdFile, IdCustomerQVO, AddDate, ModDate, "
                         "Deleted, LastName) VALUES ('k-own', -1, -1, '2024-01-01 00:00:00.000', "
                         "'2024-01-01 00:00:00.000', 0, 'Stockée')"));
-    // What the user does in the main window: saves another SIRET.
+    const qint64 ownCustomer =
+        scalar(QStringLiteral("SELECT Id FROM CUSTOMER WHERE IdKey = 'k-own'")).toLongLong();
+    // What the user does in the main window: saves another SIRET, edits the customer, saves a
+    // payment request.
     auto *saveSiret = new QPushButton(QStringLiteral("Enregistrer"), &main);
     saveSiret->setGeometry(10, 10, 120, 30);
     saveSiret->show();
     int saves = 0;
-    QObject::connect(saveSiret, &QPushButton::clicked, [&saves] {
+    QObject::connect(saveSiret, &QPushButton::clicked, [&saves, ownCustomer] {
         ++saves;
         setting::data->company.numsiret = QStringLiteral("98765432109876");
         EXPECT_TRUE(setting::data->save());
+        CustomerModel edited = CustomerUtils::getAsync({.id = ownCustomer});
+        edited.LastName = QStringLiteral("Modifiée");
+        EXPECT_EQ(CustomerUtils::updateAsync(edited), 1);
+        storeRequest(sentRequest(QStringLiteral("dp-user"), at(2024, 5, 2), QStringLiteral("10")));
     });
     const auto pressSave = [&] {
         // Through the window system, as a person's click: a modal dialog blocks it.
@@ -812,17 +822,25 @@ TEST_F(BackupDialogTest, aRestoreFailingLateKeepsEveryOtherWriterOutAndTellsItsC
         EXPECT_EQ(setting::data->company.numsiret, inForce.company.numsiret);
         EXPECT_EQ(setting::data->company.numnova, inForce.company.numnova);
         EXPECT_FALSE(RoadsInFlight::wiping());
-        // Now the user's save goes through, and holds.
+        // Now the user's saves go through, and hold.
         pressSave();
-        EXPECT_EQ(scalarSiret(), QStringLiteral("98765432109876"));
-        SettingData stored;
-        stored.load();
-        EXPECT_EQ(stored.company.numsiret, QStringLiteral("98765432109876"));
         EXPECT_EQ(saves, 1);
+        EXPECT_EQ(scalarSiret(), QStringLiteral("98765432109876"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT LastName FROM CUSTOMER WHERE IdKey = 'k-own'"))
+                      .toString(),
+                  QStringLiteral("Modifiée"));
+        EXPECT_EQ(
+            scalar(
+                QStringLiteral(
+                    "SELECT COUNT(*) FROM PAYMENT_REQUEST WHERE AtpIdDemandePaiement = 'dp-user'"))
+                .toInt(),
+            1);
         saves = 0;
-        // The next case starts from the SIRET the user saw.
+        // The next case starts from what the user saw.
         setting::data->company.numsiret = inForce.company.numsiret;
         ASSERT_TRUE(setting::data->save());
+        exec(QStringLiteral("UPDATE CUSTOMER SET LastName = 'Stockée' WHERE IdKey = 'k-own'"));
+        exec(QStringLiteral("DELETE FROM PAYMENT_REQUEST"));
     }
 }
 
