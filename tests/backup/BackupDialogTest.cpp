@@ -845,7 +845,8 @@ TEST_F(BackupDialogTest, aRestoreFailingLateKeepsEveryOtherWriterOutAndTellsItsC
 }
 
 // "Annuler" while the restore writes: the dialog stays until every row written is undone, then
-// closes, and the user reads that nothing was changed.
+// closes, and the user reads that nothing was changed. A dialog that the application closes
+// by other means cancels the restore the same way, and its end is told all the same.
 TEST_F(BackupDialogTest, aRestoreCancelledWhileItWritesIsUndoneAndSaysSo)
 {
     openAccounting();
@@ -853,39 +854,47 @@ TEST_F(BackupDialogTest, aRestoreCancelledWhileItWritesIsUndoneAndSaysSo)
     const QString path = current.filePath(QStringLiteral("many.json"));
     writeFile(path, manyCustomers(1000));
     const QStringList before = everyTable();
-    dialogs.choices = {path};
-    Flow<bool> flow([&] { return dbBackup::restore(&main, &dialogs); });
-    confirmWithTheWipe(message());
-    CustomModalDialog *progress = backupDialog();
-    ASSERT_NE(progress, nullptr);
-    const QPointer<ModalRoute> route = ModalRoute::of(progress);
-    auto *view = qobject_cast<BackupProgressAnimation *>(progress->body());
-    ASSERT_NE(view, nullptr);
-    bool cancelled = false;
-    bool stayed = false;
-    const auto viewProgress = controlerProgress(progress);
-    ASSERT_TRUE(viewProgress.second);
-    viewProgress.first->progressCallback = [&, callback = viewProgress.second](int count,
-                                                                               int total) {
-        callback(count, total);
-        if (cancelled || count <= 100)
-            return;
-        cancelled = true;
-        click(progress->buttonsRow()->button(ModalDialogActionResults::cancel));
-        settle();
-        stayed = route && !route->isPopped() && view->isCancelling();
-    };
+    for (const bool pressed : {true, false}) {
+        SCOPED_TRACE(pressed ? "Annuler pressed" : "the dialog closed by the application");
+        dialogs.choices = {path};
+        Flow<bool> flow([&] { return dbBackup::restore(&main, &dialogs); });
+        confirmWithTheWipe(message());
+        CustomModalDialog *progress = backupDialog();
+        ASSERT_NE(progress, nullptr);
+        const QPointer<ModalRoute> route = ModalRoute::of(progress);
+        const QPointer<BackupProgressAnimation> view =
+            qobject_cast<BackupProgressAnimation *>(progress->body());
+        ASSERT_NE(view, nullptr);
+        bool cancelled = false;
+        bool stayed = false;
+        const auto viewProgress = controlerProgress(progress);
+        ASSERT_TRUE(viewProgress.second);
+        viewProgress.first->progressCallback = [&, callback = viewProgress.second](int count,
+                                                                                   int total) {
+            callback(count, total);
+            if (cancelled || count <= 100)
+                return;
+            cancelled = true;
+            if (pressed) {
+                click(progress->buttonsRow()->button(ModalDialogActionResults::cancel));
+                settle();
+                stayed = route && !route->isPopped() && view && view->isCancelling();
+            } else {
+                Pages::popUntilRoot(&main);
+            }
+        };
 
-    ZuDialogButtons *told = message();
-    ASSERT_TRUE(cancelled);
-    EXPECT_TRUE(stayed) << "open until the rows are undone";
-    EXPECT_EQ(titleOf(told), QStringLiteral("Restauration annulée"));
-    EXPECT_EQ(messageOf(told), QStringLiteral("La restauration a été annulée : aucune de vos "
-                                              "données n'a été modifiée."));
-    press(told, ModalDialogActionResults::close);
-    ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
-    EXPECT_EQ(everyTable(), before);
-    EXPECT_FALSE(RoadsInFlight::wiping());
+        ZuDialogButtons *told = message();
+        ASSERT_TRUE(cancelled);
+        EXPECT_EQ(stayed, pressed) << "open until the rows are undone";
+        EXPECT_EQ(titleOf(told), QStringLiteral("Restauration annulée"));
+        EXPECT_EQ(messageOf(told), QStringLiteral("La restauration a été annulée : aucune de vos "
+                                                  "données n'a été modifiée."));
+        press(told, ModalDialogActionResults::close);
+        ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+        EXPECT_EQ(everyTable(), before);
+        EXPECT_FALSE(RoadsInFlight::wiping());
+    }
 }
 
 // Restores that cannot end, tried as a user does (the wipe asked for, "Oui"): a file that

@@ -147,6 +147,8 @@ void BackupProgressAnimation::cancel()
     _cancelling = true;
     _options.controler->cancelled = true;
     if (!_launched) {
+        // Never started: what the controller holds for the restore is let go now.
+        _options.controler->heldWhileRestoring.reset();
         _completed = true;
         if (const auto onResult = _options.onResult)
             onResult({});
@@ -162,8 +164,11 @@ void BackupProgressAnimation::removed()
     if (_removed)
         return;
     _removed = true;
-    if (_options.controler && !_completed)
+    if (_options.controler && !_completed) {
         _options.controler->cancelled = true;
+        if (!_launched)
+            _options.controler->heldWhileRestoring.reset();
+    }
 }
 
 void BackupProgressAnimation::rebuild()

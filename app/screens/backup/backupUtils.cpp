@@ -10,9 +10,33 @@
 #include "common/widgets/dialogs/Dialogs.h"
 
 #include <QDate>
+#include <QFuture>
 #include <QPointer>
+#include <QPromise>
+
+#include <QCoroFuture>
 
 namespace {
+
+// What the controller holds while its restore runs: the wipe claim, and the end the flow awaits
+// (reached when the restore ends, or when a restore that never started is let go).
+struct RestoreHold
+{
+    RoadsInFlight::Claim claim;
+    QPromise<void> ended;
+    explicit RestoreHold(RoadsInFlight::Claim held)
+        : claim(std::move(held))
+    {
+        ended.start();
+    }
+    ~RestoreHold()
+    {
+        claim.release();
+        ended.finish();
+    }
+    RestoreHold(const RestoreHold &) = delete;
+    RestoreHold &operator=(const RestoreHold &) = delete;
+};
 
 QCoro::Task<void> showError(QWidget *context, QString title, QString message, QString subText)
 {
@@ -122,13 +146,18 @@ QCoro::Task<bool> backupUtils::restore(QWidget *context, QStringList acceptedKin
         co_return false;
     const bool wipe = !confirmed.checkOptions.isEmpty() && confirmed.checkOptions.first()->value;
 
-    controler->heldWhileRestoring = std::make_shared<RoadsInFlight::Claim>(std::move(wiping));
+    auto hold = std::make_shared<RestoreHold>(std::move(wiping));
+    QFuture<void> ended = hold->ended.future();
+    controler->heldWhileRestoring = std::move(hold);
     ShowBackupDialogOptions options;
     options.clearDataBase = wipe;
     // The document decoded by the check: the file is not decoded a second time.
     options.document = std::move(checked.document);
-    // The dialog closes once the restore has ended: its outcome is known here and told.
+    // The dialog closes once the restore has ended: its outcome is known here and told. A
+    // dialog closed by other means has cancelled it: its end is awaited all the same.
     co_await ShowBackupDialog(context, controler, backuppagetypes::restore, options);
+    if (!ended.isFinished())
+        co_await ended;
     // The settings in force follow the store only once it holds the restored data.
     if (controler->committed && afterCommit)
         afterCommit();
