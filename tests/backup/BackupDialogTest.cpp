@@ -3,6 +3,7 @@
 
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/backup/BackupControler.h"
+#include "app/data/customer/CustomerUtils.h"
 #include "app/data/roads/RoadsInFlight.h"
 #include "app/data/schema/database.h"
 #include "app/data/settings/SettingData.h"
@@ -17,6 +18,7 @@
 #include "common/core/sql/sqlite.h"
 #include "common/core/storage/pathUtils.h"
 #include "common/desktop/modal/CustomModalDialog.h"
+#include "common/desktop/modal/DialogCloseCross.h"
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/platform/QtFileDialogService.h"
 #include "common/desktop/windows_manager/DesktopConfigWidget.h"
@@ -35,8 +37,10 @@
 #include "tests/backup/BackupFixture.h"
 #include "tests/backup/BackupScenario.h"
 #include "tests/dialogs/DialogTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/accounting/AccountingFileTroubles.h"
 #include "tests/support/fakes/FakeFileDialogService.h"
+#include "tests/support/requests/StoredRequests.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -46,6 +50,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -216,6 +221,23 @@ protected:
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
+    }
+
+    // The controller a progress dialog runs and the view's progress callback bound to it.
+    static std::pair<DataBackupControler *, std::function<void(int, int)>>
+    controlerProgress(CustomModalDialog *progress)
+    {
+        auto *view = progress ? qobject_cast<BackupProgressAnimation *>(progress->body()) : nullptr;
+        DataBackupControler *controler = view ? view->controler() : nullptr;
+        return {controler, controler ? controler->progressCallback : nullptr};
+    }
+    // The SIRET the settings store holds now (read, never while a restore writes: the first
+    // load of a wiped store writes the defaults).
+    static QString scalarSiret()
+    {
+        SettingData stored;
+        stored.load();
+        return stored.company.numsiret;
     }
 
     QWidget main;
@@ -464,7 +486,9 @@ TEST_F(BackupDialogTest, closingTheDialogWhileTheFileIsHeldGivesTheOperationUp)
         ASSERT_TRUE(waitUntil([&] { return !view || !view->waitingLine().isEmpty(); }, 4000));
         ASSERT_TRUE(view);
         EXPECT_EQ(view->waitingLine().contains(QStringLiteral("restauration")), restore);
-        click(progress->buttonsRow()->button(ModalDialogActionResults::close));
+        // A restore's dialog has a cancel button in place of the close button.
+        click(progress->buttonsRow()->button(restore ? ModalDialogActionResults::cancel
+                                                     : ModalDialogActionResults::close));
 
         ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
         EXPECT_EQ(flow.result(), restore) << "a restore says it was started";
@@ -573,6 +597,13 @@ TEST_F(BackupDialogTest, aSiblingBackupIsRestoredWithTheWipeAskedFor)
     CustomModalDialog *progress = backupDialog();
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->options().title, QStringLiteral("Restauration d'une sauvegarde"));
+    // The end is told once the restore has committed, the settings in force reloaded first.
+    ZuDialogButtons *done = message();
+    EXPECT_EQ(titleOf(done), QStringLiteral("Restauration terminée"));
+    EXPECT_EQ(messageOf(done), QStringLiteral("Les données de la sauvegarde ont été restaurées."));
+    EXPECT_EQ(count(QStringLiteral("OBJECT_VAL_STRING")) > 0, true)
+        << "the reload has stored the settings' defaults again";
+    press(done, ModalDialogActionResults::close);
     ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
     EXPECT_TRUE(flow.result());
     EXPECT_EQ(scalar(QStringLiteral("SELECT LastName FROM CUSTOMER WHERE IdKey = 'k-restored'"))
@@ -587,18 +618,17 @@ TEST_F(BackupDialogTest, aSiblingBackupIsRestoredWithTheWipeAskedFor)
     EXPECT_EQ(ModalRoute::top(), nullptr);
 }
 
-// The user closes the restore's dialog while its rows are being written: the restore goes on
-// to its end, and until then no send or registration may start (what they store would join
-// the restore's transaction, and go with it if the restore is undone).
-TEST_F(BackupDialogTest, aRestoreGoingOnAfterItsDialogClosedKeepsTheOtherWritersOut)
+// A restore of `rows` customers (the one of key "k-refused" at `refusedAt`, when given) in a
+// backup file of this application.
+static QByteArray manyCustomers(int rows, int refusedAt = -1)
 {
-    openAccounting();
     using Json = nlohmann::ordered_json;
     Json customers = Json::array();
-    for (int i = 0; i < 1000; ++i)
-        customers.push_back({{"IdKey", "k-" + std::to_string(i)},
-                             {"ModDate", "2024-01-01 00:00:00.000"},
-                             {"LastName", "Nom " + std::to_string(i)}});
+    for (int i = 0; i < rows; ++i)
+        customers.push_back(
+            {{"IdKey", i == refusedAt ? std::string("k-refused") : "k-" + std::to_string(i)},
+             {"ModDate", "2024-01-01 00:00:00.000"},
+             {"LastName", "Nom " + std::to_string(i)}});
     const Json document = {
         {"backup",
          {{"guid", ""},
@@ -606,55 +636,265 @@ TEST_F(BackupDialogTest, aRestoreGoingOnAfterItsDialogClosedKeepsTheOtherWriters
           {"appName", "Quarvo Urssaf - Avance Immédiate"},
           {"appAlias", "quarvo_desk"},
           {"appVersion", 1.22},
-          {"rows", 1000},
+          {"rows", rows},
           {"filename", ""},
           {"path", ""}}},
         {"customer", customers},
     };
-    const QString path = current.filePath(QStringLiteral("many.json"));
-    writeFile(path, QByteArray::fromStdString(document.dump()));
-    dialogs.choices = {path};
-    const auto controler = makeControler();
-    Flow<bool> flow(
-        [&] { return backupUtils::restore(&main, dbBackup::acceptedKinds(), controler); });
-    press(message(), ModalDialogActionResults::yes);
+    return QByteArray::fromStdString(document.dump());
+}
 
-    CustomModalDialog *progress = backupDialog();
-    ASSERT_NE(progress, nullptr);
-    bool closePosted = false;
-    const auto viewProgress = controler->progressCallback;
-    ASSERT_TRUE(viewProgress);
-    controler->progressCallback = [&, viewProgress, progress = QPointer(progress)](int count,
+// The restore's confirmation answered "Oui" with the settings store's wipe asked for (three
+// taps, then the one that answers).
+static void confirmWithTheWipe(ZuDialogButtons *confirm)
+{
+    ASSERT_NE(confirm, nullptr);
+    ASSERT_NE(confirm->checkRows(), nullptr);
+    click(qobject_cast<ZuSwitch *>(confirm->checkRows()->rows().first().control));
+    for (int tap = 0; tap < 4; ++tap) {
+        ASSERT_NE(confirm->button(ModalDialogActionResults::yes), nullptr);
+        click(confirm->button(ModalDialogActionResults::yes));
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();
+    }
+}
+
+// A restore started from the menu's entry that fails late, with the wipe asked for. While it
+// writes the user tries to close its dialog, to save a setting, a customer and a payment
+// request in the main window, and starts a second restore and "Supprimer toutes les données":
+// the dialog stays, the main window takes no input until the restore has ended, the other two
+// are refused with the restore as their cause. Then the failure is told with its true cause,
+// every table and the settings in force are as the user left them, and what the user saves
+// afterwards holds.
+TEST_F(BackupDialogTest, aRestoreFailingLateKeepsEveryOtherWriterOutAndTellsItsCause)
+{
+    openAccounting();
+    reloadAsTheRestoreFlowDoes();
+    SettingData company = *setting::data;
+    company.company.numsiret = QStringLiteral("12345678901234");
+    company.company.numnova = QStringLiteral("SAP123456789");
+    ASSERT_TRUE(company.save());
+    setting::data->load();
+    exec(QStringLiteral("INSERT INTO CUSTOMER (IdKey, IdFile, IdCustomerQVO, AddDate, ModDate, "
+                        "Deleted, LastName) VALUES ('k-own', -1, -1, '2024-01-01 00:00:00.000', "
+                        "'2024-01-01 00:00:00.000', 0, 'Stockée')"));
+    const qint64 ownCustomer =
+        scalar(QStringLiteral("SELECT Id FROM CUSTOMER WHERE IdKey = 'k-own'")).toLongLong();
+    // What the user does in the main window: saves another SIRET, edits the customer, saves a
+    // payment request.
+    auto *saveSiret = new QPushButton(QStringLiteral("Enregistrer"), &main);
+    saveSiret->setGeometry(10, 10, 120, 30);
+    saveSiret->show();
+    int saves = 0;
+    QObject::connect(saveSiret, &QPushButton::clicked, [&saves, ownCustomer] {
+        ++saves;
+        setting::data->company.numsiret = QStringLiteral("98765432109876");
+        EXPECT_TRUE(setting::data->save());
+        CustomerModel edited = CustomerUtils::getAsync({.id = ownCustomer});
+        edited.LastName = QStringLiteral("Modifiée");
+        EXPECT_EQ(CustomerUtils::updateAsync(edited), 1);
+        storeRequest(sentRequest(QStringLiteral("dp-user"), at(2024, 5, 2), QStringLiteral("10")));
+    });
+    const auto pressSave = [&] {
+        // Through the window system, as a person's click: a modal dialog blocks it.
+        QTest::mouseClick(main.windowHandle(), Qt::LeftButton, {}, saveSiret->geometry().center());
+        settle();
+    };
+
+    const struct
+    {
+        const char *name;
+        // Makes the restore fail part-way; returns what undoes it.
+        std::function<std::function<void()>()> trouble;
+        QString cause;
+        // The disk fills up once the user has tried: the files may grow 64 KiB more.
+        bool diskFills = false;
+    } cases[] = {
+        {"a row the database refuses",
+         [] {
+             exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CUSTOMER WHEN "
+                                 "NEW.IdKey = 'k-refused' BEGIN SELECT RAISE(ABORT, 'no'); END"));
+             return [] { exec(QStringLiteral("DROP TRIGGER refuse")); };
+         },
+         QStringLiteral("la ligne 901 de \"customer\" a été refusée par la base de données")},
+        {"a full disk",
+         [] {
+             // Few pages kept in memory: the rows reach the files part-way.
+             exec(QStringLiteral("PRAGMA cache_size = 16"));
+             return [] { exec(QStringLiteral("PRAGMA cache_size = -2000")); };
+         },
+         QStringLiteral("disque plein ou écriture refusée"), true},
+    };
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const QString path = current.filePath(QStringLiteral("late.json"));
+        writeFile(path, manyCustomers(1000, 900));
+        const QStringList before = everyTable();
+        const SettingData inForce = *setting::data;
+        dialogs.choices = {path};
+        std::function<void()> undoTrouble = testCase.trouble();
+        Flow<bool> flow([&] { return dbBackup::restore(&main, &dialogs); });
+        confirmWithTheWipe(message());
+        CustomModalDialog *progress = backupDialog();
+        ASSERT_NE(progress, nullptr);
+        const QPointer<ModalRoute> route = ModalRoute::of(progress);
+
+        // Once rows are written (the settings store wiped inside the restore's transaction),
+        // what the user tries, the restore held meanwhile.
+        bool tried = false;
+        std::optional<FileSizeLimit> diskFull;
+        QString secondRestore;
+        QString deletion;
+        bool stayed = false;
+        bool siretInForce = false;
+        int settingsSaved = 0;
+        const auto viewProgress = controlerProgress(progress);
+        ASSERT_TRUE(viewProgress.second);
+        viewProgress.first->progressCallback = [&, callback = viewProgress.second](int count,
                                                                                    int total) {
-        viewProgress(count, total);
-        if (closePosted || count <= 100)
-            return;
-        closePosted = true;
-        QTimer::singleShot(0, progress, [progress] {
-            click(progress->buttonsRow()->button(ModalDialogActionResults::close));
-        });
-    };
-    bool completed = false;
-    bool restored = false;
-    bool wipingAtTheEnd = false;
-    ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
-    ASSERT_TRUE(closePosted);
-    // The dialog has gone; the restore is still writing its rows.
-    ASSERT_LT(controler->progressCount, 1000) << "the restore ended before the test could look";
-    controler->completedCallback = [&](bool success, const QString &) {
-        completed = true;
-        restored = success;
-        wipingAtTheEnd = RoadsInFlight::wiping();
-    };
-    EXPECT_TRUE(RoadsInFlight::wiping());
-    EXPECT_FALSE(RoadsInFlight::send(1).held());
-    EXPECT_FALSE(RoadsInFlight::registration(1).held());
+            callback(count, total);
+            if (tried || count <= 200)
+                return;
+            tried = true;
+            // No cross, no close button; Escape and the platform's close do nothing.
+            EXPECT_EQ(progress->closeCross(), nullptr);
+            EXPECT_EQ(progress->buttonsRow()->button(ModalDialogActionResults::close), nullptr);
+            if (DialogCloseCross *cross = progress->closeCross())
+                click(cross);
+            QTest::keyClick(progress, Qt::Key_Escape);
+            if (route)
+                route->close();
+            settle();
+            stayed = route && !route->isPopped();
+            siretInForce = setting::data->company.numsiret == inForce.company.numsiret;
+            const int savesBefore = saves;
+            pressSave();
+            settingsSaved = saves - savesBefore;
 
-    ASSERT_TRUE(waitUntil([&] { return completed; }));
-    EXPECT_TRUE(restored);
-    EXPECT_FALSE(wipingAtTheEnd) << "released before the end is told";
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER")).toInt(), 1000);
-    EXPECT_FALSE(RoadsInFlight::wiping());
+            Flow<bool> again([&] { return dbBackup::restore(&main, &dialogs); });
+            ZuDialogButtons *refused = message();
+            secondRestore = titleOf(refused) + u'|' + messageOf(refused);
+            press(refused, ModalDialogActionResults::close);
+            EXPECT_TRUE(waitUntil([&] { return again.done(); }));
+            Flow<bool> deleting([&] { return dbDelete::deleteAllDatas(&main); });
+            refused = message();
+            deletion = titleOf(refused) + u'|' + messageOf(refused);
+            press(refused, ModalDialogActionResults::close);
+            EXPECT_TRUE(waitUntil([&] { return deleting.done(); }));
+            if (testCase.diskFills) {
+                qint64 largest = 0;
+                for (const char *suffix : {"", "-wal", "-journal"})
+                    largest = std::max(
+                        largest,
+                        QFileInfo(DatabaseFile::fileName() + QLatin1String(suffix)).size());
+                diskFull.emplace(rlim_t(largest + 64 * 1024));
+            }
+        };
+
+        ZuDialogButtons *told = message();
+        diskFull.reset();
+        undoTrouble();
+        ASSERT_TRUE(tried) << "the restore ended before the user could try";
+        EXPECT_TRUE(stayed) << "the dialog stays while the restore writes";
+        EXPECT_TRUE(siretInForce) << "the settings in force are not read from the wiped store";
+        EXPECT_EQ(settingsSaved, 0) << "the main window takes no input meanwhile";
+        EXPECT_EQ(secondRestore,
+                  QStringLiteral("Restauration impossible|Une restauration est en cours : "
+                                 "attendez sa fin, puis recommencez.\nRien n'a été restauré."));
+        EXPECT_EQ(deletion, QStringLiteral("Suppression de toutes les données impossible|Une "
+                                           "restauration est en cours : attendez sa fin, puis "
+                                           "recommencez.\nRien n'a été supprimé."));
+        EXPECT_TRUE(!route || route->isPopped()) << "closed once the restore has ended";
+        EXPECT_EQ(titleOf(told), QStringLiteral("Échec de la restauration"));
+        EXPECT_EQ(messageOf(told), QStringLiteral("La restauration des données a échoué : aucune "
+                                                  "de vos données n'a été modifiée."));
+        EXPECT_EQ(subTextOf(told), testCase.cause);
+        press(told, ModalDialogActionResults::close);
+        ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+
+        // Every row as it was. A full disk may keep the rollback from clearing the restore's
+        // mark (the header's user_version): the next start then says the restore was undone.
+        const auto rowsOf = [](QStringList tables) {
+            tables.removeIf([](const QString &line) { return line.startsWith(u"user_version="); });
+            return tables;
+        };
+        EXPECT_EQ(rowsOf(everyTable()), rowsOf(before));
+        EXPECT_EQ(setting::data->company.numsiret, inForce.company.numsiret);
+        EXPECT_EQ(setting::data->company.numnova, inForce.company.numnova);
+        EXPECT_FALSE(RoadsInFlight::wiping());
+        // Now the user's saves go through, and hold.
+        pressSave();
+        EXPECT_EQ(saves, 1);
+        EXPECT_EQ(scalarSiret(), QStringLiteral("98765432109876"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT LastName FROM CUSTOMER WHERE IdKey = 'k-own'"))
+                      .toString(),
+                  QStringLiteral("Modifiée"));
+        EXPECT_EQ(
+            scalar(
+                QStringLiteral(
+                    "SELECT COUNT(*) FROM PAYMENT_REQUEST WHERE AtpIdDemandePaiement = 'dp-user'"))
+                .toInt(),
+            1);
+        saves = 0;
+        // The next case starts from what the user saw.
+        setting::data->company.numsiret = inForce.company.numsiret;
+        ASSERT_TRUE(setting::data->save());
+        exec(QStringLiteral("UPDATE CUSTOMER SET LastName = 'Stockée' WHERE IdKey = 'k-own'"));
+        exec(QStringLiteral("DELETE FROM PAYMENT_REQUEST"));
+    }
+}
+
+// "Annuler" while the restore writes: the dialog stays until every row written is undone, then
+// closes, and the user reads that nothing was changed. A dialog that the application closes
+// by other means cancels the restore the same way, and its end is told all the same.
+TEST_F(BackupDialogTest, aRestoreCancelledWhileItWritesIsUndoneAndSaysSo)
+{
+    openAccounting();
+    reloadAsTheRestoreFlowDoes();
+    const QString path = current.filePath(QStringLiteral("many.json"));
+    writeFile(path, manyCustomers(1000));
+    const QStringList before = everyTable();
+    for (const bool pressed : {true, false}) {
+        SCOPED_TRACE(pressed ? "Annuler pressed" : "the dialog closed by the application");
+        dialogs.choices = {path};
+        Flow<bool> flow([&] { return dbBackup::restore(&main, &dialogs); });
+        confirmWithTheWipe(message());
+        CustomModalDialog *progress = backupDialog();
+        ASSERT_NE(progress, nullptr);
+        const QPointer<ModalRoute> route = ModalRoute::of(progress);
+        const QPointer<BackupProgressAnimation> view =
+            qobject_cast<BackupProgressAnimation *>(progress->body());
+        ASSERT_NE(view, nullptr);
+        bool cancelled = false;
+        bool stayed = false;
+        const auto viewProgress = controlerProgress(progress);
+        ASSERT_TRUE(viewProgress.second);
+        viewProgress.first->progressCallback = [&, callback = viewProgress.second](int count,
+                                                                                   int total) {
+            callback(count, total);
+            if (cancelled || count <= 100)
+                return;
+            cancelled = true;
+            if (pressed) {
+                click(progress->buttonsRow()->button(ModalDialogActionResults::cancel));
+                settle();
+                stayed = route && !route->isPopped() && view && view->isCancelling();
+            } else {
+                Pages::popUntilRoot(&main);
+            }
+        };
+
+        ZuDialogButtons *told = message();
+        ASSERT_TRUE(cancelled);
+        EXPECT_EQ(stayed, pressed) << "open until the rows are undone";
+        EXPECT_EQ(titleOf(told), QStringLiteral("Restauration annulée"));
+        EXPECT_EQ(messageOf(told), QStringLiteral("La restauration a été annulée : aucune de vos "
+                                                  "données n'a été modifiée."));
+        press(told, ModalDialogActionResults::close);
+        ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+        EXPECT_EQ(everyTable(), before);
+        EXPECT_FALSE(RoadsInFlight::wiping());
+    }
 }
 
 // Restores that cannot end, tried as a user does (the wipe asked for, "Oui"): a file that
@@ -743,8 +983,8 @@ TEST_F(BackupDialogTest, aRestoreThatCannotEndChangesNothingAndSaysSo)
         } else {
             EXPECT_EQ(messageOf(shown), QStringLiteral("La restauration des données a échoué : "
                                                        "aucune de vos données n'a été modifiée."));
-            EXPECT_EQ(subTextOf(shown),
-                      QStringLiteral("la ligne 2 de \"customer\" n'a pas pu être restaurée"));
+            EXPECT_EQ(subTextOf(shown), QStringLiteral("la ligne 2 de \"customer\" a été refusée "
+                                                       "par la base de données"));
         }
         press(shown, ModalDialogActionResults::close);
         ASSERT_TRUE(waitUntil([&] { return flow.done(); }));

@@ -493,8 +493,9 @@ TEST_F(BackupRestoreTest, aRestoreThatFailsPartWayLeavesEveryTableAsItWas)
         EXPECT_FALSE(QCoro::waitFor(controler->restore(wipe, text(document))));
 
         EXPECT_EQ(completed, QList<bool>{false});
-        EXPECT_EQ(controler->lastError,
-                  QStringLiteral("la ligne 251 de \"customer\" n'a pas pu être restaurée"));
+        EXPECT_EQ(
+            controler->lastError,
+            QStringLiteral("la ligne 251 de \"customer\" a été refusée par la base de données"));
         EXPECT_EQ(reported, 250) << "the rows before it were written, then undone";
         EXPECT_EQ(everyTable(), before);
         EXPECT_EQ(lastNameOfKey(QStringLiteral("k-5")), QStringLiteral("Stored five"));
@@ -545,9 +546,13 @@ TEST_F(BackupRestoreTest, aRestoreKilledPartWayIsUndoneAtTheNextStart)
     EXPECT_FALSE(RestoreTransaction::undoInterrupted(*sqlite::database)) << "told once";
 }
 
-TEST_F(BackupRestoreTest, aRestoreGoesOnToItsEndAfterItsDialogClosed)
+// A restore runs in slices, the event loop turning between them; cancelled part-way (its
+// dialog's cancel), it is rolled back at its next slice and says so.
+TEST_F(BackupRestoreTest, aRestoreCancelledPartWayIsRolledBackAtItsNextSlice)
 {
     openAccounting();
+    storeCustomer(QStringLiteral("k-kept"), at(2024, 3, 1), QStringLiteral("Kept"));
+    const QStringList before = everyTable();
     Json rows = Json::array();
     for (int index = 0; index < 2000; ++index)
         rows.push_back(customerRow("k-" + std::to_string(index), "2024-01-01 00:00:00.000",
@@ -561,28 +566,24 @@ TEST_F(BackupRestoreTest, aRestoreGoesOnToItsEndAfterItsDialogClosed)
     timer.start();
     int ticksAtFirstRow = -1;
     int ticksAtLastRow = -1;
-    int completed = 0;
-    controler->completedCallback = [&](bool, const QString &) { ++completed; };
+    int lastRow = 0;
     BackupControler *running = controler.get();
-    controler->progressCallback = [&ticks, &ticksAtFirstRow, &ticksAtLastRow, running](int count,
-                                                                                       int) {
+    controler->progressCallback = [&ticks, &ticksAtFirstRow, &ticksAtLastRow, &lastRow,
+                                   running](int count, int) {
         if (count == 1)
             ticksAtFirstRow = ticks;
         ticksAtLastRow = ticks;
-        if (count == 500) {
-            // The dialog is closed: its view sets the flag and the flow releases the
-            // controller.
+        lastRow = count;
+        if (count == 500)
             running->cancelled = true;
-            running->dispose();
-        }
     };
     QCoro::Task<bool> restore = controler->restore(false, text(document));
-    std::weak_ptr<BackupControler> alive = controler;
-    controler.reset();
 
-    EXPECT_TRUE(QCoro::waitFor(std::move(restore)));
-    EXPECT_EQ(count(QStringLiteral("CUSTOMER")), 2000) << "the restore ran to its end";
-    EXPECT_EQ(completed, 0) << "a view that is gone is not called";
+    EXPECT_FALSE(QCoro::waitFor(std::move(restore)));
     EXPECT_GT(ticksAtLastRow, ticksAtFirstRow) << "timers fire between slices of rows";
-    EXPECT_TRUE(alive.expired()) << "the controller is released once the restore ended";
+    EXPECT_LT(lastRow, 500 + 64 + 1) << "stopped at the next slice";
+    EXPECT_TRUE(controler->rolledBack);
+    EXPECT_FALSE(controler->committed);
+    EXPECT_EQ(controler->lastError, QStringLiteral("la restauration a été annulée"));
+    EXPECT_EQ(everyTable(), before) << "every row written is undone";
 }

@@ -102,6 +102,10 @@ void WholeRoad::backUpAndRestoreIntoAFreshFolder()
     ASSERT_NE(ask, nullptr) << topMessageTitle().toStdString();
     shoot(QStringLiteral("10-restore"));
     ASSERT_TRUE(answer(ask, ModalDialogActionResults::yes));
+    // Its end is told once the restore has committed.
+    ZuDialogButtons *restored = message(QStringLiteral("Restauration terminée"));
+    ASSERT_NE(restored, nullptr) << topMessageTitle().toStdString();
+    ASSERT_TRUE(answer(restored, ModalDialogActionResults::close));
     ASSERT_TRUE(AppHarness::waitUntil([&] { return restore.isReady(); }));
     ASSERT_TRUE(noDialog());
 

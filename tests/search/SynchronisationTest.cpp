@@ -2,6 +2,7 @@
 
 #include "app/data/api/ConnexionChangeHook.h"
 #include "app/data/paymentrequest/PaymentRequest.h"
+#include "app/data/roads/RoadsInFlight.h"
 #include "app/data/search/SearchDataSet.h"
 #include "app/data/search/SearchHelper.h"
 #include "tests/search/SearchFixture.h"
@@ -41,6 +42,29 @@ protected:
         QCoro::waitFor(results.search(ids, addPaymentRequestData, start, end));
     }
 };
+
+// The synchronisation started at a connection waits for URSSAF (or for its token) while a
+// restore begins: its answer stores nothing into the data being replaced, and the next
+// synchronisation after the restore brings it.
+TEST_F(SynchronisationTest, anAnswerArrivingWhileARestoreRunsStoresNothing)
+{
+    addRequest(QStringLiteral("D1"), sentOn(1));
+    server->holdAnswers(Endpoint::search);
+    server->enqueue(Endpoint::search, answer({result("D1", paid)}));
+    QCoro::Task<bool> update = PaymentRequest::onlineUpdate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return askedIds().size() == 1; }, 10000));
+
+    RoadsInFlight::Claim restoring = RoadsInFlight::wipe(RoadsInFlight::Wipe::restore);
+    ASSERT_TRUE(restoring.held());
+    server->releaseAnswers(Endpoint::search);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return update.isReady(); }, 10000));
+    EXPECT_EQ(stored(QStringLiteral("D1")).StatusCode, "10") << "nothing stored meanwhile";
+
+    restoring.release();
+    server->enqueue(Endpoint::search, answer({result("D1", paid)}));
+    runOnlineUpdate();
+    EXPECT_EQ(stored(QStringLiteral("D1")).StatusCode, "70");
+}
 
 TEST_F(SynchronisationTest, requestsToUpdateAreAskedTenAtATimeMostRecentFirst)
 {

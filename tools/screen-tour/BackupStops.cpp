@@ -323,11 +323,18 @@ void addBackupStops(Tour &tour)
                       return view && view->count() > 0;
                   },
               .timeoutMs = 60000});
-    // Once the restore above has ended and closed its dialog: a restore that a row ends
-    // part-way (the own database refuses it), undone as a whole.
+    // The restore above has ended: its dialog closes and the end is told.
+    tour.add(
+        {.name = QStringLiteral("restore-05-restored"),
+         .ready =
+             [](TourScene &) { return messageTitled(QStringLiteral("Restauration terminée")); },
+         .leave = closeAll,
+         .timeoutMs = 60000});
+    // Then a restore that a row ends part-way (the own database refuses it), undone as a
+    // whole.
     // One flag per tour (the tour runs once for each window size).
     auto opened = std::make_shared<bool>(false);
-    tour.add({.name = QStringLiteral("restore-05-failure"),
+    tour.add({.name = QStringLiteral("restore-06-failure"),
               .ready =
                   [opened](TourScene &scene) {
                       if (!*opened && ModalRoute::top() == nullptr) {

@@ -73,7 +73,7 @@ QCoro::Task<bool> BackupControler::prepareRestore()
         BackupAccountingRead::Tables::customerLinks,
         QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre programme : la "
                        "restauration commencera dès qu'il sera libéré. Rien n'a encore été "
-                       "modifié ; fermez cette fenêtre pour y renoncer."));
+                       "modifié ; cliquez sur Annuler pour y renoncer."));
     if (!read)
         co_return false;
     compta_userfile.keyGuidList = std::move(read->userFileKeys);

@@ -1,6 +1,7 @@
 #include "app/data/customer/CustomerRegistrationMarks.h"
 
 #include "app/data/customer/CustomerUtils.h"
+#include "app/data/roads/RoadsInFlight.h"
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/values/DataUtils.h"
@@ -9,6 +10,10 @@
 
 QCoro::Task<AccountingWriteResult> CustomerRegistrationMarks::write(qint64 id)
 {
+    // While the own data are restored or emptied, what is read or cleared now would join the
+    // restore's transaction or touch rows that go: the debt stays owed until then.
+    if (RoadsInFlight::wiping())
+        co_return AccountingWriteResult{AccountingWriteOutcome::pending};
     RegistrationMark mark;
     try {
         const CustomerModel customer = CustomerUtils::getAsync({.id = id, .defaultFilters = false});
@@ -27,6 +32,10 @@ QCoro::Task<AccountingWriteResult> CustomerRegistrationMarks::write(qint64 id)
                                         OutsideFailure::kindOf(error)};
     }
     const AccountingWriteResult result = co_await AccountingWrites::customerRegistered(mark);
+    // A restore or a deletion begun meanwhile: the debt is kept (the file, which may hold the
+    // mark now, is written again later, which changes nothing).
+    if (RoadsInFlight::wiping())
+        co_return AccountingWriteResult{AccountingWriteOutcome::pending};
     switch (result.outcome) {
     case AccountingWriteOutcome::written:
         CustomerUtils::setAccountingWriteOwed(id, std::nullopt);

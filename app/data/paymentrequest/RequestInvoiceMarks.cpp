@@ -2,6 +2,7 @@
 
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
+#include "app/data/roads/RoadsInFlight.h"
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/values/DataUtils.h"
@@ -17,6 +18,10 @@ InvoiceMark RequestInvoiceMarks::of(const PaymentRequestModel &request)
 
 QCoro::Task<AccountingWriteResult> RequestInvoiceMarks::write(qint64 id)
 {
+    // While the own data are restored or emptied, what is read or cleared now would join the
+    // restore's transaction or touch rows that go: the debt stays owed until then.
+    if (RoadsInFlight::wiping())
+        co_return AccountingWriteResult{AccountingWriteOutcome::pending};
     InvoiceMark mark;
     try {
         PaymentRequestDataSet requests({.defaultFilters = false});
@@ -34,6 +39,10 @@ QCoro::Task<AccountingWriteResult> RequestInvoiceMarks::write(qint64 id)
                                         OutsideFailure::kindOf(error)};
     }
     const AccountingWriteResult result = co_await AccountingWrites::invoiceSent(mark);
+    // A restore or a deletion begun meanwhile: the debt is kept (the file, which may hold the
+    // mark now, is written again later, which changes nothing).
+    if (RoadsInFlight::wiping())
+        co_return AccountingWriteResult{AccountingWriteOutcome::pending};
     switch (result.outcome) {
     case AccountingWriteOutcome::written:
         PaymentRequestUtils::setAccountingWriteOwed(id, std::nullopt);

@@ -58,12 +58,13 @@ RoadsInFlight::Claim RoadsInFlight::registration(qint64 id)
     return registry.claimCall(Road::registration, registry._registrations, id);
 }
 
-RoadsInFlight::Claim RoadsInFlight::wipe()
+RoadsInFlight::Claim RoadsInFlight::wipe(Wipe kind)
 {
     RoadsInFlight &registry = instance();
     if (registry._wiping || calls() > 0)
         return {};
     registry._wiping = true;
+    registry._wipeKind = kind;
     emit registry.changed(Road::wipe, -1);
     return Claim(Road::wipe, -1);
 }
@@ -81,6 +82,11 @@ bool RoadsInFlight::registering(qint64 id)
 bool RoadsInFlight::wiping()
 {
     return instance()._wiping;
+}
+
+RoadsInFlight::Wipe RoadsInFlight::wipeKind()
+{
+    return instance()._wipeKind;
 }
 
 int RoadsInFlight::calls()

@@ -15,6 +15,8 @@ class RoadsInFlight : public QObject
     Q_OBJECT
 public:
     enum class Road { send, registration, wipe };
+    // What a wipe claim is taken for: its refusals name it.
+    enum class Wipe { deletion, restore };
 
     // Holds one claim for as long as it lives (or until release()). Movable.
     class Claim
@@ -52,11 +54,13 @@ public:
     [[nodiscard]] static Claim registration(qint64 id);
     // Emptying or restoring the own data; none while a send or a registration runs, or
     // while another wipe does.
-    [[nodiscard]] static Claim wipe();
+    [[nodiscard]] static Claim wipe(Wipe kind = Wipe::deletion);
 
     static bool sending(qint64 id);
     static bool registering(qint64 id);
     static bool wiping();
+    // What the running wipe is for (meaningful while wiping()).
+    static Wipe wipeKind();
     // Sends and registrations under way.
     static int calls();
     static int sends();
@@ -74,4 +78,5 @@ private:
     QSet<qint64> _sends;
     QSet<qint64> _registrations;
     bool _wiping = false;
+    Wipe _wipeKind = Wipe::deletion;
 };

@@ -5,6 +5,7 @@
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/paymentrequest/RequestInvoiceMarks.h"
+#include "app/data/roads/RoadsInFlight.h"
 #include "app/data/search/SearchQuery.h"
 #include "common/core/sql/sqliteExpression.h"
 
@@ -178,6 +179,13 @@ QCoro::Task<void> SearchDataSet::callAPI(bool addPaymentRequestData, QDateTime d
 {
     const QString body = SearchQuery::body(dateDebut, dateFin, ids);
     const ApiResponse response = co_await Api::search(body);
+    // A restore or a deletion begun while the answer (or a token) was awaited: nothing is
+    // stored into the data being replaced; a later search finds the same results.
+    if (RoadsInFlight::wiping()) {
+        qWarning().noquote() << QStringLiteral(
+            "SearchDataSet.callAPI() => answer dropped: own data being wiped");
+        co_return;
+    }
     const QString *answer = response.datasAs<QString>();
     if (!response.success || !answer) {
         if (!isEmptySearch(response)) {

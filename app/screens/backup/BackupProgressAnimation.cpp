@@ -95,8 +95,9 @@ void BackupProgressAnimation::showEvent(QShowEvent *event)
 void BackupProgressAnimation::start()
 {
     const std::shared_ptr<DataBackupControler> controler = _options.controler;
-    if (!controler || _removed)
+    if (!controler || _removed || _cancelling)
         return;
+    _launched = true;
     if (_options.mode == backuppagetypes::restore && _options.document)
         controler->restore(_options.clearDataBase, std::exchange(_options.document, nullptr));
     else if (_options.mode == backuppagetypes::restore)
@@ -116,7 +117,7 @@ void BackupProgressAnimation::onProgress(int count, int total)
 
 void BackupProgressAnimation::onWaiting(const QString &line)
 {
-    if (_removed || _waiting == line)
+    if (_removed || _cancelling || _waiting == line)
         return;
     _waiting = line;
     rebuild();
@@ -124,7 +125,9 @@ void BackupProgressAnimation::onWaiting(const QString &line)
 
 void BackupProgressAnimation::onCompleted(bool success, const QString &path)
 {
-    if (_removed || !_options.controler || _options.controler->cancelled)
+    // A cancelled restore still closes its dialog once it has ended.
+    const bool restore = _options.mode == backuppagetypes::restore;
+    if (_removed || !_options.controler || (_options.controler->cancelled && !restore))
         return;
     // The operation has ended: the dialog closing now is no cancel.
     _completed = true;
@@ -137,13 +140,35 @@ void BackupProgressAnimation::onCompleted(bool success, const QString &path)
         onResult(result);
 }
 
+void BackupProgressAnimation::cancel()
+{
+    if (_removed || _completed || _cancelling || !_options.controler)
+        return;
+    _cancelling = true;
+    _options.controler->cancelled = true;
+    if (!_launched) {
+        // Never started: what the controller holds for the restore is let go now.
+        _options.controler->heldWhileRestoring.reset();
+        _completed = true;
+        if (const auto onResult = _options.onResult)
+            onResult({});
+        return;
+    }
+    _waiting = QStringLiteral("Annulation en cours : vos données sont remises dans l'état où "
+                              "elles étaient avant la restauration.");
+    rebuild();
+}
+
 void BackupProgressAnimation::removed()
 {
     if (_removed)
         return;
     _removed = true;
-    if (_options.controler && !_completed)
+    if (_options.controler && !_completed) {
         _options.controler->cancelled = true;
+        if (!_launched)
+            _options.controler->heldWhileRestoring.reset();
+    }
 }
 
 void BackupProgressAnimation::rebuild()

@@ -39,7 +39,8 @@ struct BackupProgressAnimationOptions
 // says so in place of the request to wait; the end of the operation closes the dialog through
 // `onResult`. When its
 // dialog closes it marks the operation cancelled (a backup then stops and writes nothing; a
-// restore goes on to its end) and from then on reports nothing.
+// restore is given up or rolled back) and from then on reports nothing. A restore's cancel
+// (cancel()) keeps the dialog open until the restore has ended.
 class BackupProgressAnimation : public QWidget
 {
     Q_OBJECT
@@ -63,8 +64,13 @@ public:
     ZuArcProgress *gauge() const { return _gauge; }
     ZuText *text() const { return _text; }
     bool isStarted() const { return _started; }
+    DataBackupControler *controler() const { return _options.controler.get(); }
     // The dialog has closed: nothing more is reported.
     bool isRemoved() const { return _removed; }
+    // The user cancels a restore: it is given up, or rolled back at its next slice, and the
+    // dialog closes when it has ended (at once when it has not started).
+    void cancel();
+    bool isCancelling() const { return _cancelling; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -86,6 +92,8 @@ private:
     bool _started = false;
     bool _removed = false;
     bool _completed = false;
+    bool _launched = false;
+    bool _cancelling = false;
     ZuArcProgress *_gauge = nullptr;
     ZuText *_text = nullptr;
 };

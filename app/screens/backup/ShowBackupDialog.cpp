@@ -41,9 +41,21 @@ QCoro::Task<ModalDialogReturn> ShowBackupDialog(QWidget *context,
                                          : QStringLiteral("desktop.dialog.database.createbackup"));
     frameOptions.titleShadowOnScrollOnly = true;
     frameOptions.bottomShadowOnScrollOnly = true;
-    frameOptions.onResult = [result](const ModalDialogReturn &pressed) { *result = pressed; };
-    auto *frame =
-        new CustomModalDialog(view, ModalDialogActionButtons::close, true, 400, frameOptions);
+    const bool restore = mode == backuppagetypes::restore;
+    frameOptions.onResult = [result, restore, body](const ModalDialogReturn &pressed) {
+        // A restore is not left running behind a closed dialog: its cancel is asked for, and
+        // the dialog closes once the restore has ended.
+        if (restore) {
+            if (auto *progress = qobject_cast<BackupProgressAnimation *>(body->data()))
+                progress->cancel();
+            return;
+        }
+        *result = pressed;
+    };
+    frameOptions.closeIconVisible = !restore;
+    auto *frame = new CustomModalDialog(
+        view, restore ? ModalDialogActionButtons::cancel : ModalDialogActionButtons::close,
+        !restore, 400, frameOptions);
     if (ModalRoute *route = show.open(frame))
         co_await route->completion();
     co_return *result;

@@ -10,9 +10,33 @@
 #include "common/widgets/dialogs/Dialogs.h"
 
 #include <QDate>
+#include <QFuture>
 #include <QPointer>
+#include <QPromise>
+
+#include <QCoroFuture>
 
 namespace {
+
+// What the controller holds while its restore runs: the wipe claim, and the end the flow awaits
+// (reached when the restore ends, or when a restore that never started is let go).
+struct RestoreHold
+{
+    RoadsInFlight::Claim claim;
+    QPromise<void> ended;
+    explicit RestoreHold(RoadsInFlight::Claim held)
+        : claim(std::move(held))
+    {
+        ended.start();
+    }
+    ~RestoreHold()
+    {
+        claim.release();
+        ended.finish();
+    }
+    RestoreHold(const RestoreHold &) = delete;
+    RestoreHold &operator=(const RestoreHold &) = delete;
+};
 
 QCoro::Task<void> showError(QWidget *context, QString title, QString message, QString subText)
 {
@@ -80,19 +104,20 @@ QCoro::Task<bool> backupUtils::backup(QWidget *context,
 }
 
 QCoro::Task<bool> backupUtils::restore(QWidget *context, QStringList acceptedKinds,
-                                       std::shared_ptr<DataBackupControler> controler)
+                                       std::shared_ptr<DataBackupControler> controler,
+                                       std::function<void()> afterCommit)
 {
     const QPointer<QWidget> caller(context);
     if (!controler->fileDialogs)
         co_return false;
     // A send or a registration waiting for URSSAF would store its answer into the data being
-    // replaced: refused, and none starts until the restore has ended (the controller holds
-    // the claim once the restore starts, also after its dialog was closed).
-    RoadsInFlight::Claim wiping = RoadsInFlight::wipe();
+    // replaced, and another restore or a deletion would write into this one: refused with
+    // what runs, and none starts until the restore has ended (the controller holds the claim
+    // until its restore ends).
+    RoadsInFlight::Claim wiping = RoadsInFlight::wipe(RoadsInFlight::Wipe::restore);
     if (!wiping.held()) {
         const QString title = QStringLiteral("Restauration impossible");
-        const QString text =
-            backupUtils::callInFlightText() + QStringLiteral("\nRien n'a été restauré.");
+        const QString text = backupUtils::busyText() + QStringLiteral("\nRien n'a été restauré.");
         co_await showError(context, title, text, {});
         co_return false;
     }
@@ -121,16 +146,38 @@ QCoro::Task<bool> backupUtils::restore(QWidget *context, QStringList acceptedKin
         co_return false;
     const bool wipe = !confirmed.checkOptions.isEmpty() && confirmed.checkOptions.first()->value;
 
-    controler->heldWhileRestoring = std::make_shared<RoadsInFlight::Claim>(std::move(wiping));
+    auto hold = std::make_shared<RestoreHold>(std::move(wiping));
+    QFuture<void> ended = hold->ended.future();
+    controler->heldWhileRestoring = std::move(hold);
     ShowBackupDialogOptions options;
     options.clearDataBase = wipe;
     // The document decoded by the check: the file is not decoded a second time.
     options.document = std::move(checked.document);
-    const ModalDialogReturn result =
-        co_await ShowBackupDialog(context, controler, backuppagetypes::restore, options);
-    // A failure while the dialog was open; one after it was closed can no longer be told. A
-    // failed restore is undone as a whole: the message says that nothing was changed.
-    if (caller && !result.ok() && !controler->lastError.isEmpty()) {
+    // The dialog closes once the restore has ended: its outcome is known here and told. A
+    // dialog closed by other means has cancelled it: its end is awaited all the same.
+    co_await ShowBackupDialog(context, controler, backuppagetypes::restore, options);
+    if (!ended.isFinished())
+        co_await ended;
+    // The settings in force follow the store only once it holds the restored data.
+    if (controler->committed && afterCommit)
+        afterCommit();
+    if (!caller)
+        co_return true;
+    if (controler->committed) {
+        ShowInformationOptions told;
+        told.type = dialogInformations::information;
+        told.title = QStringLiteral("Restauration terminée");
+        told.messageText = QStringLiteral("Les données de la sauvegarde ont été restaurées.");
+        co_await Dialogs::showInformation(context, told);
+    } else if (controler->cancelled && controler->rolledBack) {
+        ShowInformationOptions told;
+        told.type = dialogInformations::information;
+        told.title = QStringLiteral("Restauration annulée");
+        told.messageText = QStringLiteral(
+            "La restauration a été annulée : aucune de vos données n'a été modifiée.");
+        co_await Dialogs::showInformation(context, told);
+    } else if (!controler->lastError.isEmpty()) {
+        // A failed restore is undone as a whole: the message says that nothing was changed.
         co_await showError(
             context,
             lingua.commontext(QStringLiteral("desktop.dialog.database.restore.restorefail.title")),
@@ -141,8 +188,15 @@ QCoro::Task<bool> backupUtils::restore(QWidget *context, QStringList acceptedKin
     co_return true;
 }
 
-QString backupUtils::callInFlightText()
+QString backupUtils::busyText()
 {
+    if (RoadsInFlight::wiping()) {
+        return RoadsInFlight::wipeKind() == RoadsInFlight::Wipe::restore
+                   ? QStringLiteral("Une restauration est en cours : attendez sa fin, puis "
+                                    "recommencez.")
+                   : QStringLiteral("Une suppression est en cours : attendez sa fin, puis "
+                                    "recommencez.");
+    }
     return QStringLiteral("Un envoi à l'Urssaf est en cours (demande de paiement ou inscription "
                           "d'un client) : attendez sa réponse, puis recommencez.");
 }

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 
 class DataBackupControler;
@@ -24,10 +25,15 @@ public:
                                     std::shared_ptr<DataBackupControler> controler);
     // Lets the user choose a backup file, checks it (own alias or one of `acceptedKinds`),
     // asks for confirmation (with the option to wipe the settings store first) and restores
-    // it in its dialog. True when the restore was started. Refused, with a message, while a
-    // send or a registration waits for URSSAF; none starts until it has ended.
+    // it in its dialog, which stays open until the restore has ended; then tells how it ended
+    // (restored, cancelled, or failed with its reason; a restore given up while it waited
+    // says nothing). True when the restore was started (the controller's `committed` says
+    // whether it was). Refused, with a message naming what runs, while a send or a
+    // registration waits for URSSAF or another restore or a deletion runs; none starts until
+    // it has ended. `afterCommit` runs once a restore has committed, before its end is told.
     static QCoro::Task<bool> restore(QWidget *context, QStringList acceptedKinds,
-                                     std::shared_ptr<DataBackupControler> controler);
+                                     std::shared_ptr<DataBackupControler> controler,
+                                     std::function<void()> afterCommit = {});
 
     // The file's text when it is a backup of this application or of an accepted kind; "".
     static QCoro::Task<QString> loadFileAndCheck(QString file, QStringList acceptedKinds,
@@ -36,6 +42,7 @@ public:
     static QString getFileName(const QString &appAlias);
     // The folder first shown by the save dialog: none (the platform's choice).
     static QString defaultPath() { return {}; }
-    // Why the own data cannot be emptied or restored now: a call to URSSAF is under way.
-    static QString callInFlightText();
+    // Why the own data cannot be emptied or restored now: a restore, a deletion or a call to
+    // URSSAF is under way.
+    static QString busyText();
 };

@@ -30,7 +30,8 @@ std::shared_ptr<BackupControler> makeControler(FileDialogService *dialogs)
     return controler;
 }
 
-// After every restore attempt: the schema, the combo-box list and the settings.
+// After a restore has committed: the schema, the combo-box list and the settings in force
+// (a restore rolled back or given up leaves them as they were).
 void reloadAfterRestore()
 {
     try {
@@ -72,8 +73,8 @@ QCoro::Task<bool> dbBackup::restore(QWidget *context, FileDialogService *dialogs
     const std::shared_ptr<BackupControler> controler = makeControler(dialogs);
     if (!caller)
         co_return false;
-    const bool result = co_await backupUtils::restore(context, acceptedKinds(), controler);
+    const bool result =
+        co_await backupUtils::restore(context, acceptedKinds(), controler, &reloadAfterRestore);
     controler->dispose();
-    reloadAfterRestore();
     co_return result;
 }

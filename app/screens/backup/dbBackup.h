@@ -15,8 +15,9 @@ public:
     // False when the context is gone; else the backup flow's result.
     static QCoro::Task<bool> backup(QWidget *context, FileDialogService *dialogs);
     // False when the context is gone; else the restore flow's result, accepting the backups of
-    // quarvo_compta, quarvo_quotation and rozurorad as well. Whatever the result, the own
-    // schema is brought up to date and the combo-box list and the settings are reloaded.
+    // quarvo_compta, quarvo_quotation and rozurorad as well. Once a restore has committed (and
+    // only then) the own schema is brought up to date and the combo-box list and the settings
+    // in force are reloaded, before the end is told.
     static QCoro::Task<bool> restore(QWidget *context, FileDialogService *dialogs);
 
     // The kinds of backup files a restore accepts beside this application's own.

@@ -14,12 +14,12 @@ QCoro::Task<bool> dbDelete::deleteAllDatas(QPointer<QWidget> context)
     if (!context)
         co_return false;
     // A send or a registration waiting for URSSAF would store its answer into rows that are
-    // gone: refused, and none starts until the data are emptied.
-    const RoadsInFlight::Claim wiping = RoadsInFlight::wipe();
+    // gone, a restore would have its rows emptied under it: refused with what runs, and none
+    // starts until the data are emptied.
+    const RoadsInFlight::Claim wiping = RoadsInFlight::wipe(RoadsInFlight::Wipe::deletion);
     if (!wiping.held()) {
         const ShowInformationOptions refused{
-            .messageText =
-                backupUtils::callInFlightText() + QStringLiteral("\nRien n'a été supprimé."),
+            .messageText = backupUtils::busyText() + QStringLiteral("\nRien n'a été supprimé."),
             .title = QStringLiteral("Suppression de toutes les données impossible"),
             .type = dialogInformations::error};
         co_await Dialogs::showInformation(context, refused);

@@ -5,6 +5,7 @@
 #include "common/core/database/appDatabaseDB.h"
 #include "common/core/failures/OutsideFailure.h"
 #include "common/core/platform/FileDialogService.h"
+#include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqliteTransaction.h"
 #include "common/core/storage/PrivateFiles.h"
 #include "common/core/storage/ReplacingSaveFile.h"
@@ -269,6 +270,8 @@ QCoro::Task<bool> DataBackupControler::restore(bool clearDataBase, QString text)
 {
     const std::shared_ptr<DataBackupControler> keep = weak_from_this().lock();
     lastError.clear();
+    committed = false;
+    rolledBack = false;
     if (!text.isEmpty())
         jsonText = text.toUtf8();
     bool result = false;
@@ -323,10 +326,12 @@ QCoro::Task<bool> DataBackupControler::restoreAllOrNothing(bool clearDataBase)
     }
     if (!written) {
         co_await transaction.rollback();
+        rolledBack = true;
         if (!failure.isEmpty())
             lastError = failure;
         co_return false;
     }
+    committed = true;
     if (clearDataBase) {
         // The file is compacted once the restore is committed: VACUUM cannot run inside a
         // transaction, and what it does changes no row.
@@ -341,6 +346,24 @@ QCoro::Task<bool> DataBackupControler::restoreAllOrNothing(bool clearDataBase)
         }
     }
     co_return true;
+}
+
+std::string DataBackupControler::importFailure(const std::exception_ptr &failure, std::size_t row,
+                                               const QString &member)
+{
+    const std::string named =
+        "la ligne " + std::to_string(row) + " de \"" + member.toStdString() + '"';
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const SqlError &error) {
+        if (OutsideFailure::kindOf(error) != FailureKind::unexpected)
+            return OutsideFailure::forUser(error, QStringLiteral("DataBackupControler.restore"))
+                .toStdString();
+        return named + " a été refusée par la base de données";
+    } catch (const std::exception &) {
+    }
+    return named + " du fichier n'a pas pu être lue";
 }
 
 void DataBackupControler::emptySettingTables()

@@ -47,8 +47,8 @@ public:
 //
 // Ownership: make it with std::make_shared. A running backup or restore keeps its controller
 // alive until it ends, so the flow that started it may drop its reference once the progress
-// dialog has closed (a restore goes on to its end; a cancelled backup stops at its next
-// slice). dispose() unbinds the callbacks.
+// dialog has closed (a cancelled backup stops at its next slice; a cancelled restore is rolled
+// back at its next slice). dispose() unbinds the callbacks.
 //
 // Responsiveness: the backup runs on the UI thread in short slices (BackupPacer); each written
 // or read row advances the progress and calls progressCallback, and the event loop runs
@@ -99,8 +99,13 @@ public:
     dbobjectgenericDataSet dbobjectgeneric;
     appDatabaseDataSet appdatabase;
 
-    // Set by the progress view when it is removed: a backup stops building and writes nothing.
+    // Set by the progress view when the user cancels or it is removed: a backup stops building
+    // and writes nothing; a restore is rolled back at its next slice of rows.
     bool cancelled = false;
+    // How the last restore ended: committed, or rolled back after it began to write (a
+    // restore given up before, while it waited, is neither).
+    bool committed = false;
+    bool rolledBack = false;
     // Whatever the caller hands in to be held until restore() ends, whatever becomes of the
     // dialog that started it: the application's claim that keeps its other writers out of the
     // restore's transaction (a statement run meanwhile would join it, and go if it is undone).
@@ -142,7 +147,8 @@ public:
     // (prepareRestore), then, in one transaction, wipes the attribute store when
     // `clearDataBase` and reads the rows back (fromJson); the file is compacted after a wipe.
     // Any failure leaves the own database as it was (lastError set). completedCallback gets
-    // the outcome. Not stopped by `cancelled` once it writes.
+    // the outcome. `cancelled` gives it up while it waits, and once it writes rolls it back
+    // at the next slice of rows (committed and rolledBack say how it ended).
     QCoro::Task<bool> restore(bool clearDataBase, QString text);
     // The same for a text the file check has decoded (BackupFile::checkWithHeader): its
     // members are taken out of `document` as they are written.
@@ -216,6 +222,12 @@ protected:
 
     // Rows per slice of the exports and imports.
     static constexpr int sliceRows = 64;
+    // Why row `row` (from 1) of member `member` could not be restored, as the user reads it:
+    // the database's refusal in the words of OutsideFailure (a full disk is no fault of the
+    // file's row), else the file's row that cannot be read, named as such.
+    static std::string importFailure(const std::exception_ptr &failure, std::size_t row,
+                                     const QString &member);
+    static constexpr const char *cancelledText = "la restauration a été annulée";
 };
 
 template <class DataSet>
@@ -315,6 +327,9 @@ QCoro::Task<int> DataBackupControler::importMember(DataSet &set, BackupRows rows
     int count = 0;
     const std::size_t size = rows.size();
     for (std::size_t from = 0; from < size; from += sliceRows) {
+        // Cancelled by the user: what is written so far is undone with the transaction.
+        if (cancelled)
+            throw BackupError(cancelledText);
         const std::size_t to = std::min(size, from + sliceRows);
         sqlJsonImport read;
         // Named before the await (GCC 12, see backupDocument()).
@@ -328,9 +343,8 @@ QCoro::Task<int> DataBackupControler::importMember(DataSet &set, BackupRows rows
         for (int row = 0; row < read.count + read.skipped; ++row)
             incProgress();
         if (!read.complete)
-            throw BackupError("la ligne " + std::to_string(from + read.count + read.skipped + 1) +
-                              " de \"" + set.jsonName().toStdString() +
-                              "\" n'a pas pu être restaurée");
+            throw BackupError(
+                importFailure(read.failure, from + read.count + read.skipped + 1, set.jsonName()));
         count += read.count;
     }
     co_return count;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -40,12 +41,14 @@ struct sqlJsonExport
 };
 
 // Result of a JSON import: the rows restored, the elements left out because their family
-// cannot restore them (see sqlDataSet::notRestorable), and whether every element was read.
+// cannot restore them (see sqlDataSet::notRestorable), and whether every element was read;
+// when not, what stopped it (an SqlError when the database refused the row's write).
 struct sqlJsonImport
 {
     int count = 0;
     int skipped = 0;
     bool complete = true;
+    std::exception_ptr failure;
 };
 
 // A column holding the local id of a row of another table: written as that row's GUID in

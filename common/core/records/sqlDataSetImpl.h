@@ -305,6 +305,7 @@ template <class Model> sqlJsonImport sqlDataSet<Model>::fromJson(const nlohmann:
     } catch (const std::exception &error) {
         warn("fromJson", error);
         result.complete = false;
+        result.failure = std::current_exception();
     }
     return result;
 }

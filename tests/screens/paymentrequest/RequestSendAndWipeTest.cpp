@@ -199,7 +199,11 @@ TEST_F(RequestSendAndWipeTest, aMarkOwedToABusyFileOutlivesARestoreWithTheWipe)
     StartedWipeRoad restore(dbBackup::restore(&mainWindow(), &dialogs));
     ASSERT_TRUE(waitFor([] { return !topMessageTitle().isEmpty(); }));
     confirmWithTheWipe();
-    ASSERT_TRUE(waitFor([&] { return restore.done(); }, 30000));
+    ASSERT_TRUE(
+        waitFor([] { return topMessageTitle() == QStringLiteral("Restauration terminée"); }, 30000))
+        << topMessageTitle().toStdString();
+    answer(ModalDialogActionResults::close);
+    ASSERT_TRUE(waitFor([&] { return restore.done(); }));
 
     writeWhatIsOwedAfterARestart();
     EXPECT_TRUE(invoiceSnapshot(invoice).contains(
