@@ -108,8 +108,9 @@ TEST_F(InFlightSendKilled, theNextSendLooksTheRequestUpFirst)
     childFolder = ready->folder;
 
     // Killed once URSSAF has the whole body, before its answer.
-    ASSERT_TRUE(waitFor([this] { return server->requests(UrssafTestServer::Endpoint::paymentRequest).size() == 1; },
-                        60000))
+    ASSERT_TRUE(waitFor(
+        [this] { return server->requests(UrssafTestServer::Endpoint::paymentRequest).size() == 1; },
+        60000))
         << child.readAllStandardError().toStdString();
     ::kill(pid_t(child.processId()), SIGKILL);
     ASSERT_TRUE(child.waitForFinished(30000));
