@@ -79,7 +79,7 @@ qint64 unconfirmedHolder(const CustomerModel &customer, const QDateTime &when)
             id = local.sqlUpdateCurrent();
         }
     } catch (const SqlError &failure) {
-        qWarning().noquote() << "**ERROR (CustomerRegistering.rememberUnconfirmed) =>"
+        qWarning().noquote() << "**ERROR (CustomerRegistering.unconfirmedHolder) =>"
                              << failure.what();
         return -1;
     }
