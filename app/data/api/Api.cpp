@@ -92,6 +92,33 @@ ErrorResponse errorFrom(const QString &answer)
     return error;
 }
 
+// A POST whose 200 answer is URSSAF's record of what it took (`Record`: a payment request or a
+// registration); the one road of both calls.
+template <typename Record>
+QCoro::Task<ApiResponse> postRecord(QString call, QString path, QString body,
+                                    ApiAccessDatas &access)
+{
+    const QString token = access.accessToken;
+    const ApiTransport::Answer answer = co_await ApiTransport::post(jsonPost(path, body, access));
+    checkToken(call, answer, access, token);
+    ApiResponse response = responseOf(answer);
+    if (!answer.received) {
+        warn(call, answer.error);
+    } else if (answer.status == 200) {
+        Record datas;
+        // A 200 that cannot be read does not tell whether URSSAF took the request.
+        if (!datas.fromJsonString(answer.text))
+            response.failure = ApiFailure::unreadable;
+        response.success = true;
+        response.datas = datas;
+    } else if (answer.status == 400) {
+        response.error = errorFrom(answer.text);
+    } else {
+        response.datas = answer.text;
+    }
+    co_return response;
+}
+
 } // namespace
 
 QByteArray TicketGrant::handle() const
@@ -155,27 +182,8 @@ QCoro::Task<ApiResponse> Api::sendRequest(QString body)
 
 QCoro::Task<ApiResponse> Api::sendRequest(QString body, ApiAccessDatas &access)
 {
-    const QString call = QStringLiteral("Api.sendRequest() => ERROR: ");
-    const QString token = access.accessToken;
-    const ApiTransport::Answer answer =
-        co_await ApiTransport::post(jsonPost(paymentRequestPath, body, access));
-    checkToken(call, answer, access, token);
-    ApiResponse response = responseOf(answer);
-    if (!answer.received) {
-        warn(call, answer.error);
-    } else if (answer.status == 200) {
-        SendRequestResponse datas;
-        // A 200 that cannot be read does not tell whether URSSAF took the request.
-        if (!datas.fromJsonString(answer.text))
-            response.failure = ApiFailure::unreadable;
-        response.success = true;
-        response.datas = datas;
-    } else if (answer.status == 400) {
-        response.error = errorFrom(answer.text);
-    } else {
-        response.datas = answer.text;
-    }
-    co_return response;
+    return postRecord<SendRequestResponse>(QStringLiteral("Api.sendRequest() => ERROR: "),
+                                           paymentRequestPath, std::move(body), access);
 }
 
 QCoro::Task<ApiResponse> Api::addCustomer(QString body)
@@ -185,27 +193,8 @@ QCoro::Task<ApiResponse> Api::addCustomer(QString body)
 
 QCoro::Task<ApiResponse> Api::addCustomer(QString body, ApiAccessDatas &access)
 {
-    const QString call = QStringLiteral("Api.addCustomer() => ERROR: ");
-    const QString token = access.accessToken;
-    const ApiTransport::Answer answer =
-        co_await ApiTransport::post(jsonPost(customerPath, body, access));
-    checkToken(call, answer, access, token);
-    ApiResponse response = responseOf(answer);
-    if (!answer.received) {
-        warn(call, answer.error);
-    } else if (answer.status == 200) {
-        AddCustomerResponse datas;
-        // A 200 that cannot be read does not tell whether URSSAF took the request.
-        if (!datas.fromJsonString(answer.text))
-            response.failure = ApiFailure::unreadable;
-        response.success = true;
-        response.datas = datas;
-    } else if (answer.status == 400) {
-        response.error = errorFrom(answer.text);
-    } else {
-        response.datas = answer.text;
-    }
-    co_return response;
+    return postRecord<AddCustomerResponse>(QStringLiteral("Api.addCustomer() => ERROR: "),
+                                           customerPath, std::move(body), access);
 }
 
 QCoro::Task<ApiResponse> Api::search(QString body)

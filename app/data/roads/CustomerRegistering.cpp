@@ -7,10 +7,14 @@
 #include "app/data/customer/CustomerDataSet.h"
 #include "app/data/customer/CustomerHelper.h"
 #include "app/data/customer/CustomerRegistrationMarks.h"
+#include "app/data/customer/CustomerSql.h"
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/roads/RoadsInFlight.h"
 #include "common/core/failures/OutsideFailure.h"
+#include "common/core/records/sqlRowMark.h"
 #include "common/core/sql/SqlError.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/sqlite.h"
 
 #include <QDebug>
 
@@ -51,6 +55,37 @@ CustomerModel storedLocalCustomer(const CustomerModel &customer)
     }
 }
 
+// The doubt of a registration: a mark of the local customer, its ModDate left alone (a refused
+// registration changes nothing).
+bool markRegistrationInFlight(qint64 id, const std::optional<QDateTime> &when)
+{
+    return sqlRowMark{.table = CustomerSql::t,
+                      .column = QStringLiteral("AtpUnconfirmedRegistrationDate"),
+                      .stampModDate = false,
+                      .where = QStringLiteral("CustomerRegistering.markRegistrationInFlight")}
+        .write(id, when);
+}
+
+// Keeps the doubt of a registration sent at `when` with the stored local customer of
+// `customer`, made (not registered) when none is stored; its Id, -1 when a write failed.
+qint64 unconfirmedHolder(const CustomerModel &customer, const QDateTime &when)
+{
+    qint64 id = storedLocalCustomer(customer).Id;
+    try {
+        if (id < 0) {
+            CustomerDataSet local;
+            local.addRow(CustomerHelper::New(customer));
+            local.datarow()->AtpIdClient.clear();
+            id = local.sqlUpdateCurrent();
+        }
+    } catch (const SqlError &failure) {
+        qWarning().noquote() << "**ERROR (CustomerRegistering.unconfirmedHolder) =>"
+                             << failure.what();
+        return -1;
+    }
+    return markRegistrationInFlight(id, when) ? id : -1;
+}
+
 } // namespace
 
 QCoro::Task<CustomerRegistered> CustomerRegistering::registerCustomer(CustomerModel customer)
@@ -69,14 +104,31 @@ QCoro::Task<CustomerRegistered> CustomerRegistering::registerCustomer(CustomerMo
     // Closing the application waits until the answer is stored.
     InFlightWork::Guard working = InFlightWork::hold();
     const QString body = CustomerHelper::toAPIJsonString(customer);
+    // Kept before the body leaves: a kill while it is on its way leaves the doubt behind. An
+    // earlier doubt keeps its time (the user chose to send again).
     const QDateTime postedAt = QDateTime::currentDateTime();
+    const std::optional<QDateTime> doubtBefore = unconfirmedSince(customer);
+    qint64 holder = -1;
+    if (!doubtBefore) {
+        holder = unconfirmedHolder(customer, postedAt);
+        // The local customer made to hold the doubt is the one an acceptance is stored in.
+        if (holder >= 0 && customer.Id < 0)
+            customer.Id = holder;
+    }
+    const bool doubtWritten = holder >= 0;
     const ApiResponse answer = co_await Api::addCustomer(body);
     result.answer = answer;
-    switch (PostOutcomes::ofRegistration(answer)) {
+    const PostOutcome outcome = PostOutcomes::ofRegistration(answer);
+    // URSSAF did not take it: the doubt of this send goes.
+    if (doubtWritten &&
+        (outcome == PostOutcome::notSent || outcome == PostOutcome::refused ||
+         outcome == PostOutcome::tokenRefused || outcome == PostOutcome::duplicateInvoice))
+        markRegistrationInFlight(holder, std::nullopt);
+    switch (outcome) {
     case PostOutcome::inDoubt:
         // Never taken for a refusal, nor posted again by the correction road.
         result.outcome = CustomerRegistered::Outcome::inDoubt;
-        result.remembered = rememberUnconfirmed(customer, postedAt);
+        result.remembered = doubtBefore.has_value() || doubtWritten;
         co_return result;
     case PostOutcome::accepted: {
         result.outcome = CustomerRegistered::Outcome::accepted;
@@ -147,20 +199,25 @@ std::optional<QDateTime> CustomerRegistering::unconfirmedSince(const CustomerMod
     return stored.Id >= 0 ? stored.AtpUnconfirmedRegistrationDate : std::nullopt;
 }
 
+QSet<qint64> CustomerRegistering::unconfirmedAccountingCustomers()
+{
+    QSet<qint64> ids;
+    try {
+        const QList<RowMap> rows = sqlite::connection().query(
+            QStringLiteral("SELECT [IdCustomerQVO] FROM [") + CustomerSql::t +
+            QStringLiteral("] WHERE ") + CustomerSql::notDeleted() +
+            QStringLiteral(" AND [AtpUnconfirmedRegistrationDate] IS NOT NULL AND "
+                           "[IdCustomerQVO] >= 0"));
+        for (const RowMap &row : rows)
+            ids.insert(row.valueAt(0).toLongLong());
+    } catch (const SqlError &failure) {
+        qWarning().noquote() << "**ERROR (CustomerRegistering.unconfirmedAccountingCustomers) =>"
+                             << failure.what();
+    }
+    return ids;
+}
+
 bool CustomerRegistering::rememberUnconfirmed(const CustomerModel &customer, const QDateTime &when)
 {
-    qint64 id = storedLocalCustomer(customer).Id;
-    try {
-        if (id < 0) {
-            CustomerDataSet local;
-            local.addRow(CustomerHelper::New(customer));
-            local.datarow()->AtpIdClient.clear();
-            id = local.sqlUpdateCurrent();
-        }
-    } catch (const SqlError &failure) {
-        qWarning().noquote() << "**ERROR (CustomerRegistering.rememberUnconfirmed) =>"
-                             << failure.what();
-        return false;
-    }
-    return CustomerUtils::setUnconfirmedRegistrationDate(id, when);
+    return unconfirmedHolder(customer, when) >= 0;
 }

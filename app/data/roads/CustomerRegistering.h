@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -92,4 +93,7 @@ public:
     // registered) when none is stored yet. The accounting file is not touched. False, with a
     // diagnostic line, when the write failed.
     static bool rememberUnconfirmed(const CustomerModel &customer, const QDateTime &when);
+    // The accounting customers whose last registration URSSAF did not confirm (their local
+    // customer keeps the doubt); empty, with a diagnostic line, when they cannot be read.
+    static QSet<qint64> unconfirmedAccountingCustomers();
 };

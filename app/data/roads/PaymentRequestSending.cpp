@@ -6,10 +6,12 @@
 #include "app/data/api/InFlightWork.h"
 #include "app/data/api/PostOutcome.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
+#include "app/data/paymentrequest/PaymentRequestSql.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/paymentrequest/RequestInvoiceMarks.h"
 #include "app/data/roads/RoadsInFlight.h"
 #include "app/data/search/UnconfirmedSends.h"
+#include "common/core/records/sqlRowMark.h"
 #include "common/core/sql/SqlError.h"
 
 #include <QDebug>
@@ -35,6 +37,17 @@ std::optional<PaymentRequestModel> requestAsStored(qint64 id)
         warnSending(QStringLiteral("requestAsStored"), QString::fromUtf8(error.what()));
     }
     return std::nullopt;
+}
+
+// The doubt of a send on its way, written before the body leaves and cleared when URSSAF did
+// not take it: a mark of the row, its ModDate left alone (a refused send changes nothing).
+bool markSendInFlight(qint64 id, const std::optional<QDateTime> &when)
+{
+    return sqlRowMark{.table = PaymentRequestSql::t,
+                      .column = QStringLiteral("AtpUnconfirmedSendDate"),
+                      .stampModDate = false,
+                      .where = QStringLiteral("PaymentRequestSending.markSendInFlight")}
+        .write(id, when);
 }
 
 bool holdsAReference(const PaymentRequestModel &request)
@@ -140,11 +153,20 @@ QCoro::Task<PaymentRequestSent> storeAcceptance(PaymentRequestSent result,
         if (const std::optional<PaymentRequestModel> stored = requestAsStored(sent.Id))
             result.request = *stored;
         break;
-    case PaymentRequestSent::Stored::sentMeanwhile:
-        // Its invoice is the other reference's to mark.
-        if (const std::optional<PaymentRequestModel> stored = requestAsStored(sent.Id))
+    case PaymentRequestSent::Stored::sentMeanwhile: {
+        const std::optional<PaymentRequestModel> stored = requestAsStored(sent.Id);
+        if (stored)
             result.request = *stored;
+        // A search linked this very send meanwhile: one request at URSSAF, stored and marked
+        // as any acceptance. Another reference's invoice is that reference's to mark.
+        if (!stored || stored->AtpIdDemandePaiement != accepted.idDemandePaiement)
+            break;
+        result.stored = PaymentRequestSent::Stored::stored;
+        result.mark = co_await RequestInvoiceMarks::write(sent.Id);
+        if (const std::optional<PaymentRequestModel> marked = requestAsStored(sent.Id))
+            result.request = *marked;
         break;
+    }
     case PaymentRequestSent::Stored::gone:
     case PaymentRequestSent::Stored::failed: {
         InvoiceMark mark;
@@ -235,10 +257,21 @@ PaymentRequestSending::send(qint64 id, SapRequestStatusList statusLabels, OnStor
         result.outcome = SentOutcome::unusable;
         co_return result;
     }
+    // Kept before the body leaves: a kill while it is on its way leaves the doubt behind.
     const QDateTime postedAt = QDateTime::currentDateTime();
+    const bool doubtBefore = stored->AtpUnconfirmedSendDate.has_value();
+    if (!doubtBefore && markSendInFlight(id, postedAt))
+        stored->AtpUnconfirmedSendDate = postedAt;
+    const bool doubtWritten = !doubtBefore && stored->AtpUnconfirmedSendDate.has_value();
     const ApiResponse answer = co_await Api::sendRequest(body);
     result.answer = answer;
     const PostOutcome outcome = PostOutcomes::ofPaymentRequest(answer);
+    // URSSAF did not take it: the doubt of this send goes (an earlier send's stays).
+    if (doubtWritten && (outcome == PostOutcome::notSent || outcome == PostOutcome::refused ||
+                         outcome == PostOutcome::tokenRefused)) {
+        markSendInFlight(id, std::nullopt);
+        stored->AtpUnconfirmedSendDate.reset();
+    }
 
     if (outcome == PostOutcome::duplicateInvoice) {
         // URSSAF holds a request for this invoice: it is looked up, never posted again.
@@ -263,8 +296,7 @@ PaymentRequestSending::send(qint64 id, SapRequestStatusList statusLabels, OnStor
         // time: URSSAF refuses a second request for the invoice, so the first is the one it
         // may hold.
         result.outcome = SentOutcome::inDoubt;
-        result.remembered = stored->AtpUnconfirmedSendDate.has_value() ||
-                            PaymentRequestUtils::setUnconfirmedSendDate(id, postedAt);
+        result.remembered = stored->AtpUnconfirmedSendDate.has_value();
         result.request.AtpUnconfirmedSendDate = stored->AtpUnconfirmedSendDate.value_or(postedAt);
         co_return result;
     }

@@ -50,8 +50,9 @@ struct PaymentRequestSent
     // How an acceptance was stored in the request.
     enum class Stored {
         stored,
-        // Another road stored URSSAF's reference first (a search linked it while it was
-        // posted): `request` holds that one; the new reference is in `answer`.
+        // Another road stored another URSSAF reference first (a search linked it while it was
+        // posted): `request` holds that one; the new reference is in `answer`. The same
+        // reference is this send itself, stored.
         sentMeanwhile,
         // The request's row is gone (the own data were emptied meanwhile).
         gone,
@@ -88,7 +89,9 @@ struct PaymentRequestSent
 // request not sent meanwhile, together with the debt of its invoice mark (kept until the
 // accounting file holds it). A send that may have reached URSSAF without an answer saying
 // so (no answer in time, a cut connection, an unreadable answer, a server error) keeps its
-// time with the request and is looked up before any new POST.
+// time with the request and is looked up before any new POST: that time is written before the
+// body leaves and cleared by an answer saying URSSAF did not take it, so that a kill while the
+// POST is on its way leaves the doubt behind.
 class PaymentRequestSending
 {
 public:

@@ -152,6 +152,62 @@ TEST_F(CustomerRoadsTogetherTest, noRoadEditsACustomerWhoseRegistrationIsOnItsWa
     }
 }
 
+// While URSSAF's answer is on its way the registration is already kept as in doubt (a kill then
+// leaves the doubt behind); the acceptance settles it, a refusal takes it back.
+TEST_F(CustomerRoadsTogetherTest, aRegistrationOnItsWayIsKeptInDoubtUntilItsAnswer)
+{
+    struct Case
+    {
+        const char *what;
+        UrssafTestServer::Reply reply;
+        QString told;
+        QString idClient;
+    };
+    const Case cases[] = {
+        {"a refusal",
+         {.status = 400,
+          .body = R"({"code":"ERR_NOM","message":"Nom erroné","description":"Nom erroné"})"},
+         QStringLiteral("Echec de l'inscription"),
+         QString()},
+        {"an acceptance",
+         {.body = R"({"idClient":"urssaf-durand"})"},
+         QStringLiteral("Inscription effectuée !!"),
+         QStringLiteral("urssaf-durand")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QuarvoComptaCustomerList *list = open();
+        ASSERT_NE(list, nullptr);
+        const std::optional<QDateTime> modifiedBefore = localCustomerOf(durand).ModDate;
+        server->holdAnswers(Endpoint::customer);
+        server->enqueue(Endpoint::customer, c.reply);
+        list->actions("registration", *list->dataSet().rowOfId(durand));
+        ASSERT_TRUE(waitFor([] { return topBody<CustomerEditCustomForm>() != nullptr; }));
+        click(topFrame()->buttonsRow()->button(R::ok));
+        settle();
+        ASSERT_TRUE(waitFor([this] { return server->requests(Endpoint::customer).size() == 1; }));
+        EXPECT_TRUE(localCustomerOf(durand).AtpUnconfirmedRegistrationDate.has_value());
+
+        server->releaseAnswers(Endpoint::customer);
+        ASSERT_TRUE(messageShows(c.told));
+        if (c.idClient.isEmpty())
+            click(topMessage()->button(ModalDialogActionResults::no));
+        else
+            close();
+        settle();
+        const CustomerModel local = localCustomerOf(durand);
+        EXPECT_FALSE(local.AtpUnconfirmedRegistrationDate.has_value());
+        EXPECT_EQ(local.AtpIdClient, c.idClient);
+        if (c.idClient.isEmpty()) {
+            EXPECT_EQ(local.ModDate, modifiedBefore) << "a refusal changes nothing";
+        }
+        EXPECT_EQ(localCustomerCount(), 1);
+        Pages::popUntilRoot(&mainWindow());
+        settle();
+        server->clearRequests();
+    }
+}
+
 // An edit dialog that was open when a registration of the same customer was stored writes
 // nothing over it: neither over URSSAF's identifier of the local customer, nor a second local
 // customer for a customer that had none.

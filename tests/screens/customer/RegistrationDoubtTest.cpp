@@ -44,6 +44,15 @@ class RegistrationDoubtTest : public RegistrationRoadTest,
 {
 protected:
     int posts() const { return server->posts(Endpoint::customer); }
+    // The text of the customer's registration cell ("" when it starts with no text).
+    static QString registrationText(QuarvoComptaCustomerList *list, qint64 id)
+    {
+        const ListRow row = list->controller().rowChild(list->dataSet().indexOfId(id));
+        const CellText *text = std::get_if<CellText>(&row.cells.at(3).child->parts.at(0));
+        return text ? text->text : QString();
+    }
+    // The cell's part that registers the customer again once a registration is in doubt.
+    static constexpr int registerAgainPart = 1;
 };
 
 TEST_P(RegistrationDoubtTest, isSaidAndNeverStoredNorSentAgainUnasked)
@@ -75,10 +84,17 @@ TEST_P(RegistrationDoubtTest, isSaidAndNeverStoredNorSentAgainUnasked)
     ASSERT_TRUE(local.AtpUnconfirmedRegistrationDate.has_value());
     EXPECT_LE(local.AtpUnconfirmedRegistrationDate->secsTo(QDateTime::currentDateTime()), 60);
     EXPECT_EQ(localCustomerCount(), 1);
+    // The list says so, also once opened again.
+    EXPECT_EQ(registrationText(list, durand), QStringLiteral("Inscription non confirmée"));
+    Pages::popUntilRoot(&mainWindow());
+    ASSERT_TRUE(waitFor([] { return !entryOpen(QStringLiteral("customer_list")); }));
+    list = open();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(registrationText(list, durand), QStringLiteral("Inscription non confirmée"));
 
     // A new registration asks first; "Non" sends nothing.
     ApiAccess.transferTimeout = std::chrono::seconds(10);
-    pressRegistrationPart(list, durand, 0);
+    pressRegistrationPart(list, durand, registerAgainPart);
     ASSERT_NE(customerDialog(), nullptr);
     pressOk();
     ZuDialogButtons *question = message(CustomerRegistration::unconfirmedTitle());
@@ -86,10 +102,11 @@ TEST_P(RegistrationDoubtTest, isSaidAndNeverStoredNorSentAgainUnasked)
     EXPECT_EQ(question->messageText()->text(), CustomerRegistration::resendQuestion(local));
     answer(question, ModalDialogActionResults::no);
     EXPECT_EQ(posts(), 1);
+    EXPECT_EQ(registrationText(list, durand), QStringLiteral("Inscription non confirmée"));
 
     // "Oui" sends it; URSSAF's answer settles the doubt.
     server->enqueue(Endpoint::customer, {.body = R"({"idClient":"settled-id"})"});
-    pressRegistrationPart(list, durand, 0);
+    pressRegistrationPart(list, durand, registerAgainPart);
     ASSERT_NE(customerDialog(), nullptr);
     pressOk();
     answer(message(CustomerRegistration::unconfirmedTitle()), ModalDialogActionResults::yes);
@@ -97,6 +114,7 @@ TEST_P(RegistrationDoubtTest, isSaidAndNeverStoredNorSentAgainUnasked)
     EXPECT_EQ(posts(), 2);
     EXPECT_EQ(localCustomerOf(durand).AtpIdClient, QStringLiteral("settled-id"));
     EXPECT_FALSE(localCustomerOf(durand).AtpUnconfirmedRegistrationDate.has_value());
+    EXPECT_NE(registrationText(list, durand), QStringLiteral("Inscription non confirmée"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, RegistrationDoubtTest,

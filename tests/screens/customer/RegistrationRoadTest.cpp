@@ -247,6 +247,57 @@ TEST_F(RegistrationRoadTest, aRegistrationStoredInPartIsToldAlsoWhenTheListHasBe
     own->execute("PRAGMA query_only = 0");
 }
 
+// The list closes while URSSAF's answer is on its way: whatever it answered is told over the
+// application's window.
+TEST_F(RegistrationRoadTest, everyAnswerIsToldAlsoWhenTheListHasBeenClosed)
+{
+    struct Case
+    {
+        const char *what;
+        UrssafTestServer::Reply reply;
+        QString title;
+        QString text;
+    };
+    const Case cases[] = {
+        {"a refusal",
+         {.status = 400,
+          .body = R"({"code":"ERR_NOM","message":"Nom erroné","description":"Nom erroné"})"},
+         CustomerRegistration::failureTitle(),
+         QStringLiteral("Code erreur: ERR_NOM\n\nNom erroné\nNom erroné")},
+        {"a refused token", UrssafTestServer::unauthorized(), CustomerRegistration::failureTitle(),
+         CustomerRegistration::tokenRefusedText()},
+        // Last: Durand is registered then.
+        {"an acceptance stored everywhere",
+         {.body = R"({"idClient":"told-anyway"})"},
+         CustomerRegistration::successTitle(),
+         CustomerRegistration::successText(stored, QStringLiteral("told-anyway"))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        server->holdAnswers(Endpoint::customer);
+        server->enqueue(Endpoint::customer, c.reply);
+        QuarvoComptaCustomerList *list = open();
+        ASSERT_NE(list, nullptr);
+        const int before = server->posts(Endpoint::customer);
+        pressRegistrationPart(list, durand, 0);
+        ASSERT_NE(customerDialog(), nullptr);
+        pressOk();
+        ASSERT_TRUE(waitFor([&] { return server->posts(Endpoint::customer) == before + 1; }));
+        const QPointer<QuarvoComptaCustomerList> closing(list);
+        Pages::popUntilRoot(&mainWindow());
+        ASSERT_TRUE(waitFor([&] { return closing.isNull(); }));
+        server->releaseAnswers(Endpoint::customer);
+
+        ZuDialogButtons *told = message(c.title);
+        ASSERT_NE(told, nullptr);
+        EXPECT_EQ(told->messageText()->text(), c.text);
+        answer(told, ModalDialogActionResults::close);
+        EXPECT_EQ(Pages::routes().size(), 0) << "nothing else opened";
+        ASSERT_TRUE(waitFor([] { return !entryOpen(QStringLiteral("customer_list")); }));
+        connectApiAccess(*server);
+    }
+}
+
 TEST_F(RegistrationRoadTest, aCustomerIsRegisteredOnceWhileItsCallRuns)
 {
     ApiAccess.transferTimeout = std::chrono::milliseconds(1500);

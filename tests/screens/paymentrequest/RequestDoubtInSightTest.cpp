@@ -54,6 +54,8 @@ TEST_F(RequestDoubtInSightTest, aMessageOfDoubtClosesOnlyByItsOwnButton)
         const char *what;
         std::function<void()> arrange;
         QString title;
+        // URSSAF's search does not find it: the user asks for the send after the look-up.
+        bool sentAfterTheLookUp = false;
     };
     const Case cases[] = {
         {"the send not confirmed",
@@ -73,12 +75,16 @@ TEST_F(RequestDoubtInSightTest, aMessageOfDoubtClosesOnlyByItsOwnButton)
                                          UrssafTestServer::SearchDate::reception);
              holdAtURSSAF(QStringLiteral("dp-elsewhere"), heldAt);
          },
-         PaymentRequestSend::duplicateTitle()},
+         PaymentRequestSend::duplicateTitle(), true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         c.arrange();
         sendAndConfirm();
+        if (c.sentAfterTheLookUp) {
+            ASSERT_EQ(outcomeTitle(), QStringLiteral("Demande non reçue par l'Urssaf"));
+            answer(ModalDialogActionResults::yes);
+        }
         ASSERT_EQ(outcomeTitle(), c.title);
         clickBesideTheMessage();
         EXPECT_EQ(topMessageTitle(), c.title) << "still open";

@@ -455,3 +455,53 @@ TEST_F(RequestRoadsTogetherTest, aSendStoredInPartIsToldAfterItsListClosed)
         server->clearRequests();
     }
 }
+
+// The list closes while URSSAF's answer is on its way: the answer is told over the
+// application's window, a plain acceptance and a refusal as much as what was not stored.
+TEST_F(RequestRoadsTogetherTest, everyAnswerIsToldAfterItsListClosed)
+{
+    struct Case
+    {
+        const char *what;
+        UrssafTestServer::Reply reply;
+        QString title;
+        QString said;
+    };
+    const Case cases[] = {
+        {"an acceptance stored everywhere",
+         {.body = acceptedAnswer},
+         sentTitle,
+         QStringLiteral("dp-0042")},
+        {"a refusal",
+         {.status = 400,
+          .body = R"({"code":"ERR_MONTANT","message":"Montant erroné",)"
+                  R"("description":"Montant erroné"})"},
+         QStringLiteral("Echec d'envoi de la demande"),
+         QStringLiteral("ERR_MONTANT")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!list)
+            list = openList();
+        ASSERT_NE(list, nullptr);
+        const PaymentRequestModel request = prepareOne();
+        pressRow(list, request.Id);
+        server->holdAnswers(Endpoint::paymentRequest);
+        server->enqueue(Endpoint::paymentRequest, c.reply);
+        pressStatusPart(list, request.Id);
+        ASSERT_EQ(topMessageTitle(), QStringLiteral("Envoi de la demande de paiement"));
+        answer(ModalDialogActionResults::yes);
+        ASSERT_TRUE(waitFor([&] { return posts() == 1; }));
+
+        const QPointer<PaymentRequestList> closing(list);
+        Pages::popUntilRoot(&mainWindow());
+        ASSERT_TRUE(waitFor([&] { return closing.isNull(); }));
+        list = nullptr;
+        server->releaseAnswers(Endpoint::paymentRequest);
+        ASSERT_TRUE(messageShows(c.title)) << "told instead: " << topMessageTitle().toStdString();
+        EXPECT_TRUE(topMessageText().contains(c.said)) << topMessageText().toStdString();
+        answer(ModalDialogActionResults::close);
+        EXPECT_EQ(topMessage(), nullptr);
+        server->clearRequests();
+    }
+}

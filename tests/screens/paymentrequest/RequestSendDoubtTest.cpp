@@ -15,7 +15,10 @@
 #include "app/screens/paymentrequest/send/PaymentRequestSend.h"
 #include "app/screens/search/SearchResultList.h"
 #include "app/screens/search/ShowAtpSearchDialog.h"
+#include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/display/ZuIconButton.h"
+
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -150,7 +153,12 @@ TEST_P(DuplicateInvoiceTest, notFoundIsKeptUnconfirmedAndNothingIsMarked)
     answer(ModalDialogActionResults::close);
     EXPECT_TRUE(storedRequest(request.Id).AtpUnconfirmedSendDate.has_value());
 
+    // Looked up first: URSSAF's search does not find it, and it is sent only when asked.
     sendAndConfirm();
+    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande non reçue par l'Urssaf"));
+    EXPECT_EQ(topMessageText(), PaymentRequestSend::notHeldMessage(request.InvoiceNo));
+    EXPECT_EQ(posts(), 1) << "nothing sent by the look-up";
+    answer(ModalDialogActionResults::yes);
     EXPECT_EQ(outcomeTitle(), PaymentRequestSend::duplicateTitle());
     answer(ModalDialogActionResults::close);
     EXPECT_EQ(posts(), 2) << "each press posts once; URSSAF refuses the duplicate";
@@ -478,4 +486,146 @@ TEST_P(DuplicateInvoiceTest, aDuplicateFoundSaysWhatHappenedAndKeepsURSSAFsRecep
                     .join(u' ')
                     .contains(QStringLiteral("UrssafApiPaymentRequestDate=text:") + markedOn))
         << accounting->rowSnapshot("BOOKDOCUMENT", invoice).join(u' ').toStdString();
+}
+
+// The press on a request in doubt asks URSSAF and sends nothing: its confirmation says so, and
+// when URSSAF's search does not find the request it is sent only if the user asks for it then.
+TEST_F(RequestSendDoubtTest, theCheckOfASendInDoubtSendsNothingUnasked)
+{
+    server->keepPaymentRequests();
+    server->enqueue(Endpoint::paymentRequest, UrssafTestServer::htmlBadGateway());
+    sendAndConfirm();
+    EXPECT_EQ(outcomeTitle(), PaymentRequestSend::unconfirmedTitle());
+    answer(ModalDialogActionResults::close);
+    const qsizetype searchesBefore = server->requests(Endpoint::search).size();
+
+    pressStatusPart(list, request.Id, sendPart(request.Id));
+    EXPECT_EQ(topMessageTitle(), QStringLiteral("Vérification de l'envoi de la demande"));
+    EXPECT_EQ(topMessageText(), PaymentRequestSend::verifyMessage(request));
+    EXPECT_TRUE(topMessageText().contains(
+        QStringLiteral("L'application va demander à l'Urssaf si elle a reçu cette demande. Rien "
+                       "ne lui sera envoyé.")));
+    EXPECT_FALSE(topMessageText().contains(QStringLiteral("Confirmez-vous l'envoi")));
+    answer(ModalDialogActionResults::yes);
+    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande non reçue par l'Urssaf"));
+    EXPECT_GT(server->requests(Endpoint::search).size(), searchesBefore) << "looked up";
+    answer(ModalDialogActionResults::no);
+
+    EXPECT_EQ(posts(), 1) << "nothing sent";
+    EXPECT_TRUE(storedRequest(request.Id).AtpUnconfirmedSendDate.has_value()) << "still in doubt";
+    EXPECT_FALSE(storedRequest(request.Id).RequestSend);
+}
+
+// A send in doubt is sent again; URSSAF takes it and answers late, while a period search links
+// it under that same reference: one request at URSSAF, told once as sent, its invoice marked.
+TEST_F(RequestSendDoubtTest, aSendLinkedUnderItsOwnReferenceMeanwhileIsToldAsSent)
+{
+    registerWindows({QStringLiteral("payment_request_search")});
+    server->keepPaymentRequests();
+    server->enqueue(Endpoint::paymentRequest, UrssafTestServer::htmlBadGateway());
+    sendAndConfirm();
+    EXPECT_EQ(outcomeTitle(), PaymentRequestSend::unconfirmedTitle());
+    answer(ModalDialogActionResults::close);
+    ASSERT_TRUE(server->held().isEmpty()) << "URSSAF did not take it";
+
+    // Looked up (not held), then sent on the user's word; URSSAF takes it and holds its answer.
+    server->enqueue(Endpoint::paymentRequest, UrssafTestServer::answeringWhenReleased());
+    sendAndConfirm();
+    ASSERT_EQ(outcomeTitle(), QStringLiteral("Demande non reçue par l'Urssaf"));
+    answer(ModalDialogActionResults::yes);
+    ASSERT_TRUE(waitFor([this] { return server->heldReplies() == 1; }));
+    ASSERT_EQ(server->held().size(), 1);
+
+    SearchResultList *search = searchAround(QDateTime::currentDateTime());
+    ASSERT_NE(search, nullptr);
+    ASSERT_EQ(search->results().length(), 1);
+    EXPECT_EQ(storedRequest(request.Id).AtpIdDemandePaiement, QStringLiteral("dp-ledger-1"))
+        << "the period search linked it";
+    search->close();
+    settle();
+
+    server->releaseHeldReplies();
+    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée !!"));
+    EXPECT_EQ(topMessageText(),
+              PaymentRequestSend::successMessage(request.InvoiceNo, QStringLiteral("dp-ledger-1")));
+    answer(ModalDialogActionResults::close);
+    settle();
+    EXPECT_EQ(topMessage(), nullptr) << "told once";
+
+    EXPECT_EQ(posts(), 2);
+    const PaymentRequestModel stored = storedRequest(request.Id);
+    EXPECT_TRUE(stored.RequestSend);
+    EXPECT_EQ(stored.AtpIdDemandePaiement, QStringLiteral("dp-ledger-1"));
+    EXPECT_FALSE(stored.AtpUnconfirmedSendDate.has_value());
+    EXPECT_TRUE(accounting->rowSnapshot("BOOKDOCUMENT", invoice)
+                    .contains(QStringLiteral("UrssafApiIdDemandePaiement=text:dp-ledger-1")));
+    EXPECT_EQ(OwedAccountingWrites::count(), 0);
+}
+
+// The list closes while the look-up of a send in doubt waits for URSSAF: what became of the
+// request is told over the application's window.
+TEST_F(RequestSendDoubtTest, aLookUpEndingAfterItsListClosedIsTold)
+{
+    server->keepPaymentRequests();
+    struct Case
+    {
+        const char *what;
+        // Done while the look-up waits, the list closed.
+        std::function<void()> meanwhile;
+        QStringList titles;
+    };
+    const Case cases[] = {
+        {"found",
+         [this] {
+             holdAtURSSAF(QStringLiteral("dp-") + request.InvoiceNo, QDateTime::currentDateTime());
+         },
+         {PaymentRequestSend::foundTitle()}},
+        {"found, its invoice no longer in the accounting file",
+         [this] {
+             holdAtURSSAF(QStringLiteral("dp-") + request.InvoiceNo, QDateTime::currentDateTime());
+             accounting->execute(QStringLiteral("DELETE FROM [BOOKDOCUMENT] WHERE [Id] = ?"),
+                                 {invoice});
+         },
+         {PaymentRequestSend::foundTitle(), QStringLiteral("Facture non marquée")}},
+        {"deleted meanwhile",
+         [this] {
+             own->execute(QStringLiteral("DELETE FROM [PAYMENT_REQUEST] WHERE [Id] = ?"),
+                          {request.Id});
+         },
+         {QStringLiteral("Envoi de la demande impossible")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!list) {
+            invoice = addInvoice(martin.accountingId, {{50, 2, 20}});
+            request = prepare(martin, invoice);
+            list = openList();
+            ASSERT_NE(list, nullptr);
+        }
+        server->enqueue(Endpoint::paymentRequest, UrssafTestServer::htmlBadGateway());
+        sendAndConfirm();
+        ASSERT_EQ(outcomeTitle(), PaymentRequestSend::unconfirmedTitle());
+        answer(ModalDialogActionResults::close);
+
+        // The look-up's first call waits; the list closes meanwhile.
+        server->enqueue(Endpoint::search, UrssafTestServer::answeringWhenReleased());
+        sendAndConfirm();
+        ASSERT_TRUE(waitFor([this] { return server->heldReplies() == 1; }));
+        const QPointer<PaymentRequestList> closing(list);
+        Pages::popUntilRoot(&mainWindow());
+        ASSERT_TRUE(waitFor([&] { return closing.isNull(); }));
+        list = nullptr;
+        c.meanwhile();
+        server->releaseHeldReplies();
+
+        for (const QString &title : c.titles) {
+            ASSERT_TRUE(waitFor([&] { return topMessageTitle() == title; }))
+                << title.toStdString() << ", told instead: " << topMessageTitle().toStdString();
+            answer(ModalDialogActionResults::close);
+        }
+        settle();
+        EXPECT_EQ(topMessage(), nullptr);
+        EXPECT_EQ(RoadsInFlight::sends(), 0);
+    }
+    EXPECT_EQ(posts(), 3) << "the three sends in doubt only";
 }

@@ -283,9 +283,26 @@ TEST_F(RequestSendTest, aSecondConfirmationIsIgnored)
     answer(ModalDialogActionResults::close);
     EXPECT_EQ(topMessageTitle(), QStringLiteral("Envoi de la demande de paiement"));
     answer(ModalDialogActionResults::yes); // the first one: the request is sent already
-    settle();
+    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement déjà reçue par l'Urssaf"));
+    EXPECT_TRUE(topMessageText().contains(QStringLiteral("n'a pas été envoyée une seconde fois")));
+    answer(ModalDialogActionResults::close);
     EXPECT_EQ(topMessage(), nullptr);
     EXPECT_EQ(posts(), 1);
+}
+
+// A period search linked the request after the list read it: its "Envoyer" posts nothing and
+// says that URSSAF holds it, with the reference stored.
+TEST_F(RequestSendTest, aRequestLinkedBeforeItsSendIsToldAsHeld)
+{
+    own->execute(QStringLiteral("UPDATE [PAYMENT_REQUEST] SET [RequestSend] = 1, "
+                                "[AtpIdDemandePaiement] = 'dp-linked' WHERE [Id] = ?"),
+                 {request.Id});
+    sendAndConfirm();
+    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement déjà reçue par l'Urssaf"));
+    EXPECT_EQ(topMessageText(),
+              PaymentRequestSend::foundMessage(request.InvoiceNo, QStringLiteral("dp-linked")));
+    answer(ModalDialogActionResults::close);
+    EXPECT_EQ(posts(), 0);
 }
 
 // URSSAF accepted the request but the local write failed: the user gets the reference.

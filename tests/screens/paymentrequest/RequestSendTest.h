@@ -2,6 +2,7 @@
 
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 #include "app/screens/paymentrequest/list/PaymentRequestListController.h"
+#include "app/screens/paymentrequest/send/PaymentRequestSend.h"
 #include "tests/screens/paymentrequest/RequestScreenTest.h"
 
 // The send road's fixture: Martin's invoice of two lines with its prepared request, and the
@@ -35,11 +36,15 @@ protected:
         }
         return 0;
     }
-    // "Envoyer" of the request's row, then "Oui" when the confirmation shows.
+    // "Envoyer" of the request's row (or what looks a send in doubt up), then "Oui" when the
+    // confirmation shows.
     void sendAndConfirm()
     {
         pressStatusPart(list, request.Id, sendPart(request.Id));
-        ASSERT_EQ(topMessageTitle(), QStringLiteral("Envoi de la demande de paiement"));
+        const QString title = topMessageTitle();
+        ASSERT_TRUE(title == QStringLiteral("Envoi de la demande de paiement") ||
+                    title == PaymentRequestSend::verifyTitle())
+            << title.toStdString();
         answer(ModalDialogActionResults::yes);
     }
     // Waits for the message that ends the road and gives its title.
@@ -47,7 +52,8 @@ protected:
     {
         waitFor([] {
             const QString title = topMessageTitle();
-            return !title.isEmpty() && title != QStringLiteral("Envoi de la demande de paiement");
+            return !title.isEmpty() && title != QStringLiteral("Envoi de la demande de paiement") &&
+                   title != PaymentRequestSend::verifyTitle();
         });
         return topMessageTitle();
     }

@@ -33,6 +33,22 @@ CellContent registerCell(std::function<void()> onRegister)
                                    .onPressed = std::move(onRegister)}}};
 }
 
+// A registration URSSAF did not confirm: said so, with the button that registers again (the
+// road asks first, the customer being perhaps registered already).
+CellContent unconfirmedCell(std::function<void()> onRegister)
+{
+    return CellContent{{CellText{.text = CustomersListController::unconfirmedText(),
+                                 .style = {.color = CustomersListController::unconfirmedColor,
+                                           .fontSize = 11,
+                                           .fontWeight = 600}},
+                        CellIcon{.icon = Glyphs::howToReg,
+                                 .color = CustomersListController::unconfirmedColor,
+                                 .size = 18,
+                                 .hoverColor = CustomersListController::registerColor,
+                                 .tooltip = QStringLiteral("Inscrire à nouveau"),
+                                 .onPressed = std::move(onRegister)}}};
+}
+
 CellContent runningCell()
 {
     return CellContent{
@@ -85,6 +101,8 @@ ListRow CustomersListController::rowChild(int index)
         registration = runningCell();
     else if (row->UrssafApiRegistration)
         registration = registeredCell(*row, act(&CustomersListController::onEdit));
+    else if (isUnconfirmed && isUnconfirmed(id))
+        registration = unconfirmedCell(act(&CustomersListController::onRegistration));
     else
         registration = registerCell(act(&CustomersListController::onRegistration));
 

@@ -8,8 +8,9 @@ struct QuarvoComptaCustomerModel;
 
 // The grid controller of the accounting customer list: its four columns (code, name, city and
 // registration) and the description of each row. The registration cell shows the registration
-// date with an eye that opens the customer, the pink "Inscrire" button, or, while a
-// registration call of that customer runs, that it is under way.
+// date with an eye that opens the customer, the pink "Inscrire" button, "Inscription non
+// confirmée" with the button that registers again when URSSAF did not confirm the last
+// registration, or, while a registration call of that customer runs, that it is under way.
 class CustomersListController : public DatasListViewController
 {
 public:
@@ -27,6 +28,7 @@ public:
 
     static constexpr QRgb registeredColor = 0xFF4CAF50;
     static constexpr QRgb runningColor = 0xFF2196F3;
+    static constexpr QRgb unconfirmedColor = 0xFFE65100; // deep orange: a registration in doubt
 
     CustomersListController();
 
@@ -43,6 +45,9 @@ public:
     RowAction onRegistration;
     // Whether a registration of the accounting customer of that Id is under way.
     std::function<bool(qint64)> isRegistering;
+    // Whether the last registration of the accounting customer of that Id was not confirmed.
+    std::function<bool(qint64)> isUnconfirmed;
 
     static QString runningText() { return QStringLiteral("Inscription en cours…"); }
+    static QString unconfirmedText() { return QStringLiteral("Inscription non confirmée"); }
 };

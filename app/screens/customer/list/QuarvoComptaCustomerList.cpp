@@ -1,6 +1,7 @@
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 
 #include "app/data/accounting/worker/AccountingWorker.h"
+#include "app/data/roads/CustomerRegistering.h"
 #include "app/screens/common/AccountingNotice.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/feedback/ZuBusyIndicator.h"
@@ -23,6 +24,7 @@ QuarvoComptaCustomerList::QuarvoComptaCustomerList(Options options, QWidget *par
         startRegistration(row);
     };
     _controller.isRegistering = [this](qint64 id) { return _calling.contains(id); };
+    _controller.isUnconfirmed = [this](qint64 id) { return _unconfirmed.contains(id); };
 
     // The grid is made before the header: it comes first in the Tab chain, so the list opens
     // on its rows and Tab then reaches the header's sort links.
@@ -78,6 +80,7 @@ QCoro::Task<> QuarvoComptaCustomerList::loadData()
         qWarning().noquote() << "**ERROR (QuarvoComptaCustomerList.loadData) =>" << read.error;
     showNotice(read.ok() ? QString() : AccountingNotice::text(read.failure));
     _dataSet.setFilledRows(read.value);
+    _unconfirmed = CustomerRegistering::unconfirmedAccountingCustomers();
     _loaded = true;
     refreshFilter();
     setBusy(false);
@@ -197,6 +200,12 @@ void QuarvoComptaCustomerList::startRegistration(const QuarvoComptaCustomerModel
 void QuarvoComptaCustomerList::startEdit(const QuarvoComptaCustomerModel &row)
 {
     edit(row);
+}
+
+void QuarvoComptaCustomerList::loadUnconfirmed()
+{
+    _unconfirmed = CustomerRegistering::unconfirmedAccountingCustomers();
+    rebuildGrid();
 }
 
 void QuarvoComptaCustomerList::markRegistered(qint64 accountingId, const QString &idClient)

@@ -113,6 +113,8 @@ private:
     void startRegistration(const QuarvoComptaCustomerModel &row);
     void startEdit(const QuarvoComptaCustomerModel &row);
     void markRegistered(qint64 accountingId, const QString &idClient);
+    // Reads again which customers' last registration URSSAF did not confirm, and redraws.
+    void loadUnconfirmed();
     void finish(ModalDialogReturn result);
 
     // Parts (QuarvoComptaCustomerListBars.cpp).
@@ -134,6 +136,8 @@ private:
     // closed and opened again during the call still knows them.
     inline static QSet<qint64> _registering;
     QSet<qint64> _calling;
+    // The accounting customers whose last registration is in doubt.
+    QSet<qint64> _unconfirmed;
 
     QWidget *_header = nullptr;
     ZuInputText *_search = nullptr;

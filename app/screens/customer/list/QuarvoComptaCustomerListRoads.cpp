@@ -11,6 +11,7 @@
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/roads/CustomerRegistering.h"
 #include "app/screens/api_utils/ApiUtils.h"
+#include "app/screens/api_utils/OutcomeWindow.h"
 #include "app/screens/customer/edit/ShowCustomerEdit.h"
 #include "app/screens/customer/registration/CustomerRegistration.h"
 #include "common/core/failures/OutsideFailure.h"
@@ -121,12 +122,17 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
         const CustomerRegistered registered = co_await CustomerRegistering::registerCustomer(typed);
         guard.endCall();
         const ApiResponse &answer = registered.answer;
+        // Every outcome is told, over the list while it lives, else over the main window.
+        const QPointer<QWidget> list(self.data());
+        const QPointer<QWidget> context = OutcomeWindow::over(list);
+        if (self)
+            self->loadUnconfirmed();
+        if (!context)
+            co_return;
         switch (registered.outcome) {
         case CustomerRegistered::Outcome::busy:
             co_return;
         case CustomerRegistered::Outcome::wiping: {
-            if (!self)
-                co_return;
             const ShowInformationOptions wiping{
                 .messageText = QStringLiteral("Les données de l'application sont en cours de "
                                               "suppression ou de restauration : l'inscription "
@@ -134,13 +140,10 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
                                               "fois l'opération terminée."),
                 .title = CustomerRegistration::failureTitle(),
                 .type = dialogInformations::error};
-            co_await Dialogs::showInformation(self, wiping);
+            co_await Dialogs::showInformation(context, wiping);
             co_return;
         }
         case CustomerRegistered::Outcome::inDoubt: {
-            const QPointer<QWidget> context = self ? self.data() : navigatorKey.currentContext();
-            if (!context)
-                co_return;
             const ShowInformationOptions told{.dismissible = false,
                                               .messageText = CustomerRegistration::unconfirmedText(
                                                   typed, answer, registered.remembered),
@@ -153,12 +156,6 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
             const RegistrationWrites &writes = registered.writes;
             if (self && writes.accounting == RegistrationWrites::Accounting::written)
                 self->markRegistered(typed.IdCustomerQVO, writes.idClient);
-            // A registration stored in part is told even when the list has been closed.
-            QPointer<QWidget> context = self.data();
-            if (!context && !writes.complete())
-                context = navigatorKey.currentContext();
-            if (!context)
-                co_return;
             ShowInformationOptions told{
                 .dismissible = false,
                 .messageText = CustomerRegistration::successText(typed, writes.idClient),
@@ -173,20 +170,26 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
             co_return;
         }
         case CustomerRegistered::Outcome::tokenRefused: {
-            if (!self)
-                co_return;
             const ShowInformationOptions refused{.messageText =
                                                      CustomerRegistration::tokenRefusedText(),
                                                  .title = CustomerRegistration::failureTitle(),
                                                  .type = dialogInformations::error};
-            co_await Dialogs::showInformation(self, refused);
+            co_await Dialogs::showInformation(context, refused);
             co_return;
         }
         case CustomerRegistered::Outcome::refused:
             break;
         }
-        if (!self)
+        if (!self) {
+            // The entry cannot be corrected without its list: the refusal is told alone.
+            const ShowInformationOptions refused{.dismissible = false,
+                                                 .messageText =
+                                                     CustomerRegistration::refusalText(answer),
+                                                 .title = CustomerRegistration::failureTitle(),
+                                                 .type = dialogInformations::error};
+            co_await Dialogs::showInformation(context, refused);
             co_return;
+        }
         const QString failure = CustomerRegistration::failureText(answer);
         const QString title = CustomerRegistration::failureTitle();
         const ShowConfirmOptions yesNo{.buttons = dialogButtons::yesno, .dismissible = false};

@@ -71,17 +71,23 @@ QString CustomerRegistration::incompleteText(const CustomerModel &customer,
 
 QString CustomerRegistration::failureText(const ApiResponse &answer)
 {
+    return refusalText(answer) + lineBreak + lineBreak +
+           QStringLiteral("Souhaitez-vous corriger la saisie de l'inscription ?");
+}
+
+QString CustomerRegistration::refusalText(const ApiResponse &answer)
+{
     QString text;
     if (const std::optional<ErrorResponse> &error = answer.error) {
         text = QStringLiteral("Code erreur: ") + error->code + lineBreak + lineBreak +
-               error->message + lineBreak + error->description + lineBreak + lineBreak;
+               error->message + lineBreak + error->description;
     } else {
         // An HTML error page, or no answer at all, is told by its cause.
         const QString cause = ApiCause::of(answer);
         text = QStringLiteral("Erreur inconnue !!") + lineBreak + lineBreak +
-               (cause.isEmpty() ? payloadText(answer.datas) : cause) + lineBreak + lineBreak;
+               (cause.isEmpty() ? payloadText(answer.datas) : cause);
     }
-    return text + QStringLiteral("Souhaitez-vous corriger la saisie de l'inscription ?");
+    return text;
 }
 
 QString CustomerRegistration::unconfirmedText(const CustomerModel &customer,

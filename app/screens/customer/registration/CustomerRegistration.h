@@ -21,6 +21,8 @@ public:
     // inconnue !!" with the answer's text (a French cause line for an error page or when
     // nothing came), then the question whether to correct the entry.
     static QString failureText(const ApiResponse &answer);
+    // The same without the question: a refusal told once its list has closed.
+    static QString refusalText(const ApiResponse &answer);
 
     // A registration URSSAF did not confirm: it may hold it; it is not sent again unasked. A
     // server error keeps its "Erreur inconnue !!" line.

@@ -152,7 +152,8 @@ ListRow PaymentRequestListController::widgetRow(const PaymentRequestModel &row)
 {
     const bool sent = isSentWithReference(row);
     const bool paid = row.StatusCode == u"70" || row.StatusCode == u"120";
-    const bool inDoubt = requestIsInDoubt(row);
+    // A send on its way is in doubt until its answer: it shows as the prepared request it was.
+    const bool inDoubt = requestIsInDoubt(row) && !(isSending && isSending(row.Id));
     std::function<void()> onIcon;
     Glyph glyph = Glyphs::edit;
     QString tooltip = QStringLiteral("Modifier la demande");

@@ -2,9 +2,11 @@
 
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/paymentrequest/PaymentRequest.h"
+#include "app/data/paymentrequest/RequestStatus.h"
 #include "app/data/roads/RoadsInFlight.h"
 #include "app/screens/api_utils/ApiCause.h"
 #include "app/screens/api_utils/ApiUtils.h"
+#include "app/screens/api_utils/OutcomeWindow.h"
 #include "common/core/values/Date.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/dialogs/Dialogs.h"
@@ -16,20 +18,19 @@ using SendOutcome = PaymentRequestSent::Outcome;
 const QString sendImpossibleTitle = QStringLiteral("Envoi de la demande impossible");
 
 // Every argument of an awaited call is a named local: GCC 12 may destroy a temporary of a
-// co_await expression twice. `dismissible` false: only its own button closes it.
-QCoro::Task<> showSendError(QWidget *context, QString title, QString text, bool dismissible = true)
+// co_await expression twice. `dismissible` false: only its own button closes it. Told over the
+// list while it lives, else over the application's window.
+QCoro::Task<> showSendError(QPointer<QWidget> context, QString title, QString text,
+                            bool dismissible = true)
 {
+    const QPointer<QWidget> told = OutcomeWindow::over(context);
+    if (!told)
+        co_return;
     const ShowInformationOptions options{.dismissible = dismissible,
                                          .messageText = text,
                                          .title = title,
                                          .type = dialogInformations::error};
-    co_await Dialogs::showInformation(context, options);
-}
-
-// The list when it lives, else the application's window: for what must be told anyway.
-QPointer<QWidget> toldOver(const QPointer<QWidget> &context)
-{
-    return context ? context : QPointer<QWidget>(navigatorKey.currentContext());
+    co_await Dialogs::showInformation(told, options);
 }
 
 QString invoiceNotMarkedText(const PaymentRequestModel &sent, const AccountingWriteResult &mark)
@@ -47,15 +48,18 @@ QString invoiceNotMarkedText(const PaymentRequestModel &sent, const AccountingWr
 QCoro::Task<> tellUnmarked(QPointer<QWidget> context, PaymentRequestModel sent,
                            std::optional<AccountingWriteResult> mark)
 {
-    if (!context || !mark || mark->outcome == AccountingWriteOutcome::written)
+    if (!mark || mark->outcome == AccountingWriteOutcome::written)
         co_return;
     if (mark->outcome == AccountingWriteOutcome::pending) {
+        const QPointer<QWidget> told = OutcomeWindow::over(context);
+        if (!told)
+            co_return;
         const ShowInformationOptions pending{
             .messageText =
                 PaymentRequestSend::markPendingMessage(sent.InvoiceNo, sent.AtpIdDemandePaiement),
             .title = QStringLiteral("Facture en attente de marquage"),
             .type = dialogInformations::information};
-        co_await Dialogs::showInformation(context, pending);
+        co_await Dialogs::showInformation(told, pending);
         co_return;
     }
     const QString title = QStringLiteral("Facture non marquée");
@@ -65,7 +69,8 @@ QCoro::Task<> tellUnmarked(QPointer<QWidget> context, PaymentRequestModel sent,
 
 QCoro::Task<> tellFound(QPointer<QWidget> context, PaymentRequestSent sent)
 {
-    if (!context)
+    const QPointer<QWidget> told = OutcomeWindow::over(context);
+    if (!told)
         co_return;
     const QString text = sent.afterDuplicate
                              ? PaymentRequestSend::foundAfterDuplicateMessage(
@@ -76,17 +81,13 @@ QCoro::Task<> tellFound(QPointer<QWidget> context, PaymentRequestSent sent)
                                        .messageText = text,
                                        .title = PaymentRequestSend::foundTitle(),
                                        .type = dialogInformations::successfull};
-    co_await Dialogs::showInformation(context, found);
+    co_await Dialogs::showInformation(told, found);
     co_await tellUnmarked(context, sent.request, sent.mark);
 }
 
-// A look-up that could not be made, told over the application's window when the list is gone:
-// URSSAF may hold the request.
+// A look-up that could not be made: URSSAF may hold the request.
 QCoro::Task<> tellLookUpFailed(QPointer<QWidget> context, PaymentRequestSent sent)
 {
-    const QPointer<QWidget> told = toldOver(context);
-    if (!told)
-        co_return;
     QString title = PaymentRequestSend::lookupFailedTitle();
     QString text = PaymentRequestSend::lookupFailedMessage(sent.request.InvoiceNo, sent.failure);
     if (sent.afterDuplicate) {
@@ -95,7 +96,7 @@ QCoro::Task<> tellLookUpFailed(QPointer<QWidget> context, PaymentRequestSent sen
                QStringLiteral("\n\nLa recherche n'a pas pu être faite : ") +
                ApiCause::ofCall(sent.failure);
     }
-    co_await showSendError(told, title, text, false);
+    co_await showSendError(context, title, text, false);
 }
 
 QString notStoredText(const PaymentRequestSent &sent, const QString &accepted)
@@ -114,28 +115,24 @@ QString notStoredText(const PaymentRequestSent &sent, const QString &accepted)
                           "nouvelle fois.");
 }
 
-// URSSAF accepted the send: told, with what could not be stored, also when the list has been
-// closed meanwhile.
+// URSSAF accepted the send: told, with what could not be stored.
 QCoro::Task<> tellAccepted(QPointer<QWidget> context, PaymentRequestSent sent)
 {
     const QString reference = sent.answer.datasAs<SendRequestResponse>()
                                   ? sent.answer.datasAs<SendRequestResponse>()->idDemandePaiement
                                   : sent.request.AtpIdDemandePaiement;
     const QString accepted = PaymentRequestSend::successMessage(sent.request.InvoiceNo, reference);
-    const bool complete = sent.stored == PaymentRequestSent::Stored::stored && sent.mark &&
-                          sent.mark->outcome == AccountingWriteOutcome::written;
-    if (!context && !complete)
-        context = toldOver(context);
-    if (!context)
-        co_return;
     switch (sent.stored) {
     case PaymentRequestSent::Stored::stored: {
+        const QPointer<QWidget> told = OutcomeWindow::over(context);
+        if (!told)
+            co_return;
         const ShowInformationOptions success{.dismissible = false,
                                              .messageText = accepted,
                                              .title =
                                                  QStringLiteral("Demande de paiement envoyée !!"),
                                              .type = dialogInformations::successfull};
-        co_await Dialogs::showInformation(context, success);
+        co_await Dialogs::showInformation(told, success);
         co_await tellUnmarked(context, sent.request, sent.mark);
         co_return;
     }
@@ -167,6 +164,90 @@ QCoro::Task<> tellAccepted(QPointer<QWidget> context, PaymentRequestSent sent)
     }
 }
 
+// Tells what became of a send or a look-up: the one place that says each outcome.
+QCoro::Task<> tellOutcome(QPointer<QWidget> context, PaymentRequestSent result)
+{
+    const PaymentRequestModel &sent = result.request;
+    switch (result.outcome) {
+    case SendOutcome::busy:
+    case SendOutcome::notHeld:
+        // Another road holds the request and tells its own end; a look-up alone tells nothing.
+        co_return;
+    case SendOutcome::gone: {
+        const QString text = QStringLiteral("La demande de paiement pour la facture n°") +
+                             sent.InvoiceNo +
+                             QStringLiteral(" n'a pas été envoyée : elle a été supprimée de "
+                                            "l'application entre-temps.");
+        co_await showSendError(context, sendImpossibleTitle, text);
+        co_return;
+    }
+    case SendOutcome::alreadySent:
+        // Linked by a search before this road took it: nothing was posted.
+        result.mark.reset();
+        co_await tellFound(context, result);
+        co_return;
+    case SendOutcome::wiping: {
+        const QString text =
+            QStringLiteral("Les données de l'application sont en cours de suppression ou de "
+                           "restauration : la demande de paiement n'a pas été envoyée.\n"
+                           "Envoyez-la une fois l'opération terminée.");
+        co_await showSendError(context, sendImpossibleTitle, text);
+        co_return;
+    }
+    case SendOutcome::anotherFile: {
+        const QString text =
+            QStringLiteral("La demande de paiement pour la facture n°") + sent.InvoiceNo +
+            QStringLiteral(" a été préparée sur un autre fichier de Quarvo Compta que celui qui "
+                           "est connecté : elle n'est pas envoyée, car le n° d'agrément (Nova) "
+                           "ou le n° de SIRET des paramètres peut être celui d'une autre "
+                           "entreprise.\nConnectez le fichier de Quarvo Compta sur lequel elle "
+                           "a été préparée, puis envoyez-la à nouveau.");
+        co_await showSendError(context, sendImpossibleTitle, text);
+        co_return;
+    }
+    case SendOutcome::unusable: {
+        const QString text =
+            QStringLiteral("La demande de paiement pour la facture n°") + sent.InvoiceNo +
+            QStringLiteral(" ne peut pas être envoyée : ses dates ou ses montants sont incomplets "
+                           "ou hors limites.\nModifiez la demande, puis envoyez-la à nouveau.");
+        co_await showSendError(context, sendImpossibleTitle, text);
+        co_return;
+    }
+    case SendOutcome::refused: {
+        const QPointer<QWidget> told = OutcomeWindow::over(context);
+        if (!told)
+            co_return;
+        const QString text = PaymentRequestSend::failureMessage(result.answer);
+        const QString title = QStringLiteral("Echec d'envoi de la demande");
+        const ShowConfirmOptions closeOnly{.buttons = dialogButtons::close, .dismissible = false};
+        co_await Dialogs::showConfirm(told, text, title, closeOnly);
+        co_return;
+    }
+    case SendOutcome::inDoubt: {
+        const QString title = PaymentRequestSend::unconfirmedTitle();
+        const QString text = PaymentRequestSend::unconfirmedMessage(sent.InvoiceNo, result.answer,
+                                                                    result.remembered);
+        co_await showSendError(context, title, text, false);
+        co_return;
+    }
+    case SendOutcome::duplicateNotFound: {
+        const QString title = PaymentRequestSend::duplicateTitle();
+        const QString text = PaymentRequestSend::duplicateMessage(sent.InvoiceNo);
+        co_await showSendError(context, title, text, false);
+        co_return;
+    }
+    case SendOutcome::lookUpFailed:
+        co_await tellLookUpFailed(context, result);
+        co_return;
+    case SendOutcome::found:
+        co_await tellFound(context, result);
+        co_return;
+    case SendOutcome::accepted:
+        co_await tellAccepted(context, result);
+        co_return;
+    }
+}
+
 } // namespace
 
 QString PaymentRequestSend::notConnectedPrefix()
@@ -181,6 +262,31 @@ QString PaymentRequestSend::confirmMessage(const PaymentRequestModel &request)
            request.InvoiceNo + QStringLiteral(" du ") +
            Date::getLocalString(request.InvoiceDate.value_or(QDateTime())) +
            QStringLiteral(" pour le client \"") + request.CustomerDesc + QStringLiteral("\" ?");
+}
+
+QString PaymentRequestSend::verifyTitle()
+{
+    return QStringLiteral("Vérification de l'envoi de la demande");
+}
+
+QString PaymentRequestSend::verifyMessage(const PaymentRequestModel &request)
+{
+    return QStringLiteral("L'Urssaf n'a pas confirmé l'envoi de la demande de paiement "
+                          "correspondant à la facture n°") +
+           request.InvoiceNo + QStringLiteral(" du ") +
+           Date::getLocalString(request.InvoiceDate.value_or(QDateTime())) +
+           QStringLiteral(" pour le client \"") + request.CustomerDesc +
+           QStringLiteral("\".\n\nL'application va demander à l'Urssaf si elle a reçu cette "
+                          "demande. Rien ne lui sera envoyé.\n\nVoulez-vous lancer la "
+                          "vérification ?");
+}
+
+QString PaymentRequestSend::notHeldMessage(const QString &invoiceNo)
+{
+    return QStringLiteral("L'Urssaf ne détient pas la demande de paiement pour la facture n°") +
+           invoiceNo +
+           QStringLiteral(" : sa recherche ne l'a pas trouvée. Rien ne lui a été envoyé.\n\n"
+                          "Voulez-vous envoyer la demande maintenant ?");
 }
 
 QString PaymentRequestSend::successMessage(const QString &invoiceNo,
@@ -344,85 +450,38 @@ QCoro::Task<PaymentRequestSent> PaymentRequestSend::run(QPointer<QWidget> contex
     }
     if (RoadsInFlight::sending(request.Id))
         co_return result;
-    const QString question = confirmMessage(request);
-    const QString confirmTitle = QStringLiteral("Envoi de la demande de paiement");
-    const dialogReturn confirmed = co_await Dialogs::showConfirm(context, question, confirmTitle);
-    if (!confirmed.ok())
-        co_return result;
+    // A send in doubt is looked up first, and posted only when the user asks for it then.
+    if (requestIsInDoubt(request)) {
+        const QString question = verifyMessage(request);
+        const QString title = verifyTitle();
+        const dialogReturn confirmed = co_await Dialogs::showConfirm(context, question, title);
+        if (!confirmed.ok())
+            co_return result;
+        result = co_await PaymentRequestSending::lookUp(request.Id, onStored);
+        if (result.outcome != SendOutcome::notHeld) {
+            co_await tellOutcome(context, result);
+            co_return result;
+        }
+        const QPointer<QWidget> told = OutcomeWindow::over(context);
+        if (!told)
+            co_return result;
+        const QString notHeld = notHeldMessage(result.request.InvoiceNo);
+        const QString notHeldTitle = QStringLiteral("Demande non reçue par l'Urssaf");
+        const ShowConfirmOptions yesNo{.buttons = dialogButtons::yesno, .dismissible = false};
+        const dialogReturn send = co_await Dialogs::showConfirm(told, notHeld, notHeldTitle, yesNo);
+        if (!send.ok())
+            co_return result;
+    } else {
+        const QString question = confirmMessage(request);
+        const QString confirmTitle = QStringLiteral("Envoi de la demande de paiement");
+        const dialogReturn confirmed =
+            co_await Dialogs::showConfirm(context, question, confirmTitle);
+        if (!confirmed.ok())
+            co_return result;
+    }
 
     result = co_await PaymentRequestSending::send(request.Id, statusLabels, onStored);
-    const PaymentRequestModel &sent = result.request;
-    switch (result.outcome) {
-    case SendOutcome::busy:
-    case SendOutcome::gone:
-    case SendOutcome::alreadySent:
-    case SendOutcome::notHeld:
-        co_return result;
-    case SendOutcome::wiping: {
-        const QString text =
-            QStringLiteral("Les données de l'application sont en cours de suppression ou de "
-                           "restauration : la demande de paiement n'a pas été envoyée.\n"
-                           "Envoyez-la une fois l'opération terminée.");
-        co_await showSendError(context, sendImpossibleTitle, text);
-        co_return result;
-    }
-    case SendOutcome::anotherFile: {
-        const QString text =
-            QStringLiteral("La demande de paiement pour la facture n°") + sent.InvoiceNo +
-            QStringLiteral(" a été préparée sur un autre fichier de Quarvo Compta que celui qui "
-                           "est connecté : elle n'est pas envoyée, car le n° d'agrément (Nova) "
-                           "ou le n° de SIRET des paramètres peut être celui d'une autre "
-                           "entreprise.\nConnectez le fichier de Quarvo Compta sur lequel elle "
-                           "a été préparée, puis envoyez-la à nouveau.");
-        co_await showSendError(context, sendImpossibleTitle, text);
-        co_return result;
-    }
-    case SendOutcome::unusable: {
-        const QString text =
-            QStringLiteral("La demande de paiement pour la facture n°") + sent.InvoiceNo +
-            QStringLiteral(" ne peut pas être envoyée : ses dates ou ses montants sont incomplets "
-                           "ou hors limites.\nModifiez la demande, puis envoyez-la à nouveau.");
-        co_await showSendError(context, sendImpossibleTitle, text);
-        co_return result;
-    }
-    case SendOutcome::refused: {
-        if (!context)
-            co_return result;
-        const QString text = failureMessage(result.answer);
-        const QString title = QStringLiteral("Echec d'envoi de la demande");
-        const ShowConfirmOptions closeOnly{.buttons = dialogButtons::close, .dismissible = false};
-        co_await Dialogs::showConfirm(context, text, title, closeOnly);
-        co_return result;
-    }
-    case SendOutcome::inDoubt: {
-        // URSSAF may hold it: the user is told even when the list has been closed.
-        const QPointer<QWidget> told = toldOver(context);
-        if (!told)
-            co_return result;
-        const QString title = unconfirmedTitle();
-        const QString text = unconfirmedMessage(sent.InvoiceNo, result.answer, result.remembered);
-        co_await showSendError(told, title, text, false);
-        co_return result;
-    }
-    case SendOutcome::duplicateNotFound: {
-        const QPointer<QWidget> told = toldOver(context);
-        if (!told)
-            co_return result;
-        const QString title = duplicateTitle();
-        const QString text = duplicateMessage(sent.InvoiceNo);
-        co_await showSendError(told, title, text, false);
-        co_return result;
-    }
-    case SendOutcome::lookUpFailed:
-        co_await tellLookUpFailed(context, result);
-        co_return result;
-    case SendOutcome::found:
-        co_await tellFound(context, result);
-        co_return result;
-    case SendOutcome::accepted:
-        co_await tellAccepted(context, result);
-        co_return result;
-    }
+    co_await tellOutcome(context, result);
     co_return result;
 }
 
@@ -447,13 +506,8 @@ PaymentRequestSend::settleBeforeDeletion(QPointer<QWidget> context, PaymentReque
     switch (settled.outcome) {
     case SendOutcome::notHeld:
         co_return settled.request.AtpUnconfirmedSendDate;
-    case SendOutcome::found:
-        co_await tellFound(context, settled);
-        co_return std::nullopt;
-    case SendOutcome::lookUpFailed:
-        co_await tellLookUpFailed(context, settled);
-        co_return std::nullopt;
     default:
+        co_await tellOutcome(context, settled);
         co_return std::nullopt;
     }
 }

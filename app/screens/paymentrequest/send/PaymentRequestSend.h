@@ -22,19 +22,18 @@
 //
 // A send that may have reached URSSAF without an answer saying so is never told as a refusal:
 // its message says that URSSAF may hold it, and closes only by its own button, as every
-// message of a doubt does. The warnings of an accepted send not stored everywhere are told
-// also when the list has been closed meanwhile (over the application's window), with URSSAF's
-// reference.
+// message of a doubt does; the press on such a request looks it up and sends nothing unless
+// the user asks for it once URSSAF said it does not hold it. Every outcome is told, over the
+// list while it lives, else over the application's window (OutcomeWindow).
 class PaymentRequestSend
 {
 public:
     using OnStored = PaymentRequestSending::OnStored;
 
-    // Runs the road for `request` (a copy of the list's row). Messages are shown only while
-    // `context` (the list) lives, except the warnings of an accepted send not stored
-    // everywhere and the messages of a doubt (then over the application's window); the writes
-    // do not depend on it. Gives what became of the send (outcome busy when nothing was
-    // confirmed or posted).
+    // Runs the road for `request` (a copy of the list's row). The outcome is told over
+    // `context` (the list) while it lives, else over the application's window; the writes do
+    // not depend on it. Gives what became of the send (outcome busy when nothing was confirmed
+    // or posted).
     static QCoro::Task<PaymentRequestSent> run(QPointer<QWidget> context,
                                                PaymentRequestModel request,
                                                SapRequestStatusList statusLabels,
@@ -50,6 +49,12 @@ public:
     // The texts of the road.
     static QString notConnectedPrefix();
     static QString confirmMessage(const PaymentRequestModel &request);
+    // The confirmation of a request in doubt ("Vérifier l'envoi"): URSSAF is asked whether it
+    // holds the request, nothing is sent; and, when it does not, the question whether to send
+    // it now.
+    static QString verifyTitle();
+    static QString verifyMessage(const PaymentRequestModel &request);
+    static QString notHeldMessage(const QString &invoiceNo);
     static QString successMessage(const QString &invoiceNo, const QString &idDemandePaiement);
     // The accounting file was busy when the invoice was to be marked: it will be.
     static QString markPendingMessage(const QString &invoiceNo, const QString &idDemandePaiement);
