@@ -103,6 +103,11 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
         if (!edited.ok() || !edited.customer)
             co_return;
         CustomerModel typed = *edited.customer;
+        // The accounting customer the registration is for: its write goes onto it only.
+        if (qvoDatas) {
+            typed.AtpAccountingCode = qvoDatas->Code;
+            typed.AtpAccountingName = qvoDatas->Name;
+        }
         // The doubt is kept apart from the customer's columns: read as stored.
         typed.AtpUnconfirmedRegistrationDate = CustomerRegistering::unconfirmedSince(typed);
         // A registration URSSAF did not confirm is sent again only when the user says so.

@@ -43,9 +43,10 @@ QString invoiceNotMarkedText(const PaymentRequestModel &sent, const AccountingWr
            sent.AtpIdDemandePaiement;
 }
 
-// Tells an invoice mark that was not written: owed for a busy file, or failed.
+// Tells an invoice mark that was not written: owed for a busy file or for the file that
+// holds the invoice, or failed (`kept` false: no stored request keeps it).
 QCoro::Task<> tellUnmarked(QPointer<QWidget> context, PaymentRequestModel sent,
-                           std::optional<AccountingWriteResult> mark)
+                           std::optional<AccountingWriteResult> mark, bool kept = true)
 {
     if (!context || !mark || mark->outcome == AccountingWriteOutcome::written)
         co_return;
@@ -58,8 +59,11 @@ QCoro::Task<> tellUnmarked(QPointer<QWidget> context, PaymentRequestModel sent,
         co_await Dialogs::showInformation(context, pending);
         co_return;
     }
-    const QString title = QStringLiteral("Facture non marquée");
-    const QString text = invoiceNotMarkedText(sent, *mark);
+    const QString title = PaymentRequestSend::markNotWrittenTitle();
+    const QString text =
+        kept && mark->outcome == AccountingWriteOutcome::notFound
+            ? PaymentRequestSend::markWaitingMessage(sent.InvoiceNo, sent.AtpIdDemandePaiement)
+            : invoiceNotMarkedText(sent, *mark);
     co_await showSendError(context, title, text);
 }
 
@@ -161,7 +165,7 @@ QCoro::Task<> tellAccepted(QPointer<QWidget> context, PaymentRequestSent sent)
         PaymentRequestModel sentRequest = sent.request;
         sentRequest.AtpIdDemandePaiement = reference;
         co_await showSendError(context, title, notStoredText(sent, accepted), false);
-        co_await tellUnmarked(context, sentRequest, sent.mark);
+        co_await tellUnmarked(context, sentRequest, sent.mark, false);
         co_return;
     }
     }
@@ -201,6 +205,31 @@ QString PaymentRequestSend::markPendingMessage(const QString &invoiceNo,
            QStringLiteral(" sera marquée comme transmise dès qu'il sera libéré. Rien n'est perdu : "
                           "la demande est enregistrée.\nRéférence de la demande à l'Urssaf : ") +
            idDemandePaiement;
+}
+
+QString PaymentRequestSend::markWaitingMessage(const QString &invoiceNo,
+                                               const QString &idDemandePaiement)
+{
+    return QStringLiteral("La facture n°") + invoiceNo +
+           QStringLiteral(" n'est pas dans le fichier de Quarvo Compta connecté : elle sera "
+                          "marquée comme transmise dès que le fichier qui la contient sera "
+                          "connecté. Rien n'est perdu : la demande est enregistrée.\nRéférence "
+                          "de la demande à l'Urssaf : ") +
+           idDemandePaiement;
+}
+
+QString PaymentRequestSend::markNotWrittenTitle()
+{
+    return QStringLiteral("Facture non marquée");
+}
+
+QString PaymentRequestSend::uncheckedMessage(const QString &invoiceNo, FailureKind failure)
+{
+    return QStringLiteral("La facture n°") + invoiceNo +
+           QStringLiteral(" n'a pas pu être vérifiée dans le fichier de Quarvo Compta (") +
+           OutsideFailure::text(failure) +
+           QStringLiteral(") : la demande de paiement n'a pas été envoyée, rien n'a été transmis "
+                          "à l'Urssaf.\nRéessayez dans quelques instants.");
 }
 
 QString PaymentRequestSend::failureMessage(const ApiResponse &answer)
@@ -374,6 +403,11 @@ QCoro::Task<PaymentRequestSent> PaymentRequestSend::run(QPointer<QWidget> contex
                            "ou le n° de SIRET des paramètres peut être celui d'une autre "
                            "entreprise.\nConnectez le fichier de Quarvo Compta sur lequel elle "
                            "a été préparée, puis envoyez-la à nouveau.");
+        co_await showSendError(context, sendImpossibleTitle, text);
+        co_return result;
+    }
+    case SendOutcome::invoiceUnchecked: {
+        const QString text = uncheckedMessage(sent.InvoiceNo, result.checkFailure);
         co_await showSendError(context, sendImpossibleTitle, text);
         co_return result;
     }
