@@ -26,9 +26,9 @@ QCoro::Task<> tellWritesWaitingForTheirFile(QPointer<QWidget> window,
     for (const auto &[title, texts] : told) {
         if (texts.isEmpty())
             continue;
-        const QPointer<QWidget> over =
-            navigatorKey.currentContext() ? QPointer<QWidget>(navigatorKey.currentContext())
-                                          : window;
+        const QPointer<QWidget> over = navigatorKey.currentContext()
+                                           ? QPointer<QWidget>(navigatorKey.currentContext())
+                                           : window;
         if (!over)
             co_return;
         const ShowInformationOptions options{.messageText = texts.join(QStringLiteral("\n\n")),

@@ -53,11 +53,11 @@ TEST_F(RegistrationOwnFileTest, anOwedRegistrationGoesOntoItsOwnCustomerOnly)
     const QString otherPath = current->filePath(QStringLiteral("societe-b.db"));
     AccountingDbBuilder other(otherPath);
     const qint64 cleaning = other.addItem().reference(QStringLiteral("MENAGE")).insert();
-    const qint64 inserted = other.addCustomer()
-                                .code(QStringLiteral("B-017"))
-                                .person(QStringLiteral("Madame"), QStringLiteral("Leroy"),
-                                        QStringLiteral("Anne"))
-                                .insert();
+    const qint64 inserted =
+        other.addCustomer()
+            .code(QStringLiteral("B-017"))
+            .person(QStringLiteral("Madame"), QStringLiteral("Leroy"), QStringLiteral("Anne"))
+            .insert();
     other.execute(QStringLiteral("UPDATE [CUSTOMER] SET [Id] = ? WHERE [Id] = ?"),
                   {durand, inserted});
     other.addLine(other.addInvoice().customer(durand).insert()).item(cleaning).insert();
@@ -65,18 +65,21 @@ TEST_F(RegistrationOwnFileTest, anOwedRegistrationGoesOntoItsOwnCustomerOnly)
     const QStringList leroy = other.rowSnapshot(QStringLiteral("CUSTOMER"), durand);
 
     server->holdAnswers(UrssafTestServer::Endpoint::customer);
-    server->enqueue(UrssafTestServer::Endpoint::customer, {.body = R"({"idClient":"urssaf-durand"})"});
+    server->enqueue(UrssafTestServer::Endpoint::customer,
+                    {.body = R"({"idClient":"urssaf-durand"})"});
     QuarvoComptaCustomerList *list = open();
     pressRegistrationPart(list, durand, 0);
     ASSERT_NE(customerDialog(), nullptr);
     pressOk();
-    ASSERT_TRUE(waitFor([&] { return server->requests(UrssafTestServer::Endpoint::customer).size() == 1; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return server->requests(UrssafTestServer::Endpoint::customer).size() == 1; }));
     ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(otherPath)));
     server->releaseAnswers(UrssafTestServer::Endpoint::customer);
 
     ZuDialogButtons *told = message(CustomerRegistration::incompleteTitle());
     ASSERT_NE(told, nullptr);
-    EXPECT_TRUE(told->messageText()->text().contains(CustomerRegistration::waitingForItsFileText()));
+    EXPECT_TRUE(
+        told->messageText()->text().contains(CustomerRegistration::waitingForItsFileText()));
     answer(told, ModalDialogActionResults::close);
     EXPECT_EQ(other.rowSnapshot(QStringLiteral("CUSTOMER"), durand), leroy);
     EXPECT_EQ(ownFileCustomerWrites(other), 0);

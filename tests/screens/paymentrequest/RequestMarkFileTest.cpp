@@ -25,7 +25,7 @@
 namespace {
 
 const QByteArray markFileAccepted = R"({"idClient":"urssaf-martin","idDemandePaiement":"dp-0042",)"
-                                R"("numFactureTiers":"FA00001","statut":"10","errors":null})";
+                                    R"("numFactureTiers":"FA00001","statut":"10","errors":null})";
 const QString markFileSentTitle = QStringLiteral("Demande de paiement envoyée !!");
 const QString markFilePendingTitle = QStringLiteral("Facture en attente de marquage");
 
