@@ -166,24 +166,24 @@ QCoro::Task<int> OwedAccountingWrites::writeAll()
     }
     int written = 0;
     QList<WaitingWrite> waiting;
-    const auto tally = [&](Write write, qint64 id, bool toldBefore,
-                           const AccountingWriteResult &result) {
+    const auto tally = [&](Write write, qint64 id, const AccountingWriteResult &result) {
         if (result.outcome == AccountingWriteOutcome::written)
             ++written;
-        if (result.outcome != AccountingWriteOutcome::notFound || toldBefore)
+        if (result.outcome != AccountingWriteOutcome::notFound ||
+            WritesAwaitingTheirFile::told(write, id))
             return;
-        if (const std::optional<WaitingWrite> told = waitingWriteOf(write, id))
+        if (const std::optional<WaitingWrite> told = waitingWriteOf(write, id)) {
             waiting.append(*told);
+            WritesAwaitingTheirFile::markTold(write, id);
+        }
     };
     for (const qint64 id : std::as_const(requests)) {
-        const bool toldBefore = WritesAwaitingTheirFile::told(Write::invoiceMark, id);
         const AccountingWriteResult result = co_await RequestInvoiceMarks::write(id);
-        tally(Write::invoiceMark, id, toldBefore, result);
+        tally(Write::invoiceMark, id, result);
     }
     for (const qint64 id : std::as_const(customers)) {
-        const bool toldBefore = WritesAwaitingTheirFile::told(Write::registration, id);
         const AccountingWriteResult result = co_await CustomerRegistrationMarks::write(id);
-        tally(Write::registration, id, toldBefore, result);
+        tally(Write::registration, id, result);
     }
     if (!waiting.isEmpty() && waitingTold)
         waitingTold(waiting);

@@ -34,8 +34,8 @@ int count();
 // many were written. Never throws.
 QCoro::Task<int> writeAll();
 
-// Told, once a run for each write, of the writes a run of writeAll found waiting for their
-// file (set by the shell, which tells the user).
+// Told of the writes a run of writeAll found waiting for their file that the user was not told
+// of yet this run (WritesAwaitingTheirFile::told; set by the shell, which tells the user).
 inline std::function<void(const QList<WaitingWrite> &)> waitingTold;
 
 } // namespace OwedAccountingWrites

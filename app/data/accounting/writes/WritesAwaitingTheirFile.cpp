@@ -31,15 +31,9 @@ AwaitingKey awaitingKey(WritesAwaitingTheirFile::Write write, qint64 id)
 
 } // namespace
 
-bool WritesAwaitingTheirFile::note(Write write, qint64 id)
+void WritesAwaitingTheirFile::note(Write write, qint64 id)
 {
-    AwaitingWrites &writes = awaitingWrites();
-    const AwaitingKey key = awaitingKey(write, id);
-    writes.lackedBy.insert(key, QuarvoCompta::linkId);
-    if (writes.told.contains(key))
-        return false;
-    writes.told.insert(key);
-    return true;
+    awaitingWrites().lackedBy.insert(awaitingKey(write, id), QuarvoCompta::linkId);
 }
 
 bool WritesAwaitingTheirFile::waits(Write write, qint64 id)
@@ -51,6 +45,11 @@ bool WritesAwaitingTheirFile::waits(Write write, qint64 id)
 bool WritesAwaitingTheirFile::told(Write write, qint64 id)
 {
     return awaitingWrites().told.contains(awaitingKey(write, id));
+}
+
+void WritesAwaitingTheirFile::markTold(Write write, qint64 id)
+{
+    awaitingWrites().told.insert(awaitingKey(write, id));
 }
 
 void WritesAwaitingTheirFile::forget(Write write, qint64 id)

@@ -13,13 +13,13 @@ enum class Write {
     registration, // of a local customer, by its Id
 };
 
-// The linked file lacks the row of `id`'s write. True the first time this run: the user is
-// told once that the write waits for its file.
-bool note(Write write, qint64 id);
+// The linked file lacks the row of `id`'s write.
+void note(Write write, qint64 id);
 // Whether `id`'s write waits for another file than the one linked now.
 bool waits(Write write, qint64 id);
-// Whether the user was told this run that `id`'s write waits for its file.
+// Whether the user was told this run that `id`'s write waits for its file: he is told once.
 bool told(Write write, qint64 id);
+void markTold(Write write, qint64 id);
 // The file took it (or nothing is owed any more).
 void forget(Write write, qint64 id);
 // Forgets every write: a new run (tests make several).

@@ -4,6 +4,8 @@
 
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 
+#include "app/data/accounting/writes/WritesAwaitingTheirFile.h"
+
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/customer/CustomerDataSet.h"
 #include "app/data/customer/CustomerEditSave.h"
@@ -169,6 +171,9 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
                 .messageText = CustomerRegistration::successText(typed, writes.idClient),
                 .title = CustomerRegistration::successTitle(),
                 .type = dialogInformations::successfull};
+            if (writes.accounting == RegistrationWrites::Accounting::notFound)
+                WritesAwaitingTheirFile::markTold(WritesAwaitingTheirFile::Write::registration,
+                                                  writes.localId);
             if (!writes.complete()) {
                 told.messageText = CustomerRegistration::incompleteText(typed, writes);
                 told.title = CustomerRegistration::incompleteTitle();

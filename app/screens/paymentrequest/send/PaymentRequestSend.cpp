@@ -1,5 +1,6 @@
 #include "app/screens/paymentrequest/send/PaymentRequestSend.h"
 
+#include "app/data/accounting/writes/WritesAwaitingTheirFile.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/paymentrequest/PaymentRequest.h"
 #include "app/data/roads/RoadsInFlight.h"
@@ -60,10 +61,12 @@ QCoro::Task<> tellUnmarked(QPointer<QWidget> context, PaymentRequestModel sent,
         co_return;
     }
     const QString title = PaymentRequestSend::markNotWrittenTitle();
+    const bool waiting = kept && mark->outcome == AccountingWriteOutcome::notFound;
+    if (waiting)
+        WritesAwaitingTheirFile::markTold(WritesAwaitingTheirFile::Write::invoiceMark, sent.Id);
     const QString text =
-        kept && mark->outcome == AccountingWriteOutcome::notFound
-            ? PaymentRequestSend::markWaitingMessage(sent.InvoiceNo, sent.AtpIdDemandePaiement)
-            : invoiceNotMarkedText(sent, *mark);
+        waiting ? PaymentRequestSend::markWaitingMessage(sent.InvoiceNo, sent.AtpIdDemandePaiement)
+                : invoiceNotMarkedText(sent, *mark);
     co_await showSendError(context, title, text);
 }
 
