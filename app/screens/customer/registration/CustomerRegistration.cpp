@@ -57,7 +57,13 @@ QString CustomerRegistration::incompleteText(const CustomerModel &customer,
                 lineBreak;
         break;
     case RegistrationWrites::Accounting::notFound:
-        text += waitingForItsFileText() + lineBreak;
+        // Kept for the file that holds the customer only with the local customer.
+        text +=
+            (writes.localWritten
+                 ? waitingForItsFileText()
+                 : QStringLiteral("Le client n'a pas été trouvé dans le fichier de Quarvo "
+                                  "Compta connecté : l'inscription n'y a pas été enregistrée.")) +
+            lineBreak;
         break;
     case RegistrationWrites::Accounting::failed:
         text += QStringLiteral("L'inscription n'a pas pu être enregistrée dans la base de "
