@@ -14,6 +14,7 @@
 #include "app/screens/paymentrequest/send/PaymentRequestSend.h"
 #include "app/shell/WaitingWritesNotice.h"
 #include "common/desktop/windows_manager/Pages.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 #include "tests/support/accounting/AccountingFileTroubles.h"
 
 #include <QTest>
@@ -273,5 +274,27 @@ TEST_F(RequestMarkFileTest, aMarkWriteReplacedByTheKeepersTellsWhatTheKeepersDid
     EXPECT_EQ(topMessage(), nullptr) << "told: " << topMessageTitle().toStdString();
     EXPECT_TRUE(marked());
     EXPECT_FALSE(owed());
+    EXPECT_EQ(markFileWrites(*accounting), 1);
+}
+
+// No file is linked any more when URSSAF's answer comes: the mark is owed, and the user is not
+// told that a program holds the file.
+TEST_F(RequestMarkFileTest, aMarkWithoutALinkedFileIsNotToldBusy)
+{
+    sendHeld();
+    AccountingFileLink::unlink();
+    server->releaseAnswers(UrssafTestServer::Endpoint::paymentRequest);
+    ASSERT_TRUE(messageShows(markFileSentTitle));
+    answer(ModalDialogActionResults::close);
+    ASSERT_TRUE(messageShows(markFilePendingTitle));
+    EXPECT_EQ(topMessageText(),
+              PaymentRequestSend::markUnlinkedMessage(request.InvoiceNo, "dp-0042"));
+    EXPECT_FALSE(topMessageText().contains(QStringLiteral("occupé")));
+    answer(ModalDialogActionResults::close);
+    EXPECT_TRUE(owed());
+
+    link(accounting->path());
+    keeperTick();
+    EXPECT_TRUE(marked());
     EXPECT_EQ(markFileWrites(*accounting), 1);
 }

@@ -52,11 +52,16 @@ QCoro::Task<> tellUnmarked(QPointer<QWidget> context, PaymentRequestModel sent,
     if (!context || !mark || mark->outcome == AccountingWriteOutcome::written)
         co_return;
     if (mark->outcome == AccountingWriteOutcome::pending) {
-        const ShowInformationOptions pending{
-            .messageText =
-                PaymentRequestSend::markPendingMessage(sent.InvoiceNo, sent.AtpIdDemandePaiement),
-            .title = QStringLiteral("Facture en attente de marquage"),
-            .type = dialogInformations::information};
+        // Busy only when the file said so; else no file was linked at the write.
+        const QString text =
+            mark->failure == FailureKind::locked
+                ? PaymentRequestSend::markPendingMessage(sent.InvoiceNo, sent.AtpIdDemandePaiement)
+                : PaymentRequestSend::markUnlinkedMessage(sent.InvoiceNo,
+                                                          sent.AtpIdDemandePaiement);
+        const ShowInformationOptions pending{.messageText = text,
+                                             .title =
+                                                 QStringLiteral("Facture en attente de marquage"),
+                                             .type = dialogInformations::information};
         co_await Dialogs::showInformation(context, pending);
         co_return;
     }
@@ -207,6 +212,17 @@ QString PaymentRequestSend::markPendingMessage(const QString &invoiceNo,
            invoiceNo +
            QStringLiteral(" sera marquée comme transmise dès qu'il sera libéré. Rien n'est perdu : "
                           "la demande est enregistrée.\nRéférence de la demande à l'Urssaf : ") +
+           idDemandePaiement;
+}
+
+QString PaymentRequestSend::markUnlinkedMessage(const QString &invoiceNo,
+                                                const QString &idDemandePaiement)
+{
+    return QStringLiteral("Aucun fichier de Quarvo Compta n'est connecté : la facture n°") +
+           invoiceNo +
+           QStringLiteral(" sera marquée comme transmise dès que son fichier sera connecté. Rien "
+                          "n'est perdu : la demande est enregistrée.\nRéférence de la demande à "
+                          "l'Urssaf : ") +
            idDemandePaiement;
 }
 

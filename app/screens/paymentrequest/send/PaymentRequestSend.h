@@ -53,6 +53,8 @@ public:
     static QString successMessage(const QString &invoiceNo, const QString &idDemandePaiement);
     // The accounting file was busy when the invoice was to be marked: it will be.
     static QString markPendingMessage(const QString &invoiceNo, const QString &idDemandePaiement);
+    // No accounting file was linked when the invoice was to be marked: it will be.
+    static QString markUnlinkedMessage(const QString &invoiceNo, const QString &idDemandePaiement);
     // The linked accounting file does not hold the invoice (another company's file, or the
     // invoice deleted): its mark waits for the file that holds it.
     static QString markWaitingMessage(const QString &invoiceNo, const QString &idDemandePaiement);
