@@ -11,6 +11,7 @@
 #include "app/shell/DialogState.h"
 #include "app/shell/HomeView.h"
 #include "app/shell/MainWindow.h"
+#include "app/shell/WaitingWritesNotice.h"
 #include "app/shell/bars/DesktopStatusBar.h"
 #include "app/shell/menu/ScreenActions.h"
 #include "app/shell/window/WindowSetup.h"
@@ -74,6 +75,11 @@ MyApp::MyApp(MainWindow &window, AppServices services, Options options)
     // What the accounting file is owed, kept by the own rows it belongs to.
     AccountingLinkKeeper::shared().owedWrites = {&OwedAccountingWrites::count,
                                                  &OwedAccountingWrites::writeAll};
+    OwedAccountingWrites::waitingTold =
+        [window = QPointer<QWidget>(&_window)](
+            const QList<OwedAccountingWrites::WaitingWrite> &waiting) {
+            tellWritesWaitingForTheirFile(window, waiting);
+        };
 
     _window.installEventFilter(this);
     _menuItems.onQuit = [window = QPointer<QWidget>(&_window)] { AppExit::request(window); };
@@ -96,6 +102,7 @@ MyApp::~MyApp()
     AccountingLinkKeeper::shared().onReadable = nullptr;
     AccountingLinkKeeper::shared().onFailureChanged = nullptr;
     AccountingLinkKeeper::shared().owedWrites = {};
+    OwedAccountingWrites::waitingTold = nullptr;
 }
 
 bool MyApp::eventFilter(QObject *watched, QEvent *event)

@@ -203,7 +203,7 @@ TEST_F(LinkTest, DataSetsWithoutAnAccountingFileNeverUseTheMainDatabase)
     EXPECT_FALSE(customers.sqlitedatabase);
     EXPECT_THROW(customers.fill(), SqlError);
     EXPECT_THROW(QuarvoComptaCustomerDataSet::writeRegistration(
-                     nullptr, false, 1, QStringLiteral("x"), QDateTime::currentDateTime()),
+                     nullptr, false, {.id = 1}, QStringLiteral("x"), QDateTime::currentDateTime()),
                  SqlError);
 }
 
@@ -251,7 +251,8 @@ TEST_F(LinkTest, TheAccountingFileIsOpenedWithABusyTimeout)
     std::function<QuarvoComptaWriteResult(const std::shared_ptr<SqliteConnection> &)> write =
         [customer](const std::shared_ptr<SqliteConnection> &connection) {
             return QuarvoComptaCustomerDataSet::writeRegistration(
-                connection, true, customer, QStringLiteral("id"), QDateTime::currentDateTime());
+                connection, true, {.id = customer}, QStringLiteral("id"),
+                QDateTime::currentDateTime());
         };
     const AccountingRead<QuarvoComptaWriteResult> result =
         QCoro::waitFor(AccountingWorker::shared().write<QuarvoComptaWriteResult>(

@@ -69,7 +69,7 @@ protected:
     }
     static QuarvoComptaWriteResult registration(qint64 customer, const QString &idClient)
     {
-        return QuarvoComptaCustomerDataSet::writeRegistration(linkedFile(), false, customer,
+        return QuarvoComptaCustomerDataSet::writeRegistration(linkedFile(), false, {.id = customer},
                                                               idClient, sentAt);
     }
 

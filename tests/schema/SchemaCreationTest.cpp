@@ -108,9 +108,10 @@ TEST_F(SchemaCreationTest, updateTableAddsTheLaterColumnsLastToTheStoredRows)
     const QStringList customer =
         split(customerColumns) + QStringList{"AtpRegistrationDate DATETIME",
                                              "AtpUnconfirmedRegistrationDate DATETIME",
-                                             "AtpAccountingWriteOwed DATETIME"};
+                                             "AtpAccountingWriteOwed DATETIME",
+                                             "AtpAccountingCode TEXT", "AtpAccountingName TEXT"};
     EXPECT_EQ(columnsOf(QStringLiteral("CUSTOMER")), customer);
-    EXPECT_EQ(columnsOf(QStringLiteral("CUSTOMER")).size(), 45);
+    EXPECT_EQ(columnsOf(QStringLiteral("CUSTOMER")).size(), 47);
     const QStringList request = requestColumns + QStringList{"AtpUnconfirmedSendDate DATETIME",
                                                              "AtpAccountingWriteOwed DATETIME"};
     EXPECT_EQ(columnsOf(QStringLiteral("PAYMENT_REQUEST")), request);
@@ -177,7 +178,7 @@ TEST_F(SchemaCreationTest, namesThatDifferOnlyInCaseCountAsPresent)
         "CREATE TABLE [ComboData] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT);"
         "CREATE TABLE [customer] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, "
         "[atpregistrationdate] DATETIME, [ATPUNCONFIRMEDREGISTRATIONDATE] DATETIME, "
-        "[atpaccountingwriteowed] DATETIME);"
+        "[atpaccountingwriteowed] DATETIME, [ATPACCOUNTINGCODE] TEXT, [atpAccountingName] TEXT);"
         "CREATE TABLE [payment_request] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, "
         "[atpUnconfirmedSendDate] DATETIME, [AtpAccountingWRITEOwed] DATETIME);"
         "CREATE TABLE [Payment_Request_Detail] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT);"));

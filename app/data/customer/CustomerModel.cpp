@@ -89,6 +89,9 @@ const sqlColumns<CustomerModel> &CustomerModel::columns()
         {"AtpAccountingWriteOwed",
          &M::AtpAccountingWriteOwed,
          {.noneWhenMissing = true, .writtenApart = true}},
+        // Written apart (CustomerUtils::storeRegistration).
+        {"AtpAccountingCode", &M::AtpAccountingCode, {.writtenApart = true}},
+        {"AtpAccountingName", &M::AtpAccountingName, {.writtenApart = true}},
     };
     return table;
 }

@@ -68,6 +68,12 @@ struct CustomerModel : sqlDataSetModel
     // (CustomerRegistrationMarks). None when nothing is owed. Not in the row maps: written by
     // CustomerUtils::storeRegistration and setAccountingWriteOwed only.
     std::optional<QDateTime> AtpAccountingWriteOwed;
+    // The accounting customer the registration was made for, as the accounting file listed it
+    // (its Code and Name): the owed write goes onto that customer only, not onto another
+    // company's customer of the same Id. Empty when not known (registrations of earlier
+    // releases). Not in the row maps: written by CustomerUtils::storeRegistration only.
+    QString AtpAccountingCode;
+    QString AtpAccountingName;
 
     // Not stored yet, without GUID and dates, and without a name (LastName then FirstName
     // blank once trimmed).

@@ -1,5 +1,6 @@
 #include "app/data/customer/CustomerRegistrationMarks.h"
 
+#include "app/data/accounting/writes/WritesAwaitingTheirFile.h"
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/roads/RoadsInFlight.h"
 #include "common/core/sql/SqlError.h"
@@ -25,7 +26,9 @@ QCoro::Task<AccountingWriteResult> CustomerRegistrationMarks::write(qint64 id)
         }
         mark = {.customerId = customer.IdCustomerQVO,
                 .idClient = customer.AtpIdClient,
-                .registeredAt = *customer.AtpAccountingWriteOwed};
+                .registeredAt = *customer.AtpAccountingWriteOwed,
+                .code = customer.AtpAccountingCode,
+                .name = customer.AtpAccountingName};
     } catch (const SqlError &error) {
         qWarning().noquote() << "**ERROR (CustomerRegistrationMarks.write) =>" << error.what();
         co_return AccountingWriteResult{AccountingWriteOutcome::pending,
@@ -39,14 +42,18 @@ QCoro::Task<AccountingWriteResult> CustomerRegistrationMarks::write(qint64 id)
     switch (result.outcome) {
     case AccountingWriteOutcome::written:
         CustomerUtils::setAccountingWriteOwed(id, std::nullopt);
+        WritesAwaitingTheirFile::forget(WritesAwaitingTheirFile::Write::registration, id);
         break;
     case AccountingWriteOutcome::notFound:
+        // Another company's file may be linked: the write stays owed to the file holding the
+        // customer, tried again when another file is linked.
         qWarning().noquote() << QStringLiteral(
                                     "**ERROR (CustomerRegistrationMarks.write) => customer %1: its "
-                                    "accounting customer %2 is no longer listed, nothing written")
+                                    "accounting customer %2 is not in the linked file, kept for "
+                                    "its own file")
                                     .arg(id)
                                     .arg(mark.customerId);
-        CustomerUtils::setAccountingWriteOwed(id, std::nullopt);
+        WritesAwaitingTheirFile::note(WritesAwaitingTheirFile::Write::registration, id);
         break;
     case AccountingWriteOutcome::pending:
     case AccountingWriteOutcome::failed:

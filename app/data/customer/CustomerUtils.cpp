@@ -96,7 +96,9 @@ qint64 CustomerUtils::storeRegistration(const CustomerModel &customer, const QSt
     const RowMap columns{
         {QStringLiteral("AtpUnconfirmedRegistrationDate"),
          sqlColumnValue::write(std::optional<QDateTime>())},
-        {QStringLiteral("AtpAccountingWriteOwed"), sqlColumnValue::write(owedSince)}};
+        {QStringLiteral("AtpAccountingWriteOwed"), sqlColumnValue::write(owedSince)},
+        {QStringLiteral("AtpAccountingCode"), customer.AtpAccountingCode},
+        {QStringLiteral("AtpAccountingName"), customer.AtpAccountingName}};
     sqlite::update(CustomerSql::t, columns, {id});
     transaction.commit();
     return id;

@@ -65,7 +65,8 @@ public:
     // An accepted registration, in one transaction: a copy of `customer` with AtpIdClient
     // `idClient` saved (inserted when its Id is negative, else updated with ModDate now), no
     // longer in doubt, owing the accounting customer's write since `owedSince` (none: nothing
-    // owed). Gives the local customer's Id; -1, with nothing written, when the update found
+    // owed) to the accounting customer `customer.AtpAccountingCode` and `AtpAccountingName`
+    // name. Gives the local customer's Id; -1, with nothing written, when the update found
     // no row (the customer was deleted meanwhile). Throws SqlError, with nothing written.
     static qint64 storeRegistration(const CustomerModel &customer, const QString &idClient,
                                     const std::optional<QDateTime> &owedSince);

@@ -1,5 +1,6 @@
 #include "app/data/paymentrequest/RequestInvoiceMarks.h"
 
+#include "app/data/accounting/writes/WritesAwaitingTheirFile.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/roads/RoadsInFlight.h"
@@ -46,14 +47,17 @@ QCoro::Task<AccountingWriteResult> RequestInvoiceMarks::write(qint64 id)
     switch (result.outcome) {
     case AccountingWriteOutcome::written:
         PaymentRequestUtils::setAccountingWriteOwed(id, std::nullopt);
+        WritesAwaitingTheirFile::forget(WritesAwaitingTheirFile::Write::invoiceMark, id);
         break;
     case AccountingWriteOutcome::notFound:
+        // Another company's file may be linked: the mark stays owed to the file holding the
+        // invoice, tried again when another file is linked.
         qWarning().noquote()
             << QStringLiteral("**ERROR (RequestInvoiceMarks.write) => request %1: its invoice "
-                              "%2 is not in the linked accounting file, nothing marked")
+                              "%2 is not in the linked accounting file, kept for its own file")
                    .arg(id)
                    .arg(mark.invoice.id);
-        PaymentRequestUtils::setAccountingWriteOwed(id, std::nullopt);
+        WritesAwaitingTheirFile::note(WritesAwaitingTheirFile::Write::invoiceMark, id);
         break;
     case AccountingWriteOutcome::pending:
     case AccountingWriteOutcome::failed:

@@ -10,9 +10,10 @@
 // request is stored together with the debt of its mark (PAYMENT_REQUEST.AtpAccountingWriteOwed,
 // PaymentRequestUtils::storeAccepted), so that a kill, a restart, a busy file or a restore
 // never loses it; the mark is written on the accounting worker and the debt cleared once the
-// file holds it (or once there is nothing to write: the invoice is gone, or the row of its Id
-// is another invoice). Writing a mark the file already holds writes nothing: each is written
-// once. Interface thread.
+// file holds it. A linked file without the invoice (or holding another invoice under its Id)
+// leaves the debt as it is: the mark waits for the file that holds the invoice
+// (WritesAwaitingTheirFile). Writing a mark the file already holds writes nothing: each is
+// written once. Interface thread.
 namespace RequestInvoiceMarks {
 
 // The mark of stored request `request`: its invoice (read with its local customer's

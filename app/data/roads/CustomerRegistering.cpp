@@ -181,8 +181,11 @@ QCoro::Task<RegistrationWrites> CustomerRegistering::storeAccepted(CustomerModel
         accounting = co_await CustomerRegistrationMarks::write(writes.localId);
     } else {
         // Nothing keeps the write for later: it is made now or told.
-        const RegistrationMark mark{
-            .customerId = customer.IdCustomerQVO, .idClient = idClient, .registeredAt = when};
+        const RegistrationMark mark{.customerId = customer.IdCustomerQVO,
+                                    .idClient = idClient,
+                                    .registeredAt = when,
+                                    .code = customer.AtpAccountingCode,
+                                    .name = customer.AtpAccountingName};
         accounting = co_await AccountingWrites::customerRegistered(mark);
         if (accounting.outcome == AccountingWriteOutcome::pending)
             accounting.outcome = AccountingWriteOutcome::failed;

@@ -17,7 +17,8 @@ struct RegistrationWrites
         written,   // the accounting customer's three URSSAF columns were written
         pending,   // the accounting file is busy or not linked: the write is owed and made later
         notLinked, // the customer is linked to no accounting customer (IdCustomerQVO -1)
-        notFound,  // the accounting customer is no longer listed (archived, deleted)
+        notFound,  // the linked file does not list that accounting customer (archived, deleted,
+                   // another company's file): the write is owed to the file that holds it
         failed,    // the accounting file refused the write (`accountingError`)
     };
 

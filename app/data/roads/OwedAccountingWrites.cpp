@@ -1,7 +1,9 @@
 #include "app/data/roads/OwedAccountingWrites.h"
 
+#include "app/data/accounting/writes/WritesAwaitingTheirFile.h"
 #include "app/data/customer/CustomerRegistrationMarks.h"
 #include "app/data/customer/CustomerUtils.h"
+#include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/paymentrequest/RequestInvoiceMarks.h"
 #include "app/data/roads/RoadsInFlight.h"
@@ -15,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -89,13 +92,56 @@ void adoptKeptListOnce()
     adoptKeptList();
 }
 
+// The owed writes that may be made into the file linked now.
+QList<qint64> writableNow(const QList<qint64> &owed, WritesAwaitingTheirFile::Write write)
+{
+    QList<qint64> writable;
+    for (const qint64 id : owed) {
+        if (!WritesAwaitingTheirFile::waits(write, id))
+            writable.append(id);
+    }
+    return writable;
+}
+
+// What the user is told of a write that waits for its file; none when it cannot be read.
+std::optional<OwedAccountingWrites::WaitingWrite>
+waitingWriteOf(WritesAwaitingTheirFile::Write write, qint64 id)
+{
+    using WaitingWrite = OwedAccountingWrites::WaitingWrite;
+    try {
+        if (write == WritesAwaitingTheirFile::Write::invoiceMark) {
+            PaymentRequestDataSet requests({.defaultFilters = false});
+            if (requests.fill({.id = id}) == 0)
+                return std::nullopt;
+            const PaymentRequestModel &request = requests.rows()[0];
+            return WaitingWrite{.kind = WaitingWrite::Kind::invoiceMark,
+                                .what = request.InvoiceNo,
+                                .reference = request.AtpIdDemandePaiement};
+        }
+        const CustomerModel customer = CustomerUtils::getAsync({.id = id, .defaultFilters = false});
+        if (customer.Id < 0)
+            return std::nullopt;
+        return WaitingWrite{.kind = WaitingWrite::Kind::registration,
+                            .what = customer.NameDesc(),
+                            .reference = customer.AtpIdClient};
+    } catch (const SqlError &error) {
+        qWarning().noquote() << "**ERROR (OwedAccountingWrites.waitingWriteOf) =>" << error.what();
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 int OwedAccountingWrites::count()
 {
     adoptKeptListOnce();
     try {
-        return int(RequestInvoiceMarks::owed().size() + CustomerRegistrationMarks::owed().size());
+        return int(
+            writableNow(RequestInvoiceMarks::owed(), WritesAwaitingTheirFile::Write::invoiceMark)
+                .size() +
+            writableNow(CustomerRegistrationMarks::owed(),
+                        WritesAwaitingTheirFile::Write::registration)
+                .size());
     } catch (const SqlError &error) {
         qWarning().noquote() << "**ERROR (OwedAccountingWrites.count) =>" << error.what();
         return 0;
@@ -111,22 +157,35 @@ QCoro::Task<int> OwedAccountingWrites::writeAll()
     adoptKeptList();
     QList<qint64> requests;
     QList<qint64> customers;
+    using Write = WritesAwaitingTheirFile::Write;
     try {
-        requests = RequestInvoiceMarks::owed();
-        customers = CustomerRegistrationMarks::owed();
+        requests = writableNow(RequestInvoiceMarks::owed(), Write::invoiceMark);
+        customers = writableNow(CustomerRegistrationMarks::owed(), Write::registration);
     } catch (const SqlError &error) {
         qWarning().noquote() << "**ERROR (OwedAccountingWrites.writeAll) =>" << error.what();
     }
     int written = 0;
-    for (const qint64 id : std::as_const(requests)) {
-        const AccountingWriteResult result = co_await RequestInvoiceMarks::write(id);
+    QList<WaitingWrite> waiting;
+    const auto tally = [&](Write write, qint64 id, const AccountingWriteResult &result) {
         if (result.outcome == AccountingWriteOutcome::written)
             ++written;
+        if (result.outcome != AccountingWriteOutcome::notFound ||
+            WritesAwaitingTheirFile::told(write, id))
+            return;
+        if (const std::optional<WaitingWrite> told = waitingWriteOf(write, id)) {
+            waiting.append(*told);
+            WritesAwaitingTheirFile::markTold(write, id);
+        }
+    };
+    for (const qint64 id : std::as_const(requests)) {
+        const AccountingWriteResult result = co_await RequestInvoiceMarks::write(id);
+        tally(Write::invoiceMark, id, result);
     }
     for (const qint64 id : std::as_const(customers)) {
         const AccountingWriteResult result = co_await CustomerRegistrationMarks::write(id);
-        if (result.outcome == AccountingWriteOutcome::written)
-            ++written;
+        tally(Write::registration, id, result);
     }
+    if (!waiting.isEmpty() && waitingTold)
+        waitingTold(waiting);
     co_return written;
 }

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <functional>
 
 // What the accounting file is owed: the invoice marks of payment requests URSSAF holds and the
 // registrations of customers, each kept as a column of its own row (AtpAccountingWriteOwed of
@@ -9,10 +13,29 @@
 // makes them while a file is linked (AccountingLinkKeeper::owedWrites). Interface thread.
 namespace OwedAccountingWrites {
 
-// How many writes are owed now; 0 when the own database cannot be read.
+// A write the linked file lacks the row of (WritesAwaitingTheirFile): it waits for the file
+// that holds it.
+struct WaitingWrite
+{
+    enum class Kind {
+        invoiceMark,  // `what` is the invoice's number, `reference` URSSAF's of the request
+        registration, // `what` is the customer's name, `reference` URSSAF's client identifier
+    };
+    Kind kind = Kind::invoiceMark;
+    QString what;
+    QString reference;
+};
+
+// How many writes are owed now and may be made into the file linked now (those waiting for
+// another file are left out); 0 when the own database cannot be read.
 int count();
-// Makes every owed write once, marks first (one run at a time; a run asked while one is under
-// way does nothing). Gives how many were written. Never throws.
+// Makes every owed write once, marks first, but those that wait for another file than the one
+// linked now (one run at a time; a run asked while one is under way does nothing). Gives how
+// many were written. Never throws.
 QCoro::Task<int> writeAll();
+
+// Told of the writes a run of writeAll found waiting for their file that the user was not told
+// of yet this run (WritesAwaitingTheirFile::told; set by the shell, which tells the user).
+inline std::function<void(const QList<WaitingWrite> &)> waitingTold;
 
 } // namespace OwedAccountingWrites

@@ -16,6 +16,9 @@
 
 #include <QDebug>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 using SentOutcome = PaymentRequestSent::Outcome;
@@ -55,18 +58,20 @@ bool holdsAReference(const PaymentRequestModel &request)
     return request.RequestSend || !request.AtpIdDemandePaiement.isEmpty();
 }
 
-// The linked accounting file holds another invoice under the request's invoice Id: the request
-// was prepared on another file (whose company the settings may not name). A file that cannot
-// be read, or a row that is gone, tells nothing: the marking says so after the send.
-QCoro::Task<bool> preparedOnAnotherFile(PaymentRequestModel request)
+// What the linked accounting file holds under the request's invoice Id; none, with the
+// failure's kind, when it could not be read (held by the accounting program past the wait,
+// damaged, none linked): the invoice is then unchecked, and nothing may be posted.
+QCoro::Task<std::pair<RequestInvoiceRow, std::optional<FailureKind>>>
+requestInvoiceInFile(PaymentRequestModel request)
 {
+    using Checked = std::pair<RequestInvoiceRow, std::optional<FailureKind>>;
     // Its local customer is read here, on the interface thread; the invoice on the worker.
     RequestInvoice invoice;
     try {
         invoice = PaymentRequestUtils::invoiceOf(request);
     } catch (const SqlError &error) {
-        warnSending(QStringLiteral("preparedOnAnotherFile"), QString::fromUtf8(error.what()));
-        co_return false;
+        warnSending(QStringLiteral("requestInvoiceInFile"), QString::fromUtf8(error.what()));
+        co_return Checked{RequestInvoiceRow::missing, OutsideFailure::kindOf(error)};
     }
     std::function<RequestInvoiceRow(AccountingReadContext &)> find =
         [invoice](AccountingReadContext &context) {
@@ -77,10 +82,10 @@ QCoro::Task<bool> preparedOnAnotherFile(PaymentRequestModel request)
     const AccountingRead<RequestInvoiceRow> found =
         co_await AccountingWorker::shared().read<RequestInvoiceRow>(kind, std::move(find));
     if (!found.ok()) {
-        warnSending(QStringLiteral("preparedOnAnotherFile"), found.error);
-        co_return false;
+        warnSending(QStringLiteral("requestInvoiceInFile"), found.error);
+        co_return Checked{RequestInvoiceRow::missing, found.failure};
     }
-    co_return found.value == RequestInvoiceRow::other;
+    co_return Checked{found.value, std::nullopt};
 }
 
 // The end of a look-up, the request read again inside the claim: URSSAF holds it when it was
@@ -229,8 +234,13 @@ PaymentRequestSending::send(qint64 id, SapRequestStatusList statusLabels, OnStor
         result.outcome = SentOutcome::unusable;
         co_return result;
     }
-    const bool anotherFile = co_await preparedOnAnotherFile(*stored);
-    if (anotherFile) {
+    const auto [invoiceRow, unread] = co_await requestInvoiceInFile(*stored);
+    if (unread) {
+        result.outcome = SentOutcome::invoiceUnchecked;
+        result.checkFailure = *unread;
+        co_return result;
+    }
+    if (invoiceRow == RequestInvoiceRow::other) {
         result.outcome = SentOutcome::anotherFile;
         co_return result;
     }

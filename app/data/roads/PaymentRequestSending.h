@@ -25,6 +25,9 @@ struct PaymentRequestSent
         // Nothing was posted: the linked accounting file holds another invoice under its
         // invoice Id (it was prepared on another file).
         anotherFile,
+        // Nothing was posted: the linked accounting file could not be read to check its
+        // invoice (`checkFailure`: held by the accounting program, damaged, none linked).
+        invoiceUnchecked,
         // Nothing was posted: no message can be made from it (dates or amounts).
         unusable,
         // Posted, and URSSAF did not take it (or nothing left): `answer`. Nothing stored.
@@ -72,6 +75,8 @@ struct PaymentRequestSent
     bool remembered = true;
     Stored stored = Stored::stored;
     FailureKind storeFailure = FailureKind::unexpected;
+    // Why its invoice could not be checked (invoiceUnchecked).
+    FailureKind checkFailure = FailureKind::unexpected;
     // The invoice mark made by this road (accepted, found by its own look-up): none when it
     // was not this road's to make.
     std::optional<AccountingWriteResult> mark;

@@ -86,11 +86,13 @@ SchemaTable customerTable()
                     {"Comment", text}},
         .indexedColumns = {"IdKey", "IdFile"},
         // Missing from files of earlier releases: the customer's URSSAF registration date, the
-        // time of a registration URSSAF did not confirm, and that of an accepted registration
-        // the accounting file does not hold yet.
+        // time of a registration URSSAF did not confirm, that of an accepted registration the
+        // accounting file does not hold yet, and the accounting customer it is owed to.
         .addedColumns = {{"AtpRegistrationDate", dateTime},
                          {"AtpUnconfirmedRegistrationDate", dateTime},
-                         {"AtpAccountingWriteOwed", dateTime}},
+                         {"AtpAccountingWriteOwed", dateTime},
+                         {"AtpAccountingCode", text},
+                         {"AtpAccountingName", text}},
     };
 }
 

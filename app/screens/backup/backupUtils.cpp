@@ -188,6 +188,13 @@ QCoro::Task<bool> backupUtils::restore(QWidget *context, QStringList acceptedKin
     co_return true;
 }
 
+QString backupUtils::wipeUnderWayText()
+{
+    return RoadsInFlight::wipeKind() == RoadsInFlight::Wipe::restore
+               ? QStringLiteral("Une restauration des données de l'application est en cours")
+               : QStringLiteral("Une suppression des données de l'application est en cours");
+}
+
 QString backupUtils::busyText()
 {
     if (RoadsInFlight::wiping()) {

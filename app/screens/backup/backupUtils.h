@@ -45,4 +45,7 @@ public:
     // Why the own data cannot be emptied or restored now: a restore, a deletion or a call to
     // URSSAF is under way.
     static QString busyText();
+    // The wipe of the own data under way (or the last one), at the head of a sentence:
+    // "Une restauration des données de l'application est en cours" or "Une suppression …".
+    static QString wipeUnderWayText();
 };

@@ -108,7 +108,7 @@ TEST_F(RegistrationStoreTest, aFailingWriteLeavesTheOtherOneMadeAndIsToldWithThe
     EXPECT_EQ(localCustomerOf(dupont).AtpIdClient, "urssaf-7");
     QString text = CustomerRegistration::incompleteText(customer, writes);
     EXPECT_TRUE(text.contains("urssaf-7"));
-    EXPECT_TRUE(text.contains("n'a plus été trouvé dans la base de Quarvo Compta"));
+    EXPECT_TRUE(text.contains("n'a pas été trouvé dans le fichier de Quarvo Compta"));
     accounting->execute("UPDATE [CUSTOMER] SET [Archived] = 0 WHERE [Id] = ?", {dupont});
 
     // The own database refuses the write: the accounting customer is still marked.

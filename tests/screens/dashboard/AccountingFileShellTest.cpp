@@ -328,7 +328,9 @@ TEST_F(AccountingFileShellTest, aMarkAfterAnAcceptedSendWhileTheFileIsLockedIsWr
     ASSERT_TRUE(AppHarness::waitUntil([&] { return prepared->dataSet().length() == 1; }));
     const qint64 request = prepared->dataSet().getFirstId();
 
-    std::optional<AccountingFileLock> lock(std::in_place, harness.accountingPath());
+    // The invoice is checked before the POST; the accounting program takes its lock while
+    // URSSAF's answer is on its way.
+    harness.server().holdAnswers(UrssafTestServer::Endpoint::paymentRequest);
     const QRectF send = prepared->grid()->partRect(prepared->dataSet().indexOfId(request), 6, 0);
     ASSERT_FALSE(send.isEmpty());
     clickAt(prepared->grid(), send.center());
@@ -336,6 +338,11 @@ TEST_F(AccountingFileShellTest, aMarkAfterAnAcceptedSendWhileTheFileIsLockedIsWr
     ASSERT_NE(confirm, nullptr)
         << (topMessage() ? topMessage()->titleText()->text() : QString()).toStdString();
     press(confirm, ModalDialogActionResults::yes);
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        return harness.server().requests(UrssafTestServer::Endpoint::paymentRequest).size() == 1;
+    }));
+    std::optional<AccountingFileLock> lock(std::in_place, harness.accountingPath());
+    harness.server().releaseAnswers(UrssafTestServer::Endpoint::paymentRequest);
     ZuDialogButtons *sent = messageTitled(QStringLiteral("Demande de paiement envoyée !!"));
     ASSERT_NE(sent, nullptr)
         << (topMessage() ? topMessage()->titleText()->text() : QString()).toStdString();

@@ -186,9 +186,10 @@ TEST_F(RequestSendAndWipeTest, anAcceptanceWhoseRowWasWipedIsToldWithItsReferenc
 // file is free.
 TEST_F(RequestSendAndWipeTest, aMarkOwedToABusyFileOutlivesARestoreWithTheWipe)
 {
+    // The invoice is checked before the POST; the lock is taken while the answer is on its way.
+    sendHeld();
     accounting->execute(QStringLiteral("BEGIN EXCLUSIVE"));
-    server->enqueue(Endpoint::paymentRequest, {.body = accepted});
-    sendAndConfirm();
+    server->releaseAnswers(Endpoint::paymentRequest);
     ASSERT_TRUE(messageShows(sentTitle()));
     answer(ModalDialogActionResults::close);
     ASSERT_TRUE(messageShows(QStringLiteral("Facture en attente de marquage")));

@@ -258,8 +258,13 @@ TEST_F(LockedFileLookUpTest, theInvoiceOfARequestFoundIsMarkedOnceTheFileIsFree)
     EXPECT_EQ(outcomeTitle(), PaymentRequestSend::unconfirmedTitle());
     answer(ModalDialogActionResults::close);
 
-    accounting->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    // The invoice is checked before the look-up; the lock is taken while its answer is on its
+    // way.
+    server->holdAnswers(Endpoint::search);
     sendAndConfirm();
+    ASSERT_TRUE(waitFor([&] { return !server->requests(Endpoint::search).isEmpty(); }));
+    accounting->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    server->releaseAnswers(Endpoint::search);
     EXPECT_EQ(outcomeTitle(), PaymentRequestSend::foundTitle());
     answer(ModalDialogActionResults::close);
     const QString pendingTitle = QStringLiteral("Facture en attente de marquage");

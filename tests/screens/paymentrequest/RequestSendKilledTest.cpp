@@ -80,7 +80,15 @@ TEST_F(KilledSendChild, sendsWhenTheParentSaysSo)
               << std::endl;
     std::string go;
     std::getline(std::cin, go);
+    // The invoice is checked before the POST: the parent takes the file's lock while URSSAF's
+    // answer is on its way.
+    server->holdAnswers(UrssafTestServer::Endpoint::paymentRequest);
     sendAndConfirm();
+    waitFor([this] { return posts() == 1; }, 60000);
+    std::cout << "POSTED" << std::endl;
+    std::string locked;
+    std::getline(std::cin, locked);
+    server->releaseAnswers(UrssafTestServer::Endpoint::paymentRequest);
     waitFor([] { return false; }, 60000);
 }
 
@@ -127,8 +135,19 @@ TEST_F(KilledSend, aMarkOwedWhenTheProcessIsKilledIsWrittenOnceAtTheNextStart)
     lock->execute(QStringLiteral(
         "CREATE TRIGGER [QVO_TEST_COUNT] AFTER UPDATE OF [UrssafApiIdDemandePaiement] ON "
         "[BOOKDOCUMENT] BEGIN INSERT INTO [QVO_TEST_MARKS] VALUES (NEW.[Id]); END"));
-    lock->execute(QStringLiteral("BEGIN EXCLUSIVE"));
     child.write("GO\n");
+    ASSERT_TRUE(child.waitForBytesWritten());
+    QElapsedTimer posting;
+    posting.start();
+    QByteArray said;
+    while (!said.contains("POSTED") && posting.elapsed() < 60000 &&
+           child.state() == QProcess::Running) {
+        child.waitForReadyRead(200);
+        said += child.readAllStandardOutput();
+    }
+    ASSERT_TRUE(said.contains("POSTED")) << child.readAllStandardError().toStdString();
+    lock->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    child.write("LOCKED\n");
     ASSERT_TRUE(child.waitForBytesWritten());
 
     // Killed as soon as the acceptance is stored: the mark is then waiting for the file.

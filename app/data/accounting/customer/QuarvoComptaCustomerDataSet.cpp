@@ -165,14 +165,18 @@ int QuarvoComptaCustomerDataSet::countNoRegistered() const
 
 QuarvoComptaWriteResult
 QuarvoComptaCustomerDataSet::writeRegistration(std::shared_ptr<SqliteConnection> connection,
-                                               bool showAll, qint64 customerId,
+                                               bool showAll, const RegisteredCustomer &customer,
                                                const QString &idClient, const QDateTime &when)
 {
     QuarvoComptaCustomerDataSet customers(std::move(connection));
     customers.showAll = showAll;
-    if (customerId < 0 || customers.fill({.id = customerId}) == 0)
+    if (customer.id < 0 || customers.fill({.id = customer.id}) == 0)
         return QuarvoComptaWriteResult::notFound;
     Customer row = customers.rows()[0];
+    // URSSAF's identifier goes onto the registered customer only.
+    const bool known = !customer.code.isEmpty() || !customer.name.isEmpty();
+    if (known && (row.Code != customer.code || row.Name != customer.name))
+        return QuarvoComptaWriteResult::otherRow;
     // Already registered under that identifier (an earlier run was stopped before it could
     // say so): written once.
     if (row.UrssafApiRegistration && row.UrssafApiIdClient == idClient)

@@ -66,16 +66,26 @@ public:
     // Its statement, whose placeholders take commandArguments().
     QString figuresCommand() const;
 
-    // After URSSAF accepted the registration of accounting customer `customerId`, on
+    // The accounting customer a registration was made for: its Id, and its Code and Name as
+    // listed then (empty when not known: nothing compared).
+    struct RegisteredCustomer
+    {
+        qint64 id = -1;
+        QString code;
+        QString name;
+    };
+    // After URSSAF accepted the registration of accounting customer `customer`, on
     // `connection` (the accounting worker's write connection, on its worker), with the list's
     // `showAll` given rather than read from the settings: reads it through the default
     // conditions and writes UrssafApiRegistration true, `idClient` and `when` into its row (one
     // UPDATE by Id; every other column, Mod_Date included, left as stored). notFound when the
-    // customer is no longer listed (archived meanwhile, ...); nothing is written when it holds
-    // that identifier already (written: each is written once). Throws SqlError when SQLite
-    // fails.
+    // customer is no longer listed (archived meanwhile, ...); otherRow, nothing written, when
+    // the row of its Id has another Code or Name (another company's file); nothing is written
+    // when it holds that identifier already (written: each is written once). Throws SqlError
+    // when SQLite fails.
     static QuarvoComptaWriteResult writeRegistration(std::shared_ptr<SqliteConnection> connection,
-                                                     bool showAll, qint64 customerId,
+                                                     bool showAll,
+                                                     const RegisteredCustomer &customer,
                                                      const QString &idClient,
                                                      const QDateTime &when);
 

@@ -14,8 +14,9 @@ enum class AccountingWriteOutcome {
     // The file is busy (the accounting program holds its lock) or not linked now: nothing was
     // written; the caller keeps what is owed and tries again later.
     pending,
-    // No such row (any more), or the row of that Id is not the request's invoice (another
-    // accounting file is linked): nothing was written.
+    // No such row in the linked file, or the row of that Id is not the request's invoice or
+    // the registered customer (another accounting file is linked): nothing was written; the
+    // caller keeps the write for the file that holds the row.
     notFound,
     // The file refused the write (damaged, write refused, ...): `failure` says why.
     failed,
@@ -42,6 +43,10 @@ struct RegistrationMark
     qint64 customerId = -1;
     QString idClient;
     QDateTime registeredAt;
+    // The accounting customer's Code and Name when registered: a row of that Id with others
+    // is another company's customer. Empty when not known (nothing compared).
+    QString code;
+    QString name;
 };
 
 // The writes of URSSAF's references into the accounting file: the invoice a payment request
@@ -56,6 +61,7 @@ public:
     // Marks `mark.invoice` as sent under `mark.idDemandePaiement` at `mark.sentAt`, when the
     // row of its Id is that invoice (notFound, nothing written, when it is another one).
     static QCoro::Task<AccountingWriteResult> invoiceSent(InvoiceMark mark);
-    // Marks accounting customer `mark.customerId` as registered.
+    // Marks accounting customer `mark.customerId` as registered, when the row of its Id is
+    // that customer (notFound, nothing written, when it is another one).
     static QCoro::Task<AccountingWriteResult> customerRegistered(RegistrationMark mark);
 };

@@ -4,6 +4,8 @@
 
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 
+#include "app/data/accounting/writes/WritesAwaitingTheirFile.h"
+
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/customer/CustomerDataSet.h"
 #include "app/data/customer/CustomerEditSave.h"
@@ -12,6 +14,7 @@
 #include "app/data/roads/CustomerRegistering.h"
 #include "app/screens/api_utils/ApiUtils.h"
 #include "app/screens/api_utils/OutcomeWindow.h"
+#include "app/screens/backup/backupUtils.h"
 #include "app/screens/customer/edit/ShowCustomerEdit.h"
 #include "app/screens/customer/registration/CustomerRegistration.h"
 #include "common/core/failures/OutsideFailure.h"
@@ -104,6 +107,11 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
         if (!edited.ok() || !edited.customer)
             co_return;
         CustomerModel typed = *edited.customer;
+        // The accounting customer the registration is for: its write goes onto it only.
+        if (qvoDatas) {
+            typed.AtpAccountingCode = qvoDatas->Code;
+            typed.AtpAccountingName = qvoDatas->Name;
+        }
         // The doubt is kept apart from the customer's columns: read as stored.
         typed.AtpUnconfirmedRegistrationDate = CustomerRegistering::unconfirmedSince(typed);
         // A registration URSSAF did not confirm is sent again only when the user says so.
@@ -134,10 +142,9 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
             co_return;
         case CustomerRegistered::Outcome::wiping: {
             const ShowInformationOptions wiping{
-                .messageText = QStringLiteral("Les données de l'application sont en cours de "
-                                              "suppression ou de restauration : l'inscription "
-                                              "n'a pas été envoyée.\nInscrivez le client une "
-                                              "fois l'opération terminée."),
+                .messageText = backupUtils::wipeUnderWayText() +
+                               QStringLiteral(" : l'inscription n'a pas été envoyée.\nInscrivez "
+                                              "le client une fois l'opération terminée."),
                 .title = CustomerRegistration::failureTitle(),
                 .type = dialogInformations::error};
             co_await Dialogs::showInformation(context, wiping);
@@ -161,6 +168,9 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
                 .messageText = CustomerRegistration::successText(typed, writes.idClient),
                 .title = CustomerRegistration::successTitle(),
                 .type = dialogInformations::successfull};
+            if (writes.accounting == RegistrationWrites::Accounting::notFound)
+                WritesAwaitingTheirFile::markTold(WritesAwaitingTheirFile::Write::registration,
+                                                  writes.localId);
             if (!writes.complete()) {
                 told.messageText = CustomerRegistration::incompleteText(typed, writes);
                 told.title = CustomerRegistration::incompleteTitle();

@@ -32,6 +32,13 @@ QString CustomerRegistration::successText(const CustomerModel &customer, const Q
            lineBreak + lineBreak + u' ' + idClient;
 }
 
+QString CustomerRegistration::waitingForItsFileText()
+{
+    return QStringLiteral("Le client n'a pas été trouvé dans le fichier de Quarvo Compta "
+                          "connecté : l'inscription y sera enregistrée dès que le fichier qui "
+                          "contient ce client sera connecté.");
+}
+
 QString CustomerRegistration::incompleteText(const CustomerModel &customer,
                                              const RegistrationWrites &writes)
 {
@@ -50,9 +57,13 @@ QString CustomerRegistration::incompleteText(const CustomerModel &customer,
                 lineBreak;
         break;
     case RegistrationWrites::Accounting::notFound:
-        text += QStringLiteral("Le client n'a plus été trouvé dans la base de Quarvo Compta : "
-                               "l'inscription n'y a pas été enregistrée.") +
-                lineBreak;
+        // Kept for the file that holds the customer only with the local customer.
+        text +=
+            (writes.localWritten
+                 ? waitingForItsFileText()
+                 : QStringLiteral("Le client n'a pas été trouvé dans le fichier de Quarvo "
+                                  "Compta connecté : l'inscription n'y a pas été enregistrée.")) +
+            lineBreak;
         break;
     case RegistrationWrites::Accounting::failed:
         text += QStringLiteral("L'inscription n'a pas pu être enregistrée dans la base de "

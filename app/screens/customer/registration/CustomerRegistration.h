@@ -17,6 +17,9 @@ public:
     // The success text followed by what could not be stored and the advice to keep the
     // reference, for a registration URSSAF accepted but that is not stored everywhere.
     static QString incompleteText(const CustomerModel &customer, const RegistrationWrites &writes);
+    // The linked accounting file does not hold the customer: its registration waits for the
+    // file that does.
+    static QString waitingForItsFileText();
     // URSSAF's error code, message and description as received (a 400 answer), or "Erreur
     // inconnue !!" with the answer's text (a French cause line for an error page or when
     // nothing came), then the question whether to correct the entry.

@@ -1,5 +1,6 @@
 #include "app/screens/paymentrequest/send/PaymentRequestSend.h"
 
+#include "app/data/accounting/writes/WritesAwaitingTheirFile.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/paymentrequest/PaymentRequest.h"
 #include "app/data/paymentrequest/RequestStatus.h"
@@ -7,6 +8,7 @@
 #include "app/screens/api_utils/ApiCause.h"
 #include "app/screens/api_utils/ApiUtils.h"
 #include "app/screens/api_utils/OutcomeWindow.h"
+#include "app/screens/backup/backupUtils.h"
 #include "common/core/values/Date.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/dialogs/Dialogs.h"
@@ -44,9 +46,10 @@ QString invoiceNotMarkedText(const PaymentRequestModel &sent, const AccountingWr
            sent.AtpIdDemandePaiement;
 }
 
-// Tells an invoice mark that was not written: owed for a busy file, or failed.
+// Tells an invoice mark that was not written: owed for a busy file or for the file that
+// holds the invoice, or failed (`kept` false: no stored request keeps it).
 QCoro::Task<> tellUnmarked(QPointer<QWidget> context, PaymentRequestModel sent,
-                           std::optional<AccountingWriteResult> mark)
+                           std::optional<AccountingWriteResult> mark, bool kept = true)
 {
     if (!mark || mark->outcome == AccountingWriteOutcome::written)
         co_return;
@@ -54,16 +57,26 @@ QCoro::Task<> tellUnmarked(QPointer<QWidget> context, PaymentRequestModel sent,
         const QPointer<QWidget> told = OutcomeWindow::over(context);
         if (!told)
             co_return;
-        const ShowInformationOptions pending{
-            .messageText =
-                PaymentRequestSend::markPendingMessage(sent.InvoiceNo, sent.AtpIdDemandePaiement),
-            .title = QStringLiteral("Facture en attente de marquage"),
-            .type = dialogInformations::information};
+        // Busy only when the file said so; else no file was linked at the write.
+        const QString text =
+            mark->failure == FailureKind::locked
+                ? PaymentRequestSend::markPendingMessage(sent.InvoiceNo, sent.AtpIdDemandePaiement)
+                : PaymentRequestSend::markUnlinkedMessage(sent.InvoiceNo,
+                                                          sent.AtpIdDemandePaiement);
+        const ShowInformationOptions pending{.messageText = text,
+                                             .title =
+                                                 QStringLiteral("Facture en attente de marquage"),
+                                             .type = dialogInformations::information};
         co_await Dialogs::showInformation(told, pending);
         co_return;
     }
-    const QString title = QStringLiteral("Facture non marquée");
-    const QString text = invoiceNotMarkedText(sent, *mark);
+    const QString title = PaymentRequestSend::markNotWrittenTitle();
+    const bool waiting = kept && mark->outcome == AccountingWriteOutcome::notFound;
+    if (waiting)
+        WritesAwaitingTheirFile::markTold(WritesAwaitingTheirFile::Write::invoiceMark, sent.Id);
+    const QString text =
+        waiting ? PaymentRequestSend::markWaitingMessage(sent.InvoiceNo, sent.AtpIdDemandePaiement)
+                : invoiceNotMarkedText(sent, *mark);
     co_await showSendError(context, title, text);
 }
 
@@ -158,7 +171,7 @@ QCoro::Task<> tellAccepted(QPointer<QWidget> context, PaymentRequestSent sent)
         PaymentRequestModel sentRequest = sent.request;
         sentRequest.AtpIdDemandePaiement = reference;
         co_await showSendError(context, title, notStoredText(sent, accepted), false);
-        co_await tellUnmarked(context, sentRequest, sent.mark);
+        co_await tellUnmarked(context, sentRequest, sent.mark, false);
         co_return;
     }
     }
@@ -187,10 +200,9 @@ QCoro::Task<> tellOutcome(QPointer<QWidget> context, PaymentRequestSent result)
         co_await tellFound(context, result);
         co_return;
     case SendOutcome::wiping: {
-        const QString text =
-            QStringLiteral("Les données de l'application sont en cours de suppression ou de "
-                           "restauration : la demande de paiement n'a pas été envoyée.\n"
-                           "Envoyez-la une fois l'opération terminée.");
+        const QString text = backupUtils::wipeUnderWayText() +
+                             QStringLiteral(" : la demande de paiement n'a pas été envoyée.\n"
+                                            "Envoyez-la une fois l'opération terminée.");
         co_await showSendError(context, sendImpossibleTitle, text);
         co_return;
     }
@@ -202,6 +214,12 @@ QCoro::Task<> tellOutcome(QPointer<QWidget> context, PaymentRequestSent result)
                            "ou le n° de SIRET des paramètres peut être celui d'une autre "
                            "entreprise.\nConnectez le fichier de Quarvo Compta sur lequel elle "
                            "a été préparée, puis envoyez-la à nouveau.");
+        co_await showSendError(context, sendImpossibleTitle, text);
+        co_return;
+    }
+    case SendOutcome::invoiceUnchecked: {
+        const QString text =
+            PaymentRequestSend::uncheckedMessage(sent.InvoiceNo, result.checkFailure);
         co_await showSendError(context, sendImpossibleTitle, text);
         co_return;
     }
@@ -307,6 +325,42 @@ QString PaymentRequestSend::markPendingMessage(const QString &invoiceNo,
            QStringLiteral(" sera marquée comme transmise dès qu'il sera libéré. Rien n'est perdu : "
                           "la demande est enregistrée.\nRéférence de la demande à l'Urssaf : ") +
            idDemandePaiement;
+}
+
+QString PaymentRequestSend::markUnlinkedMessage(const QString &invoiceNo,
+                                                const QString &idDemandePaiement)
+{
+    return QStringLiteral("Aucun fichier de Quarvo Compta n'est connecté : la facture n°") +
+           invoiceNo +
+           QStringLiteral(" sera marquée comme transmise dès que son fichier sera connecté. Rien "
+                          "n'est perdu : la demande est enregistrée.\nRéférence de la demande à "
+                          "l'Urssaf : ") +
+           idDemandePaiement;
+}
+
+QString PaymentRequestSend::markWaitingMessage(const QString &invoiceNo,
+                                               const QString &idDemandePaiement)
+{
+    return QStringLiteral("La facture n°") + invoiceNo +
+           QStringLiteral(" n'est pas dans le fichier de Quarvo Compta connecté : elle sera "
+                          "marquée comme transmise dès que le fichier qui la contient sera "
+                          "connecté. Rien n'est perdu : la demande est enregistrée.\nRéférence "
+                          "de la demande à l'Urssaf : ") +
+           idDemandePaiement;
+}
+
+QString PaymentRequestSend::markNotWrittenTitle()
+{
+    return QStringLiteral("Facture non marquée");
+}
+
+QString PaymentRequestSend::uncheckedMessage(const QString &invoiceNo, FailureKind failure)
+{
+    return QStringLiteral("La facture n°") + invoiceNo +
+           QStringLiteral(" n'a pas pu être vérifiée dans le fichier de Quarvo Compta (") +
+           OutsideFailure::text(failure) +
+           QStringLiteral(") : la demande de paiement n'a pas été envoyée, rien n'a été transmis "
+                          "à l'Urssaf.\nRéessayez dans quelques instants.");
 }
 
 QString PaymentRequestSend::failureMessage(const ApiResponse &answer)

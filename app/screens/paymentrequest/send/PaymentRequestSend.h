@@ -58,6 +58,16 @@ public:
     static QString successMessage(const QString &invoiceNo, const QString &idDemandePaiement);
     // The accounting file was busy when the invoice was to be marked: it will be.
     static QString markPendingMessage(const QString &invoiceNo, const QString &idDemandePaiement);
+    // No accounting file was linked when the invoice was to be marked: it will be.
+    static QString markUnlinkedMessage(const QString &invoiceNo, const QString &idDemandePaiement);
+    // The linked accounting file does not hold the invoice (another company's file, or the
+    // invoice deleted): its mark waits for the file that holds it.
+    static QString markWaitingMessage(const QString &invoiceNo, const QString &idDemandePaiement);
+    // The title of that message and of a mark that could not be written.
+    static QString markNotWrittenTitle();
+    // The linked accounting file could not be read to check the request's invoice (`failure`:
+    // held by the accounting program, ...): nothing was sent.
+    static QString uncheckedMessage(const QString &invoiceNo, FailureKind failure);
     // The failure text of an answer that is not an acceptance: URSSAF's error record as
     // received ("Code erreur: "...), else "Erreur inconnue !!" and what came back (a French
     // cause line for an HTML error page or when nothing came); a refused token is said so.

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QtGlobal>
+
+// The owed writes the linked accounting file cannot take because it lacks their row, or holds
+// another one under its Id (another company's file is linked, or the row was deleted): each
+// stays owed, and is tried again once another file is linked (a new QuarvoCompta::linkId) or
+// at the next start, not at every run of the keeper. Kept for the run only. Interface thread.
+namespace WritesAwaitingTheirFile {
+
+enum class Write {
+    invoiceMark,  // of a payment request, by its Id
+    registration, // of a local customer, by its Id
+};
+
+// The linked file lacks the row of `id`'s write.
+void note(Write write, qint64 id);
+// Whether `id`'s write waits for another file than the one linked now.
+bool waits(Write write, qint64 id);
+// Whether the user was told this run that `id`'s write waits for its file: he is told once.
+bool told(Write write, qint64 id);
+void markTold(Write write, qint64 id);
+// The file took it (or nothing is owed any more).
+void forget(Write write, qint64 id);
+// Forgets every write: a new run (tests make several).
+void forgetAll();
+
+} // namespace WritesAwaitingTheirFile

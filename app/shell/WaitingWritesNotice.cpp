@@ -1,0 +1,39 @@
+#include "app/shell/WaitingWritesNotice.h"
+
+#include "app/screens/customer/registration/CustomerRegistration.h"
+#include "app/screens/paymentrequest/send/PaymentRequestSend.h"
+#include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/dialogs/Dialogs.h"
+
+QCoro::Task<> tellWritesWaitingForTheirFile(QPointer<QWidget> window,
+                                            QList<OwedAccountingWrites::WaitingWrite> waiting)
+{
+    using Kind = OwedAccountingWrites::WaitingWrite::Kind;
+    QStringList marks;
+    QStringList registrations;
+    for (const OwedAccountingWrites::WaitingWrite &write : std::as_const(waiting)) {
+        if (write.kind == Kind::invoiceMark)
+            marks.append(PaymentRequestSend::markWaitingMessage(write.what, write.reference));
+        else
+            registrations.append(QStringLiteral("Client ") + write.what +
+                                 QStringLiteral(", inscrit à l'Urssaf sous la référence ") +
+                                 write.reference + QStringLiteral(" :\n") +
+                                 CustomerRegistration::waitingForItsFileText());
+    }
+    const QList<std::pair<QString, QStringList>> told = {
+        {PaymentRequestSend::markNotWrittenTitle(), marks},
+        {QStringLiteral("Inscription non enregistrée dans Quarvo Compta"), registrations}};
+    for (const auto &[title, texts] : told) {
+        if (texts.isEmpty())
+            continue;
+        const QPointer<QWidget> over = navigatorKey.currentContext()
+                                           ? QPointer<QWidget>(navigatorKey.currentContext())
+                                           : window;
+        if (!over)
+            co_return;
+        const ShowInformationOptions options{.messageText = texts.join(QStringLiteral("\n\n")),
+                                             .title = title,
+                                             .type = dialogInformations::information};
+        co_await Dialogs::showInformation(over, options);
+    }
+}
