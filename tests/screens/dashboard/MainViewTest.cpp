@@ -221,6 +221,7 @@ TEST_F(MainViewTest, theNotConnectedPanelsButtonIsReachedAndPressedFromTheKeyboa
     refreshAndWait();
     ASSERT_EQ(view->shown(), MainView::Shown::notConnected);
     ZuIconButton *button = view->notConnectedPanel()->selectButton();
+    EXPECT_EQ(tabControls(view), QList<QWidget *>{button}) << "the button is the only stop";
     QApplication::setActiveWindow(&mainWindow());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
     mainWindow().setFocus();
