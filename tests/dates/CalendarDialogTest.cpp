@@ -272,6 +272,12 @@ TEST_F(CalendarDialogTest, theDropDownsAndTheTabsShowTheFocusAndNothingIsCut)
     ASSERT_NE(today, nullptr);
     EXPECT_EQ(today->visibleRegion().boundingRect(), today->rect()) << "Aujourd'hui is cut";
     EXPECT_GE(today->height(), today->sizeHint().height());
+    EXPECT_GE(today->width(), today->sizeHint().width());
+    for (const R result : {R::cancel, R::ok}) {
+        ModalButton *button = frame->buttonsRow()->button(result);
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->caption().toStdString();
+        EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect());
+    }
 }
 
 // A keyboard user opens the calendar with Enter in the day box and picks a day: the focus

@@ -549,6 +549,32 @@ TEST_F(MessageDialogTest, aMessageThatFitsShowsNoScrollBar)
     EXPECT_TRUE(tall.body->findChild<QScrollArea *>()->verticalScrollBar()->isVisible());
 }
 
+// Every message's buttons are shown whole, at the sizes the tour takes the window at: a sub-text
+// under the message (the failed backup's cause) leaves the buttons inside the box.
+TEST_F(MessageDialogTest, theButtonsAreNeverCut)
+{
+    for (const QSize window : {QSize(1024, 768), QSize(1366, 768)}) {
+        mainWindow().resize(window);
+        settle();
+        for (const QString &subText : {QString(), QStringLiteral("le dossier n'existe pas")}) {
+            const MessageDialog dialog = Dialogs::openInformation(
+                &mainWindow(), {.messageText = QStringLiteral("La tentative d'enregistrement du "
+                                                              "fichier de sauvegarde a échoué."),
+                                .subText = subText,
+                                .title = QStringLiteral("Sauvegarde impossible !!"),
+                                .type = I::error});
+            settle();
+            DialogButton *close = dialog.body->button(ModalDialogActionResults::close);
+            ASSERT_NE(close, nullptr);
+            EXPECT_EQ(close->visibleRegion().boundingRect(), close->rect())
+                << window.width() << " " << subText.toStdString() << ": Fermer is cut";
+            EXPECT_GE(close->height(), close->sizeHint().height());
+            Pages::popUntilRoot(&mainWindow());
+            settle();
+        }
+    }
+}
+
 TEST_F(MessageDialogTest, lineFeedsInCheckTitlesBreakTheLine)
 {
     const vellText oneLine("Supprimer", 12, {.singleLine = false});
