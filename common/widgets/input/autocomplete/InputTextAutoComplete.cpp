@@ -352,7 +352,7 @@ void InputTextAutoComplete::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(contentRow()->geometry()).adjusted(-2, -2, 2, 2).intersected(rect());
+    const QRectF box = QRectF(contentRow()->geometry()).adjusted(-3, -3, 3, 3).intersected(rect());
     kit::paintFocusRing(painter, box, 4);
 }
 
