@@ -550,25 +550,46 @@ TEST_F(MessageDialogTest, aMessageThatFitsShowsNoScrollBar)
 }
 
 // Every message's buttons are shown whole, at the sizes the tour takes the window at: a sub-text
-// under the message (the failed backup's cause) leaves the buttons inside the box.
+// under the message (the failed backup's cause), a message with an empty line (a failed
+// maintenance script's error) leave the buttons inside the box.
 TEST_F(MessageDialogTest, theButtonsAreNeverCut)
 {
+    struct Case
+    {
+        QString title;
+        QString message;
+        QString subText;
+        dialogButtons buttons;
+    };
+    const Case cases[] = {
+        {"Sauvegarde impossible !!",
+         "La tentative d'enregistrement du fichier de sauvegarde a échoué.", "",
+         dialogButtons::close},
+        {"Sauvegarde impossible !!",
+         "La tentative d'enregistrement du fichier de sauvegarde a échoué.",
+         "le dossier n'existe pas", dialogButtons::close},
+        {"Erreur de mise à jour",
+         "Une erreur est survenue lors de la mise à jour de votre base de données.\n\nERREUR: "
+         "no such table: TABLE_ABSENTE",
+         "", dialogButtons::ok},
+    };
     for (const QSize window : {QSize(1024, 768), QSize(1366, 768)}) {
         mainWindow().resize(window);
         settle();
-        for (const QString &subText : {QString(), QStringLiteral("le dossier n'existe pas")}) {
-            const MessageDialog dialog = Dialogs::openInformation(
-                &mainWindow(), {.messageText = QStringLiteral("La tentative d'enregistrement du "
-                                                              "fichier de sauvegarde a échoué."),
-                                .subText = subText,
-                                .title = QStringLiteral("Sauvegarde impossible !!"),
-                                .type = I::error});
+        for (const Case &c : cases) {
+            const MessageDialog dialog = Dialogs::openInformation(&mainWindow(),
+                                                                  {.buttons = c.buttons,
+                                                                   .messageText = c.message,
+                                                                   .subText = c.subText,
+                                                                   .title = c.title,
+                                                                   .type = I::error});
             settle();
-            DialogButton *close = dialog.body->button(ModalDialogActionResults::close);
-            ASSERT_NE(close, nullptr);
-            EXPECT_EQ(close->visibleRegion().boundingRect(), close->rect())
-                << window.width() << " " << subText.toStdString() << ": Fermer is cut";
-            EXPECT_GE(close->height(), close->sizeHint().height());
+            for (DialogButton *button : dialog.body->findChildren<DialogButton *>()) {
+                EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect())
+                    << window.width() << " " << c.message.toStdString() << ": "
+                    << button->caption().toStdString() << " is cut";
+                EXPECT_GE(button->height(), button->sizeHint().height());
+            }
             Pages::popUntilRoot(&mainWindow());
             settle();
         }
