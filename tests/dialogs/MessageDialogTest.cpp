@@ -577,12 +577,12 @@ TEST_F(MessageDialogTest, theButtonsAreNeverCut)
         mainWindow().resize(window);
         settle();
         for (const Case &c : cases) {
-            const MessageDialog dialog = Dialogs::openInformation(&mainWindow(),
-                                                                  {.buttons = c.buttons,
-                                                                   .messageText = c.message,
-                                                                   .subText = c.subText,
-                                                                   .title = c.title,
-                                                                   .type = I::error});
+            const MessageDialog dialog =
+                Dialogs::openInformation(&mainWindow(), {.buttons = c.buttons,
+                                                         .messageText = c.message,
+                                                         .subText = c.subText,
+                                                         .title = c.title,
+                                                         .type = I::error});
             settle();
             for (DialogButton *button : dialog.body->findChildren<DialogButton *>()) {
                 EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect())

@@ -121,8 +121,7 @@ void addFocusStops(Tour &tour)
     tour.add(focusStop(
         QStringLiteral("focus-05-calendar-period-focused"),
         [](TourScene &scene) {
-            ShowDateCalendarPicker(&scene.window, QDateTime::currentDateTime(),
-                                   YearPeriods::month);
+            ShowDateCalendarPicker(&scene.window, QDateTime::currentDateTime(), YearPeriods::month);
         },
         [](TourScene &) -> QWidget * {
             DateCalendarPickerCustomForm *form = calendarForm();
