@@ -4,6 +4,8 @@
 #include "common/widgets/kit/FirstTabStop.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,9 +31,14 @@ void FocusKeeper::post()
 
 void FocusKeeper::check()
 {
-    if (!_window || !_window->isActiveWindow() || ModalRoute::top())
+    if (!_window || !_window->isActiveWindow() || ModalRoute::top() ||
+        QApplication::activePopupWidget())
         return;
-    if (!kit::focusIsLost(_window, QApplication::focusWidget()))
+    // The menu bar holds the focus on purpose while the keyboard walks the menus.
+    QWidget *focus = QApplication::focusWidget();
+    if (qobject_cast<QMenuBar *>(focus) || qobject_cast<QMenu *>(focus))
+        return;
+    if (!kit::focusIsLost(_window, focus))
         return;
     if (QWidget *page = _page ? _page() : nullptr)
         kit::focusFirstTabStop(page);
