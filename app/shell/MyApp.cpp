@@ -14,6 +14,7 @@
 #include "app/shell/WaitingWritesNotice.h"
 #include "app/shell/bars/DesktopStatusBar.h"
 #include "app/shell/menu/ScreenActions.h"
+#include "app/shell/window/FocusKeeper.h"
 #include "app/shell/window/WindowSetup.h"
 #include "common/core/database/userfileDB.h"
 #include "common/core/globals/AppIdentity.h"
@@ -53,6 +54,10 @@ MyApp::MyApp(MainWindow &window, AppServices services, Options options)
     connectWindowEvents();
     // Dialogs open over the main window; when one closes, the menus are redrawn.
     navigatorKey.attach(&_window);
+    // The keyboard is never left on nothing once a screen replaced another.
+    _focusKeeper = new FocusKeeper(
+        &_window, [this]() -> QWidget * { return _container ? _container->content() : nullptr; },
+        this);
     connect(&DesktopConfigWidget::of(&_window), &DesktopConfigWidget::rebuildRequested, this,
             &MyApp::build, Qt::QueuedConnection);
 

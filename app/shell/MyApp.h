@@ -16,6 +16,7 @@ class ConnexionChangeHook;
 class DesktopContainer;
 class DesktopLoadingView;
 class DesktopStatusBar;
+class FocusKeeper;
 class HomeView;
 class MainWindow;
 class WindowSetup;
@@ -99,6 +100,7 @@ private:
     MainWindow &_window;
     Options _options;
     std::unique_ptr<ConnexionChangeHook> _hook;
+    FocusKeeper *_focusKeeper = nullptr;
     UrssafConnectionKeeper *_connection = nullptr;
     kit::KitTimer *_shellTimer = nullptr;
     DesktopMenuBar _menuModel;

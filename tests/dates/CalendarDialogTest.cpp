@@ -231,6 +231,55 @@ TEST_F(CalendarDialogTest, everyControlIsReachedAndPressedByTheKeyboard)
     }
 }
 
+// The month's and the year's drop-downs show a ring while they hold the focus and open with
+// Space as with Enter; the ring of the focused, selected period tab keeps clear of its label;
+// the bar holds "Aujourd'hui" whole.
+TEST_F(CalendarDialogTest, theDropDownsAndTheTabsShowTheFocusAndNothingIsCut)
+{
+    open(QDate(2024, 11, 15), YearPeriods::month);
+    SelectPeriodAndYear *selector = form->periodSelector();
+    for (InputTextAutoComplete *dropDown :
+         {selector->periodPicker()->field(), selector->yearPicker()->field()}) {
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+            form->calendars().first()->setFocus(Qt::TabFocusReason);
+            settle();
+            const QImage rest = dropDown->grab().toImage();
+            dropDown->setFocus(Qt::TabFocusReason);
+            settle();
+            EXPECT_NE(dropDown->grab().toImage(), rest) << key << ": no ring";
+            pressKey(key);
+            clock().advance(50);
+            settle();
+            EXPECT_TRUE(dropDown->overlayIsVisible()) << key << " does not open it";
+            pressKey(Qt::Key_Escape);
+            settle();
+        }
+    }
+
+    ZuSlidingSegmentedControl *tabs = form->periodTabs();
+    const QRect label =
+        tabs->segmentRect(tabs->groupValue()).toAlignedRect().adjusted(3, 3, -3, -3);
+    form->calendars().first()->setFocus(Qt::TabFocusReason);
+    settle();
+    const QImage whole = tabs->grab().toImage();
+    tabs->setFocus(Qt::TabFocusReason);
+    settle();
+    const QImage ringed = tabs->grab().toImage();
+    EXPECT_NE(ringed, whole) << "no ring on the selected tab";
+    EXPECT_EQ(ringed.copy(label), whole.copy(label)) << "the ring crosses the selected tab's label";
+
+    ZuIconButton *today = todayButton();
+    ASSERT_NE(today, nullptr);
+    EXPECT_EQ(today->visibleRegion().boundingRect(), today->rect()) << "Aujourd'hui is cut";
+    EXPECT_GE(today->height(), today->sizeHint().height());
+    EXPECT_GE(today->width(), today->sizeHint().width());
+    for (const R result : {R::cancel, R::ok}) {
+        ModalButton *button = frame->buttonsRow()->button(result);
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->caption().toStdString();
+        EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect());
+    }
+}
+
 // A keyboard user opens the calendar with Enter in the day box and picks a day: the focus
 // comes back to the date field (its day box), where the typing goes on.
 TEST_F(CalendarDialogTest, theFocusComesBackToTheDateFieldAfterThePick)

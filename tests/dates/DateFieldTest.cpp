@@ -261,7 +261,7 @@ TEST_F(DateFieldTest, tabIntoTheFieldSelectsTheDayBoxAndTabOutLeavesOnce)
     settleEvents();
     EXPECT_TRUE(hasFocus);
     EXPECT_TRUE(field->isEditing());
-    // The release of that Tab reaches the day box within 150 ms: it does not move on.
+    // The release of that Tab reaches the field: it does not move on.
     release(Qt::Key_Tab);
     EXPECT_FALSE(after->hasFocus());
     clock().advance(ZuInputDateDesktopPicker::focusDelayMs + 1);
@@ -269,22 +269,33 @@ TEST_F(DateFieldTest, tabIntoTheFieldSelectsTheDayBoxAndTabOutLeavesOnce)
     EXPECT_EQ(box(Part::day)->selectedText(), "5");
     EXPECT_EQ(calls, QStringList({"focus 1"}));
 
-    clock().advance(ZuInputDateDesktopPicker::tabGuardMs);
     calls.clear();
     press(Qt::Key_Tab);
-    EXPECT_TRUE(box(Part::day)->hasFocus()) << "a Tab press moves nothing";
-    release(Qt::Key_Tab);
-    EXPECT_TRUE(after->hasFocus());
+    EXPECT_TRUE(after->hasFocus()) << "the Tab's press leaves";
     EXPECT_FALSE(field->isEditing());
     EXPECT_EQ(calls, QStringList({"focus 0", "next"}));
+    release(Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
 
-    // From the month box the Tab release leaves at once.
+    // From the month box too, once.
     focusByClick();
     click(box(Part::month));
     calls.clear();
     stroke(Qt::Key_Tab);
     EXPECT_TRUE(after->hasFocus());
     EXPECT_EQ(calls.count("next"), 1);
+
+    // A Tab before the day box took the focus leaves from the field itself, and the day box
+    // does not take the focus back afterwards.
+    before->setFocus();
+    settleEvents();
+    QTest::keyClick(before, Qt::Key_Tab);
+    settleEvents();
+    clock().advance(ZuInputDateDesktopPicker::focusDelayMs / 2);
+    stroke(Qt::Key_Tab);
+    clock().advance(ZuInputDateDesktopPicker::focusDelayMs);
+    settleEvents();
+    EXPECT_TRUE(after->hasFocus());
 }
 
 TEST_F(DateFieldTest, leftAndRightAtTheCaretEndsWalkTheBoxes)

@@ -549,6 +549,53 @@ TEST_F(MessageDialogTest, aMessageThatFitsShowsNoScrollBar)
     EXPECT_TRUE(tall.body->findChild<QScrollArea *>()->verticalScrollBar()->isVisible());
 }
 
+// Every message's buttons are shown whole, at the sizes the tour takes the window at: a sub-text
+// under the message (the failed backup's cause), a message with an empty line (a failed
+// maintenance script's error) leave the buttons inside the box.
+TEST_F(MessageDialogTest, theButtonsAreNeverCut)
+{
+    struct Case
+    {
+        QString title;
+        QString message;
+        QString subText;
+        dialogButtons buttons;
+    };
+    const Case cases[] = {
+        {"Sauvegarde impossible !!",
+         "La tentative d'enregistrement du fichier de sauvegarde a échoué.", "",
+         dialogButtons::close},
+        {"Sauvegarde impossible !!",
+         "La tentative d'enregistrement du fichier de sauvegarde a échoué.",
+         "le dossier n'existe pas", dialogButtons::close},
+        {"Erreur de mise à jour",
+         "Une erreur est survenue lors de la mise à jour de votre base de données.\n\nERREUR: "
+         "no such table: TABLE_ABSENTE",
+         "", dialogButtons::ok},
+    };
+    for (const QSize window : {QSize(1024, 768), QSize(1366, 768)}) {
+        mainWindow().resize(window);
+        settle();
+        for (const Case &c : cases) {
+            const MessageDialog dialog =
+                Dialogs::openInformation(&mainWindow(), {.buttons = c.buttons,
+                                                         .messageText = c.message,
+                                                         .subText = c.subText,
+                                                         .title = c.title,
+                                                         .type = I::error});
+            settle();
+            for (DialogButton *button : dialog.body->findChildren<DialogButton *>()) {
+                EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect())
+                    << window.width() << " " << c.message.toStdString() << ": "
+                    << button->caption().toStdString() << " is cut";
+                EXPECT_GE(button->height(), button->sizeHint().height());
+            }
+            Pages::popUntilRoot(&mainWindow());
+            settle();
+        }
+    }
+}
+
 TEST_F(MessageDialogTest, lineFeedsInCheckTitlesBreakTheLine)
 {
     const vellText oneLine("Supprimer", 12, {.singleLine = false});

@@ -116,6 +116,11 @@ TEST_F(DatasListViewTest, anEmptyDataSetDrawsNothingMovesNothingAndStillValidate
     press(Qt::Key_Tab);
     EXPECT_EQ(takeJournal(), (QStringList{"enter", "validate -1", "tab"}));
     EXPECT_EQ(screen->controller.calls, 0);
+    // With the focus, only its ring round the list; without, nothing.
+    EXPECT_FALSE(
+        anyPixelOtherThan(grid->grab().toImage(), grid->rect().adjusted(3, 3, -3, -3), 0xFFFFFFFF));
+    EXPECT_TRUE(anyPixelOtherThan(grid->grab().toImage(), grid->rect(), 0xFFFFFFFF));
+    grid->clearFocus();
     EXPECT_FALSE(anyPixelOtherThan(grid->grab().toImage(), grid->rect(), 0xFFFFFFFF));
 }
 

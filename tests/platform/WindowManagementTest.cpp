@@ -35,6 +35,19 @@ TEST_F(WindowManagementTest, sizesAndCentresTheWindow)
     EXPECT_LE((window.frameGeometry().center() - area.center()).manhattanLength(), 1);
 }
 
+// A size larger than the display (a saved 1366 x 768 on a 1024 x 768 screen) gives a window that
+// fits, frame included, the display's available area.
+TEST_F(WindowManagementTest, aSizeLargerThanTheDisplayFitsItsAvailableArea)
+{
+    const QRect area = window.screen()->availableGeometry();
+    management.setMinimumSize(QSize(100, 100));
+    management.setSize(area.size() + QSize(300, 200));
+    management.center();
+    EXPECT_LE(window.frameGeometry().width(), area.width());
+    EXPECT_LE(window.frameGeometry().height(), area.height());
+    EXPECT_TRUE(area.contains(window.frameGeometry())) << "centred inside it";
+}
+
 TEST_F(WindowManagementTest, reportsMaximiseUnmaximiseAndRestore)
 {
     QSignalSpy maximized(&management, &WindowManagement::maximized);

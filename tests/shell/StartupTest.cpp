@@ -250,13 +250,26 @@ TEST_F(StartupTest, theLoadingViewCountsFiveOfNineThenTheHomePageReplacesIt)
     EXPECT_EQ(app.loadingView(), nullptr) << "the loading view is gone";
 }
 
+namespace {
+
+// A size the window is given, as it shows on the display of the run: with its frame, never
+// larger than the display's available area, and never below its minimum size.
+QSize fittedSize(const QWidget &window, QSize size)
+{
+    const QSize frame = window.frameGeometry().size() - window.geometry().size();
+    return size.boundedTo(window.screen()->availableGeometry().size() - frame)
+        .expandedTo(window.minimumSize());
+}
+
+} // namespace
+
 TEST_F(StartupTest, aFirstRunOpensTheWindowAt1024By768CentredWithItsMinimumSize)
 {
     AppHarness harness;
     ASSERT_TRUE(started(harness));
     ASSERT_TRUE(setUp(harness));
     MainWindow &window = harness.host().window();
-    EXPECT_EQ(window.size(), QSize(1024, 768));
+    EXPECT_EQ(window.size(), fittedSize(window, QSize(1024, 768)));
     EXPECT_EQ(window.minimumSize(), QSize(900, 700));
     EXPECT_FALSE(window.isMaximized());
     const QPoint offset =
@@ -306,7 +319,8 @@ TEST_F(StartupTest, savedGeometryComesBackWithinTheLimits)
         PreferenceStore::shared().setDouble(WindowsSetting::heightKey(), 700);
         ASSERT_TRUE(started(harness));
         ASSERT_TRUE(setUp(harness));
-        EXPECT_EQ(harness.host().window().size(), QSize(1200, 768));
+        EXPECT_EQ(harness.host().window().size(),
+                  fittedSize(harness.host().window(), QSize(1200, 768)));
     }
     {
         AppHarness harness;

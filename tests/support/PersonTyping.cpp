@@ -59,6 +59,17 @@ void PersonTyping::type(const QString &text)
 
 void PersonTyping::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
+    stroke(key, modifiers, modifiers);
+}
+
+void PersonTyping::pressModifiersReleasedFirst(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    stroke(key, modifiers, Qt::NoModifier);
+}
+
+void PersonTyping::stroke(Qt::Key key, Qt::KeyboardModifiers pressModifiers,
+                          Qt::KeyboardModifiers releaseModifiers)
+{
     // A Tab's release reaches the widget the press gave the focus to, as on a keyboard.
     for (const QTest::KeyAction action : {QTest::Press, QTest::Release}) {
         QWidget *focus = target();
@@ -66,7 +77,8 @@ void PersonTyping::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
             ADD_FAILURE() << "no widget holds the focus for key " << key;
             return;
         }
-        QTest::sendKeyEvent(action, focus, key, QTest::keyToAscii(key), modifiers);
+        QTest::sendKeyEvent(action, focus, key, QTest::keyToAscii(key),
+                            action == QTest::Press ? pressModifiers : releaseModifiers);
         runEventLoop();
     }
     wait(_intervalMs);

@@ -24,6 +24,9 @@ public:
     void type(const QString &text);
     // One key (Tab, Return, arrows...), then the interval.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // One key with its modifiers let go before the key itself (as `xdotool key shift+Tab` and
+    // many quick typists do): the key's release comes without them. Then the interval.
+    void pressModifiersReleasedFirst(Qt::Key key, Qt::KeyboardModifiers modifiers);
     // Lets `ms` pass on the kit clock with the event loop running.
     void wait(int ms);
 
@@ -31,6 +34,9 @@ public:
     static QWidget *target();
 
 private:
+    void stroke(Qt::Key key, Qt::KeyboardModifiers pressModifiers,
+                Qt::KeyboardModifiers releaseModifiers);
+
     kit::ManualClock &_clock;
     int _intervalMs;
 };

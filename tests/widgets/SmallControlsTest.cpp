@@ -2,6 +2,7 @@
 
 #include "common/widgets/kit/KitTheme.h"
 
+#include "common/widgets/dialogs/ZuSwitch.h"
 #include "common/widgets/display/ImageButton.h"
 #include "common/widgets/display/ZuFlex.h"
 #include "common/widgets/display/ZuIconButton.h"
@@ -60,6 +61,32 @@ TEST_F(SmallControlsTest, iconButtonShapesAndPresses)
     EXPECT_EQ(hidden.sizeHint(), QSize(0, 0));
     ZuIconButton spaced(green, [] {}, QMargins(4, 6, 4, 6), 30, {.width = 100});
     EXPECT_EQ(spaced.sizeHint(), QSize(108, 42));
+}
+
+// The ring of a button with no room around it (the about box's "OK") lies along its face's
+// edge, inside the widget, rather than outside where it would be cut away.
+TEST_F(SmallControlsTest, aButtonsRingStaysWithinItsBounds)
+{
+    auto *square = place(new ZuIconButton(green, [] {}, QMargins(), 30,
+                                          {.width = 120, .borderRadius = 3, .text = "OK"}));
+    leave(square);
+    square->clearFocus();
+    square->setFocus(Qt::TabFocusReason);
+    // The face's colour darkened, on each side.
+    const QRgb ring = QColor::fromRgba(green).darker(150).rgba();
+    for (const QPoint at : {QPoint(60, 0), QPoint(60, 29), QPoint(0, 15), QPoint(119, 15)})
+        EXPECT_EQ(pixelAt(square, at), ring) << at.x() << "," << at.y();
+}
+
+// A switch toggles with Space and with Enter, as a click does.
+TEST_F(SmallControlsTest, aSwitchTogglesWithSpaceAndEnter)
+{
+    QList<bool> changes;
+    auto *toggle = place(new ZuSwitch(false, [&](bool value) { changes << value; }));
+    toggle->setFocus(Qt::TabFocusReason);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(toggle, key);
+    EXPECT_EQ(changes, (QList<bool>{true, false, true}));
 }
 
 TEST_F(SmallControlsTest, animatedRotationTurnsToHalfATurnAndBack)

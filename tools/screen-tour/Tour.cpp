@@ -1,8 +1,13 @@
 #include "Tour.h"
 
 #include "app/shell/MainWindow.h"
+#include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/widgets/dialogs/DialogButtonRow.h"
+#include "common/widgets/display/ZuIconButton.h"
+#include "common/widgets/display/ZuText.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QPainter>
@@ -49,6 +54,54 @@ QImage Tour::shoot(MainWindow &window)
     return image;
 }
 
+namespace {
+
+// The caption of a button of any kind; empty for a widget that is no button.
+QString buttonCaption(const QWidget *widget)
+{
+    if (const auto *modal = qobject_cast<const ModalButton *>(widget))
+        return modal->caption();
+    if (const auto *message = qobject_cast<const DialogButton *>(widget))
+        return message->caption();
+    if (const auto *pill = qobject_cast<const ZuIconButton *>(widget))
+        return pill->caption() ? pill->caption()->text() : QStringLiteral("(icon)");
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    return {};
+}
+
+} // namespace
+
+QStringList Tour::clippedButtons()
+{
+    QStringList clipped;
+    for (ModalRoute *route : ModalRoute::stack()) {
+        if (!route->isVisible())
+            continue;
+        for (QWidget *w : route->findChildren<QWidget *>()) {
+            const QString caption = buttonCaption(w);
+            if (caption.isEmpty() || !w->isVisible())
+                continue;
+            // Cut by what holds it, or smaller than its text and margins ask for.
+            const QSize hint = w->sizeHint();
+            const bool cut = w->visibleRegion().boundingRect() != w->rect();
+            const bool squeezed =
+                hint.isValid() && (hint.width() > w->width() || hint.height() > w->height());
+            if (!cut && !squeezed)
+                continue;
+            clipped << QStringLiteral("button \"%1\" %2 (%3 x %4, asks %5 x %6, shows %7 x %8)")
+                           .arg(caption, cut ? QStringLiteral("cut") : QStringLiteral("squeezed"))
+                           .arg(w->width())
+                           .arg(w->height())
+                           .arg(hint.width())
+                           .arg(hint.height())
+                           .arg(w->visibleRegion().boundingRect().width())
+                           .arg(w->visibleRegion().boundingRect().height());
+        }
+    }
+    return clipped;
+}
+
 QCoro::Task<int> Tour::run(TourScene scene)
 {
     QTextStream err(stderr);
@@ -65,6 +118,8 @@ QCoro::Task<int> Tour::run(TourScene scene)
         if (reached) {
             // Let layouts and repaints settle.
             co_await QCoro::sleepFor(150ms);
+            for (const QString &clipped : clippedButtons())
+                _failures << stop.name + QStringLiteral(": ") + clipped;
             const QString file = _output.filePath(stop.name + QStringLiteral(".png"));
             if (shoot(scene.window).save(file))
                 ++written;

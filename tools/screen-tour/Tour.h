@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <QCoroTask>
 
@@ -50,6 +51,9 @@ public:
 
     // The window and the popups and dialogs over it, composed as on screen.
     static QImage shoot(MainWindow &window);
+    // The buttons of the dialogs shown whose text is clipped: cut by what holds them, or given
+    // less room than their size hint asks for; one line each.
+    static QStringList clippedButtons();
 
 private:
     QDir _output;
@@ -73,3 +77,5 @@ void addSearchStops(Tour &tour);
 // The backup, restore, delete-all and maintenance screens, the about box and its update
 // indicator's states.
 void addBackupStops(Tour &tour);
+// The keyboard focus on the controls whose ring is easily lost ("...-focused").
+void addFocusStops(Tour &tour);

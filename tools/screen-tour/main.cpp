@@ -46,6 +46,7 @@ int tourAt(QSize size, const QDir &output, QStringList &failures)
     addDashboardStops(tour);
     addSearchStops(tour);
     addBackupStops(tour);
+    addFocusStops(tour);
 
     int written = 0;
     {

@@ -17,8 +17,11 @@
 #include "app/shell/bars/DesktopButtonsBar.h"
 #include "common/core/database/OwnDatabaseNotice.h"
 #include "common/widgets/dialogs/Dialogs.h"
+#include "common/widgets/kit/FirstTabStop.h"
 
+#include <QApplication>
 #include <QStackedLayout>
+#include <QTimer>
 
 MainView::MainView(QWidget *context, QWidget *parent)
     : HomeView(parent)
@@ -67,8 +70,24 @@ void MainView::showState()
     QWidget *page = _shown == Shown::dashboard ? _dashboard
                     : _shown == Shown::empty   ? _empty
                                                : static_cast<QWidget *>(_notConnected);
-    if (_pages->currentWidget() != page)
-        _pages->setCurrentWidget(page);
+    if (_pages->currentWidget() == page)
+        return;
+    // The keyboard goes to the new page's first control when it was on the page replaced (or
+    // on nothing), not to whatever follows the old control in the chain.
+    QWidget *old = _pages->currentWidget();
+    QWidget *focus = QApplication::focusWidget();
+    const bool focusHere =
+        old && (focus ? old->isAncestorOf(focus) ||
+                            (focus->window() == window() && kit::focusIsLost(window(), focus))
+                      : window()->isActiveWindow());
+    _pages->setCurrentWidget(page);
+    if (!focusHere)
+        return;
+    // Once the build that switched has shown the page's figures (a tile's link comes with them).
+    QTimer::singleShot(0, page, [this, page] {
+        if (_pages->currentWidget() == page)
+            kit::focusFirstTabStop(page);
+    });
 }
 
 void MainView::showFigures()

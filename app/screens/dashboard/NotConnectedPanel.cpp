@@ -82,6 +82,8 @@ NotConnectedPanel::NotConnectedPanel(std::function<void()> onSelectFile, QWidget
 
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
+    // Only the button acts here: the area around it is no Tab stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
     scroll->viewport()->setAutoFillBackground(false);

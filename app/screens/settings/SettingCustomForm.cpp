@@ -94,6 +94,8 @@ SettingCustomForm::SettingCustomForm(QString databasePath, FileDialogService *fi
     _stack->setFixedHeight(contentHeight + barHeight);
     _contentArea = new QScrollArea(_stack);
     _contentArea->setFrameShape(QFrame::NoFrame);
+    // The fields inside are the stops, not the area that holds them.
+    _contentArea->setFocusPolicy(Qt::NoFocus);
     _contentArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _contentArea->setWidgetResizable(true);
     _contentArea->setWidget(_tabs->children().value(0));

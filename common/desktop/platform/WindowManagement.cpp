@@ -18,8 +18,15 @@ QSize WindowManagement::size() const
 
 void WindowManagement::setSize(QSize size)
 {
-    if (_window)
-        _window->resize(size);
+    if (!_window)
+        return;
+    // The window with its frame (title bar, borders: known once it is shown) fits the
+    // display's available area, as large as the size asked for may be.
+    if (const QScreen *screen = _window->screen()) {
+        const QSize frame = _window->frameGeometry().size() - _window->geometry().size();
+        size = size.boundedTo(screen->availableGeometry().size() - frame);
+    }
+    _window->resize(size);
 }
 
 void WindowManagement::setMinimumSize(QSize size)

@@ -17,6 +17,7 @@ public:
     explicit WindowManagement(QWidget &window, QObject *parent = nullptr);
 
     QSize size() const;
+    // At most the display's available area less the window's frame.
     void setSize(QSize size);
     void setMinimumSize(QSize size);
     // Centres the window's frame on the available area of its display.

@@ -61,10 +61,12 @@ void DateCalendarPickerDialog::build()
                                            self->rebuild();
                                        }
                                    },
-                                   QMargins(), 28,
-                                   {.width = 120,
-                                    .borderRadius = 4,
-                                    .margin = QMargins(),
+                                   // Room above and below: the bar it sets is as high as it
+                                   // asks, so it is never cut; as wide as its caption, so that
+                                   // "Annuler" and "Ok" keep their width beside it at 320.
+                                   QMargins(0, 4, 0, 4), 28,
+                                   {.borderRadius = 4,
+                                    .margin = QMargins(8, 0, 8, 0),
                                     .icon = Glyphs::today,
                                     .iconSize = 14,
                                     .text = QStringLiteral("Aujourd'hui"),

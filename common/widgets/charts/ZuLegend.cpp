@@ -67,6 +67,8 @@ ZuLegend::ZuLegend(int columns, QList<ZuLegendItem> items, Options options, QWid
     outer->setContentsMargins(0, 0, 0, 0);
     _scroll = new QScrollArea(this);
     _scroll->setFrameShape(QFrame::NoFrame);
+    // The legend only tells: no Tab stop.
+    _scroll->setFocusPolicy(Qt::NoFocus);
     _scroll->setWidgetResizable(true);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -128,9 +128,15 @@ void DatasListView::resizeEvent(QResizeEvent *event)
 void DatasListView::paintEvent(QPaintEvent *)
 {
     const Range range = visibleRange();
-    if (range.isEmpty() || !_controller)
-        return;
     QPainter painter(this);
+    // The keyboard focus without a part reached: a ring round the selected row, or round the
+    // whole list when none is, inside the list's bounds.
+    const bool ringed = hasFocus() && !keyboardPart().isValid();
+    if (range.isEmpty() || !_controller) {
+        if (ringed)
+            kit::paintFocusRing(painter, QRectF(rect()), 4);
+        return;
+    }
     for (int index = range.first; index <= range.last; ++index) {
         const QRectF slot = rowRect(index);
         const bool selected = _selectedId != -1 && _controller->idOfIndex(index) == _selectedId;
@@ -158,6 +164,11 @@ void DatasListView::paintEvent(QPaintEvent *)
         }
         painter.restore();
     }
+    if (!ringed)
+        return;
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool shown = _selectedIndex >= range.first && _selectedIndex <= range.last;
+    kit::paintFocusRing(painter, shown ? rowRect(_selectedIndex) : QRectF(rect()), 4);
 }
 
 void DatasListView::takeFocus()
@@ -364,7 +375,9 @@ void DatasListView::keyPressEvent(QKeyEvent *event)
             moveKey(event->key());
         return;
     case Qt::Key_Return:
-    case Qt::Key_Enter: {
+    case Qt::Key_Enter:
+    case Qt::Key_Space: {
+        // Space opens the selected row as Enter does (a part reached takes it first).
         event->accept();
         const int index = _selectedIndex;
         QPointer<DatasListView> alive(this);

@@ -8,12 +8,17 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QtMath>
 
 namespace {
 constexpr qreal cornerRadius = 14;
 // A key held down on the button; the ring's corners (inside the dialog's rounded ones).
 constexpr QRgb dialogButtonKeyDownFill = 0x1F448AFF;
 constexpr qreal dialogButtonRingRadius = 6;
+// The room round a caption: its ring and ripple keep clear of the text.
+constexpr int dialogButtonPaddingX = 16;
+constexpr int dialogButtonPaddingY = 8;
+constexpr int dialogButtonMinHeight = 40;
 
 // The message dialogs share the frames' captions and results; their sets lack `cancel` alone.
 ModalDialogActionButtons modalSetOf(dialogButtons set)
@@ -49,7 +54,6 @@ DialogButton::DialogButton(const DialogButtonDefinition &definition, bool roundB
     , _roundRight(roundBottomRight)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(40);
     // Tab reaches it; a click leaves the focus where it was.
     setFocusPolicy(Qt::TabFocus);
     _gesture = new GestureCore(this);
@@ -63,11 +67,29 @@ DialogButton::DialogButton(const DialogButtonDefinition &definition, bool roundB
                           }});
 }
 
+gfx::TextBlock DialogButton::captionBlock() const
+{
+    return {.text = _caption,
+            .style = {.color = captionColor(), .fontSize = 14, .fontWeight = 500},
+            .align = Qt::AlignHCenter,
+            .overflow = gfx::Overflow::fade};
+}
+
+QSize DialogButton::sizeHint() const
+{
+    const kit::ScopedTextScale scale(this);
+    const QSizeF text = captionBlock().naturalSize();
+    return {static_cast<int>(std::ceil(text.width())) + 2 * dialogButtonPaddingX,
+            std::max(dialogButtonMinHeight,
+                     static_cast<int>(std::ceil(text.height())) + 2 * dialogButtonPaddingY)};
+}
+
 void DialogButton::setCaption(const QString &caption)
 {
     if (_caption == caption)
         return;
     _caption = caption;
+    updateGeometry();
     update();
 }
 
@@ -121,11 +143,7 @@ void DialogButton::paintEvent(QPaintEvent *)
         painter.fillPath(shape, QColor::fromRgba(dialogButtonKeyDownFill));
     _gesture->paint(painter, box);
 
-    const gfx::TextBlock caption{
-        .text = _caption,
-        .style = {.color = captionColor(), .fontSize = 14, .fontWeight = 500},
-        .align = Qt::AlignHCenter,
-        .overflow = gfx::Overflow::fade};
+    const gfx::TextBlock caption = captionBlock();
     const qreal h = caption.sizeForWidth(width()).height();
     caption.paint(painter, QRectF(0, (height() - h) / 2, width(), h));
     if (_keys.showsFocus())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/widgets/dialogs/DialogEnums.h"
+#include "common/widgets/gfx/TextPainter.h"
 #include "common/widgets/kit/KeyboardPress.h"
 
 #include <QList>
@@ -50,13 +51,15 @@ public:
 
     std::function<void()> onTapped;
 
-    QSize sizeHint() const override { return {80, 40}; }
+    // From its caption at the dialog's text scale, with the room the frame keeps round it.
+    QSize sizeHint() const override;
 
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    gfx::TextBlock captionBlock() const;
     DialogButtonDefinition _definition;
     QString _caption;
     bool _enabled = true;

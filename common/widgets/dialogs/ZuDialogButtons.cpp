@@ -161,7 +161,9 @@ void ZuDialogButtons::buildColumn(Glyph messageIcon, QRgb messageIconColor,
     for (qsizetype i = 0; i < definitions.size(); ++i) {
         if (i > 0) {
             auto *separator = new FilledBox(grey200, buttonRow);
-            separator->setFixedSize(1, 40);
+            // As high as the buttons, which their captions size.
+            separator->setFixedWidth(1);
+            separator->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
             buttons->addWidget(separator);
         }
         auto *button =

@@ -58,7 +58,10 @@ void ZuSwitch::toggle()
 
 void ZuSwitch::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Space && !event->isAutoRepeat()) {
+    // Space and Enter toggle, as a click does.
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
         toggle();
         return;
     }

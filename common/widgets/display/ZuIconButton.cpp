@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -226,10 +227,14 @@ void ZuIconButton::paintEvent(QPaintEvent *)
     paintFace(painter, buttonRect(), radius, faceColor(), _options.enabled,
               _hovered || _keys.showsFocus(), _pressed || _keys.isDown());
     if (_keys.showsFocus()) {
-        // The keyboard focus: a ring in the face's colour, darker, just outside the face.
+        // The keyboard focus: a ring in the face's colour, darker, just outside the face when
+        // the space around it holds the ring, else along the face's own edge (never clipped).
         const qreal ring = kit::focusRingWidth;
-        kit::paintFocusRing(painter, QRectF(buttonRect()).adjusted(-ring, -ring, ring, ring),
-                            radius + ring,
+        const bool roomOutside =
+            std::min({_outer.left(), _outer.top(), _outer.right(), _outer.bottom()}) >= ring;
+        const qreal grow = roomOutside ? ring : 0;
+        kit::paintFocusRing(painter, QRectF(buttonRect()).adjusted(-grow, -grow, grow, grow),
+                            radius + grow,
                             QColor::fromRgba(faceColor()).darker(focusRingDarker).rgba());
     }
     if (_child || _options.icon.isNull())

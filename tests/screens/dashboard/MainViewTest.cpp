@@ -14,6 +14,7 @@
 #include "app/shell/AppFlags.h"
 #include "app/shell/bars/DesktopButtonsBar.h"
 #include "common/core/values/Currency.h"
+#include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/dialogs/DialogButtonRow.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
@@ -220,6 +221,7 @@ TEST_F(MainViewTest, theNotConnectedPanelsButtonIsReachedAndPressedFromTheKeyboa
     refreshAndWait();
     ASSERT_EQ(view->shown(), MainView::Shown::notConnected);
     ZuIconButton *button = view->notConnectedPanel()->selectButton();
+    EXPECT_EQ(tabControls(view), QList<QWidget *>{button}) << "the button is the only stop";
     QApplication::setActiveWindow(&mainWindow());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
     mainWindow().setFocus();
@@ -233,6 +235,74 @@ TEST_F(MainViewTest, theNotConnectedPanelsButtonIsReachedAndPressedFromTheKeyboa
         settle();
         EXPECT_EQ(int(dialogs.requests.size()), ++asked) << key;
     }
+}
+
+namespace {
+
+// The control holding the focus is a visible stop of `root`, and Tab moves the focus onto
+// another visible control. Failures name `change`.
+void expectFocusOnAStop(PersonTyping &typing, QWidget *root, const QString &change)
+{
+    const std::string name = change.toStdString();
+    QWidget *focus = PersonTyping::target();
+    ASSERT_NE(focus, nullptr) << name << ": the focus is on nothing";
+    const QList<QWidget *> stops = tabControls(root);
+    EXPECT_TRUE(focus->isVisible() && stops.contains(tabControlOf(focus)))
+        << name << ": the focus is on " << describeControl(focus).toStdString();
+    EXPECT_EQ(tabControlOf(focus), stops.value(0))
+        << name << ": " << describeControl(focus).toStdString() << " rather than "
+        << describeControl(stops.value(0)).toStdString();
+    typing.press(Qt::Key_Tab);
+    QWidget *next = PersonTyping::target();
+    ASSERT_NE(next, nullptr) << name << ": Tab leaves the focus on nothing";
+    if (stops.size() > 1) {
+        EXPECT_NE(tabControlOf(next), tabControlOf(focus)) << name << ": Tab does not move";
+    }
+    EXPECT_TRUE(next->isVisible() && stops.contains(tabControlOf(next)))
+        << name << ": Tab reaches " << describeControl(next).toStdString();
+}
+
+} // namespace
+
+// After each change of screen made from the keyboard (a refused file's message closed, the
+// panel replaced by the dashboard, a list closed) the focus is on the first control of what is
+// shown, and Tab goes on from there.
+TEST_F(MainViewTest, afterEachChangeOfScreenTheFocusIsOnItsFirstControl)
+{
+    const QString accounting = accountingFile(QStringLiteral("compta.db"), {.offeredInvoices = 3});
+    makeAccountingFile(path(QStringLiteral("notes.db")), false);
+    FakeFileDialogService dialogs;
+    MainView *view = makeView();
+    view->setFileDialogs(&dialogs);
+    refreshAndWait();
+    ASSERT_EQ(view->shown(), MainView::Shown::notConnected);
+    QApplication::setActiveWindow(&mainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    ZuIconButton *select = view->notConnectedPanel()->selectButton();
+    select->setFocus(Qt::TabFocusReason);
+    PersonTyping typing(clock());
+
+    // A refused file: its message closed by the keyboard gives the focus back to the panel.
+    dialogs.choices = {path(QStringLiteral("notes.db"))};
+    typing.press(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ModalRoute::top() != nullptr; }));
+    activateTopRoute();
+    typing.press(Qt::Key_Space);
+    settle();
+    ASSERT_EQ(ModalRoute::top(), nullptr);
+    QApplication::setActiveWindow(&mainWindow());
+    settle();
+    expectFocusOnAStop(typing, view, QStringLiteral("the message closed"));
+
+    // The first link: the dashboard replaces the panel.
+    select->setFocus(Qt::TabFocusReason);
+    dialogs.choices = {accounting};
+    const int ended = view->refresher().endedCount();
+    typing.press(Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->refresher().endedCount() > ended; }));
+    settle();
+    ASSERT_EQ(view->shown(), MainView::Shown::dashboard);
+    expectFocusOnAStop(typing, view, QStringLiteral("the first link"));
 }
 
 // A keyboard user reaches every action of the dashboard with Tab: the buttons bar, the first

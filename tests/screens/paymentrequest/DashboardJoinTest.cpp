@@ -6,10 +6,14 @@
 #include "app/screens/invoice/QuarvoComptaAccountingDocumentList.h"
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 #include "common/desktop/modal/CustomModalDialog.h"
+#include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/datas_listview/DatasListView.h"
+#include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/display/vellText.h"
 #include "tests/screens/dashboard/DashboardScreenTest.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QTest>
 
@@ -119,4 +123,34 @@ TEST_F(DashboardJoinTest, theDotsAndTheFirstTileOpenTheFullLists)
     EXPECT_EQ(invoices->dataSet().length(), 2);
     Pages::popUntilRoot(&mainWindow());
     settle();
+}
+
+// A panel's list reached by Tab shows a ring round its selected row, and Space opens that row as
+// Enter does (a sent request: its detail).
+TEST_F(DashboardJoinTest, aPanelsListShowsTheFocusAndOpensItsRowWithSpaceOrEnter)
+{
+    connectTo(QStringLiteral("compta.db"), {.offeredInvoices = 1, .registeredCustomers = 1});
+    storeRequest({.status = "10", .invoiceTTC = 100, .sent = at(2024, 1, 15)});
+    MainView *view = makeView();
+    refreshAndWait();
+    PaymentRequestList *list = panelList(view, 1);
+    ASSERT_TRUE(waitFor([list] { return list->isLoaded(); }));
+    auto *grid = list->findChild<DatasListView *>();
+    ASSERT_NE(grid, nullptr);
+    QApplication::setActiveWindow(&mainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    view->panels()[1]->menuIcon()->setFocus(Qt::TabFocusReason);
+    settle();
+    const QImage rest = grid->grab().toImage();
+    grid->setFocus(Qt::TabFocusReason);
+    settle();
+    EXPECT_NE(grid->grab().toImage(), rest) << "the focus shows nothing";
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, key);
+        settle();
+        EXPECT_NE(ModalRoute::top(), nullptr) << key << " opens nothing";
+        Pages::popUntilRoot(&mainWindow());
+        settle();
+    }
 }

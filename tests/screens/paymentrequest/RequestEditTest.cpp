@@ -271,6 +271,34 @@ TEST_F(RequestEditTest, aTypedEndDateLeavesTheBeginAsItWas)
     }
 }
 
+// Tab and Shift+Tab through the period as a quick typist gives them: two Tabs 50 ms apart
+// from the nature both move (to "Fin"), and a Shift+Tab whose Shift is let go before the Tab
+// goes back each time (to "Début", then to the nature): the move is the press's.
+TEST_F(RequestEditTest, quickTabsAndShiftTabsThroughThePeriodEachMoveOnce)
+{
+    PaymentRequestEditCustomForm *form = openNew();
+    ASSERT_NE(form, nullptr);
+    InputTextAutoComplete *nature = form->jobTypeField();
+    ZuInputDateSpanDesktopPicker *period = form->serviceDatesField();
+    ASSERT_EQ(PersonTyping::target(), nature->editor());
+    PersonTyping quick(clock(), 50);
+    quick.press(Qt::Key_Tab);
+    quick.press(Qt::Key_Tab);
+    quick.wait(ZuInputDateDesktopPicker::focusDelayMs);
+    EXPECT_TRUE(period->endField()->isAncestorOf(PersonTyping::target()))
+        << "the second Tab is lost";
+
+    PersonTyping typing(clock());
+    typing.pressModifiersReleasedFirst(Qt::Key_Backtab, Qt::ShiftModifier);
+    typing.wait(ZuInputDateDesktopPicker::focusDelayMs);
+    EXPECT_TRUE(period->beginField()->isAncestorOf(PersonTyping::target()))
+        << "from Fin, Shift+Tab reaches Début";
+    typing.pressModifiersReleasedFirst(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(PersonTyping::target(), nature->editor())
+        << "from Début, Shift+Tab reaches the nature";
+    press(R::cancel);
+}
+
 // The end date typed as a person types it, day then month: the leading zero of "05" and the
 // move from the day box to the month box keep the typing run open, so the begin stays where it
 // was and every key lands in the box it was typed in; the rule waits for the end of the run.

@@ -200,8 +200,18 @@ TEST_F(ShownWholeTest, theSearchPeriodShowsWholeInItsBar)
             period->frameGeometry().container.translated(period->mapTo(list, QPoint(0, 0)));
         EXPECT_TRUE(bar.contains(frame)) << where;
         EXPECT_LE(frame.bottom(), list->rect().bottom()) << where;
-        for (ZuInputDateDesktopPicker *half : {period->beginField(), period->endField()})
+        for (ZuInputDateDesktopPicker *half : {period->beginField(), period->endField()}) {
             EXPECT_FALSE(half->dateText()->isTextCut()) << where;
+            // The dates and their icons sit in the middle of the frame, not on its border.
+            for (QWidget *part : {static_cast<QWidget *>(half->dateText()),
+                                  static_cast<QWidget *>(half->calendarButton())}) {
+                const QRect at(part->mapTo(list, QPoint(0, 0)), part->size());
+                EXPECT_LE(std::abs(at.center().y() - frame.center().y()), 2)
+                    << where << ": " << part->metaObject()->className() << " at " << at.top()
+                    << ".." << at.bottom() << " in a frame " << frame.top() << ".."
+                    << frame.bottom();
+            }
+        }
         // Typing in a half shows its boxes: the period stays whole.
         QTest::mouseClick(period->endField(), Qt::LeftButton, {},
                           QPoint(30, period->endField()->height() / 2));

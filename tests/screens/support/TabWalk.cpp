@@ -16,6 +16,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -160,14 +162,52 @@ QList<QWidget *> walkTab(PersonTyping &typing, int presses, bool backwards)
         else
             typing.press(Qt::Key_Tab);
         // A date field hands the focus to its day box a moment after it gained it.
-        typing.wait(ZuInputDateDesktopPicker::focusDelayMs + ZuInputDateDesktopPicker::tabGuardMs);
+        typing.wait(ZuInputDateDesktopPicker::focusDelayMs);
         reached << tabControlOf(PersonTyping::target());
     }
     return reached;
 }
 
+namespace {
+
+// Pictures of each control of a walk with and without the focus: the one reached is taken
+// right after the Tab that reached it, the one left right after the Tab that left it. A field's
+// part (a drop-down's anchor) is seen with its field, whose frame shows the focus.
+class FocusPictures
+{
+public:
+    void take(QWidget *control, bool focused)
+    {
+        if (!control)
+            return;
+        QWidget *shown = control;
+        for (QWidget *w = control; w && !w->isWindow(); w = w->parentWidget()) {
+            if (qobject_cast<DecoratedField *>(w))
+                shown = w;
+        }
+        (focused ? _with : _without)[control] = shown->grab().toImage();
+    }
+    // The controls whose two pictures are both known and the same.
+    QList<QWidget *> unchanged(const QList<QWidget *> &controls) const
+    {
+        QList<QWidget *> same;
+        for (QWidget *control : controls) {
+            if (_with.contains(control) && _without.contains(control) &&
+                _with.value(control) == _without.value(control))
+                same << control;
+        }
+        return same;
+    }
+
+private:
+    QHash<QWidget *, QImage> _with;
+    QHash<QWidget *, QImage> _without;
+};
+
+} // namespace
+
 void expectTabCycle(PersonTyping &typing, const QString &screen, const QList<QWidget *> &expected,
-                    bool inOrder)
+                    bool inOrder, const QList<QWidget *> &acting)
 {
     ASSERT_FALSE(expected.isEmpty()) << screen.toStdString();
     QWidget *first = expected.first();
@@ -175,10 +215,27 @@ void expectTabCycle(PersonTyping &typing, const QString &screen, const QList<QWi
     for (const bool backwards : {false, true}) {
         const std::string way = screen.toStdString() + (backwards ? ", Shift+Tab" : ", Tab");
         first->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-        typing.wait(ZuInputDateDesktopPicker::focusDelayMs + ZuInputDateDesktopPicker::tabGuardMs);
+        typing.wait(ZuInputDateDesktopPicker::focusDelayMs);
         ASSERT_EQ(tabControlOf(PersonTyping::target()), first)
             << way << ": the walk cannot start at " << describeControl(first).toStdString();
-        const QList<QWidget *> reached = walkTab(typing, static_cast<int>(count), backwards);
+        FocusPictures pictures;
+        pictures.take(first, true);
+        QList<QWidget *> reached;
+        QWidget *left = first;
+        for (int i = 0; i < count; ++i) {
+            reached << walkTab(typing, 1, backwards);
+            pictures.take(left, false);
+            pictures.take(reached.last(), true);
+            left = reached.last();
+        }
+        QList<QWidget *> unseen;
+        for (QWidget *control : pictures.unchanged(expected)) {
+            if (!acting.contains(control))
+                unseen << control;
+        }
+        EXPECT_TRUE(unseen.isEmpty())
+            << way << ": the focus on these shows nothing (no ring, no selection): "
+            << describeControls(unseen).join(QStringLiteral("; ")).toStdString();
         const std::string shown =
             describeControls(reached).join(QStringLiteral("; ")).toStdString();
         QList<QWidget *> missing;

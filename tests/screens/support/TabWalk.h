@@ -33,10 +33,12 @@ QList<QWidget *> walkTab(PersonTyping &typing, int presses, bool backwards = fal
 
 // Checks one cycle of Tab (and one of Shift+Tab), starting at the first control of
 // `expected`: every control is reached exactly once before the focus comes back to the first;
-// with `inOrder`, in the order of `expected` (backwards for Shift+Tab). Failures are reported
-// to the running test with `screen` in their text.
+// with `inOrder`, in the order of `expected` (backwards for Shift+Tab). Each stop counts only
+// when the user can see it holds the focus (its picture with the focus differs from its picture
+// without: a ring, a selection, a caret) or when it is listed in `acting` (a stop that acts
+// without showing it). Failures are reported to the running test with `screen` in their text.
 void expectTabCycle(PersonTyping &typing, const QString &screen, const QList<QWidget *> &expected,
-                    bool inOrder = false);
+                    bool inOrder = false, const QList<QWidget *> &acting = {});
 
 // Checks that the keyboard reaches every icon and button of the grid's selected row: from the
 // grid holding the focus, Right steps through them in order (the grid shows the one reached)

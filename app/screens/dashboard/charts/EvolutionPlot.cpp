@@ -45,6 +45,8 @@ void centreOn(QGraphicsSimpleTextItem *item, QPointF at, qreal degrees = 0)
 EvolutionPlot::EvolutionPlot(QWidget *parent)
     : QChartView(parent)
 {
+    // A picture with tooltips under the pointer: no Tab stop.
+    setFocusPolicy(Qt::NoFocus);
     _chart = new QChart;
     _chart->legend()->hide();
     _chart->setBackgroundVisible(false);

@@ -9,9 +9,11 @@
 #include "common/widgets/input/suggestions/SuggestionKeys.h"
 #include "common/widgets/input/suggestions/SuggestionOverlay.h"
 #include "common/widgets/kit/Glyphs.h"
+#include "common/widgets/kit/KeyboardPress.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPainter>
 
 namespace {
 
@@ -257,8 +259,10 @@ void InputTextAutoComplete::onInputFocusChanged()
 
 void InputTextAutoComplete::frameFocusChanged(bool)
 {
-    if (!_options.editable)
+    if (!_options.editable) {
+        update(); // its ring
         onFocusChanged();
+    }
 }
 
 void InputTextAutoComplete::onTextChange()
@@ -310,8 +314,11 @@ bool InputTextAutoComplete::handleKey(QKeyEvent *event)
     // its caret.
     constexpr SuggestionKeys keys{.arrowsKeptWhenEmpty = true, .pageRows = maxLinesVisible};
     const bool open = !_suggestions.isEmpty();
+    // A read-only drop-down has no text to type: Space opens and picks as Enter does.
+    const int key =
+        !_options.editable && event->key() == Qt::Key_Space ? int(Qt::Key_Return) : event->key();
     const SuggestionKeys::Action action =
-        keys.of(event->key(), _highlight, static_cast<int>(_suggestions.size()));
+        keys.of(key, _highlight, static_cast<int>(_suggestions.size()));
     switch (action.kind) {
     case SuggestionKeys::Kind::passed:
         return false;
@@ -334,6 +341,19 @@ bool InputTextAutoComplete::handleKey(QKeyEvent *event)
         break;
     }
     return true;
+}
+
+void InputTextAutoComplete::paintEvent(QPaintEvent *event)
+{
+    DecoratedField::paintEvent(event);
+    // A read-only drop-down whose decoration shows no focus (the calendar's month and year)
+    // rings its value while it holds the keyboard focus, inside its own bounds.
+    if (_options.editable || focused() || !hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(contentRow()->geometry()).adjusted(-3, -3, 3, 3).intersected(rect());
+    kit::paintFocusRing(painter, box, 4);
 }
 
 bool InputTextAutoComplete::eventFilter(QObject *watched, QEvent *event)

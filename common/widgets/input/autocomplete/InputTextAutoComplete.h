@@ -97,6 +97,7 @@ protected:
     void build() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void frameFocusChanged(bool focused) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // The suggestion engine (InputTextAutoCompleteList.cpp).

@@ -63,7 +63,6 @@ ZuInputDateDesktopPicker::ZuInputDateDesktopPicker(
     , _period(period)
     , _options(std::move(options))
     , _entry(std::move(date))
-    , _focusTimeStamp(kit::nowMs())
 {
     auto *row = static_cast<QHBoxLayout *>(contentRow()->layout());
     makeBoxes();
@@ -382,11 +381,12 @@ void ZuInputDateDesktopPicker::setFocusState(bool focused)
 {
     QPointer<ZuInputDateDesktopPicker> alive(this);
     if (focused && _enabled) {
-        _focusTimeStamp = kit::nowMs();
         if (_keyboardEntry) {
             if (!anyBoxHasFocus())
                 kit::delayed(this, focusDelayMs, [this] {
-                    if (!_day->isVisible())
+                    // Not when a Tab took the focus on meanwhile.
+                    QWidget *focus = QApplication::focusWidget();
+                    if (!_day->isVisible() || (focus && focus != this && !isAncestorOf(focus)))
                         return;
                     _day->setFocus(Qt::OtherFocusReason);
                     _day->selectAll();

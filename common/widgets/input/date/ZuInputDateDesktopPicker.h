@@ -36,7 +36,7 @@ struct ZuInputDateDesktopPickerOptions
 // short form; while it holds the owner's focus flag (global focus mode) with keyboard entry on,
 // the text turns into three digit boxes, day / month / year, edited in place: Up and Down step
 // the part, a typed part applies as soon as it is valid, Left and Right at the caret's ends walk
-// the boxes, Enter opens the calendar dialog, and Tab (on release) leaves the field. The
+// the boxes, Enter opens the calendar dialog, and Tab (on its press) leaves the field. The
 // calendar button (no keyboard focus) always opens the calendar dialog.
 //
 // The field writes `date`, `period` and, in global focus mode, `hasFocus` back and reports them
@@ -55,7 +55,6 @@ public:
         std::function<QCoro::Task<DateCalendarPickerReturn>(QWidget *, QDateTime, YearPeriods)>;
 
     static constexpr int focusDelayMs = 100;
-    static constexpr int tabGuardMs = 150;
     static constexpr QRgb iconColor = 0xFF646464;
     static constexpr QRgb iconOverColor = 0xFF2196F3;
     static constexpr QRgb disabledColor = 0xFF8C8C8C;
@@ -105,6 +104,7 @@ protected:
     void build() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void frameFocusChanged(bool focused) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void makeBoxes();
@@ -118,6 +118,7 @@ private:
     void onFieldFocusEvent();
     bool handleBoxKeyPress(Part part, QKeyEvent *event);
     bool handleBoxKeyRelease(Part part, QKeyEvent *event);
+    void leaveByTab(bool forward);
     void goToBox(Part part, bool caretAtEnd);
     void setFocusState(bool focused);
     void giveFocusOfNextControl(bool forward);
@@ -141,7 +142,6 @@ private:
 
     DateFieldEntry _entry;
     bool _typingRun = false;
-    qint64 _focusTimeStamp = 0;
     int _lastKey = Qt::Key_Space;
     bool _calendarOpen = false;
     bool _lastEnabled = true;

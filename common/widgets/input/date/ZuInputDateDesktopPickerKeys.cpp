@@ -110,9 +110,11 @@ bool ZuInputDateDesktopPicker::handleBoxKeyPress(Part part, QKeyEvent *event)
         return true;
     }
     default:
-        // Tab acts on its release: its press must not move the focus between the boxes.
+        // Tab leaves the field on its press, with that press's modifiers (a Shift let go before
+        // the Tab still goes back); it never moves the focus between the boxes.
         if (isTab(event)) {
             event->accept();
+            leaveByTab(!isBacktab(event));
             return true;
         }
         return false;
@@ -147,21 +149,31 @@ bool ZuInputDateDesktopPicker::handleBoxKeyRelease(Part part, QKeyEvent *event)
     default:
         break;
     }
-    if (!isTab(event))
-        return false;
-    // The release of the Tab that brought the focus into the field must not send it on.
-    if (part == Part::day && kit::nowMs() - _focusTimeStamp <= tabGuardMs)
-        return false;
+    // A Tab acted on its press; its release (also the one of the Tab that brought the focus
+    // in) does nothing.
+    return isTab(event);
+}
+
+bool ZuInputDateDesktopPicker::focusNextPrevChild(bool next)
+{
+    // A Tab reaching the field's own handle (before the day box took the focus): the field is
+    // left as from its boxes.
+    if (!_enabled)
+        return DecoratedField::focusNextPrevChild(next);
+    leaveByTab(next);
+    return true;
+}
+
+void ZuInputDateDesktopPicker::leaveByTab(bool forward)
+{
     QPointer<ZuInputDateDesktopPicker> alive(this);
-    const bool forward = !isBacktab(event);
     giveFocusOfNextControl(forward);
     // Shift+Tab goes back: the owner's next control is not asked for then (it would take the
     // focus flag from the control the focus went back to).
     if (!alive || !forward)
-        return true;
+        return;
     if (const auto onNextFocusRequest = _options.onNextFocusRequest)
         onNextFocusRequest();
-    return true;
 }
 
 void ZuInputDateDesktopPicker::goToBox(Part part, bool caretAtEnd)

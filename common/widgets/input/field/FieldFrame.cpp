@@ -124,7 +124,11 @@ FieldFrame::Geometry FieldFrame::layout(const FieldFrameLook &look, QSize conten
     const int containerWidth = std::max(0, width - pad.left() - pad.right());
     g.container = QRect(pad.left(), pad.top() + topReserve, containerWidth, containerHeight);
 
-    const int contentTop = g.container.top() + insets.top() + labelBlock;
+    // Without a label to show, the room a frame keeps above the text for one is not the text's:
+    // the text lies in the middle of the frame, not on its bottom border.
+    const bool roomForLabel = (label && !d.labelText->isEmpty()) || insets.top() <= insets.bottom();
+    const int contentTop =
+        g.container.top() + (roomForLabel ? insets.top() + labelBlock : insets.bottom());
     const int contentSpace = g.container.bottom() + 1 - insets.bottom() - contentTop;
     const int contentHeight = std::min(std::max(0, contentSpace), contentSize.height());
     g.content = QRect(g.container.left() + insets.left(),

@@ -75,12 +75,10 @@ void ZuSlidingSegmentedControl::paintKeyboardRing(QPainter &painter) const
     const QRectF box = segmentRect(_keyboardValue);
     if (box.isEmpty())
         return;
-    // Over the thumb the ring lies inside it, white on a dark thumb; elsewhere on the segment's
-    // edge.
-    if (_keyboardValue != _groupValue)
-        kit::paintFocusRing(painter, box, thumbRadius);
-    else if (qGray(_thumbColor) > 160)
-        kit::paintFocusRing(painter, box.adjusted(2, 2, -2, -2), thumbRadius);
+    // On the segment's edge, clear of its label (a ring inset into the thumb would strike
+    // through it); white over a dark thumb.
+    if (_keyboardValue == _groupValue && qGray(_thumbColor) <= 160)
+        kit::paintFocusRing(painter, box, thumbRadius, 0xFFFFFFFF);
     else
-        kit::paintFocusRing(painter, box.adjusted(2, 2, -2, -2), thumbRadius, 0xFFFFFFFF);
+        kit::paintFocusRing(painter, box, thumbRadius);
 }
