@@ -2,6 +2,7 @@
 // control of what is shown, from which Tab goes on.
 
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/screens/dashboard/DashboardRefresher.h"
 #include "app/screens/dashboard/MainView.h"
 #include "app/screens/dashboard/NotConnectedPanel.h"
 #include "app/screens/settings/SettingCustomForm.h"
