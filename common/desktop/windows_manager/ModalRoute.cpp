@@ -1,5 +1,6 @@
 #include "common/desktop/windows_manager/ModalRoute.h"
 
+#include "common/desktop/windows_manager/OpeningClicks.h"
 #include "common/desktop/windows_manager/Pages.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleHints>
 
 #include <algorithm>
 
@@ -83,6 +85,8 @@ ModalRoute *ModalRoute::push(QWidget *content, ModalRouteOptions options)
 void ModalRoute::openOverHost()
 {
     openRoutes().append(this);
+    OpeningClicks::watch();
+    _openedAfterPressTime = OpeningClicks::lastPressTime();
     placeOverHost();
     // Application-modal and non-blocking: show(), never exec() (open() would make the route
     // only window-modal).
@@ -119,6 +123,14 @@ void ModalRoute::relayout()
     height = std::max(height, _content->minimumHeight());
     _content->setGeometry(
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(width, height), area));
+}
+
+bool ModalRoute::takesPointerAt(quint64 time) const
+{
+    if (!_openedAfterPressTime || time < *_openedAfterPressTime)
+        return true;
+    const auto interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    return time - *_openedAfterPressTime >= interval;
 }
 
 void ModalRoute::focusContent()

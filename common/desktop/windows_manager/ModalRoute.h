@@ -8,6 +8,8 @@
 #include <QMargins>
 #include <QPointer>
 
+#include <optional>
+
 struct ModalRouteOptions
 {
     // Painted over the whole main window behind the content.
@@ -52,6 +54,11 @@ public:
     // Lays the content out again (after its size hint changed, or the window moved).
     void relayout();
 
+    // Whether a mouse press of time `time` (the events' clock) reaches the route: not within
+    // the double-click interval after the last press before it opened, so that the second click
+    // of the double click that opened it is not taken as a click in it.
+    bool takesPointerAt(quint64 time) const;
+
 signals:
     // Emitted once, when the route ends, before the awaiters resume.
     void popped(const QVariant &data);
@@ -79,4 +86,5 @@ private:
     std::shared_ptr<RouteState> _state = std::make_shared<RouteState>();
     bool _popped = false;
     bool _barrierPressed = false;
+    std::optional<quint64> _openedAfterPressTime;
 };
