@@ -16,8 +16,8 @@ QString CopyRefusal::claimDataFolder()
 {
     // The data folder as the start-up finds it, without its trace in the preferences: a
     // refused copy writes none.
-    const QString root = pathUtils::chooseDataRoot(pathUtils::appPath(),
-                                                   pathUtils::applicationSupportDirectory());
+    const QString root =
+        pathUtils::chooseDataRoot(pathUtils::appPath(), pathUtils::applicationSupportDirectory());
     const QString appdatas = root + QDir::separator() + QStringLiteral("appdatas");
     // A folder that cannot be made is told by the start-up, which names it.
     if (!PrivateFiles::makeFolder(appdatas))
@@ -38,10 +38,9 @@ void CopyRefusal::show(QWidget &window, DesktopContainer &container, const QStri
                                          .messageText = reason,
                                          .title = title(),
                                          .type = dialogInformations::error};
-    Dialogs::openInformation(&window, message,
-                             [window = QPointer<QWidget>(&window)](const dialogReturn &) {
-                                 AppExit::request(window);
-                             });
+    Dialogs::openInformation(
+        &window, message,
+        [window = QPointer<QWidget>(&window)](const dialogReturn &) { AppExit::request(window); });
 }
 
 QString CopyRefusal::title()

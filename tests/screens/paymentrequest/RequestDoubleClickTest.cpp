@@ -55,7 +55,8 @@ TEST_F(RequestSendTest, aDoubleClickOnSendAndOnYesIsOneClickEach)
     secondClickAt(yesAt);
     settle();
     EXPECT_EQ(topMessageTitle(), QStringLiteral("Demande de paiement envoyée !!"));
-    EXPECT_TRUE(topMessageText().contains(QStringLiteral("dp-0042"))) << topMessageText().toStdString();
+    EXPECT_TRUE(topMessageText().contains(QStringLiteral("dp-0042")))
+        << topMessageText().toStdString();
     EXPECT_EQ(posts(), 1);
 
     // A later click is a click again.

@@ -25,8 +25,8 @@ protected:
     {
         RequestSendTest::SetUp();
         AppServices::install({.connectivity = &network});
-        keeper = std::make_unique<UrssafConnectionKeeper>(ApiAccess,
-                                                          UrssafConnectionKeeper::Options{});
+        keeper =
+            std::make_unique<UrssafConnectionKeeper>(ApiAccess, UrssafConnectionKeeper::Options{});
         disconnectUrssaf();
     }
     void TearDown() override
@@ -106,28 +106,20 @@ TEST_F(RequestSendConnectTest, aSendWithoutTokenNamesWhatFailed)
         QString cause;
     } cases[] = {
         {"credentials refused",
-         [&] { server->enqueue(Endpoint::token, {.status = 401, .body = "{}"}); },
-         1,
+         [&] { server->enqueue(Endpoint::token, {.status = 401, .body = "{}"}); }, 1,
          QStringLiteral("Vos identifiants ne sont pas valides : corrigez-les dans le menu "
                         "[Fichier] => [Connexion à l'Urssaf].")},
         {"URSSAF unavailable",
-         [&] { server->enqueue(Endpoint::token, {.status = 503, .body = "{}"}); },
-         1,
+         [&] { server->enqueue(Endpoint::token, {.status = 503, .body = "{}"}); }, 1,
          QStringLiteral("Le serveur de l'Urssaf est indisponible (erreur 503). Réessayez plus "
                         "tard.")},
-        {"URSSAF unreachable",
-         [] { ApiAccess.apiBaseUrl = UrssafTestServer::closedAddress(); },
-         0,
+        {"URSSAF unreachable", [] { ApiAccess.apiBaseUrl = UrssafTestServer::closedAddress(); }, 0,
          QStringLiteral("Le serveur de l'Urssaf n'a pas pu être joint. Vérifiez votre connexion "
                         "internet.")},
-        {"no network",
-         [&] { network.connections = QList<ConnectionKind>{}; },
-         0,
+        {"no network", [&] { network.connections = QList<ConnectionKind>{}; }, 0,
          QStringLiteral("Aucune connexion internet n'est active sur cet ordinateur. Vérifiez "
                         "votre connexion internet.")},
-        {"no credentials",
-         [] { ApiAccess.clientSecret.clear(); },
-         0,
+        {"no credentials", [] { ApiAccess.clientSecret.clear(); }, 0,
          QStringLiteral("Vos identifiants d'accès au service de l'Urssaf ne sont pas "
                         "renseignés : saisissez-les dans le menu [Fichier] => [Connexion à "
                         "l'Urssaf].")},
