@@ -1,7 +1,7 @@
 #include "common/desktop/windows_manager/ModalRoute.h"
 
-#include "common/desktop/windows_manager/OpeningClicks.h"
 #include "common/desktop/windows_manager/Pages.h"
+#include "common/desktop/windows_manager/RouteBarrier.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -59,8 +59,7 @@ ModalRoute::ModalRoute(QWidget *content, ModalRouteOptions options, QWidget *par
     , _options(options)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setWindowModality(Qt::ApplicationModal);
-    setModal(true);
+    // Modal by the route barrier, not the toolkit: see RouteBarrier.
     content->setParent(this);
     if (_host)
         _host->installEventFilter(this);
@@ -86,10 +85,10 @@ void ModalRoute::openOverHost()
 {
     openRoutes().append(this);
     OpeningClicks::watch();
-    _openedAfterPressTime = OpeningClicks::lastPressTime();
+    RouteBarrier::watch();
+    _openedAfter = OpeningClicks::lastPress();
     placeOverHost();
-    // Application-modal and non-blocking: show(), never exec() (open() would make the route
-    // only window-modal).
+    // Non-blocking: show(), never exec().
     QDialog::show();
     activateWindow();
     focusContent();
@@ -125,12 +124,12 @@ void ModalRoute::relayout()
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(width, height), area));
 }
 
-bool ModalRoute::takesPointerAt(quint64 time) const
+bool ModalRoute::takesPress(const OpeningClicks::Press &press) const
 {
-    if (!_openedAfterPressTime || time < *_openedAfterPressTime)
+    if (!_openedAfter || press.button != _openedAfter->button || press.time < _openedAfter->time)
         return true;
     const auto interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-    return time - *_openedAfterPressTime >= interval;
+    return press.time - _openedAfter->time >= interval;
 }
 
 void ModalRoute::focusContent()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/desktop/windows_manager/OpeningClicks.h"
 #include "common/desktop/windows_manager/RouteCompletion.h"
 #include "common/widgets/gfx/gfxColor.h"
 
@@ -20,8 +21,8 @@ struct ModalRouteOptions
     QMargins insets{};
 };
 
-// One modal route of the kit's own stack of open dialogs: a frameless, application-modal,
-// translucent QDialog laid over the main window, painting the barrier and holding one content
+// One modal route of the kit's own stack of open dialogs: a frameless, translucent QDialog laid
+// over the main window, modal by the RouteBarrier, painting the barrier and holding one content
 // widget (a dialog frame) centred in it. It opens without blocking (no exec()) and ends through
 // `pop`, which hides it, takes it off the stack, emits `popped` and resumes the awaiters of
 // `completion()` from the event loop; the route and its content are then deleted later.
@@ -54,10 +55,10 @@ public:
     // Lays the content out again (after its size hint changed, or the window moved).
     void relayout();
 
-    // Whether a mouse press of time `time` (the events' clock) reaches the route: not within
-    // the double-click interval after the last press before it opened, so that the second click
-    // of the double click that opened it is not taken as a click in it.
-    bool takesPointerAt(quint64 time) const;
+    // Whether a mouse press reaches the route: not one of the button of the last press before
+    // it opened within the double-click interval after that press (the events' time), so that
+    // the second click of the double click that opened it is not taken as a click in it.
+    bool takesPress(const OpeningClicks::Press &press) const;
 
 signals:
     // Emitted once, when the route ends, before the awaiters resume.
@@ -86,5 +87,5 @@ private:
     std::shared_ptr<RouteState> _state = std::make_shared<RouteState>();
     bool _popped = false;
     bool _barrierPressed = false;
-    std::optional<quint64> _openedAfterPressTime;
+    std::optional<OpeningClicks::Press> _openedAfter;
 };

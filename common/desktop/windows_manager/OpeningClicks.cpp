@@ -9,10 +9,10 @@
 
 namespace {
 
-std::optional<quint64> &lastOpeningPressTime()
+std::optional<OpeningClicks::Press> &lastOpeningPress()
 {
-    static std::optional<quint64> time;
-    return time;
+    static std::optional<OpeningClicks::Press> press;
+    return press;
 }
 
 // The press of the click under way was kept from its route: so is its release.
@@ -39,9 +39,9 @@ void OpeningClicks::watch()
     app->installEventFilter(filter);
 }
 
-std::optional<quint64> OpeningClicks::lastPressTime()
+std::optional<OpeningClicks::Press> OpeningClicks::lastPress()
 {
-    return lastOpeningPressTime();
+    return lastOpeningPress();
 }
 
 bool OpeningClicks::eventFilter(QObject *watched, QEvent *event)
@@ -56,14 +56,15 @@ bool OpeningClicks::eventFilter(QObject *watched, QEvent *event)
         openingReleaseDue() = false;
         return kept;
     }
-    const quint64 time = static_cast<QMouseEvent *>(event)->timestamp();
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const Press press{.time = mouse->timestamp(), .button = mouse->button()};
     const ModalRoute *route = ModalRoute::of(static_cast<QWidget *>(watched));
-    if (route && !route->takesPointerAt(time)) {
+    if (route && !route->takesPress(press)) {
         openingReleaseDue() = true;
         return true;
     }
-    // Double clicks are told from press to press, as the toolkit tells them.
+    // Double clicks are told from press to press of one button, as the toolkit tells them.
     if (type == QEvent::MouseButtonPress)
-        lastOpeningPressTime() = time;
+        lastOpeningPress() = press;
     return false;
 }
