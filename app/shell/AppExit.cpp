@@ -2,6 +2,7 @@
 
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/api/InFlightWork.h"
+#include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/feedback/ZuBusyIndicator.h"
 
@@ -31,8 +32,12 @@ void endProcess()
 QCoro::Task<void> finishThenEnd(QPointer<QWidget> window)
 {
     waiting = true;
-    if (window)
+    if (window) {
+        // The notice is what the user sees until the end, whatever dialog was open; the work in
+        // flight goes on without it.
+        Pages::popUntilRoot(window);
         (new FinishingNotice(window))->show();
+    }
     const bool done = co_await InFlightWork::waitUntilIdle(AppExit::longestWait());
     if (!done)
         qDebug("ERROR (AppExit.request) : work still in flight when the wait ended");

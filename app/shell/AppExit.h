@@ -8,10 +8,10 @@
 
 // The end of the process, asked for by the window's close button and by "Quitter": exit code 0.
 // It ends at once, unless work that must not be cut off is in flight (InFlightWork: a payment
-// request or a registration being sent and stored); then a notice over the main window tells
-// that the application is finishing, and the process ends once that work is done, at the
-// latest after the URSSAF call's time-out plus the time to store its answer. Further requests
-// meanwhile change nothing. UI thread only.
+// request or a registration being sent and stored); then the open dialogs are closed, a notice
+// over the main window tells that the application is finishing, and the process ends once that work
+// is done, at the latest after the URSSAF call's time-out plus the time to store its answer.
+// Further requests meanwhile change nothing. UI thread only.
 class AppExit
 {
 public:

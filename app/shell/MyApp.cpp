@@ -8,6 +8,7 @@
 #include "app/data/roads/OwedAccountingWrites.h"
 #include "app/shell/AppExit.h"
 #include "app/shell/AppFlags.h"
+#include "app/shell/CopyRefusal.h"
 #include "app/shell/DialogState.h"
 #include "app/shell/HomeView.h"
 #include "app/shell/MainWindow.h"
@@ -122,6 +123,15 @@ bool MyApp::eventFilter(QObject *watched, QEvent *event)
 
 void MyApp::start()
 {
+    // Before anything else: a copy that cannot have its data folder does nothing but say so.
+    if (const QString refusal = CopyRefusal::claimDataFolder(); !refusal.isEmpty()) {
+        _refused = true;
+        _connection->stop();
+        _shellTimer->stop();
+        _startupFailure = refusal;
+        CopyRefusal::show(_window, *_container, refusal);
+        return;
+    }
     WindowsSetting &saved = WindowsSetting::shared();
     saved.load();
     if (WindowManagement *manager = AppServices::current().window) {
@@ -149,6 +159,8 @@ HomeView *MyApp::homeView() const
 
 void MyApp::build()
 {
+    if (_refused)
+        return;
     if (_homePageBuilt) {
         _menuItems.set(&_window, &_menuModel);
         _container->setMenuEntries(_menuModel.toMaterialMenuBar());

@@ -113,5 +113,7 @@ private:
     bool _windowPainted = false;
     bool _initStarted = false;
     bool _homePageBuilt = false;
+    // Another copy holds the data folder: nothing is built or started.
+    bool _refused = false;
     QString _startupFailure;
 };

@@ -19,6 +19,8 @@ void DialogTest::SetUp()
     ASSERT_TRUE(QTest::qWaitForWindowExposed(_main.get()));
     navigatorKey.attach(_main.get());
     DesktopConfigWidget::of().dialogOpen = false;
+    // Apart from the last test's presses: a press soon after another is a double click.
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
 }
 
 void DialogTest::TearDown()

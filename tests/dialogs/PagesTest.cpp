@@ -3,9 +3,11 @@
 #include "common/desktop/windows_manager/DesktopConfigWidget.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
+#include "common/desktop/windows_manager/RouteBarrier.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -64,12 +66,43 @@ TEST_F(PagesTest, routeLiesOverTheMainWindowWithItsContentCentred)
     EXPECT_TRUE(route->isVisible());
     EXPECT_EQ(route->geometry(), mainWindow().geometry());
     EXPECT_EQ(route->content()->geometry(), QRect(300, 250, 300, 200));
-    EXPECT_EQ(QApplication::activeModalWidget(), route);
+    EXPECT_TRUE(RouteBarrier::isBelowTopRoute(&mainWindow())) << "the window takes no input";
     EXPECT_EQ(Pages::routes(), QList<ModalRoute *>{route});
 
     mainWindow().resize(1000, 800);
     EXPECT_EQ(route->geometry().size(), QSize(1000, 800)) << "follows the window";
     EXPECT_EQ(route->content()->geometry().topLeft(), QPoint(350, 300));
+}
+
+// The routes are modal by their barrier: the window and the routes under the top one take no
+// pointer or key, a window opened from the top route does.
+TEST_F(PagesTest, onlyTheTopRouteTakesInput)
+{
+    int clicks = 0;
+    auto *under = new QPushButton(QStringLiteral("Sous"), &mainWindow());
+    under->show();
+    QObject::connect(under, &QPushButton::clicked, [&clicks] { ++clicks; });
+    ModalRoute *first = open("a");
+    auto *inFirst = new QPushButton(QStringLiteral("Premier"), first->content());
+    inFirst->show();
+    QObject::connect(inFirst, &QPushButton::clicked, [&clicks] { ++clicks; });
+    ModalRoute *second = open("b");
+    auto *inSecond = new QPushButton(QStringLiteral("Second"), second->content());
+    inSecond->show();
+    QObject::connect(inSecond, &QPushButton::clicked, [&clicks] { clicks += 100; });
+
+    for (QPushButton *button : {under, inFirst}) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::keyClick(button, Qt::Key_Space);
+    }
+    EXPECT_EQ(clicks, 0);
+    QTest::mouseClick(inSecond, Qt::LeftButton);
+    EXPECT_EQ(clicks, 100);
+
+    Pages::popUntilRoot(&mainWindow());
+    settle();
+    QTest::mouseClick(under, Qt::LeftButton);
+    EXPECT_EQ(clicks, 101) << "no route, no barrier";
 }
 
 TEST_F(PagesTest, popUntilRootPopsEveryRouteTopFirst)

@@ -1,12 +1,15 @@
 // One running copy of the application per data folder, with real processes started on one
-// folder: a second copy stops before it opens any database and says why; the lock a killed
-// copy left is taken over by the next start.
+// folder: a second copy stops before it opens any database and only says why; the lock a
+// killed copy left is taken over by the next start, also when it was left read-only.
 
 #include "common/core/database/DataFolderLock.h"
+#include "common/core/storage/PreferenceStore.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
 #include "tests/support/accounting/AccountingSample.h"
+#include "tests/support/urssaf/UrssafTestServer.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -36,8 +39,13 @@ protected:
         return DataFolderLock::fileIn(folder.filePath(QStringLiteral("appdatas")));
     }
 
+    QString preferenceFile() const
+    {
+        return PreferenceStore::fileIn(folder.filePath(QStringLiteral("support")));
+    }
+
     // A copy of the application started in the folder, as a double click starts it.
-    std::unique_ptr<QProcess> launch(const QString &mode)
+    std::unique_ptr<QProcess> launch(const QString &mode, const QStringList &more = {})
     {
         auto probe = std::make_unique<QProcess>();
         probe->setWorkingDirectory(folder.path());
@@ -46,7 +54,8 @@ protected:
         // Qt keeps some allocations until exit by design; leaks are checked by the suites.
         environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
         probe->setProcessEnvironment(environment);
-        probe->start(QStringLiteral(DATA_FOLDER_PROBE_PATH), {mode, accountingFile()});
+        probe->start(QStringLiteral(DATA_FOLDER_PROBE_PATH),
+                     QStringList{mode, accountingFile()} + more);
         return probe;
     }
 
@@ -68,6 +77,17 @@ protected:
         EXPECT_TRUE(probe->waitForFinished(60000));
         EXPECT_EQ(probe->exitCode(), 0) << probe->readAllStandardError().toStdString();
         return report;
+    }
+
+    // A first copy that started and was killed, its lock file left behind.
+    void killedCopy()
+    {
+        const std::unique_ptr<QProcess> first = launch(QStringLiteral("hold"));
+        ASSERT_EQ(reportOf(*first).value(QStringLiteral("started")), QJsonValue(true))
+            << first->readAllStandardError().toStdString();
+        first->kill();
+        ASSERT_TRUE(first->waitForFinished(60000));
+        ASSERT_TRUE(QFile::exists(lockFile()));
     }
 
     QTemporaryDir folder;
@@ -105,4 +125,70 @@ TEST_F(DataFolderLockTest, aSecondCopyStopsBeforeAnyDatabaseAndAKilledCopysLockI
     EXPECT_EQ(third.value(QStringLiteral("ownDatabaseOpen")), QJsonValue(true));
     EXPECT_EQ(third.value(QStringLiteral("accountingOpen")), QJsonValue(true));
     EXPECT_FALSE(QFile::exists(lockFile())) << "a copy that ends lets its lock go";
+}
+
+// The copy refused by a running one offers nothing but its message, whose one button ends it:
+// no menu, no preference written, no call to URSSAF though credentials and the network are
+// there.
+TEST_F(DataFolderLockTest, aRefusedCopyOnlyTellsAndItsButtonEndsIt)
+{
+    UrssafTestServer urssaf;
+    const std::unique_ptr<QProcess> first = launch(QStringLiteral("hold"));
+    ASSERT_EQ(reportOf(*first).value(QStringLiteral("started")), QJsonValue(true))
+        << first->readAllStandardError().toStdString();
+    QFile preferences(preferenceFile());
+    ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));
+    const QByteArray preferencesBefore = preferences.readAll();
+    preferences.close();
+    const QDateTime writtenBefore = QFileInfo(preferenceFile()).lastModified();
+
+    const std::unique_ptr<QProcess> second =
+        launch(QStringLiteral("refuse"), {urssaf.baseUrl().toString()});
+    const QJsonObject told = reportOf(*second);
+    ASSERT_TRUE(second->waitForFinished(60000)) << "the message's button ends the copy";
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+
+    EXPECT_TRUE(told.value(QStringLiteral("failure"))
+                    .toString()
+                    .startsWith(QStringLiteral("L'application est déjà ouverte")));
+    EXPECT_EQ(told.value(QStringLiteral("menus")), QJsonValue(0)) << "no menu";
+    EXPECT_EQ(told.value(QStringLiteral("routes")), QJsonValue(1)) << "one message, nothing else";
+    EXPECT_EQ(told.value(QStringLiteral("title")), QJsonValue("Démarrage impossible"));
+    EXPECT_EQ(told.value(QStringLiteral("buttons")), QJsonValue(1));
+    EXPECT_TRUE(urssaf.requests().isEmpty()) << "nobody called";
+    ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));
+    EXPECT_EQ(preferences.readAll(), preferencesBefore) << "no preference written";
+    EXPECT_EQ(QFileInfo(preferenceFile()).lastModified(), writtenBefore);
+    EXPECT_EQ(first->state(), QProcess::Running) << "the first copy goes on";
+    first->kill();
+    first->waitForFinished(60000);
+}
+
+// A lock file a killed copy left read-only is taken over; in a folder that refuses writing,
+// where it can be neither removed nor taken over, the message names it and why.
+TEST_F(DataFolderLockTest, aReadOnlyLockLeftByAKilledCopyIsTakenOverOrNamed)
+{
+    killedCopy();
+    ASSERT_TRUE(
+        QFile::setPermissions(lockFile(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QJsonObject taken = start();
+    EXPECT_EQ(taken.value(QStringLiteral("initialized")), QJsonValue(true))
+        << taken.value(QStringLiteral("failure")).toString().toStdString();
+    EXPECT_EQ(taken.value(QStringLiteral("ownDatabaseOpen")), QJsonValue(true));
+
+    killedCopy();
+    const QString appdatas = folder.filePath(QStringLiteral("appdatas"));
+    const QFile::Permissions rights = QFile::permissions(appdatas);
+    ASSERT_TRUE(QFile::setPermissions(appdatas, QFile::ReadOwner | QFile::ExeOwner));
+    const QJsonObject stuck = start();
+    QFile::setPermissions(appdatas, rights);
+    EXPECT_EQ(stuck.value(QStringLiteral("initialized")), QJsonValue(false));
+    EXPECT_EQ(stuck.value(QStringLiteral("ownDatabaseOpen")), QJsonValue(false));
+    const QString failure = stuck.value(QStringLiteral("failure")).toString();
+    EXPECT_FALSE(failure.startsWith(QStringLiteral("L'application est déjà ouverte")))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QDir::toNativeSeparators(lockFile()))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("le dossier n'autorise pas l'écriture")))
+        << failure.toStdString();
 }

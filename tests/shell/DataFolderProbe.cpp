@@ -6,13 +6,28 @@
 //   data_folder_probe start <accounting file>   prints what the start-up came to and ends:
 //                                               {"initialized", "failure", "ownDatabaseOpen",
 //                                               "accountingOpen"}
+//   data_folder_probe refuse <accounting file> <URSSAF address>
+//                                               the network on and the stand-in's credentials
+//                                               in the keychain; once the start-up has stopped
+//                                               and the shell's timers have had time to tick,
+//                                               prints what the window offers {"failure",
+//                                               "menus", "routes", "title", "buttons"}, then
+//                                               presses the message's button and runs on
+//                                               until something ends the process
+// The probe is held to the rights of files as a user is, also when the tests run as root.
 
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/api/ApiAccessDatas.h"
 #include "app/shell/AppFlags.h"
 #include "app/shell/MyApp.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/storage/pathUtils.h"
+#include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/widgets/dialogs/DialogButtonRow.h"
+#include "common/widgets/dialogs/ZuDialogButtons.h"
+#include "common/widgets/display/ZuText.h"
 #include "host/Host.h"
+#include "tests/support/FileRightsEnforced.h"
 #include "tests/support/app/HarnessSecureStore.h"
 #include "tests/support/fakes/FakeConnectivityProbe.h"
 
@@ -20,6 +35,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <cstdio>
@@ -27,17 +43,27 @@
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    const FileRightsEnforced asAUser;
     applyProductIdentity();
     QApplication application(argc, argv);
     const QString mode = QApplication::arguments().value(1);
     pathUtils::setApplicationSupportDirectory(QDir::current().filePath(QStringLiteral("support")));
     QuarvoCompta::defaultLocation = QApplication::arguments().value(2);
 
+    const bool refuse = mode == QLatin1String("refuse");
     ServiceReplacements replacements;
-    auto offline = std::make_unique<FakeConnectivityProbe>();
-    offline->connections = QList<ConnectionKind>{};
-    replacements.connectivity = std::move(offline);
-    replacements.secureStore = std::make_shared<HarnessSecureStore>();
+    auto network = std::make_unique<FakeConnectivityProbe>();
+    if (!refuse)
+        network->connections = QList<ConnectionKind>{};
+    replacements.connectivity = std::move(network);
+    auto keychain = std::make_shared<HarnessSecureStore>();
+    if (refuse) {
+        keychain->entries.insert(QStringLiteral("client-id"), QStringLiteral("test-client-id"));
+        keychain->entries.insert(QStringLiteral("client-secret"),
+                                 QStringLiteral("test-client-secret"));
+        ApiAccess.apiBaseUrl = QUrl(QApplication::arguments().value(3));
+    }
+    replacements.secureStore = keychain;
     Host host(LaunchSettings{}, std::move(replacements));
     if (!host.start())
         return 1;
@@ -50,6 +76,36 @@ int main(int argc, char **argv)
             return;
         poll->stop();
         QJsonObject report;
+        if (refuse) {
+            // The shell's timers tick every half second: three times over.
+            QTimer::singleShot(1500, &app, [&app] {
+                QJsonObject told;
+                told[QStringLiteral("failure")] = app.startupFailure();
+                told[QStringLiteral("menus")] = qsizetype(app.menuModel().items.size());
+                told[QStringLiteral("routes")] = ModalRoute::stack().size();
+                ModalRoute *top = ModalRoute::top();
+                auto *message = top ? top->findChild<ZuDialogButtons *>() : nullptr;
+                const QList<DialogButton *> buttons =
+                    message ? message->findChildren<DialogButton *>() : QList<DialogButton *>{};
+                told[QStringLiteral("title")] = message ? message->titleText()->text() : QString();
+                told[QStringLiteral("buttons")] = buttons.size();
+                std::printf("%s\n", QJsonDocument(told).toJson(QJsonDocument::Compact).constData());
+                std::fflush(stdout);
+                if (buttons.size() != 1) {
+                    QApplication::exit(2);
+                    return;
+                }
+                DialogButton *button = buttons.first();
+                const QPointF at = QRectF(button->rect()).center();
+                QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at),
+                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(button, &press);
+                QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at),
+                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(button, &release);
+            });
+            return;
+        }
         if (mode == QLatin1String("hold")) {
             report[QStringLiteral("started")] = initialized;
         } else {

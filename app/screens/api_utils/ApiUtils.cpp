@@ -1,5 +1,13 @@
 #include "app/screens/api_utils/ApiUtils.h"
 
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/screens/api_utils/ApiCause.h"
+#include "app/shell/Internet.h"
+
+#include <QCoroTimer>
+
+#include <chrono>
+
 QString ApiUtils::notLoginText(const QString &prefix)
 {
     return prefix + QStringLiteral(", vous devez être connecté au serveur de L'urssaf.\n"
@@ -23,4 +31,67 @@ MessageDialog ApiUtils::openNotLoginMsg(QWidget *context, const QString &prefix)
 QCoro::Task<void> ApiUtils::notLoginMsg(QWidget *context, const QString &prefix)
 {
     co_await Dialogs::answerOf(openNotLoginMsg(context, prefix));
+}
+
+ShowInformationOptions ApiUtils::notConnectedOptions(const QString &prefix, const QString &cause)
+{
+    ShowInformationOptions options = notLoginOptions(prefix);
+    options.messageText =
+        prefix + QStringLiteral(", vous devez être connecté au serveur de L'urssaf.\n") + cause;
+    return options;
+}
+
+QString ApiUtils::noCredentialsCause()
+{
+    return QStringLiteral("Vos identifiants d'accès au service de l'Urssaf ne sont pas "
+                          "renseignés : saisissez-les dans le menu [Fichier] => [Connexion à "
+                          "l'Urssaf].");
+}
+
+QString ApiUtils::noNetworkCause()
+{
+    return QStringLiteral("Aucune connexion internet n'est active sur cet ordinateur. Vérifiez "
+                          "votre connexion internet.");
+}
+
+QString ApiUtils::failedConnexionCause()
+{
+    const QString cause = ApiCause::ofConnexion(ApiAccess);
+    if (ApiAccess.lastConnexionRefused)
+        return cause + QStringLiteral(" : corrigez-les dans le menu [Fichier] => [Connexion à "
+                                      "l'Urssaf].");
+    return cause.endsWith(u'.') ? cause : cause + u'.';
+}
+
+QCoro::Task<bool> ApiUtils::connectForUser(QPointer<QWidget> context, QString prefix)
+{
+    if (ApiAccess.checkConnexion())
+        co_return true;
+    QString cause;
+    if (!ApiAccess.checkLogin()) {
+        cause = noCredentialsCause();
+    } else {
+        // One token request at a time: the one under way (the background connection's) answers
+        // for this action too.
+        const bool waited = ApiAccess.isConnecting;
+        while (ApiAccess.isConnecting)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+        if (ApiAccess.checkConnexion())
+            co_return true;
+        const bool online = waited || co_await Internet::checkDatasConnectionAsync();
+        if (!online) {
+            cause = noNetworkCause();
+        } else {
+            if (!waited)
+                co_await ApiAccess.connexion();
+            if (ApiAccess.checkConnexion())
+                co_return true;
+            cause = failedConnexionCause();
+        }
+    }
+    if (context) {
+        const ShowInformationOptions message = notConnectedOptions(prefix, cause);
+        co_await Dialogs::showInformation(context, message);
+    }
+    co_return false;
 }

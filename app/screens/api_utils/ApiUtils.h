@@ -2,6 +2,7 @@
 
 #include "common/widgets/dialogs/Dialogs.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -23,4 +24,18 @@ public:
 
     static QString notLoginText(const QString &prefix);
     static ShowInformationOptions notLoginOptions(const QString &prefix);
+
+    // The URSSAF connection a user's own action needs (a send, a registration): true when a
+    // valid token is held, else a token is asked for at once, whatever the background
+    // connection's back-off (which then starts its waits again from the first), or the answer
+    // of the token request already under way is awaited. When no token comes, the "Pas de
+    // connexion" message names why (no credentials, no network, credentials refused, URSSAF
+    // unreachable or unavailable) over `context`, and the answer is false.
+    static QCoro::Task<bool> connectForUser(QPointer<QWidget> context, QString prefix);
+    // The "Pas de connexion" message with the cause in place of the general advice.
+    static ShowInformationOptions notConnectedOptions(const QString &prefix, const QString &cause);
+    static QString noCredentialsCause();
+    static QString noNetworkCause();
+    // Why the last token request gave no token (ApiAccess).
+    static QString failedConnexionCause();
 };

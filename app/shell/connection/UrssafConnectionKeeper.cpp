@@ -30,6 +30,12 @@ void UrssafConnectionKeeper::start()
     _watchdog->start();
 }
 
+void UrssafConnectionKeeper::stop()
+{
+    _autoConnect->stop();
+    _watchdog->stop();
+}
+
 bool UrssafConnectionKeeper::mayConnect() const
 {
     return QuarvoCompta::connected && _access.checkLogin() && !_access.checkConnexion() &&
@@ -67,7 +73,8 @@ QCoro::Task<void> UrssafConnectionKeeper::autoConnectTick()
     const bool online = co_await Internet::checkDatasConnectionAsync();
     if (!self)
         co_return;
-    if (online) {
+    // A user's send or registration may have asked for a token during the network test.
+    if (online && !_access.isConnecting && !_access.checkConnexion()) {
         ApiAccessDatas &access = _access;
         co_await access.connexion();
         if (!self)

@@ -39,8 +39,10 @@ public:
     UrssafConnectionKeeper(ApiAccessDatas &access, Options options, QObject *parent = nullptr);
     ~UrssafConnectionKeeper() override;
 
-    // Starts the auto-connect timer, then the watchdog. They run until the keeper is deleted.
+    // Starts the auto-connect timer, then the watchdog. They run until the keeper is deleted
+    // or stopped.
     void start();
+    void stop();
 
     // One tick of each; the timers call them, tests may too.
     QCoro::Task<void> autoConnectTick();

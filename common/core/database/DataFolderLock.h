@@ -8,8 +8,9 @@
 // keeps another copy's keys (PreferenceStore); the data folder's database and files do.
 //
 // QLockFile does the work: the file names the holding process, the system keeps it locked while
-// held, and a lock whose process is gone (a crash, a kill) is taken over. It is never judged
-// stale by its age: a copy may run for days. UI thread only.
+// held, and a lock whose process is gone (a crash, a kill) is taken over. A lock file left
+// read-only is made writable first, so that one whose process is gone can still be taken over.
+// It is never judged stale by its age: a copy may run for days. UI thread only.
 class DataFolderLock
 {
 public:
@@ -20,6 +21,9 @@ public:
         heldElsewhere,
         // The lock file cannot be made there (writing refused).
         refused,
+        // A lock file is there that can be neither removed nor taken over: the folder refuses
+        // writing, so a lock left by a copy that has ended stays.
+        stuck,
     };
 
     // The lock file of the data folder `appdatas`.

@@ -1,6 +1,7 @@
 #include "common/desktop/windows_manager/ModalRoute.h"
 
 #include "common/desktop/windows_manager/Pages.h"
+#include "common/desktop/windows_manager/RouteBarrier.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleHints>
 
 #include <algorithm>
 
@@ -57,8 +59,7 @@ ModalRoute::ModalRoute(QWidget *content, ModalRouteOptions options, QWidget *par
     , _options(options)
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    setWindowModality(Qt::ApplicationModal);
-    setModal(true);
+    // Modal by the route barrier, not the toolkit: see RouteBarrier.
     content->setParent(this);
     if (_host)
         _host->installEventFilter(this);
@@ -83,9 +84,11 @@ ModalRoute *ModalRoute::push(QWidget *content, ModalRouteOptions options)
 void ModalRoute::openOverHost()
 {
     openRoutes().append(this);
+    OpeningClicks::watch();
+    RouteBarrier::watch();
+    _openedAfter = OpeningClicks::lastPress();
     placeOverHost();
-    // Application-modal and non-blocking: show(), never exec() (open() would make the route
-    // only window-modal).
+    // Non-blocking: show(), never exec().
     QDialog::show();
     activateWindow();
     focusContent();
@@ -119,6 +122,14 @@ void ModalRoute::relayout()
     height = std::max(height, _content->minimumHeight());
     _content->setGeometry(
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, QSize(width, height), area));
+}
+
+bool ModalRoute::takesPress(const OpeningClicks::Press &press) const
+{
+    if (!_openedAfter || press.button != _openedAfter->button || press.time < _openedAfter->time)
+        return true;
+    const auto interval = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    return press.time - _openedAfter->time >= interval;
 }
 
 void ModalRoute::focusContent()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/desktop/windows_manager/OpeningClicks.h"
 #include "common/desktop/windows_manager/RouteCompletion.h"
 #include "common/widgets/gfx/gfxColor.h"
 
@@ -7,6 +8,8 @@
 #include <QDialog>
 #include <QMargins>
 #include <QPointer>
+
+#include <optional>
 
 struct ModalRouteOptions
 {
@@ -18,8 +21,8 @@ struct ModalRouteOptions
     QMargins insets{};
 };
 
-// One modal route of the kit's own stack of open dialogs: a frameless, application-modal,
-// translucent QDialog laid over the main window, painting the barrier and holding one content
+// One modal route of the kit's own stack of open dialogs: a frameless, translucent QDialog laid
+// over the main window, modal by the RouteBarrier, painting the barrier and holding one content
 // widget (a dialog frame) centred in it. It opens without blocking (no exec()) and ends through
 // `pop`, which hides it, takes it off the stack, emits `popped` and resumes the awaiters of
 // `completion()` from the event loop; the route and its content are then deleted later.
@@ -52,6 +55,11 @@ public:
     // Lays the content out again (after its size hint changed, or the window moved).
     void relayout();
 
+    // Whether a mouse press reaches the route: not one of the button of the last press before
+    // it opened within the double-click interval after that press (the events' time), so that
+    // the second click of the double click that opened it is not taken as a click in it.
+    bool takesPress(const OpeningClicks::Press &press) const;
+
 signals:
     // Emitted once, when the route ends, before the awaiters resume.
     void popped(const QVariant &data);
@@ -79,4 +87,5 @@ private:
     std::shared_ptr<RouteState> _state = std::make_shared<RouteState>();
     bool _popped = false;
     bool _barrierPressed = false;
+    std::optional<OpeningClicks::Press> _openedAfter;
 };

@@ -1,5 +1,6 @@
 #include "common/widgets/kit/KeyboardPress.h"
 
+#include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -30,7 +31,7 @@ bool KeyboardPress::handle(QEvent *event, bool enabled, const std::function<void
         // activation only picks its first control, which shows no ring at rest.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         _keyboardFocus = reason == Qt::ActiveWindowFocusReason
-                             ? _host->window()->isModal()
+                             ? qobject_cast<const QDialog *>(_host->window()) != nullptr
                              : reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason;
         _down = false;
         _host->update();

@@ -173,8 +173,14 @@ TEST_F(RequestRoadsTogetherTest, noRoadEditsARequestWhoseAnswerIsOnItsWay)
         {"a double click on the row", [this](qint64 id) { doubleClickRow(id); }},
         {"the bar's edit button", [this](qint64) { tap(barButton(list, 1)); }},
         {"the row menu's \"Modifier\"", [this](qint64 id) { chooseInRowMenu(id, 1); }},
+        // The dashboard lies under the list's dialog: the list is closed first (the send goes
+        // on without it).
         {"the dashboard panel's pencil",
          [this, dashboard](qint64 id) {
+             const QPointer<PaymentRequestList> closing(list);
+             Pages::popUntilRoot(&mainWindow());
+             ASSERT_TRUE(waitFor([&] { return closing.isNull(); }));
+             list = nullptr;
              dashboard->reload();
              pressStatusPart(dashboard, id);
          }},
@@ -190,7 +196,13 @@ TEST_F(RequestRoadsTogetherTest, noRoadEditsARequestWhoseAnswerIsOnItsWay)
         if (topMessage())
             answer(ModalDialogActionResults::close);
 
-        letTheAnswerArrive();
+        if (list) {
+            letTheAnswerArrive();
+        } else {
+            // Without its list, the acceptance is stored and marked all the same.
+            server->releaseAnswers(Endpoint::paymentRequest);
+            ASSERT_TRUE(waitFor([&] { return !RoadsInFlight::sending(request.Id); }));
+        }
         expectSent(request);
         server->clearRequests();
     }

@@ -6,6 +6,7 @@
 #include "app/data/schema/database.h"
 #include "app/data/settings/SettingData.h"
 #include "app/shell/AppFlags.h"
+#include "app/shell/AppServices.h"
 #include "common/core/globals/globalVar.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
@@ -34,6 +35,8 @@ void resetGlobals()
     setting::temp = std::make_shared<SettingData>();
     globalVar::userfileId = -1;
     ApiAccess = ApiAccessDatas();
+    // Services an earlier test installed may be gone: the roads ask for the network.
+    AppServices::install({});
     Today::setFixed({});
     AppFlags::reset();
 }

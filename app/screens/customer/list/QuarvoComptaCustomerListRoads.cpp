@@ -88,11 +88,9 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
     RegistrationGuard guard(this, key);
 
     for (;;) {
-        if (!ApiAccess.check()) {
-            const QString prefix = QStringLiteral("Pour inscrire un client");
-            co_await ApiUtils::notLoginMsg(self, prefix);
+        const QString prefix = QStringLiteral("Pour inscrire un client");
+        if (!co_await ApiUtils::connectForUser(self.data(), prefix))
             co_return;
-        }
         std::optional<CustomerModel> customer = datas;
         if (qvoDatas) {
             const CustomerModel local = localCustomerOf(qvoDatas->Id);

@@ -489,11 +489,9 @@ QCoro::Task<PaymentRequestSent> PaymentRequestSend::run(QPointer<QWidget> contex
 {
     PaymentRequestSent result;
     result.request = request;
-    if (!ApiAccess.check()) {
-        const QString prefix = notConnectedPrefix();
-        co_await ApiUtils::notLoginMsg(context, prefix);
+    const QString prefix = notConnectedPrefix();
+    if (!co_await ApiUtils::connectForUser(context, prefix))
         co_return result;
-    }
     if (!PaymentRequest::checkComplement2()) {
         const QString text = QStringLiteral(
             "Pour envoyer vos demandes, vous devez renseigner un n° d'agrément (Nova) ou un n° de "
@@ -551,11 +549,9 @@ PaymentRequestSend::settleBeforeDeletion(QPointer<QWidget> context, PaymentReque
     const dialogReturn lookUp = co_await Dialogs::showConfirm(context, question, title, yesNo);
     if (!lookUp.ok())
         co_return std::nullopt;
-    if (!ApiAccess.check()) {
-        const QString prefix = QStringLiteral("Pour vérifier une demande de paiement");
-        co_await ApiUtils::notLoginMsg(context, prefix);
+    const QString prefix = QStringLiteral("Pour vérifier une demande de paiement");
+    if (!co_await ApiUtils::connectForUser(context, prefix))
         co_return std::nullopt;
-    }
     const PaymentRequestSent settled = co_await PaymentRequestSending::lookUp(request.Id, onStored);
     switch (settled.outcome) {
     case SendOutcome::notHeld:
