@@ -11,6 +11,7 @@
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/roads/CustomerRegistering.h"
 #include "app/screens/api_utils/ApiUtils.h"
+#include "app/screens/common/OwnDatabaseRefusal.h"
 #include "app/screens/customer/edit/ShowCustomerEdit.h"
 #include "app/screens/customer/registration/CustomerRegistration.h"
 #include "common/core/failures/OutsideFailure.h"
@@ -82,6 +83,10 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
         co_return;
     QPointer<QuarvoComptaCustomerList> self(this);
     RegistrationGuard guard(this, key);
+    // A registration stores its customer: refused while the own file is damaged.
+    const bool damaged = co_await OwnDatabaseRefusal::refused(self);
+    if (damaged || !self)
+        co_return;
 
     for (;;) {
         if (!ApiAccess.check()) {

@@ -5,6 +5,7 @@
 #include "app/data/roads/RoadsInFlight.h"
 #include "app/screens/api_utils/ApiCause.h"
 #include "app/screens/api_utils/ApiUtils.h"
+#include "app/screens/common/OwnDatabaseRefusal.h"
 #include "common/core/values/Date.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/dialogs/Dialogs.h"
@@ -329,6 +330,10 @@ QCoro::Task<PaymentRequestSent> PaymentRequestSend::run(QPointer<QWidget> contex
 {
     PaymentRequestSent result;
     result.request = request;
+    // A send stores URSSAF's answer: refused while the own file is damaged.
+    const bool damaged = co_await OwnDatabaseRefusal::refused(context);
+    if (damaged)
+        co_return result;
     if (!ApiAccess.check()) {
         const QString prefix = notConnectedPrefix();
         co_await ApiUtils::notLoginMsg(context, prefix);
