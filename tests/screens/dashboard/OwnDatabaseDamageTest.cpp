@@ -213,14 +213,21 @@ TEST(OwnDatabaseDamageTest, aDamagedFileIsNeverWrittenAndItsWritersAreRefusedWit
     ASSERT_TRUE(AppHarness::waitUntil([] { return Pages::routes().isEmpty(); }));
     EXPECT_EQ(md5Of(ownFile), damaged);
 
-    // A registration chosen in the customer list's row menu: refused before its dialog.
+    // A registration or an edit chosen in the customer list's row menu: refused before its
+    // dialog.
     functionsEntry(app, QStringLiteral("Inscrire vos clients"))->trigger();
     QuarvoComptaCustomerList *customers = awaitFrameBody<QuarvoComptaCustomerList>();
     ASSERT_NE(customers, nullptr);
     ASSERT_TRUE(AppHarness::waitUntil(
         [&] { return customers->isLoaded() && customers->dataSet().isNotEmpty(); }));
-    customers->actions(QStringLiteral("registration"), customers->dataSet().rows().first());
-    EXPECT_TRUE(noticeShownAndClosed());
+    const QuarvoComptaCustomerModel first = customers->dataSet().rows().first();
+    for (const char *road : {"registration", "edit"}) {
+        SCOPED_TRACE(road);
+        customers->actions(QString::fromLatin1(road), first);
+        EXPECT_TRUE(noticeShownAndClosed());
+        ASSERT_TRUE(AppHarness::waitUntil([&] { return !customers->isRegistering(first.Id); }));
+        EXPECT_EQ(awaitFrameBody<QuarvoComptaCustomerList>(), customers) << "no edit dialog";
+    }
     Pages::popUntilRoot(&harness.host().window());
     ASSERT_TRUE(AppHarness::waitUntil([] { return Pages::routes().isEmpty(); }));
     EXPECT_EQ(md5Of(ownFile), damaged);

@@ -217,6 +217,10 @@ QCoro::Task<> QuarvoComptaCustomerList::edit(QuarvoComptaCustomerModel row)
         co_await Dialogs::showInformation(self, registering);
         co_return;
     }
+    // An edit stores the customer: refused while the own file is damaged.
+    const bool damaged = co_await OwnDatabaseRefusal::refused(self);
+    if (damaged || !self)
+        co_return;
     const CustomerModel local = localCustomerOf(row.Id);
     if (!self)
         co_return;
