@@ -13,7 +13,9 @@
 // "release_ms"; the restore's peak memory above what the process held before it (its high-water
 // mark reset through /proc/self/clear_refs after the freed heap is given back) as
 // "peak_above_baseline_mb". A backup started while the accounting program holds its file for
-// two seconds reports the same stalls.
+// two seconds reports the same stalls. The backup reports its floor beside it ("floor_read_ms",
+// "floor_write_ms", each the best of three runs, and "to_floor", the backup's time over their
+// sum); the click on "Oui" of its confirmation is timed apart (BM_ConfirmClick).
 //
 // Run with TZ=:/etc/localtime on Linux (as the host does), or glibc reads the time zone file
 // for every local date.
@@ -21,21 +23,28 @@
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/backup/BackupControler.h"
 #include "app/data/schema/database.h"
+#include "app/screens/backup/backupUtils.h"
+#include "bench/support/BenchWidgets.h"
 #include "common/core/backup/BackupFile.h"
 #include "common/core/database/StoreSchema.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/SqliteStatement.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/storage/fileUtils.h"
+#include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/dialogs/DialogButtonRow.h"
+#include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "tests/support/accounting/AccountingBulk.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
 #include "tests/support/accounting/AccountingFileLink.h"
 #include "tests/support/fakes/FakeFileDialogService.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -263,6 +272,87 @@ std::shared_ptr<BackupControler> makeControler(FileDialogService *dialogs)
     return controler;
 }
 
+// The floor of the loading: every column of every row the backup loads, stepped through
+// SQLite and read as text or number, nothing kept. Returns the rows read.
+qint64 rawScanOfTheSameRows(const Fixture &fixture)
+{
+    const struct
+    {
+        bool accounting;
+        const char *table;
+    } tables[] = {
+        {true, "USERFILE"},
+        {true, "CUSTOMER"},
+        {true, "BOOKDOCUMENT"},
+        {true, "BOOKDOCUMENTDETAIL"},
+        {false, "CUSTOMER"},
+        {false, "PAYMENT_REQUEST"},
+        {false, "PAYMENT_REQUEST_DETAIL"},
+        {false, "OBJECT_CLASS"},
+        {false, "OBJECT_ATTRIBUTE"},
+        {false, "OBJECT_VAL_INTEGER"},
+        {false, "OBJECT_VAL_FLOAT"},
+        {false, "OBJECT_VAL_BOOLEAN"},
+        {false, "OBJECT_VAL_STRING"},
+        {false, "OBJECT_VAL_DATETIME"},
+        {false, "DATABASE"},
+    };
+    qint64 rows = 0;
+    qint64 bytes = 0;
+    for (const auto &table : tables) {
+        SqliteStatement scan(sqlite::connection(table.accounting ? fixture.accounting() : nullptr),
+                             QStringLiteral("SELECT * FROM [%1]").arg(QLatin1String(table.table)));
+        const int columns = scan.columnCount();
+        while (scan.step()) {
+            ++rows;
+            for (int column = 0; column < columns; ++column) {
+                if (sqlite3_column_type(scan.handle(), column) == SQLITE_TEXT)
+                    bytes += sqlite3_column_bytes(scan.handle(), column);
+                else
+                    bytes += sqlite3_column_int64(scan.handle(), column);
+            }
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+    return rows;
+}
+
+// The floor of the write: the backup's bytes in one write, atomically. False when there is no
+// backup file to copy.
+bool writeSameBytesInOneWrite(const Fixture &fixture)
+{
+    const QByteArray bytes = fileUtils::readBytes(fixture.backupPath()).value_or(QByteArray());
+    if (bytes.isEmpty())
+        return false;
+    return fileUtils::writeBytes(fixture.backupPath() + QStringLiteral(".copy"), bytes);
+}
+
+struct FloorTimes
+{
+    double readMs = 0;
+    double writeMs = 0;
+};
+
+// The floor of the backup of `fixture`, each half the best of three runs.
+FloorTimes floorOf(const Fixture &fixture)
+{
+    const QByteArray bytes = fileUtils::readBytes(fixture.backupPath()).value_or(QByteArray());
+    const QString copy = fixture.backupPath() + QStringLiteral(".copy");
+    FloorTimes best{1e12, 1e12};
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        rawScanOfTheSameRows(fixture);
+        best.readMs = std::min(best.readMs, double(clock.nsecsElapsed()) / 1e6);
+        clock.restart();
+        if (!fileUtils::writeBytes(copy, bytes))
+            return {};
+        best.writeMs = std::min(best.writeMs, double(clock.nsecsElapsed()) / 1e6);
+    }
+    QFile::remove(copy);
+    return best;
+}
+
 void BM_Backup(benchmark::State &state)
 {
     Fixture &fixture = Fixture::of(int(state.range(0)));
@@ -271,6 +361,7 @@ void BM_Backup(benchmark::State &state)
     qint64 release = 0;
     double busy = 0;
     int reports = 0;
+    qint64 timedMs = 0;
     for (auto _ : state) {
         FakeFileDialogService dialogs;
         dialogs.choices = {fixture.backupPath()};
@@ -278,8 +369,11 @@ void BM_Backup(benchmark::State &state)
         reports = 0;
         controler->progressCallback = [&reports](int, int) { ++reports; };
         StallWatch watch;
+        QElapsedTimer timed;
+        timed.start();
         if (!QCoro::waitFor(controler->backup(QStringLiteral("backup.json"), {})))
             state.SkipWithError("backup failed");
+        timedMs += timed.elapsed();
         stall = std::max(stall, watch.longestMs());
         busy = std::max(busy, watch.longestBusyMs());
         bytes = QFileInfo(fixture.backupPath()).size();
@@ -294,6 +388,15 @@ void BM_Backup(benchmark::State &state)
     state.counters["rows_reported"] = reports;
     state.counters["longest_stall_ms"] = double(stall);
     state.counters["longest_busy_ms"] = busy;
+    // Beside it, its floor measured the same way: the same rows read, the same bytes written.
+    const double backupMs =
+        state.iterations() > 0 ? double(timedMs) / double(state.iterations()) : 0.0;
+    const FloorTimes floor = floorOf(fixture);
+    state.counters["floor_read_ms"] = floor.readMs;
+    state.counters["floor_write_ms"] = floor.writeMs;
+    state.counters["backup_ms"] = backupMs;
+    state.counters["to_floor"] =
+        floor.readMs + floor.writeMs > 0 ? backupMs / (floor.readMs + floor.writeMs) : 0.0;
 }
 
 // The two halves of the backup: loading (relinking included) and building the text.
@@ -333,71 +436,27 @@ void BM_BackupText(benchmark::State &state)
     state.counters["longest_busy_ms"] = busy;
 }
 
-// The floor of the loading: every column of every row the backup loads, stepped through
-// SQLite and read as text or number, nothing kept.
 void BM_RawScanOfTheSameRows(benchmark::State &state)
 {
     const Fixture &fixture = Fixture::of(int(state.range(0)));
-    const struct
-    {
-        bool accounting;
-        const char *table;
-    } tables[] = {
-        {true, "USERFILE"},
-        {true, "CUSTOMER"},
-        {true, "BOOKDOCUMENT"},
-        {true, "BOOKDOCUMENTDETAIL"},
-        {false, "CUSTOMER"},
-        {false, "PAYMENT_REQUEST"},
-        {false, "PAYMENT_REQUEST_DETAIL"},
-        {false, "OBJECT_CLASS"},
-        {false, "OBJECT_ATTRIBUTE"},
-        {false, "OBJECT_VAL_INTEGER"},
-        {false, "OBJECT_VAL_FLOAT"},
-        {false, "OBJECT_VAL_BOOLEAN"},
-        {false, "OBJECT_VAL_STRING"},
-        {false, "OBJECT_VAL_DATETIME"},
-        {false, "DATABASE"},
-    };
     qint64 rows = 0;
-    for (auto _ : state) {
-        rows = 0;
-        qint64 bytes = 0;
-        for (const auto &table : tables) {
-            SqliteStatement scan(
-                sqlite::connection(table.accounting ? fixture.accounting() : nullptr),
-                QStringLiteral("SELECT * FROM [%1]").arg(QLatin1String(table.table)));
-            const int columns = scan.columnCount();
-            while (scan.step()) {
-                ++rows;
-                for (int column = 0; column < columns; ++column) {
-                    if (sqlite3_column_type(scan.handle(), column) == SQLITE_TEXT)
-                        bytes += sqlite3_column_bytes(scan.handle(), column);
-                    else
-                        bytes += sqlite3_column_int64(scan.handle(), column);
-                }
-            }
-        }
-        benchmark::DoNotOptimize(bytes);
-    }
+    for (auto _ : state)
+        rows = rawScanOfTheSameRows(fixture);
     state.counters["rows"] = double(rows);
 }
 
-// The floor of the write.
 void BM_WriteSameBytesInOneWrite(benchmark::State &state)
 {
     Fixture &fixture = Fixture::of(int(state.range(0)));
-    const QByteArray bytes = fileUtils::readBytes(fixture.backupPath()).value_or(QByteArray());
-    if (bytes.isEmpty()) {
+    if (QFileInfo(fixture.backupPath()).size() == 0) {
         state.SkipWithError("run BM_Backup first");
         return;
     }
-    const QString path = fixture.backupPath() + QStringLiteral(".copy");
     for (auto _ : state) {
-        if (!fileUtils::writeBytes(path, bytes))
+        if (!writeSameBytesInOneWrite(fixture))
             state.SkipWithError("write failed");
     }
-    state.counters["file_bytes"] = double(bytes.size());
+    state.counters["file_bytes"] = double(QFileInfo(fixture.backupPath()).size());
 }
 
 // The restore as the menu runs it: the file check on a worker thread (the file decoded once,
@@ -511,6 +570,60 @@ void BM_BackupWhileTheFileIsHeld(benchmark::State &state)
     state.counters["longest_busy_ms"] = busy;
 }
 
+// The click on "Oui" of the backup's confirmation, as the menu's flow shows it over the window:
+// the processor time the interface thread spends delivering the click ("click_ms", the
+// confirmation closing and the backup's dialog opening), and the longest slice of it between
+// two turns of the event loop until the backup has ended ("longest_busy_ms"). The save dialog
+// is cancelled: nothing is written.
+void BM_ConfirmClick(benchmark::State &state)
+{
+    Fixture::of(1);
+    QWidget &window = benchWindow();
+    navigatorKey.attach(&window);
+    double click = 0;
+    double busy = 0;
+    for (auto _ : state) {
+        FakeFileDialogService dialogs;
+        dialogs.choices = {std::nullopt};
+        auto controler = makeControler(&dialogs);
+        auto ended = std::make_shared<bool>(false);
+        QCoro::Task<> flow = [](QWidget *context, std::shared_ptr<BackupControler> backup,
+                                std::shared_ptr<bool> done) -> QCoro::Task<> {
+            co_await backupUtils::backup(context, backup);
+            *done = true;
+        }(&window, controler, ended);
+        ZuDialogButtons *confirm = nullptr;
+        while (!confirm) {
+            QApplication::processEvents();
+            ModalRoute *route = ModalRoute::top();
+            confirm = route ? qobject_cast<ZuDialogButtons *>(route->content()) : nullptr;
+        }
+        DialogButton *yes = confirm->button(ModalDialogActionResults::yes);
+        if (!yes) {
+            state.SkipWithError("no \"Oui\"");
+            return;
+        }
+        // Painted once, as it is when a person clicks.
+        QApplication::processEvents();
+        const QPointF at = QRectF(yes->rect()).center();
+        const double before = threadCpuMs();
+        QMouseEvent press(QEvent::MouseButtonPress, at, yes->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(yes, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, yes->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(yes, &release);
+        click = std::max(click, threadCpuMs() - before);
+        StallWatch watch;
+        while (!*ended)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        busy = std::max(busy, watch.longestBusyMs());
+    }
+    navigatorKey.attach(nullptr);
+    state.counters["click_ms"] = click;
+    state.counters["longest_busy_ms"] = busy;
+}
+
 } // namespace
 
 BENCHMARK(BM_Backup)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -525,12 +638,10 @@ BENCHMARK(BM_WriteSameBytesInOneWrite)
 BENCHMARK(BM_Restore)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RestoreCustomers)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BackupWhileTheFileIsHeld)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ConfirmClick)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // The click on "Oui" needs the widgets: the offscreen platform unless one is set.
+    return runWidgetBenchmarks(argc, argv);
 }

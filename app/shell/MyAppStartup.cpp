@@ -10,15 +10,19 @@
 #include "common/core/backup/RestoreTransaction.h"
 #include "common/core/database/DataFolderError.h"
 #include "common/core/database/DatabaseFile.h"
+#include "common/core/database/OwnDatabaseDamage.h"
 #include "common/core/database/OwnDatabaseNotice.h"
 #include "common/core/failures/OutsideFailure.h"
 #include "common/core/globals/globalVar.h"
+#include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/storage/PreferenceStore.h"
 #include "common/widgets/dialogs/Dialogs.h"
 
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <QCoroFuture>
 #include <QCoroSignal>
 #include <QCoroTimer>
 
@@ -91,10 +95,20 @@ QCoro::Task<void> MyApp::initApp()
         stopStartup(failureMessage(error));
         co_return;
     }
+    // The whole file is checked on a worker thread before the start-up's steps, which may
+    // write: a damaged page anywhere, which no start-up read would meet, makes the file
+    // read-only before anything of this run is written to it (the screens then tell).
+    QFuture<bool> damageCheck =
+        QtConcurrent::run(&OwnDatabaseDamage::checkWholeFile, sqlite::database->path());
     incProgress();
     co_await nextTurn();
     if (!self)
         co_return;
+    const bool damaged = co_await damageCheck;
+    if (!self)
+        co_return;
+    if (damaged)
+        OwnDatabaseDamage::foundIn(sqlite::database);
 
     // Own tables, their added columns, the settings: one progress step each.
     void (*const steps[])() = {

@@ -15,6 +15,7 @@
 #include "app/screens/backup/dbUtils.h"
 #include "common/core/backup/BackupNames.h"
 #include "common/core/database/DatabaseFile.h"
+#include "common/core/database/OwnDatabaseNotice.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/storage/pathUtils.h"
 #include "common/desktop/modal/CustomModalDialog.h"
@@ -256,7 +257,9 @@ TEST_F(BackupDialogTest, aBackupAsksWritesAndTellsWhereTheFileIs)
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString fileName =
         BackupNames::fileName(QStringLiteral("quarvo_desk"), QDate::currentDate());
-    dialogs.choices = {folder + u'/' + fileName};
+    // Saved under another name than the one proposed: the message names the file written.
+    const QString chosenName = QStringLiteral("backup.json");
+    dialogs.choices = {folder + u'/' + chosenName};
 
     Flow<bool> flow([&] { return dbBackup::backup(&main, &dialogs); });
 
@@ -270,15 +273,20 @@ TEST_F(BackupDialogTest, aBackupAsksWritesAndTellsWhereTheFileIs)
 
     ZuDialogButtons *done = message();
     EXPECT_EQ(titleOf(done), QStringLiteral("Sauvegarde terminée"));
-    EXPECT_EQ(messageOf(done), QStringLiteral("Le fichier ") + fileName +
+    EXPECT_EQ(messageOf(done), QStringLiteral("Le fichier ") + chosenName +
                                    QStringLiteral(" a été enregistré dans le dossier :\n") +
                                    folder);
     press(done, ModalDialogActionResults::close);
     ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
     EXPECT_TRUE(flow.result());
-    EXPECT_TRUE(QFile::exists(folder + u'/' + fileName));
+    EXPECT_TRUE(QFile::exists(folder + u'/' + chosenName));
+    EXPECT_FALSE(QFile::exists(folder + u'/' + fileName));
     ASSERT_EQ(dialogs.requests.size(), 1);
     EXPECT_EQ(dialogs.requests.first().suggestedName, fileName);
+    // The save dialog opens on the folder the damaged-database notice names for the backups.
+    EXPECT_EQ(dialogs.requests.first().initialFolder, pathUtils::backupPath());
+    EXPECT_TRUE(OwnDatabaseNotice::text(FailureKind::damaged)
+                    .endsWith(QDir::toNativeSeparators(dialogs.requests.first().initialFolder)));
 }
 
 // "Enregistrer sous" opens above the backup's own dialog, which asked for it (it belongs to that

@@ -5,6 +5,8 @@
 #include "app/data/customer/CustomerDataSet.h"
 #include "app/data/customer/CustomerHelper.h"
 #include "app/data/customer/CustomerUtils.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/sqlite.h"
 #include "tests/customer/CustomerFixture.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
 #include "tests/support/accounting/AccountingFileLink.h"
@@ -142,6 +144,18 @@ TEST_F(CustomerRelinkTest, linkedCustomersTakeTheGuidAndUserFileOfTheirAccountin
                   before)
             << cases[i].what;
         EXPECT_EQ(row.value(u"LastName").toString(), cases[i].key) << "other columns unchanged";
+    }
+
+    // The next backup finds every link right: no row is written, none stamped as modified.
+    sqlite::connection().execute(
+        QStringLiteral("UPDATE CUSTOMER SET ModDate = '2024-01-02 03:04:05.000'"));
+    EXPECT_EQ(CustomerUtils::setIdKeyFromCompta(accounting.keyGuidList), 6);
+    EXPECT_EQ(CustomerUtils::setIdFileFromCompta(accounting.idFiles), 6);
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const RowMap row = storedRow(ids[i]);
+        EXPECT_EQ(row.value(u"IdFile").toLongLong(), cases[i].expectedFile) << cases[i].what;
+        EXPECT_EQ(row.value(u"ModDate").toString(), QStringLiteral("2024-01-02 03:04:05.000"))
+            << cases[i].what << ": nothing relinked, nothing stamped";
     }
 }
 

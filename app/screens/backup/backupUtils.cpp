@@ -7,6 +7,7 @@
 #include "common/core/i18n/GlobalTranslations.h"
 #include "common/core/storage/fileUtils.h"
 #include "common/core/storage/openDialog.h"
+#include "common/core/storage/pathUtils.h"
 #include "common/widgets/dialogs/Dialogs.h"
 
 #include <QDate>
@@ -50,6 +51,11 @@ QCoro::Task<void> showError(QWidget *context, QString title, QString message, QS
 
 } // namespace
 
+QString backupUtils::defaultPath()
+{
+    return pathUtils::backupPath();
+}
+
 QString backupUtils::getFileName(const QString &appAlias)
 {
     return BackupNames::fileName(appAlias, QDate::currentDate());
@@ -81,15 +87,16 @@ QCoro::Task<bool> backupUtils::backup(QWidget *context,
         co_return false;
 
     if (result.ok() && result.datas.typeId() == QMetaType::QString) {
+        // The file the user chose in the save dialog, whatever name was proposed.
+        const QString writtenPath = result.datas.toString();
         ShowInformationOptions written;
         written.type = dialogInformations::information;
         written.title =
             lingua.commontext(QStringLiteral("desktop.dialog.database.backup.information.title"));
         written.messageText =
             lingua.commontext(QStringLiteral("desktop.dialog.database.backup.information.message"))
-                .replace(QStringLiteral("{filename}"), fileName)
-                .replace(QStringLiteral("{path}"),
-                         fileUtils::extractDirectory(result.datas.toString()));
+                .replace(QStringLiteral("{filename}"), fileUtils::extractFileName(writtenPath))
+                .replace(QStringLiteral("{path}"), fileUtils::extractDirectory(writtenPath));
         co_await Dialogs::showInformation(context, written);
         co_return true;
     }

@@ -40,8 +40,9 @@ public:
                                                  QString appAlias);
     // "backup_<alias>_<yyyyMMdd>.json" for today.
     static QString getFileName(const QString &appAlias);
-    // The folder first shown by the save dialog: none (the platform's choice).
-    static QString defaultPath() { return {}; }
+    // The folder first shown by the save dialog: the application's backup folder, the one the
+    // damaged-database notice sends the user to.
+    static QString defaultPath();
     // Why the own data cannot be emptied or restored now: a restore, a deletion or a call to
     // URSSAF is under way.
     static QString busyText();

@@ -58,8 +58,8 @@ QCoro::Task<bool> DashboardDatas::updateDatas()
     } catch (const std::exception &error) {
         qWarning().noquote() << "**ERROR (MainView.updateDatas) =>" << error.what();
         _ownFailure = OutsideFailure::kindOf(error);
-        co_return false;
     }
+    // The customer pie is the accounting file's alone: drawn whatever happened to the own file.
     if (accounting && !failure) {
         const AccountingRead<QuarvoComptaCustomerFigures> customers =
             co_await AccountingWorker::shared().customerFigures(
@@ -76,7 +76,7 @@ QCoro::Task<bool> DashboardDatas::updateDatas()
     // The figures come back by themselves once the accounting program lets the file go.
     if (_accountingFailure == FailureKind::locked)
         AccountingLinkKeeper::shared().reportBusy();
-    co_return true;
+    co_return !_ownFailure;
 }
 
 void DashboardDatas::updateRequests()

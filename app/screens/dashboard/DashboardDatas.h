@@ -24,9 +24,10 @@
 // they keep their values; when the file cannot be read (busy, damaged, a read past its
 // deadline) they keep their values too and `accountingFailure` says why, for the dashboard to
 // show in their place; the application's own figures are computed in every case. An error of
-// the own database ends the refresh: what was recomputed before it stays, the rest keeps its
+// the own database ends the own steps: what was recomputed before it stays, the rest keeps its
 // previous values, and `ownFailure` says why, for the dashboard to show in place of the own
-// figures and charts (a damaged file must not look like requests that are gone).
+// figures and charts (a damaged file must not look like requests that are gone); the customer
+// pie, the accounting file's alone, is still read, and the refresh answers false.
 class DashboardDatas
 {
 public:

@@ -121,6 +121,8 @@ void MainView::refreshed(bool succeeded)
     // application's own file could not be read (the lists below tell it with its path).
     if (!succeeded) {
         if (_datas.ownFailure()) {
+            // The customer pie is the accounting file's: read whatever happened to the own file.
+            _customerChart->rebuild();
             reloadLists();
             rebuild();
         }

@@ -31,10 +31,13 @@ QCoro::Task<void> save(std::shared_ptr<JsonDatasOpening> opening, QPointer<QWidg
     }
     opening->saving = true;
     const QString path = co_await JsonDatasFile::choosePath(*opening->fileDialogs, opening->name);
-    if (viewer && !path.isEmpty() && !JsonDatasFile::write(path, opening->text)) {
+    QString failure;
+    if (viewer && !path.isEmpty() && !JsonDatasFile::write(path, opening->text, &failure)) {
         // A named record: GCC 12 destroys a braced temporary of a co_await expression twice.
+        // The cause in the wording of every failed write, as the backup's failure gives it.
         const ShowInformationOptions message{
             .messageText = QStringLiteral("Le fichier n'a pas pu être enregistré :\n") + path,
+            .subText = failure,
             .title = QStringLiteral("Enregistrement impossible !!"),
             .type = dialogInformations::error};
         co_await Dialogs::showInformation(viewer, message);

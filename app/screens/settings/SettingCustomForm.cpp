@@ -2,6 +2,7 @@
 
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/settings/SettingData.h"
+#include "app/screens/common/OwnDatabaseRefusal.h"
 #include "app/screens/settings/IdentifierDigitsFormatter.h"
 #include "app/screens/settings/SettingContainer.h"
 #include "app/screens/settings/SettingLine.h"
@@ -310,6 +311,14 @@ QCoro::Task<void> SettingCustomForm::saveAndClose()
 {
     QPointer<SettingCustomForm> alive(this);
     _busy = true;
+    // A damaged own file is not written: the notice says so, the window keeps what was typed.
+    const bool refused = co_await OwnDatabaseRefusal::refused(this);
+    if (!alive)
+        co_return;
+    if (refused) {
+        _busy = false;
+        co_return;
+    }
     QuarvoCompta::savePath(_databasePath);
     // Stored first: the settings in force change only once the working copy is stored.
     if (!setting::temp->save()) {

@@ -1,6 +1,7 @@
 #include "common/core/attributes/dbObject.h"
 
 #include "common/core/attributes/dbObjectStatements.h"
+#include "common/core/database/OwnDatabaseDamage.h"
 #include "common/core/database/StoreTables.h"
 #include "common/core/sql/SqlText.h"
 #include "common/core/sql/SqliteConnection.h"
@@ -76,6 +77,10 @@ qint64 findOrCreate(dbObjectStatements &statements, int lookupSlot, const QStrin
                 return id;
         }
     }
+    // A damaged file is no longer written: what it lacks is not made (its values read as
+    // their defaults).
+    if (OwnDatabaseDamage::found())
+        return -1;
     {
         dbObjectRun run(statements.statement(insertSlot, insert), values());
         run.step();
@@ -178,7 +183,7 @@ std::optional<QString> readValue(const QString &className, const QString &attrib
     std::optional<QString> text;
     if (row.exists())
         text = row.text();
-    else
+    else if (!OwnDatabaseDamage::found())
         row.insert(stored);
     unit.release();
     return text;

@@ -13,7 +13,9 @@
 class BackupPacer
 {
 public:
-    explicit BackupPacer(std::chrono::milliseconds slice = std::chrono::milliseconds(12));
+    // The slice leaves room for the step that passes it (a slice of rows, a piece of the file
+    // written) within a frame of 16 ms.
+    explicit BackupPacer(std::chrono::milliseconds slice = std::chrono::milliseconds(8));
 
     // Whether the current slice has used its time.
     bool due() const;

@@ -244,7 +244,9 @@ QCoro::Task<bool> DataBackupControler::writeJsonText(QString path, QString *erro
     // Tens of megabytes: written a slice at a time, the event loop running between slices.
     // Unbuffered, as fileUtils::writeBytes, so that a failing write is seen before the commit
     // and the earlier file stays whole.
-    constexpr qsizetype sliceBytes = 1 << 20;
+    // A quarter of a megabyte: a larger piece may take several milliseconds once the system
+    // holds back writes to a busy disk.
+    constexpr qsizetype sliceBytes = 1 << 18;
     ReplacingSaveFile file(path);
     bool ok =
         file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && PrivateFiles::keepToOwner(file);

@@ -2,6 +2,7 @@
 
 #include "common/core/database/DataFolderError.h"
 #include "common/core/database/DataFolderLock.h"
+#include "common/core/database/OwnDatabaseDamage.h"
 #include "common/core/database/StoreSchema.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
@@ -58,6 +59,7 @@ void sqlite::databaseInitialise(const QString &fileName)
     // SQLite is linked into the program; there is no library to load.
     trace(StartupTrace::sqliteInit, traced);
     database = SqliteConnection::open(path);
+    OwnDatabaseDamage::watch(database);
     // Before anything is written: SQLite gives its journal files the database file's mode.
     PrivateFiles::keepFileToOwner(path);
     trace(StartupTrace::openDatabase, traced);

@@ -24,23 +24,27 @@ int sqlRelink::run(const std::function<QVariant(const QVariant &, const QVariant
                  if (next != current)
                      changes.emplace_back(row.valueAt(0).toLongLong(), std::move(next));
              });
-    if (changes.empty() && !stampModDate)
+    if (changes.empty())
         return rows;
 
+    // Only the rows whose link changes are written (and stamped): a stamp on every row would
+    // rewrite every page of the table, and its indexes, at each backup.
     SqliteSavepoint savepoint(db, QStringLiteral("sqlRelink"));
-    if (stampModDate) {
-        // Every row at once: the stamp does not depend on the row.
-        db.execute(QStringLiteral("UPDATE %1 SET [ModDate] = ?").arg(quotedTable),
-                   {sqlite::dateTimeToSqliteString(QDateTime::currentDateTime())});
-    }
-    if (!changes.empty()) {
-        SqliteStatement update(
-            db, QStringLiteral("UPDATE %1 SET [%2] = ? WHERE [Id] = ?").arg(quotedTable, target));
-        for (const auto &[id, next] : changes) {
-            update.reset();
+    SqliteStatement update(
+        db, stampModDate
+                ? QStringLiteral("UPDATE %1 SET [%2] = ?, [ModDate] = ? WHERE [Id] = ?")
+                      .arg(quotedTable, target)
+                : QStringLiteral("UPDATE %1 SET [%2] = ? WHERE [Id] = ?").arg(quotedTable, target));
+    const QVariant stamp =
+        stampModDate ? QVariant(sqlite::dateTimeToSqliteString(QDateTime::currentDateTime()))
+                     : QVariant();
+    for (const auto &[id, next] : changes) {
+        update.reset();
+        if (stampModDate)
+            update.bindAll({next, stamp, id});
+        else
             update.bindAll({next, id});
-            while (update.step()) {
-            }
+        while (update.step()) {
         }
     }
     savepoint.release();

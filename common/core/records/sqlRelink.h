@@ -16,14 +16,13 @@ struct sqlRelink
     QString source;
     // The column written.
     QString target;
-    // Also set ModDate to the current local time on every row.
+    // Also set ModDate to the current local time on the rows whose target changes.
     bool stampModDate = false;
 
-    // For every row (soft-deleted ones too): target := value(source, target), and the stamp.
-    // Only those columns change: the stamp in one UPDATE of the whole table, the target by Id
-    // on the rows where it changes (one statement prepared once); all in one transaction (a
-    // savepoint of the caller's). Returns the number of rows of the table. Throws SqlError:
-    // nothing is changed then.
+    // For every row (soft-deleted ones too): target := value(source, target). Only the rows
+    // where it changes are written, by Id (one statement prepared once), with the stamp; all in
+    // one transaction (a savepoint of the caller's). Returns the number of rows of the table.
+    // Throws SqlError: nothing is changed then.
     int run(const std::function<QVariant(const QVariant &source, const QVariant &target)> &value,
             SqliteConnection *connection = nullptr) const;
 };

@@ -221,5 +221,7 @@ void SqliteConnection::throwError(int code, const QString &statement) const
     if ((code & 0xff) == SQLITE_INTERRUPT && _deadlinePassed)
         message = QStringLiteral("interrupted: the statement ran past its deadline of %1 ms")
                       .arg(_statementDeadline.count());
+    if (_onDamage && ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB))
+        _onDamage();
     throw SqlError(reported, message, statement);
 }

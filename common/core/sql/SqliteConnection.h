@@ -97,6 +97,11 @@ public:
     // Throws SqlError with SQLite's current message for `code` on this connection.
     [[noreturn]] void throwError(int code, const QString &statement = {}) const;
 
+    // Called on the failing call's thread, before its SqlError is thrown, whenever a call of
+    // this connection finds the file damaged (SQLITE_CORRUPT, SQLITE_NOTADB). Set once, before
+    // the connection is used.
+    void setOnDamage(std::function<void()> onDamage) { _onDamage = std::move(onDamage); }
+
     // One call into SQLite on behalf of a statement run that has already worked `spent`:
     // while the connection has a deadline, arms it for the rest of the run while the call
     // lasts and adds the call's time to `spent` when it ends. Made by SqliteStatement::step
@@ -130,4 +135,5 @@ private:
     // The progress handler ended the last step for its deadline (makes the error say so).
     bool _deadlinePassed = false;
     std::atomic<const std::atomic<bool> *> _cancelFlag{nullptr};
+    std::function<void()> _onDamage;
 };

@@ -23,6 +23,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QStyleHints>
 
@@ -146,7 +147,21 @@ TEST_F(JsonViewerTest, aCancelledSaveWritesNothingAndAFailedOneKeepsTheEarlierFi
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->titleText()->text(), QStringLiteral("Enregistrement impossible !!"));
     EXPECT_TRUE(message->messageText()->text().contains(target));
+    ASSERT_NE(message->subText(), nullptr);
+    EXPECT_EQ(message->subText()->text(), QStringLiteral("le disque est plein"))
+        << "the cause, worded as the backup's failed write words it";
     EXPECT_EQ(bytesOf(target), QByteArray("earlier"));
+    tap(message->buttons().value(0));
+    EXPECT_TRUE(dialog.isOpen());
+
+    // A folder that does not exist is named as the cause, not a full disk.
+    const QString absent = path(QStringLiteral("absent/saved.json"));
+    save(absent);
+    message = topContent<ZuDialogButtons>();
+    ASSERT_NE(message, nullptr);
+    ASSERT_NE(message->subText(), nullptr);
+    EXPECT_EQ(message->subText()->text(), QStringLiteral("le dossier n'existe pas"));
+    EXPECT_FALSE(QFileInfo::exists(absent));
     tap(message->buttons().value(0));
     EXPECT_TRUE(dialog.isOpen());
 }

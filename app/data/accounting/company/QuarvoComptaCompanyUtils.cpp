@@ -4,6 +4,7 @@
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/accounting/worker/AccountingWorker.h"
 #include "app/data/settings/SettingData.h"
+#include "common/core/database/OwnDatabaseDamage.h"
 
 #include <QDebug>
 
@@ -86,6 +87,9 @@ QCoro::Task<bool> QuarvoComptaCompanyUtils::copyRegistrationNumbers()
 
 bool QuarvoComptaCompanyUtils::saveToCompanySettings(const CompanyRegistrationNumbers &numbers)
 {
+    // A damaged own file is no longer written: the numbers are not copied.
+    if (OwnDatabaseDamage::found())
+        return false;
     SettingData &settings = *setting::data;
     const SettingCompanyData previous = settings.company;
     settings.company.numnova = numbers.numnova;

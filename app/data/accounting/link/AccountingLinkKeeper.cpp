@@ -2,6 +2,7 @@
 
 #include "app/data/accounting/company/QuarvoComptaCompanyUtils.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "common/core/database/OwnDatabaseDamage.h"
 
 AccountingLinkKeeper &AccountingLinkKeeper::shared()
 {
@@ -40,6 +41,9 @@ void AccountingLinkKeeper::tick()
         run([this] { return companyStep(); });
         return;
     }
+    // A damaged own file is no longer written: the debts it holds could not be cleared.
+    if (OwnDatabaseDamage::found())
+        return;
     if (!owedWrites.count || !owedWrites.writeAll ||
         (_sinceWrites.isValid() && _sinceWrites.elapsed() < pendingWritesIntervalMs))
         return;

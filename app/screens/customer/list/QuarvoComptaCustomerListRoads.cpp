@@ -15,6 +15,7 @@
 #include "app/screens/api_utils/ApiUtils.h"
 #include "app/screens/api_utils/OutcomeWindow.h"
 #include "app/screens/backup/backupUtils.h"
+#include "app/screens/common/OwnDatabaseRefusal.h"
 #include "app/screens/customer/edit/ShowCustomerEdit.h"
 #include "app/screens/customer/registration/CustomerRegistration.h"
 #include "common/core/failures/OutsideFailure.h"
@@ -86,6 +87,10 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
         co_return;
     QPointer<QuarvoComptaCustomerList> self(this);
     RegistrationGuard guard(this, key);
+    // A registration stores its customer: refused while the own file is damaged.
+    const bool damaged = co_await OwnDatabaseRefusal::refused(self);
+    if (damaged || !self)
+        co_return;
 
     for (;;) {
         const QString prefix = QStringLiteral("Pour inscrire un client");
@@ -223,6 +228,10 @@ QCoro::Task<> QuarvoComptaCustomerList::edit(QuarvoComptaCustomerModel row)
         co_await Dialogs::showInformation(self, registering);
         co_return;
     }
+    // An edit stores the customer: refused while the own file is damaged.
+    const bool damaged = co_await OwnDatabaseRefusal::refused(self);
+    if (damaged || !self)
+        co_return;
     const CustomerModel local = localCustomerOf(row.Id);
     if (!self)
         co_return;

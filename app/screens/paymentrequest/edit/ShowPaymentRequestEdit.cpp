@@ -1,5 +1,6 @@
 #include "app/screens/paymentrequest/edit/ShowPaymentRequestEdit.h"
 
+#include "app/screens/common/OwnDatabaseRefusal.h"
 #include "app/screens/paymentrequest/edit/PaymentRequestEdit.h"
 #include "app/screens/paymentrequest/edit/PaymentRequestEditCustomForm.h"
 #include "common/desktop/modal/CustomModalDialog.h"
@@ -49,6 +50,10 @@ QCoro::Task<ModalDialogReturn> ShowPaymentRequestEdit(QWidget *context, PaymentR
                  // The accounting file is read off the interface thread first.
                  const bool current = co_await edit->readInvoice();
                  if (!current || !*frame)
+                     co_return;
+                 // A damaged own file is not written: the notice says so, the dialog stays.
+                 const bool damaged = co_await OwnDatabaseRefusal::refused(*frame);
+                 if (damaged || !*frame)
                      co_return;
                  const qint64 id = edit->save();
                  if (id == -1) {

@@ -9,6 +9,7 @@
 #include "app/screens/api_utils/ApiUtils.h"
 #include "app/screens/api_utils/OutcomeWindow.h"
 #include "app/screens/backup/backupUtils.h"
+#include "app/screens/common/OwnDatabaseRefusal.h"
 #include "common/core/values/Date.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/dialogs/Dialogs.h"
@@ -489,6 +490,10 @@ QCoro::Task<PaymentRequestSent> PaymentRequestSend::run(QPointer<QWidget> contex
 {
     PaymentRequestSent result;
     result.request = request;
+    // A send stores URSSAF's answer: refused while the own file is damaged.
+    const bool damaged = co_await OwnDatabaseRefusal::refused(context);
+    if (damaged)
+        co_return result;
     const QString prefix = notConnectedPrefix();
     if (!co_await ApiUtils::connectForUser(context, prefix))
         co_return result;
