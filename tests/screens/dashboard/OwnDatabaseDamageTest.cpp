@@ -23,6 +23,7 @@
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/charts/ZuChartPie.h"
+#include "common/widgets/dialogs/DialogButtonRow.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuText.h"
 #include "host/Host.h"
