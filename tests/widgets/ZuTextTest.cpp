@@ -236,6 +236,28 @@ TEST_F(ZuTextTest, naturalSizeHoldsTheWholeText)
     }
 }
 
+TEST_F(ZuTextTest, wrappingTextGivenItsNaturalWidthKeepsItsLines)
+{
+    // A layout takes a wrapping caption's natural height as its least height (a dialog's
+    // title): at its natural width the text must not wrap.
+    const QString texts[] = {QStringLiteral("Erreur de mise à jour"),
+                             QStringLiteral("Sauvegarde impossible !!"),
+                             QStringLiteral("Une erreur est survenue.\n\nERREUR: no such table"),
+                             QStringLiteral("Site web de l'URSSAF")};
+    for (const QString &text : texts) {
+        for (qreal size : {12.0, 14.0, 18.0}) {
+            const ZuText fitted(text, {.multiLines = true, .textFontSize = size});
+            const ZuText expanded(text,
+                                  {.multiLines = true, .textExpanded = true, .textFontSize = size});
+            // As many lines as in a box as wide as the screen.
+            const int unwrapped = expanded.heightForWidth(4000);
+            EXPECT_EQ(expanded.sizeHint().height(), unwrapped) << text.toStdString() << " " << size;
+            EXPECT_EQ(fitted.sizeHint().height(), unwrapped) << text.toStdString() << " " << size;
+            EXPECT_EQ(fitted.heightForWidth(4000), unwrapped) << text.toStdString() << " " << size;
+        }
+    }
+}
+
 TEST_F(ZuTextTest, quarterTurnStandsTheTextUpright)
 {
     // The ink of a long one-line caption is wide; turned a quarter, it is tall.

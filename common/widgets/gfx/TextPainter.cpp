@@ -17,6 +17,9 @@ struct Lines
 {
     QStringList texts;
     bool overflows = false;
+    // The widest line as the layout measured it to break the text (the last glyph's overhang
+    // included), which the font's advance alone can fall short of.
+    qreal layoutWidth = 0;
 };
 
 // Breaks the text into at most `maxLines` lines of at most `width` (no limit when width < 0).
@@ -53,6 +56,7 @@ Lines breakLines(const TextBlock &block, const QFont &font, qreal width)
             break;
         }
         lines.texts << text.mid(line.textStart(), line.textLength());
+        lines.layoutWidth = std::max(lines.layoutWidth, line.naturalTextWidth());
     }
     layout.endLayout();
     if (lines.overflows && !lines.texts.isEmpty()) {
@@ -98,7 +102,8 @@ QSizeF TextBlock::sizeForWidth(qreal width) const
     const QFont font = style.toFont();
     const QFontMetricsF metrics(font);
     const Lines lines = breakLines(*this, font, width);
-    qreal w = 0;
+    // A block given its natural width must lay out in as many lines as without a limit.
+    qreal w = lines.layoutWidth;
     for (const QString &line : lines.texts)
         w = std::max(w, metrics.horizontalAdvance(line));
     if (width >= 0)
