@@ -12,6 +12,8 @@
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqliteConnection.h"
 
+#include <QRegularExpression>
+
 #include <limits>
 #include <type_traits>
 #include <variant>
@@ -45,22 +47,27 @@ template <class DataSet> void fillLinks(DataSet &set, SqliteConnection &connecti
             read.push_back(&column);
     }
     static const Model defaults{};
+    // The table's own select ("SELECT * FROM [table] ...") with the two columns in place of
+    // its star: a select around it would first copy every column of every row it groups.
+    static const QRegularExpression star(QStringLiteral(R"(^SELECT\s+\*\s+FROM\s)"));
+    QString select = set.getCommand(set.defaultFilters, set.filter, set.orderBy, set.tableOnly);
+    const QRegularExpressionMatch head = star.match(select);
+    select = head.hasMatch()
+                 ? QStringLiteral("SELECT [Id], [Id_File] FROM ") + select.mid(head.capturedEnd())
+                 : QStringLiteral("SELECT [Id], [Id_File] FROM (") + select + u')';
     RowList<Model> rows;
-    connection.query(
-        QStringLiteral("SELECT [Id], [Id_File] FROM (") +
-            set.getCommand(set.defaultFilters, set.filter, set.orderBy, set.tableOnly) + u')',
-        set.commandArguments(), [&](const RowMap &map) {
-            Model model{};
-            for (const sqlColumn<Model> *column : read) {
-                std::visit(
-                    [&](auto field) {
-                        sqlColumnValue::read(model.*field, map.value(column->name), column->options,
-                                             defaults.*field);
-                    },
-                    column->member);
-            }
-            rows.append(std::move(model));
-        });
+    connection.query(select, set.commandArguments(), [&](const RowMap &map) {
+        Model model{};
+        for (const sqlColumn<Model> *column : read) {
+            std::visit(
+                [&](auto field) {
+                    sqlColumnValue::read(model.*field, map.value(column->name), column->options,
+                                         defaults.*field);
+                },
+                column->member);
+        }
+        rows.append(std::move(model));
+    });
     set.setFilledRows(std::move(rows));
     set.keyGuidList.load(set.tableName(), &connection);
 }
