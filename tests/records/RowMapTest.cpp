@@ -1,4 +1,5 @@
 #include "common/core/sql/RowMap.h"
+#include "common/core/sql/RowJsonText.h"
 
 #include <QDateTime>
 
@@ -92,8 +93,13 @@ TEST(RowMapTest, writesTheSameTextAsTheJsonEncoder)
         {QStringLiteral("date"), QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3, 45))},
         {QStringLiteral("key \"quoted\""), QStringLiteral("v")},
     };
-    EXPECT_EQ(map.toJsonText(), QString::fromStdString(map.toJson().dump()));
+    const std::string encoded = map.toJson().dump();
+    EXPECT_EQ(map.toJsonText(), QString::fromStdString(encoded));
     EXPECT_EQ(RowMap().toJsonText(), QStringLiteral("{}"));
+    // The backup's form, straight to UTF-8 after what the bytes already hold.
+    QByteArray bytes("[");
+    RowJsonText::append(bytes, map);
+    EXPECT_EQ(bytes, QByteArray("[") + QByteArray::fromStdString(encoded));
 }
 
 } // namespace

@@ -125,10 +125,12 @@ std::optional<PaymentRequestModel> firstPrepared(bool ordinary = false)
     return std::nullopt;
 }
 
-void startSend()
+// "Envoyer" on the first prepared request; with `ordinary`, on the first whose send is not in
+// doubt (a send in doubt is looked up first).
+void startSend(bool ordinary = true)
 {
     chooseStatus(RequestStatus::prepare);
-    if (const auto row = firstPrepared())
+    if (const auto row = firstPrepared(ordinary))
         openList()->send(*row);
 }
 
@@ -432,12 +434,12 @@ void addPaymentRequestStops(Tour &tour)
     tour.add(
         {.name = QStringLiteral("requests-13-envoi-pas-de-connexion"),
          .enter =
-             [](TourScene &) {
-                 // The token taken away for this press only.
-                 const std::optional<QDateTime> expiration = ApiAccess.expiration;
+             [](TourScene &scene) {
+                 // The token taken away and the one the press asks for refused; the next
+                 // press asks for a token again.
+                 scene.harness.server().enqueue(Endpoint::token, UrssafTestServer::unauthorized());
                  ApiAccess.expiration.reset();
                  startSend();
-                 ApiAccess.expiration = expiration;
              },
          .ready = [](TourScene &) { return messageTitled(QStringLiteral("Pas de connexion")); },
          .leave = [](TourScene &) { answer(ModalDialogActionResults::close); }});

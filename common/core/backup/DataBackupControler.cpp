@@ -11,7 +11,6 @@
 #include "common/core/storage/ReplacingSaveFile.h"
 
 #include <QDebug>
-#include <QStringEncoder>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -111,16 +110,6 @@ void DataBackupControler::setBackupHeader()
                      .date = QDateTime::currentDateTime(),
                      .guid = appDatabaseDB::getIdKey(),
                      .rows = lenght()});
-}
-
-void DataBackupControler::appendUtf8(QByteArray &out, QStringView text)
-{
-    // Room for the longest UTF-8 form, then cut to what was written: no row-sized copy.
-    const qsizetype start = out.size();
-    out.resize(start + 3 * text.size());
-    QStringEncoder encoder(QStringEncoder::Utf8);
-    char *const end = encoder.appendToBuffer(out.data() + start, text);
-    out.truncate(end - out.constData());
 }
 
 QCoro::Task<bool> DataBackupControler::guarded(const char *context,

@@ -9,6 +9,7 @@
 #include "common/core/backup/BackupPacer.h"
 #include "common/core/database/appDatabaseDataSet.h"
 #include "common/core/records/sqlFillSteps.h"
+#include "common/core/sql/RowJsonText.h"
 #include "common/core/sql/SqliteOffThread.h"
 #include "common/core/sql/sqlite.h"
 
@@ -205,8 +206,6 @@ protected:
     // Writes jsonText as UTF-8 to `path` a slice at a time, atomically (an existing file is
     // replaced only by the whole new one). False with the reason in `error` on failure.
     QCoro::Task<bool> writeJsonText(QString path, QString *error);
-    // Appends `text` to `out` in UTF-8, encoded in place.
-    static void appendUtf8(QByteArray &out, QStringView text);
     // Runs `step`, turning any failure into false with lastError and a debug line that starts
     // with `context`.
     QCoro::Task<bool> guarded(const char *context, std::function<QCoro::Task<bool>()> step);
@@ -265,7 +264,8 @@ template <class DataSet> QCoro::Task<bool> DataBackupControler::appendMember(Dat
                 if (!set.isBlank(row)) {
                     if (written++ > 0)
                         jsonText += QByteArrayView(", ");
-                    appendUtf8(jsonText, set.toJsonRow(row, links).toJsonText());
+                    // Straight into the UTF-8 text: no text of its own per row.
+                    RowJsonText::append(jsonText, set.toJsonRow(row, links));
                 }
                 if (set.onProgress)
                     set.onProgress(index + 1);
@@ -302,7 +302,7 @@ template <class DataSet> qsizetype DataBackupControler::estimatedBytes(DataSet &
             const auto &row = set.rows()[index];
             if (set.isBlank(row))
                 continue;
-            appendUtf8(sample, set.toJsonRow(row, links).toJsonText());
+            RowJsonText::append(sample, set.toJsonRow(row, links));
             ++sampled;
         }
     } catch (const std::exception &) {

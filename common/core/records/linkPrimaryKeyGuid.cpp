@@ -33,11 +33,11 @@ void linkPrimaryKeyGuidList::setItems(QList<linkPrimaryKeyGuid> items)
 
 void linkPrimaryKeyGuidList::load(const QString &table, SqliteConnection *sqlitedatabase)
 {
-    const QList<RowMap> rows = sqlite::connection(sqlitedatabase).query(loadStatement(table));
+    // Row by row: a list of every row map first would take far more memory than the pairs.
     QList<linkPrimaryKeyGuid> items;
-    items.reserve(rows.size());
-    for (const RowMap &row : rows)
+    sqlite::connection(sqlitedatabase).query(loadStatement(table), {}, [&](const RowMap &row) {
         items.append(linkPrimaryKeyGuid::fromMap(row));
+    });
     setItems(std::move(items));
 }
 

@@ -1,6 +1,7 @@
 #include "common/core/sql/RowMap.h"
 
 #include "common/core/json/JsonDepth.h"
+#include "common/core/sql/RowJsonText.h"
 #include "common/core/sql/sqlite.h"
 
 #include <QDateTime>
@@ -135,115 +136,11 @@ nlohmann::ordered_json RowMap::toJson() const
     return object;
 }
 
-namespace {
-
-const char hexDigits[] = "0123456789abcdef";
-
-// A JSON string as nlohmann's compact dump writes it: quote, backslash and the control
-// characters escaped (short forms where JSON has them, else \u00xx), everything else as is.
-void appendJsonString(QString &out, QStringView text)
-{
-    out += u'"';
-    qsizetype plain = 0;
-    for (qsizetype index = 0; index < text.size(); ++index) {
-        const char16_t c = text[index].unicode();
-        if (c >= 0x20 && c != u'"' && c != u'\\')
-            continue;
-        out += text.mid(plain, index - plain);
-        plain = index + 1;
-        switch (c) {
-        case u'"':
-            out += QLatin1String("\\\"");
-            break;
-        case u'\\':
-            out += QLatin1String("\\\\");
-            break;
-        case u'\b':
-            out += QLatin1String("\\b");
-            break;
-        case u'\t':
-            out += QLatin1String("\\t");
-            break;
-        case u'\n':
-            out += QLatin1String("\\n");
-            break;
-        case u'\f':
-            out += QLatin1String("\\f");
-            break;
-        case u'\r':
-            out += QLatin1String("\\r");
-            break;
-        default:
-            out += QLatin1String("\\u00");
-            out += QLatin1Char(hexDigits[(c >> 4) & 0xF]);
-            out += QLatin1Char(hexDigits[c & 0xF]);
-            break;
-        }
-    }
-    out += text.mid(plain);
-    out += u'"';
-}
-
-void appendJsonValue(QString &out, const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::UnknownType:
-    case QMetaType::Nullptr:
-        out += QLatin1String("null");
-        return;
-    case QMetaType::Bool:
-        out += value.toBool() ? QLatin1String("true") : QLatin1String("false");
-        return;
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Long:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-        out += QString::number(value.toLongLong());
-        return;
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::UShort:
-    case QMetaType::ULong:
-    case QMetaType::UChar:
-        out += QString::number(value.toULongLong());
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        // The encoder's own number form (shortest text, ".0" on whole numbers).
-        out += QString::fromStdString(nlohmann::ordered_json(value.toDouble()).dump());
-        return;
-    case QMetaType::QByteArray:
-        appendJsonString(out, QString::fromLatin1(value.toByteArray().toBase64()));
-        return;
-    case QMetaType::QDateTime:
-        appendJsonString(out, sqlite::dateTimeToSqliteString(value.toDateTime()));
-        return;
-    case QMetaType::QString:
-        appendJsonString(out, *static_cast<const QString *>(value.constData()));
-        return;
-    default:
-        appendJsonString(out, value.toString());
-        return;
-    }
-}
-
-} // namespace
-
 QString RowMap::toJsonText() const
 {
     QString out;
     out.reserve(32 * _names.size());
-    out += u'{';
-    for (qsizetype index = 0; index < _names.size(); ++index) {
-        if (index > 0)
-            out += u',';
-        appendJsonString(out, _names.at(index));
-        out += u':';
-        appendJsonValue(out, _values.at(index));
-    }
-    out += u'}';
+    RowJsonText::append(out, *this);
     return out;
 }
 
