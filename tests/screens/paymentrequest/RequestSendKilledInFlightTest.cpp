@@ -8,6 +8,7 @@
 // body has arrived, then opens the killed run's files as the next start does.
 
 #include "tests/screens/paymentrequest/RequestSendDoubtTest.h"
+#include "tests/support/ChildLines.h"
 
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/api/ApiAccessDatas.h"
@@ -41,20 +42,10 @@ struct InFlightSendChildReady
 
 inline std::optional<InFlightSendChildReady> readInFlightSendChildReady(QProcess &child)
 {
-    QElapsedTimer clock;
-    clock.start();
-    QByteArray received;
-    while (clock.elapsed() < 120000) {
-        if (!child.waitForReadyRead(200) && child.state() == QProcess::NotRunning)
-            return std::nullopt;
-        received += child.readAllStandardOutput();
-        for (const QByteArray &line : received.split('\n')) {
-            const QList<QByteArray> words = line.trimmed().split(' ');
-            if (words.size() == 3 && words[0] == "IN-FLIGHT")
-                return InFlightSendChildReady{QString::fromUtf8(words[1]), words[2].toLongLong()};
-        }
-    }
-    return std::nullopt;
+    const std::optional<QList<QByteArray>> words = awaitChildLine(child, "IN-FLIGHT", 3);
+    if (!words)
+        return std::nullopt;
+    return InFlightSendChildReady{QString::fromUtf8((*words)[1]), (*words)[2].toLongLong()};
 }
 
 // The child's part: Martin's prepared request, sent from its row's "Envoyer" to the parent's

@@ -6,6 +6,7 @@
 // with SIGKILL as soon as the request is stored as sent, while the accounting file is locked.
 
 #include "tests/screens/paymentrequest/RequestSendTest.h"
+#include "tests/support/ChildLines.h"
 
 #include "app/data/accounting/link/AccountingLinkKeeper.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
@@ -41,24 +42,11 @@ struct KilledSendChildReady
 
 inline std::optional<KilledSendChildReady> readKilledSendChildReady(QProcess &child)
 {
-    QElapsedTimer clock;
-    clock.start();
-    QByteArray received;
-    while (clock.elapsed() < 120000) {
-        if (!child.waitForReadyRead(200) && child.state() == QProcess::NotRunning)
-            return std::nullopt;
-        received += child.readAllStandardOutput();
-        for (const QByteArray &line : received.split('\n')) {
-            if (!line.startsWith("READY "))
-                continue;
-            const QList<QByteArray> words = line.trimmed().split(' ');
-            if (words.size() != 4)
-                continue;
-            return KilledSendChildReady{QString::fromUtf8(words[1]), words[2].toLongLong(),
-                                        words[3].toLongLong()};
-        }
-    }
-    return std::nullopt;
+    const std::optional<QList<QByteArray>> words = awaitChildLine(child, "READY", 4);
+    if (!words)
+        return std::nullopt;
+    return KilledSendChildReady{QString::fromUtf8((*words)[1]), (*words)[2].toLongLong(),
+                                (*words)[3].toLongLong()};
 }
 
 // The child's part: Martin's prepared request, sent when the parent says so, the write of its

@@ -267,6 +267,14 @@ QCoro::Task<> tellOutcome(QPointer<QWidget> context, PaymentRequestSent result)
     }
 }
 
+// "facture n°F1 du 12 mars 2024 pour le client "Nom"", as the send's questions name a request.
+QString invoiceAndCustomer(const PaymentRequestModel &request)
+{
+    return QStringLiteral("facture n°") + request.InvoiceNo + QStringLiteral(" du ") +
+           Date::getLocalString(request.InvoiceDate.value_or(QDateTime())) +
+           QStringLiteral(" pour le client \"") + request.CustomerDesc + u'"';
+}
+
 } // namespace
 
 QString PaymentRequestSend::notConnectedPrefix()
@@ -276,11 +284,8 @@ QString PaymentRequestSend::notConnectedPrefix()
 
 QString PaymentRequestSend::confirmMessage(const PaymentRequestModel &request)
 {
-    return QStringLiteral("Confirmez-vous l'envoi de la demande de paiement correspondant à la "
-                          "facture n°") +
-           request.InvoiceNo + QStringLiteral(" du ") +
-           Date::getLocalString(request.InvoiceDate.value_or(QDateTime())) +
-           QStringLiteral(" pour le client \"") + request.CustomerDesc + QStringLiteral("\" ?");
+    return QStringLiteral("Confirmez-vous l'envoi de la demande de paiement correspondant à la ") +
+           invoiceAndCustomer(request) + QStringLiteral(" ?");
 }
 
 QString PaymentRequestSend::verifyTitle()
@@ -291,11 +296,9 @@ QString PaymentRequestSend::verifyTitle()
 QString PaymentRequestSend::verifyMessage(const PaymentRequestModel &request)
 {
     return QStringLiteral("L'Urssaf n'a pas confirmé l'envoi de la demande de paiement "
-                          "correspondant à la facture n°") +
-           request.InvoiceNo + QStringLiteral(" du ") +
-           Date::getLocalString(request.InvoiceDate.value_or(QDateTime())) +
-           QStringLiteral(" pour le client \"") + request.CustomerDesc +
-           QStringLiteral("\".\n\nL'application va demander à l'Urssaf si elle a reçu cette "
+                          "correspondant à la ") +
+           invoiceAndCustomer(request) +
+           QStringLiteral(".\n\nL'application va demander à l'Urssaf si elle a reçu cette "
                           "demande. Rien ne lui sera envoyé.\n\nVoulez-vous lancer la "
                           "vérification ?");
 }
