@@ -11,7 +11,7 @@
 // words (the tag included), read as it comes; nullopt when the child ends first or two minutes
 // pass.
 inline std::optional<QList<QByteArray>> awaitChildLine(QProcess &child, const QByteArray &tag,
-                                                      qsizetype words)
+                                                       qsizetype words)
 {
     QElapsedTimer clock;
     clock.start();
