@@ -35,9 +35,12 @@ BackupControler::BackupControler()
 
 int BackupControler::lenght() const
 {
+    // The own tables are written straight from the database: their rows counted by their
+    // id and GUID pairs, one to a row.
     return DataBackupControler::lenght() + compta_userfile.length() + compta_customer.length() +
            compta_accountingdocument.length() + compta_accountingdocumentdetail.length() +
-           customer.length() + paymentrequest.length() + paymentrequestdetail.length();
+           int(customer.keyGuidList.items().size() + paymentrequest.keyGuidList.items().size() +
+               paymentrequestdetail.keyGuidList.items().size());
 }
 
 QCoro::Task<std::optional<BackupAccountingRows>>
@@ -115,9 +118,9 @@ QCoro::Task<void> BackupControler::loadDatas()
             compta_accountingdocumentdetail.idFilesById());
     });
 
-    co_await fillInSlices(customer);
-    co_await fillInSlices(paymentrequest);
-    co_await fillInSlices(paymentrequestdetail);
+    co_await fillKeysInSlices(customer);
+    co_await fillKeysInSlices(paymentrequest);
+    co_await fillKeysInSlices(paymentrequestdetail);
     co_await DataBackupControler::loadDatas();
 }
 

@@ -39,11 +39,11 @@ public:
     // installation's ids) and the identity row.
     QCoro::Task<bool> fromJson() override;
     // Reads the four accounting tables on the accounting worker, brings the stored links up to
-    // date from them (on a worker thread), then fills the own data sets and the base ones,
-    // each with its id and GUID pairs. Of the accounting customers, invoices and invoice lines
-    // only Id and Id_File are read: every row is there, with what the links and the header
-    // need. Closed while the accounting file is held, it returns with nothing loaded. Throws
-    // SqlError and BackupError.
+    // date from them (on a worker thread), then reads the id and GUID pairs of the own tables
+    // (toJson writes their rows straight from the tables) and fills the base data sets. Of the
+    // accounting customers, invoices and invoice lines only Id and Id_File are read: every row is
+    // there, with what the links and the header need. Closed while the accounting file is held, it
+    // returns with nothing loaded. Throws SqlError and BackupError.
     QCoro::Task<void> loadDatas() override;
     void releaseLoadedRows() override;
     int lenght() const override;

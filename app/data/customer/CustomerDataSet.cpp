@@ -59,6 +59,24 @@ RowMap CustomerDataSet::toJsonRow(const CustomerModel &row, const std::vector<sq
                                  guidOf(userfileKeys, row.IdFile));
 }
 
+BackupRowShape CustomerDataSet::backupRowShape() const
+{
+    BackupRowShape shape = BackupRowShape::ofModel<CustomerModel>({}, true);
+    *shape.column(QStringLiteral("IdKey")) = {.name = QStringLiteral("IdKey"),
+                                              .keys = &accountingCustomerKeys,
+                                              .keySource = QStringLiteral("IdCustomerQVO"),
+                                              .nullGuidIsNone = true};
+    *shape.column(QStringLiteral("IdCustomerQVO")) = {.name = QStringLiteral("IdCustomerQVO"),
+                                                      .keys = &accountingCustomerKeys,
+                                                      .nullGuidIsNone = true};
+    *shape.column(QStringLiteral("IdFile")) = {
+        .name = QStringLiteral("IdFile"), .keys = &userfileKeys, .nullGuidIsNone = true};
+    // The registration date (the date the customer was added) before the last field.
+    shape.columns.insert(shape.columns.end() - 1, {.name = QStringLiteral("AtpRegistrationDate"),
+                                                   .source = QStringLiteral("AddDate")});
+    return shape;
+}
+
 QString CustomerDataSet::notRestorable(const nlohmann::ordered_json &element) const
 {
     return sqlRestoreKey::unusable(element);

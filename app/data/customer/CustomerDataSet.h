@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/data/customer/CustomerModel.h"
+#include "common/core/backup/BackupRowShape.h"
 #include "common/core/records/sqlDataSet.h"
 
 // The customers of the program's own database, named "customer" (backup array "customer").
@@ -36,6 +37,8 @@ public:
     RowMap toMap(const CustomerModel &model, bool addId = false, bool calcColumns = false) override;
     std::vector<sqlJsonLink> jsonLinks() const override;
     RowMap toJsonRow(const CustomerModel &row, const std::vector<sqlJsonLink> &links) override;
+    // What toJsonRow writes, for a backup written straight from the table.
+    BackupRowShape backupRowShape() const;
 
     // A backup element whose IdKey is not a text, is blank or is the text "null" (the backup's
     // missing value): it could match no stored customer, so every restore would insert it again.

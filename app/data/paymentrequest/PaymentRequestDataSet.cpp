@@ -54,6 +54,11 @@ RowMap PaymentRequestDataSet::toJsonRow(const PaymentRequestModel &row,
     return map;
 }
 
+BackupRowShape PaymentRequestDataSet::backupRowShape() const
+{
+    return BackupRowShape::ofModel<PaymentRequestModel>(jsonLinks(), true);
+}
+
 PaymentRequestModel PaymentRequestDataSet::row()
 {
     if (const PaymentRequestModel *current = datarow())

@@ -3,6 +3,7 @@
 #include "app/data/paymentrequest/PaymentRequestHelper.h"
 #include "app/data/paymentrequest/PaymentRequestModel.h"
 #include "app/data/paymentrequest/RequestStatus.h"
+#include "common/core/backup/BackupRowShape.h"
 #include "common/core/records/sqlDataSet.h"
 
 #include <QList>
@@ -35,6 +36,8 @@ public:
     std::vector<sqlJsonLink> jsonLinks() const override;
     RowMap toJsonRow(const PaymentRequestModel &row,
                      const std::vector<sqlJsonLink> &links) override;
+    // What toJsonRow writes, for a backup written straight from the table.
+    BackupRowShape backupRowShape() const;
 
     // The current row, or PaymentRequestHelper::New() (not held) when there is none.
     PaymentRequestModel row();

@@ -44,6 +44,11 @@ RowMap PaymentRequestDetailDataSet::toJsonRow(const PaymentRequestDetailModel &r
     return map;
 }
 
+BackupRowShape PaymentRequestDetailDataSet::backupRowShape() const
+{
+    return BackupRowShape::ofModel<PaymentRequestDetailModel>(jsonLinks(), true);
+}
+
 PaymentRequestDetailModel PaymentRequestDetailDataSet::row()
 {
     if (const PaymentRequestDetailModel *current = datarow())

@@ -2,6 +2,7 @@
 
 #include "app/data/paymentrequestdetail/PaymentRequestDetailHelper.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailModel.h"
+#include "common/core/backup/BackupRowShape.h"
 #include "common/core/records/sqlDataSet.h"
 
 // The lines of PAYMENT_REQUEST_DETAIL in Id order (the order they were made). Default
@@ -26,6 +27,8 @@ public:
     std::vector<sqlJsonLink> jsonLinks() const override;
     RowMap toJsonRow(const PaymentRequestDetailModel &row,
                      const std::vector<sqlJsonLink> &links) override;
+    // What toJsonRow writes, for a backup written straight from the table.
+    BackupRowShape backupRowShape() const;
 
     // The current line, or PaymentRequestDetailHelper::New() (not held) when there is none.
     PaymentRequestDetailModel row();

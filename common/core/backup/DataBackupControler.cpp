@@ -81,6 +81,20 @@ QCoro::Task<void> DataBackupControler::loadDatas()
     co_await fillInSlices(appdatabase);
 }
 
+QCoro::Task<linkPrimaryKeyGuidList>
+DataBackupControler::indexedPairs(QList<linkPrimaryKeyGuid> pairs)
+{
+    // Made before the await (GCC 12, see backupDocument()).
+    QFuture<linkPrimaryKeyGuidList> indexing = QtConcurrent::run(
+        [](QList<linkPrimaryKeyGuid> taken) {
+            linkPrimaryKeyGuidList list;
+            list.setItems(std::move(taken));
+            return list;
+        },
+        std::move(pairs));
+    co_return co_await indexing;
+}
+
 void DataBackupControler::releaseLoadedRows()
 {
     std::vector<std::shared_ptr<void>> held;

@@ -7,10 +7,14 @@
 #include "common/core/backup/BackupDocument.h"
 #include "common/core/backup/BackupInfos.h"
 #include "common/core/backup/BackupPacer.h"
+#include "common/core/backup/BackupRowText.h"
 #include "common/core/database/appDatabaseDataSet.h"
 #include "common/core/records/sqlFillSteps.h"
+#include "common/core/records/sqlModelHelper.h"
+#include "common/core/records/sqlRowSteps.h"
 #include "common/core/sql/RowJsonText.h"
 #include "common/core/sql/SqliteOffThread.h"
+#include "common/core/sql/SqliteStatement.h"
 #include "common/core/sql/sqlite.h"
 
 #include <QDebug>
@@ -178,9 +182,16 @@ protected:
     // rows, the event loop running between them; with `columns`, only those columns of its
     // rows (sqlFillSteps). Throws SqlError.
     template <class DataSet> QCoro::Task<void> fillInSlices(DataSet &set, QStringList columns = {});
+    // Gives `set` the id and GUID pairs of its table, read in slices, and no rows: a family
+    // with a backup row shape is written straight from its table (appendMember), so only the
+    // links to its rows are needed beforehand. Throws SqlError.
+    template <class DataSet> QCoro::Task<void> fillKeysInSlices(DataSet &set);
     // Appends the backup member of `set` ("name": [rows]) to jsonText, slice by slice, each
-    // row written straight into the text. False when the build was cancelled (the member is
-    // then left unfinished). Throws BackupError when a row cannot be written.
+    // row written straight into the text: the rows of a family with a backup row shape
+    // (backupRowShape()) from its table's statement (BackupRowText, or through the model for
+    // a row it does not write), the others from the loaded rows. False when the build was
+    // cancelled (the member is then left unfinished). Throws BackupError when a row cannot be
+    // written, SqlError when the table cannot be read.
     template <class DataSet> QCoro::Task<bool> appendMember(DataSet &set);
     // The bytes the rows of `set` will take in the text, from the mean of its first rows
     // (0 when it has none, or when they cannot be written: appendMember then says why).
@@ -219,6 +230,16 @@ protected:
     // Frees `held` on a worker thread.
     static void releasedOffThread(std::vector<std::shared_ptr<void>> held);
 
+    template <class DataSet> QCoro::Task<bool> appendTableMember(DataSet &set);
+    // The pairs of a table, indexed on a worker thread (hundreds of thousands of pairs take a
+    // while to index).
+    static QCoro::Task<linkPrimaryKeyGuidList> indexedPairs(QList<linkPrimaryKeyGuid> pairs);
+    // The backup row of the current row of `statement`, through the model of `set`: appended
+    // with its separator unless the row is blank. True when a row was appended.
+    template <class DataSet>
+    static bool appendThroughModel(QByteArray &text, DataSet &set, const SqliteStatement &statement,
+                                   const std::vector<sqlJsonLink> &links, bool separated);
+
     // Rows per slice of the exports and imports.
     static constexpr int sliceRows = 64;
     // Why row `row` (from 1) of member `member` could not be restored, as the user reads it:
@@ -236,20 +257,87 @@ QCoro::Task<void> DataBackupControler::fillInSlices(DataSet &set, QStringList co
     Steps fill(set, Steps::KeyPairs::kept, columns);
     while (fill.step(sliceRows))
         co_await pacer.pace();
-    // Hundreds of thousands of pairs take a while to index: on a worker thread. Made before
-    // the await (GCC 12, see backupDocument()).
-    QFuture<linkPrimaryKeyGuidList> indexing = QtConcurrent::run(
-        [](QList<linkPrimaryKeyGuid> pairs) {
-            linkPrimaryKeyGuidList list;
-            list.setItems(std::move(pairs));
-            return list;
-        },
-        fill.takeKeyPairs());
-    set.keyGuidList = co_await indexing;
+    set.keyGuidList = co_await indexedPairs(fill.takeKeyPairs());
+}
+
+template <class DataSet> QCoro::Task<void> DataBackupControler::fillKeysInSlices(DataSet &set)
+{
+    QList<linkPrimaryKeyGuid> pairs;
+    {
+        sqlRowSteps read(sqlFillConnection(set),
+                         linkPrimaryKeyGuidList::loadStatement(set.tableName()));
+        while (read.read(sliceRows, [&pairs](const RowMap &map) {
+            pairs.append(linkPrimaryKeyGuid::fromMap(map));
+        }))
+            co_await pacer.pace();
+    }
+    set.setFilledRows({});
+    set.keyGuidList = co_await indexedPairs(std::move(pairs));
+}
+
+template <class DataSet>
+bool DataBackupControler::appendThroughModel(QByteArray &text, DataSet &set,
+                                             const SqliteStatement &statement,
+                                             const std::vector<sqlJsonLink> &links, bool separated)
+{
+    const auto row = set.fromMap(statement.row());
+    if (set.isBlank(row))
+        return false;
+    if (separated)
+        text += QByteArrayView(", ");
+    RowJsonText::append(text, set.toJsonRow(row, links));
+    return true;
+}
+
+template <class DataSet> QCoro::Task<bool> DataBackupControler::appendTableMember(DataSet &set)
+{
+    using Model = std::decay_t<decltype(set.fromMap(RowMap()))>;
+    jsonText +=
+        QByteArray::fromStdString(nlohmann::ordered_json(set.jsonName().toStdString()).dump()) +
+        QByteArrayLiteral(": [");
+    const std::vector<sqlJsonLink> links = set.jsonLinks();
+    SqliteStatement statement(sqlFillConnection(set), sqlFillSelect(set));
+    statement.bindAll(set.commandArguments());
+    std::optional<BackupRowText> direct =
+        BackupRowText::of<Model, sqlModelHelper<Model>>(statement, set.backupRowShape());
+    int read = 0;
+    int written = 0;
+    for (bool more = true; more;) {
+        if (cancelled)
+            co_return false;
+        for (int slice = 0; slice < sliceRows && (more = statement.step()); ++slice) {
+            try {
+                const qsizetype before = jsonText.size();
+                if (written > 0)
+                    jsonText += QByteArrayView(", ");
+                if (direct && direct->append(jsonText, statement.handle())) {
+                    ++written;
+                } else {
+                    jsonText.truncate(before);
+                    if (appendThroughModel(jsonText, set, statement, links, written > 0))
+                        ++written;
+                }
+            } catch (const std::exception &error) {
+                qWarning().noquote()
+                    << QStringLiteral("sqlDataSet.toJson() => ERROR:") << error.what();
+                throw BackupError("les lignes de \"" + set.jsonName().toStdString() +
+                                  "\" n'ont pas pu être écrites");
+            }
+            if (set.onProgress)
+                set.onProgress(++read);
+        }
+        co_await pacer.pace();
+    }
+    if (cancelled)
+        co_return false;
+    jsonText += ']';
+    co_return true;
 }
 
 template <class DataSet> QCoro::Task<bool> DataBackupControler::appendMember(DataSet &set)
 {
+    if constexpr (requires { set.backupRowShape(); })
+        co_return co_await appendTableMember(set);
     jsonText +=
         QByteArray::fromStdString(nlohmann::ordered_json(set.jsonName().toStdString()).dump()) +
         QByteArrayLiteral(": [");
@@ -294,6 +382,27 @@ void DataBackupControler::takeLoaded(DataSet &set, std::vector<std::shared_ptr<v
 
 template <class DataSet> qsizetype DataBackupControler::estimatedBytes(DataSet &set)
 {
+    if constexpr (requires { set.backupRowShape(); }) {
+        // Written from its table: its first rows written apart, its rows counted by its pairs.
+        using Model = std::decay_t<decltype(set.fromMap(RowMap()))>;
+        const std::vector<sqlJsonLink> links = set.jsonLinks();
+        QByteArray sample;
+        int sampled = 0;
+        try {
+            SqliteStatement statement(sqlFillConnection(set), sqlFillSelect(set));
+            statement.bindAll(set.commandArguments());
+            std::optional<BackupRowText> direct =
+                BackupRowText::of<Model, sqlModelHelper<Model>>(statement, set.backupRowShape());
+            while (sampled < sliceRows && statement.step()) {
+                if ((direct && direct->append(sample, statement.handle())) ||
+                    appendThroughModel(sample, set, statement, links, false))
+                    ++sampled;
+            }
+        } catch (const std::exception &) {
+            return 0;
+        }
+        return sampled > 0 ? (sample.size() / sampled + 2) * set.keyGuidList.items().size() : 0;
+    }
     const std::vector<sqlJsonLink> links = set.jsonLinks();
     QByteArray sample;
     int sampled = 0;

@@ -11,6 +11,22 @@
 #include <type_traits>
 #include <utility>
 
+// The select of a data set's fill(), its `filter` kept.
+template <class DataSet> QString sqlFillSelect(DataSet &set)
+{
+    return set.getCommand(set.defaultFilters, set.filter, set.orderBy, set.tableOnly);
+}
+
+// The connection a data set's fill() reads; a family that must never fall back to the main
+// database names its own (fillConnection).
+template <class DataSet> SqliteConnection &sqlFillConnection(DataSet &set)
+{
+    if constexpr (requires { set.fillConnection(); })
+        return set.fillConnection();
+    else
+        return sqlite::connection(set.sqlitedatabase.get());
+}
+
 // The fill() of a data set (all its rows, its `filter` kept) read a few rows at a time, for
 // long reads on the interface thread that give control back between steps. Until the last
 // step the data set keeps its previous rows; then it has what fill() would have given it: its
@@ -41,7 +57,7 @@ public:
         : _set(set)
         , _keyPairs(keyPairs)
     {
-        QString select = set.getCommand(set.defaultFilters, set.filter, set.orderBy, set.tableOnly);
+        QString select = sqlFillSelect(set);
         if (!columns.isEmpty())
             select = QStringLiteral("SELECT [") + columns.join(QStringLiteral("], [")) +
                      QStringLiteral("] FROM (") + select + u')';
@@ -80,15 +96,7 @@ public:
     QList<linkPrimaryKeyGuid> takeKeyPairs() { return std::move(_keys); }
 
 private:
-    // The data set's connection; a family that must never fall back to the main database
-    // names its own (fillConnection).
-    SqliteConnection &connection() const
-    {
-        if constexpr (requires { _set.fillConnection(); })
-            return _set.fillConnection();
-        else
-            return sqlite::connection(_set.sqlitedatabase.get());
-    }
+    SqliteConnection &connection() const { return sqlFillConnection(_set); }
 
     DataSet &_set;
     KeyPairs _keyPairs;

@@ -107,6 +107,59 @@ template <class Out> void appendString(Out &out, QStringView text)
     putAscii(out, '"');
 }
 
+// A JSON string of UTF-8 bytes, escaped as appendString escapes their characters: the same
+// bytes as appendString of their text when they are valid UTF-8 (the caller checks).
+inline void appendUtf8String(QByteArray &out, const char *bytes, qsizetype size)
+{
+    static constexpr char hexDigits[] = "0123456789abcdef";
+    out += '"';
+    qsizetype plain = 0;
+    for (qsizetype index = 0; index < size; ++index) {
+        const auto c = static_cast<unsigned char>(bytes[index]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(bytes + plain, index - plain);
+        plain = index + 1;
+        switch (c) {
+        case '"':
+            out.append("\\\"", 2);
+            break;
+        case '\\':
+            out.append("\\\\", 2);
+            break;
+        case '\b':
+            out.append("\\b", 2);
+            break;
+        case '\t':
+            out.append("\\t", 2);
+            break;
+        case '\n':
+            out.append("\\n", 2);
+            break;
+        case '\f':
+            out.append("\\f", 2);
+            break;
+        case '\r':
+            out.append("\\r", 2);
+            break;
+        default:
+            out.append("\\u00", 4);
+            out += hexDigits[(c >> 4) & 0xF];
+            out += hexDigits[c & 0xF];
+            break;
+        }
+    }
+    out.append(bytes + plain, size - plain);
+    out += '"';
+}
+
+// A number as the encoder writes it (shortest text, ".0" on whole numbers).
+template <class Out> void appendDouble(Out &out, double value)
+{
+    const std::string number = nlohmann::ordered_json(value).dump();
+    putAscii(out, QLatin1String(number.data(), qsizetype(number.size())));
+}
+
 template <class Out> void appendValue(Out &out, const QVariant &value)
 {
     switch (value.typeId()) {
@@ -137,12 +190,9 @@ template <class Out> void appendValue(Out &out, const QVariant &value)
         return;
     }
     case QMetaType::Double:
-    case QMetaType::Float: {
-        // The encoder's own number form (shortest text, ".0" on whole numbers).
-        const std::string number = nlohmann::ordered_json(value.toDouble()).dump();
-        putAscii(out, QLatin1String(number.data(), qsizetype(number.size())));
+    case QMetaType::Float:
+        appendDouble(out, value.toDouble());
         return;
-    }
     case QMetaType::QByteArray:
         appendString(out, QString::fromLatin1(value.toByteArray().toBase64()));
         return;

@@ -1,0 +1,208 @@
+#include "common/core/backup/BackupRowText.h"
+
+#include "common/core/records/linkPrimaryKeyGuid.h"
+
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QTime>
+
+#include <sqlite3.h>
+
+#include <charconv>
+
+namespace {
+
+void appendInteger(QByteArray &out, qint64 value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end - digits);
+}
+
+// The number of `count` digits from `from`, or -1 when one is not a digit.
+int digitsAt(const char *text, int from, int count)
+{
+    int value = 0;
+    for (int index = from; index < from + count; ++index) {
+        if (text[index] < '0' || text[index] > '9')
+            return -1;
+        value = value * 10 + (text[index] - '0');
+    }
+    return value;
+}
+
+void putDigits(char *to, int value, int count)
+{
+    for (int index = count - 1; index >= 0; --index) {
+        to[index] = char('0' + value % 10);
+        value /= 10;
+    }
+}
+
+// Text as the model reads it: valid UTF-8 (the model's text would hold replacement characters
+// for anything else) without a byte order mark in front.
+bool plainUtf8(const char *bytes, int size)
+{
+    if (size >= 3 && bytes[0] == '\xEF' && bytes[1] == '\xBB' && bytes[2] == '\xBF')
+        return false;
+    for (int index = 0; index < size; ++index) {
+        if (static_cast<unsigned char>(bytes[index]) >= 0x80)
+            return QByteArrayView(bytes, size).isValidUtf8();
+    }
+    return true;
+}
+
+// The stored form of a date, quoted.
+void appendDateText(QByteArray &out, const QDate &day, int hour, int minute, int second, int msec)
+{
+    char written[] = "\"0000-00-00 00:00:00.000\"";
+    putDigits(written + 1, day.year(), 4);
+    putDigits(written + 6, day.month(), 2);
+    putDigits(written + 9, day.day(), 2);
+    putDigits(written + 12, hour, 2);
+    putDigits(written + 15, minute, 2);
+    putDigits(written + 18, second, 2);
+    putDigits(written + 21, msec, 3);
+    out.append(written, sizeof written - 1);
+}
+
+} // namespace
+
+BackupRowText::BackupRowText(std::vector<Field> fields, int idColumn, qint64 blankId,
+                             bool missingDatesAsNullText)
+    : _fields(std::move(fields))
+    , _idColumn(idColumn)
+    , _blankId(blankId)
+    , _missingDatesAsNullText(missingDatesAsNullText)
+{
+}
+
+bool BackupRowText::append(QByteArray &out, sqlite3_stmt *row)
+{
+    if (sqlite3_column_type(row, _idColumn) != SQLITE_INTEGER ||
+        sqlite3_column_int64(row, _idColumn) == _blankId)
+        return false;
+    const qsizetype start = out.size();
+    for (const Field &field : _fields) {
+        out.append(field.prefix.constData(), field.prefix.size());
+        if (!appendField(out, row, field)) {
+            out.truncate(start);
+            return false;
+        }
+    }
+    out += '}';
+    return true;
+}
+
+bool BackupRowText::appendField(QByteArray &out, sqlite3_stmt *row, const Field &field)
+{
+    if (field.keys) {
+        if (sqlite3_column_type(row, field.keyColumn) != SQLITE_INTEGER)
+            return false;
+        QString guid = field.keys->getGuidFromId(sqlite3_column_int64(row, field.keyColumn));
+        if (field.nullGuidIsNone && guid == u"null")
+            guid.clear();
+        if (!guid.isEmpty()) {
+            RowJsonText::appendString(out, guid);
+            return true;
+        }
+    }
+    const int type = sqlite3_column_type(row, field.value);
+    switch (field.kind) {
+    case sqlColumnKind::integer:
+        if (type != SQLITE_INTEGER)
+            return false;
+        appendInteger(out, sqlite3_column_int64(row, field.value));
+        return true;
+    case sqlColumnKind::text: {
+        // Any value but a text reads as an empty text.
+        if (type != SQLITE_TEXT) {
+            out.append("\"\"", 2);
+            return true;
+        }
+        const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(row, field.value));
+        const int size = sqlite3_column_bytes(row, field.value);
+        if (!plainUtf8(bytes, size))
+            return false;
+        RowJsonText::appendUtf8String(out, bytes, size);
+        return true;
+    }
+    case sqlColumnKind::real:
+        if (type == SQLITE_FLOAT)
+            RowJsonText::appendDouble(out, sqlite3_column_double(row, field.value));
+        else if (type == SQLITE_INTEGER)
+            RowJsonText::appendDouble(out, double(sqlite3_column_int64(row, field.value)));
+        else
+            return false;
+        return true;
+    case sqlColumnKind::boolean:
+        if (type != SQLITE_INTEGER)
+            return false;
+        if (sqlite3_column_int64(row, field.value) == 1)
+            out.append("true", 4);
+        else
+            out.append("false", 5);
+        return true;
+    case sqlColumnKind::dateTime:
+        return appendDate(out, row, field);
+    case sqlColumnKind::bytes:
+        return false;
+    }
+    return false;
+}
+
+bool BackupRowText::appendDate(QByteArray &out, sqlite3_stmt *row, const Field &field)
+{
+    const int type = sqlite3_column_type(row, field.value);
+    if (type == SQLITE_NULL && field.noneWhenMissing) {
+        if (_missingDatesAsNullText)
+            out.append("\"null\"", 6);
+        else
+            out.append("null", 4);
+        return true;
+    }
+    if (type == SQLITE_NULL) {
+        // A date that has no value where one is due reads as the time of the read.
+        const QDateTime now = QDateTime::currentDateTime();
+        appendDateText(out, now.date(), now.time().hour(), now.time().minute(), now.time().second(),
+                       now.time().msec());
+        return true;
+    }
+    if (type != SQLITE_TEXT)
+        return false;
+    // The stored form "yyyy-MM-dd HH:mm:ss" with an optional ".zzz" ('T' may part the day from
+    // the time), read as the model reads it.
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(row, field.value));
+    const int size = sqlite3_column_bytes(row, field.value);
+    if (size != 19 && size != 23)
+        return false;
+    if (text[4] != '-' || text[7] != '-' || (text[10] != ' ' && text[10] != 'T') ||
+        text[13] != ':' || text[16] != ':' || (size == 23 && text[19] != '.'))
+        return false;
+    const QDate day(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+    const int msec = size == 23 ? digitsAt(text, 20, 3) : 0;
+    const int hour = digitsAt(text, 11, 2);
+    const int minute = digitsAt(text, 14, 2);
+    const int second = digitsAt(text, 17, 2);
+    if (day.year() < 1 || !day.isValid() || !QTime::isValid(hour, minute, second, msec) ||
+        !steadyDay(day))
+        return false;
+    appendDateText(out, day, hour, minute, second, msec);
+    return true;
+}
+
+bool BackupRowText::steadyDay(const QDate &day)
+{
+    const auto known = _steadyDays.constFind(day.toJulianDay());
+    if (known != _steadyDays.cend())
+        return *known;
+    const QDate next = day.addDays(1);
+    const QDateTime start(day, QTime(0, 0));
+    const QDateTime end(next, QTime(0, 0));
+    const bool steady = start.isValid() && end.isValid() && start.date() == day &&
+                        start.time() == QTime(0, 0) && end.date() == next &&
+                        end.time() == QTime(0, 0) && start.offsetFromUtc() == end.offsetFromUtc() &&
+                        start.msecsTo(end) == 24 * 3600 * 1000;
+    _steadyDays.insert(day.toJulianDay(), steady);
+    return steady;
+}

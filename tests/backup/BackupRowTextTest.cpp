@@ -1,0 +1,183 @@
+// The backup writes its own tables straight from their rows: every stored value, however odd,
+// is written as the row's model writes it (the data set's own JSON export is the reference).
+
+#include "app/data/backup/BackupControler.h"
+#include "app/data/customer/CustomerDataSet.h"
+#include "app/data/paymentrequest/PaymentRequestDataSet.h"
+#include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
+#include "common/core/backup/BackupNames.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "tests/backup/BackupFixture.h"
+#include "tests/backup/BackupScenario.h"
+#include "tests/support/ScopedTimeZone.h"
+#include "tests/support/accounting/AccountingFileLink.h"
+#include "tests/support/fakes/FakeFileDialogService.h"
+
+#include <QCoro/QCoroTask>
+#include <QRegularExpression>
+
+namespace {
+
+// A copy of row `id` of `table` with one column set to an SQL expression.
+struct OddRow
+{
+    const char *table;
+    const char *column;
+    const char *value;
+};
+
+const OddRow oddRows[] = {
+    // Texts: escapes, a character outside the basic plane, bytes that are not UTF-8, a byte
+    // order mark, a number and a NULL where a text is due.
+    {"CUSTOMER", "LastName", R"('tab	"q" \ ' || char(1) || char(10) || ' 𝄞 é')"},
+    {"CUSTOMER", "FirstName", "CAST(X'4162FF' AS TEXT)"},
+    {"CUSTOMER", "FirstName", "CAST(X'EFBBBF41' AS TEXT)"},
+    {"CUSTOMER", "Phone", "612345678"},
+    {"CUSTOMER", "Email", "NULL"},
+    // Integers and booleans stored as texts, reals and NULL.
+    {"CUSTOMER", "CivilityCode", "'3'"},
+    {"CUSTOMER", "CivilityCode", "2.7"},
+    {"CUSTOMER", "CivilityCode", "NULL"},
+    {"CUSTOMER", "Deleted", "'true'"},
+    {"CUSTOMER", "Deleted", "2"},
+    {"CUSTOMER", "Deleted", "NULL"},
+    // Dates: in the hour skipped and the hour repeated by the change of time, other forms,
+    // a day that does not exist, a missing one.
+    {"CUSTOMER", "AddDate", "'2024-03-31 02:30:00.000'"},
+    {"CUSTOMER", "AddDate", "'2024-10-27 02:30:00.000'"},
+    {"CUSTOMER", "DeletedDate", "'2024-05-17T09:30:00'"},
+    {"CUSTOMER", "DateOfBirth", "'17/05/2024'"},
+    {"CUSTOMER", "DateOfBirth", "'2024-02-30 00:00:00.000'"},
+    {"CUSTOMER", "ModDate", "NULL"},
+    // Links: by text, to no row, none.
+    {"CUSTOMER", "IdCustomerQVO", "'1'"},
+    {"CUSTOMER", "IdCustomerQVO", "999"},
+    {"CUSTOMER", "IdFile", "NULL"},
+    {"PAYMENT_REQUEST", "InvoiceAmountTTC", "'12,5'"},
+    {"PAYMENT_REQUEST", "InvoiceAmountTTC", "3"},
+    {"PAYMENT_REQUEST", "InvoiceAmountTTC", "NULL"},
+    {"PAYMENT_REQUEST", "RequestSend", "0"},
+    {"PAYMENT_REQUEST", "RequestSend", "NULL"},
+    {"PAYMENT_REQUEST", "IdCustomer", "99999"},
+    {"PAYMENT_REQUEST", "IdInvoice", "NULL"},
+    {"PAYMENT_REQUEST", "AtpIdDemandePaiement", "42"},
+    {"PAYMENT_REQUEST", "RequestSendDate", "NULL"},
+    {"PAYMENT_REQUEST", "Comment", "'ligne 1' || char(13) || char(10) || 'ligne 2'"},
+    {"PAYMENT_REQUEST_DETAIL", "Quantity", "'2.5'"},
+    {"PAYMENT_REQUEST_DETAIL", "Quantity", "NULL"},
+    {"PAYMENT_REQUEST_DETAIL", "Quantity", "1e300"},
+    {"PAYMENT_REQUEST_DETAIL", "IdRequest", "424242"},
+    {"PAYMENT_REQUEST_DETAIL", "Unit", "NULL"},
+    {"PAYMENT_REQUEST_DETAIL", "BeginDate", "''"},
+};
+
+const sqlDataSetOptions wholeTable{.defaultFilters = false, .orderBy = false, .tableOnly = true};
+
+class BackupRowTextTest : public BackupTest
+{
+protected:
+    BackupRowTextTest() { started = QDateTime::currentDateTime().addMSecs(-1); }
+
+    void addOddRows(const BackupScenario &scenario)
+    {
+        for (const OddRow &odd : oddRows) {
+            const QString table = QString::fromLatin1(odd.table);
+            const qint64 model = table == u"CUSTOMER" ? scenario.customerLinked : scenario.request;
+            const qint64 from = table == u"PAYMENT_REQUEST_DETAIL"
+                                    ? scalar(QStringLiteral("SELECT MIN([Id]) FROM "
+                                                            "[PAYMENT_REQUEST_DETAIL]"))
+                                          .toLongLong()
+                                    : model;
+            exec(QStringLiteral("CREATE TEMP TABLE [odd] AS SELECT * FROM [%1] WHERE [Id] = ?")
+                     .arg(table),
+                 {from});
+            exec(QStringLiteral("UPDATE [odd] SET [Id] = NULL, [IdKey] = 'odd-' || ?, [%1] = %2")
+                     .arg(QString::fromLatin1(odd.column), QString::fromUtf8(odd.value)),
+                 {QString::fromLatin1(odd.column)});
+            exec(QStringLiteral("INSERT INTO [%1] SELECT * FROM [odd]").arg(table));
+            exec(QStringLiteral("DROP TABLE [odd]"));
+        }
+    }
+
+    // Each date written during the test (a missing date reads as the time of the read; the
+    // relinking stamps the rows it realigns) replaced by "<now>".
+    QString withNowDates(const QString &text) const
+    {
+        static const QRegularExpression dates(
+            QStringLiteral(R"re("(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3})")re"));
+        QString result;
+        qsizetype last = 0;
+        for (const QRegularExpressionMatch &match : dates.globalMatch(text)) {
+            const QDateTime value =
+                QDateTime::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+            result += text.mid(last, match.capturedStart() - last);
+            result += value >= started && value <= QDateTime::currentDateTime()
+                          ? QStringLiteral("\"<now>\"")
+                          : match.captured(0);
+            last = match.capturedEnd();
+        }
+        return result + text.mid(last);
+    }
+
+    // The member `name` of a backup text: from its name to its closing bracket.
+    static QString member(const QString &text, const QString &name, const QString &next)
+    {
+        const qsizetype from = text.indexOf(u'"' + name + QStringLiteral("\": ["));
+        const qsizetype to = text.indexOf(QStringLiteral(", \n\"") + next + u'"');
+        return from < 0 || to < 0 ? QString() : text.mid(from, to - from);
+    }
+
+    QDateTime started;
+    FakeFileDialogService dialogs;
+};
+
+} // namespace
+
+TEST_F(BackupRowTextTest, everyOddStoredValueIsWrittenAsTheRowsModelWritesIt)
+{
+    const ScopedTimeZone paris(ScopedTimeZone::paris);
+    BackupScenario scenario;
+    scenario.writeAccounting(*accounting);
+    openAccounting();
+    scenario.writeOwn();
+    addOddRows(scenario);
+    auto controler = std::make_shared<BackupControler>();
+    controler->fileDialogs = &dialogs;
+    controler->appTitle = QStringLiteral("Quarvo Urssaf - Avance Immédiate");
+    controler->appAlias = QStringLiteral("quarvo_desk");
+    const QString path = current.filePath(QStringLiteral("odd.json"));
+    dialogs.choices = {path};
+
+    ASSERT_TRUE(QCoro::waitFor(controler->backup(
+        BackupNames::fileName(QStringLiteral("quarvo_desk"), QDate::currentDate()), {})));
+    const QString text = withNowDates(QString::fromUtf8(fileBytes(path)));
+
+    // The reference: each table loaded into its data set and exported row by row through
+    // its model, with the same links.
+    const std::shared_ptr<SqliteConnection> file = AccountingFileLink::open(accountingPath);
+    linkPrimaryKeyGuidList userFiles;
+    userFiles.load(QStringLiteral("USERFILE"), file.get());
+    CustomerDataSet customers(wholeTable);
+    customers.userfileKeys = userFiles;
+    customers.accountingCustomerKeys.load(QStringLiteral("CUSTOMER"), file.get());
+    customers.fill({.createKeyGuidList = true});
+    PaymentRequestDataSet requests(wholeTable);
+    requests.idFileGuids = userFiles;
+    requests.idCustomerGuids = customers.keyGuidList;
+    requests.idInvoiceGuids.load(QStringLiteral("BOOKDOCUMENT"), file.get());
+    requests.fill({.createKeyGuidList = true});
+    PaymentRequestDetailDataSet lines(-1, wholeTable);
+    lines.idFileGuids = userFiles;
+    lines.idRequestGuids = requests.keyGuidList;
+    lines.idInvoiceDetailGuids.load(QStringLiteral("BOOKDOCUMENTDETAIL"), file.get());
+    lines.fill({});
+
+    EXPECT_EQ(member(text, QStringLiteral("customer"), QStringLiteral("paymentrequest")),
+              withNowDates(customers.toJson().text));
+    EXPECT_EQ(
+        member(text, QStringLiteral("paymentrequest"), QStringLiteral("paymentrequestdetail")),
+        withNowDates(requests.toJson().text));
+    EXPECT_EQ(member(text, QStringLiteral("paymentrequestdetail"), QStringLiteral("database")),
+              withNowDates(lines.toJson().text));
+    EXPECT_EQ(customers.length(), 2 + 20);
+}
