@@ -11,10 +11,10 @@
 #include "common/core/records/sqlFillSteps.h"
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/SqliteStatement.h"
 
 #include <QRegularExpression>
 
-#include <limits>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -25,51 +25,49 @@ namespace BackupAccountingRead {
 const sqlDataSetOptions backupWholeTable{
     .defaultFilters = false, .orderBy = false, .tableOnly = true};
 
-// Fills `set` on the worker in one go, its id and GUID pairs indexed here too.
-template <class DataSet> void fillWhole(DataSet &set)
-{
-    sqlFillSteps<DataSet> fill(set, sqlFillSteps<DataSet>::KeyPairs::intoDataSet);
-    while (fill.step(std::numeric_limits<int>::max())) {
-    }
-}
-
-// What the backup needs of an accounting row beside its GUID: its id and its user file (the
-// relinking); the rows are counted in the header. Nothing else of those tables is written.
-// The rows of the data set's fill, with only those two columns read (through their own
-// readers); the other members keep a default model's values: a whole model built per row
-// took most of the read.
-template <class DataSet> void fillLinks(DataSet &set, SqliteConnection &connection)
+// What the backup needs of an accounting table beside its pairs: how many rows its fill gives
+// and, with `withIdFiles`, each row's id and user file (through those columns' own readers).
+// The table's own select ("SELECT * FROM [table] ...") is run with those columns in place of
+// its star: a select around it would first copy every column of every row it groups, and a
+// whole model built per row took most of the read.
+template <class DataSet>
+BackupAccountingTable readTable(DataSet &set, SqliteConnection &connection, bool withIdFiles)
 {
     using Model = std::decay_t<decltype(set.rows()[0])>;
-    std::vector<const sqlColumn<Model> *> read;
+    const sqlColumn<Model> *idColumn = nullptr;
+    const sqlColumn<Model> *idFileColumn = nullptr;
     for (const sqlColumn<Model> &column : Model::columns()) {
-        if (column.name == QLatin1String("Id") || column.name == QLatin1String("Id_File"))
-            read.push_back(&column);
+        if (column.name == QLatin1String("Id"))
+            idColumn = &column;
+        else if (column.name == QLatin1String("Id_File"))
+            idFileColumn = &column;
     }
+    withIdFiles = withIdFiles && idColumn && idFileColumn;
     static const Model defaults{};
-    // The table's own select ("SELECT * FROM [table] ...") with the two columns in place of
-    // its star: a select around it would first copy every column of every row it groups.
     static const QRegularExpression star(QStringLiteral(R"(^SELECT\s+\*\s+FROM\s)"));
-    QString select = set.getCommand(set.defaultFilters, set.filter, set.orderBy, set.tableOnly);
+    const QString columns =
+        withIdFiles ? QStringLiteral("SELECT [Id], [Id_File] FROM ") : QStringLiteral("SELECT 1 FROM ");
+    QString select = sqlFillSelect(set);
     const QRegularExpressionMatch head = star.match(select);
-    select = head.hasMatch()
-                 ? QStringLiteral("SELECT [Id], [Id_File] FROM ") + select.mid(head.capturedEnd())
-                 : QStringLiteral("SELECT [Id], [Id_File] FROM (") + select + u')';
-    RowList<Model> rows;
-    connection.query(select, set.commandArguments(), [&](const RowMap &map) {
-        Model model{};
-        for (const sqlColumn<Model> *column : read) {
-            std::visit(
-                [&](auto field) {
-                    sqlColumnValue::read(model.*field, map.value(column->name), column->options,
-                                         defaults.*field);
-                },
-                column->member);
-        }
-        rows.append(std::move(model));
-    });
-    set.setFilledRows(std::move(rows));
-    set.keyGuidList.load(set.tableName(), &connection);
+    select = head.hasMatch() ? columns + select.mid(head.capturedEnd())
+                             : columns + u'(' + select + u')';
+
+    BackupAccountingTable table;
+    SqliteStatement statement(connection, select);
+    statement.bindAll(set.commandArguments());
+    while (statement.step()) {
+        ++table.rows;
+        if (!withIdFiles)
+            continue;
+        qint64 id = defaults.*std::get<qint64 Model::*>(idColumn->member);
+        qint64 idFile = defaults.*std::get<qint64 Model::*>(idFileColumn->member);
+        sqlColumnValue::read(id, statement.value(0), idColumn->options, id);
+        sqlColumnValue::read(idFile, statement.value(1), idFileColumn->options, idFile);
+        if (!table.idFiles.contains(id))
+            table.idFiles.insert(id, idFile);
+    }
+    table.keys.load(set.tableName(), &connection);
+    return table;
 }
 
 BackupAccountingRows readNow(const QString &path, std::chrono::milliseconds deadline,
@@ -96,23 +94,15 @@ BackupAccountingRows readNow(const QString &path, std::chrono::milliseconds dead
     QuarvoComptaCustomerDataSet customers(connection, backupWholeTable);
     customers.showAll = true;
     if (tables == Tables::customerLinks) {
-        read.userFileKeys.load(userFiles.tableName(), connection.get());
-        read.customerKeys.load(customers.tableName(), connection.get());
+        read.userFiles.keys.load(userFiles.tableName(), connection.get());
+        read.customers.keys.load(customers.tableName(), connection.get());
     } else {
         QuarvoComptaAccountingDocumentDataSet invoices(connection, backupWholeTable);
         QuarvoComptaAccountingDocumentDetailDataSet lines(connection, -1, backupWholeTable);
-        fillWhole(userFiles);
-        fillLinks(customers, *connection);
-        fillLinks(invoices, *connection);
-        fillLinks(lines, *connection);
-        read.userFiles = std::move(userFiles.rows());
-        read.userFileKeys = std::move(userFiles.keyGuidList);
-        read.customers = std::move(customers.rows());
-        read.customerKeys = std::move(customers.keyGuidList);
-        read.invoices = std::move(invoices.rows());
-        read.invoiceKeys = std::move(invoices.keyGuidList);
-        read.invoiceLines = std::move(lines.rows());
-        read.invoiceLineKeys = std::move(lines.keyGuidList);
+        read.userFiles = readTable(userFiles, *connection, false);
+        read.customers = readTable(customers, *connection, true);
+        read.invoices = readTable(invoices, *connection, true);
+        read.invoiceLines = readTable(lines, *connection, true);
     }
     connection->execute(QStringLiteral("COMMIT"));
     return read;

@@ -1,33 +1,35 @@
 #pragma once
 
-#include "app/data/accounting/customer/QuarvoComptaCustomerModel.h"
-#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentModel.h"
-#include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailModel.h"
 #include "app/data/accounting/worker/AccountingRead.h"
-#include "common/core/database/userfileModel.h"
-#include "common/core/records/RowList.h"
 #include "common/core/records/linkPrimaryKeyGuid.h"
+
+#include <QHash>
 
 #include <QCoroTask>
 
 #include <chrono>
 
-// What the backup and the restore read of the accounting file: the id and GUID pairs of its
-// user files, customers, invoices and invoice lines, which turn the stored links into GUIDs
-// and back, and for a backup the rows themselves (Id and Id_File only, the user files whole),
-// which the relinking and the header's row count use.
+// What the backup and the restore read of one table of the accounting file: the id and GUID
+// pairs of its rows, which turn the stored links into GUIDs and back, and for a backup its
+// rows' count (the header's) and each row's user file by its id (the relinking).
+struct BackupAccountingTable
+{
+    linkPrimaryKeyGuidList keys;
+    int rows = 0;
+    // Id_File by Id (the first row of an Id); look ids up with value(id, -1).
+    QHash<qint64, qint64> idFiles;
+};
+
+// What the backup and the restore read of the accounting file: its user files, customers,
+// invoices and invoice lines. Nothing else of those tables is written.
 struct BackupAccountingRows
 {
     // The accounting program held its file for longer than the read waits: nothing was read.
     bool locked = false;
-    RowList<userfileModel> userFiles;
-    linkPrimaryKeyGuidList userFileKeys;
-    RowList<QuarvoComptaCustomerModel> customers;
-    linkPrimaryKeyGuidList customerKeys;
-    RowList<QuarvoComptaAccountingDocumentModel> invoices;
-    linkPrimaryKeyGuidList invoiceKeys;
-    RowList<QuarvoComptaAccountingDocumentDetailModel> invoiceLines;
-    linkPrimaryKeyGuidList invoiceLineKeys;
+    BackupAccountingTable userFiles;
+    BackupAccountingTable customers;
+    BackupAccountingTable invoices;
+    BackupAccountingTable invoiceLines;
 };
 
 // The read of BackupAccountingRows on the accounting worker, so that the window never
@@ -37,9 +39,9 @@ struct BackupAccountingRows
 namespace BackupAccountingRead {
 
 enum class Tables {
-    // The user files' and customers' pairs, without rows: what a restore turns back into ids.
+    // The user files' and customers' pairs alone: what a restore turns back into ids.
     customerLinks,
-    // Every table, rows included: what a backup writes and relinks.
+    // Every table, counted, with its user files by id: what a backup writes and relinks.
     all,
 };
 

@@ -23,11 +23,7 @@ constexpr QByteArrayView pieceEnd(", \n");
 } // namespace
 
 BackupControler::BackupControler()
-    : compta_userfile(rowCallback())
-    , compta_customer(nullptr, wholeTable(rowCallback()))
-    , compta_accountingdocument(nullptr, wholeTable(rowCallback()))
-    , compta_accountingdocumentdetail(nullptr, -1, wholeTable(rowCallback()))
-    , customer(wholeTable(rowCallback()))
+    : customer(wholeTable(rowCallback()))
     , paymentrequest(wholeTable(rowCallback()))
     , paymentrequestdetail(-1, wholeTable(rowCallback()))
 {
@@ -37,8 +33,8 @@ int BackupControler::lenght() const
 {
     // The own tables are written straight from the database: their rows counted by their
     // id and GUID pairs, one to a row.
-    return DataBackupControler::lenght() + compta_userfile.length() + compta_customer.length() +
-           compta_accountingdocument.length() + compta_accountingdocumentdetail.length() +
+    return DataBackupControler::lenght() + accounting.userFiles.rows + accounting.customers.rows +
+           accounting.invoices.rows + accounting.invoiceLines.rows +
            int(customer.keyGuidList.items().size() + paymentrequest.keyGuidList.items().size() +
                paymentrequestdetail.keyGuidList.items().size());
 }
@@ -79,10 +75,9 @@ QCoro::Task<bool> BackupControler::prepareRestore()
                        "modifié ; cliquez sur Annuler pour y renoncer."));
     if (!read)
         co_return false;
-    compta_userfile.keyGuidList = std::move(read->userFileKeys);
-    compta_customer.keyGuidList = std::move(read->customerKeys);
-    customer.userfileKeys = compta_userfile.keyGuidList;
-    customer.accountingCustomerKeys = compta_customer.keyGuidList;
+    accounting = std::move(*read);
+    customer.userfileKeys = accounting.userFiles.keys;
+    customer.accountingCustomerKeys = accounting.customers.keys;
     co_return true;
 }
 
@@ -98,24 +93,16 @@ QCoro::Task<void> BackupControler::loadDatas()
     // Closed while the file was held or read: the build stops there.
     if (!read || cancelled)
         co_return;
-    compta_userfile.setFilledRows(std::move(read->userFiles));
-    compta_userfile.keyGuidList = std::move(read->userFileKeys);
-    compta_customer.setFilledRows(std::move(read->customers));
-    compta_customer.keyGuidList = std::move(read->customerKeys);
-    compta_accountingdocument.setFilledRows(std::move(read->invoices));
-    compta_accountingdocument.keyGuidList = std::move(read->invoiceKeys);
-    compta_accountingdocumentdetail.setFilledRows(std::move(read->invoiceLines));
-    compta_accountingdocumentdetail.keyGuidList = std::move(read->invoiceLineKeys);
+    accounting = std::move(*read);
 
-    // Each relink rewrites every row of its table in one transaction: on a worker thread,
-    // the event loop turning meanwhile (the accounting data sets are only read there, and
-    // nothing else uses them until it ends).
+    // Each relink rewrites the rows of its table whose link changed, in one transaction: on a
+    // worker thread, the event loop turning meanwhile (nothing else uses what was read until
+    // it ends).
     co_await SqliteOffThread::run(sqlite::connection(), [this] {
-        CustomerUtils::setIdKeyFromCompta(compta_customer.keyGuidList);
-        CustomerUtils::setIdFileFromCompta(compta_customer.idFilesById());
-        PaymentRequestUtils::setIdFileFromCompta(compta_accountingdocument.idFilesById());
-        PaymentRequestDetailUtils::setIdFileFromCompta(
-            compta_accountingdocumentdetail.idFilesById());
+        CustomerUtils::setIdKeyFromCompta(accounting.customers.keys);
+        CustomerUtils::setIdFileFromCompta(accounting.customers.idFiles);
+        PaymentRequestUtils::setIdFileFromCompta(accounting.invoices.idFiles);
+        PaymentRequestDetailUtils::setIdFileFromCompta(accounting.invoiceLines.idFiles);
     });
 
     co_await fillKeysInSlices(customer);
@@ -137,10 +124,7 @@ void BackupControler::releaseLoadedRows()
     paymentrequestdetail.idRequestGuids = {};
     paymentrequestdetail.idInvoiceDetailGuids = {};
     std::vector<std::shared_ptr<void>> held;
-    takeLoaded(compta_userfile, held);
-    takeLoaded(compta_customer, held);
-    takeLoaded(compta_accountingdocument, held);
-    takeLoaded(compta_accountingdocumentdetail, held);
+    held.push_back(std::make_shared<BackupAccountingRows>(std::exchange(accounting, {})));
     takeLoaded(customer, held);
     takeLoaded(paymentrequest, held);
     takeLoaded(paymentrequestdetail, held);
@@ -165,14 +149,14 @@ QCoro::Task<bool> BackupControler::toJson(bool loadData)
             }
 
             // The links each member writes, then room for the whole text.
-            customer.userfileKeys = compta_userfile.keyGuidList;
-            customer.accountingCustomerKeys = compta_customer.keyGuidList;
-            paymentrequest.idFileGuids = compta_userfile.keyGuidList;
+            customer.userfileKeys = accounting.userFiles.keys;
+            customer.accountingCustomerKeys = accounting.customers.keys;
+            paymentrequest.idFileGuids = accounting.userFiles.keys;
             paymentrequest.idCustomerGuids = customer.keyGuidList;
-            paymentrequest.idInvoiceGuids = compta_accountingdocument.keyGuidList;
-            paymentrequestdetail.idFileGuids = compta_userfile.keyGuidList;
+            paymentrequest.idInvoiceGuids = accounting.invoices.keys;
+            paymentrequestdetail.idFileGuids = accounting.userFiles.keys;
             paymentrequestdetail.idRequestGuids = paymentrequest.keyGuidList;
-            paymentrequestdetail.idInvoiceDetailGuids = compta_accountingdocumentdetail.keyGuidList;
+            paymentrequestdetail.idInvoiceDetailGuids = accounting.invoiceLines.keys;
             if (!cancelled)
                 reserveText(estimatedBytes(customer) + estimatedBytes(paymentrequest) +
                             estimatedBytes(paymentrequestdetail) + estimatedBytes(appdatabase));

@@ -1,14 +1,10 @@
 #pragma once
 
-#include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
-#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
-#include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailDataSet.h"
 #include "app/data/backup/BackupAccountingRead.h"
 #include "app/data/customer/CustomerDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
 #include "common/core/backup/DataBackupControler.h"
-#include "common/core/database/userfileDataSet.h"
 
 // The application's backup: the customers, payment requests and request lines of the own
 // database, with their links to the accounting file's user files, customers, invoices and
@@ -24,10 +20,9 @@ class BackupControler : public DataBackupControler
 public:
     BackupControler();
 
-    userfileDataSet compta_userfile;
-    QuarvoComptaCustomerDataSet compta_customer;
-    QuarvoComptaAccountingDocumentDataSet compta_accountingdocument;
-    QuarvoComptaAccountingDocumentDetailDataSet compta_accountingdocumentdetail;
+    // What was read of the accounting file: its tables' id and GUID pairs, counts and user
+    // files by id.
+    BackupAccountingRows accounting;
     CustomerDataSet customer;
     PaymentRequestDataSet paymentrequest;
     PaymentRequestDetailDataSet paymentrequestdetail;
