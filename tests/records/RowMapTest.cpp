@@ -3,7 +3,11 @@
 
 #include <QDateTime>
 
+#include <bit>
 #include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +104,41 @@ TEST(RowMapTest, writesTheSameTextAsTheJsonEncoder)
     QByteArray bytes("[");
     RowJsonText::append(bytes, map);
     EXPECT_EQ(bytes, QByteArray("[") + QByteArray::fromStdString(encoded));
+}
+
+TEST(RowMapTest, writesEveryNumberAsTheJsonEncoder)
+{
+    // Amounts, the edges of the form (whole numbers, exponents, negative zero, subnormals,
+    // infinities) and numbers of every bit pattern.
+    std::vector<double> numbers{0.0,
+                                -0.0,
+                                1.0,
+                                -1.0,
+                                0.1,
+                                30.125,
+                                60.25,
+                                1e-5,
+                                1e-7,
+                                1e15,
+                                1e16,
+                                1e17,
+                                1e21,
+                                1e300,
+                                5e-324,
+                                1.7976931348623157e308,
+                                std::numeric_limits<double>::infinity(),
+                                -std::numeric_limits<double>::infinity(),
+                                std::nan("")};
+    std::mt19937_64 bits(20261216);
+    for (int index = 0; index < 20000; ++index) {
+        numbers.push_back(std::bit_cast<double>(bits()));
+        numbers.push_back(double(bits() % 10000000) / 100.0);
+    }
+    for (const double number : numbers) {
+        QByteArray written;
+        RowJsonText::appendDouble(written, number);
+        ASSERT_EQ(written.toStdString(), nlohmann::ordered_json(number).dump()) << number;
+    }
 }
 
 } // namespace

@@ -45,12 +45,12 @@ BackupAccountingTable readTable(DataSet &set, SqliteConnection &connection, bool
     withIdFiles = withIdFiles && idColumn && idFileColumn;
     static const Model defaults{};
     static const QRegularExpression star(QStringLiteral(R"(^SELECT\s+\*\s+FROM\s)"));
-    const QString columns =
-        withIdFiles ? QStringLiteral("SELECT [Id], [Id_File] FROM ") : QStringLiteral("SELECT 1 FROM ");
+    const QString columns = withIdFiles ? QStringLiteral("SELECT [Id], [Id_File] FROM ")
+                                        : QStringLiteral("SELECT 1 FROM ");
     QString select = sqlFillSelect(set);
     const QRegularExpressionMatch head = star.match(select);
-    select = head.hasMatch() ? columns + select.mid(head.capturedEnd())
-                             : columns + u'(' + select + u')';
+    select =
+        head.hasMatch() ? columns + select.mid(head.capturedEnd()) : columns + u'(' + select + u')';
 
     BackupAccountingTable table;
     SqliteStatement statement(connection, select);

@@ -8,15 +8,95 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
+
+// Appends to a byte array through a pointer, the array's size grown ahead in steps: a row is
+// many small pieces, and the array's own append costs more than the copy of each. The writers
+// of RowJsonText reach it through the functions below.
+class RowTextCursor
+{
+public:
+    explicit RowTextCursor(QByteArray &out)
+        : _out(out)
+        , _start(out.size())
+    {
+        makeRoom(0);
+    }
+
+    // The array ends where the cursor is.
+    void commit() { _out.truncate(_at - _out.constData()); }
+    // The array as it was.
+    void rollback() { _out.truncate(_start); }
+
+    void write(const char *bytes, qsizetype size)
+    {
+        if (_end - _at < size)
+            makeRoom(size);
+        std::memcpy(_at, bytes, std::size_t(size));
+        _at += size;
+    }
+    void write(char c)
+    {
+        if (_at == _end)
+            makeRoom(1);
+        *_at++ = c;
+    }
+
+    friend void put(RowTextCursor &out, QStringView text)
+    {
+        // ASCII, a GUID or most of a text, copied as it is; anything else encoded apart.
+        if (out._end - out._at < text.size())
+            out.makeRoom(text.size());
+        char *write = out._at;
+        for (const QChar c : text) {
+            if (c.unicode() >= 0x80) {
+                write = nullptr;
+                break;
+            }
+            *write++ = char(c.unicode());
+        }
+        if (write) {
+            out._at = write;
+            return;
+        }
+        QByteArray bytes;
+        RowJsonText::put(bytes, text);
+        out.write(bytes.constData(), bytes.size());
+    }
+    friend void putAscii(RowTextCursor &out, QLatin1String text)
+    {
+        out.write(text.data(), text.size());
+    }
+    friend void putAscii(RowTextCursor &out, char c) { out.write(c); }
+    friend void putBytes(RowTextCursor &out, const char *bytes, qsizetype size)
+    {
+        out.write(bytes, size);
+    }
+
+private:
+    void makeRoom(qsizetype size)
+    {
+        const qsizetype used = _at ? _at - _out.constData() : _out.size();
+        _out.resize(used + std::max<qsizetype>(size, 1024));
+        _at = _out.data() + used;
+        _end = _out.data() + _out.size();
+    }
+
+    QByteArray &_out;
+    qsizetype _start;
+    char *_at = nullptr;
+    char *_end = nullptr;
+};
 
 namespace {
 
-void appendInteger(QByteArray &out, qint64 value)
+void appendInteger(RowTextCursor &out, qint64 value)
 {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end - digits);
+    out.write(digits, end - digits);
 }
 
 // The number of `count` digits from `from`, or -1 when one is not a digit.
@@ -53,17 +133,18 @@ bool plainUtf8(const char *bytes, int size)
 }
 
 // The stored form of a date, quoted.
-void appendDateText(QByteArray &out, const QDate &day, int hour, int minute, int second, int msec)
+void appendDateText(RowTextCursor &out, int year, int month, int day, int hour, int minute,
+                    int second, int msec)
 {
     char written[] = "\"0000-00-00 00:00:00.000\"";
-    putDigits(written + 1, day.year(), 4);
-    putDigits(written + 6, day.month(), 2);
-    putDigits(written + 9, day.day(), 2);
+    putDigits(written + 1, year, 4);
+    putDigits(written + 6, month, 2);
+    putDigits(written + 9, day, 2);
     putDigits(written + 12, hour, 2);
     putDigits(written + 15, minute, 2);
     putDigits(written + 18, second, 2);
     putDigits(written + 21, msec, 3);
-    out.append(written, sizeof written - 1);
+    out.write(written, sizeof written - 1);
 }
 
 } // namespace
@@ -82,19 +163,20 @@ bool BackupRowText::append(QByteArray &out, sqlite3_stmt *row)
     if (sqlite3_column_type(row, _idColumn) != SQLITE_INTEGER ||
         sqlite3_column_int64(row, _idColumn) == _blankId)
         return false;
-    const qsizetype start = out.size();
+    RowTextCursor cursor(out);
     for (const Field &field : _fields) {
-        out.append(field.prefix.constData(), field.prefix.size());
-        if (!appendField(out, row, field)) {
-            out.truncate(start);
+        cursor.write(field.prefix.constData(), field.prefix.size());
+        if (!appendField(cursor, row, field)) {
+            cursor.rollback();
             return false;
         }
     }
-    out += '}';
+    cursor.write('}');
+    cursor.commit();
     return true;
 }
 
-bool BackupRowText::appendField(QByteArray &out, sqlite3_stmt *row, const Field &field)
+bool BackupRowText::appendField(RowTextCursor &out, sqlite3_stmt *row, const Field &field)
 {
     if (field.keys) {
         if (sqlite3_column_type(row, field.keyColumn) != SQLITE_INTEGER)
@@ -117,7 +199,7 @@ bool BackupRowText::appendField(QByteArray &out, sqlite3_stmt *row, const Field 
     case sqlColumnKind::text: {
         // Any value but a text reads as an empty text.
         if (type != SQLITE_TEXT) {
-            out.append("\"\"", 2);
+            out.write("\"\"", 2);
             return true;
         }
         const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(row, field.value));
@@ -139,9 +221,9 @@ bool BackupRowText::appendField(QByteArray &out, sqlite3_stmt *row, const Field 
         if (type != SQLITE_INTEGER)
             return false;
         if (sqlite3_column_int64(row, field.value) == 1)
-            out.append("true", 4);
+            out.write("true", 4);
         else
-            out.append("false", 5);
+            out.write("false", 5);
         return true;
     case sqlColumnKind::dateTime:
         return appendDate(out, row, field);
@@ -151,21 +233,23 @@ bool BackupRowText::appendField(QByteArray &out, sqlite3_stmt *row, const Field 
     return false;
 }
 
-bool BackupRowText::appendDate(QByteArray &out, sqlite3_stmt *row, const Field &field)
+bool BackupRowText::appendDate(RowTextCursor &out, sqlite3_stmt *row, const Field &field)
 {
     const int type = sqlite3_column_type(row, field.value);
     if (type == SQLITE_NULL && field.noneWhenMissing) {
         if (_missingDatesAsNullText)
-            out.append("\"null\"", 6);
+            out.write("\"null\"", 6);
         else
-            out.append("null", 4);
+            out.write("null", 4);
         return true;
     }
     if (type == SQLITE_NULL) {
         // A date that has no value where one is due reads as the time of the read.
         const QDateTime now = QDateTime::currentDateTime();
-        appendDateText(out, now.date(), now.time().hour(), now.time().minute(), now.time().second(),
-                       now.time().msec());
+        const QDate today = now.date();
+        const QTime time = now.time();
+        appendDateText(out, today.year(), today.month(), today.day(), time.hour(), time.minute(),
+                       time.second(), time.msec());
         return true;
     }
     if (type != SQLITE_TEXT)
@@ -179,23 +263,27 @@ bool BackupRowText::appendDate(QByteArray &out, sqlite3_stmt *row, const Field &
     if (text[4] != '-' || text[7] != '-' || (text[10] != ' ' && text[10] != 'T') ||
         text[13] != ':' || text[16] != ':' || (size == 23 && text[19] != '.'))
         return false;
-    const QDate day(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
     const int msec = size == 23 ? digitsAt(text, 20, 3) : 0;
     const int hour = digitsAt(text, 11, 2);
     const int minute = digitsAt(text, 14, 2);
     const int second = digitsAt(text, 17, 2);
-    if (day.year() < 1 || !day.isValid() || !QTime::isValid(hour, minute, second, msec) ||
-        !steadyDay(day))
+    if (year < 1 || !QDate::isValid(year, month, day) ||
+        !QTime::isValid(hour, minute, second, msec) || !steadyDay(year, month, day))
         return false;
-    appendDateText(out, day, hour, minute, second, msec);
+    appendDateText(out, year, month, day, hour, minute, second, msec);
     return true;
 }
 
-bool BackupRowText::steadyDay(const QDate &day)
+bool BackupRowText::steadyDay(int year, int month, int dayOfMonth)
 {
-    const auto known = _steadyDays.constFind(day.toJulianDay());
+    const int key = (year * 100 + month) * 100 + dayOfMonth;
+    const auto known = _steadyDays.constFind(key);
     if (known != _steadyDays.cend())
         return *known;
+    const QDate day(year, month, dayOfMonth);
     const QDate next = day.addDays(1);
     const QDateTime start(day, QTime(0, 0));
     const QDateTime end(next, QTime(0, 0));
@@ -203,6 +291,6 @@ bool BackupRowText::steadyDay(const QDate &day)
                         start.time() == QTime(0, 0) && end.date() == next &&
                         end.time() == QTime(0, 0) && start.offsetFromUtc() == end.offsetFromUtc() &&
                         start.msecsTo(end) == 24 * 3600 * 1000;
-    _steadyDays.insert(day.toJulianDay(), steady);
+    _steadyDays.insert(key, steady);
     return steady;
 }

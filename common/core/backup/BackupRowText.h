@@ -15,6 +15,7 @@
 #include <vector>
 
 struct sqlite3_stmt;
+class RowTextCursor;
 
 // A backup row written straight from the row of its table's statement, with no model and no
 // row map between them: a backup reads tens of thousands of rows that it only writes out.
@@ -55,17 +56,18 @@ public:
     bool append(QByteArray &out, sqlite3_stmt *row);
 
 private:
-    bool appendField(QByteArray &out, sqlite3_stmt *row, const Field &field);
-    bool appendDate(QByteArray &out, sqlite3_stmt *row, const Field &field);
+    bool appendField(RowTextCursor &out, sqlite3_stmt *row, const Field &field);
+    bool appendDate(RowTextCursor &out, sqlite3_stmt *row, const Field &field);
     // Whether local times of `day` keep one UTC offset all day (a time then reads back as
     // written); asked of the time zone once per day.
-    bool steadyDay(const QDate &day);
+    bool steadyDay(int year, int month, int day);
 
     std::vector<Field> _fields;
     int _idColumn;
     qint64 _blankId;
     bool _missingDatesAsNullText;
-    QHash<qint64, bool> _steadyDays;
+    // By yyyyMMdd.
+    QHash<int, bool> _steadyDays;
 };
 
 template <class Model, class Helper>

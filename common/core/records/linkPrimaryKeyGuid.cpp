@@ -6,6 +6,15 @@
 
 linkPrimaryKeyGuid linkPrimaryKeyGuid::fromMap(const RowMap &map)
 {
+    // An id stored as an integer is taken as it is: the normalisation below reads the id's
+    // text as a real number, which gives the same integer up to 2^53.
+    constexpr qint64 exact = qint64(1) << 53;
+    const QVariant &stored = map.value(u"Id");
+    if (stored.typeId() == QMetaType::LongLong) {
+        const qint64 value = stored.toLongLong();
+        if (value >= -exact && value <= exact)
+            return {value, SqlText::valueText(map.value(u"IdKey"))};
+    }
     const QString id =
         sqlite::checkMapValue(SqlText::valueText(map.value(u"Id")), QStringLiteral("int"));
     return {DataUtils::checkInt(id, 0), SqlText::valueText(map.value(u"IdKey"))};

@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
+#include <cmath>
 #include <string>
 
 // The compact JSON text of a row map, as nlohmann's dump writes it, appended to a QString or
@@ -107,57 +109,69 @@ template <class Out> void appendString(Out &out, QStringView text)
     putAscii(out, '"');
 }
 
+inline void putBytes(QByteArray &out, const char *bytes, qsizetype size)
+{
+    out.append(bytes, size);
+}
+
 // A JSON string of UTF-8 bytes, escaped as appendString escapes their characters: the same
 // bytes as appendString of their text when they are valid UTF-8 (the caller checks).
-inline void appendUtf8String(QByteArray &out, const char *bytes, qsizetype size)
+template <class Out> void appendUtf8String(Out &out, const char *bytes, qsizetype size)
 {
     static constexpr char hexDigits[] = "0123456789abcdef";
-    out += '"';
+    putAscii(out, '"');
     qsizetype plain = 0;
     for (qsizetype index = 0; index < size; ++index) {
         const auto c = static_cast<unsigned char>(bytes[index]);
         if (c >= 0x20 && c != '"' && c != '\\')
             continue;
-        out.append(bytes + plain, index - plain);
+        putBytes(out, bytes + plain, index - plain);
         plain = index + 1;
         switch (c) {
         case '"':
-            out.append("\\\"", 2);
+            putAscii(out, QLatin1String("\\\""));
             break;
         case '\\':
-            out.append("\\\\", 2);
+            putAscii(out, QLatin1String("\\\\"));
             break;
         case '\b':
-            out.append("\\b", 2);
+            putAscii(out, QLatin1String("\\b"));
             break;
         case '\t':
-            out.append("\\t", 2);
+            putAscii(out, QLatin1String("\\t"));
             break;
         case '\n':
-            out.append("\\n", 2);
+            putAscii(out, QLatin1String("\\n"));
             break;
         case '\f':
-            out.append("\\f", 2);
+            putAscii(out, QLatin1String("\\f"));
             break;
         case '\r':
-            out.append("\\r", 2);
+            putAscii(out, QLatin1String("\\r"));
             break;
         default:
-            out.append("\\u00", 4);
-            out += hexDigits[(c >> 4) & 0xF];
-            out += hexDigits[c & 0xF];
+            putAscii(out, QLatin1String("\\u00"));
+            putAscii(out, hexDigits[(c >> 4) & 0xF]);
+            putAscii(out, hexDigits[c & 0xF]);
             break;
         }
     }
-    out.append(bytes + plain, size - plain);
-    out += '"';
+    putBytes(out, bytes + plain, size - plain);
+    putAscii(out, '"');
 }
 
-// A number as the encoder writes it (shortest text, ".0" on whole numbers).
+// A number as the encoder writes it (shortest text, ".0" on whole numbers, null for what is not
+// finite), through the encoder's own conversion without a JSON value and a string per number.
 template <class Out> void appendDouble(Out &out, double value)
 {
-    const std::string number = nlohmann::ordered_json(value).dump();
-    putAscii(out, QLatin1String(number.data(), qsizetype(number.size())));
+    if (!std::isfinite(value)) {
+        putAscii(out, QLatin1String("null"));
+        return;
+    }
+    std::array<char, 64> number;
+    const char *end =
+        nlohmann::detail::to_chars(number.data(), number.data() + number.size(), value);
+    putAscii(out, QLatin1String(number.data(), qsizetype(end - number.data())));
 }
 
 template <class Out> void appendValue(Out &out, const QVariant &value)
