@@ -13,9 +13,10 @@
 class BackupPacer
 {
 public:
-    // The slice leaves room for the step that passes it (a slice of rows, a piece of the file
-    // written) within a frame of 16 ms.
-    explicit BackupPacer(std::chrono::milliseconds slice = std::chrono::milliseconds(8));
+    // The slice leaves room within a frame of 16 ms for the step that passes it (a slice of
+    // rows, a piece of the file written), even when the system makes that step wait a long
+    // while for fresh memory or for the disk (over 10 ms seen), at about a yield per 4 ms.
+    explicit BackupPacer(std::chrono::milliseconds slice = std::chrono::milliseconds(4));
 
     // Whether the current slice has used its time.
     bool due() const;
