@@ -100,7 +100,7 @@ void appendInteger(RowTextCursor &out, qint64 value)
 }
 
 // The number of `count` digits from `from`, or -1 when one is not a digit.
-int digitsAt(const char *text, int from, int count)
+int storedDateDigits(const char *text, int from, int count)
 {
     int value = 0;
     for (int index = from; index < from + count; ++index) {
@@ -263,13 +263,13 @@ bool BackupRowText::appendDate(RowTextCursor &out, sqlite3_stmt *row, const Fiel
     if (text[4] != '-' || text[7] != '-' || (text[10] != ' ' && text[10] != 'T') ||
         text[13] != ':' || text[16] != ':' || (size == 23 && text[19] != '.'))
         return false;
-    const int year = digitsAt(text, 0, 4);
-    const int month = digitsAt(text, 5, 2);
-    const int day = digitsAt(text, 8, 2);
-    const int msec = size == 23 ? digitsAt(text, 20, 3) : 0;
-    const int hour = digitsAt(text, 11, 2);
-    const int minute = digitsAt(text, 14, 2);
-    const int second = digitsAt(text, 17, 2);
+    const int year = storedDateDigits(text, 0, 4);
+    const int month = storedDateDigits(text, 5, 2);
+    const int day = storedDateDigits(text, 8, 2);
+    const int msec = size == 23 ? storedDateDigits(text, 20, 3) : 0;
+    const int hour = storedDateDigits(text, 11, 2);
+    const int minute = storedDateDigits(text, 14, 2);
+    const int second = storedDateDigits(text, 17, 2);
     if (year < 1 || !QDate::isValid(year, month, day) ||
         !QTime::isValid(hour, minute, second, msec) || !steadyDay(year, month, day))
         return false;
