@@ -116,20 +116,8 @@ protected:
     QString withNowDates(const QString &text) const
     {
         static const QRegularExpression dates(
-            QStringLiteral(R"re("(backupDate|ModDate)":"([0-9: .-]+)")re"));
-        QString result;
-        qsizetype last = 0;
-        for (const QRegularExpressionMatch &match : dates.globalMatch(text)) {
-            const QDateTime value =
-                QDateTime::fromString(match.captured(2), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-            result += text.mid(last, match.capturedStart() - last);
-            if (value >= started && value <= QDateTime::currentDateTime())
-                result += u'"' + match.captured(1) + QStringLiteral("\":\"<now>\"");
-            else
-                result += match.captured(0);
-            last = match.capturedEnd();
-        }
-        return result + text.mid(last);
+            QStringLiteral(R"re("(backupDate|ModDate)":"(?<date>[0-9: .-]+)")re"));
+        return BackupTest::withNowDates(text, dates, started);
     }
 
     QString runBackup(BackupControler &controler, const QString &path)

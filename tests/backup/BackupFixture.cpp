@@ -90,6 +90,22 @@ QByteArray BackupTest::fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QString BackupTest::withNowDates(const QString &text, const QRegularExpression &dates,
+                                 const QDateTime &since)
+{
+    QString result;
+    qsizetype last = 0;
+    for (const QRegularExpressionMatch &match : dates.globalMatch(text)) {
+        const QDateTime value = QDateTime::fromString(match.captured(u"date"),
+                                                      QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        if (value < since || value > QDateTime::currentDateTime())
+            continue;
+        result += text.mid(last, match.capturedStart(u"date") - last) + QStringLiteral("<now>");
+        last = match.capturedEnd(u"date");
+    }
+    return result + text.mid(last);
+}
+
 QDateTime BackupTest::at(int year, int month, int day, int hour, int minute, int second, int msec)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec));

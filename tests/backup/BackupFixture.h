@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +49,10 @@ protected:
     static QByteArray fileBytes(const QString &path);
     static QDateTime at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                         int msec = 0);
+    // `text` with each date that `dates` captures as "date" (yyyy-MM-dd HH:mm:ss.zzz) and that
+    // lies between `since` and now replaced by "<now>": dates the code wrote while it ran.
+    static QString withNowDates(const QString &text, const QRegularExpression &dates,
+                                const QDateTime &since);
 
     TempCurrentDir current;
     std::unique_ptr<AccountingDbBuilder> accounting;

@@ -104,19 +104,8 @@ protected:
     QString withNowDates(const QString &text) const
     {
         static const QRegularExpression dates(
-            QStringLiteral(R"re("(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3})")re"));
-        QString result;
-        qsizetype last = 0;
-        for (const QRegularExpressionMatch &match : dates.globalMatch(text)) {
-            const QDateTime value =
-                QDateTime::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-            result += text.mid(last, match.capturedStart() - last);
-            result += value >= started && value <= QDateTime::currentDateTime()
-                          ? QStringLiteral("\"<now>\"")
-                          : match.captured(0);
-            last = match.capturedEnd();
-        }
-        return result + text.mid(last);
+            QStringLiteral(R"re("(?<date>\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3})")re"));
+        return BackupTest::withNowDates(text, dates, started);
     }
 
     // The member `name` of a backup text: from its name to its closing bracket.

@@ -63,47 +63,61 @@ inline void putAscii(QByteArray &out, char c)
     out += c;
 }
 
-// A JSON string as nlohmann's compact dump writes it: quote, backslash and the control
-// characters escaped (short forms where JSON has them, else \u00xx), everything else as is.
-template <class Out> void appendString(Out &out, QStringView text)
+// Whether a JSON string escapes this character (as nlohmann's compact dump does): the quote,
+// the backslash and the control characters.
+constexpr bool escaped(char16_t c)
+{
+    return c < 0x20 || c == u'"' || c == u'\\';
+}
+
+// The escape of a character that escaped() gives: its short form where JSON has one, else
+// \u00xx.
+template <class Out> void appendEscape(Out &out, char16_t c)
 {
     static constexpr char hexDigits[] = "0123456789abcdef";
+    switch (c) {
+    case u'"':
+        putAscii(out, QLatin1String("\\\""));
+        break;
+    case u'\\':
+        putAscii(out, QLatin1String("\\\\"));
+        break;
+    case u'\b':
+        putAscii(out, QLatin1String("\\b"));
+        break;
+    case u'\t':
+        putAscii(out, QLatin1String("\\t"));
+        break;
+    case u'\n':
+        putAscii(out, QLatin1String("\\n"));
+        break;
+    case u'\f':
+        putAscii(out, QLatin1String("\\f"));
+        break;
+    case u'\r':
+        putAscii(out, QLatin1String("\\r"));
+        break;
+    default:
+        putAscii(out, QLatin1String("\\u00"));
+        putAscii(out, hexDigits[(c >> 4) & 0xF]);
+        putAscii(out, hexDigits[c & 0xF]);
+        break;
+    }
+}
+
+// A JSON string as nlohmann's compact dump writes it: escaped() characters escaped, everything
+// else as is.
+template <class Out> void appendString(Out &out, QStringView text)
+{
     putAscii(out, '"');
     qsizetype plain = 0;
     for (qsizetype index = 0; index < text.size(); ++index) {
         const char16_t c = text[index].unicode();
-        if (c >= 0x20 && c != u'"' && c != u'\\')
+        if (!escaped(c))
             continue;
         put(out, text.mid(plain, index - plain));
         plain = index + 1;
-        switch (c) {
-        case u'"':
-            putAscii(out, QLatin1String("\\\""));
-            break;
-        case u'\\':
-            putAscii(out, QLatin1String("\\\\"));
-            break;
-        case u'\b':
-            putAscii(out, QLatin1String("\\b"));
-            break;
-        case u'\t':
-            putAscii(out, QLatin1String("\\t"));
-            break;
-        case u'\n':
-            putAscii(out, QLatin1String("\\n"));
-            break;
-        case u'\f':
-            putAscii(out, QLatin1String("\\f"));
-            break;
-        case u'\r':
-            putAscii(out, QLatin1String("\\r"));
-            break;
-        default:
-            putAscii(out, QLatin1String("\\u00"));
-            putAscii(out, hexDigits[(c >> 4) & 0xF]);
-            putAscii(out, hexDigits[c & 0xF]);
-            break;
-        }
+        appendEscape(out, c);
     }
     put(out, text.mid(plain));
     putAscii(out, '"');
@@ -118,43 +132,15 @@ inline void putBytes(QByteArray &out, const char *bytes, qsizetype size)
 // bytes as appendString of their text when they are valid UTF-8 (the caller checks).
 template <class Out> void appendUtf8String(Out &out, const char *bytes, qsizetype size)
 {
-    static constexpr char hexDigits[] = "0123456789abcdef";
     putAscii(out, '"');
     qsizetype plain = 0;
     for (qsizetype index = 0; index < size; ++index) {
-        const auto c = static_cast<unsigned char>(bytes[index]);
-        if (c >= 0x20 && c != '"' && c != '\\')
+        const auto c = char16_t(static_cast<unsigned char>(bytes[index]));
+        if (!escaped(c))
             continue;
         putBytes(out, bytes + plain, index - plain);
         plain = index + 1;
-        switch (c) {
-        case '"':
-            putAscii(out, QLatin1String("\\\""));
-            break;
-        case '\\':
-            putAscii(out, QLatin1String("\\\\"));
-            break;
-        case '\b':
-            putAscii(out, QLatin1String("\\b"));
-            break;
-        case '\t':
-            putAscii(out, QLatin1String("\\t"));
-            break;
-        case '\n':
-            putAscii(out, QLatin1String("\\n"));
-            break;
-        case '\f':
-            putAscii(out, QLatin1String("\\f"));
-            break;
-        case '\r':
-            putAscii(out, QLatin1String("\\r"));
-            break;
-        default:
-            putAscii(out, QLatin1String("\\u00"));
-            putAscii(out, hexDigits[(c >> 4) & 0xF]);
-            putAscii(out, hexDigits[c & 0xF]);
-            break;
-        }
+        appendEscape(out, c);
     }
     putBytes(out, bytes + plain, size - plain);
     putAscii(out, '"');
