@@ -66,7 +66,8 @@ BackupAccountingTable readTable(DataSet &set, SqliteConnection &connection, bool
         if (!table.idFiles.contains(id))
             table.idFiles.insert(id, idFile);
     }
-    table.keys.load(set.tableName(), &connection);
+    // A backup only turns ids into GUIDs.
+    table.keys.load(set.tableName(), &connection, linkPrimaryKeyGuidList::Lookups::guidsOfIds);
     return table;
 }
 

@@ -7,6 +7,8 @@
 #include "common/core/failures/OutsideFailure.h"
 #include "common/core/sql/SqliteOffThread.h"
 
+#include <exception>
+
 namespace {
 
 // Every row of a table: no default conditions, no ordering, the table's own columns.
@@ -85,11 +87,24 @@ QCoro::Task<void> BackupControler::loadDatas()
 {
     // The accounting rows first: the stored links are brought up to date from them (the
     // realignment changes only the own database, so reading them before gives the same rows).
-    std::optional<BackupAccountingRows> read = co_await readAccounting(
+    // The accounting worker reads them while this thread reads the pairs of the requests and
+    // their lines, which the realignment leaves alone (it rewrites their user files only).
+    QCoro::Task<std::optional<BackupAccountingRows>> reading = readAccounting(
         BackupAccountingRead::Tables::all,
         QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre programme : la "
                        "sauvegarde reprendra dès qu'il sera libéré. Fermez cette fenêtre pour y "
                        "renoncer."));
+    std::exception_ptr keysFailure;
+    try {
+        co_await fillKeysInSlices(paymentrequest);
+        co_await fillKeysInSlices(paymentrequestdetail);
+    } catch (...) {
+        keysFailure = std::current_exception();
+    }
+    // Awaited whatever happened: the read uses this controller until it ends.
+    std::optional<BackupAccountingRows> read = co_await reading;
+    if (keysFailure)
+        std::rethrow_exception(keysFailure);
     // Closed while the file was held or read: the build stops there.
     if (!read || cancelled)
         co_return;
@@ -105,9 +120,8 @@ QCoro::Task<void> BackupControler::loadDatas()
         PaymentRequestDetailUtils::setIdFileFromCompta(accounting.invoiceLines.idFiles);
     });
 
+    // The customers' GUIDs are realigned: their pairs after it.
     co_await fillKeysInSlices(customer);
-    co_await fillKeysInSlices(paymentrequest);
-    co_await fillKeysInSlices(paymentrequestdetail);
     co_await DataBackupControler::loadDatas();
 }
 

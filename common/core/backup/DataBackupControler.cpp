@@ -82,13 +82,14 @@ QCoro::Task<void> DataBackupControler::loadDatas()
 }
 
 QCoro::Task<linkPrimaryKeyGuidList>
-DataBackupControler::indexedPairs(QList<linkPrimaryKeyGuid> pairs)
+DataBackupControler::indexedPairs(QList<linkPrimaryKeyGuid> pairs,
+                                  linkPrimaryKeyGuidList::Lookups lookups)
 {
     // Made before the await (GCC 12, see backupDocument()).
     QFuture<linkPrimaryKeyGuidList> indexing = QtConcurrent::run(
-        [](QList<linkPrimaryKeyGuid> taken) {
+        [lookups](QList<linkPrimaryKeyGuid> taken) {
             linkPrimaryKeyGuidList list;
-            list.setItems(std::move(taken));
+            list.setItems(std::move(taken), lookups);
             return list;
         },
         std::move(pairs));

@@ -233,7 +233,9 @@ protected:
     template <class DataSet> QCoro::Task<bool> appendTableMember(DataSet &set);
     // The pairs of a table, indexed on a worker thread (hundreds of thousands of pairs take a
     // while to index).
-    static QCoro::Task<linkPrimaryKeyGuidList> indexedPairs(QList<linkPrimaryKeyGuid> pairs);
+    static QCoro::Task<linkPrimaryKeyGuidList>
+    indexedPairs(QList<linkPrimaryKeyGuid> pairs,
+                 linkPrimaryKeyGuidList::Lookups lookups = linkPrimaryKeyGuidList::Lookups::both);
     // The backup row of the current row of `statement`, through the model of `set`: appended
     // with its separator unless the row is blank. True when a row was appended.
     template <class DataSet>
@@ -272,7 +274,8 @@ template <class DataSet> QCoro::Task<void> DataBackupControler::fillKeysInSlices
             co_await pacer.pace();
     }
     set.setFilledRows({});
-    set.keyGuidList = co_await indexedPairs(std::move(pairs));
+    set.keyGuidList =
+        co_await indexedPairs(std::move(pairs), linkPrimaryKeyGuidList::Lookups::guidsOfIds);
 }
 
 template <class DataSet>

@@ -25,29 +25,31 @@ QString linkPrimaryKeyGuid::toString() const
     return QStringLiteral("{id=%1; idKey=%2}").arg(id).arg(idKey);
 }
 
-void linkPrimaryKeyGuidList::setItems(QList<linkPrimaryKeyGuid> items)
+void linkPrimaryKeyGuidList::setItems(QList<linkPrimaryKeyGuid> items, Lookups lookups)
 {
     _items = std::move(items);
     _guidById.clear();
     _idByGuid.clear();
     _guidById.reserve(_items.size());
-    _idByGuid.reserve(_items.size());
+    if (lookups == Lookups::both)
+        _idByGuid.reserve(_items.size());
     for (const linkPrimaryKeyGuid &item : std::as_const(_items)) {
         if (!_guidById.contains(item.id))
             _guidById.insert(item.id, item.idKey);
-        if (!_idByGuid.contains(item.idKey))
+        if (lookups == Lookups::both && !_idByGuid.contains(item.idKey))
             _idByGuid.insert(item.idKey, item.id);
     }
 }
 
-void linkPrimaryKeyGuidList::load(const QString &table, SqliteConnection *sqlitedatabase)
+void linkPrimaryKeyGuidList::load(const QString &table, SqliteConnection *sqlitedatabase,
+                                  Lookups lookups)
 {
     // Row by row: a list of every row map first would take far more memory than the pairs.
     QList<linkPrimaryKeyGuid> items;
     sqlite::connection(sqlitedatabase).query(loadStatement(table), {}, [&](const RowMap &row) {
         items.append(linkPrimaryKeyGuid::fromMap(row));
     });
-    setItems(std::move(items));
+    setItems(std::move(items), lookups);
 }
 
 QString linkPrimaryKeyGuidList::loadStatement(const QString &table)

@@ -28,18 +28,24 @@ struct linkPrimaryKeyGuid
 class linkPrimaryKeyGuidList
 {
 public:
+    // The look-ups a list answers: a backup only turns ids into GUIDs, and indexing the GUIDs
+    // of hundreds of thousands of rows takes a while.
+    enum class Lookups { both, guidsOfIds };
+
     const QList<linkPrimaryKeyGuid> &items() const { return _items; }
-    void setItems(QList<linkPrimaryKeyGuid> items);
+    void setItems(QList<linkPrimaryKeyGuid> items, Lookups lookups = Lookups::both);
 
     // Replaces the pairs with those of `table` (loadStatement) on the given connection, else
     // the main database. Throws SqlError.
-    void load(const QString &table, SqliteConnection *sqlitedatabase = nullptr);
+    void load(const QString &table, SqliteConnection *sqlitedatabase = nullptr,
+              Lookups lookups = Lookups::both);
     // "SELECT Id, Idkey FROM <table>"
     static QString loadStatement(const QString &table);
 
     // "" when `id` is -1 or no pair has that id.
     QString getGuidFromId(qint64 id) const;
-    // -1 when `value` is not a text or no pair has that GUID.
+    // -1 when `value` is not a text or no pair has that GUID (always, for a list made for
+    // Lookups::guidsOfIds).
     qint64 getIdFromGuid(const QVariant &value) const;
 
 private:
