@@ -82,17 +82,28 @@ QCoro::Task<void> DataBackupControler::loadDatas()
 }
 
 QCoro::Task<linkPrimaryKeyGuidList>
-DataBackupControler::indexedPairs(QList<linkPrimaryKeyGuid> pairs,
+DataBackupControler::indexedPairs(std::vector<QList<linkPrimaryKeyGuid>> pieces,
                                   linkPrimaryKeyGuidList::Lookups lookups)
 {
     // Made before the await (GCC 12, see backupDocument()).
     QFuture<linkPrimaryKeyGuidList> indexing = QtConcurrent::run(
-        [lookups](QList<linkPrimaryKeyGuid> taken) {
+        [lookups](std::vector<QList<linkPrimaryKeyGuid>> taken) {
+            QList<linkPrimaryKeyGuid> pairs;
+            if (taken.size() == 1) {
+                pairs = std::move(taken.front());
+            } else {
+                qsizetype size = 0;
+                for (const QList<linkPrimaryKeyGuid> &piece : taken)
+                    size += piece.size();
+                pairs.reserve(size);
+                for (QList<linkPrimaryKeyGuid> &piece : taken)
+                    pairs.append(std::move(piece));
+            }
             linkPrimaryKeyGuidList list;
-            list.setItems(std::move(taken), lookups);
+            list.setItems(std::move(pairs), lookups);
             return list;
         },
-        std::move(pairs));
+        std::move(pieces));
     co_return co_await indexing;
 }
 

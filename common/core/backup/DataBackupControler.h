@@ -231,10 +231,10 @@ protected:
     static void releasedOffThread(std::vector<std::shared_ptr<void>> held);
 
     template <class DataSet> QCoro::Task<bool> appendTableMember(DataSet &set);
-    // The pairs of a table, indexed on a worker thread (hundreds of thousands of pairs take a
-    // while to index).
+    // The pairs of a table, read in pieces, joined and indexed on a worker thread (hundreds of
+    // thousands of pairs take a while to index).
     static QCoro::Task<linkPrimaryKeyGuidList>
-    indexedPairs(QList<linkPrimaryKeyGuid> pairs,
+    indexedPairs(std::vector<QList<linkPrimaryKeyGuid>> pieces,
                  linkPrimaryKeyGuidList::Lookups lookups = linkPrimaryKeyGuidList::Lookups::both);
     // The backup row of the current row of `statement`, through the model of `set`: appended
     // with its separator unless the row is blank. True when a row was appended.
@@ -259,23 +259,32 @@ QCoro::Task<void> DataBackupControler::fillInSlices(DataSet &set, QStringList co
     Steps fill(set, Steps::KeyPairs::kept, columns);
     while (fill.step(sliceRows))
         co_await pacer.pace();
-    set.keyGuidList = co_await indexedPairs(fill.takeKeyPairs());
+    std::vector<QList<linkPrimaryKeyGuid>> pairs;
+    pairs.push_back(fill.takeKeyPairs());
+    set.keyGuidList = co_await indexedPairs(std::move(pairs));
 }
 
 template <class DataSet> QCoro::Task<void> DataBackupControler::fillKeysInSlices(DataSet &set)
 {
-    QList<linkPrimaryKeyGuid> pairs;
+    // In pieces, joined by the worker that indexes them: one list of hundreds of thousands of
+    // pairs growing here would at times be copied whole into fresh memory, a long pause.
+    constexpr qsizetype pieceSize = 4096;
+    std::vector<QList<linkPrimaryKeyGuid>> pieces(1);
     {
         sqlRowSteps read(sqlFillConnection(set),
                          linkPrimaryKeyGuidList::loadStatement(set.tableName()));
-        while (read.read(sliceRows, [&pairs](const RowMap &map) {
-            pairs.append(linkPrimaryKeyGuid::fromMap(map));
+        while (read.read(sliceRows, [&pieces](const RowMap &map) {
+            if (pieces.back().size() == pieceSize)
+                pieces.emplace_back();
+            if (pieces.back().isEmpty())
+                pieces.back().reserve(pieceSize);
+            pieces.back().append(linkPrimaryKeyGuid::fromMap(map));
         }))
             co_await pacer.pace();
     }
     set.setFilledRows({});
     set.keyGuidList =
-        co_await indexedPairs(std::move(pairs), linkPrimaryKeyGuidList::Lookups::guidsOfIds);
+        co_await indexedPairs(std::move(pieces), linkPrimaryKeyGuidList::Lookups::guidsOfIds);
 }
 
 template <class DataSet>

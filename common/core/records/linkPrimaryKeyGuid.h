@@ -22,6 +22,10 @@ struct linkPrimaryKeyGuid
     QString toString() const;
 };
 
+// Moved as bytes: a list of hundreds of thousands of pairs grows in place (a copy of each pair
+// into fresh memory is a long pause of the thread that reads them).
+Q_DECLARE_TYPEINFO(linkPrimaryKeyGuid, Q_RELOCATABLE_TYPE);
+
 // The id and GUID pairs of one table of one database: rows leave a database as JSON with
 // GUIDs in place of local ids, and come back in with the GUIDs turned into local ids.
 // Look-ups are by hash; the first pair of a given id or GUID wins.
