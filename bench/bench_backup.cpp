@@ -582,6 +582,9 @@ void BM_ConfirmClick(benchmark::State &state)
     navigatorKey.attach(&window);
     double click = 0;
     double busy = 0;
+    // Clicks seconds apart in event time, as a person's: a press within the double-click
+    // interval after the one that opened a dialog is kept from it.
+    quint64 clickTime = 0;
     for (auto _ : state) {
         FakeFileDialogService dialogs;
         dialogs.choices = {std::nullopt};
@@ -606,17 +609,26 @@ void BM_ConfirmClick(benchmark::State &state)
         // Painted once, as it is when a person clicks.
         QApplication::processEvents();
         const QPointF at = QRectF(yes->rect()).center();
+        clickTime += 5000;
         const double before = threadCpuMs();
         QMouseEvent press(QEvent::MouseButtonPress, at, yes->mapToGlobal(at), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);
+        press.setTimestamp(clickTime);
         QApplication::sendEvent(yes, &press);
         QMouseEvent release(QEvent::MouseButtonRelease, at, yes->mapToGlobal(at), Qt::LeftButton,
                             Qt::NoButton, Qt::NoModifier);
+        release.setTimestamp(clickTime + 80);
         QApplication::sendEvent(yes, &release);
         click = std::max(click, threadCpuMs() - before);
         StallWatch watch;
-        while (!*ended)
+        QElapsedTimer waited;
+        waited.start();
+        while (!*ended && waited.elapsed() < 60000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (!*ended) {
+            state.SkipWithError("the backup did not end after the click on \"Oui\"");
+            return;
+        }
         busy = std::max(busy, watch.longestBusyMs());
     }
     navigatorKey.attach(nullptr);
