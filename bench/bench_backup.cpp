@@ -382,6 +382,12 @@ void BM_Backup(benchmark::State &state)
         released.start();
         controler.reset();
         release = std::max(release, released.elapsed());
+        // The next backup a while later, as a person starts one: the rows let go are freed
+        // on a worker meanwhile.
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 1000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
     state.counters["file_bytes"] = double(bytes);
     state.counters["release_ms"] = double(release);
