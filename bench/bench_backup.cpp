@@ -636,6 +636,11 @@ void BM_ConfirmClick(benchmark::State &state)
             return;
         }
         busy = std::max(busy, watch.longestBusyMs());
+        // The next click a while later, as a person's: the rows let go are freed meanwhile.
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 1000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
     navigatorKey.attach(nullptr);
     state.counters["click_ms"] = click;
