@@ -458,6 +458,60 @@ TEST_F(BackupDialogTest, aBackupWaitsWhileTheAccountingProgramHoldsItsFile)
     EXPECT_LT(gaps.longestMs(), QuarvoCompta::busyTimeoutMs / 2);
 }
 
+// A request that moves to another invoice while the backup waits for the accounting file (its
+// own rows read meanwhile) takes the user file of the invoice it bills once the file is free,
+// in the database and in the backup.
+TEST_F(BackupDialogTest, aRequestMovedWhileTheBackupWaitsTakesTheUserFileOfItsNewInvoice)
+{
+    BackupScenario scenario;
+    scenario.writeAccounting(*accounting);
+    const qint64 otherFile =
+        accounting->addUserFile()
+            .title(QStringLiteral("Autre entreprise"))
+            .set(QStringLiteral("IdKey"), QStringLiteral("f11e0000-0000-1000-8000-000000000002"))
+            .insert();
+    const qint64 otherInvoice =
+        accounting->addInvoice()
+            .file(otherFile)
+            .customer(scenario.comptaCustomerWithGuid)
+            .set(QStringLiteral("IdKey"), QStringLiteral("d0c00000-0000-1000-8000-000000000002"))
+            .insert();
+    openAccounting();
+    scenario.writeOwn();
+    const QString path = current.filePath(QStringLiteral("deplacee.json"));
+    dialogs.choices = {path};
+    auto lock = std::make_unique<AccountingFileLock>(accountingPath);
+    Flow<bool> flow([&] { return dbBackup::backup(&main, &dialogs); });
+    press(message(), ModalDialogActionResults::yes);
+    CustomModalDialog *progress = backupDialog();
+    ASSERT_NE(progress, nullptr);
+    const QPointer<BackupProgressAnimation> view =
+        qobject_cast<BackupProgressAnimation *>(progress->body());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !view || !view->waitingLine().isEmpty(); }, 4000));
+
+    exec(QStringLiteral("UPDATE PAYMENT_REQUEST SET IdInvoice = ? WHERE Id = ?"),
+         {otherInvoice, scenario.request});
+    lock.reset();
+    ZuDialogButtons *done = message();
+    EXPECT_EQ(titleOf(done), QStringLiteral("Sauvegarde terminée"));
+    press(done, ModalDialogActionResults::close);
+    ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+    ASSERT_TRUE(flow.result());
+
+    const QList<RowMap> stored = sqlite::connection().query(
+        QStringLiteral("SELECT IdFile FROM PAYMENT_REQUEST WHERE Id = ?"), {scenario.request});
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().value(u"IdFile").toLongLong(), otherFile);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto backup = nlohmann::ordered_json::parse(file.readAll().toStdString());
+    ASSERT_EQ(backup.at("paymentrequest").size(), 1u);
+    EXPECT_EQ(backup.at("paymentrequest")[0].at("IdInvoice"),
+              "d0c00000-0000-1000-8000-000000000002");
+    EXPECT_EQ(backup.at("paymentrequest")[0].at("IdFile"), "f11e0000-0000-1000-8000-000000000002");
+}
+
 // Closing the dialog while it waits for the accounting program gives the backup up: no file
 // is asked for, nothing is said; a restore given up so has changed nothing.
 TEST_F(BackupDialogTest, closingTheDialogWhileTheFileIsHeldGivesTheOperationUp)

@@ -55,6 +55,29 @@ TEST(LinkPrimaryKeyGuidListTest, looksUpTheFirstPairEitherWay)
     EXPECT_EQ(list.getIdFromGuid(2), -1);
 }
 
+TEST(LinkPrimaryKeyGuidListTest, answersAlikeForDenseAndScatteredIds)
+{
+    // Ids from 0 up are looked up by position, others through a hash: the same answers.
+    const struct
+    {
+        const char *label;
+        qint64 offset;
+    } cases[] = {{"dense", 0}, {"far", 1'000'000'000'000}, {"negative", -1'000}};
+    for (const auto &c : cases) {
+        linkPrimaryKeyGuidList list;
+        list.setItems({{c.offset + 3, QStringLiteral("three")},
+                       {c.offset + 0, QStringLiteral("zero")},
+                       {c.offset + 3, QStringLiteral("again")},
+                       {c.offset + 7, QStringLiteral("seven")}},
+                      linkPrimaryKeyGuidList::Lookups::guidsOfIds);
+        EXPECT_EQ(list.getGuidFromId(c.offset + 3), QStringLiteral("three")) << c.label;
+        EXPECT_EQ(list.getGuidFromId(c.offset + 0), QStringLiteral("zero")) << c.label;
+        EXPECT_EQ(list.getGuidFromId(c.offset + 7), QStringLiteral("seven")) << c.label;
+        for (const qint64 missing : {c.offset + 1, c.offset + 8, c.offset - 2, qint64(-1)})
+            EXPECT_EQ(list.guidOf(missing), nullptr) << c.label << ' ' << missing;
+    }
+}
+
 TEST_F(LinkPrimaryKeyGuidTest, loadsThePairsOfATableAndRoundTrips)
 {
     const qint64 first = addGroup(QStringLiteral("one"));

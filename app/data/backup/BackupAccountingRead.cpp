@@ -11,9 +11,11 @@
 #include "common/core/records/sqlFillSteps.h"
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/SqliteHeld.h"
 #include "common/core/sql/SqliteStatement.h"
 
 #include <QRegularExpression>
+#include <sqlite3.h>
 
 #include <type_traits>
 #include <variant>
@@ -61,8 +63,15 @@ BackupAccountingTable readTable(DataSet &set, SqliteConnection &connection, bool
             continue;
         qint64 id = defaults.*std::get<qint64 Model::*>(idColumn->member);
         qint64 idFile = defaults.*std::get<qint64 Model::*>(idFileColumn->member);
-        sqlColumnValue::read(id, statement.value(0), idColumn->options, id);
-        sqlColumnValue::read(idFile, statement.value(1), idFileColumn->options, idFile);
+        // Integers are read as they are stored; any other value through the columns' readers.
+        if (sqlite3_column_type(statement.handle(), 0) == SQLITE_INTEGER)
+            id = sqlite3_column_int64(statement.handle(), 0);
+        else
+            sqlColumnValue::read(id, statement.value(0), idColumn->options, id);
+        if (sqlite3_column_type(statement.handle(), 1) == SQLITE_INTEGER)
+            idFile = sqlite3_column_int64(statement.handle(), 1);
+        else
+            sqlColumnValue::read(idFile, statement.value(1), idFileColumn->options, idFile);
         if (!table.idFiles.contains(id))
             table.idFiles.insert(id, idFile);
     }
@@ -90,6 +99,8 @@ BackupAccountingRows readNow(const QString &path, std::chrono::milliseconds dead
         return read;
     }
 
+    // The read's own connection, held for the whole read: its many calls then cost no lock.
+    const SqliteHeld held(connection->handle());
     userfileDataSet userFiles;
     userFiles.sqlitedatabase = connection;
     QuarvoComptaCustomerDataSet customers(connection, backupWholeTable);

@@ -5,7 +5,9 @@
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailUtils.h"
 #include "common/core/failures/OutsideFailure.h"
+#include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/SqliteOffThread.h"
+#include "common/core/sql/sqlite.h"
 
 #include <exception>
 
@@ -88,16 +90,24 @@ QCoro::Task<void> BackupControler::loadDatas()
     // The accounting rows first: the stored links are brought up to date from them (the
     // realignment changes only the own database, so reading them before gives the same rows).
     // The accounting worker reads them while this thread reads the pairs of the requests and
-    // their lines, which the realignment leaves alone (it rewrites their user files only).
+    // their lines, which the realignment leaves alone (it rewrites their user files only), and
+    // in the same pass what their realignment compares: when nothing writes the own database
+    // meanwhile, as usual, the realignment then reads nothing again.
     QCoro::Task<std::optional<BackupAccountingRows>> reading = readAccounting(
         BackupAccountingRead::Tables::all,
         QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre programme : la "
                        "sauvegarde reprendra dès qu'il sera libéré. Fermez cette fenêtre pour y "
                        "renoncer."));
+    const sqlRelink requestRelink = PaymentRequestUtils::idFileRelink();
+    const sqlRelink lineRelink = PaymentRequestDetailUtils::idFileRelink();
+    std::vector<sqlRelink::Row> requestRows;
+    std::vector<sqlRelink::Row> lineRows;
+    SqliteConnection::WriteMark beforeRows;
     std::exception_ptr keysFailure;
     try {
-        co_await fillKeysInSlices(paymentrequest);
-        co_await fillKeysInSlices(paymentrequestdetail);
+        beforeRows = sqlite::connection().writeMark();
+        co_await fillKeysInSlices(paymentrequest, &requestRelink, &requestRows);
+        co_await fillKeysInSlices(paymentrequestdetail, &lineRelink, &lineRows);
     } catch (...) {
         keysFailure = std::current_exception();
     }
@@ -113,11 +123,16 @@ QCoro::Task<void> BackupControler::loadDatas()
     // Each relink rewrites the rows of its table whose link changed, in one transaction: on a
     // worker thread, the event loop turning meanwhile (nothing else uses what was read until
     // it ends).
-    co_await SqliteOffThread::run(sqlite::connection(), [this] {
+    co_await SqliteOffThread::run(sqlite::connection(), [&, this] {
+        // Checked before the first relink writes: the rows read before are the tables' rows
+        // only when nothing was written since; else they are read again.
+        const bool unwritten = sqlite::connection().writeMark() == beforeRows;
         CustomerUtils::setIdKeyFromCompta(accounting.customers.keys);
         CustomerUtils::setIdFileFromCompta(accounting.customers.idFiles);
-        PaymentRequestUtils::setIdFileFromCompta(accounting.invoices.idFiles);
-        PaymentRequestDetailUtils::setIdFileFromCompta(accounting.invoiceLines.idFiles);
+        PaymentRequestUtils::setIdFileFromCompta(accounting.invoices.idFiles,
+                                                 unwritten ? &requestRows : nullptr);
+        PaymentRequestDetailUtils::setIdFileFromCompta(accounting.invoiceLines.idFiles,
+                                                       unwritten ? &lineRows : nullptr);
     });
 
     // The customers' GUIDs are realigned: their pairs after it.

@@ -34,7 +34,9 @@ public:
     // installation's ids) and the identity row.
     QCoro::Task<bool> fromJson() override;
     // Reads the four accounting tables on the accounting worker, brings the stored links up to
-    // date from them (on a worker thread), then reads the id and GUID pairs of the own tables
+    // date from them (on a worker thread; the requests' and lines' columns it compares read
+    // beforehand with their pairs, while the accounting file is read, and read again when the
+    // own database was written meanwhile), then reads the id and GUID pairs of the own tables
     // (toJson writes their rows straight from the tables) and fills the base data sets. Of the
     // accounting customers, invoices and invoice lines only Id and Id_File are read: every row is
     // there, with what the links and the header need. Closed while the accounting file is held, it

@@ -133,13 +133,18 @@ RequestInvoice PaymentRequestUtils::invoiceOf(const PaymentRequestModel &request
     return invoice;
 }
 
-int PaymentRequestUtils::setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoice)
+sqlRelink PaymentRequestUtils::idFileRelink()
 {
-    return sqlRelink{QStringLiteral("PAYMENT_REQUEST"), QStringLiteral("IdInvoice"),
-                     QStringLiteral("IdFile"), true}
-        .run([&](const QVariant &idInvoice, const QVariant &) -> QVariant {
-            return idFileByInvoice.value(DataUtils::checkInt(idInvoice, -1), -1);
-        });
+    return {PaymentRequestSql::t, QStringLiteral("IdInvoice"), QStringLiteral("IdFile"), true};
+}
+
+int PaymentRequestUtils::setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoice,
+                                             const std::vector<sqlRelink::Row> *readRows)
+{
+    const sqlRelink::Value idFile = [&](const QVariant &idInvoice, const QVariant &) -> QVariant {
+        return idFileByInvoice.value(DataUtils::checkInt(idInvoice, -1), -1);
+    };
+    return readRows ? idFileRelink().write(*readRows, idFile) : idFileRelink().run(idFile);
 }
 
 bool PaymentRequestUtils::setUnconfirmedSendDate(qint64 id, const std::optional<QDateTime> &when)

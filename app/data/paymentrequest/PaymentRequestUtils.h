@@ -2,6 +2,7 @@
 
 #include "app/data/accounting/invoice/RequestInvoice.h"
 #include "app/data/paymentrequest/PreparedRequestState.h"
+#include "common/core/records/sqlRelink.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <vector>
 
 struct PaymentRequestModel;
 
@@ -67,8 +69,12 @@ public:
     // Before a backup, with the accounting invoices' Id_File by Id the backup read: every
     // request (soft-deleted ones too) takes the Id_File of its accounting invoice, -1 when the
     // invoice is gone, with ModDate now; one transaction, only those two columns written.
-    // Returns the number of requests. Throws SqlError.
-    static int setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoice);
+    // Returns the number of requests. With `readRows`, the rows of idFileRelink() read
+    // beforehand, unwritten since: they are not read again. Throws SqlError.
+    static int setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoice,
+                                   const std::vector<sqlRelink::Row> *readRows = nullptr);
+    // The columns setIdFileFromCompta reads and writes.
+    static sqlRelink idFileRelink();
     // Writes the request's AtpUnconfirmedSendDate (none clears it) and ModDate now, and no
     // other column. Never throws: false, with a diagnostic line, when no row was written.
     static bool setUnconfirmedSendDate(qint64 id, const std::optional<QDateTime> &when);

@@ -73,13 +73,20 @@ int PaymentRequestDetailUtils::sqlDelete(const QString &condition, const QVarian
     return sqlite::deleteAsync(PaymentRequestDetailSql::t, condition, arguments);
 }
 
-int PaymentRequestDetailUtils::setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoiceLine)
+sqlRelink PaymentRequestDetailUtils::idFileRelink()
 {
-    return sqlRelink{QStringLiteral("PAYMENT_REQUEST_DETAIL"), QStringLiteral("IdInvoiceDetail"),
-                     QStringLiteral("IdFile"), true}
-        .run([&](const QVariant &idInvoiceDetail, const QVariant &) -> QVariant {
-            return idFileByInvoiceLine.value(DataUtils::checkInt(idInvoiceDetail, -1), -1);
-        });
+    return {QStringLiteral("PAYMENT_REQUEST_DETAIL"), QStringLiteral("IdInvoiceDetail"),
+            QStringLiteral("IdFile"), true};
+}
+
+int PaymentRequestDetailUtils::setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoiceLine,
+                                                   const std::vector<sqlRelink::Row> *readRows)
+{
+    const sqlRelink::Value idFile = [&](const QVariant &idInvoiceDetail,
+                                        const QVariant &) -> QVariant {
+        return idFileByInvoiceLine.value(DataUtils::checkInt(idInvoiceDetail, -1), -1);
+    };
+    return readRows ? idFileRelink().write(*readRows, idFile) : idFileRelink().run(idFile);
 }
 
 int PaymentRequestDetailUtils::rebuildFromInvoice(const PaymentRequestModel &request,

@@ -2,11 +2,14 @@
 
 #include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailModel.h"
 #include "common/core/records/RowList.h"
+#include "common/core/records/sqlRelink.h"
 
 #include <QHash>
 
 #include <QString>
 #include <QVariantList>
+
+#include <vector>
 
 struct PaymentRequestModel;
 
@@ -22,8 +25,12 @@ public:
     // Before a backup, with the accounting invoice lines' Id_File by Id the backup read: every
     // line (soft-deleted ones too) takes the Id_File of its accounting invoice line, -1 when
     // that line is gone, with ModDate now; one transaction, only those two columns written.
-    // Returns the number of lines. Throws SqlError.
-    static int setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoiceLine);
+    // Returns the number of lines. With `readRows`, the rows of idFileRelink() read
+    // beforehand, unwritten since: they are not read again. Throws SqlError.
+    static int setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoiceLine,
+                                   const std::vector<sqlRelink::Row> *readRows = nullptr);
+    // The columns setIdFileFromCompta reads and writes.
+    static sqlRelink idFileRelink();
 
     // Brings the stored lines of `request` (saved, with an invoice) in step with `lines`, the
     // lines of its accounting invoice read before (off the interface thread: nothing is read

@@ -181,11 +181,9 @@ bool BackupRowText::appendField(RowTextCursor &out, sqlite3_stmt *row, const Fie
     if (field.keys) {
         if (sqlite3_column_type(row, field.keyColumn) != SQLITE_INTEGER)
             return false;
-        QString guid = field.keys->getGuidFromId(sqlite3_column_int64(row, field.keyColumn));
-        if (field.nullGuidIsNone && guid == u"null")
-            guid.clear();
-        if (!guid.isEmpty()) {
-            RowJsonText::appendString(out, guid);
+        const QString *guid = field.keys->guidOf(sqlite3_column_int64(row, field.keyColumn));
+        if (guid && !guid->isEmpty() && !(field.nullGuidIsNone && *guid == u"null")) {
+            RowJsonText::appendString(out, *guid);
             return true;
         }
     }

@@ -11,8 +11,9 @@
 #include "common/core/database/appDatabaseDataSet.h"
 #include "common/core/records/sqlFillSteps.h"
 #include "common/core/records/sqlModelHelper.h"
-#include "common/core/records/sqlRowSteps.h"
+#include "common/core/records/sqlRelink.h"
 #include "common/core/sql/RowJsonText.h"
+#include "common/core/sql/SqliteHeld.h"
 #include "common/core/sql/SqliteOffThread.h"
 #include "common/core/sql/SqliteStatement.h"
 #include "common/core/sql/sqlite.h"
@@ -184,8 +185,11 @@ protected:
     template <class DataSet> QCoro::Task<void> fillInSlices(DataSet &set, QStringList columns = {});
     // Gives `set` the id and GUID pairs of its table, read in slices, and no rows: a family
     // with a backup row shape is written straight from its table (appendMember), so only the
-    // links to its rows are needed beforehand. Throws SqlError.
-    template <class DataSet> QCoro::Task<void> fillKeysInSlices(DataSet &set);
+    // links to its rows are needed beforehand. With `relink` (of that table), the rows it reads
+    // are read in the same pass into `relinkRows`, for sqlRelink::write. Throws SqlError.
+    template <class DataSet>
+    QCoro::Task<void> fillKeysInSlices(DataSet &set, const sqlRelink *relink = nullptr,
+                                       std::vector<sqlRelink::Row> *relinkRows = nullptr);
     // Appends the backup member of `set` ("name": [rows]) to jsonText, slice by slice, each
     // row written straight into the text: the rows of a family with a backup row shape
     // (backupRowShape()) from its table's statement (BackupRowText, or through the model for
@@ -264,23 +268,34 @@ QCoro::Task<void> DataBackupControler::fillInSlices(DataSet &set, QStringList co
     set.keyGuidList = co_await indexedPairs(std::move(pairs));
 }
 
-template <class DataSet> QCoro::Task<void> DataBackupControler::fillKeysInSlices(DataSet &set)
+template <class DataSet>
+QCoro::Task<void> DataBackupControler::fillKeysInSlices(DataSet &set, const sqlRelink *relink,
+                                                        std::vector<sqlRelink::Row> *relinkRows)
 {
     // In pieces, joined by the worker that indexes them: one list of hundreds of thousands of
     // pairs growing here would at times be copied whole into fresh memory, a long pause.
     constexpr qsizetype pieceSize = 4096;
     std::vector<QList<linkPrimaryKeyGuid>> pieces(1);
     {
-        sqlRowSteps read(sqlFillConnection(set),
-                         linkPrimaryKeyGuidList::loadStatement(set.tableName()));
-        while (read.read(sliceRows, [&pieces](const RowMap &map) {
-            if (pieces.back().size() == pieceSize)
-                pieces.emplace_back();
-            if (pieces.back().isEmpty())
-                pieces.back().reserve(pieceSize);
-            pieces.back().append(linkPrimaryKeyGuid::fromMap(map));
-        }))
+        // The relink's Id, source and target first, then the GUID; or Id and GUID.
+        const int keyColumn = relink ? 3 : 1;
+        SqliteStatement read(sqlFillConnection(set),
+                             relink ? relink->selectText(QStringLiteral("[IdKey]"))
+                                    : linkPrimaryKeyGuidList::loadStatement(set.tableName()));
+        for (bool more = true; more;) {
+            const SqliteHeld held(sqlite3_db_handle(read.handle()));
+            for (int slice = 0; slice < sliceRows && (more = read.step()); ++slice) {
+                if (pieces.back().size() == pieceSize)
+                    pieces.emplace_back();
+                if (pieces.back().isEmpty())
+                    pieces.back().reserve(pieceSize);
+                pieces.back().append(linkPrimaryKeyGuid::fromStatement(read, 0, keyColumn));
+                if (relink)
+                    relinkRows->push_back(
+                        {read.value(0).toLongLong(), read.value(1), read.value(2)});
+            }
             co_await pacer.pace();
+        }
     }
     set.setFilledRows({});
     set.keyGuidList =
@@ -317,6 +332,8 @@ template <class DataSet> QCoro::Task<bool> DataBackupControler::appendTableMembe
     for (bool more = true; more;) {
         if (cancelled)
             co_return false;
+        // The connection held for the slice: its calls, many per row, then cost no lock each.
+        const SqliteHeld held(sqlite3_db_handle(statement.handle()));
         for (int slice = 0; slice < sliceRows && (more = statement.step()); ++slice) {
             try {
                 const qsizetype before = jsonText.size();

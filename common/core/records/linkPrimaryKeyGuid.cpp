@@ -1,8 +1,13 @@
 #include "common/core/records/linkPrimaryKeyGuid.h"
 
 #include "common/core/sql/SqlText.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/SqliteHeld.h"
+#include "common/core/sql/SqliteStatement.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/values/DataUtils.h"
+
+#include <algorithm>
 
 linkPrimaryKeyGuid linkPrimaryKeyGuid::fromMap(const RowMap &map)
 {
@@ -20,6 +25,24 @@ linkPrimaryKeyGuid linkPrimaryKeyGuid::fromMap(const RowMap &map)
     return {DataUtils::checkInt(id, 0), SqlText::valueText(map.value(u"IdKey"))};
 }
 
+linkPrimaryKeyGuid linkPrimaryKeyGuid::fromStatement(const SqliteStatement &statement, int idColumn,
+                                                     int keyColumn)
+{
+    // The usual row, an integer id and a text GUID, read as fromMap reads it; any other
+    // through the row map.
+    constexpr qint64 exact = qint64(1) << 53;
+    sqlite3_stmt *row = statement.handle();
+    if (sqlite3_column_type(row, idColumn) == SQLITE_INTEGER &&
+        sqlite3_column_type(row, keyColumn) == SQLITE_TEXT) {
+        const qint64 id = sqlite3_column_int64(row, idColumn);
+        if (id >= -exact && id <= exact) {
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(row, keyColumn));
+            return {id, QString::fromUtf8(text, sqlite3_column_bytes(row, keyColumn))};
+        }
+    }
+    return fromMap(statement.row());
+}
+
 QString linkPrimaryKeyGuid::toString() const
 {
     return QStringLiteral("{id=%1; idKey=%2}").arg(id).arg(idKey);
@@ -30,11 +53,29 @@ void linkPrimaryKeyGuidList::setItems(QList<linkPrimaryKeyGuid> items, Lookups l
     _items = std::move(items);
     _guidById.clear();
     _idByGuid.clear();
-    _guidById.reserve(_items.size());
+    _itemOfId.clear();
+    // Dense: every id from -1 (never looked up) to a bound near the number of pairs.
+    const qint64 bound = 2 * qint64(_items.size()) + 1024;
+    _dense = std::all_of(_items.cbegin(), _items.cend(), [bound](const linkPrimaryKeyGuid &item) {
+        return item.id >= -1 && item.id < bound;
+    });
+    if (_dense) {
+        qint64 highest = -1;
+        for (const linkPrimaryKeyGuid &item : std::as_const(_items))
+            highest = std::max(highest, item.id);
+        _itemOfId.assign(std::size_t(highest + 1), -1);
+        for (qsizetype index = 0; index < _items.size(); ++index) {
+            const qint64 id = _items.at(index).id;
+            if (id >= 0 && _itemOfId[std::size_t(id)] < 0)
+                _itemOfId[std::size_t(id)] = qint32(index);
+        }
+    } else {
+        _guidById.reserve(_items.size());
+    }
     if (lookups == Lookups::both)
         _idByGuid.reserve(_items.size());
     for (const linkPrimaryKeyGuid &item : std::as_const(_items)) {
-        if (!_guidById.contains(item.id))
+        if (!_dense && !_guidById.contains(item.id))
             _guidById.insert(item.id, item.idKey);
         if (lookups == Lookups::both && !_idByGuid.contains(item.idKey))
             _idByGuid.insert(item.idKey, item.id);
@@ -46,9 +87,11 @@ void linkPrimaryKeyGuidList::load(const QString &table, SqliteConnection *sqlite
 {
     // Row by row: a list of every row map first would take far more memory than the pairs.
     QList<linkPrimaryKeyGuid> items;
-    sqlite::connection(sqlitedatabase).query(loadStatement(table), {}, [&](const RowMap &row) {
-        items.append(linkPrimaryKeyGuid::fromMap(row));
-    });
+    SqliteConnection &connection = sqlite::connection(sqlitedatabase);
+    SqliteStatement statement(connection, loadStatement(table));
+    const SqliteHeld held(connection.handle());
+    while (statement.step())
+        items.append(linkPrimaryKeyGuid::fromStatement(statement));
     setItems(std::move(items), lookups);
 }
 
@@ -59,9 +102,22 @@ QString linkPrimaryKeyGuidList::loadStatement(const QString &table)
 
 QString linkPrimaryKeyGuidList::getGuidFromId(qint64 id) const
 {
+    const QString *guid = guidOf(id);
+    return guid ? *guid : QString();
+}
+
+const QString *linkPrimaryKeyGuidList::guidOf(qint64 id) const
+{
     if (id == -1)
-        return {};
-    return _guidById.value(id);
+        return nullptr;
+    if (_dense) {
+        if (id < 0 || id >= qint64(_itemOfId.size()))
+            return nullptr;
+        const qint32 index = _itemOfId[std::size_t(id)];
+        return index < 0 ? nullptr : &_items.at(index).idKey;
+    }
+    const auto found = _guidById.constFind(id);
+    return found == _guidById.cend() ? nullptr : &*found;
 }
 
 qint64 linkPrimaryKeyGuidList::getIdFromGuid(const QVariant &value) const

@@ -7,7 +7,10 @@
 #include <QString>
 #include <QVariant>
 
+#include <vector>
+
 class SqliteConnection;
+class SqliteStatement;
 
 // A local row id and that row's GUID.
 struct linkPrimaryKeyGuid
@@ -18,6 +21,10 @@ struct linkPrimaryKeyGuid
     // `id` from the map's "Id" (its text form normalised as an integer; 0 when it is not a
     // number), `idKey` the text form of "IdKey" ("null" when missing).
     static linkPrimaryKeyGuid fromMap(const RowMap &map);
+    // The same from the current row of `statement`, read straight from its columns `idColumn`
+    // ("Id") and `keyColumn` ("IdKey"): the first two of loadStatement.
+    static linkPrimaryKeyGuid fromStatement(const SqliteStatement &statement, int idColumn = 0,
+                                            int keyColumn = 1);
     // "{id=<id>; idKey=<key>}"
     QString toString() const;
 };
@@ -48,12 +55,21 @@ public:
 
     // "" when `id` is -1 or no pair has that id.
     QString getGuidFromId(qint64 id) const;
+    // The same without a copy: null when `id` is -1 or no pair has that id. Valid until the
+    // pairs change.
+    const QString *guidOf(qint64 id) const;
     // -1 when `value` is not a text or no pair has that GUID (always, for a list made for
     // Lookups::guidsOfIds).
     qint64 getIdFromGuid(const QVariant &value) const;
 
 private:
     QList<linkPrimaryKeyGuid> _items;
+    // The position in _items of the first pair of each id from 0 on (-1 for none), when the ids
+    // are that dense, as a table's own ids usually are: a look-up is then one read where the
+    // hash of hundreds of thousands of ids costs several misses of the processor's cache.
+    // Empty otherwise, and _guidById answers.
+    std::vector<qint32> _itemOfId;
+    bool _dense = false;
     QHash<qint64, QString> _guidById;
     QHash<QString, qint64> _idByGuid;
 };

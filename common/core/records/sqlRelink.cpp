@@ -1,5 +1,6 @@
 #include "common/core/records/sqlRelink.h"
 
+#include "common/core/sql/SqliteHeld.h"
 #include "common/core/sql/SqliteSavepoint.h"
 #include "common/core/sql/SqliteStatement.h"
 #include "common/core/sql/sqlite.h"
@@ -7,28 +8,44 @@
 #include <QDateTime>
 
 #include <utility>
-#include <vector>
 
-int sqlRelink::run(const std::function<QVariant(const QVariant &, const QVariant &)> &value,
-                   SqliteConnection *connection) const
+QString sqlRelink::selectText(const QString &moreColumns) const
+{
+    return QStringLiteral("SELECT [Id], [%1], [%2]%3 FROM [%4]")
+        .arg(source, target, moreColumns.isEmpty() ? QString() : QStringLiteral(", ") + moreColumns,
+             table);
+}
+
+int sqlRelink::run(const Value &value, SqliteConnection *connection) const
 {
     SqliteConnection &db = sqlite::connection(connection);
-    const QString quotedTable = u'[' + table + u']';
+    std::vector<Row> rows;
+    {
+        SqliteStatement select(db, selectText());
+        // Every row of the table: the connection held throughout, its calls then cost no lock.
+        const SqliteHeld held(db.handle());
+        while (select.step())
+            rows.push_back({select.value(0).toLongLong(), select.value(1), select.value(2)});
+    }
+    return write(rows, value, &db);
+}
+
+int sqlRelink::write(const std::vector<Row> &rows, const Value &value,
+                     SqliteConnection *connection) const
+{
     std::vector<std::pair<qint64, QVariant>> changes;
-    int rows = 0;
-    db.query(QStringLiteral("SELECT [Id], [%1], [%2] FROM %3").arg(source, target, quotedTable), {},
-             [&](const RowMap &row) {
-                 ++rows;
-                 const QVariant current = row.valueAt(2);
-                 QVariant next = value(row.valueAt(1), current);
-                 if (next != current)
-                     changes.emplace_back(row.valueAt(0).toLongLong(), std::move(next));
-             });
+    for (const Row &row : rows) {
+        QVariant next = value(row.source, row.target);
+        if (next != row.target)
+            changes.emplace_back(row.id, std::move(next));
+    }
     if (changes.empty())
-        return rows;
+        return int(rows.size());
 
     // Only the rows whose link changes are written (and stamped): a stamp on every row would
     // rewrite every page of the table, and its indexes, at each backup.
+    SqliteConnection &db = sqlite::connection(connection);
+    const QString quotedTable = u'[' + table + u']';
     SqliteSavepoint savepoint(db, QStringLiteral("sqlRelink"));
     SqliteStatement update(
         db, stampModDate
@@ -48,5 +65,5 @@ int sqlRelink::run(const std::function<QVariant(const QVariant &, const QVariant
         }
     }
     savepoint.release();
-    return rows;
+    return int(rows.size());
 }

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <vector>
 
 class SqliteConnection;
 
@@ -19,10 +20,28 @@ struct sqlRelink
     // Also set ModDate to the current local time on the rows whose target changes.
     bool stampModDate = false;
 
+    // The new target of a row from its source and its current target.
+    using Value = std::function<QVariant(const QVariant &source, const QVariant &target)>;
+
+    // A row as read: its Id, source and target.
+    struct Row
+    {
+        qint64 id = 0;
+        QVariant source;
+        QVariant target;
+    };
+
+    // "SELECT [Id], [source], [target] FROM [table]"; a caller reading the rows itself may put
+    // more columns after those three.
+    QString selectText(const QString &moreColumns = {}) const;
+
     // For every row (soft-deleted ones too): target := value(source, target). Only the rows
     // where it changes are written, by Id (one statement prepared once), with the stamp; all in
     // one transaction (a savepoint of the caller's). Returns the number of rows of the table.
     // Throws SqlError: nothing is changed then.
-    int run(const std::function<QVariant(const QVariant &source, const QVariant &target)> &value,
-            SqliteConnection *connection = nullptr) const;
+    int run(const Value &value, SqliteConnection *connection = nullptr) const;
+    // The same from `rows`, every row of the table read beforehand (selectText), which the
+    // caller knows were not written since: nothing is read again. Returns rows.size().
+    int write(const std::vector<Row> &rows, const Value &value,
+              SqliteConnection *connection = nullptr) const;
 };

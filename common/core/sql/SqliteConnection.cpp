@@ -88,6 +88,13 @@ std::int64_t steadyNow()
 
 } // namespace
 
+SqliteConnection::WriteMark SqliteConnection::writeMark()
+{
+    SqliteStatement version(*this, QStringLiteral("PRAGMA data_version"));
+    version.step();
+    return {sqlite3_total_changes64(_db), version.value(0).toLongLong()};
+}
+
 void SqliteConnection::setStatementDeadline(std::chrono::milliseconds deadline)
 {
     _statementDeadline = deadline.count() > 0 ? deadline : std::chrono::milliseconds(0);

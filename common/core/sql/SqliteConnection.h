@@ -68,6 +68,17 @@ public:
     // True while a transaction is open (BEGIN run, not yet committed or rolled back).
     bool inTransaction() const;
 
+    // What moves whenever a row of the database is written, by this connection (its rows
+    // changed so far, a write undone since counted too) or by another (SQLite's data version):
+    // equal marks taken at two moments mean no row was written in between. Throws SqlError.
+    struct WriteMark
+    {
+        qint64 ownChanges = 0;
+        qint64 dataVersion = 0;
+        bool operator==(const WriteMark &) const = default;
+    };
+    WriteMark writeMark();
+
     // The longest time SQLite may work on one run of a statement of this connection; zero (the
     // default) for no limit. Takes effect from the next step.
     void setStatementDeadline(std::chrono::milliseconds deadline);
