@@ -13,9 +13,10 @@
 // "release_ms"; the restore's peak memory above what the process held before it (its high-water
 // mark reset through /proc/self/clear_refs after the freed heap is given back) as
 // "peak_above_baseline_mb". A backup started while the accounting program holds its file for
-// two seconds reports the same stalls. The backup reports its floor beside it ("floor_read_ms",
-// "floor_write_ms", each the best of three runs, and "to_floor", the backup's time over their
-// sum); the click on "Oui" of its confirmation is timed apart (BM_ConfirmClick).
+// two seconds reports the same stalls. The backup reports its mean and best times ("backup_ms",
+// "backup_best_ms") and its floor beside it, measured between its runs ("floor_read_ms",
+// "floor_write_ms", each the best of as many runs, and "to_floor", the backup's best time over
+// their sum); the click on "Oui" of its confirmation is timed apart (BM_ConfirmClick).
 //
 // Run with TZ=:/etc/localtime on Linux (as the host does), or glibc reads the time zone file
 // for every local date.
@@ -329,28 +330,27 @@ bool writeSameBytesInOneWrite(const Fixture &fixture)
 
 struct FloorTimes
 {
-    double readMs = 0;
-    double writeMs = 0;
+    double readMs = 1e12;
+    double writeMs = 1e12;
 };
 
-// The floor of the backup of `fixture`, each half the best of three runs.
-FloorTimes floorOf(const Fixture &fixture)
+// One run of the floor of the backup of `fixture` (the bytes of its last backup written), each
+// half kept in `best` when shorter. False when there is no backup file to copy.
+bool measureFloor(const Fixture &fixture, FloorTimes &best)
 {
     const QByteArray bytes = fileUtils::readBytes(fixture.backupPath()).value_or(QByteArray());
+    if (bytes.isEmpty())
+        return false;
     const QString copy = fixture.backupPath() + QStringLiteral(".copy");
-    FloorTimes best{1e12, 1e12};
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer clock;
-        clock.start();
-        rawScanOfTheSameRows(fixture);
-        best.readMs = std::min(best.readMs, double(clock.nsecsElapsed()) / 1e6);
-        clock.restart();
-        if (!fileUtils::writeBytes(copy, bytes))
-            return {};
-        best.writeMs = std::min(best.writeMs, double(clock.nsecsElapsed()) / 1e6);
-    }
+    QElapsedTimer clock;
+    clock.start();
+    rawScanOfTheSameRows(fixture);
+    best.readMs = std::min(best.readMs, double(clock.nsecsElapsed()) / 1e6);
+    clock.restart();
+    const bool written = fileUtils::writeBytes(copy, bytes);
+    best.writeMs = std::min(best.writeMs, double(clock.nsecsElapsed()) / 1e6);
     QFile::remove(copy);
-    return best;
+    return written;
 }
 
 void BM_Backup(benchmark::State &state)
@@ -361,7 +361,9 @@ void BM_Backup(benchmark::State &state)
     qint64 release = 0;
     double busy = 0;
     int reports = 0;
-    qint64 timedMs = 0;
+    double timedMs = 0;
+    double bestMs = 1e12;
+    FloorTimes floor;
     for (auto _ : state) {
         FakeFileDialogService dialogs;
         dialogs.choices = {fixture.backupPath()};
@@ -373,7 +375,9 @@ void BM_Backup(benchmark::State &state)
         timed.start();
         if (!QCoro::waitFor(controler->backup(QStringLiteral("backup.json"), {})))
             state.SkipWithError("backup failed");
-        timedMs += timed.elapsed();
+        const double ms = double(timed.nsecsElapsed()) / 1e6;
+        timedMs += ms;
+        bestMs = std::min(bestMs, ms);
         stall = std::max(stall, watch.longestMs());
         busy = std::max(busy, watch.longestBusyMs());
         bytes = QFileInfo(fixture.backupPath()).size();
@@ -388,21 +392,23 @@ void BM_Backup(benchmark::State &state)
         pause.start();
         while (pause.elapsed() < 1000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // The floor between two backups: both see the machine as it is then (its disk and
+        // memory speeds vary a lot from one minute to the next), each the best of its runs.
+        if (!measureFloor(fixture, floor))
+            state.SkipWithError("no backup file for the floor");
     }
     state.counters["file_bytes"] = double(bytes);
     state.counters["release_ms"] = double(release);
     state.counters["rows_reported"] = reports;
     state.counters["longest_stall_ms"] = double(stall);
     state.counters["longest_busy_ms"] = busy;
-    // Beside it, its floor measured the same way: the same rows read, the same bytes written.
-    const double backupMs =
-        state.iterations() > 0 ? double(timedMs) / double(state.iterations()) : 0.0;
-    const FloorTimes floor = floorOf(fixture);
+    // Beside it, its floor: the same rows read, the same bytes written.
+    const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["backup_ms"] = timedMs / runs;
+    state.counters["backup_best_ms"] = bestMs;
     state.counters["floor_read_ms"] = floor.readMs;
     state.counters["floor_write_ms"] = floor.writeMs;
-    state.counters["backup_ms"] = backupMs;
-    state.counters["to_floor"] =
-        floor.readMs + floor.writeMs > 0 ? backupMs / (floor.readMs + floor.writeMs) : 0.0;
+    state.counters["to_floor"] = bestMs / (floor.readMs + floor.writeMs);
 }
 
 // The two halves of the backup: loading (relinking included) and building the text.
