@@ -100,8 +100,8 @@ QCoro::Task<void> BackupControler::loadDatas()
                        "renoncer."));
     const sqlRelink requestRelink = PaymentRequestUtils::idFileRelink();
     const sqlRelink lineRelink = PaymentRequestDetailUtils::idFileRelink();
-    std::vector<sqlRelink::Row> requestRows;
-    std::vector<sqlRelink::Row> lineRows;
+    sqlRelink::Rows requestRows;
+    sqlRelink::Rows lineRows;
     SqliteConnection::WriteMark beforeRows;
     std::exception_ptr keysFailure;
     try {
@@ -134,6 +134,12 @@ QCoro::Task<void> BackupControler::loadDatas()
         PaymentRequestDetailUtils::setIdFileFromCompta(accounting.invoiceLines.idFiles,
                                                        unwritten ? &lineRows : nullptr);
     });
+
+    // What the relinking read is freed elsewhere (hundreds of thousands of rows at times).
+    std::vector<std::shared_ptr<void>> relinked;
+    relinked.push_back(std::make_shared<sqlRelink::Rows>(std::move(requestRows)));
+    relinked.push_back(std::make_shared<sqlRelink::Rows>(std::move(lineRows)));
+    releasedOffThread(std::move(relinked));
 
     // The customers' GUIDs are realigned: their pairs after it.
     co_await fillKeysInSlices(customer);

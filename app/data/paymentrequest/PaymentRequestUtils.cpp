@@ -139,7 +139,7 @@ sqlRelink PaymentRequestUtils::idFileRelink()
 }
 
 int PaymentRequestUtils::setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoice,
-                                             const std::vector<sqlRelink::Row> *readRows)
+                                             const sqlRelink::Rows *readRows)
 {
     const sqlRelink::Value idFile = [&](const QVariant &idInvoice, const QVariant &) -> QVariant {
         return idFileByInvoice.value(DataUtils::checkInt(idInvoice, -1), -1);

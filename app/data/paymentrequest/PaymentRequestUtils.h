@@ -11,7 +11,6 @@
 #include <QtGlobal>
 
 #include <optional>
-#include <vector>
 
 struct PaymentRequestModel;
 
@@ -72,7 +71,7 @@ public:
     // Returns the number of requests. With `readRows`, the rows of idFileRelink() read
     // beforehand, unwritten since: they are not read again. Throws SqlError.
     static int setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoice,
-                                   const std::vector<sqlRelink::Row> *readRows = nullptr);
+                                   const sqlRelink::Rows *readRows = nullptr);
     // The columns setIdFileFromCompta reads and writes.
     static sqlRelink idFileRelink();
     // Writes the request's AtpUnconfirmedSendDate (none clears it) and ModDate now, and no

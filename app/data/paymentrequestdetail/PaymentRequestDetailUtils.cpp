@@ -80,7 +80,7 @@ sqlRelink PaymentRequestDetailUtils::idFileRelink()
 }
 
 int PaymentRequestDetailUtils::setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoiceLine,
-                                                   const std::vector<sqlRelink::Row> *readRows)
+                                                   const sqlRelink::Rows *readRows)
 {
     const sqlRelink::Value idFile = [&](const QVariant &idInvoiceDetail,
                                         const QVariant &) -> QVariant {

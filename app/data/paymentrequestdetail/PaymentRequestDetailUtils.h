@@ -9,8 +9,6 @@
 #include <QString>
 #include <QVariantList>
 
-#include <vector>
-
 struct PaymentRequestModel;
 
 // Static operations on PAYMENT_REQUEST_DETAIL (main database).
@@ -28,7 +26,7 @@ public:
     // Returns the number of lines. With `readRows`, the rows of idFileRelink() read
     // beforehand, unwritten since: they are not read again. Throws SqlError.
     static int setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoiceLine,
-                                   const std::vector<sqlRelink::Row> *readRows = nullptr);
+                                   const sqlRelink::Rows *readRows = nullptr);
     // The columns setIdFileFromCompta reads and writes.
     static sqlRelink idFileRelink();
 

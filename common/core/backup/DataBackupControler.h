@@ -189,7 +189,7 @@ protected:
     // are read in the same pass into `relinkRows`, for sqlRelink::write. Throws SqlError.
     template <class DataSet>
     QCoro::Task<void> fillKeysInSlices(DataSet &set, const sqlRelink *relink = nullptr,
-                                       std::vector<sqlRelink::Row> *relinkRows = nullptr);
+                                       sqlRelink::Rows *relinkRows = nullptr);
     // Appends the backup member of `set` ("name": [rows]) to jsonText, slice by slice, each
     // row written straight into the text: the rows of a family with a backup row shape
     // (backupRowShape()) from its table's statement (BackupRowText, or through the model for
@@ -270,7 +270,7 @@ QCoro::Task<void> DataBackupControler::fillInSlices(DataSet &set, QStringList co
 
 template <class DataSet>
 QCoro::Task<void> DataBackupControler::fillKeysInSlices(DataSet &set, const sqlRelink *relink,
-                                                        std::vector<sqlRelink::Row> *relinkRows)
+                                                        sqlRelink::Rows *relinkRows)
 {
     // In pieces, joined by the worker that indexes them: one list of hundreds of thousands of
     // pairs growing here would at times be copied whole into fresh memory, a long pause.

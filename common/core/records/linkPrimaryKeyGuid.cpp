@@ -63,11 +63,12 @@ void linkPrimaryKeyGuidList::setItems(QList<linkPrimaryKeyGuid> items, Lookups l
         qint64 highest = -1;
         for (const linkPrimaryKeyGuid &item : std::as_const(_items))
             highest = std::max(highest, item.id);
-        _itemOfId.assign(std::size_t(highest + 1), -1);
+        _itemOfId = QList<qint32>(qsizetype(highest + 1), -1);
+        qint32 *itemOfId = _itemOfId.data();
         for (qsizetype index = 0; index < _items.size(); ++index) {
             const qint64 id = _items.at(index).id;
-            if (id >= 0 && _itemOfId[std::size_t(id)] < 0)
-                _itemOfId[std::size_t(id)] = qint32(index);
+            if (id >= 0 && itemOfId[id] < 0)
+                itemOfId[id] = qint32(index);
         }
     } else {
         _guidById.reserve(_items.size());
@@ -113,7 +114,7 @@ const QString *linkPrimaryKeyGuidList::guidOf(qint64 id) const
     if (_dense) {
         if (id < 0 || id >= qint64(_itemOfId.size()))
             return nullptr;
-        const qint32 index = _itemOfId[std::size_t(id)];
+        const qint32 index = _itemOfId.at(id);
         return index < 0 ? nullptr : &_items.at(index).idKey;
     }
     const auto found = _guidById.constFind(id);

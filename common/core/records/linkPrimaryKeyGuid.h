@@ -7,8 +7,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <vector>
-
 class SqliteConnection;
 class SqliteStatement;
 
@@ -67,8 +65,8 @@ private:
     // The position in _items of the first pair of each id from 0 on (-1 for none), when the ids
     // are that dense, as a table's own ids usually are: a look-up is then one read where the
     // hash of hundreds of thousands of ids costs several misses of the processor's cache.
-    // Empty otherwise, and _guidById answers.
-    std::vector<qint32> _itemOfId;
+    // Empty otherwise, and _guidById answers. Shared by the copies of the list, as the rest.
+    QList<qint32> _itemOfId;
     bool _dense = false;
     QHash<qint64, QString> _guidById;
     QHash<QString, qint64> _idByGuid;

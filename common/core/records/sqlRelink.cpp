@@ -8,6 +8,7 @@
 #include <QDateTime>
 
 #include <utility>
+#include <vector>
 
 QString sqlRelink::selectText(const QString &moreColumns) const
 {
@@ -19,7 +20,7 @@ QString sqlRelink::selectText(const QString &moreColumns) const
 int sqlRelink::run(const Value &value, SqliteConnection *connection) const
 {
     SqliteConnection &db = sqlite::connection(connection);
-    std::vector<Row> rows;
+    Rows rows;
     {
         SqliteStatement select(db, selectText());
         // Every row of the table: the connection held throughout, its calls then cost no lock.
@@ -30,8 +31,7 @@ int sqlRelink::run(const Value &value, SqliteConnection *connection) const
     return write(rows, value, &db);
 }
 
-int sqlRelink::write(const std::vector<Row> &rows, const Value &value,
-                     SqliteConnection *connection) const
+int sqlRelink::write(const Rows &rows, const Value &value, SqliteConnection *connection) const
 {
     std::vector<std::pair<qint64, QVariant>> changes;
     for (const Row &row : rows) {

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <deque>
 #include <functional>
-#include <vector>
 
 class SqliteConnection;
 
@@ -30,6 +30,9 @@ struct sqlRelink
         QVariant source;
         QVariant target;
     };
+    // Rows grow without moving those already read (a list of hundreds of thousands of rows
+    // copied whole into fresh memory is a long pause of the thread that reads them).
+    using Rows = std::deque<Row>;
 
     // "SELECT [Id], [source], [target] FROM [table]"; a caller reading the rows itself may put
     // more columns after those three.
@@ -42,6 +45,5 @@ struct sqlRelink
     int run(const Value &value, SqliteConnection *connection = nullptr) const;
     // The same from `rows`, every row of the table read beforehand (selectText), which the
     // caller knows were not written since: nothing is read again. Returns rows.size().
-    int write(const std::vector<Row> &rows, const Value &value,
-              SqliteConnection *connection = nullptr) const;
+    int write(const Rows &rows, const Value &value, SqliteConnection *connection = nullptr) const;
 };
