@@ -172,6 +172,14 @@ protected:
         });
         return found;
     }
+    // "Oui" pressed on the backup's confirmation: the progress view of the dialog it opens
+    // (null when none opened).
+    static QPointer<BackupProgressAnimation> confirmedBackupView()
+    {
+        press(message(), ModalDialogActionResults::yes);
+        CustomModalDialog *progress = backupDialog();
+        return progress ? qobject_cast<BackupProgressAnimation *>(progress->body()) : nullptr;
+    }
     static void press(ZuDialogButtons *dialog, ModalDialogActionResults result)
     {
         ASSERT_NE(dialog, nullptr);
@@ -428,11 +436,7 @@ TEST_F(BackupDialogTest, aBackupWaitsWhileTheAccountingProgramHoldsItsFile)
     GapWatch gaps;
     auto lock = std::make_unique<AccountingFileLock>(accountingPath);
     Flow<bool> flow([&] { return dbBackup::backup(&main, &dialogs); });
-    press(message(), ModalDialogActionResults::yes);
-    CustomModalDialog *progress = backupDialog();
-    ASSERT_NE(progress, nullptr);
-    const QPointer<BackupProgressAnimation> view =
-        qobject_cast<BackupProgressAnimation *>(progress->body());
+    const QPointer<BackupProgressAnimation> view = confirmedBackupView();
     ASSERT_NE(view, nullptr);
 
     ASSERT_TRUE(waitUntil([&] { return !view || !view->waitingLine().isEmpty(); }, 4000));
@@ -482,11 +486,7 @@ TEST_F(BackupDialogTest, aRequestMovedWhileTheBackupWaitsTakesTheUserFileOfItsNe
     dialogs.choices = {path};
     auto lock = std::make_unique<AccountingFileLock>(accountingPath);
     Flow<bool> flow([&] { return dbBackup::backup(&main, &dialogs); });
-    press(message(), ModalDialogActionResults::yes);
-    CustomModalDialog *progress = backupDialog();
-    ASSERT_NE(progress, nullptr);
-    const QPointer<BackupProgressAnimation> view =
-        qobject_cast<BackupProgressAnimation *>(progress->body());
+    const QPointer<BackupProgressAnimation> view = confirmedBackupView();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !view || !view->waitingLine().isEmpty(); }, 4000));
 
