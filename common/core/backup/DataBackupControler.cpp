@@ -122,6 +122,28 @@ void DataBackupControler::releaseLoadedRows()
     releasedOffThread(std::move(held));
 }
 
+void DataBackupControler::openMember(const QString &jsonName)
+{
+    jsonText += QByteArray::fromStdString(nlohmann::ordered_json(jsonName.toStdString()).dump()) +
+                QByteArrayLiteral(": [");
+}
+
+bool DataBackupControler::closeMember()
+{
+    if (cancelled)
+        return false;
+    jsonText += ']';
+    return true;
+}
+
+BackupError DataBackupControler::rowsNotWritten(const QString &jsonName,
+                                                const std::exception &error)
+{
+    qWarning().noquote() << QStringLiteral("sqlDataSet.toJson() => ERROR:") << error.what();
+    return BackupError("les lignes de \"" + jsonName.toStdString() +
+                       "\" n'ont pas pu être écrites");
+}
+
 void DataBackupControler::releasedOffThread(std::vector<std::shared_ptr<void>> held)
 {
     // The last references are dropped on the worker: nothing else holds these rows.

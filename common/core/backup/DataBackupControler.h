@@ -235,6 +235,12 @@ protected:
     static void releasedOffThread(std::vector<std::shared_ptr<void>> held);
 
     template <class DataSet> QCoro::Task<bool> appendTableMember(DataSet &set);
+    // The opening of a member, `"name": [`, appended to jsonText.
+    void openMember(const QString &jsonName);
+    // The closing "]" of a member, unless the build was cancelled. False when it was.
+    bool closeMember();
+    // The failure of a row of member `jsonName`, in the user's words (the cause logged).
+    static BackupError rowsNotWritten(const QString &jsonName, const std::exception &error);
     // The pairs of a table, read in pieces, joined and indexed on a worker thread (hundreds of
     // thousands of pairs take a while to index).
     static QCoro::Task<linkPrimaryKeyGuidList>
@@ -319,9 +325,7 @@ bool DataBackupControler::appendThroughModel(QByteArray &text, DataSet &set,
 template <class DataSet> QCoro::Task<bool> DataBackupControler::appendTableMember(DataSet &set)
 {
     using Model = std::decay_t<decltype(set.fromMap(RowMap()))>;
-    jsonText +=
-        QByteArray::fromStdString(nlohmann::ordered_json(set.jsonName().toStdString()).dump()) +
-        QByteArrayLiteral(": [");
+    openMember(set.jsonName());
     const std::vector<sqlJsonLink> links = set.jsonLinks();
     SqliteStatement statement(sqlFillConnection(set), sqlFillSelect(set));
     statement.bindAll(set.commandArguments());
@@ -347,29 +351,21 @@ template <class DataSet> QCoro::Task<bool> DataBackupControler::appendTableMembe
                         ++written;
                 }
             } catch (const std::exception &error) {
-                qWarning().noquote()
-                    << QStringLiteral("sqlDataSet.toJson() => ERROR:") << error.what();
-                throw BackupError("les lignes de \"" + set.jsonName().toStdString() +
-                                  "\" n'ont pas pu être écrites");
+                throw rowsNotWritten(set.jsonName(), error);
             }
             if (set.onProgress)
                 set.onProgress(++read);
         }
         co_await pacer.pace();
     }
-    if (cancelled)
-        co_return false;
-    jsonText += ']';
-    co_return true;
+    co_return closeMember();
 }
 
 template <class DataSet> QCoro::Task<bool> DataBackupControler::appendMember(DataSet &set)
 {
     if constexpr (requires { set.backupRowShape(); })
         co_return co_await appendTableMember(set);
-    jsonText +=
-        QByteArray::fromStdString(nlohmann::ordered_json(set.jsonName().toStdString()).dump()) +
-        QByteArrayLiteral(": [");
+    openMember(set.jsonName());
     const std::vector<sqlJsonLink> links = set.jsonLinks();
     int written = 0;
     for (int from = 0; from < set.length(); from += sliceRows) {
@@ -388,16 +384,11 @@ template <class DataSet> QCoro::Task<bool> DataBackupControler::appendMember(Dat
                     set.onProgress(index + 1);
             }
         } catch (const std::exception &error) {
-            qWarning().noquote() << QStringLiteral("sqlDataSet.toJson() => ERROR:") << error.what();
-            throw BackupError("les lignes de \"" + set.jsonName().toStdString() +
-                              "\" n'ont pas pu être écrites");
+            throw rowsNotWritten(set.jsonName(), error);
         }
         co_await pacer.pace();
     }
-    if (cancelled)
-        co_return false;
-    jsonText += ']';
-    co_return true;
+    co_return closeMember();
 }
 
 template <class DataSet>

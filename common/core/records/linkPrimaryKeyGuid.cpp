@@ -9,15 +9,25 @@
 
 #include <algorithm>
 
+namespace {
+
+// The ids the normalisation of fromMap gives back unchanged: it reads the id's text as a real
+// number, which holds every integer up to 2^53 exactly.
+bool exactPairId(qint64 id)
+{
+    constexpr qint64 exact = qint64(1) << 53;
+    return id >= -exact && id <= exact;
+}
+
+} // namespace
+
 linkPrimaryKeyGuid linkPrimaryKeyGuid::fromMap(const RowMap &map)
 {
-    // An id stored as an integer is taken as it is: the normalisation below reads the id's
-    // text as a real number, which gives the same integer up to 2^53.
-    constexpr qint64 exact = qint64(1) << 53;
+    // An id stored as an integer is taken as it is.
     const QVariant &stored = map.value(u"Id");
     if (stored.typeId() == QMetaType::LongLong) {
         const qint64 value = stored.toLongLong();
-        if (value >= -exact && value <= exact)
+        if (exactPairId(value))
             return {value, SqlText::valueText(map.value(u"IdKey"))};
     }
     const QString id =
@@ -30,12 +40,11 @@ linkPrimaryKeyGuid linkPrimaryKeyGuid::fromStatement(const SqliteStatement &stat
 {
     // The usual row, an integer id and a text GUID, read as fromMap reads it; any other
     // through the row map.
-    constexpr qint64 exact = qint64(1) << 53;
     sqlite3_stmt *row = statement.handle();
     if (sqlite3_column_type(row, idColumn) == SQLITE_INTEGER &&
         sqlite3_column_type(row, keyColumn) == SQLITE_TEXT) {
         const qint64 id = sqlite3_column_int64(row, idColumn);
-        if (id >= -exact && id <= exact) {
+        if (exactPairId(id)) {
             const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(row, keyColumn));
             return {id, QString::fromUtf8(text, sqlite3_column_bytes(row, keyColumn))};
         }
@@ -56,13 +65,13 @@ void linkPrimaryKeyGuidList::setItems(QList<linkPrimaryKeyGuid> items, Lookups l
     _itemOfId.clear();
     // Dense: every id from -1 (never looked up) to a bound near the number of pairs.
     const qint64 bound = 2 * qint64(_items.size()) + 1024;
-    _dense = std::all_of(_items.cbegin(), _items.cend(), [bound](const linkPrimaryKeyGuid &item) {
-        return item.id >= -1 && item.id < bound;
-    });
+    qint64 highest = -1;
+    _dense = true;
+    for (const linkPrimaryKeyGuid &item : std::as_const(_items)) {
+        _dense = _dense && item.id >= -1 && item.id < bound;
+        highest = std::max(highest, item.id);
+    }
     if (_dense) {
-        qint64 highest = -1;
-        for (const linkPrimaryKeyGuid &item : std::as_const(_items))
-            highest = std::max(highest, item.id);
         _itemOfId = QList<qint32>(qsizetype(highest + 1), -1);
         qint32 *itemOfId = _itemOfId.data();
         for (qsizetype index = 0; index < _items.size(); ++index) {

@@ -4,9 +4,10 @@
 
 // Holds a connection's own mutex for a scope on one thread. Every call on a connection takes
 // and leaves that mutex; taken already by the same thread, it is only counted again, without
-// the atomic operations of a first take. A loop of many short calls (stepping a table and
-// reading each column of each row) spends much of its time there otherwise. Another thread's
-// call on the connection waits until the scope ends: keep the scope to a slice of work.
+// the atomic operations of a first take, which a loop of many short calls (stepping a table
+// and reading each column of each row) otherwise pays at every call. Another thread's call on
+// the connection waits until the scope ends: keep the scope to a slice of work, or to a job
+// that owns the connection meanwhile (SqliteOffThread).
 class SqliteHeld
 {
 public:
