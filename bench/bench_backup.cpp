@@ -411,6 +411,47 @@ void BM_Backup(benchmark::State &state)
     state.counters["to_floor"] = bestMs / (floor.readMs + floor.writeMs);
 }
 
+// A write of the application to its own file while a backup reads it, one at each move of the
+// gauge: the rows are read by workers with connections of their own, whose read locks hold
+// back a commit until they let go. "longest_write_ms" beside "idle_write_ms", the best of as
+// many writes with no backup running.
+void BM_WriteDuringBackup(benchmark::State &state)
+{
+    Fixture &fixture = Fixture::of(int(state.range(0)));
+    SqliteConnection &own = sqlite::connection();
+    own.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS [bench_writes] ([At] INTEGER)"));
+    // Without waiting for the disk, which the backup file's own flush keeps busy: the time
+    // left is the wait for the readers.
+    const QVariant synchronous =
+        own.query(QStringLiteral("PRAGMA synchronous")).value(0).valueAt(0);
+    own.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+    int writes = 0;
+    const auto timedWrite = [&own, &writes] {
+        QElapsedTimer clock;
+        clock.start();
+        own.execute(QStringLiteral("INSERT INTO [bench_writes] ([At]) VALUES (?)"), {++writes});
+        return double(clock.nsecsElapsed()) / 1e6;
+    };
+    double longest = 0;
+    double idle = 1e12;
+    for (auto _ : state) {
+        FakeFileDialogService dialogs;
+        dialogs.choices = {fixture.backupPath()};
+        auto controler = makeControler(&dialogs);
+        controler->progressCallback = [&](int, int) { longest = std::max(longest, timedWrite()); };
+        if (!QCoro::waitFor(controler->backup(QStringLiteral("backup.json"), {})))
+            state.SkipWithError("backup failed");
+        controler.reset();
+        for (int write = 0; write < 20; ++write)
+            idle = std::min(idle, timedWrite());
+    }
+    own.execute(QStringLiteral("DROP TABLE [bench_writes]"));
+    own.execute(QStringLiteral("PRAGMA synchronous = ") + QString::number(synchronous.toInt()));
+    state.counters["longest_write_ms"] = longest;
+    state.counters["idle_write_ms"] = idle;
+    state.counters["writes"] = writes;
+}
+
 // The two halves of the backup: loading (relinking included) and building the text.
 void BM_BackupLoading(benchmark::State &state)
 {
@@ -443,7 +484,7 @@ void BM_BackupText(benchmark::State &state)
         stall = std::max(stall, watch.longestMs());
         busy = std::max(busy, watch.longestBusyMs());
     }
-    state.counters["text_bytes"] = double(controler->jsonText.size());
+    state.counters["text_bytes"] = double(controler->textSize());
     state.counters["longest_stall_ms"] = double(stall);
     state.counters["longest_busy_ms"] = busy;
 }
@@ -656,6 +697,7 @@ void BM_ConfirmClick(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_Backup)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteDuringBackup)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BackupLoading)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BackupText)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RawScanOfTheSameRows)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);

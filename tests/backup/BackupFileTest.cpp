@@ -4,6 +4,8 @@
 #include "app/data/backup/BackupControler.h"
 #include "app/data/customer/CustomerUtils.h"
 #include "common/core/backup/BackupNames.h"
+#include "common/core/database/OwnDatabaseDamage.h"
+#include "common/core/failures/OutsideFailure.h"
 #include "tests/backup/BackupFixture.h"
 #include "tests/backup/BackupScenario.h"
 #include "tests/support/fakes/FakeFileDialogService.h"
@@ -150,7 +152,7 @@ TEST_F(BackupFileTest, theFileHoldsTheHeaderAndThePiecesByteForByte)
     const QString text = runBackup(*controler, path);
 
     EXPECT_EQ(withNowDates(text), QString::fromUtf8(goldenText));
-    EXPECT_TRUE(controler->jsonText.isEmpty()) << "the text is released once written";
+    EXPECT_EQ(controler->textSize(), 0) << "the text is released once written";
     EXPECT_EQ(completed, (QList<std::pair<bool, QString>>{{true, path}}));
     EXPECT_TRUE(controler->lastError.isEmpty());
     // The header date is the time of the build, to the millisecond.
@@ -249,10 +251,16 @@ TEST_F(BackupFileTest, theGaugeCountsEveryLoadedRowButAdvancesOnWrittenRowsOnly)
 
     runBackup(*controler, current.filePath(QStringLiteral("gauge.json")));
 
-    // Two customers, one request, two lines and the identity row, each reported once.
-    ASSERT_EQ(reports.size(), 6);
-    for (int index = 0; index < reports.size(); ++index)
-        EXPECT_EQ(reports[index], std::make_pair(index + 1, 12));
+    // Two customers, one request, two lines and the identity row, each counted once: the
+    // gauge moves on as they are written, at times several at once.
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_EQ(reports.last(), std::make_pair(6, 12));
+    for (int index = 0; index < reports.size(); ++index) {
+        EXPECT_EQ(reports[index].second, 12);
+        if (index > 0) {
+            EXPECT_GT(reports[index].first, reports[index - 1].first);
+        }
+    }
     EXPECT_LT(controler->progressCount, controler->progressTotal)
         << "the accounting rows are counted but not written";
 }
@@ -273,7 +281,7 @@ TEST_F(BackupFileTest, closingTheDialogDuringTheBuildWritesNothing)
             QTimer::singleShot(0, [controler] { controler->cancelled = true; });
         } else {
             controler->progressCallback = [&](int count, int) {
-                if (count == 2)
+                if (count >= 2)
                     controler->cancelled = true;
             };
         }
@@ -285,7 +293,7 @@ TEST_F(BackupFileTest, closingTheDialogDuringTheBuildWritesNothing)
         EXPECT_FALSE(QFile::exists(path));
         EXPECT_TRUE(controler->lastError.isEmpty()) << "a cancel is no failure";
         if (!duringLoading) {
-            EXPECT_EQ(controler->progressCount, 2) << "the build stops at its next slice";
+            EXPECT_LT(controler->progressCount, 6) << "the build stops before its last row";
         }
     }
 }
@@ -298,6 +306,43 @@ TEST_F(BackupFileTest, cancellingTheSaveDialogWritesNothingAndIsNoFailure)
     EXPECT_FALSE(QCoro::waitFor(controler->backup(QStringLiteral("b.json"), {})));
     EXPECT_EQ(dialogs.requests.size(), 1);
     EXPECT_TRUE(controler->lastError.isEmpty());
+}
+
+// A damaged page that only the reading of the rows themselves reaches (the overflow of a long
+// name, beyond the columns the links and the relinking read): the backup fails with the
+// damage, writes nothing, and the own file is from then on kept from every write, as when any
+// other read of the application meets a damaged page.
+TEST_F(BackupFileTest, aDamagedPageMetWhileTheRowsAreWrittenFailsTheBackupAndIsNoticed)
+{
+    BackupScenario scenario;
+    scenario.writeAccounting(*accounting);
+    openAccounting();
+    scenario.writeOwn();
+    // A customer of no accounting file: the relinking leaves it alone.
+    exec(QStringLiteral("INSERT INTO [CUSTOMER] ([IdKey], [IdFile], [IdCustomerQVO], [AddDate], "
+                        "[ModDate], [Deleted], [LastName]) VALUES ('long', -1, -1, "
+                        "'2024-01-01 00:00:00.000', '2024-01-01 00:00:00.000', 0, ?)"),
+         {QString(20000, u'x')});
+    const qint64 pageSize = scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    const qint64 overflow =
+        scalar(QStringLiteral("SELECT MIN([pageno]) FROM dbstat WHERE [name] = 'CUSTOMER' AND "
+                              "[pagetype] = 'overflow'"))
+            .toLongLong();
+    ASSERT_GT(overflow, 1);
+    {
+        QFile file(ownDatabaseFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek((overflow - 1) * pageSize));
+        ASSERT_EQ(file.write(QByteArray(int(pageSize), char(0x5A))), pageSize);
+    }
+    const auto controler = makeControler(&dialogs);
+    const QString path = current.filePath(QStringLiteral("damaged.json"));
+    dialogs.choices = {path};
+
+    EXPECT_FALSE(QCoro::waitFor(controler->backup(QStringLiteral("b.json"), {})));
+    EXPECT_TRUE(dialogs.requests.isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(controler->lastError, OutsideFailure::text(FailureKind::damaged));
+    EXPECT_TRUE(OwnDatabaseDamage::found()) << "the own file is noticed as damaged";
 }
 
 TEST_F(BackupFileTest, withoutAnAccountingFileTheBackupFailsWithItsReason)
@@ -385,18 +430,15 @@ TEST_F(BackupFileTest, theEventLoopRunsWhileTheRowsAreWritten)
     timer.setInterval(0);
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start();
-    int ticksAtFirstRow = -1;
     int ticksAtLastRow = -1;
-    int reports = 0;
+    int counted = 0;
     controler->progressCallback = [&](int count, int) {
-        ++reports;
-        if (count == 1)
-            ticksAtFirstRow = ticks;
+        counted = count;
         ticksAtLastRow = ticks;
     };
 
     runBackup(*controler, current.filePath(QStringLiteral("large.json")));
 
-    EXPECT_EQ(reports, 3001) << "every written row is reported";
-    EXPECT_GT(ticksAtLastRow, ticksAtFirstRow) << "timers fire between slices of rows";
+    EXPECT_EQ(counted, 3001) << "every written row is counted";
+    EXPECT_GT(ticksAtLastRow, 0) << "timers fire while the rows are written";
 }

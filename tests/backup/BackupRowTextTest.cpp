@@ -6,6 +6,7 @@
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
 #include "common/core/backup/BackupNames.h"
+#include "common/core/backup/BackupTableText.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "tests/backup/BackupFixture.h"
 #include "tests/backup/BackupScenario.h"
@@ -116,6 +117,51 @@ protected:
         return from < 0 || to < 0 ? QString() : text.mid(from, to - from);
     }
 
+    // A backup from the controller's entry into `path`.
+    bool backedUp(const QString &path)
+    {
+        auto controler = std::make_shared<BackupControler>();
+        controler->fileDialogs = &dialogs;
+        controler->appTitle = QStringLiteral("Quarvo Urssaf - Avance Immédiate");
+        controler->appAlias = QStringLiteral("quarvo_desk");
+        dialogs.choices = {path};
+        return QCoro::waitFor(controler->backup(
+            BackupNames::fileName(QStringLiteral("quarvo_desk"), QDate::currentDate()), {}));
+    }
+
+    // Expects each own member of the backup at `path` as its data set writes it through its
+    // model, row by row with the same links; returns the customers it holds.
+    qsizetype membersAsTheirModelsWriteThem(const QString &path)
+    {
+        const QString text = withNowDates(QString::fromUtf8(fileBytes(path)));
+        const std::shared_ptr<SqliteConnection> file = AccountingFileLink::open(accountingPath);
+        linkPrimaryKeyGuidList userFiles;
+        userFiles.load(QStringLiteral("USERFILE"), file.get());
+        CustomerDataSet customers(wholeTable);
+        customers.userfileKeys = userFiles;
+        customers.accountingCustomerKeys.load(QStringLiteral("CUSTOMER"), file.get());
+        customers.fill({.createKeyGuidList = true});
+        PaymentRequestDataSet requests(wholeTable);
+        requests.idFileGuids = userFiles;
+        requests.idCustomerGuids = customers.keyGuidList;
+        requests.idInvoiceGuids.load(QStringLiteral("BOOKDOCUMENT"), file.get());
+        requests.fill({.createKeyGuidList = true});
+        PaymentRequestDetailDataSet lines(-1, wholeTable);
+        lines.idFileGuids = userFiles;
+        lines.idRequestGuids = requests.keyGuidList;
+        lines.idInvoiceDetailGuids.load(QStringLiteral("BOOKDOCUMENTDETAIL"), file.get());
+        lines.fill({});
+
+        EXPECT_EQ(member(text, QStringLiteral("customer"), QStringLiteral("paymentrequest")),
+                  withNowDates(customers.toJson().text));
+        EXPECT_EQ(
+            member(text, QStringLiteral("paymentrequest"), QStringLiteral("paymentrequestdetail")),
+            withNowDates(requests.toJson().text));
+        EXPECT_EQ(member(text, QStringLiteral("paymentrequestdetail"), QStringLiteral("database")),
+                  withNowDates(lines.toJson().text));
+        return customers.length();
+    }
+
     QDateTime started;
     FakeFileDialogService dialogs;
 };
@@ -130,43 +176,49 @@ TEST_F(BackupRowTextTest, everyOddStoredValueIsWrittenAsTheRowsModelWritesIt)
     openAccounting();
     scenario.writeOwn();
     addOddRows(scenario);
-    auto controler = std::make_shared<BackupControler>();
-    controler->fileDialogs = &dialogs;
-    controler->appTitle = QStringLiteral("Quarvo Urssaf - Avance Immédiate");
-    controler->appAlias = QStringLiteral("quarvo_desk");
     const QString path = current.filePath(QStringLiteral("odd.json"));
-    dialogs.choices = {path};
 
-    ASSERT_TRUE(QCoro::waitFor(controler->backup(
-        BackupNames::fileName(QStringLiteral("quarvo_desk"), QDate::currentDate()), {})));
-    const QString text = withNowDates(QString::fromUtf8(fileBytes(path)));
+    ASSERT_TRUE(backedUp(path));
+    EXPECT_EQ(membersAsTheirModelsWriteThem(path), 2 + 20);
+}
 
-    // The reference: each table loaded into its data set and exported row by row through
-    // its model, with the same links.
-    const std::shared_ptr<SqliteConnection> file = AccountingFileLink::open(accountingPath);
-    linkPrimaryKeyGuidList userFiles;
-    userFiles.load(QStringLiteral("USERFILE"), file.get());
-    CustomerDataSet customers(wholeTable);
-    customers.userfileKeys = userFiles;
-    customers.accountingCustomerKeys.load(QStringLiteral("CUSTOMER"), file.get());
-    customers.fill({.createKeyGuidList = true});
-    PaymentRequestDataSet requests(wholeTable);
-    requests.idFileGuids = userFiles;
-    requests.idCustomerGuids = customers.keyGuidList;
-    requests.idInvoiceGuids.load(QStringLiteral("BOOKDOCUMENT"), file.get());
-    requests.fill({.createKeyGuidList = true});
-    PaymentRequestDetailDataSet lines(-1, wholeTable);
-    lines.idFileGuids = userFiles;
-    lines.idRequestGuids = requests.keyGuidList;
-    lines.idInvoiceDetailGuids.load(QStringLiteral("BOOKDOCUMENTDETAIL"), file.get());
-    lines.fill({});
+// A large table is read by several workers, each a range of its ids: the rows come out in
+// the table's order, none twice or missing across a gap of ids, and the rows the workers
+// leave to the models at the very ends of their ranges are written at their places.
+TEST_F(BackupRowTextTest, aLargeTableReadInRangesKeepsItsOrderAndItsOddRowsInPlace)
+{
+    const ScopedTimeZone paris(ScopedTimeZone::paris);
+    BackupScenario scenario;
+    scenario.writeAccounting(*accounting);
+    openAccounting();
+    scenario.writeOwn();
+    exec(QStringLiteral("CREATE TEMP TABLE [many] AS SELECT * FROM [PAYMENT_REQUEST_DETAIL] "
+                        "WHERE [Id] = (SELECT MIN([Id]) FROM [PAYMENT_REQUEST_DETAIL])"));
+    exec(QStringLiteral("UPDATE [many] SET [Id] = NULL, [IdKey] = 'many'"));
+    exec(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+        "INSERT INTO [PAYMENT_REQUEST_DETAIL] SELECT [many].* FROM [many], n"));
+    exec(QStringLiteral("DROP TABLE [many]"));
+    exec(QStringLiteral("UPDATE [PAYMENT_REQUEST_DETAIL] SET [IdKey] = 'many-' || [Id] "
+                        "WHERE [IdKey] = 'many'"));
+    exec(QStringLiteral("DELETE FROM [PAYMENT_REQUEST_DETAIL] WHERE [Id] BETWEEN 1000 AND 2499"));
+    const qint64 first =
+        scalar(QStringLiteral("SELECT MIN([Id]) FROM [PAYMENT_REQUEST_DETAIL]")).toLongLong();
+    const qint64 last =
+        scalar(QStringLiteral("SELECT MAX([Id]) FROM [PAYMENT_REQUEST_DETAIL]")).toLongLong();
+    const std::vector<BackupTableText::Range> ranges = BackupTableText::ranges(
+        first, last, BackupTableText::partsFor(count(QStringLiteral("PAYMENT_REQUEST_DETAIL"))));
+    ASSERT_GT(ranges.size(), 2u) << "the table is read in several ranges";
+    QVariantList odd{first, last};
+    for (std::size_t index = 0; index + 1 < ranges.size(); ++index)
+        odd << ranges[index].last << ranges[index].last + 1;
+    for (const QVariant &id : odd)
+        exec(QStringLiteral("UPDATE [PAYMENT_REQUEST_DETAIL] SET [Unit] = CAST(X'4162FF' AS "
+                            "TEXT) WHERE [Id] = ?"),
+             {id});
+    const QString path = current.filePath(QStringLiteral("ranges.json"));
 
-    EXPECT_EQ(member(text, QStringLiteral("customer"), QStringLiteral("paymentrequest")),
-              withNowDates(customers.toJson().text));
-    EXPECT_EQ(
-        member(text, QStringLiteral("paymentrequest"), QStringLiteral("paymentrequestdetail")),
-        withNowDates(requests.toJson().text));
-    EXPECT_EQ(member(text, QStringLiteral("paymentrequestdetail"), QStringLiteral("database")),
-              withNowDates(lines.toJson().text));
-    EXPECT_EQ(customers.length(), 2 + 20);
+    ASSERT_TRUE(backedUp(path));
+    membersAsTheirModelsWriteThem(path);
+    EXPECT_EQ(QString::fromUtf8(fileBytes(path)).count(QStringLiteral("\"IdKey\":\"many-")), 4500);
 }

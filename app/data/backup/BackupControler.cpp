@@ -192,16 +192,28 @@ QCoro::Task<bool> BackupControler::toJson(bool loadData)
             paymentrequestdetail.idFileGuids = accounting.userFiles.keys;
             paymentrequestdetail.idRequestGuids = paymentrequest.keyGuidList;
             paymentrequestdetail.idInvoiceDetailGuids = accounting.invoiceLines.keys;
-            if (!cancelled)
-                reserveText(estimatedBytes(customer) + estimatedBytes(paymentrequest) +
-                            estimatedBytes(paymentrequestdetail) + estimatedBytes(appdatabase));
+
+            // The own tables' rows are written by workers, all at once, while this thread
+            // waits for them in order; room in the text for what it writes itself.
+            std::shared_ptr<BackupTableText> customerText;
+            std::shared_ptr<BackupTableText> requestText;
+            std::shared_ptr<BackupTableText> lineText;
+            if (!cancelled) {
+                customerText = startTableText(customer);
+                requestText = startTableText(paymentrequest);
+                lineText = startTableText(paymentrequestdetail);
+                reserveText((customerText ? 0 : estimatedBytes(customer)) +
+                            (requestText ? 0 : estimatedBytes(paymentrequest)) +
+                            (lineText ? 0 : estimatedBytes(paymentrequestdetail)) +
+                            estimatedBytes(appdatabase));
+            }
 
             // Each member is written straight into the text, followed by ", \n" but the last.
-            if (!cancelled && co_await appendMember(customer))
+            if (!cancelled && co_await appendMember(customer, customerText))
                 jsonText += pieceEnd;
-            if (!cancelled && co_await appendMember(paymentrequest))
+            if (!cancelled && co_await appendMember(paymentrequest, requestText))
                 jsonText += pieceEnd;
-            if (!cancelled && co_await appendMember(paymentrequestdetail))
+            if (!cancelled && co_await appendMember(paymentrequestdetail, lineText))
                 jsonText += pieceEnd;
             if (!cancelled)
                 co_await appendMember(appdatabase);

@@ -2,6 +2,7 @@
 
 #include "common/core/backup/BackupNames.h"
 #include "common/core/backup/RestoreTransaction.h"
+#include "common/core/database/OwnDatabaseDamage.h"
 #include "common/core/database/appDatabaseDB.h"
 #include "common/core/failures/OutsideFailure.h"
 #include "common/core/platform/FileDialogService.h"
@@ -15,6 +16,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
+#include <QCoroTimer>
 
 namespace {
 
@@ -56,10 +58,59 @@ std::function<void(int)> DataBackupControler::rowCallback()
 
 void DataBackupControler::incProgress()
 {
-    ++progressCount;
+    advanceProgress(1);
+}
+
+void DataBackupControler::advanceProgress(int rows)
+{
+    progressCount += rows;
     // A copy: the callback may unbind itself (its view closing) while it runs.
     if (const auto callback = progressCallback)
         callback(progressCount, progressTotal);
+}
+
+qsizetype DataBackupControler::textSize() const
+{
+    qsizetype size = jsonText.size();
+    for (const QByteArray &piece : textBefore)
+        size += piece.size();
+    return size;
+}
+
+void DataBackupControler::appendTextPiece(QByteArray piece)
+{
+    if (!jsonText.isEmpty())
+        textBefore.push_back(std::exchange(jsonText, {}));
+    textBefore.push_back(std::move(piece));
+}
+
+void DataBackupControler::followTableText()
+{
+    const int read = _tableText->rowsRead;
+    if (read > _tableRowsTold)
+        advanceProgress(read - std::exchange(_tableRowsTold, read));
+}
+
+QCoro::Task<std::vector<BackupTableText::Written>>
+DataBackupControler::tableTextWritten(BackupTableText &text)
+{
+    // Looked at every few milliseconds: the gauge moves and a cancel is passed on, and
+    // this thread has nothing else to do meanwhile.
+    while (!text.finished()) {
+        if (cancelled)
+            _tableText->cancelled = true;
+        followTableText();
+        co_await QCoro::sleepFor(std::chrono::milliseconds(4));
+    }
+    followTableText();
+    try {
+        co_return text.take();
+    } catch (const SqlError &error) {
+        // Met by a connection of the workers: the own connection's notice tells it.
+        if (OutsideFailure::kindOf(error) == FailureKind::damaged && sqlite::database)
+            OwnDatabaseDamage::foundIn(sqlite::database);
+        throw;
+    }
 }
 
 int DataBackupControler::lenght() const
@@ -119,6 +170,9 @@ void DataBackupControler::releaseLoadedRows()
     takeLoaded(dbobjectdatetime, held);
     takeLoaded(appdatabase, held);
     held.push_back(std::make_shared<QByteArray>(std::exchange(jsonText, {})));
+    held.push_back(std::make_shared<std::vector<QByteArray>>(std::exchange(textBefore, {})));
+    _tableText.reset();
+    _tableRowsTold = 0;
     releasedOffThread(std::move(held));
 }
 
@@ -287,10 +341,13 @@ QCoro::Task<bool> DataBackupControler::writeJsonText(QString path, QString *erro
     ReplacingSaveFile file(path);
     bool ok =
         file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && PrivateFiles::keepToOwner(file);
-    for (qsizetype from = 0; ok && from < jsonText.size(); from += sliceBytes) {
-        const qsizetype bytes = std::min(sliceBytes, jsonText.size() - from);
-        ok = file.write(jsonText.constData() + from, bytes) == bytes;
-        co_await pacer.pace();
+    for (std::size_t piece = 0; ok && piece <= textBefore.size(); ++piece) {
+        const QByteArray &text = piece < textBefore.size() ? textBefore[piece] : jsonText;
+        for (qsizetype from = 0; ok && from < text.size(); from += sliceBytes) {
+            const qsizetype bytes = std::min(sliceBytes, text.size() - from);
+            ok = file.write(text.constData() + from, bytes) == bytes;
+            co_await pacer.pace();
+        }
     }
     if (ok) {
         // The commit flushes the file to the disk before it replaces the earlier one, which

@@ -8,6 +8,7 @@
 #include "common/core/backup/BackupInfos.h"
 #include "common/core/backup/BackupPacer.h"
 #include "common/core/backup/BackupRowText.h"
+#include "common/core/backup/BackupTableText.h"
 #include "common/core/database/appDatabaseDataSet.h"
 #include "common/core/records/sqlFillSteps.h"
 #include "common/core/records/sqlModelHelper.h"
@@ -19,6 +20,7 @@
 #include "common/core/sql/sqlite.h"
 
 #include <QDebug>
+#include <QFileInfo>
 #include <QFuture>
 #include <QString>
 #include <QStringList>
@@ -58,7 +60,8 @@ public:
 //
 // Responsiveness: the backup runs on the UI thread in short slices (BackupPacer); each written
 // or read row advances the progress and calls progressCallback, and the event loop runs
-// between slices. Decoding a backup text runs on a worker thread; a text decoded by the file
+// between slices. The rows of the large tables are written by worker threads meanwhile
+// (startTableText, BackupTableText), the gauge following them. Decoding a backup text runs on a worker thread; a text decoded by the file
 // check is handed over as its BackupDocument and not decoded again. SQLite work that cannot
 // be cut into rows (the relinking before a backup, the wipe) and each slice of restored rows
 // run on a worker thread holding the connection (SqliteOffThread) while the interface thread
@@ -81,10 +84,15 @@ public:
 
     int progressCount = 0;
     int progressTotal = 0;
-    // The backup text being built, or the text to restore, encoded in UTF-8 as the file
-    // holds it (half the memory of the text's characters, and written without a conversion);
-    // released when a backup ends.
+    // The backup text being built (after textBefore's pieces), or the text to restore, encoded
+    // in UTF-8 as the file holds it (half the memory of the text's characters, and written
+    // without a conversion); released when a backup ends.
     QByteArray jsonText;
+    // The backup text's pieces written before jsonText, in order: the rows the workers wrote
+    // are kept as they made them instead of being copied into one array.
+    std::vector<QByteArray> textBefore;
+    // The bytes of the backup text built so far (textBefore and jsonText).
+    qsizetype textSize() const;
     // Told (progressCount, progressTotal) after each row handled.
     std::function<void(int, int)> progressCallback;
     // Told (success, written path) when backup() or restore() ends; the path is "" for a
@@ -143,6 +151,8 @@ public:
     virtual int lenght() const;
     // One more row handled: progressCount + 1, then progressCallback.
     void incProgress();
+    // `rows` more rows handled at once, then progressCallback.
+    void advanceProgress(int rows);
 
     // Builds the text, asks for the file with the save dialog (`folder` first shown, `fileName`
     // proposed) and writes it atomically: an existing file is replaced only by a complete new
@@ -196,7 +206,16 @@ protected:
     // a row it does not write), the others from the loaded rows. False when the build was
     // cancelled (the member is then left unfinished). Throws BackupError when a row cannot be
     // written, SqlError when the table cannot be read.
-    template <class DataSet> QCoro::Task<bool> appendMember(DataSet &set);
+    //
+    // With `started` (from startTableText), the rows are those its workers write.
+    template <class DataSet>
+    QCoro::Task<bool> appendMember(DataSet &set, std::shared_ptr<BackupTableText> started = {});
+    // Starts writing the rows of `set`'s table on worker threads (BackupTableText), for
+    // appendMember. None for a family without a backup row shape, a database that is not a
+    // file, a select with an order of its own, or rows whose writer cannot be made: such rows
+    // are written by appendMember on this thread. The links its rows write must not change
+    // until appendMember has ended. Throws SqlError.
+    template <class DataSet> std::shared_ptr<BackupTableText> startTableText(DataSet &set);
     // The bytes the rows of `set` will take in the text, from the mean of its first rows
     // (0 when it has none, or when they cannot be written: appendMember then says why).
     template <class DataSet> static qsizetype estimatedBytes(DataSet &set);
@@ -235,6 +254,18 @@ protected:
     static void releasedOffThread(std::vector<std::shared_ptr<void>> held);
 
     template <class DataSet> QCoro::Task<bool> appendTableMember(DataSet &set);
+    // appendMember of the rows `text` writes: the interface thread waits for them, then
+    // appends their pieces and writes the rows they left through the model.
+    template <class DataSet>
+    QCoro::Task<bool> appendWrittenMember(DataSet &set, BackupTableText &text);
+    // What `text`'s workers made, once they have all ended; the gauge follows their rows
+    // meanwhile, and a cancel stops them. A damaged file they met is reported as the own
+    // connection's (OwnDatabaseDamage) before their failure is thrown.
+    QCoro::Task<std::vector<BackupTableText::Written>> tableTextWritten(BackupTableText &text);
+    // Gives the gauge the rows the workers read since it was last told.
+    void followTableText();
+    // Appends `piece` to the text after jsonText, without copying it.
+    void appendTextPiece(QByteArray piece);
     // The opening of a member, `"name": [`, appended to jsonText.
     void openMember(const QString &jsonName);
     // The closing "]" of a member, unless the build was cancelled. False when it was.
@@ -260,6 +291,10 @@ protected:
     static std::string importFailure(const std::exception_ptr &failure, std::size_t row,
                                      const QString &member);
     static constexpr const char *cancelledText = "la restauration a été annulée";
+    // Shared by the table texts of the backup being built (startTableText).
+    std::shared_ptr<BackupTableText::Shared> _tableText;
+    // Of their rows, those the gauge was told.
+    int _tableRowsTold = 0;
 };
 
 template <class DataSet>
@@ -361,8 +396,12 @@ template <class DataSet> QCoro::Task<bool> DataBackupControler::appendTableMembe
     co_return closeMember();
 }
 
-template <class DataSet> QCoro::Task<bool> DataBackupControler::appendMember(DataSet &set)
+template <class DataSet>
+QCoro::Task<bool> DataBackupControler::appendMember(DataSet &set,
+                                                    std::shared_ptr<BackupTableText> started)
 {
+    if (started)
+        co_return co_await appendWrittenMember(set, *started);
     if constexpr (requires { set.backupRowShape(); })
         co_return co_await appendTableMember(set);
     openMember(set.jsonName());
@@ -387,6 +426,80 @@ template <class DataSet> QCoro::Task<bool> DataBackupControler::appendMember(Dat
             throw rowsNotWritten(set.jsonName(), error);
         }
         co_await pacer.pace();
+    }
+    co_return closeMember();
+}
+
+template <class DataSet>
+std::shared_ptr<BackupTableText> DataBackupControler::startTableText(DataSet &set)
+{
+    if constexpr (requires { set.backupRowShape(); }) {
+        using Model = std::decay_t<decltype(set.fromMap(RowMap()))>;
+        SqliteConnection &connection = sqlFillConnection(set);
+        // The workers read the same file through connections of their own, in id order: the
+        // order of a select that sets none.
+        if (set.orderBy || !QFileInfo(connection.path()).isFile())
+            return {};
+        const QString id = u'[' + set.tableName() + QStringLiteral("].[Id]");
+        const QString range = id + QStringLiteral(" > ? AND ") + id + QStringLiteral(" <= ?");
+        const QString filter = set.filter.isEmpty() ? range : u'(' + set.filter + ") AND " + range;
+        const QString select = set.getCommand(set.defaultFilters, filter, false, set.tableOnly) +
+                               QStringLiteral(" ORDER BY ") + id + QStringLiteral(" LIMIT ?");
+        const SqliteStatement probe(connection, select);
+        std::optional<BackupRowText> writer =
+            BackupRowText::of<Model, sqlModelHelper<Model>>(probe, set.backupRowShape());
+        if (!writer)
+            return {};
+        if (!_tableText)
+            _tableText = std::make_shared<BackupTableText::Shared>();
+        return std::make_shared<BackupTableText>(
+            _tableText,
+            BackupTableText::Source{.path = connection.path(),
+                                    .select = select,
+                                    .arguments = set.commandArguments(),
+                                    .writer = std::move(*writer)},
+            BackupTableText::rangesOf(set.keyGuidList.items()));
+    }
+    return {};
+}
+
+template <class DataSet>
+QCoro::Task<bool> DataBackupControler::appendWrittenMember(DataSet &set, BackupTableText &text)
+{
+    openMember(set.jsonName());
+    std::vector<BackupTableText::Written> ranges = co_await tableTextWritten(text);
+    const std::vector<sqlJsonLink> links = set.jsonLinks();
+    const BackupTableText::Source &source = text.source();
+    std::optional<SqliteStatement> oddRow;
+    bool separated = false;
+    for (BackupTableText::Written &range : ranges) {
+        for (std::size_t index = 0; index < range.pieces.size() && !cancelled; ++index) {
+            if (!range.pieces[index].isEmpty()) {
+                if (separated)
+                    jsonText += QByteArrayView(", ");
+                appendTextPiece(std::move(range.pieces[index]));
+                separated = true;
+            }
+            if (index == range.oddIds.size())
+                continue;
+            // A row the workers left: read again alone, and written through the model.
+            if (!oddRow) {
+                oddRow.emplace(sqlFillConnection(set), source.select);
+                oddRow->bindAll(source.arguments + QVariantList{0, 0, 1});
+            }
+            const qint64 id = range.oddIds[index];
+            oddRow->reset();
+            oddRow->bind(int(source.arguments.size()) + 1, id - 1);
+            oddRow->bind(int(source.arguments.size()) + 2, id);
+            try {
+                if (oddRow->step() && appendThroughModel(jsonText, set, *oddRow, links, separated))
+                    separated = true;
+            } catch (const std::exception &error) {
+                throw rowsNotWritten(set.jsonName(), error);
+            }
+            oddRow->reset();
+            co_await pacer.pace();
+        }
     }
     co_return closeMember();
 }
