@@ -17,6 +17,9 @@
 #include <QCoro/QCoroTask>
 #include <QRegularExpression>
 
+#include <limits>
+#include <string>
+
 namespace {
 
 // A copy of row `id` of `table` with one column set to an SQL expression.
@@ -206,8 +209,8 @@ TEST_F(BackupRowTextTest, aLargeTableReadInRangesKeepsItsOrderAndItsOddRowsInPla
         scalar(QStringLiteral("SELECT MIN([Id]) FROM [PAYMENT_REQUEST_DETAIL]")).toLongLong();
     const qint64 last =
         scalar(QStringLiteral("SELECT MAX([Id]) FROM [PAYMENT_REQUEST_DETAIL]")).toLongLong();
-    const std::vector<BackupTableText::Range> ranges = BackupTableText::ranges(
-        first, last, BackupTableText::partsFor(count(QStringLiteral("PAYMENT_REQUEST_DETAIL"))));
+    const std::vector<BackupTableText::Range> ranges =
+        BackupTableText::ranges(first, last, count(QStringLiteral("PAYMENT_REQUEST_DETAIL")));
     ASSERT_GT(ranges.size(), 2u) << "the table is read in several ranges";
     QVariantList odd{first, last};
     for (std::size_t index = 0; index + 1 < ranges.size(); ++index)
@@ -221,4 +224,40 @@ TEST_F(BackupRowTextTest, aLargeTableReadInRangesKeepsItsOrderAndItsOddRowsInPla
     ASSERT_TRUE(backedUp(path));
     membersAsTheirModelsWriteThem(path);
     EXPECT_EQ(QString::fromUtf8(fileBytes(path)).count(QStringLiteral("\"IdKey\":\"many-")), 4500);
+}
+
+// The ranges a table is read in cover every id once, in order, whatever its ids.
+TEST(BackupTableTextRanges, coverEveryIdOnceInOrder)
+{
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    constexpr qint64 highest = std::numeric_limits<qint64>::max();
+    const struct
+    {
+        qint64 first;
+        qint64 last;
+        qsizetype rows;
+        std::size_t ranges;
+    } cases[] = {
+        {0, 0, 0, 1},                 // an empty table
+        {5, 5, 1, 1},                 // one row
+        {1, 30000, 30000, 8},         // the ids of a table of its own
+        {1, 3, 100000, 1},            // fewer ids than ranges
+        {lowest, highest, 100000, 8}, // the widest ids
+        {-1000000, 1000000, 5000, 3}, // negative ids
+        {1, 1000000000000, 20000, 8}, // scattered ids
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(std::to_string(test.first) + ".." + std::to_string(test.last));
+        const std::vector<BackupTableText::Range> made =
+            BackupTableText::ranges(test.first, test.last, test.rows);
+        ASSERT_EQ(made.size(), test.ranges);
+        EXPECT_EQ(made.front().after, lowest);
+        EXPECT_EQ(made.back().last, highest);
+        for (std::size_t index = 0; index < made.size(); ++index) {
+            EXPECT_LT(made[index].after, made[index].last);
+            if (index > 0) {
+                EXPECT_EQ(made[index].after, made[index - 1].last);
+            }
+        }
+    }
 }

@@ -31,6 +31,74 @@ QThreadPool &textWorkers()
 // Rows below which a table is not worth another range.
 constexpr qsizetype rowsPerPart = 2048;
 
+// The text of a range as its runs make it. A run writes its rows into a text of its own,
+// reused from run to run, which stays in memory the thread has already used: the range's
+// growing text is copied to and grown only between runs, without the read lock, as growing
+// it may make the system keep the thread for many milliseconds (fresh memory, a text moved
+// to a larger place), and with it every writer of the file.
+class RangePieces
+{
+public:
+    explicit RangePieces(BackupTableText::Written &written)
+        : _written(written)
+    {
+    }
+
+    // The row of `row` appended by `writer`; false, with nothing appended, when it cannot
+    // write it.
+    bool append(BackupRowText &writer, sqlite3_stmt *row)
+    {
+        const qsizetype before = _run.size();
+        if (!_run.isEmpty())
+            _run += QByteArrayView(", ");
+        if (writer.append(_run, row))
+            return true;
+        _run.truncate(before);
+        return false;
+    }
+    // The row `id` left where it stands, for the interface thread.
+    void leave(qint64 id)
+    {
+        endPiece();
+        _written.pieces.push_back(std::exchange(_piece, {}));
+        _written.oddIds.push_back(id);
+    }
+    // After a run of `read` rows, its rows joined to the range's text; after the first, room
+    // made for the range's `rows` from the size of the run.
+    void endRun(int read, qsizetype rows)
+    {
+        const qsizetype runBytes = _run.size();
+        endPiece();
+        if (_roomMade || read == 0)
+            return;
+        _roomMade = true;
+        const qsizetype perRow = runBytes / read + 2;
+        _piece.reserve(_piece.size() + (rows - read) * perRow * 5 / 4);
+    }
+    void finish()
+    {
+        endPiece();
+        _written.pieces.push_back(std::move(_piece));
+    }
+
+private:
+    void endPiece()
+    {
+        if (!_run.isEmpty()) {
+            if (!_piece.isEmpty())
+                _piece += QByteArrayView(", ");
+            _piece += _run;
+            // Its memory kept for the next run.
+            _run.truncate(0);
+        }
+    }
+
+    BackupTableText::Written &_written;
+    QByteArray _piece;
+    QByteArray _run;
+    bool _roomMade = false;
+};
+
 } // namespace
 
 BackupTableText::BackupTableText(std::shared_ptr<Shared> shared, Source source,
@@ -76,41 +144,27 @@ std::vector<BackupTableText::Written> BackupTableText::take()
     return written;
 }
 
-std::vector<BackupTableText::Range> BackupTableText::ranges(qint64 first, qint64 last, int parts)
+std::vector<BackupTableText::Range> BackupTableText::ranges(qint64 first, qint64 last,
+                                                            qsizetype rows)
 {
+    const int parts = partsFor(rows);
     constexpr qint64 lowest = std::numeric_limits<qint64>::min();
     constexpr qint64 highest = std::numeric_limits<qint64>::max();
-    // Widths computed apart from the ids: last - first may not fit a qint64.
+    // Computed apart from the ids: last - first may not fit a qint64.
     const double width = (double(last) - double(first) + 1) / std::max(parts, 1);
     std::vector<Range> made;
     qint64 after = lowest;
     for (int part = 1; part < parts && width >= 1; ++part) {
-        const qint64 end = first - 1 + qint64(width * part);
-        if (end <= after || end >= last)
+        const double end = double(first) - 1 + width * part;
+        if (end <= double(after) || end >= double(last))
             break;
-        made.push_back({after, end});
-        after = end;
+        made.push_back({after, qint64(end)});
+        after = qint64(end);
     }
     made.push_back({after, highest});
-    return made;
-}
-
-std::vector<BackupTableText::Range>
-BackupTableText::rangesOf(const QList<linkPrimaryKeyGuid> &pairs)
-{
-    if (pairs.isEmpty())
-        return ranges(0, 0, 1);
-    const auto [first, last] = std::minmax_element(
-        pairs.cbegin(), pairs.cend(),
-        [](const linkPrimaryKeyGuid &a, const linkPrimaryKeyGuid &b) { return a.id < b.id; });
-    std::vector<Range> made = ranges(first->id, last->id, partsFor(pairs.size()));
-    for (const linkPrimaryKeyGuid &pair : pairs) {
-        const auto holding =
-            std::lower_bound(made.begin(), made.end(), pair.id,
-                             [](const Range &range, qint64 id) { return range.last < id; });
-        if (holding != made.end())
-            ++holding->rows;
-    }
+    // A table's ids are about as many in ranges of one width, as its own are.
+    for (Range &range : made)
+        range.rows = rows / qsizetype(made.size()) + 1;
     return made;
 }
 
@@ -136,9 +190,8 @@ BackupTableText::Written BackupTableText::writeRange(const Source &source, Range
         statement.bind(bounds + 1, range.last);
         statement.bind(bounds + 2, runRows);
         BackupRowText writer = source.writer;
-        QByteArray piece;
+        RangePieces pieces(written);
         qint64 after = range.after;
-        bool roomMade = false;
         for (int read = runRows; read == runRows && !shared.cancelled;) {
             statement.reset();
             statement.bind(bounds, after);
@@ -149,29 +202,16 @@ BackupTableText::Written BackupTableText::writeRange(const Source &source, Range
                 while (statement.step()) {
                     ++read;
                     after = sqlite3_column_int64(statement.handle(), idColumn);
-                    const qsizetype before = piece.size();
-                    if (!piece.isEmpty())
-                        piece += QByteArrayView(", ");
-                    if (!writer.append(piece, statement.handle())) {
-                        piece.truncate(before);
-                        written.pieces.push_back(std::exchange(piece, {}));
-                        written.oddIds.push_back(after);
-                    }
+                    if (!pieces.append(writer, statement.handle()))
+                        pieces.leave(after);
                 }
             }
             // The run's read lock goes with its end.
             statement.reset();
             shared.rowsRead += read;
-            if (!roomMade && read > 0) {
-                // Room for the range's rows, from its first ones, made between runs: a text
-                // growing under the read lock would at times be moved to a larger place, and
-                // the system may then keep the thread, and the lock, for many milliseconds.
-                roomMade = true;
-                const qsizetype perRow = piece.size() / read + 2;
-                piece.reserve(piece.size() + (range.rows - read) * perRow * 5 / 4);
-            }
+            pieces.endRun(read, range.rows);
         }
-        written.pieces.push_back(std::move(piece));
+        pieces.finish();
     } catch (...) {
         written.failure = std::current_exception();
     }

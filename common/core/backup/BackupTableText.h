@@ -1,11 +1,9 @@
 #pragma once
 
 #include "common/core/backup/BackupRowText.h"
-#include "common/core/records/linkPrimaryKeyGuid.h"
 
 #include <QByteArray>
 #include <QFuture>
-#include <QList>
 #include <QString>
 #include <QVariantList>
 
@@ -82,18 +80,15 @@ public:
     // What the ranges made, in order, once finished(); throws the first range's failure.
     std::vector<Written> take();
 
-    // `parts` ranges of about as many ids between `first` and `last`, which together cover
-    // every id: the first has no lower bound, the last no upper one.
-    static std::vector<Range> ranges(qint64 first, qint64 last, int parts);
-    // The ranges of a table whose ids are those of `pairs`, each with the rows it holds.
-    static std::vector<Range> rangesOf(const QList<linkPrimaryKeyGuid> &pairs);
-    // How many ranges a table of `rows` rows is worth: one per some thousands of rows, at most
-    // eight or one per worker.
-    static int partsFor(qsizetype rows);
+    // The ranges of a table of about `rows` rows whose ids go from `first` to `last`: about as
+    // many ids in each, one range per some thousands of rows, at most eight or one per worker;
+    // together they cover every id (the first has no lower bound, the last no upper one).
+    static std::vector<Range> ranges(qint64 first, qint64 last, qsizetype rows);
     // The rows each run of a range reads.
     static constexpr int runRows = 256;
 
 private:
+    static int partsFor(qsizetype rows);
     static Written writeRange(const Source &source, Range range, Shared &shared);
 
     std::shared_ptr<Shared> _shared;

@@ -61,11 +61,11 @@ public:
 // Responsiveness: the backup runs on the UI thread in short slices (BackupPacer); each written
 // or read row advances the progress and calls progressCallback, and the event loop runs
 // between slices. The rows of the large tables are written by worker threads meanwhile
-// (startTableText, BackupTableText), the gauge following them. Decoding a backup text runs on a worker thread; a text decoded by the file
-// check is handed over as its BackupDocument and not decoded again. SQLite work that cannot
-// be cut into rows (the relinking before a backup, the wipe) and each slice of restored rows
-// run on a worker thread holding the connection (SqliteOffThread) while the interface thread
-// waits for them.
+// (startTableText, BackupTableText), the gauge following them. Decoding a backup text runs on a
+// worker thread; a text decoded by the file check is handed over as its BackupDocument and not
+// decoded again. SQLite work that cannot be cut into rows (the relinking before a backup, the wipe)
+// and each slice of restored rows run on a worker thread holding the connection (SqliteOffThread)
+// while the interface thread waits for them.
 //
 // A restore is all or nothing (RestoreTransaction): from the wipe to the last row it is one
 // transaction, committed only when every row was written; a failure, a kill or a power cut
@@ -450,6 +450,15 @@ std::shared_ptr<BackupTableText> DataBackupControler::startTableText(DataSet &se
             BackupRowText::of<Model, sqlModelHelper<Model>>(probe, set.backupRowShape());
         if (!writer)
             return {};
+        // The bounds of the ids from the table's index, not from its many pairs (each its own
+        // select: SQLite looks up a lone MIN or MAX, it reads the table for both together).
+        const QString table = u'[' + set.tableName() + u']';
+        SqliteStatement bounds(connection,
+                               QStringLiteral("SELECT (SELECT MIN([Id]) FROM ") + table +
+                                   QStringLiteral("), (SELECT MAX([Id]) FROM ") + table + u')');
+        bounds.step();
+        const QVariant first = bounds.value(0);
+        const QVariant last = bounds.value(1);
         if (!_tableText)
             _tableText = std::make_shared<BackupTableText::Shared>();
         return std::make_shared<BackupTableText>(
@@ -458,7 +467,8 @@ std::shared_ptr<BackupTableText> DataBackupControler::startTableText(DataSet &se
                                     .select = select,
                                     .arguments = set.commandArguments(),
                                     .writer = std::move(*writer)},
-            BackupTableText::rangesOf(set.keyGuidList.items()));
+            BackupTableText::ranges(first.toLongLong(), last.toLongLong(),
+                                    set.keyGuidList.items().size()));
     }
     return {};
 }
