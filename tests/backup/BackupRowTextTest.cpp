@@ -82,7 +82,7 @@ class BackupRowTextTest : public BackupTest
 protected:
     BackupRowTextTest() { started = QDateTime::currentDateTime().addMSecs(-1); }
 
-    void addOddRows(const BackupScenario &scenario)
+    void addOddRows()
     {
         for (const OddRow &odd : oddRows) {
             const QString table = QString::fromLatin1(odd.table);
@@ -165,6 +165,17 @@ protected:
         return customers.length();
     }
 
+    // The scenario's accounting file linked and its own rows written.
+    void writeScenario()
+    {
+        scenario.writeAccounting(*accounting);
+        openAccounting();
+        scenario.writeOwn();
+    }
+
+    // Dates read and written in a zone that changes its time.
+    const ScopedTimeZone paris{ScopedTimeZone::paris};
+    BackupScenario scenario;
     QDateTime started;
     FakeFileDialogService dialogs;
 };
@@ -173,12 +184,8 @@ protected:
 
 TEST_F(BackupRowTextTest, everyOddStoredValueIsWrittenAsTheRowsModelWritesIt)
 {
-    const ScopedTimeZone paris(ScopedTimeZone::paris);
-    BackupScenario scenario;
-    scenario.writeAccounting(*accounting);
-    openAccounting();
-    scenario.writeOwn();
-    addOddRows(scenario);
+    writeScenario();
+    addOddRows();
     const QString path = current.filePath(QStringLiteral("odd.json"));
 
     ASSERT_TRUE(backedUp(path));
@@ -190,11 +197,7 @@ TEST_F(BackupRowTextTest, everyOddStoredValueIsWrittenAsTheRowsModelWritesIt)
 // leave to the models at the very ends of their ranges are written at their places.
 TEST_F(BackupRowTextTest, aLargeTableReadInRangesKeepsItsOrderAndItsOddRowsInPlace)
 {
-    const ScopedTimeZone paris(ScopedTimeZone::paris);
-    BackupScenario scenario;
-    scenario.writeAccounting(*accounting);
-    openAccounting();
-    scenario.writeOwn();
+    writeScenario();
     exec(QStringLiteral("CREATE TEMP TABLE [many] AS SELECT * FROM [PAYMENT_REQUEST_DETAIL] "
                         "WHERE [Id] = (SELECT MIN([Id]) FROM [PAYMENT_REQUEST_DETAIL])"));
     exec(QStringLiteral("UPDATE [many] SET [Id] = NULL, [IdKey] = 'many'"));
