@@ -85,7 +85,7 @@ public:
     // together they cover every id (the first has no lower bound, the last no upper one).
     static std::vector<Range> ranges(qint64 first, qint64 last, qsizetype rows);
     // The rows each run of a range reads.
-    static constexpr int runRows = 256;
+    static constexpr int runRows = 128;
 
 private:
     static int partsFor(qsizetype rows);

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -36,7 +37,9 @@ SqliteConnection::SqliteConnection(const QString &path, const SqliteOpenOptions 
         throw SqlError(result, message + QStringLiteral(": ") + path);
     }
     sqlite3_extended_result_codes(_db, 1);
-    sqlite3_busy_timeout(_db, options.busyTimeoutMs);
+    _busyTimeout = std::chrono::milliseconds(std::max(options.busyTimeoutMs, 0));
+    if (options.busyTimeoutMs > 0)
+        sqlite3_busy_handler(_db, &SqliteConnection::onBusy, this);
     if (options.lengthLimit > 0)
         sqlite3_limit(_db, SQLITE_LIMIT_LENGTH, options.lengthLimit);
     if (options.untrustedSchema) {
@@ -99,6 +102,22 @@ void SqliteConnection::setStatementDeadline(std::chrono::milliseconds deadline)
 {
     _statementDeadline = deadline.count() > 0 ? deadline : std::chrono::milliseconds(0);
     installProgressHandler();
+}
+
+int SqliteConnection::onBusy(void *connection, int tries)
+{
+    // SQLite's own wait sleeps longer and longer between tries (up to 100 ms), so a lock held
+    // for a few milliseconds, by another connection of this program reading a few hundred
+    // rows, could keep the caller waiting several times as long: tried again every millisecond
+    // until the busy timeout has passed.
+    auto *self = static_cast<SqliteConnection *>(connection);
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0)
+        self->_busySince = now;
+    if (now - self->_busySince >= self->_busyTimeout)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
 }
 
 void SqliteConnection::installProgressHandler()

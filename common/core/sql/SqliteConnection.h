@@ -134,12 +134,17 @@ public:
 
 private:
     static int onProgress(void *connection);
+    // The busy handler: another try in a millisecond, until the busy timeout has passed.
+    static int onBusy(void *connection, int tries);
     // The progress handler, installed while there is a deadline or a cancel flag.
     void installProgressHandler();
 
     sqlite3 *_db = nullptr;
     QString _path;
     std::chrono::milliseconds _statementDeadline{0};
+    std::chrono::milliseconds _busyTimeout{0};
+    // When the current wait for a lock began.
+    std::chrono::steady_clock::time_point _busySince;
     // When the running step passes its deadline (steady-clock nanoseconds); 0 while none runs
     // or without a deadline. Read by the progress handler.
     std::atomic<std::int64_t> _workDeadline{0};
