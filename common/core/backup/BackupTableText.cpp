@@ -87,8 +87,8 @@ private:
         if (!_run.isEmpty()) {
             if (!_piece.isEmpty())
                 _piece += QByteArrayView(", ");
-            _piece += _run;
-            // Its memory kept for the next run.
+            // Copied, not shared: the run's memory is kept for the next run.
+            _piece += QByteArrayView(_run);
             _run.truncate(0);
         }
     }
@@ -193,7 +193,6 @@ BackupTableText::Written BackupTableText::writeRange(const Source &source, Range
         RangePieces pieces(written);
         qint64 after = range.after;
         for (int read = runRows; read == runRows && !shared.cancelled;) {
-            statement.reset();
             statement.bind(bounds, after);
             read = 0;
             {
@@ -206,7 +205,7 @@ BackupTableText::Written BackupTableText::writeRange(const Source &source, Range
                         pieces.leave(after);
                 }
             }
-            // The run's read lock goes with its end.
+            // The run's read lock goes with its end, and the statement is ready for the next.
             statement.reset();
             shared.rowsRead += read;
             pieces.endRun(read, range.rows);

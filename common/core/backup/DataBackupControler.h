@@ -498,7 +498,6 @@ QCoro::Task<bool> DataBackupControler::appendWrittenMember(DataSet &set, BackupT
                 oddRow->bindAll(source.arguments + QVariantList{0, 0, 1});
             }
             const qint64 id = range.oddIds[index];
-            oddRow->reset();
             oddRow->bind(int(source.arguments.size()) + 1, id - 1);
             oddRow->bind(int(source.arguments.size()) + 2, id);
             try {
