@@ -2,6 +2,12 @@
 #include "tests/api/ApiTestFixture.h"
 
 #include <QCoroTask>
+#include <QTcpSocket>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <functional>
 #include <vector>
@@ -207,6 +213,34 @@ TEST_F(ConnexionTest, aFailedAttemptKeepsItsCause)
         ApiAccess.transferTimeout = std::chrono::seconds(10);
     }
     EXPECT_TRUE(tlsServer.requests().isEmpty());
+}
+
+// The "nobody listening" cases above rely on this: a server a test starts afterwards never takes
+// the closed address's port (a freed port once went to the next server, which then answered).
+TEST(ClosedAddress, staysRefusedWhateverServersStartAfterIt)
+{
+    const int port = UrssafTestServer::closedAddress().port();
+    const UrssafTestServer plain;
+    const UrssafTestServer tls(UrssafTestServer::Security::selfSignedTls);
+    EXPECT_NE(plain.baseUrl().port(), port);
+    EXPECT_NE(tls.baseUrl().port(), port);
+
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(probe, 0);
+    const int reuse = 1;
+    ::setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(quint16(port));
+    EXPECT_NE(::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address), 0)
+        << "the port is free for the next server to take";
+    ::close(probe);
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, quint16(port));
+    EXPECT_FALSE(client.waitForConnected(2000));
+    EXPECT_EQ(client.error(), QAbstractSocket::ConnectionRefusedError);
 }
 
 // A token URSSAF no longer takes is dropped as a logout drops it, once: the call is not made

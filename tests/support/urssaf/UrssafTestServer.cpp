@@ -412,10 +412,23 @@ QUrl UrssafTestServer::baseUrl() const
     return QUrl(QStringLiteral("%1://127.0.0.1:%2/").arg(_impl->scheme).arg(_impl->port));
 }
 
+// A port freed by a stopped server can be handed to the next server a test starts, which then
+// answers where nobody was to listen. The port is kept bound, never listening, for the process's
+// life instead: a connection to it is refused, and no other socket can take it.
 QUrl UrssafTestServer::closedAddress()
 {
-    const UrssafTestServer gone;
-    return gone.baseUrl();
+    static const int port = [] {
+        const int held = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (held < 0 || ::bind(held, reinterpret_cast<sockaddr *>(&address), length) != 0 ||
+            ::getsockname(held, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            qFatal("no loopback port could be held for the closed address");
+        return int(ntohs(address.sin_port));
+    }();
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port));
 }
 
 QString UrssafTestServer::pathOf(Endpoint endpoint)

@@ -118,7 +118,7 @@ public:
 
     // "http://127.0.0.1:<port>/" ("https://..." with selfSignedTls).
     QUrl baseUrl() const;
-    // The address of a stand-in that has stopped: nobody listens there.
+    // An address where nobody listens, nor ever will while the tests run.
     static QUrl closedAddress();
     static QString pathOf(Endpoint endpoint);
 
