@@ -43,8 +43,11 @@
 #include "tests/support/accounting/AccountingFileTroubles.h"
 #include "tests/support/app/AppHarness.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -361,4 +364,43 @@ TEST_F(AccountingFileShellTest, aMarkAfterAnAcceptedSendWhileTheFileIsLockedIsWr
     QWidget *fermer = prepared->closeButton()->row()->button(ModalDialogActionResults::close);
     QTest::mouseClick(fermer, Qt::LeftButton, {}, fermer->rect().center());
     ASSERT_TRUE(AppHarness::waitUntil([&] { return screen.isReady(); }));
+}
+
+// The file found at start-up is held by the accounting program, so the link is tried again at
+// every tick of the shell. The user chooses another file from the panel, one the accounting
+// program is writing for a moment: the choice waits for that file and links it, where a retry
+// of the file found used to drop it and the user was told the file was not an accounting file.
+TEST_F(AccountingFileShellTest, aFileChosenWhileTheLinkIsRetriedWaitsForItAndIsLinked)
+{
+    QuarvoCompta::busyTimeoutMs = 1500;
+    AppHarness harness;
+    const QString chosen = QDir(harness.folder()).filePath(QStringLiteral("choisi.db"));
+    ASSERT_TRUE(QFile::copy(harness.accountingPath(), chosen));
+    std::optional<AccountingFileLock> found(std::in_place, harness.accountingPath());
+    MyApp &app = harness.start();
+    MainView *view = nullptr;
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        view = AppHarness::dashboardOf(app);
+        return view && view->shown() == MainView::Shown::notConnected &&
+               view->notConnectedPanel()->reason()->isVisibleTo(view);
+    }));
+
+    // Held past the next ticks, released well within the choice's wait for it.
+    std::optional<AccountingFileLock> writing(std::in_place, chosen);
+    const QObject releaser;
+    QTimer::singleShot(1000, &releaser, [&] { writing->release(); });
+    harness.fileDialogs().choices = {chosen};
+    QWidget *select = view->notConnectedPanel()->selectButton();
+    clickAt(select, select->rect().center());
+
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return figuresShown(app) || topMessage(); }, 10000));
+    ASSERT_EQ(topMessage(), nullptr) << "told: " << topMessage()->titleText()->text().toStdString();
+    EXPECT_EQ(QuarvoCompta::dbPath, chosen);
+    EXPECT_EQ(QuarvoCompta::loadPath(), chosen);
+
+    // The retry still waiting for the file found does not take the link back once it is free.
+    found->release();
+    QTest::qWait(1000);
+    EXPECT_EQ(QuarvoCompta::dbPath, chosen);
+    EXPECT_TRUE(figuresShown(app));
 }

@@ -19,9 +19,14 @@
 
 namespace {
 
-// The kind of the worker's jobs that examine a file: a newer examination supersedes an older
-// one still waiting, whichever road asked for it.
+// The kinds of the worker's jobs that examine a file: the link's own examinations (start-up,
+// reconnection, the refresh's check), where a newer one supersedes an older one still waiting,
+// and the user's choice of a file, superseded only by a newer choice. The link is tried again at
+// every tick of the shell while its file cannot be read: were the two one kind, that retry would
+// drop a choice still waiting for its file, which the user would be told is not an accounting
+// file.
 const QString examinationKind = QStringLiteral("link.examine");
+const QString choiceKind = QStringLiteral("link.choose");
 
 void notifyLinkChanged()
 {
@@ -101,7 +106,7 @@ bool adoptChosen(const QString &path, const QuarvoCompta::Examination &found)
     return true;
 }
 
-QCoro::Task<std::optional<QuarvoCompta::Examination>> examineOnWorker(QString path)
+QCoro::Task<std::optional<QuarvoCompta::Examination>> examineOnWorker(QString path, QString kind)
 {
     const SqliteOpenOptions options = QuarvoCompta::fileOptions();
     const QStringList statements = QuarvoComptaFileCheck::statements();
@@ -111,7 +116,7 @@ QCoro::Task<std::optional<QuarvoCompta::Examination>> examineOnWorker(QString pa
     };
     const AccountingRead<QuarvoCompta::Examination> read =
         co_await AccountingWorker::shared().onWorker<QuarvoCompta::Examination>(
-            examinationKind, std::move(examination));
+            kind, std::move(examination));
     // A newer examination took over; an error of the job itself cannot happen (examine
     // never throws), but counts as superseded too: nothing is changed.
     if (!read.ok())
@@ -204,7 +209,7 @@ QCoro::Task<bool> QuarvoCompta::connectAsync()
         co_return false;
     }
     const QString path = dbPath;
-    const std::optional<Examination> found = co_await examineOnWorker(path);
+    const std::optional<Examination> found = co_await examineOnWorker(path, examinationKind);
     // Superseded, or the link moved to another file meanwhile: that road decided.
     if (!found || dbPath != path)
         co_return connected;
@@ -220,7 +225,7 @@ QCoro::Task<QuarvoCompta::Examination> QuarvoCompta::checkConnectAsync()
     }
     const QString path = dbPath;
     const quint64 held = linkId;
-    const std::optional<Examination> found = co_await examineOnWorker(path);
+    const std::optional<Examination> found = co_await examineOnWorker(path, examinationKind);
     if (!found || dbPath != path || linkId != held)
         co_return Examination{};
     if (found->failure) {
@@ -254,7 +259,7 @@ QCoro::Task<bool> QuarvoCompta::connectToFileAsync(QString path)
 {
     if (!fileUtils::fileExists(path))
         co_return false;
-    const std::optional<Examination> found = co_await examineOnWorker(path);
+    const std::optional<Examination> found = co_await examineOnWorker(path, choiceKind);
     if (!found)
         co_return false;
     co_return adoptChosen(path, *found);
