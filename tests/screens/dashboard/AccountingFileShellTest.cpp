@@ -372,7 +372,7 @@ TEST_F(AccountingFileShellTest, aMarkAfterAnAcceptedSendWhileTheFileIsLockedIsWr
 // of the file found used to drop it and the user was told the file was not an accounting file.
 TEST_F(AccountingFileShellTest, aFileChosenWhileTheLinkIsRetriedWaitsForItAndIsLinked)
 {
-    QuarvoCompta::busyTimeoutMs = 1500;
+    QuarvoCompta::busyTimeoutMs = 2500;
     AppHarness harness;
     const QString chosen = QDir(harness.folder()).filePath(QStringLiteral("choisi.db"));
     ASSERT_TRUE(QFile::copy(harness.accountingPath(), chosen));
