@@ -16,8 +16,8 @@
 // waits: the table's ids are cut into ranges, and each range is read through a read-only
 // connection of its own to the database file and written by BackupRowText, in id order.
 //
-// The reads never keep the file from its writers for long: each range is read in runs of a
-// few hundred rows, and the read lock goes with each run (the file keeps a rollback journal,
+// The reads never keep the file from its writers for long: each range is read in runs of
+// runRows rows, and the read lock goes with each run (the file keeps a rollback journal,
 // where a reader holds back every commit). Like the interface thread's read, the rows are not
 // one snapshot: a row written meanwhile is read as it is when its run comes.
 //

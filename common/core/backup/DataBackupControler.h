@@ -134,8 +134,8 @@ public:
     // Why the last backup or restore failed; "" when it succeeded or was cancelled.
     QString lastError;
 
-    // Builds the backup text into jsonText (loading the data sets first when `loadData`).
-    // False when the build failed (lastError set) or was cancelled.
+    // Builds the backup text into textBefore and jsonText (loading the data sets first when
+    // `loadData`). False when the build failed (lastError set) or was cancelled.
     virtual QCoro::Task<bool> toJson(bool loadData = false);
     // Writes the restored members of the document restore() decoded (or of jsonText) into
     // the database, inside the restore's transaction. False when it failed (lastError set).
@@ -143,7 +143,7 @@ public:
     // Fills the attribute-store and identity data sets with their id and GUID pairs
     // (dbobjectgeneric has no table and stays empty). Throws SqlError.
     virtual QCoro::Task<void> loadDatas();
-    // Empties the data sets loadDatas filled, and jsonText; what they held is freed on a
+    // Empties the data sets loadDatas filled, and the text; what they held is freed on a
     // worker thread (releasedOffThread): freeing hundreds of thousands of rows and the text
     // at once stalls the thread that does it. The backup calls it when it ends.
     virtual void releaseLoadedRows();
@@ -237,8 +237,9 @@ protected:
     void countBackupRows(const BackupDocument &document);
     // The header for a backup built now: identity, the own database's GUID, lenght().
     void setBackupHeader();
-    // Writes jsonText as UTF-8 to `path` a slice at a time, atomically (an existing file is
-    // replaced only by the whole new one). False with the reason in `error` on failure.
+    // Writes the backup text (textBefore's pieces, then jsonText) to `path` a slice at a
+    // time, atomically (an existing file is replaced only by the whole new one). False with
+    // the reason in `error` on failure.
     QCoro::Task<bool> writeJsonText(QString path, QString *error);
     // Runs `step`, turning any failure into false with lastError and a debug line that starts
     // with `context`.

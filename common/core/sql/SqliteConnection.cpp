@@ -107,9 +107,9 @@ void SqliteConnection::setStatementDeadline(std::chrono::milliseconds deadline)
 int SqliteConnection::onBusy(void *connection, int tries)
 {
     // SQLite's own wait sleeps longer and longer between tries (up to 100 ms), so a lock held
-    // for a few milliseconds, by another connection of this program reading a few hundred
-    // rows, could keep the caller waiting several times as long: tried again every millisecond
-    // until the busy timeout has passed.
+    // for a few milliseconds, by another connection of this program reading a run of rows, could
+    // keep the caller waiting several times as long: tried again every millisecond until the busy
+    // timeout has passed.
     auto *self = static_cast<SqliteConnection *>(connection);
     const auto now = std::chrono::steady_clock::now();
     if (tries == 0)
