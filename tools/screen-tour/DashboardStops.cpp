@@ -277,6 +277,9 @@ void addDashboardStops(Tour &tour)
               .enter =
                   [](TourScene &scene) {
                       lock.emplace(scene.harness.accountingPath());
+                      // The link let go, as when its file could not be read: a check of the
+                      // file begun before the lock cannot give it back.
+                      QuarvoCompta::linkId = 0;
                       QuarvoCompta::connected = false;
                       AppFlags::shellRebuildRequested = true;
                   },
