@@ -405,7 +405,7 @@ TEST_F(BackupOneStateTest, rowsAtTheEndsOfTheIdsAreAllWrittenAndLinked)
     };
     for (const auto &link : links) {
         SCOPED_TRACE(std::string(link.member) + "." + link.link);
-        ASSERT_EQ(file->at(link.member).size(), 4u) << "every row, whatever its id";
+        EXPECT_EQ(file->at(link.member).size(), 4u) << "every row, whatever its id";
         for (const auto &row : file->at(link.member)) {
             const auto &value = row.at(link.link);
             EXPECT_TRUE(value.is_string() &&
