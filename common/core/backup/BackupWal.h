@@ -19,7 +19,8 @@ class SqliteConnection;
 // waits through the file's locks for a transaction of the application under way. The switch
 // back can only be made by the last connection to the file, the application's: on the
 // interface thread, between two of its events (never inside one of its transactions), once a
-// connection of its own has copied the log into the file.
+// connection of its own has copied the log into the file and emptied it, so that little is left
+// to do there.
 class BackupWal
 {
 public:
