@@ -17,6 +17,7 @@
 #include "common/core/sql/sqlite.h"
 
 #include <QDebug>
+#include <QHash>
 
 namespace {
 
@@ -35,19 +36,15 @@ RegistrationWrites::Accounting registrationAccountingOf(const AccountingWriteRes
     return RegistrationWrites::Accounting::failed;
 }
 
-// The stored local customer of `customer`: by its Id, else by its accounting customer; an
-// empty one when none is stored (or when it cannot be read).
+// The stored local customer of `customer`: by its Id, else the one made for the same
+// accounting customer (never another company's of the same Id); an empty one when none is
+// stored (or when it cannot be read).
 CustomerModel storedLocalCustomer(const CustomerModel &customer)
 {
-    CustomerLookup lookup;
-    if (customer.Id >= 0)
-        lookup.id = customer.Id;
-    else if (customer.IdCustomerQVO >= 0)
-        lookup.idCustomerQVO = customer.IdCustomerQVO;
-    else
-        return {};
     try {
-        return CustomerUtils::getAsync(lookup);
+        if (customer.Id >= 0)
+            return CustomerUtils::getAsync({.id = customer.Id});
+        return CustomerUtils::madeForSameAccountingCustomer(customer);
     } catch (const SqlError &failure) {
         qWarning().noquote() << "**ERROR (CustomerRegistering.storedLocalCustomer) =>"
                              << failure.what();
@@ -77,6 +74,7 @@ qint64 unconfirmedHolder(const CustomerModel &customer, const QDateTime &when)
             local.addRow(CustomerHelper::New(customer));
             local.datarow()->AtpIdClient.clear();
             id = local.sqlUpdateCurrent();
+            CustomerUtils::keepAccountingIdentity(id, customer);
         }
     } catch (const SqlError &failure) {
         qWarning().noquote() << "**ERROR (CustomerRegistering.unconfirmedHolder) =>"
@@ -181,11 +179,8 @@ QCoro::Task<RegistrationWrites> CustomerRegistering::storeAccepted(CustomerModel
         accounting = co_await CustomerRegistrationMarks::write(writes.localId);
     } else {
         // Nothing keeps the write for later: it is made now or told.
-        const RegistrationMark mark{.customerId = customer.IdCustomerQVO,
-                                    .idClient = idClient,
-                                    .registeredAt = when,
-                                    .code = customer.AtpAccountingCode,
-                                    .name = customer.AtpAccountingName};
+        const RegistrationMark mark{
+            .customer = customer.accountingIdentity(), .idClient = idClient, .registeredAt = when};
         accounting = co_await AccountingWrites::customerRegistered(mark);
         if (accounting.outcome == AccountingWriteOutcome::pending)
             accounting.outcome = AccountingWriteOutcome::failed;
@@ -202,17 +197,24 @@ std::optional<QDateTime> CustomerRegistering::unconfirmedSince(const CustomerMod
     return stored.Id >= 0 ? stored.AtpUnconfirmedRegistrationDate : std::nullopt;
 }
 
-QSet<qint64> CustomerRegistering::unconfirmedAccountingCustomers()
+QSet<qint64> CustomerRegistering::unconfirmedAccountingCustomers(
+    const RowList<QuarvoComptaCustomerModel> &listed)
 {
     QSet<qint64> ids;
     try {
-        const QList<RowMap> rows = sqlite::connection().query(
-            QStringLiteral("SELECT [IdCustomerQVO] FROM [") + CustomerSql::t +
-            QStringLiteral("] WHERE ") + CustomerSql::notDeleted() +
-            QStringLiteral(" AND [AtpUnconfirmedRegistrationDate] IS NOT NULL AND "
-                           "[IdCustomerQVO] >= 0"));
-        for (const RowMap &row : rows)
-            ids.insert(row.valueAt(0).toLongLong());
+        const QList<CustomerModel> inDoubt = CustomerUtils::getListAsync(
+            true, QStringLiteral("[CUSTOMER].[AtpUnconfirmedRegistrationDate] IS NOT NULL AND "
+                                 "[CUSTOMER].[IdCustomerQVO] >= 0"));
+        if (inDoubt.isEmpty())
+            return ids;
+        QHash<qint64, const QuarvoComptaCustomerModel *> listedById;
+        for (const QuarvoComptaCustomerModel &row : listed)
+            listedById.insert(row.Id, &row);
+        for (const CustomerModel &local : inDoubt) {
+            const QuarvoComptaCustomerModel *row = listedById.value(local.IdCustomerQVO);
+            if (row && local.accountingIdentity().isRow(*row))
+                ids.insert(row->Id);
+        }
     } catch (const SqlError &failure) {
         qWarning().noquote() << "**ERROR (CustomerRegistering.unconfirmedAccountingCustomers) =>"
                              << failure.what();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/data/accounting/customer/QuarvoComptaCustomerModel.h"
 #include "app/data/api/ApiResponses.h"
 #include "app/data/customer/CustomerModel.h"
+#include "common/core/records/RowList.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -94,7 +96,10 @@ public:
     // registered) when none is stored yet. The accounting file is not touched. False, with a
     // diagnostic line, when the write failed.
     static bool rememberUnconfirmed(const CustomerModel &customer, const QDateTime &when);
-    // The accounting customers whose last registration URSSAF did not confirm (their local
-    // customer keeps the doubt); empty, with a diagnostic line, when they cannot be read.
-    static QSet<qint64> unconfirmedAccountingCustomers();
+    // The Ids of those of the accounting customers `listed` (the linked file's) whose last
+    // registration URSSAF did not confirm: their own local customer keeps the doubt (not
+    // another company's of the same Id). Empty, with a diagnostic line, when they cannot be
+    // read.
+    static QSet<qint64>
+    unconfirmedAccountingCustomers(const RowList<QuarvoComptaCustomerModel> &listed);
 };

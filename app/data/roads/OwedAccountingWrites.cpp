@@ -122,7 +122,8 @@ waitingWriteOf(WritesAwaitingTheirFile::Write write, qint64 id)
         if (customer.Id < 0)
             return std::nullopt;
         return WaitingWrite{.kind = WaitingWrite::Kind::registration,
-                            .what = customer.NameDesc(),
+                            // Named as the registration's own messages name it.
+                            .what = customer.LastName + u' ' + customer.FirstName,
                             .reference = customer.AtpIdClient};
     } catch (const SqlError &error) {
         qWarning().noquote() << "**ERROR (OwedAccountingWrites.waitingWriteOf) =>" << error.what();
@@ -169,6 +170,14 @@ QCoro::Task<int> OwedAccountingWrites::writeAll()
     const auto tally = [&](Write write, qint64 id, const AccountingWriteResult &result) {
         if (result.outcome == AccountingWriteOutcome::written)
             ++written;
+        if (result.outcome == AccountingWriteOutcome::written && !result.invoiceChanges.isEmpty()) {
+            if (std::optional<WaitingWrite> told = waitingWriteOf(write, id)) {
+                told->kind = WaitingWrite::Kind::changedInvoiceMarked;
+                told->changes = result.invoiceChanges;
+                waiting.append(*told);
+            }
+            return;
+        }
         if (result.outcome != AccountingWriteOutcome::notFound ||
             WritesAwaitingTheirFile::told(write, id))
             return;

@@ -14,16 +14,21 @@
 namespace OwedAccountingWrites {
 
 // A write the linked file lacks the row of (WritesAwaitingTheirFile): it waits for the file
-// that holds it.
+// that holds it. Or an invoice mark written onto its invoice changed in its own file since the
+// request was prepared, which the user should look at.
 struct WaitingWrite
 {
     enum class Kind {
         invoiceMark,  // `what` is the invoice's number, `reference` URSSAF's of the request
         registration, // `what` is the customer's name, `reference` URSSAF's client identifier
+        // Written: `what` is the invoice's number as prepared, `reference` URSSAF's of the
+        // request, `changes` what changed in the invoice since.
+        changedInvoiceMarked,
     };
     Kind kind = Kind::invoiceMark;
     QString what;
     QString reference;
+    QString changes;
 };
 
 // How many writes are owed now and may be made into the file linked now (those waiting for

@@ -61,29 +61,29 @@ bool holdsAReference(const PaymentRequestModel &request)
 // What the linked accounting file holds under the request's invoice Id; none, with the
 // failure's kind, when it could not be read (held by the accounting program past the wait,
 // damaged, none linked): the invoice is then unchecked, and nothing may be posted.
-QCoro::Task<std::pair<RequestInvoiceRow, std::optional<FailureKind>>>
+QCoro::Task<std::pair<RequestInvoiceCheck, std::optional<FailureKind>>>
 requestInvoiceInFile(PaymentRequestModel request)
 {
-    using Checked = std::pair<RequestInvoiceRow, std::optional<FailureKind>>;
+    using Checked = std::pair<RequestInvoiceCheck, std::optional<FailureKind>>;
     // Its local customer is read here, on the interface thread; the invoice on the worker.
     RequestInvoice invoice;
     try {
         invoice = PaymentRequestUtils::invoiceOf(request);
     } catch (const SqlError &error) {
         warnSending(QStringLiteral("requestInvoiceInFile"), QString::fromUtf8(error.what()));
-        co_return Checked{RequestInvoiceRow::missing, OutsideFailure::kindOf(error)};
+        co_return Checked{{}, OutsideFailure::kindOf(error)};
     }
-    std::function<RequestInvoiceRow(AccountingReadContext &)> find =
+    std::function<RequestInvoiceCheck(AccountingReadContext &)> find =
         [invoice](AccountingReadContext &context) {
             return QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(context.connection(),
                                                                              invoice);
         };
     const QString kind = QStringLiteral("send.requestInvoice.%1").arg(request.Id);
-    const AccountingRead<RequestInvoiceRow> found =
-        co_await AccountingWorker::shared().read<RequestInvoiceRow>(kind, std::move(find));
+    const AccountingRead<RequestInvoiceCheck> found =
+        co_await AccountingWorker::shared().read<RequestInvoiceCheck>(kind, std::move(find));
     if (!found.ok()) {
         warnSending(QStringLiteral("requestInvoiceInFile"), found.error);
-        co_return Checked{RequestInvoiceRow::missing, found.failure};
+        co_return Checked{{}, found.failure};
     }
     co_return Checked{found.value, std::nullopt};
 }
@@ -234,13 +234,23 @@ PaymentRequestSending::send(qint64 id, SapRequestStatusList statusLabels, OnStor
         result.outcome = SentOutcome::unusable;
         co_return result;
     }
-    const auto [invoiceRow, unread] = co_await requestInvoiceInFile(*stored);
+    // Posted only when the linked file holds its invoice as it was prepared: the settings'
+    // numbers may be another company's, the amounts no longer the invoice's.
+    const auto [invoice, unread] = co_await requestInvoiceInFile(*stored);
     if (unread) {
         result.outcome = SentOutcome::invoiceUnchecked;
         result.checkFailure = *unread;
         co_return result;
     }
-    if (invoiceRow == RequestInvoiceRow::other) {
+    switch (invoice.row) {
+    case RequestInvoiceRow::same:
+        break;
+    case RequestInvoiceRow::changed:
+        result.outcome = SentOutcome::invoiceChanged;
+        result.invoiceChanges = invoice.describeChanges();
+        co_return result;
+    case RequestInvoiceRow::other:
+    case RequestInvoiceRow::missing:
         result.outcome = SentOutcome::anotherFile;
         co_return result;
     }

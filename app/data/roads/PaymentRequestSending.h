@@ -22,9 +22,13 @@ struct PaymentRequestSent
         gone,
         // Nothing was posted: it was found sent already (`request` as stored).
         alreadySent,
-        // Nothing was posted: the linked accounting file holds another invoice under its
-        // invoice Id (it was prepared on another file).
+        // Nothing was posted: the linked accounting file does not hold its invoice (another
+        // invoice, or none, under its Id: it was prepared on another company's file, or the
+        // invoice was deleted).
         anotherFile,
+        // Nothing was posted: its invoice was changed in the accounting file since the request
+        // was prepared (`invoiceChanges` says how).
+        invoiceChanged,
         // Nothing was posted: the linked accounting file could not be read to check its
         // invoice (`checkFailure`: held by the accounting program, damaged, none linked).
         invoiceUnchecked,
@@ -77,6 +81,8 @@ struct PaymentRequestSent
     FailureKind storeFailure = FailureKind::unexpected;
     // Why its invoice could not be checked (invoiceUnchecked).
     FailureKind checkFailure = FailureKind::unexpected;
+    // What changed in its invoice (invoiceChanged), for the user.
+    QString invoiceChanges;
     // The invoice mark made by this road (accepted, found by its own look-up): none when it
     // was not this road's to make.
     std::optional<AccountingWriteResult> mark;

@@ -31,6 +31,7 @@
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/dialogs/DialogButtonRow.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
+#include "common/widgets/display/ZuIconButton.h"
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/input/filepicker/InputFilePicker.h"
 #include "host/Host.h"

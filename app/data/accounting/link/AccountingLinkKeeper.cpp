@@ -44,6 +44,10 @@ void AccountingLinkKeeper::tick()
     // A damaged own file is no longer written: the debts it holds could not be cleared.
     if (OwnDatabaseDamage::found())
         return;
+    if (keysAdoption && _keysAdoptedFor != QuarvoCompta::linkId) {
+        run([this] { return adoptKeys(); });
+        return;
+    }
     if (!owedWrites.count || !owedWrites.writeAll ||
         (_sinceWrites.isValid() && _sinceWrites.elapsed() < pendingWritesIntervalMs))
         return;
@@ -107,6 +111,13 @@ QCoro::Task<> AccountingLinkKeeper::writePending()
         onReadable();
 }
 
+QCoro::Task<> AccountingLinkKeeper::adoptKeys()
+{
+    _keysAdoptedFor = QuarvoCompta::linkId;
+    const std::function<QCoro::Task<int>()> adopt = keysAdoption;
+    co_await adopt();
+}
+
 void AccountingLinkKeeper::reset()
 {
     ++_generation;
@@ -114,4 +125,5 @@ void AccountingLinkKeeper::reset()
     _companyStepDue = false;
     _busy = false;
     _sinceWrites.invalidate();
+    _keysAdoptedFor = 0;
 }

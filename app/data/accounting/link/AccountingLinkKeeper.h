@@ -16,8 +16,10 @@
 //    once readable the figures are read again (onReadable);
 //  - once connected, what the start-up could not do because the file it found could not be
 //    read runs once (the copy of the company numbers; a file linked later by the user is not
-//    read for them, as at start-up without a file), and the writes of URSSAF references the
-//    file is owed are made (`owedWrites`), every few seconds while some are left.
+//    read for them, as at start-up without a file), the local records kept without the GUID
+//    of their accounting record take it once per linking (`keysAdoption`), and the writes of
+//    URSSAF references the file is owed are made (`owedWrites`), every few seconds while some
+//    are left.
 //
 // Interface thread.
 class AccountingLinkKeeper
@@ -35,6 +37,10 @@ public:
         std::function<QCoro::Task<int>()> writeAll;
     };
     OwedWrites owedWrites;
+    // Once per linking, before the owed writes: the local records kept without the GUID of
+    // their accounting record take it from the linked file (set by the application:
+    // AccountingKeysAdoption). Nothing runs while unset.
+    std::function<QCoro::Task<int>()> keysAdoption;
 
     static AccountingLinkKeeper &shared();
 
@@ -69,11 +75,14 @@ private:
     QCoro::Task<> reconnect();
     QCoro::Task<> checkBusyFile();
     QCoro::Task<> writePending();
+    QCoro::Task<> adoptKeys();
 
     bool _working = false;
     bool _companyStepDue = false;
     bool _busy = false;
     QElapsedTimer _sinceWrites;
+    // The linking whose records took their GUIDs (0: none yet).
+    quint64 _keysAdoptedFor = 0;
     // Counts the runs, so that a run left by reset() does not clear the flag of a later one.
     int _generation = 0;
 };

@@ -3,9 +3,11 @@
 #include <QtGlobal>
 
 // The owed writes the linked accounting file cannot take because it lacks their row, or holds
-// another one under its Id (another company's file is linked, or the row was deleted): each
-// stays owed, and is tried again once another file is linked (a new QuarvoCompta::linkId) or
-// at the next start, not at every run of the keeper. Kept for the run only. Interface thread.
+// another one under its Id (another company's file is linked, or the row was deleted or
+// changed): each stays owed, and is tried again once another file is linked (a new
+// QuarvoCompta::linkId), once the linked file was written since (its modification time or
+// size changed: the row may have been put back), or at the next start, not at every run of
+// the keeper. Kept for the run only. Interface thread.
 namespace WritesAwaitingTheirFile {
 
 enum class Write {
@@ -15,7 +17,7 @@ enum class Write {
 
 // The linked file lacks the row of `id`'s write.
 void note(Write write, qint64 id);
-// Whether `id`'s write waits for another file than the one linked now.
+// Whether `id`'s write waits for another file than the one linked now, as it stood then.
 bool waits(Write write, qint64 id);
 // Whether the user was told this run that `id`'s write waits for its file: he is told once.
 bool told(Write write, qint64 id);

@@ -52,8 +52,23 @@ QString invoiceNotMarkedText(const PaymentRequestModel &sent, const AccountingWr
 QCoro::Task<> tellUnmarked(QPointer<QWidget> context, PaymentRequestModel sent,
                            std::optional<AccountingWriteResult> mark, bool kept = true)
 {
-    if (!mark || mark->outcome == AccountingWriteOutcome::written)
+    if (!mark)
         co_return;
+    if (mark->outcome == AccountingWriteOutcome::written) {
+        // Marked, though its invoice was changed in its own file since it was prepared.
+        if (mark->invoiceChanges.isEmpty())
+            co_return;
+        const QPointer<QWidget> told = OutcomeWindow::over(context);
+        if (!told)
+            co_return;
+        const ShowInformationOptions changed{
+            .messageText = PaymentRequestSend::changedInvoiceMarkedMessage(
+                sent.InvoiceNo, mark->invoiceChanges, sent.AtpIdDemandePaiement),
+            .title = PaymentRequestSend::changedInvoiceMarkedTitle(),
+            .type = dialogInformations::information};
+        co_await Dialogs::showInformation(told, changed);
+        co_return;
+    }
     if (mark->outcome == AccountingWriteOutcome::pending) {
         const QPointer<QWidget> told = OutcomeWindow::over(context);
         if (!told)
@@ -208,13 +223,13 @@ QCoro::Task<> tellOutcome(QPointer<QWidget> context, PaymentRequestSent result)
         co_return;
     }
     case SendOutcome::anotherFile: {
+        const QString text = PaymentRequestSend::notInLinkedFileMessage(sent.InvoiceNo);
+        co_await showSendError(context, sendImpossibleTitle, text);
+        co_return;
+    }
+    case SendOutcome::invoiceChanged: {
         const QString text =
-            QStringLiteral("La demande de paiement pour la facture n°") + sent.InvoiceNo +
-            QStringLiteral(" a été préparée sur un autre fichier de Quarvo Compta que celui qui "
-                           "est connecté : elle n'est pas envoyée, car le n° d'agrément (Nova) "
-                           "ou le n° de SIRET des paramètres peut être celui d'une autre "
-                           "entreprise.\nConnectez le fichier de Quarvo Compta sur lequel elle "
-                           "a été préparée, puis envoyez-la à nouveau.");
+            PaymentRequestSend::invoiceChangedMessage(sent.InvoiceNo, result.invoiceChanges);
         co_await showSendError(context, sendImpossibleTitle, text);
         co_return;
     }
@@ -356,6 +371,46 @@ QString PaymentRequestSend::markWaitingMessage(const QString &invoiceNo,
 QString PaymentRequestSend::markNotWrittenTitle()
 {
     return QStringLiteral("Facture non marquée");
+}
+
+QString PaymentRequestSend::changedInvoiceMarkedTitle()
+{
+    return QStringLiteral("Facture modifiée depuis sa demande de paiement");
+}
+
+QString PaymentRequestSend::changedInvoiceMarkedMessage(const QString &invoiceNo,
+                                                        const QString &changes,
+                                                        const QString &idDemandePaiement)
+{
+    return QStringLiteral("La facture n°") + invoiceNo +
+           QStringLiteral(" a été modifiée dans Quarvo Compta depuis la préparation de sa demande "
+                          "de paiement : ") +
+           changes +
+           QStringLiteral(".\nElle a été marquée comme transmise à l'Urssaf, qui détient la "
+                          "demande sous la référence ") +
+           idDemandePaiement +
+           QStringLiteral(" : vérifiez que la demande transmise correspond toujours à la facture.");
+}
+
+QString PaymentRequestSend::notInLinkedFileMessage(const QString &invoiceNo)
+{
+    return QStringLiteral("La facture n°") + invoiceNo +
+           QStringLiteral(" n'est pas dans le fichier de Quarvo Compta connecté : la demande de "
+                          "paiement n'a pas été envoyée, rien n'a été transmis à l'Urssaf.\n"
+                          "Elle a pu être préparée sur le fichier d'une autre entreprise, dont le "
+                          "n° d'agrément (Nova) et le n° de SIRET ne sont pas ceux des paramètres, "
+                          "ou la facture a été supprimée. Connectez le fichier de Quarvo Compta "
+                          "sur lequel elle a été préparée, puis envoyez-la à nouveau.");
+}
+
+QString PaymentRequestSend::invoiceChangedMessage(const QString &invoiceNo, const QString &changes)
+{
+    return QStringLiteral("La facture n°") + invoiceNo +
+           QStringLiteral(" a été modifiée dans Quarvo Compta depuis la préparation de la demande "
+                          "de paiement : ") +
+           changes +
+           QStringLiteral(".\nLa demande n'a pas été envoyée, rien n'a été transmis à l'Urssaf. "
+                          "Supprimez-la, puis préparez-la à nouveau depuis la facture modifiée.");
 }
 
 QString PaymentRequestSend::uncheckedMessage(const QString &invoiceNo, FailureKind failure)
