@@ -47,6 +47,7 @@ protected:
     {
         AccountingLinkKeeper::shared().owedWrites = {};
         AccountingLinkKeeper::shared().keysAdoption = nullptr;
+        OwedAccountingWrites::waitingTold = nullptr;
         ZuInputDateDesktopPicker::setCalendarOpener({});
         RegistrationRoadTest::TearDown();
     }
@@ -89,6 +90,17 @@ protected:
         type(form->textField("bankiban"), "FR7630006000011234567890189");
         type(form->textField("bankbic"), "BNPAFRPPXXX");
     }
+    // The keeper makes the owed writes, as the shell wires it; what it tells lands in `told`.
+    void keepOwedWrites()
+    {
+        WritesAwaitingTheirFile::forgetAll();
+        AccountingLinkKeeper::shared().owedWrites = {&OwedAccountingWrites::count,
+                                                     &OwedAccountingWrites::writeAll};
+        OwedAccountingWrites::waitingTold =
+            [this](const QList<OwedAccountingWrites::WaitingWrite> &waiting) {
+                told.insert(told.end(), waiting.begin(), waiting.end());
+            };
+    }
     static void keeperRun()
     {
         for (int run = 0; run < 2; ++run) {
@@ -99,6 +111,7 @@ protected:
     }
 
     std::unique_ptr<AccountingDbBuilder> other;
+    std::vector<OwedAccountingWrites::WaitingWrite> told;
 };
 
 // The link changes to another company's file while URSSAF's answer is on its way; that file's
@@ -230,13 +243,7 @@ TEST_F(RegistrationOwnFileTest, aDoubtIsShownOnlyOnItsOwnCustomer)
 // waits for another file.
 TEST_F(RegistrationOwnFileTest, anOwedRegistrationGoesOntoItsCustomerRenamedSince)
 {
-    WritesAwaitingTheirFile::forgetAll();
-    AccountingLinkKeeper::shared().owedWrites = {&OwedAccountingWrites::count,
-                                                 &OwedAccountingWrites::writeAll};
-    std::vector<OwedAccountingWrites::WaitingWrite> told;
-    OwedAccountingWrites::waitingTold = [&](const QList<OwedAccountingWrites::WaitingWrite> &w) {
-        told.insert(told.end(), w.begin(), w.end());
-    };
+    keepOwedWrites();
     countOwnFileCustomerWrites(*accounting);
     server->enqueue(UrssafTestServer::Endpoint::customer,
                     {.body = R"({"idClient":"urssaf-durand"})"});
@@ -257,7 +264,6 @@ TEST_F(RegistrationOwnFileTest, anOwedRegistrationGoesOntoItsCustomerRenamedSinc
                         {durand});
     const qint64 writesBefore = ownFileCustomerWrites(*accounting);
     keeperRun();
-    OwedAccountingWrites::waitingTold = nullptr;
     EXPECT_TRUE(told.empty());
     EXPECT_TRUE(durandSnapshot().contains(QStringLiteral("UrssafApiIdClient=text:urssaf-durand")));
     EXPECT_FALSE(localCustomerOf(durand).AtpAccountingWriteOwed.has_value());
@@ -270,13 +276,7 @@ TEST_F(RegistrationOwnFileTest, anOwedRegistrationGoesOntoItsCustomerRenamedSinc
 // gets it once his file is linked.
 TEST_F(RegistrationOwnFileTest, anOlderOwedRegistrationGoesOnlyOntoTheCustomerOfItsName)
 {
-    WritesAwaitingTheirFile::forgetAll();
-    AccountingLinkKeeper::shared().owedWrites = {&OwedAccountingWrites::count,
-                                                 &OwedAccountingWrites::writeAll};
-    std::vector<OwedAccountingWrites::WaitingWrite> told;
-    OwedAccountingWrites::waitingTold = [&](const QList<OwedAccountingWrites::WaitingWrite> &w) {
-        told.insert(told.end(), w.begin(), w.end());
-    };
+    keepOwedWrites();
     own->execute(QStringLiteral("UPDATE [CUSTOMER] SET [AtpIdClient] = 'urssaf-durand', "
                                 "[AtpAccountingWriteOwed] = '2026-06-01 09:00:00.000' WHERE "
                                 "[Id] = ?"),
@@ -295,7 +295,6 @@ TEST_F(RegistrationOwnFileTest, anOlderOwedRegistrationGoesOnlyOntoTheCustomerOf
 
     ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(accounting->path())));
     keeperRun();
-    OwedAccountingWrites::waitingTold = nullptr;
     EXPECT_TRUE(durandSnapshot().contains(QStringLiteral("UrssafApiIdClient=text:urssaf-durand")));
     EXPECT_FALSE(localCustomerOf(durand).AtpAccountingWriteOwed.has_value());
     EXPECT_EQ(ownFileCustomerWrites(*accounting), 1);

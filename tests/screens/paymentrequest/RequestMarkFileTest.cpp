@@ -9,15 +9,7 @@
 // the mark is written there, once.
 TEST_F(RequestMarkFileTest, anOwedMarkWaitsThroughOtherFilesForItsOwn)
 {
-    sendHeld();
-    {
-        AccountingFileLock busy(accounting->path());
-        server->releaseAnswers(UrssafTestServer::Endpoint::paymentRequest);
-        ASSERT_TRUE(messageShows(markFileSentTitle));
-        answer(ModalDialogActionResults::close);
-        ASSERT_TRUE(messageShows(markFilePendingTitle));
-        answer(ModalDialogActionResults::close);
-    }
+    ASSERT_NO_FATAL_FAILURE(acceptedWhileFileHeld());
     ASSERT_TRUE(owed());
 
     link(otherPath);

@@ -111,6 +111,18 @@ protected:
         sendAndConfirm();
         ASSERT_TRUE(waitFor([&] { return posts() == 1; }));
     }
+    // URSSAF accepts the send while the accounting program holds the file: the request is
+    // sent, its mark owed, and the user told both.
+    void acceptedWhileFileHeld()
+    {
+        sendHeld();
+        AccountingFileLock busy(accounting->path());
+        server->releaseAnswers(UrssafTestServer::Endpoint::paymentRequest);
+        ASSERT_TRUE(messageShows(markFileSentTitle));
+        answer(ModalDialogActionResults::close);
+        ASSERT_TRUE(messageShows(markFilePendingTitle));
+        answer(ModalDialogActionResults::close);
+    }
     static bool messageShows(const QString &title)
     {
         return waitFor([&] { return topMessageTitle() == title; });

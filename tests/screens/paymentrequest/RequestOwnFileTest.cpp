@@ -173,16 +173,7 @@ TEST_F(RequestOwnFileTest, addingForAnotherCompanysCustomerNeverTakesTheLocalCus
 // it there once.
 TEST_F(RequestOwnFileTest, aWaitingMarkIsTriedAgainOnceItsFileChanged)
 {
-    const QStringList row = invoiceSnapshot(invoice);
-    sendHeld();
-    {
-        AccountingFileLock busy(accounting->path());
-        server->releaseAnswers(UrssafTestServer::Endpoint::paymentRequest);
-        ASSERT_TRUE(messageShows(markFileSentTitle));
-        answer(ModalDialogActionResults::close);
-        ASSERT_TRUE(messageShows(markFilePendingTitle));
-        answer(ModalDialogActionResults::close);
-    }
+    ASSERT_NO_FATAL_FAILURE(acceptedWhileFileHeld());
     accounting->execute(QStringLiteral("CREATE TABLE [QVO_TEST_KEPT] AS SELECT * FROM "
                                        "[BOOKDOCUMENT] WHERE [Id] = ?"),
                         {invoice});
@@ -207,15 +198,7 @@ TEST_F(RequestOwnFileTest, aWaitingMarkIsTriedAgainOnceItsFileChanged)
 // the invoice is not in the linked file.
 TEST_F(RequestOwnFileTest, anOwedMarkOfACorrectedInvoiceIsWrittenAndTheChangeTold)
 {
-    sendHeld();
-    {
-        AccountingFileLock busy(accounting->path());
-        server->releaseAnswers(UrssafTestServer::Endpoint::paymentRequest);
-        ASSERT_TRUE(messageShows(markFileSentTitle));
-        answer(ModalDialogActionResults::close);
-        ASSERT_TRUE(messageShows(markFilePendingTitle));
-        answer(ModalDialogActionResults::close);
-    }
+    ASSERT_NO_FATAL_FAILURE(acceptedWhileFileHeld());
     accounting->execute(QStringLiteral("UPDATE [BOOKDOCUMENTDETAIL] SET [Quantity] = 3 WHERE "
                                        "[Id_BookDocument] = ? AND [Id] = (SELECT MIN([Id]) FROM "
                                        "[BOOKDOCUMENTDETAIL] WHERE [Id_BookDocument] = ?)"),
@@ -241,15 +224,7 @@ TEST_F(RequestOwnFileTest, marksOfTwoFilesForOneIdNeverTakeEachOthersOutcome)
 {
     // Martin's mark owed to his file, held by its program when URSSAF accepted.
     const PaymentRequestModel ours = request;
-    sendHeld();
-    {
-        AccountingFileLock busy(accounting->path());
-        server->releaseAnswers(UrssafTestServer::Endpoint::paymentRequest);
-        ASSERT_TRUE(messageShows(markFileSentTitle));
-        answer(ModalDialogActionResults::close);
-        ASSERT_TRUE(messageShows(markFilePendingTitle));
-        answer(ModalDialogActionResults::close);
-    }
+    ASSERT_NO_FATAL_FAILURE(acceptedWhileFileHeld());
     ASSERT_TRUE(owed());
 
     // The other company's request for its invoice of the same Id, prepared on its file.
@@ -295,12 +270,15 @@ TEST_F(RequestOwnFileTest, marksOfTwoFilesForOneIdNeverTakeEachOthersOutcome)
     AccountingLinkKeeper::shared().tick();
     readEnds = true;
     QCoro::waitFor(reading);
-    ASSERT_TRUE(messageShows(markFileSentTitle));
-    answer(ModalDialogActionResults::close);
     ASSERT_TRUE(waitFor([] { return !AccountingLinkKeeper::shared().working(); }));
-    settle();
-    if (topMessageTitle() == PaymentRequestSend::markNotWrittenTitle())
+    // Their send told as sent; Martin's mark told as waiting for his file: in either order.
+    QStringList told;
+    while (waitFor([] { return topMessage() != nullptr; }, 1000)) {
+        told.append(topMessageTitle());
         answer(ModalDialogActionResults::close);
+    }
+    told.sort();
+    EXPECT_EQ(told, QStringList({markFileSentTitle, PaymentRequestSend::markNotWrittenTitle()}));
 
     EXPECT_TRUE(other->rowSnapshot(QStringLiteral("BOOKDOCUMENT"), invoice)
                     .contains(QStringLiteral("UrssafApiIdDemandePaiement=text:dp-b-7")));
