@@ -92,17 +92,6 @@ void adoptKeptListOnce()
     adoptKeptList();
 }
 
-// The owed writes that may be made into the file linked now.
-QList<qint64> writableNow(const QList<qint64> &owed, WritesAwaitingTheirFile::Write write)
-{
-    QList<qint64> writable;
-    for (const qint64 id : owed) {
-        if (!WritesAwaitingTheirFile::waits(write, id))
-            writable.append(id);
-    }
-    return writable;
-}
-
 // What the user is told of a write that waits for its file; none when it cannot be read.
 std::optional<OwedAccountingWrites::WaitingWrite>
 waitingWriteOf(WritesAwaitingTheirFile::Write write, qint64 id)
@@ -137,12 +126,12 @@ int OwedAccountingWrites::count()
 {
     adoptKeptListOnce();
     try {
-        return int(
-            writableNow(RequestInvoiceMarks::owed(), WritesAwaitingTheirFile::Write::invoiceMark)
-                .size() +
-            writableNow(CustomerRegistrationMarks::owed(),
-                        WritesAwaitingTheirFile::Write::registration)
-                .size());
+        return int(WritesAwaitingTheirFile::writable(WritesAwaitingTheirFile::Write::invoiceMark,
+                                                     RequestInvoiceMarks::owed())
+                       .size() +
+                   WritesAwaitingTheirFile::writable(WritesAwaitingTheirFile::Write::registration,
+                                                     CustomerRegistrationMarks::owed())
+                       .size());
     } catch (const SqlError &error) {
         qWarning().noquote() << "**ERROR (OwedAccountingWrites.count) =>" << error.what();
         return 0;
@@ -160,8 +149,10 @@ QCoro::Task<int> OwedAccountingWrites::writeAll()
     QList<qint64> customers;
     using Write = WritesAwaitingTheirFile::Write;
     try {
-        requests = writableNow(RequestInvoiceMarks::owed(), Write::invoiceMark);
-        customers = writableNow(CustomerRegistrationMarks::owed(), Write::registration);
+        requests =
+            WritesAwaitingTheirFile::writable(Write::invoiceMark, RequestInvoiceMarks::owed());
+        customers = WritesAwaitingTheirFile::writable(Write::registration,
+                                                      CustomerRegistrationMarks::owed());
     } catch (const SqlError &error) {
         qWarning().noquote() << "**ERROR (OwedAccountingWrites.writeAll) =>" << error.what();
     }

@@ -10,6 +10,8 @@
 #include <QPair>
 #include <QSet>
 
+#include <optional>
+
 namespace {
 
 using AwaitingKey = QPair<int, qint64>;
@@ -74,10 +76,23 @@ void WritesAwaitingTheirFile::note(Write write, qint64 id)
     awaitingWrites().lackedBy.insert(awaitingKey(write, id), LinkedFileState::now());
 }
 
-bool WritesAwaitingTheirFile::waits(Write write, qint64 id)
+QList<qint64> WritesAwaitingTheirFile::writable(Write write, const QList<qint64> &owed)
 {
-    const auto found = awaitingWrites().lackedBy.constFind(awaitingKey(write, id));
-    return found != awaitingWrites().lackedBy.constEnd() && *found == LinkedFileState::now();
+    const AwaitingWrites &writes = awaitingWrites();
+    // The linked file is read once, and only when some write waits.
+    std::optional<LinkedFileState> linked;
+    QList<qint64> writable;
+    for (const qint64 id : owed) {
+        const auto found = writes.lackedBy.constFind(awaitingKey(write, id));
+        if (found != writes.lackedBy.constEnd()) {
+            if (!linked)
+                linked = LinkedFileState::now();
+            if (*found == *linked)
+                continue;
+        }
+        writable.append(id);
+    }
+    return writable;
 }
 
 bool WritesAwaitingTheirFile::told(Write write, qint64 id)

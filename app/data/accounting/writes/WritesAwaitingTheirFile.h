@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
 
 // The owed writes the linked accounting file cannot take because it lacks their row, or holds
@@ -17,8 +18,9 @@ enum class Write {
 
 // The linked file lacks the row of `id`'s write.
 void note(Write write, qint64 id);
-// Whether `id`'s write waits for another file than the one linked now, as it stood then.
-bool waits(Write write, qint64 id);
+// The writes of `owed` that do not wait for another file than the one linked now, as it stood
+// when they were tried.
+QList<qint64> writable(Write write, const QList<qint64> &owed);
 // Whether the user was told this run that `id`'s write waits for its file: he is told once.
 bool told(Write write, qint64 id);
 void markTold(Write write, qint64 id);
