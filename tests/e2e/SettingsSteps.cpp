@@ -28,8 +28,9 @@ void WholeRoad::changeTheSettings()
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->databasePath(), accountingFile) << "the file linked from the panel";
     // The file was linked from the panel after the start-up: the numbers were taken from the
-    // accounting company, as the start-up takes them from a file it finds.
-    EXPECT_EQ(form->novaField()->editor()->text(), QString::fromLatin1(RoadAccounting::nova));
+    // accounting company (spaces and "SAP" left out), as the start-up takes them from a file it
+    // finds.
+    EXPECT_EQ(form->novaField()->editor()->text(), QStringLiteral("812345678"));
     EXPECT_EQ(setting::data->company.numsiret, QStringLiteral("00015"));
     EXPECT_FALSE(form->useSiretSwitch()->value()) << "NOVA in use at first";
 

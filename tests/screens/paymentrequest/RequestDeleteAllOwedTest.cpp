@@ -84,11 +84,11 @@ protected:
         ASSERT_TRUE(waitFor([&] { return posts() == 1; }));
         accounting->execute(QStringLiteral("BEGIN EXCLUSIVE"));
         server->releaseAnswers(UrssafTestServer::Endpoint::paymentRequest);
-        ASSERT_TRUE(
-            waitFor([] { return topMessageTitle() == QStringLiteral("Demande de paiement envoyée !!"); }));
+        ASSERT_TRUE(waitFor(
+            [] { return topMessageTitle() == QStringLiteral("Demande de paiement envoyée !!"); }));
         answer(ModalDialogActionResults::close);
-        ASSERT_TRUE(
-            waitFor([] { return topMessageTitle() == QStringLiteral("Facture en attente de marquage"); }));
+        ASSERT_TRUE(waitFor(
+            [] { return topMessageTitle() == QStringLiteral("Facture en attente de marquage"); }));
         answer(ModalDialogActionResults::close);
         accounting->execute(QStringLiteral("COMMIT"));
         ASSERT_TRUE(storedRequest(request.Id).AtpAccountingWriteOwed.has_value());
@@ -98,7 +98,8 @@ protected:
     static ZuDialogButtons *deletionQuestion()
     {
         waitFor([] { return topMessageTitle() == QStringLiteral("Supprimer toutes les données"); });
-        return topMessageTitle() == QStringLiteral("Supprimer toutes les données") ? topMessage() : nullptr;
+        return topMessageTitle() == QStringLiteral("Supprimer toutes les données") ? topMessage()
+                                                                                   : nullptr;
     }
     // What the question says besides its message ("" when nothing).
     static QString besides(ZuDialogButtons *question)
@@ -110,8 +111,9 @@ protected:
     {
         for (int tap = 0; tap < 4; ++tap)
             answer(ModalDialogActionResults::yes);
-        ASSERT_TRUE(
-            waitFor([] { return topMessageTitle() == QStringLiteral("Suppression de toutes les données"); }));
+        ASSERT_TRUE(waitFor([] {
+            return topMessageTitle() == QStringLiteral("Suppression de toutes les données");
+        }));
         answer(ModalDialogActionResults::close);
         ASSERT_TRUE(waitFor([&] { return road.done(); }));
     }

@@ -19,8 +19,8 @@ struct RefusedNote
 
 const RefusedNote refusedNotes[] = {
     // The own database refuses every write, as a full disk does.
-    {"a full disk", QStringLiteral("PRAGMA query_only = 1"), QStringLiteral("PRAGMA query_only = 0"),
-     QStringLiteral("disque plein ou écriture refusée")},
+    {"a full disk", QStringLiteral("PRAGMA query_only = 1"),
+     QStringLiteral("PRAGMA query_only = 0"), QStringLiteral("disque plein ou écriture refusée")},
     // The file refuses the one write that notes the send.
     {"the note refused",
      QStringLiteral("CREATE TRIGGER [refuse_note] BEFORE UPDATE OF [AtpUnconfirmedSendDate] ON "
