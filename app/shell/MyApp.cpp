@@ -74,7 +74,13 @@ MyApp::MyApp(MainWindow &window, AppServices services, Options options)
     ApiAccess.onConnexionChange = _hook->callback();
 
     // A file linked or readable again, by any road: every figure and list is read again once.
-    QuarvoCompta::linked = [] { AppFlags::requestRefresh(); };
+    // Linked after the start-up (which copies them itself), the company numbers are copied from
+    // it when none is set yet, before the refresh reads the file.
+    QuarvoCompta::linked = [] {
+        if (AppFlags::appInitialized)
+            AccountingLinkKeeper::shared().linkMade();
+        AppFlags::requestRefresh();
+    };
     AccountingLinkKeeper::shared().onReadable = [] { AppFlags::requestRefresh(); };
     AccountingLinkKeeper::shared().onFailureChanged = [] {
         AppFlags::shellRebuildRequested = true;

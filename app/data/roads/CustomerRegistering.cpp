@@ -53,19 +53,27 @@ CustomerModel storedLocalCustomer(const CustomerModel &customer)
 }
 
 // The doubt of a registration: a mark of the local customer, its ModDate left alone (a refused
-// registration changes nothing).
-bool markRegistrationInFlight(qint64 id, const std::optional<QDateTime> &when)
+// registration changes nothing). None when written, else why it was not.
+std::optional<FailureKind> markRegistrationInFlight(qint64 id, const std::optional<QDateTime> &when)
 {
     return sqlRowMark{.table = CustomerSql::t,
                       .column = QStringLiteral("AtpUnconfirmedRegistrationDate"),
                       .stampModDate = false,
                       .where = QStringLiteral("CustomerRegistering.markRegistrationInFlight")}
-        .write(id, when);
+        .writeOrWhy(id, when);
 }
 
+// The local customer that keeps a registration's doubt: its Id, -1 (with why) when it could not
+// be kept.
+struct DoubtHolder
+{
+    qint64 id = -1;
+    FailureKind failure = FailureKind::unexpected;
+};
+
 // Keeps the doubt of a registration sent at `when` with the stored local customer of
-// `customer`, made (not registered) when none is stored; its Id, -1 when a write failed.
-qint64 unconfirmedHolder(const CustomerModel &customer, const QDateTime &when)
+// `customer`, made (not registered) when none is stored.
+DoubtHolder unconfirmedHolder(const CustomerModel &customer, const QDateTime &when)
 {
     qint64 id = storedLocalCustomer(customer).Id;
     try {
@@ -79,9 +87,11 @@ qint64 unconfirmedHolder(const CustomerModel &customer, const QDateTime &when)
     } catch (const SqlError &failure) {
         qWarning().noquote() << "**ERROR (CustomerRegistering.unconfirmedHolder) =>"
                              << failure.what();
-        return -1;
+        return {.failure = OutsideFailure::kindOf(failure)};
     }
-    return markRegistrationInFlight(id, when) ? id : -1;
+    if (const std::optional<FailureKind> notKept = markRegistrationInFlight(id, when))
+        return {.failure = *notKept};
+    return {.id = id};
 }
 
 } // namespace
@@ -103,14 +113,22 @@ QCoro::Task<CustomerRegistered> CustomerRegistering::registerCustomer(CustomerMo
     InFlightWork::Guard working = InFlightWork::hold();
     const QString body = CustomerHelper::toAPIJsonString(customer);
     // Kept before the body leaves: a kill while it is on its way leaves the doubt behind. An
-    // earlier doubt keeps its time (the user chose to send again).
+    // earlier doubt keeps its time (the user chose to send again). A doubt that cannot be kept
+    // (a full disk) stops the registration: after a kill or a restart it would be sent again
+    // with no warning, and URSSAF would hold the person twice.
     const QDateTime postedAt = QDateTime::currentDateTime();
     const std::optional<QDateTime> doubtBefore = unconfirmedSince(customer);
     qint64 holder = -1;
     if (!doubtBefore) {
-        holder = unconfirmedHolder(customer, postedAt);
+        const DoubtHolder held = unconfirmedHolder(customer, postedAt);
+        if (held.id < 0) {
+            result.outcome = CustomerRegistered::Outcome::doubtNotKept;
+            result.doubtFailure = held.failure;
+            co_return result;
+        }
+        holder = held.id;
         // The local customer made to hold the doubt is the one an acceptance is stored in.
-        if (holder >= 0 && customer.Id < 0)
+        if (customer.Id < 0)
             customer.Id = holder;
     }
     const bool doubtWritten = holder >= 0;
@@ -224,5 +242,5 @@ QSet<qint64> CustomerRegistering::unconfirmedAccountingCustomers(
 
 bool CustomerRegistering::rememberUnconfirmed(const CustomerModel &customer, const QDateTime &when)
 {
-    return unconfirmedHolder(customer, when) >= 0;
+    return unconfirmedHolder(customer, when).id >= 0;
 }

@@ -39,6 +39,16 @@ int count();
 // many were written. Never throws.
 QCoro::Task<int> writeAll();
 
+// Before the own data are emptied ("Supprimer toutes les données"), which takes the debts with
+// their rows: every owed write the linked file may take is made, as a run of writeAll does
+// (also while the keeper's run is under way: a write the file holds already writes nothing),
+// without telling the user. Gives how many were written. Nothing is written while the own
+// data are being emptied or restored. Never throws.
+QCoro::Task<int> writeBeforeWipe();
+// Every write still owed, marks first, each as the user is told of it; empty when none is owed
+// or when they cannot be read.
+QList<WaitingWrite> stillOwed();
+
 // Told of the writes a run of writeAll found waiting for their file that the user was not told
 // of yet this run (WritesAwaitingTheirFile::told; set by the shell, which tells the user).
 inline std::function<void(const QList<WaitingWrite> &)> waitingTold;

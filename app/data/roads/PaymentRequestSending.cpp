@@ -44,13 +44,14 @@ std::optional<PaymentRequestModel> requestAsStored(qint64 id)
 
 // The doubt of a send on its way, written before the body leaves and cleared when URSSAF did
 // not take it: a mark of the row, its ModDate left alone (a refused send changes nothing).
-bool markSendInFlight(qint64 id, const std::optional<QDateTime> &when)
+// None when written, else why it was not.
+std::optional<FailureKind> markSendInFlight(qint64 id, const std::optional<QDateTime> &when)
 {
     return sqlRowMark{.table = PaymentRequestSql::t,
                       .column = QStringLiteral("AtpUnconfirmedSendDate"),
                       .stampModDate = false,
                       .where = QStringLiteral("PaymentRequestSending.markSendInFlight")}
-        .write(id, when);
+        .writeOrWhy(id, when);
 }
 
 bool holdsAReference(const PaymentRequestModel &request)
@@ -277,12 +278,19 @@ PaymentRequestSending::send(qint64 id, SapRequestStatusList statusLabels, OnStor
         result.outcome = SentOutcome::unusable;
         co_return result;
     }
-    // Kept before the body leaves: a kill while it is on its way leaves the doubt behind.
+    // Kept before the body leaves: a kill while it is on its way leaves the doubt behind. A
+    // doubt that cannot be kept (a full disk) stops the send: after a kill or a restart the
+    // request would be offered as never sent, and posted again.
     const QDateTime postedAt = QDateTime::currentDateTime();
-    const bool doubtBefore = stored->AtpUnconfirmedSendDate.has_value();
-    if (!doubtBefore && markSendInFlight(id, postedAt))
+    const bool doubtWritten = !stored->AtpUnconfirmedSendDate.has_value();
+    if (doubtWritten) {
+        if (const std::optional<FailureKind> notKept = markSendInFlight(id, postedAt)) {
+            result.outcome = SentOutcome::doubtNotKept;
+            result.doubtFailure = *notKept;
+            co_return result;
+        }
         stored->AtpUnconfirmedSendDate = postedAt;
-    const bool doubtWritten = !doubtBefore && stored->AtpUnconfirmedSendDate.has_value();
+    }
     const ApiResponse answer = co_await Api::sendRequest(body);
     result.answer = answer;
     const PostOutcome outcome = PostOutcomes::ofPaymentRequest(answer);

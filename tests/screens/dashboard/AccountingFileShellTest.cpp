@@ -367,6 +367,63 @@ TEST_F(AccountingFileShellTest, aMarkAfterAnAcceptedSendWhileTheFileIsLockedIsWr
     ASSERT_TRUE(AppHarness::waitUntil([&] { return screen.isReady(); }));
 }
 
+// First run: the accounting file is not where the accounting program puts it, and the user
+// links it from the not-connected panel. The provider's numbers are taken from its company as
+// the start-up takes them from a file it finds, so the first "Envoyer" passes the check of the
+// provider's identifier.
+TEST_F(AccountingFileShellTest, aFileLinkedFromThePanelGivesItsCompanyNumbersToTheFirstSend)
+{
+    AppHarness harness(
+        {.accountingAtDefaultLocation = false, .credentials = true, .ownDatabase = [] {
+             PaymentRequestModel prepared = PaymentRequestHelper::New();
+             prepared.InvoiceNo = QStringLiteral("FA00001");
+             PaymentRequestDataSet requests;
+             requests.sqlUpdateRow(prepared);
+         }});
+    MyApp &app = harness.start();
+    MainView *view = nullptr;
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        view = AppHarness::dashboardOf(app);
+        return view && view->shown() == MainView::Shown::notConnected &&
+               !view->refresher().isRunning();
+    }));
+    EXPECT_EQ(setting::data->company.numnova, QString()) << "no file found at the start";
+
+    harness.fileDialogs().choices = {harness.accountingPath()};
+    QWidget *select = view->notConnectedPanel()->selectButton();
+    clickAt(select, select->rect().center());
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return figuresShown(app); }));
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return shellConnected(harness, app); }));
+
+    QCoro::Task<void> screen =
+        ScreenActions::open(ScreenAction::paymentRequestList, &harness.host().window());
+    auto *prepared = awaitFrameBody<PaymentRequestList>();
+    ASSERT_NE(prepared, nullptr);
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return prepared->dataSet().length() == 1; }));
+    const QRectF send = prepared->grid()->partRect(0, 6, 0);
+    ASSERT_FALSE(send.isEmpty());
+    clickAt(prepared->grid(), send.center());
+    ZuDialogButtons *confirm = messageTitled(QStringLiteral("Envoi de la demande de paiement"));
+    ASSERT_NE(confirm, nullptr)
+        << "told: "
+        << (topMessage() ? topMessage()->messageText()->text() : QString()).toStdString();
+    press(confirm, ModalDialogActionResults::no);
+    EXPECT_EQ(harness.server().posts(UrssafTestServer::Endpoint::paymentRequest), 0);
+
+    // The numbers of the accounting company, in force and stored.
+    SettingData stored;
+    stored.load();
+    for (const SettingCompanyData &company : {setting::data->company, stored.company}) {
+        EXPECT_EQ(company.numnova, QStringLiteral("812345678"));
+        EXPECT_EQ(company.numsiren, QStringLiteral("812345678"));
+        EXPECT_EQ(company.numsiret, QStringLiteral("00015"));
+    }
+
+    QWidget *fermer = prepared->closeButton()->row()->button(ModalDialogActionResults::close);
+    QTest::mouseClick(fermer, Qt::LeftButton, {}, fermer->rect().center());
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return screen.isReady(); }));
+}
+
 // The file found at start-up is held by the accounting program, so the link is tried again at
 // every tick of the shell. The user chooses another file from the panel, one the accounting
 // program is writing for a moment: the choice waits for that file and links it, where a retry

@@ -308,8 +308,9 @@ TEST_F(RequestSendTest, aRequestLinkedBeforeItsSendIsToldAsHeld)
 // URSSAF accepted the request but the local write failed: the user gets the reference.
 TEST_F(RequestSendTest, anAcceptedRequestNotStoredIsToldWithItsReference)
 {
-    own->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON [PAYMENT_REQUEST] "
-                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    own->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF [AtpIdDemandePaiement] "
+                                "ON [PAYMENT_REQUEST] BEGIN SELECT RAISE(ABORT, 'disk full'); "
+                                "END"));
     server->enqueue(Endpoint::paymentRequest, reply(200, accepted()));
     sendAndConfirm();
     EXPECT_EQ(outcomeTitle(), QStringLiteral("Enregistrement de la demande impossible"));

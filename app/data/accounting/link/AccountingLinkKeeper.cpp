@@ -57,6 +57,15 @@ void AccountingLinkKeeper::tick()
         run([this] { return writePending(); });
 }
 
+void AccountingLinkKeeper::linkMade()
+{
+    _companyStepDue = true;
+    // A step under way (the reconnection that made this link) runs the copy after it, or the
+    // next tick does.
+    if (!_working)
+        run([this] { return companyStep(); });
+}
+
 void AccountingLinkKeeper::reportBusy()
 {
     _busy = true;

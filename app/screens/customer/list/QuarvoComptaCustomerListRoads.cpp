@@ -151,6 +151,15 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
             co_await Dialogs::showInformation(context, wiping);
             co_return;
         }
+        case CustomerRegistered::Outcome::doubtNotKept: {
+            const ShowInformationOptions notSent{
+                .messageText =
+                    CustomerRegistration::doubtNotKeptText(typed, registered.doubtFailure),
+                .title = CustomerRegistration::failureTitle(),
+                .type = dialogInformations::error};
+            co_await Dialogs::showInformation(context, notSent);
+            co_return;
+        }
         case CustomerRegistered::Outcome::inDoubt: {
             const ShowInformationOptions told{.dismissible = false,
                                               .messageText = CustomerRegistration::unconfirmedText(

@@ -203,10 +203,7 @@ QCoro::Task<> tellOutcome(QPointer<QWidget> context, PaymentRequestSent result)
         // Another road holds the request and tells its own end; a look-up alone tells nothing.
         co_return;
     case SendOutcome::gone: {
-        const QString text = QStringLiteral("La demande de paiement pour la facture n°") +
-                             sent.InvoiceNo +
-                             QStringLiteral(" n'a pas été envoyée : elle a été supprimée de "
-                                            "l'application entre-temps.");
+        const QString text = PaymentRequestSend::goneMessage(sent.InvoiceNo);
         co_await showSendError(context, sendImpossibleTitle, text);
         co_return;
     }
@@ -236,6 +233,12 @@ QCoro::Task<> tellOutcome(QPointer<QWidget> context, PaymentRequestSent result)
     case SendOutcome::invoiceUnchecked: {
         const QString text =
             PaymentRequestSend::uncheckedMessage(sent.InvoiceNo, result.checkFailure);
+        co_await showSendError(context, sendImpossibleTitle, text);
+        co_return;
+    }
+    case SendOutcome::doubtNotKept: {
+        const QString text =
+            PaymentRequestSend::doubtNotKeptMessage(sent.InvoiceNo, result.doubtFailure);
         co_await showSendError(context, sendImpossibleTitle, text);
         co_return;
     }
@@ -280,6 +283,14 @@ QCoro::Task<> tellOutcome(QPointer<QWidget> context, PaymentRequestSent result)
         co_await tellAccepted(context, result);
         co_return;
     }
+}
+
+// A request deleted before the road could read it is named as the list read it.
+PaymentRequestSent namingTheRequest(PaymentRequestSent result, const PaymentRequestModel &read)
+{
+    if (result.outcome == SendOutcome::gone && result.request.Id < 0)
+        result.request = read;
+    return result;
 }
 
 // "facture n°F1 du 12 mars 2024 pour le client "Nom"", as the send's questions name a request.
@@ -420,6 +431,26 @@ QString PaymentRequestSend::uncheckedMessage(const QString &invoiceNo, FailureKi
            OutsideFailure::text(failure) +
            QStringLiteral(") : la demande de paiement n'a pas été envoyée, rien n'a été transmis "
                           "à l'Urssaf.\nRéessayez dans quelques instants.");
+}
+
+QString PaymentRequestSend::doubtNotKeptMessage(const QString &invoiceNo, FailureKind failure)
+{
+    return QStringLiteral("La demande de paiement pour la facture n°") + invoiceNo +
+           QStringLiteral(" n'a pas été envoyée, rien n'a été transmis à l'Urssaf : l'envoi "
+                          "n'a pas pu être noté au préalable dans l'application (") +
+           OutsideFailure::text(failure) +
+           QStringLiteral(").\nLibérez de la place sur le disque de l'application, puis "
+                          "envoyez-la à nouveau.");
+}
+
+QString PaymentRequestSend::goneMessage(const QString &invoiceNo)
+{
+    const QString request =
+        invoiceNo.isEmpty()
+            ? QStringLiteral("La demande de paiement")
+            : QStringLiteral("La demande de paiement pour la facture n°") + invoiceNo;
+    return request + QStringLiteral(" n'a pas été envoyée : elle a été supprimée de "
+                                    "l'application entre-temps.");
 }
 
 QString PaymentRequestSend::failureMessage(const ApiResponse &answer)
@@ -573,6 +604,7 @@ QCoro::Task<PaymentRequestSent> PaymentRequestSend::run(QPointer<QWidget> contex
         if (!confirmed.ok())
             co_return result;
         result = co_await PaymentRequestSending::lookUp(request.Id, onStored);
+        result = namingTheRequest(result, request);
         if (result.outcome != SendOutcome::notHeld) {
             co_await tellOutcome(context, result);
             co_return result;
@@ -596,6 +628,7 @@ QCoro::Task<PaymentRequestSent> PaymentRequestSend::run(QPointer<QWidget> contex
     }
 
     result = co_await PaymentRequestSending::send(request.Id, statusLabels, onStored);
+    result = namingTheRequest(result, request);
     co_await tellOutcome(context, result);
     co_return result;
 }
@@ -615,7 +648,8 @@ PaymentRequestSend::settleBeforeDeletion(QPointer<QWidget> context, PaymentReque
     const QString prefix = QStringLiteral("Pour vérifier une demande de paiement");
     if (!co_await ApiUtils::connectForUser(context, prefix))
         co_return std::nullopt;
-    const PaymentRequestSent settled = co_await PaymentRequestSending::lookUp(request.Id, onStored);
+    PaymentRequestSent settled = co_await PaymentRequestSending::lookUp(request.Id, onStored);
+    settled = namingTheRequest(settled, request);
     switch (settled.outcome) {
     case SendOutcome::notHeld:
         co_return settled.request.AtpUnconfirmedSendDate;
