@@ -6,6 +6,8 @@
 #include "app/screens/settings/IdentifierDigitsFormatter.h"
 #include "app/screens/settings/SettingContainer.h"
 #include "app/screens/settings/SettingLine.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/sqlite.h"
 #include "common/core/validators/business.h"
 #include "common/desktop/modal/CustomModalDialogButtons.h"
 #include "common/desktop/windows_manager/Pages.h"
@@ -322,10 +324,12 @@ QCoro::Task<void> SettingCustomForm::saveAndClose()
     QuarvoCompta::savePath(_databasePath);
     // Stored first: the settings in force change only once the working copy is stored.
     if (!setting::temp->save()) {
+        // A restore under way holds the file's writes: the message says so.
         const ShowInformationOptions message{
             .messageText = QStringLiteral("Les paramètres n'ont pas pu être enregistrés. Vos "
                                           "modifications sont conservées dans la fenêtre : "
                                           "réessayez ou annulez."),
+            .subText = sqlite::database ? sqlite::database->writesHeldReason() : QString(),
             .title = QStringLiteral("Enregistrement impossible !!"),
             .type = dialogInformations::error};
         co_await Dialogs::showInformation(this, message);
