@@ -4,6 +4,7 @@
 
 #include "app/data/accounting/link/AccountingLinkKeeper.h"
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/data/settings/SettingData.h"
 #include "app/screens/customer/list/CustomersListController.h"
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 #include "app/screens/dashboard/DashboardRefresher.h"
@@ -33,6 +34,8 @@
 #include "common/widgets/dialogs/DialogButtonRow.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuText.h"
+#include "common/widgets/input/field/FieldLineEdit.h"
+#include "common/widgets/input/text/ZuInputText.h"
 #include "common/widgets/kit/KitTime.h"
 #include "host/Host.h"
 #include "tests/screens/support/ShellDriving.h"
@@ -395,4 +398,42 @@ TEST(OwnDatabaseDamageTest, theUsersRoadsAndTheKeepersTicksWriteNothingOnceTheDa
     shellTicks(4);
     EXPECT_EQ(md5Of(ownFile), damaged);
     EXPECT_EQ(accountingMark(), QString());
+}
+
+// A damaged page in the settings' store: the start-up stops on the notice, and "Paramètres",
+// still offered, shows the company numbers empty while saying that the stored ones could not
+// be read, not as if none were stored.
+TEST(OwnDatabaseDamageTest, theSettingsSayTheirNumbersCouldNotBeReadFromADamagedStore)
+{
+    AppHarness::Options options;
+    options.ownDatabase = [] {
+        SettingData stored;
+        stored.load();
+        stored.company.numnova = QStringLiteral("111 222 333");
+        stored.company.numsiren = QStringLiteral("444 555 666");
+        ASSERT_TRUE(stored.save());
+    };
+    AppHarness harness(options);
+    damageTable(damagedOwnDatabaseFile(harness), QStringLiteral("OBJECT_VAL_STRING"));
+    MyApp &app = harness.start();
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return !app.startupFailure().isEmpty(); }));
+    EXPECT_EQ(app.startupFailure(), OwnDatabaseNotice::text(FailureKind::damaged));
+
+    QAction *settings = nullptr;
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        settings = menuEntry(app, 0, QStringLiteral("Paramètres"));
+        return settings && settings->isEnabled();
+    }));
+    settings->trigger();
+    SettingCustomForm *form = awaitFrameBody<SettingCustomForm>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->novaField()->editor()->text(), QString());
+    EXPECT_EQ(form->sirenField()->editor()->text(), QString());
+    ASSERT_NE(form->unreadNotice(), nullptr);
+    EXPECT_TRUE(form->unreadNotice()->isVisibleTo(form));
+    EXPECT_EQ(form->unreadNotice()->text(),
+              QStringLiteral("Les numéros enregistrés n'ont pas pu être lus (le fichier est "
+                             "endommagé) : ils ne sont pas affichés ci-dessous."));
+    Pages::popUntilRoot(&harness.host().window());
+    ASSERT_TRUE(AppHarness::waitUntil([] { return Pages::routes().isEmpty(); }));
 }
