@@ -351,6 +351,35 @@ TEST_F(BackupDialogTest, theSaveDialogOpensAboveTheBackupAndAMissingFolderIsName
     EXPECT_FALSE(QFileInfo::exists(absent));
 }
 
+// The whole backup is written, then refused its place (a folder stands at the path chosen; on
+// Windows a file another program holds open is refused the same way): the message tells that
+// refusal and names the place, never a full disk, and nothing is left beside it.
+TEST_F(BackupDialogTest, aBackupRefusedItsPlaceSaysSoNotAFullDisk)
+{
+    BackupScenario scenario;
+    scenario.writeAccounting(*accounting);
+    openAccounting();
+    scenario.writeOwn();
+    const QString place = current.filePath(QStringLiteral("place"));
+    const QString taken = place + QStringLiteral("/backup.json");
+    ASSERT_TRUE(QDir().mkpath(taken + QStringLiteral("/inside")));
+    dialogs.choices = {taken};
+    Flow<bool> flow([&] { return dbBackup::backup(&main, &dialogs); });
+    press(message(), ModalDialogActionResults::yes);
+
+    ZuDialogButtons *failure = message();
+    EXPECT_EQ(titleOf(failure), QStringLiteral("Sauvegarde impossible !!"));
+    EXPECT_EQ(subTextOf(failure), QStringLiteral("le fichier n'a pas pu prendre la place de ") +
+                                      QDir::toNativeSeparators(taken) +
+                                      QStringLiteral(" : un dossier porte déjà ce nom"));
+    press(failure, ModalDialogActionResults::close);
+    ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+    EXPECT_FALSE(flow.result());
+    EXPECT_TRUE(QFileInfo(taken).isDir());
+    EXPECT_EQ(QDir(place).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("backup.json")});
+}
+
 TEST_F(BackupDialogTest, refusingTheConfirmationDoesNothing)
 {
     openAccounting();

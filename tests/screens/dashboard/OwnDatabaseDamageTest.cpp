@@ -429,11 +429,16 @@ TEST(OwnDatabaseDamageTest, theSettingsSayTheirNumbersCouldNotBeReadFromADamaged
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->novaField()->editor()->text(), QString());
     EXPECT_EQ(form->sirenField()->editor()->text(), QString());
-    ASSERT_NE(form->unreadNotice(), nullptr);
-    EXPECT_TRUE(form->unreadNotice()->isVisibleTo(form));
-    EXPECT_EQ(form->unreadNotice()->text(),
-              QStringLiteral("Les numéros enregistrés n'ont pas pu être lus (le fichier est "
-                             "endommagé) : ils ne sont pas affichés ci-dessous."));
+    // What the dialog shows, among its texts.
+    QStringList shown;
+    for (const ZuText *text : form->findChildren<ZuText *>()) {
+        if (text->isVisibleTo(form))
+            shown.append(text->text());
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("Les numéros enregistrés n'ont pas pu être lus (le "
+                                              "fichier est endommagé) : ils ne sont pas affichés "
+                                              "ci-dessous.")))
+        << shown.join(u'|').toStdString();
     Pages::popUntilRoot(&harness.host().window());
     ASSERT_TRUE(AppHarness::waitUntil([] { return Pages::routes().isEmpty(); }));
 }
