@@ -51,9 +51,7 @@ bool writableFolder(const QString &folder)
 void removeWhatIsNoLock(const QString &path)
 {
 #ifdef Q_OS_UNIX
-    struct stat entry
-    {
-    };
+    struct stat entry; // filled by lstat
     const QByteArray name = QFile::encodeName(path);
     if (::lstat(name.constData(), &entry) != 0 || S_ISREG(entry.st_mode) || S_ISDIR(entry.st_mode))
         return;
@@ -93,12 +91,9 @@ bool removedWhenUnheld(const QString &path)
     bool removed = false;
     if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
         // Still the file at the path, not one a starting copy made there since.
-        struct stat opened
-        {
-        };
-        struct stat atPath
-        {
-        };
+        // Filled by fstat and lstat.
+        struct stat opened;
+        struct stat atPath;
         if (::fstat(descriptor, &opened) == 0 && ::lstat(name.constData(), &atPath) == 0 &&
             opened.st_dev == atPath.st_dev && opened.st_ino == atPath.st_ino)
             removed = ::unlink(name.constData()) == 0;

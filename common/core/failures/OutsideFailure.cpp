@@ -13,11 +13,7 @@
 
 #include <sqlite3.h>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
 #include <cerrno>
-#endif
 
 namespace OutsideFailure {
 
@@ -145,15 +141,22 @@ FailureKind kindOfRefusedReplace(const QString &target, std::error_code error)
     if (place.isDir() && !place.isSymLink())
         return FailureKind::folderInPlace;
 #ifdef Q_OS_WIN
+    // The system's codes (winerror.h), as the rename reports them.
+    constexpr int accessDenied = 5;
+    constexpr int sharingViolation = 32;
+    constexpr int lockViolation = 33;
+    constexpr int handleDiskFull = 39;
+    constexpr int diskFull = 112;
+    constexpr int userMappedFile = 1224;
     switch (error.value()) {
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-    case ERROR_USER_MAPPED_FILE:
+    case sharingViolation:
+    case lockViolation:
+    case userMappedFile:
         return FailureKind::locked;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
+    case diskFull:
+    case handleDiskFull:
         return FailureKind::diskFull;
-    case ERROR_ACCESS_DENIED:
+    case accessDenied:
         // A file the user may write, that still cannot be replaced, is one another program
         // holds open.
         return place.exists() && place.isWritable() ? FailureKind::locked

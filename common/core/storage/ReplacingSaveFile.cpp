@@ -8,11 +8,10 @@
 #include <QFileInfo>
 #include <QUuid>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
+#include <filesystem>
+
+#ifdef Q_OS_UNIX
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -27,20 +26,25 @@ QString freshNameBeside(const QString &path)
                                  QStringLiteral(".tmp"));
 }
 
-// Renames `from` over `to`, replacing the entry at `to` as it is (a link included), then
-// flushes the folder so that the new entry is on the disk. The system's error when refused.
-std::error_code replaceEntry(const QString &from, const QString &to)
+std::filesystem::path nativePath(const QString &path)
 {
 #ifdef Q_OS_WIN
-    // Write-through: the call returns once the move is on the disk.
-    if (MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
-                    reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return {};
-    return std::error_code(int(GetLastError()), std::system_category());
+    return std::filesystem::path(path.toStdWString());
 #else
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        return std::error_code(errno, std::generic_category());
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+// Renames `from` over `to` (rename(2), MoveFileEx replacing an existing entry on Windows): the
+// entry at `to` is replaced as it is, a link included. On Unix the folder is then flushed, so
+// that the new entry is on the disk. The system's error when refused.
+std::error_code replaceEntry(const QString &from, const QString &to)
+{
+    std::error_code error;
+    std::filesystem::rename(nativePath(from), nativePath(to), error);
+    if (error)
+        return error;
+#ifdef Q_OS_UNIX
     // The file's bytes were flushed by the commit; the folder holds the entry that names them.
     const QByteArray folder = QFile::encodeName(QFileInfo(to).absolutePath());
     const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -50,8 +54,8 @@ std::error_code replaceEntry(const QString &from, const QString &to)
                              << QString::fromLocal8Bit(folder);
     if (descriptor >= 0)
         ::close(descriptor);
-    return {};
 #endif
+    return {};
 }
 
 } // namespace
