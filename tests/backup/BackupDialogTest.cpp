@@ -1010,12 +1010,16 @@ TEST_F(BackupDialogTest, savesAroundARunningRestoreAreRefusedWithItsTextNeverLos
         QTest::keyClicks(nova->editor(), QStringLiteral("333333333"));
         click(settings.form->buttons()->row()->button(ModalDialogActionResults::ok));
         settle();
-        ZuDialogButtons *told = message();
+        // Told at once, over the settings dialog, which stays.
+        auto *told = qobject_cast<ZuDialogButtons *>(
+            ModalRoute::top() ? ModalRoute::top()->content() : nullptr);
         settingsTold = titleOf(told) + u'|' + subTextOf(told);
-        press(told, ModalDialogActionResults::close);
+        if (told)
+            press(told, ModalDialogActionResults::close);
         settle();
         settingsStayed = settings.isOpen();
-        click(settings.form->buttons()->row()->button(ModalDialogActionResults::cancel));
+        if (settings.isOpen())
+            click(settings.form->buttons()->row()->button(ModalDialogActionResults::cancel));
         settle();
     };
 
