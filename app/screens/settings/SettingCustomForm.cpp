@@ -6,6 +6,9 @@
 #include "app/screens/settings/IdentifierDigitsFormatter.h"
 #include "app/screens/settings/SettingContainer.h"
 #include "app/screens/settings/SettingLine.h"
+#include "common/core/failures/OutsideFailure.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/sqlite.h"
 #include "common/core/validators/business.h"
 #include "common/desktop/modal/CustomModalDialogButtons.h"
 #include "common/desktop/windows_manager/Pages.h"
@@ -57,6 +60,30 @@ TextInputFormatters groupedDigits()
 ZuInputText::Options fieldOptions(const QString &label, TextInputFormatters formatters)
 {
     return {.inputFormatters = std::move(formatters), .labelText = label};
+}
+
+// Said above the numbers when the stored ones could not be read.
+ZuText::Options unreadOptions()
+{
+    ZuText::Options o{.margin = QMargins(10, 5, 10, 5),
+                      .multiLines = true,
+                      .textColor = 0xFFC62828,
+                      .textFontSize = 12};
+    o.circleVisible = false;
+    o.circleRippleVisible = false;
+    return o;
+}
+
+QString unreadText(const SettingData &values)
+{
+    if (values.read)
+        return QString();
+    const QString cause =
+        values.readFailure == FailureKind::unexpected
+            ? QString()
+            : QStringLiteral(" (") + OutsideFailure::text(values.readFailure) + u')';
+    return QStringLiteral("Les numéros enregistrés n'ont pas pu être lus") + cause +
+           QStringLiteral(" : ils ne sont pas affichés ci-dessous.");
 }
 
 ZuText::Options siretOptions()
@@ -188,6 +215,9 @@ QWidget *SettingCustomForm::buildCustomersSection()
 QWidget *SettingCustomForm::buildCompanySection()
 {
     const SettingCompanyData &company = temp().company;
+    // The values shown are not the stored ones when those could not be read.
+    _unread = new ZuText(unreadText(temp()), unreadOptions());
+    _unread->setVisible(!temp().read);
     // The NOVA number is only stored: nothing else on the form shows it.
     _nova = new ZuInputText(
         InputDecorationTypes::desktopsmall, company.numnova,
@@ -225,7 +255,7 @@ QWidget *SettingCustomForm::buildCompanySection()
         QStringLiteral("Utilisation du n° de SIRET pour l'authentification des demandes"),
         _useSiret);
     return new SettingContainer(QStringLiteral("Immatriculation entreprise"), Glyphs::business,
-                                {_nova, separator, numbers, _siret, useSiret});
+                                {_unread, _nova, separator, numbers, _siret, useSiret});
 }
 
 void SettingCustomForm::rebuild()
@@ -236,6 +266,8 @@ void SettingCustomForm::rebuild()
     _showAll->setValue(values.customer.showAll);
     _useSiret->setValue(!values.company.usenova);
     _siret->setText(siretText(values.company.numsiren, values.company.numsiret));
+    _unread->setText(unreadText(values));
+    _unread->setVisible(!values.read);
 
     ZuCardContainer::Options bar = _bar->options();
     if (bar.stackShadowEnabled != _canScrollDown) {
@@ -322,10 +354,12 @@ QCoro::Task<void> SettingCustomForm::saveAndClose()
     QuarvoCompta::savePath(_databasePath);
     // Stored first: the settings in force change only once the working copy is stored.
     if (!setting::temp->save()) {
+        // A restore under way holds the file's writes: the message says so.
         const ShowInformationOptions message{
             .messageText = QStringLiteral("Les paramètres n'ont pas pu être enregistrés. Vos "
                                           "modifications sont conservées dans la fenêtre : "
                                           "réessayez ou annulez."),
+            .subText = sqlite::database ? sqlite::database->writesHeldReason() : QString(),
             .title = QStringLiteral("Enregistrement impossible !!"),
             .type = dialogInformations::error};
         co_await Dialogs::showInformation(this, message);

@@ -58,6 +58,8 @@ public:
     ZuInputText *sirenField() const { return _siren; }
     ZuInputText *establishmentField() const { return _establishment; }
     ZuText *siretLine() const { return _siret; }
+    // Says that the stored numbers could not be read (hidden when they were).
+    ZuText *unreadNotice() const { return _unread; }
     ZuSwitch *useSiretSwitch() const { return _useSiret; }
     CustomModalDialogButtons *buttons() const { return _buttons; }
     QScrollArea *contentArea() const { return _contentArea; }
@@ -101,4 +103,5 @@ private:
     ZuInputText *_establishment = nullptr;
     ZuText *_siret = nullptr;
     ZuSwitch *_useSiret = nullptr;
+    ZuText *_unread = nullptr;
 };

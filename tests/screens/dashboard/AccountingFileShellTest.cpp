@@ -4,6 +4,7 @@
 // always shown, and the link comes back by itself.
 
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
+#include "app/data/accounting/link/AccountingLinkKeeper.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
@@ -108,8 +109,13 @@ TEST_F(AccountingFileShellTest, aLockHeldAtStartUpIsRecoveredWithoutTheUserOnceR
               NotConnectedPanel::reasonText(FailureKind::locked));
     EXPECT_TRUE(setting::data->company.numnova.isEmpty()) << "the company could not be read";
 
-    // Held a while longer: the attempts go on, and fail, without the user.
-    QTest::qWait(2 * QuarvoCompta::busyTimeoutMs);
+    // Held a while longer: the attempts go on, and fail, without the user (two of them seen
+    // from their start to their end, each waiting for the lock).
+    AccountingLinkKeeper &keeper = AccountingLinkKeeper::shared();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ASSERT_TRUE(AppHarness::waitUntil([&] { return keeper.working(); }));
+        ASSERT_TRUE(AppHarness::waitUntil([&] { return !keeper.working(); }));
+    }
     EXPECT_FALSE(QuarvoCompta::connected);
 
     QElapsedTimer released;
@@ -456,9 +462,10 @@ TEST_F(AccountingFileShellTest, aFileChosenWhileTheLinkIsRetriedWaitsForItAndIsL
     EXPECT_EQ(QuarvoCompta::dbPath, chosen);
     EXPECT_EQ(QuarvoCompta::loadPath(), chosen);
 
-    // The retry still waiting for the file found does not take the link back once it is free.
+    // The retry still waiting for the file found does not take the link back once it is free
+    // (its end waited for).
     found->release();
-    QTest::qWait(1000);
+    ASSERT_TRUE(AppHarness::waitUntil([] { return !AccountingLinkKeeper::shared().working(); }));
     EXPECT_EQ(QuarvoCompta::dbPath, chosen);
     EXPECT_TRUE(figuresShown(app));
 }

@@ -18,9 +18,10 @@ TEST_F(RequestMarkFileTest, anOwedMarkWaitsThroughOtherFilesForItsOwn)
     EXPECT_TRUE(owed());
     EXPECT_EQ(markFileWrites(*other), 0);
 
-    // Time runs: the keeper does not try that file again, nor tell it again.
-    QTest::qWait(AccountingLinkKeeper::pendingWritesIntervalMs + 100);
+    // The keeper's next run of the owed writes, once its interval has passed (reset() makes it
+    // due, as the time passing does): it does not try that file again, nor tell it again.
     EXPECT_EQ(OwedAccountingWrites::count(), 0);
+    AccountingLinkKeeper::shared().reset();
     AccountingLinkKeeper::shared().tick();
     EXPECT_FALSE(AccountingLinkKeeper::shared().working());
     settle();
