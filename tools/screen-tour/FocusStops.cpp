@@ -4,7 +4,8 @@
 
 #include "Tour.h"
 
-#include "app/data/accounting/link/QuarvoCompta.h"
+#include "AccountingFileAway.h"
+
 #include "app/screens/about/AboutFormContent.h"
 #include "app/screens/dashboard/MainView.h"
 #include "app/screens/dashboard/NotConnectedPanel.h"
@@ -29,6 +30,7 @@
 #include <QApplication>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -85,12 +87,8 @@ void addFocusStops(Tour &tour)
                                return nullptr;
                            return view->panels()[0]->findChild<DatasListView *>();
                        }));
-    tour.add(focusStop(
-        QStringLiteral("focus-02-not-connected-focused"),
-        [](TourScene &) {
-            QuarvoCompta::connected = false;
-            AppFlags::shellRebuildRequested = true;
-        },
+    TourStop notConnected = focusStop(
+        QStringLiteral("focus-02-not-connected-focused"), accountingFileAway::take,
         [](TourScene &scene) -> QWidget * {
             MainView *view = focusDashboard(scene);
             if (!view || view->shown() != MainView::Shown::notConnected ||
@@ -98,10 +96,9 @@ void addFocusStops(Tour &tour)
                 return nullptr;
             return view->notConnectedPanel()->selectButton();
         },
-        [](TourScene &) {
-            QuarvoCompta::connected = true;
-            AppFlags::shellRebuildRequested = true;
-        }));
+        accountingFileAway::putBack);
+    notConnected.restored = accountingLinked;
+    tour.add(std::move(notConnected));
     tour.add(focusStop(
         QStringLiteral("focus-03-settings-switch-focused"),
         [](TourScene &scene) { ScreenActions::open(ScreenAction::settings, &scene.window); },
