@@ -104,13 +104,19 @@ QStringList Tour::clippedButtons()
 }
 
 QCoro::Task<bool> Tour::poll(const std::function<bool(TourScene &)> &done, TourScene &scene,
-                             int timeoutMs)
+                             int timeoutMs, const std::function<qint64(TourScene &)> &progress)
 {
     QDeadlineTimer deadline(timeoutMs);
+    qint64 reached = progress ? progress(scene) : 0;
     bool held = !done || done(scene);
     while (!held && !deadline.hasExpired()) {
         co_await QCoro::sleepFor(20ms);
         held = done(scene);
+        // A loaded machine slows the work down, but it goes on.
+        if (const qint64 now = progress ? progress(scene) : 0; now != reached) {
+            reached = now;
+            deadline.setRemainingTime(timeoutMs);
+        }
     }
     co_return held;
 }
@@ -122,7 +128,7 @@ QCoro::Task<int> Tour::run(TourScene scene)
     for (const TourStop &stop : std::as_const(_stops)) {
         if (stop.enter)
             stop.enter(scene);
-        if (co_await poll(stop.ready, scene, stop.timeoutMs)) {
+        if (co_await poll(stop.ready, scene, stop.timeoutMs, stop.progress)) {
             // Let layouts and repaints settle.
             co_await QCoro::sleepFor(150ms);
             for (const QString &clipped : clippedButtons())

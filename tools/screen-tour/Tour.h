@@ -36,6 +36,9 @@ struct TourStop
     // What `leave` put back is back (the next stop builds on it); polled as `ready`. May be
     // empty.
     std::function<bool(TourScene &)> restored;
+    // How far the work the stop waits for has gone (rows written...): while it moves, the wait
+    // goes on past `timeoutMs`, which then counts from its last move. May be empty.
+    std::function<qint64(TourScene &)> progress;
     int timeoutMs = 10000;
 };
 
@@ -61,9 +64,11 @@ public:
     static QStringList clippedButtons();
 
 private:
-    // Polls `done` every 20 ms until it holds or `timeoutMs` has passed; gives whether it held.
+    // Polls `done` every 20 ms until it holds or `timeoutMs` has passed since the start or since
+    // `progress` last moved; gives whether it held.
     static QCoro::Task<bool> poll(const std::function<bool(TourScene &)> &done, TourScene &scene,
-                                  int timeoutMs);
+                                  int timeoutMs,
+                                  const std::function<qint64(TourScene &)> &progress = {});
 
     QDir _output;
     QSize _windowSize;
