@@ -1,6 +1,7 @@
 // The keyboard focus on the controls whose ring is easily lost: a dashboard panel's list, the
 // not-connected panel's button, a switch of the settings, the about box's "OK", the calendar's
-// period tabs and its month's and year's drop-downs. Each picture is named "...-focused".
+// period tabs, its month's and year's drop-downs and a day of its grids. Each picture is named
+// "...-focused".
 
 #include "Tour.h"
 
@@ -18,6 +19,7 @@
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/calendar/DateCalendarPickerCustomForm.h"
+#include "common/widgets/calendar/MonthCalendar.h"
 #include "common/widgets/calendar/SelectEnumerationPicker.h"
 #include "common/widgets/calendar/SelectPeriodAndYear.h"
 #include "common/widgets/calendar/ShowDateCalendarPicker.h"
@@ -28,6 +30,7 @@
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
 
 #include <QApplication>
+#include <QDate>
 
 #include <functional>
 #include <utility>
@@ -134,6 +137,26 @@ void addFocusStops(Tour &tour)
         [](TourScene &) -> QWidget * {
             DateCalendarPickerCustomForm *form = calendarForm();
             return form ? form->periodSelector()->yearPicker()->field() : nullptr;
+        },
+        closeRoutes));
+    // The keyboard's day (the selected day, today) ringed in the small cells of the quarter
+    // view.
+    tour.add(focusStop(
+        QStringLiteral("focus-08-calendar-day-focused"),
+        [](TourScene &scene) {
+            ShowDateCalendarPicker(&scene.window, QDateTime::currentDateTime(),
+                                   YearPeriods::quarter);
+        },
+        [](TourScene &) -> QWidget * {
+            DateCalendarPickerCustomForm *form = calendarForm();
+            if (!form)
+                return nullptr;
+            const int month = QDate::currentDate().month();
+            for (MonthCalendar *grid : form->calendars()) {
+                if (grid->month() == month)
+                    return grid;
+            }
+            return nullptr;
         },
         closeRoutes));
 }
