@@ -108,6 +108,7 @@ SettingCustomForm::SettingCustomForm(QString databasePath, FileDialogService *fi
                                      QWidget *parent)
     : QWidget(parent)
     , _databasePath(std::move(databasePath))
+    , _openedCompany(temp().company)
     , _fileDialogs(fileDialogs)
     , _onResult(std::move(onResult))
     , _onScroll(std::move(onScroll))
@@ -339,6 +340,20 @@ QCoro::Task<void> SettingCustomForm::connectDatabase(QString path)
     co_await Dialogs::showConfirm(this, invalidFileMessage, invalidFileTitle, options);
 }
 
+void SettingCustomForm::takeNumbersCopiedMeanwhile()
+{
+    SettingCompanyData &typed = temp().company;
+    const SettingCompanyData &inForce = setting::data->company;
+    const bool untouched = typed.numnova == _openedCompany.numnova &&
+                           typed.numsiren == _openedCompany.numsiren &&
+                           typed.numsiret == _openedCompany.numsiret;
+    if (!untouched)
+        return;
+    typed.numnova = inForce.numnova;
+    typed.numsiren = inForce.numsiren;
+    typed.numsiret = inForce.numsiret;
+}
+
 QCoro::Task<void> SettingCustomForm::saveAndClose()
 {
     QPointer<SettingCustomForm> alive(this);
@@ -352,6 +367,7 @@ QCoro::Task<void> SettingCustomForm::saveAndClose()
         co_return;
     }
     QuarvoCompta::savePath(_databasePath);
+    takeNumbersCopiedMeanwhile();
     // Stored first: the settings in force change only once the working copy is stored.
     if (!setting::temp->save()) {
         // A restore under way holds the file's writes: the message says so.

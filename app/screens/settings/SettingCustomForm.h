@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/settings/SettingData.h"
 #include "common/desktop/modal/ModalDialogReturn.h"
 
 #include <QPointer>
@@ -82,8 +83,13 @@ private:
     void onButton(const ModalDialogReturn &pressed);
     QCoro::Task<void> connectDatabase(QString path);
     QCoro::Task<void> saveAndClose();
+    // The company numbers copied from the accounting company of a file linked while the
+    // dialog was open, when the user left them as they were when it opened.
+    void takeNumbersCopiedMeanwhile();
 
     QString _databasePath;
+    // The company numbers as the dialog opened with them.
+    SettingCompanyData _openedCompany;
     FileDialogService *_fileDialogs = nullptr;
     ResultCallback _onResult;
     ScrollCallback _onScroll;

@@ -34,7 +34,9 @@
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuIconButton.h"
 #include "common/widgets/display/ZuText.h"
+#include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/filepicker/InputFilePicker.h"
+#include "common/widgets/input/text/ZuInputText.h"
 #include "host/Host.h"
 #include "tests/screens/customer/CustomerScreenTest.h"
 #include "tests/screens/support/PrintQString.h"
@@ -428,6 +430,57 @@ TEST_F(AccountingFileShellTest, aFileLinkedFromThePanelGivesItsCompanyNumbersToT
     QWidget *fermer = prepared->closeButton()->row()->button(ModalDialogActionResults::close);
     QTest::mouseClick(fermer, Qt::LeftButton, {}, fermer->rect().center());
     ASSERT_TRUE(AppHarness::waitUntil([&] { return screen.isReady(); }));
+}
+
+// A first run: the file is linked from "Paramètres", whose company numbers were empty when it
+// opened and are left so: "Ok" keeps the numbers copied from the accounting company meanwhile
+// instead of storing the empty ones over them; numbers the user typed win.
+TEST_F(AccountingFileShellTest, aFileLinkedFromTheSettingsKeepsItsCompanyNumbersThroughOk)
+{
+    const struct
+    {
+        const char *what;
+        QString typed;
+        QString kept;
+    } cases[] = {
+        {"left empty", QString(), QStringLiteral("812345678")},
+        {"typed", QStringLiteral("111222333"), QStringLiteral("111 222 333")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        AppHarness harness({.accountingAtDefaultLocation = false});
+        MyApp &app = harness.start();
+        ASSERT_TRUE(AppHarness::waitUntil([&] {
+            MainView *view = AppHarness::dashboardOf(app);
+            return view && view->shown() == MainView::Shown::notConnected;
+        }));
+        ASSERT_EQ(setting::data->company.numnova, QString());
+
+        QCoro::Task<void> screen =
+            ScreenActions::open(ScreenAction::settings, &harness.host().window());
+        auto *form = awaitFrameBody<SettingCustomForm>();
+        ASSERT_NE(form, nullptr);
+        if (!c.typed.isEmpty()) {
+            activateTopRouteWindow();
+            form->novaField()->editor()->setFocus();
+            QTest::keyClicks(form->novaField()->editor(), c.typed);
+            ASSERT_EQ(setting::temp->company.numnova, c.kept) << "typed";
+        }
+        harness.fileDialogs().choices = {harness.accountingPath()};
+        QWidget *choose = form->databasePicker()->button();
+        QTest::mouseClick(choose, Qt::LeftButton, {}, choose->rect().center());
+        ASSERT_TRUE(AppHarness::waitUntil([] { return QuarvoCompta::connected; }));
+        ASSERT_TRUE(
+            AppHarness::waitUntil([] { return !AccountingLinkKeeper::shared().companyStepDue(); }));
+
+        QWidget *ok = form->buttons()->row()->button(ModalDialogActionResults::ok);
+        QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+        ASSERT_TRUE(AppHarness::waitUntil([&] { return screen.isReady(); }));
+        SettingData stored;
+        stored.load();
+        EXPECT_EQ(setting::data->company.numnova, c.kept);
+        EXPECT_EQ(stored.company.numnova, c.kept);
+    }
 }
 
 // The file found at start-up is held by the accounting program, so the link is tried again at
