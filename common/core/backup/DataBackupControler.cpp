@@ -13,6 +13,7 @@
 #include "common/core/storage/ReplacingSaveFile.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -188,6 +189,10 @@ QCoro::Task<bool> DataBackupControler::guarded(const char *context,
         if (OutsideFailure::kindOf(error) == FailureKind::damaged && sqlite::database)
             OwnDatabaseDamage::foundIn(sqlite::database);
         _lastError = OutsideFailure::forUser(error, QString::fromLatin1(context));
+        // A damaged file is named: the user is to know which one to look after.
+        const auto *sql = dynamic_cast<const SqlError *>(&error);
+        if (sql && !sql->file().isEmpty() && OutsideFailure::kindOf(error) == FailureKind::damaged)
+            _lastError += QStringLiteral(" :\n") + QDir::toNativeSeparators(sql->file());
         co_return false;
     }
 }
