@@ -13,7 +13,11 @@
 // "release_ms"; the restore's peak memory above what the process held before it (its high-water
 // mark reset through /proc/self/clear_refs after the freed heap is given back) as
 // "peak_above_baseline_mb". A backup started while the accounting program holds its file for
-// two seconds reports the same stalls. The backup reports its mean and best times ("backup_ms",
+// two seconds reports the same stalls. While each backup runs, the application reads and writes
+// its own database on the interface thread (InterfaceProbe): the longest of those reads and
+// writes are "longest_read_ms" and "longest_write_ms", also for a backup that finds every
+// request's and line's user file to relink (BM_BackupRelinkingEveryRow). The backup reports its
+// mean and best times ("backup_ms",
 // "backup_best_ms") and its floor beside it, measured between its runs ("floor_read_ms",
 // "floor_write_ms", each the best of as many runs, and "to_floor", the backup's best time over
 // their sum); the click on "Oui" of its confirmation is timed apart (BM_ConfirmClick).
@@ -57,6 +61,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -238,6 +243,60 @@ private:
     double _longestBusy = 0;
 };
 
+// The application's own reads and writes on the interface thread while a backup runs: at
+// each turn of the event loop (a millisecond apart at most), one read of a stored request and
+// one write of a row, each through the application's connection, timed. "longest_read_ms" and
+// "longest_write_ms" are the longest of them: what the window waited for the database. The
+// writes do not wait for the disk (synchronous off, as BM_WriteDuringBackup): the time left is
+// the wait for the backup.
+class InterfaceProbe
+{
+public:
+    InterfaceProbe()
+    {
+        SqliteConnection &own = sqlite::connection();
+        own.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS [bench_probe] ([At] INTEGER)"));
+        _synchronous = own.query(QStringLiteral("PRAGMA synchronous")).value(0).valueAt(0);
+        own.execute(QStringLiteral("PRAGMA synchronous = OFF"));
+        _timer.setInterval(1);
+        QObject::connect(&_timer, &QTimer::timeout, [this] { probe(); });
+        _timer.start();
+    }
+    ~InterfaceProbe()
+    {
+        _timer.stop();
+        SqliteConnection &own = sqlite::connection();
+        own.execute(QStringLiteral("DROP TABLE IF EXISTS [bench_probe]"));
+        own.execute(QStringLiteral("PRAGMA synchronous = ") +
+                    QString::number(_synchronous.toInt()));
+    }
+    double longestReadMs() const { return _longestRead; }
+    double longestWriteMs() const { return _longestWrite; }
+    int probes() const { return _probes; }
+
+private:
+    void probe()
+    {
+        SqliteConnection &own = sqlite::connection();
+        QElapsedTimer clock;
+        clock.start();
+        own.query(QStringLiteral("SELECT [Id], [InvoiceAmountTTC] FROM [PAYMENT_REQUEST] WHERE "
+                                 "[Id] = ?"),
+                  {1 + _probes % requestCount});
+        _longestRead = std::max(_longestRead, double(clock.nsecsElapsed()) / 1e6);
+        clock.restart();
+        own.execute(QStringLiteral("INSERT INTO [bench_probe] ([At]) VALUES (?)"), {_probes});
+        _longestWrite = std::max(_longestWrite, double(clock.nsecsElapsed()) / 1e6);
+        ++_probes;
+    }
+
+    QTimer _timer;
+    QVariant _synchronous;
+    double _longestRead = 0;
+    double _longestWrite = 0;
+    int _probes = 0;
+};
+
 // A line of /proc/self/status in kilobytes ("VmHWM", "VmRSS").
 qint64 statusKb(const QByteArray &name)
 {
@@ -364,6 +423,8 @@ void BM_Backup(benchmark::State &state)
     double timedMs = 0;
     double bestMs = 1e12;
     FloorTimes floor;
+    double longestRead = 0;
+    double longestWrite = 0;
     for (auto _ : state) {
         FakeFileDialogService dialogs;
         dialogs.choices = {fixture.backupPath()};
@@ -371,11 +432,15 @@ void BM_Backup(benchmark::State &state)
         reports = 0;
         controler->progressCallback = [&reports](int, int) { ++reports; };
         StallWatch watch;
+        std::optional<InterfaceProbe> probe(std::in_place);
         QElapsedTimer timed;
         timed.start();
         if (!QCoro::waitFor(controler->backup(QStringLiteral("backup.json"), {})))
             state.SkipWithError("backup failed");
         const double ms = double(timed.nsecsElapsed()) / 1e6;
+        longestRead = std::max(longestRead, probe->longestReadMs());
+        longestWrite = std::max(longestWrite, probe->longestWriteMs());
+        probe.reset();
         timedMs += ms;
         bestMs = std::min(bestMs, ms);
         stall = std::max(stall, watch.longestMs());
@@ -402,6 +467,8 @@ void BM_Backup(benchmark::State &state)
     state.counters["rows_reported"] = reports;
     state.counters["longest_stall_ms"] = double(stall);
     state.counters["longest_busy_ms"] = busy;
+    state.counters["longest_read_ms"] = longestRead;
+    state.counters["longest_write_ms"] = longestWrite;
     // Beside it, its floor: the same rows read, the same bytes written.
     const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["backup_ms"] = timedMs / runs;
@@ -450,6 +517,62 @@ void BM_WriteDuringBackup(benchmark::State &state)
     state.counters["longest_write_ms"] = longest;
     state.counters["idle_write_ms"] = idle;
     state.counters["writes"] = writes;
+}
+
+// A backup that finds every user file of the requests and lines to relink (their links changed
+// since the last one: every row is rewritten before the rows are written out), the
+// application reading and writing its own database on the interface thread meanwhile
+// (InterfaceProbe): "longest_read_ms" and "longest_write_ms", the backup's time beside them.
+void BM_BackupRelinkingEveryRow(benchmark::State &state)
+{
+    Fixture &fixture = Fixture::of(int(state.range(0)));
+    SqliteConnection &own = sqlite::connection();
+    double longestRead = 0;
+    double longestWrite = 0;
+    double busy = 0;
+    double timedMs = 0;
+    int probes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        own.execute(QStringLiteral("UPDATE [PAYMENT_REQUEST] SET [IdFile] = 0"));
+        own.execute(QStringLiteral("UPDATE [PAYMENT_REQUEST_DETAIL] SET [IdFile] = 0"));
+        state.ResumeTiming();
+        FakeFileDialogService dialogs;
+        dialogs.choices = {fixture.backupPath()};
+        auto controler = makeControler(&dialogs);
+        StallWatch watch;
+        std::optional<InterfaceProbe> probe(std::in_place);
+        QElapsedTimer timed;
+        timed.start();
+        if (!QCoro::waitFor(controler->backup(QStringLiteral("backup.json"), {})))
+            state.SkipWithError("backup failed");
+        timedMs += double(timed.nsecsElapsed()) / 1e6;
+        longestRead = std::max(longestRead, probe->longestReadMs());
+        longestWrite = std::max(longestWrite, probe->longestWriteMs());
+        probes += probe->probes();
+        busy = std::max(busy, watch.longestBusyMs());
+        probe.reset();
+        state.PauseTiming();
+        controler.reset();
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 1000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        state.ResumeTiming();
+    }
+    const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["backup_ms"] = timedMs / runs;
+    state.counters["longest_read_ms"] = longestRead;
+    state.counters["longest_write_ms"] = longestWrite;
+    state.counters["longest_busy_ms"] = busy;
+    state.counters["probes"] = probes / runs;
+    if (sqlite::getRowsCountAsync(QStringLiteral("PAYMENT_REQUEST_DETAIL")) > 0 &&
+        own.query(QStringLiteral("SELECT COUNT(*) FROM [PAYMENT_REQUEST_DETAIL] WHERE "
+                                 "[IdFile] = 0"))
+                .value(0)
+                .valueAt(0)
+                .toLongLong() != 0)
+        state.SkipWithError("the lines were not relinked");
 }
 
 // The two halves of the backup: loading (relinking included) and building the text.
@@ -698,6 +821,11 @@ void BM_ConfirmClick(benchmark::State &state)
 
 BENCHMARK(BM_Backup)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteDuringBackup)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BackupRelinkingEveryRow)
+    ->Arg(1)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_BackupLoading)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BackupText)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RawScanOfTheSameRows)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -7,6 +7,7 @@
 #include "app/shell/AppFlags.h"
 #include "app/shell/AppInit.h"
 #include "app/shell/MyApp.h"
+#include "common/core/backup/BackupWal.h"
 #include "common/core/backup/RestoreTransaction.h"
 #include "common/core/database/DataFolderError.h"
 #include "common/core/database/DatabaseFile.h"
@@ -91,6 +92,8 @@ QCoro::Task<void> MyApp::initApp()
         PreferenceStore::WriteBatch trace(PreferenceStore::shared());
         sqlite::databaseInitialise(DatabaseFile::fileName());
         restoreUndone = RestoreTransaction::undoInterrupted(*sqlite::database);
+        // A backup that never ended may have left the file in write-ahead-log mode.
+        BackupWal::leaveLeftOver(*sqlite::database);
     } catch (const std::exception &error) {
         stopStartup(failureMessage(error));
         co_return;

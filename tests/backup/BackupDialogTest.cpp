@@ -452,7 +452,7 @@ TEST_F(BackupDialogTest, closingTheDialogDuringTheBuildWritesNothingAndSaysNothi
     EXPECT_EQ(runningCaption, QStringLiteral("Sauvegarde des données en cours..."));
     EXPECT_EQ(gaugeCaption, QStringLiteral("PRÉPARATION DES DONNÉES"));
     EXPECT_FALSE(flow.result());
-    EXPECT_TRUE(controler->cancelled);
+    EXPECT_TRUE(controler->isCancelled());
     // The build stops at its next slice and asks for no file; the controller is released.
     ASSERT_TRUE(waitUntil([&] { return controler.use_count() == 1; }));
     EXPECT_TRUE(dialogs.requests.isEmpty());

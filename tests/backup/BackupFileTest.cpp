@@ -154,7 +154,7 @@ TEST_F(BackupFileTest, theFileHoldsTheHeaderAndThePiecesByteForByte)
     EXPECT_EQ(withNowDates(text), QString::fromUtf8(goldenText));
     EXPECT_EQ(controler->textSize(), 0) << "the text is released once written";
     EXPECT_EQ(completed, (QList<std::pair<bool, QString>>{{true, path}}));
-    EXPECT_TRUE(controler->lastError.isEmpty());
+    EXPECT_TRUE(controler->lastError().isEmpty());
     // The header date is the time of the build, to the millisecond.
     EXPECT_GE(controler->backupInfos.backupDate, started);
 }
@@ -261,7 +261,7 @@ TEST_F(BackupFileTest, theGaugeCountsEveryLoadedRowButAdvancesOnWrittenRowsOnly)
             EXPECT_GT(reports[index].first, reports[index - 1].first);
         }
     }
-    EXPECT_LT(controler->progressCount, controler->progressTotal)
+    EXPECT_LT(controler->progressCount(), controler->progressTotal())
         << "the accounting rows are counted but not written";
 }
 
@@ -278,11 +278,11 @@ TEST_F(BackupFileTest, closingTheDialogDuringTheBuildWritesNothing)
         const auto controler = makeControler(&dialogs);
         if (duringLoading) {
             // The first turn of the event loop after the build started.
-            QTimer::singleShot(0, [controler] { controler->cancelled = true; });
+            QTimer::singleShot(0, [controler] { controler->cancel(); });
         } else {
             controler->progressCallback = [&](int count, int) {
                 if (count >= 2)
-                    controler->cancelled = true;
+                    controler->cancel();
             };
         }
         const QString path = current.filePath(QStringLiteral("cancelled.json"));
@@ -291,9 +291,9 @@ TEST_F(BackupFileTest, closingTheDialogDuringTheBuildWritesNothing)
         EXPECT_FALSE(QCoro::waitFor(controler->backup(QStringLiteral("b.json"), {})));
         EXPECT_TRUE(dialogs.requests.isEmpty()) << "no file is asked for";
         EXPECT_FALSE(QFile::exists(path));
-        EXPECT_TRUE(controler->lastError.isEmpty()) << "a cancel is no failure";
+        EXPECT_TRUE(controler->lastError().isEmpty()) << "a cancel is no failure";
         if (!duringLoading) {
-            EXPECT_LT(controler->progressCount, 6) << "the build stops before its last row";
+            EXPECT_LT(controler->progressCount(), 6) << "the build stops before its last row";
         }
     }
 }
@@ -305,7 +305,7 @@ TEST_F(BackupFileTest, cancellingTheSaveDialogWritesNothingAndIsNoFailure)
     dialogs.choices = {std::nullopt};
     EXPECT_FALSE(QCoro::waitFor(controler->backup(QStringLiteral("b.json"), {})));
     EXPECT_EQ(dialogs.requests.size(), 1);
-    EXPECT_TRUE(controler->lastError.isEmpty());
+    EXPECT_TRUE(controler->lastError().isEmpty());
 }
 
 // A damaged page that only the reading of the rows themselves reaches (the overflow of a long
@@ -342,9 +342,9 @@ TEST_F(BackupFileTest, aDamagedPageMetWhileTheRowsAreWrittenFailsTheBackupAndIsN
     EXPECT_TRUE(dialogs.requests.isEmpty());
     EXPECT_FALSE(QFile::exists(path));
     // The damaged file is named, as the failure's dialog shows it.
-    EXPECT_EQ(controler->lastError, OutsideFailure::text(FailureKind::damaged) +
-                                        QStringLiteral(" :\n") +
-                                        QDir::toNativeSeparators(ownDatabaseFile()));
+    EXPECT_EQ(controler->lastError(), OutsideFailure::text(FailureKind::damaged) +
+                                          QStringLiteral(" :\n") +
+                                          QDir::toNativeSeparators(ownDatabaseFile()));
     EXPECT_TRUE(OwnDatabaseDamage::found()) << "the own file is noticed as damaged";
 }
 
@@ -353,7 +353,7 @@ TEST_F(BackupFileTest, withoutAnAccountingFileTheBackupFailsWithItsReason)
     const auto controler = makeControler(&dialogs);
     EXPECT_FALSE(QCoro::waitFor(controler->backup(QStringLiteral("b.json"), {})));
     EXPECT_TRUE(dialogs.requests.isEmpty());
-    EXPECT_FALSE(controler->lastError.isEmpty());
+    EXPECT_FALSE(controler->lastError().isEmpty());
 }
 
 TEST_F(BackupFileTest, aFailingWriteLeavesTheEarlierFileOfTheDayIntact)
@@ -385,7 +385,7 @@ TEST_F(BackupFileTest, aFailingWriteLeavesTheEarlierFileOfTheDayIntact)
 
     EXPECT_FALSE(written);
     EXPECT_EQ(completed, QList<bool>{false});
-    EXPECT_EQ(controler->lastError, QStringLiteral("le disque est plein"))
+    EXPECT_EQ(controler->lastError(), QStringLiteral("le disque est plein"))
         << "the reason is shown to the user, in French, never the toolkit's \"Unknown error\"";
     EXPECT_EQ(fileBytes(path), earlier);
     EXPECT_EQ(QDir(current.path()).entryList({QStringLiteral("backup_*")}, QDir::Files),

@@ -248,7 +248,7 @@ TEST_F(BackupRestoreTest, aRestoreOfATextNestedTooDeepFailsAndWritesNothing)
     openAccounting();
     const auto controler = makeControler();
     EXPECT_FALSE(QCoro::waitFor(controler->restore(false, nestedBackup(100000))));
-    EXPECT_FALSE(controler->lastError.isEmpty());
+    EXPECT_FALSE(controler->lastError().isEmpty());
     EXPECT_EQ(count(QStringLiteral("CUSTOMER")), 0);
 }
 
@@ -311,7 +311,7 @@ TEST_F(BackupRestoreTest, customersAreMergedByIdKeyAndModificationDate)
     EXPECT_EQ(links[0].value(u"IdCustomerQVO").toLongLong(), comptaCustomer);
     EXPECT_EQ(links[1].value(u"IdFile").toLongLong(), -1) << "an unknown GUID";
     EXPECT_EQ(links[1].value(u"IdCustomerQVO").toLongLong(), 55) << "a number is kept";
-    EXPECT_TRUE(controler->lastError.isEmpty());
+    EXPECT_TRUE(controler->lastError().isEmpty());
 }
 
 TEST_F(BackupRestoreTest, theIdentityRowTakesTheValuesOfTheFile)
@@ -456,8 +456,8 @@ TEST_F(BackupRestoreTest, aBackupRestoredIntoAFreshDatabaseGivesBackTheSameCusto
     EXPECT_EQ(withoutIds(), before);
     EXPECT_EQ(count(QStringLiteral("PAYMENT_REQUEST")), 0) << "requests are not restored";
     EXPECT_EQ(count(QStringLiteral("PAYMENT_REQUEST_DETAIL")), 0);
-    EXPECT_EQ(restore->progressTotal, 6) << "two customers, one request, two lines, identity";
-    EXPECT_EQ(restore->progressCount, 3) << "the requests and lines are counted, not read";
+    EXPECT_EQ(restore->progressTotal(), 6) << "two customers, one request, two lines, identity";
+    EXPECT_EQ(restore->progressCount(), 3) << "the requests and lines are counted, not read";
 }
 
 // A restore that fails part-way, after the wipe and hundreds of written rows, is undone as a
@@ -494,7 +494,7 @@ TEST_F(BackupRestoreTest, aRestoreThatFailsPartWayLeavesEveryTableAsItWas)
 
         EXPECT_EQ(completed, QList<bool>{false});
         EXPECT_EQ(
-            controler->lastError,
+            controler->lastError(),
             QStringLiteral("la ligne 251 de \"customer\" a été refusée par la base de données"));
         EXPECT_EQ(reported, 250) << "the rows before it were written, then undone";
         EXPECT_EQ(everyTable(), before);
@@ -575,15 +575,15 @@ TEST_F(BackupRestoreTest, aRestoreCancelledPartWayIsRolledBackAtItsNextSlice)
         ticksAtLastRow = ticks;
         lastRow = count;
         if (count == 500)
-            running->cancelled = true;
+            running->cancel();
     };
     QCoro::Task<bool> restore = controler->restore(false, text(document));
 
     EXPECT_FALSE(QCoro::waitFor(std::move(restore)));
     EXPECT_GT(ticksAtLastRow, ticksAtFirstRow) << "timers fire between slices of rows";
     EXPECT_LT(lastRow, 500 + 64 + 1) << "stopped at the next slice";
-    EXPECT_TRUE(controler->rolledBack);
-    EXPECT_FALSE(controler->committed);
-    EXPECT_EQ(controler->lastError, QStringLiteral("la restauration a été annulée"));
+    EXPECT_TRUE(controler->rolledBack());
+    EXPECT_FALSE(controler->committed());
+    EXPECT_EQ(controler->lastError(), QStringLiteral("la restauration a été annulée"));
     EXPECT_EQ(everyTable(), before) << "every row written is undone";
 }

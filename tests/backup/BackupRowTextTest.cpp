@@ -6,6 +6,7 @@
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
 #include "common/core/backup/BackupNames.h"
+#include "common/core/backup/BackupSnapshot.h"
 #include "common/core/backup/BackupTableText.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "tests/backup/BackupFixture.h"
@@ -212,8 +213,10 @@ TEST_F(BackupRowTextTest, aLargeTableReadInRangesKeepsItsOrderAndItsOddRowsInPla
         scalar(QStringLiteral("SELECT MIN([Id]) FROM [PAYMENT_REQUEST_DETAIL]")).toLongLong();
     const qint64 last =
         scalar(QStringLiteral("SELECT MAX([Id]) FROM [PAYMENT_REQUEST_DETAIL]")).toLongLong();
+    // Cut as the backup cuts it on this machine.
     const std::vector<BackupTableText::Range> ranges =
-        BackupTableText::ranges(first, last, count(QStringLiteral("PAYMENT_REQUEST_DETAIL")));
+        BackupTableText::ranges(first, last, count(QStringLiteral("PAYMENT_REQUEST_DETAIL")),
+                                BackupSnapshot::workers().maxThreadCount());
     ASSERT_GT(ranges.size(), 2u) << "the table is read in several ranges";
     QVariantList odd{first, last};
     for (std::size_t index = 0; index + 1 < ranges.size(); ++index)
@@ -229,7 +232,8 @@ TEST_F(BackupRowTextTest, aLargeTableReadInRangesKeepsItsOrderAndItsOddRowsInPla
     EXPECT_EQ(QString::fromUtf8(fileBytes(path)).count(QStringLiteral("\"IdKey\":\"many-")), 4500);
 }
 
-// The ranges a table is read in cover every id once, in order, whatever its ids.
+// The ranges a table is read in cover every id of the 64-bit integers once, in order, whatever
+// its ids and however many workers read them.
 TEST(BackupTableTextRanges, coverEveryIdOnceInOrder)
 {
     constexpr qint64 lowest = std::numeric_limits<qint64>::min();
@@ -239,27 +243,34 @@ TEST(BackupTableTextRanges, coverEveryIdOnceInOrder)
         qint64 first;
         qint64 last;
         qsizetype rows;
-        std::size_t ranges;
+        // How many ranges, for 1, 8 and 32 workers.
+        std::size_t ranges[3];
     } cases[] = {
-        {0, 0, 0, 1},                 // an empty table
-        {5, 5, 1, 1},                 // one row
-        {1, 30000, 30000, 8},         // the ids of a table of its own
-        {1, 3, 100000, 1},            // fewer ids than ranges
-        {lowest, highest, 100000, 8}, // the widest ids
-        {-1000000, 1000000, 5000, 3}, // negative ids
-        {1, 1000000000000, 20000, 8}, // scattered ids
+        {0, 0, 0, {1, 1, 1}},                    // an empty table
+        {5, 5, 1, {1, 1, 1}},                    // one row
+        {1, 30000, 30000, {8, 8, 15}},           // the ids of a table of its own
+        {1, 3, 100000, {1, 1, 1}},               // fewer ids than ranges
+        {lowest, highest, 100000, {8, 8, 32}},   // the widest ids
+        {lowest, lowest + 1, 5000, {1, 1, 1}},   // the lowest ids
+        {highest - 1, highest, 5000, {1, 1, 1}}, // the highest ids
+        {-1000000, 1000000, 5000, {3, 3, 3}},    // negative ids
+        {1, 1000000000000, 20000, {8, 8, 10}},   // scattered ids
     };
+    const int workers[] = {1, 8, 32};
     for (const auto &test : cases) {
-        SCOPED_TRACE(std::to_string(test.first) + ".." + std::to_string(test.last));
-        const std::vector<BackupTableText::Range> made =
-            BackupTableText::ranges(test.first, test.last, test.rows);
-        ASSERT_EQ(made.size(), test.ranges);
-        EXPECT_EQ(made.front().after, lowest);
-        EXPECT_EQ(made.back().last, highest);
-        for (std::size_t index = 0; index < made.size(); ++index) {
-            EXPECT_LT(made[index].after, made[index].last);
-            if (index > 0) {
-                EXPECT_EQ(made[index].after, made[index - 1].last);
+        for (std::size_t index = 0; index < std::size(workers); ++index) {
+            SCOPED_TRACE(std::to_string(test.first) + ".." + std::to_string(test.last) + ", " +
+                         std::to_string(workers[index]) + " workers");
+            const std::vector<BackupTableText::Range> made =
+                BackupTableText::ranges(test.first, test.last, test.rows, workers[index]);
+            ASSERT_EQ(made.size(), test.ranges[index]);
+            EXPECT_EQ(made.front().first, lowest);
+            EXPECT_EQ(made.back().last, highest);
+            for (std::size_t range = 0; range < made.size(); ++range) {
+                EXPECT_LE(made[range].first, made[range].last);
+                if (range > 0) {
+                    EXPECT_EQ(made[range].first, made[range - 1].last + 1);
+                }
             }
         }
     }

@@ -4,8 +4,10 @@
 #include "common/core/platform/SecureStore.h"
 
 #include <QDebug>
+#include <QPromise>
 
 #include <exception>
+#include <memory>
 
 ApiAccessDatas ApiAccess;
 
@@ -33,6 +35,10 @@ bool ApiAccessDatas::checkConnexion() const
 
 QCoro::Task<bool> ApiAccessDatas::connexion()
 {
+    // Those who wait for the request under way are told when it ends, in every case.
+    auto ended = std::make_shared<QPromise<bool>>();
+    ended->start();
+    _underWay = ended->future();
     isConnecting = true;
     ++connexionAttempts;
     lastConnexionRefused = false;
@@ -58,6 +64,8 @@ QCoro::Task<bool> ApiAccessDatas::connexion()
     const bool connected = checkConnexion();
     if (onConnexionChange)
         onConnexionChange(connected);
+    ended->addResult(connected);
+    ended->finish();
     co_return connected;
 }
 

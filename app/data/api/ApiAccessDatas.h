@@ -4,6 +4,7 @@
 #include "app/data/api/ApiFailure.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QString>
 #include <QUrl>
 
@@ -32,6 +33,9 @@ public:
     std::function<void(bool)> onConnexionChange;
     // A token request started by `connexion` is under way.
     bool isConnecting = false;
+    // Ends with the token request under way, giving checkConnexion() as it ended; finished at
+    // once when none is under way.
+    QFuture<bool> connexionUnderWay() const { return _underWay; }
     // Token requests started by `connexion` since the record was made: the shell's auto-connect
     // tells the user's own attempts (the credentials dialog) from its own by it.
     quint64 connexionAttempts = 0;
@@ -81,6 +85,9 @@ public:
     // store is missing or refused either value (no platform keychain): nothing is then kept
     // anywhere else.
     QCoro::Task<bool> saveCredentialsLogin();
+
+private:
+    QFuture<bool> _underWay = QtFuture::makeReadyFuture(false);
 };
 
 // The application's URSSAF connection.

@@ -1,12 +1,9 @@
 #include "app/data/backup/BackupControler.h"
 
 #include "app/data/accounting/link/QuarvoCompta.h"
-#include "app/data/customer/CustomerUtils.h"
-#include "app/data/paymentrequest/PaymentRequestUtils.h"
-#include "app/data/paymentrequestdetail/PaymentRequestDetailUtils.h"
+#include "app/data/backup/BackupRelinking.h"
+#include "common/core/backup/BackupSteps.h"
 #include "common/core/failures/OutsideFailure.h"
-#include "common/core/sql/SqliteConnection.h"
-#include "common/core/sql/SqliteOffThread.h"
 #include "common/core/sql/sqlite.h"
 
 #include <exception>
@@ -24,6 +21,33 @@ sqlDataSetOptions wholeTable(std::function<void(int)> onProgress)
 
 constexpr QByteArrayView pieceEnd(", \n");
 
+// What the user reads of the failures of the backup's and the restore's own steps.
+BackupTexts applicationTexts()
+{
+    return {
+        .fileType = QStringLiteral("fichier de sauvegarde"),
+        .noSaveDialog = QStringLiteral("aucune boîte de dialogue d'enregistrement"),
+        .rowsNotWritten =
+            [](const QString &member) {
+                return QStringLiteral("les lignes de \"") + member +
+                       QStringLiteral("\" n'ont pas pu être écrites");
+            },
+        .restoreCancelled = QStringLiteral("la restauration a été annulée"),
+        .rowRefused =
+            [](std::size_t row, const QString &member) {
+                return QStringLiteral("la ligne %1 de \"%2\" a été refusée par la base de données")
+                    .arg(row)
+                    .arg(member);
+            },
+        .rowUnreadable =
+            [](std::size_t row, const QString &member) {
+                return QStringLiteral("la ligne %1 de \"%2\" du fichier n'a pas pu être lue")
+                    .arg(row)
+                    .arg(member);
+            },
+    };
+}
+
 } // namespace
 
 BackupControler::BackupControler()
@@ -31,16 +55,17 @@ BackupControler::BackupControler()
     , paymentrequest(wholeTable(rowCallback()))
     , paymentrequestdetail(-1, wholeTable(rowCallback()))
 {
+    texts = applicationTexts();
 }
 
 int BackupControler::lenght() const
 {
-    // The own tables are written straight from the database: their rows counted by their
-    // id and GUID pairs, one to a row.
+    // The own tables are written straight from the database: the customers and requests
+    // counted by their id and GUID pairs, one to a row, the lines by their count.
     return DataBackupControler::lenght() + accounting.userFiles.rows + accounting.customers.rows +
            accounting.invoices.rows + accounting.invoiceLines.rows +
            int(customer.keyGuidList.items().size() + paymentrequest.keyGuidList.items().size() +
-               paymentrequestdetail.keyGuidList.items().size());
+               _lineRows);
 }
 
 QCoro::Task<std::optional<BackupAccountingRows>>
@@ -62,7 +87,7 @@ BackupControler::readAccounting(BackupAccountingRead::Tables tables, QString wai
         }
         // The accounting program holds its file: asked again at once (each read waits a
         // moment for the lock), until it lets the file go or the user closes the dialog.
-        if (cancelled) {
+        if (isCancelled()) {
             tellWaiting(QString());
             co_return std::nullopt;
         }
@@ -87,62 +112,50 @@ QCoro::Task<bool> BackupControler::prepareRestore()
 
 QCoro::Task<void> BackupControler::loadDatas()
 {
-    // The accounting rows first: the stored links are brought up to date from them (the
-    // realignment changes only the own database, so reading them before gives the same rows).
-    // The accounting worker reads them while this thread reads the pairs of the requests and
-    // their lines, which the realignment leaves alone (it rewrites their user files only), and
-    // in the same pass what their realignment compares: when nothing writes the own database
-    // meanwhile, as usual, the realignment then reads nothing again.
+    // The file in write-ahead-log mode first: from then on the backup's readers never hold
+    // back a write of the application.
+    co_await steps().enterWal();
+    // The stored links are brought up to date from the accounting rows (the realignment
+    // changes only the own database, so reading them before gives the same rows); the rows it
+    // compares are read meanwhile.
     QCoro::Task<std::optional<BackupAccountingRows>> reading = readAccounting(
         BackupAccountingRead::Tables::all,
         QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre programme : la "
                        "sauvegarde reprendra dès qu'il sera libéré. Fermez cette fenêtre pour y "
                        "renoncer."));
-    const sqlRelink requestRelink = PaymentRequestUtils::idFileRelink();
-    const sqlRelink lineRelink = PaymentRequestDetailUtils::idFileRelink();
-    sqlRelink::Rows requestRows;
-    sqlRelink::Rows lineRows;
-    SqliteConnection::WriteMark beforeRows;
-    std::exception_ptr keysFailure;
+    BackupRelinking relinking(sqlite::database);
+    std::exception_ptr rowsFailure;
     try {
-        beforeRows = sqlite::connection().writeMark();
-        co_await fillKeysInSlices(paymentrequest, &requestRelink, &requestRows);
-        co_await fillKeysInSlices(paymentrequestdetail, &lineRelink, &lineRows);
+        co_await relinking.rowsRead();
     } catch (...) {
-        keysFailure = std::current_exception();
+        rowsFailure = std::current_exception();
     }
     // Awaited whatever happened: the read uses this controller until it ends.
     std::optional<BackupAccountingRows> read = co_await reading;
-    if (keysFailure)
-        std::rethrow_exception(keysFailure);
+    if (rowsFailure)
+        std::rethrow_exception(rowsFailure);
     // Closed while the file was held or read: the build stops there.
-    if (!read || cancelled)
+    if (!read || isCancelled())
         co_return;
     accounting = std::move(*read);
+    co_await relinking.write(accounting, [this] { return isCancelled(); });
+    if (isCancelled())
+        co_return;
 
-    // Each relink rewrites the rows of its table whose link changed, in one transaction: on a
-    // worker thread, the event loop turning meanwhile (nothing else uses what was read until
-    // it ends).
-    co_await SqliteOffThread::run(sqlite::connection(), [&, this] {
-        // Checked before the first relink writes: the rows read before are the tables' rows
-        // only when nothing was written since; else they are read again.
-        const bool unwritten = sqlite::connection().writeMark() == beforeRows;
-        CustomerUtils::setIdKeyFromCompta(accounting.customers.keys);
-        CustomerUtils::setIdFileFromCompta(accounting.customers.idFiles);
-        PaymentRequestUtils::setIdFileFromCompta(accounting.invoices.idFiles,
-                                                 unwritten ? &requestRows : nullptr);
-        PaymentRequestDetailUtils::setIdFileFromCompta(accounting.invoiceLines.idFiles,
-                                                       unwritten ? &lineRows : nullptr);
-    });
-
-    // What the relinking read is freed elsewhere (hundreds of thousands of rows at times).
-    std::vector<std::shared_ptr<void>> relinked;
-    relinked.push_back(std::make_shared<sqlRelink::Rows>(std::move(requestRows)));
-    relinked.push_back(std::make_shared<sqlRelink::Rows>(std::move(lineRows)));
-    releasedOffThread(std::move(relinked));
-
-    // The customers' GUIDs are realigned: their pairs after it.
-    co_await fillKeysInSlices(customer);
+    // The moment every later read of the own database sees, the realignment in it; the pairs
+    // of the customers and requests (what their ids are written as) and the count of the
+    // lines read from it on worker threads, all at once.
+    co_await steps().takeSnapshot();
+    const std::initializer_list<sqlDataSetBase *> own{&customer, &paymentrequest,
+                                                      &paymentrequestdetail};
+    for (sqlDataSetBase *set : own)
+        steps().readSnapshot(*set);
+    QCoro::Task<void> customerKeys = steps().readKeys(customer);
+    QCoro::Task<void> requestKeys = steps().readKeys(paymentrequest);
+    QCoro::Task<qsizetype> lineCount = steps().countRows(paymentrequestdetail.tableName());
+    co_await customerKeys;
+    co_await requestKeys;
+    _lineRows = co_await lineCount;
     co_await DataBackupControler::loadDatas();
 }
 
@@ -160,9 +173,10 @@ void BackupControler::releaseLoadedRows()
     paymentrequestdetail.idInvoiceDetailGuids = {};
     std::vector<std::shared_ptr<void>> held;
     held.push_back(std::make_shared<BackupAccountingRows>(std::exchange(accounting, {})));
-    takeLoaded(customer, held);
-    takeLoaded(paymentrequest, held);
-    takeLoaded(paymentrequestdetail, held);
+    BackupSteps::takeLoaded(customer, held);
+    BackupSteps::takeLoaded(paymentrequest, held);
+    BackupSteps::takeLoaded(paymentrequestdetail, held);
+    _lineRows = 0;
     releasedOffThread(std::move(held));
     DataBackupControler::releaseLoadedRows();
 }
@@ -171,16 +185,16 @@ QCoro::Task<bool> BackupControler::toJson(bool loadData)
 {
     co_return co_await guarded(
         "ERREUR (BackupControler.toJson)", [this, loadData]() -> QCoro::Task<bool> {
-            if (loadData && !cancelled)
+            if (loadData && !isCancelled())
                 co_await loadDatas();
-            progressCount = 0;
-            progressTotal = lenght();
+            restartProgress(lenght());
             setBackupHeader();
 
-            jsonText = QByteArrayLiteral("{\n");
-            if (!cancelled) {
-                jsonText += "\"backup\": " + backupInfos.toJsonString().toUtf8();
-                jsonText += pieceEnd;
+            QByteArray &text = steps().jsonText;
+            text = QByteArrayLiteral("{\n");
+            if (!isCancelled()) {
+                text += "\"backup\": " + backupInfos.toJsonString().toUtf8();
+                text += pieceEnd;
             }
 
             // The links each member writes, then room for the whole text.
@@ -195,30 +209,33 @@ QCoro::Task<bool> BackupControler::toJson(bool loadData)
 
             // The own tables' rows are written by workers, all at once, while this thread
             // waits for them in order; room in the text for what it writes itself.
+            const qsizetype customerRows = customer.keyGuidList.items().size();
+            const qsizetype requestRows = paymentrequest.keyGuidList.items().size();
             std::shared_ptr<BackupTableText> customerText;
             std::shared_ptr<BackupTableText> requestText;
             std::shared_ptr<BackupTableText> lineText;
-            if (!cancelled) {
-                customerText = startTableText(customer);
-                requestText = startTableText(paymentrequest);
-                lineText = startTableText(paymentrequestdetail);
-                reserveText((customerText ? 0 : estimatedBytes(customer)) +
-                            (requestText ? 0 : estimatedBytes(paymentrequest)) +
-                            (lineText ? 0 : estimatedBytes(paymentrequestdetail)) +
-                            estimatedBytes(appdatabase));
+            if (!isCancelled()) {
+                customerText = steps().startTableText(customer, customerRows);
+                requestText = steps().startTableText(paymentrequest, requestRows);
+                lineText = steps().startTableText(paymentrequestdetail, _lineRows);
+                steps().reserveText(
+                    (customerText ? 0 : BackupSteps::estimatedBytes(customer, customerRows)) +
+                    (requestText ? 0 : BackupSteps::estimatedBytes(paymentrequest, requestRows)) +
+                    (lineText ? 0 : BackupSteps::estimatedBytes(paymentrequestdetail, _lineRows)) +
+                    BackupSteps::estimatedBytes(appdatabase, appdatabase.length()));
             }
 
             // Each member is written straight into the text, followed by ", \n" but the last.
-            if (!cancelled && co_await appendMember(customer, customerText))
-                jsonText += pieceEnd;
-            if (!cancelled && co_await appendMember(paymentrequest, requestText))
-                jsonText += pieceEnd;
-            if (!cancelled && co_await appendMember(paymentrequestdetail, lineText))
-                jsonText += pieceEnd;
-            if (!cancelled)
-                co_await appendMember(appdatabase);
-            jsonText += "\n}";
-            co_return !cancelled;
+            if (!isCancelled() && co_await steps().appendMember(customer, customerText))
+                steps().jsonText += pieceEnd;
+            if (!isCancelled() && co_await steps().appendMember(paymentrequest, requestText))
+                steps().jsonText += pieceEnd;
+            if (!isCancelled() && co_await steps().appendMember(paymentrequestdetail, lineText))
+                steps().jsonText += pieceEnd;
+            if (!isCancelled())
+                co_await steps().appendMember(appdatabase);
+            steps().jsonText += "\n}";
+            co_return !isCancelled();
         });
 }
 
@@ -226,8 +243,8 @@ QCoro::Task<bool> BackupControler::fromJson()
 {
     co_return co_await guarded("ERREUR (BackupControler.fromJson)", [this]() -> QCoro::Task<bool> {
         const std::shared_ptr<BackupDocument> document = co_await backupDocument();
-        co_await importMember(customer, document->take("customer"));
-        co_await importMember(appdatabase, document->take("database"));
+        co_await steps().importMember(customer, document->take("customer"));
+        co_await steps().importMember(appdatabase, document->take("database"));
         co_return true;
     });
 }

@@ -6,6 +6,8 @@
 #include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
 #include "common/core/backup/DataBackupControler.h"
 
+#include <optional>
+
 // The application's backup: the customers, payment requests and request lines of the own
 // database, with their links to the accounting file's user files, customers, invoices and
 // invoice lines written as those rows' GUIDs, and the identity row. A restore reads back the
@@ -34,13 +36,13 @@ public:
     // installation's ids) and the identity row.
     QCoro::Task<bool> fromJson() override;
     // Reads the four accounting tables on the accounting worker, brings the stored links up to
-    // date from them (on a worker thread; the requests' and lines' columns it compares read
-    // beforehand with their pairs, while the accounting file is read, and read again when the
-    // own database was written meanwhile), then reads the id and GUID pairs of the own tables
-    // (toJson writes their rows straight from the tables) and fills the base data sets. Of the
-    // accounting customers, invoices and invoice lines only Id and Id_File are read: every row is
-    // there, with what the links and the header need. Closed while the accounting file is held, it
-    // returns with nothing loaded. Throws SqlError and BackupError.
+    // date from them (BackupRelinking), then reads the own database at one moment: the id and
+    // GUID pairs of the customers and requests (the links written in place of their ids) and
+    // the count of the lines, on worker threads (toJson writes the rows straight from the
+    // tables), and the base data sets. Of the accounting customers, invoices and invoice lines
+    // only Id and Id_File are read: every row is there, with what the links and the header
+    // need. Closed while the accounting file is held, it returns with nothing loaded. Throws
+    // SqlError and BackupError.
     QCoro::Task<void> loadDatas() override;
     void releaseLoadedRows() override;
     int lenght() const override;
@@ -56,4 +58,7 @@ private:
     // BackupError when there is no file or it cannot be read.
     QCoro::Task<std::optional<BackupAccountingRows>>
     readAccounting(BackupAccountingRead::Tables tables, QString waitingLine);
+
+    // The request lines in the moment read (their pairs are not needed: nothing links them).
+    qsizetype _lineRows = 0;
 };

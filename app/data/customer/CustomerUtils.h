@@ -2,6 +2,7 @@
 
 #include "app/data/customer/CustomerModel.h"
 #include "common/core/records/linkPrimaryKeyGuid.h"
+#include "common/core/records/sqlRelink.h"
 
 #include <QHash>
 #include <QList>
@@ -73,6 +74,13 @@ public:
     // customer is gone) and ModDate now; one transaction, only those two columns written.
     // Returns the number of local customers. Throws SqlError.
     static int setIdFileFromCompta(const QHash<qint64, qint64> &idFileByCustomer);
+    // The columns setIdKeyFromCompta reads and writes, and the IdKey it gives a customer from
+    // its IdCustomerQVO and IdKey (for a caller that reads and writes the rows itself).
+    static sqlRelink idKeyRelink();
+    static sqlRelink::Value idKeyFromCompta(const linkPrimaryKeyGuidList &accountingCustomerKeys);
+    // The same for setIdFileFromCompta.
+    static sqlRelink idFileRelink();
+    static sqlRelink::Value idFileFromCompta(const QHash<qint64, qint64> &idFileByCustomer);
     // Writes the customer's AtpUnconfirmedRegistrationDate (none clears it) and ModDate now,
     // and no other column. Never throws: false, with a diagnostic line, when no row was
     // written.

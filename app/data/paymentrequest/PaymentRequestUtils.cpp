@@ -147,13 +147,16 @@ sqlRelink PaymentRequestUtils::idFileRelink()
     return {PaymentRequestSql::t, QStringLiteral("IdInvoice"), QStringLiteral("IdFile"), true};
 }
 
-int PaymentRequestUtils::setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoice,
-                                             const sqlRelink::Rows *readRows)
+sqlRelink::Value PaymentRequestUtils::idFileFromCompta(const QHash<qint64, qint64> &idFileByInvoice)
 {
-    const sqlRelink::Value idFile = [&](const QVariant &idInvoice, const QVariant &) -> QVariant {
+    return [idFileByInvoice](const QVariant &idInvoice, const QVariant &) -> QVariant {
         return idFileByInvoice.value(DataUtils::checkInt(idInvoice, -1), -1);
     };
-    return readRows ? idFileRelink().write(*readRows, idFile) : idFileRelink().run(idFile);
+}
+
+int PaymentRequestUtils::setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoice)
+{
+    return idFileRelink().run(idFileFromCompta(idFileByInvoice));
 }
 
 bool PaymentRequestUtils::setUnconfirmedSendDate(qint64 id, const std::optional<QDateTime> &when)

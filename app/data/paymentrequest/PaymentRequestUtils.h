@@ -69,12 +69,12 @@ public:
     // Before a backup, with the accounting invoices' Id_File by Id the backup read: every
     // request (soft-deleted ones too) takes the Id_File of its accounting invoice, -1 when the
     // invoice is gone, with ModDate now; one transaction, only those two columns written.
-    // Returns the number of requests. With `readRows`, the rows of idFileRelink() read
-    // beforehand, unwritten since: they are not read again. Throws SqlError.
-    static int setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoice,
-                                   const sqlRelink::Rows *readRows = nullptr);
-    // The columns setIdFileFromCompta reads and writes.
+    // Returns the number of requests. Throws SqlError.
+    static int setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoice);
+    // The columns setIdFileFromCompta reads and writes, and the IdFile it gives a row from its
+    // source column (for a caller that reads and writes the rows itself).
     static sqlRelink idFileRelink();
+    static sqlRelink::Value idFileFromCompta(const QHash<qint64, qint64> &idFileByInvoice);
     // Writes the request's AtpUnconfirmedSendDate (none clears it) and ModDate now, and no
     // other column. Never throws: false, with a diagnostic line, when no row was written.
     static bool setUnconfirmedSendDate(qint64 id, const std::optional<QDateTime> &when);

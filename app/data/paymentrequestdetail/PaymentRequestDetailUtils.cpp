@@ -79,14 +79,17 @@ sqlRelink PaymentRequestDetailUtils::idFileRelink()
             QStringLiteral("IdFile"), true};
 }
 
-int PaymentRequestDetailUtils::setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoiceLine,
-                                                   const sqlRelink::Rows *readRows)
+sqlRelink::Value
+PaymentRequestDetailUtils::idFileFromCompta(const QHash<qint64, qint64> &idFileByInvoiceLine)
 {
-    const sqlRelink::Value idFile = [&](const QVariant &idInvoiceDetail,
-                                        const QVariant &) -> QVariant {
+    return [idFileByInvoiceLine](const QVariant &idInvoiceDetail, const QVariant &) -> QVariant {
         return idFileByInvoiceLine.value(DataUtils::checkInt(idInvoiceDetail, -1), -1);
     };
-    return readRows ? idFileRelink().write(*readRows, idFile) : idFileRelink().run(idFile);
+}
+
+int PaymentRequestDetailUtils::setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoiceLine)
+{
+    return idFileRelink().run(idFileFromCompta(idFileByInvoiceLine));
 }
 
 int PaymentRequestDetailUtils::rebuildFromInvoice(const PaymentRequestModel &request,

@@ -23,12 +23,12 @@ public:
     // Before a backup, with the accounting invoice lines' Id_File by Id the backup read: every
     // line (soft-deleted ones too) takes the Id_File of its accounting invoice line, -1 when
     // that line is gone, with ModDate now; one transaction, only those two columns written.
-    // Returns the number of lines. With `readRows`, the rows of idFileRelink() read
-    // beforehand, unwritten since: they are not read again. Throws SqlError.
-    static int setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoiceLine,
-                                   const sqlRelink::Rows *readRows = nullptr);
-    // The columns setIdFileFromCompta reads and writes.
+    // Returns the number of lines. Throws SqlError.
+    static int setIdFileFromCompta(const QHash<qint64, qint64> &idFileByInvoiceLine);
+    // The columns setIdFileFromCompta reads and writes, and the IdFile it gives a row from its
+    // source column (for a caller that reads and writes the rows itself).
     static sqlRelink idFileRelink();
+    static sqlRelink::Value idFileFromCompta(const QHash<qint64, qint64> &idFileByInvoiceLine);
 
     // Brings the stored lines of `request` (saved, with an invoice) in step with `lines`, the
     // lines of its accounting invoice read before (off the interface thread: nothing is read

@@ -4,7 +4,7 @@
 #include "app/screens/api_utils/ApiCause.h"
 #include "app/shell/Internet.h"
 
-#include <QCoroTimer>
+#include <QCoroFuture>
 
 #include <chrono>
 
@@ -74,8 +74,12 @@ QCoro::Task<bool> ApiUtils::connectForUser(QPointer<QWidget> context, QString pr
         // One token request at a time: the one under way (the background connection's) answers
         // for this action too.
         const bool waited = ApiAccess.isConnecting;
-        while (ApiAccess.isConnecting)
-            co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+        if (waited) {
+            // Awaited without its result (a request the run's end cut short has none). Named
+            // before the await (GCC 12 mishandles a temporary of an awaited expression).
+            QFuture<void> underWay(ApiAccess.connexionUnderWay());
+            co_await underWay;
+        }
         if (ApiAccess.checkConnexion())
             co_return true;
         const bool online = waited || co_await Internet::checkDatasConnectionAsync();

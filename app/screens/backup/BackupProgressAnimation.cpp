@@ -127,7 +127,7 @@ void BackupProgressAnimation::onCompleted(bool success, const QString &path)
 {
     // A cancelled restore still closes its dialog once it has ended.
     const bool restore = _options.mode == backuppagetypes::restore;
-    if (_removed || !_options.controler || (_options.controler->cancelled && !restore))
+    if (_removed || !_options.controler || (_options.controler->isCancelled() && !restore))
         return;
     // The operation has ended: the dialog closing now is no cancel.
     _completed = true;
@@ -145,7 +145,7 @@ void BackupProgressAnimation::cancel()
     if (_removed || _completed || _cancelling || !_options.controler)
         return;
     _cancelling = true;
-    _options.controler->cancelled = true;
+    _options.controler->cancel();
     if (!_launched) {
         // Never started: what the controller holds for the restore is let go now.
         _options.controler->heldWhileRestoring.reset();
@@ -165,7 +165,7 @@ void BackupProgressAnimation::removed()
         return;
     _removed = true;
     if (_options.controler && !_completed) {
-        _options.controler->cancelled = true;
+        _options.controler->cancel();
         if (!_launched)
             _options.controler->heldWhileRestoring.reset();
     }

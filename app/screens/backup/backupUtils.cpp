@@ -101,11 +101,11 @@ QCoro::Task<bool> backupUtils::backup(QWidget *context,
         co_return true;
     }
     // A failure while the dialog was still open; a cancel says nothing.
-    if (!controler->cancelled && !controler->lastError.isEmpty()) {
+    if (!controler->isCancelled() && !controler->lastError().isEmpty()) {
         co_await showError(context, QStringLiteral("Sauvegarde impossible !!"),
                            QStringLiteral("La tentative d'enregistrement du fichier de "
                                           "sauvegarde a échouée."),
-                           controler->lastError);
+                           controler->lastError());
     }
     co_return false;
 }
@@ -167,31 +167,31 @@ QCoro::Task<bool> backupUtils::restore(QWidget *context, QStringList acceptedKin
     if (!ended.isFinished())
         co_await ended;
     // The settings in force follow the store only once it holds the restored data.
-    if (controler->committed && afterCommit)
+    if (controler->committed() && afterCommit)
         afterCommit();
     if (!caller)
         co_return true;
-    if (controler->committed) {
+    if (controler->committed()) {
         ShowInformationOptions told;
         told.type = dialogInformations::information;
         told.title = QStringLiteral("Restauration terminée");
         told.messageText = QStringLiteral("Les données de la sauvegarde ont été restaurées.");
         co_await Dialogs::showInformation(context, told);
-    } else if (controler->cancelled && controler->rolledBack) {
+    } else if (controler->isCancelled() && controler->rolledBack()) {
         ShowInformationOptions told;
         told.type = dialogInformations::information;
         told.title = QStringLiteral("Restauration annulée");
         told.messageText = QStringLiteral(
             "La restauration a été annulée : aucune de vos données n'a été modifiée.");
         co_await Dialogs::showInformation(context, told);
-    } else if (!controler->lastError.isEmpty()) {
+    } else if (!controler->lastError().isEmpty()) {
         // A failed restore is undone as a whole: the message says that nothing was changed.
         co_await showError(
             context,
             lingua.commontext(QStringLiteral("desktop.dialog.database.restore.restorefail.title")),
             lingua.commontext(
                 QStringLiteral("desktop.dialog.database.restore.restorefail.message")),
-            controler->lastError);
+            controler->lastError());
     }
     co_return true;
 }

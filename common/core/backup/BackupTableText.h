@@ -7,57 +7,54 @@
 #include <QString>
 #include <QVariantList>
 
-#include <atomic>
+#include <QCoroTask>
+
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class BackupSnapshot;
+
 // The backup rows of one table written on worker threads, while the interface thread only
-// waits: the table's ids are cut into ranges, and each range is read through a read-only
-// connection of its own to the database file and written by BackupRowText, in id order.
+// waits: the table's ids are cut into ranges, and each range is read through a connection of
+// the backup's snapshot (BackupSnapshot, lent to the range's worker) and written by
+// BackupRowText, in id order. Every range reads the same state of the file when the snapshot
+// holds one.
 //
-// The reads never keep the file from its writers for long: each range is read in runs of
-// runRows rows, and the read lock goes with each run (the file keeps a rollback journal,
-// where a reader holds back every commit). Like the interface thread's read, the rows are not
-// one snapshot: a row written meanwhile is read as it is when its run comes.
+// Each range is read in runs of runRows rows: between two runs it tells how many rows it has
+// read (its future's progress) and stops once cancelled; a snapshot that holds no state lets
+// the file go with each run, so that its writers wait for one run at most.
 //
 // A row BackupRowText does not reproduce is not written here: its id is kept, at its place,
 // for the interface thread to write through its model.
 class BackupTableText
 {
 public:
-    // What the ranges of every table of one backup share with the interface thread.
-    struct Shared
-    {
-        // Rows read so far, for the gauge.
-        std::atomic<int> rowsRead{0};
-        // Raised when the backup is given up: every range stops at its next run.
-        std::atomic<bool> cancelled{false};
-    };
-
     // Where the rows come from. `select` reads the table's rows, `arguments` bound to its
-    // first placeholders, and ends with three more: the range's rows come after the id of the
-    // first, up to the id of the second, at most the third of them, in id order.
+    // first placeholders, and ends with three more: the range's rows have ids from the first to
+    // the second, both included, at most the third of them, in id order.
     struct Source
     {
-        QString path;
+        std::shared_ptr<BackupSnapshot> snapshot;
         QString select;
         QVariantList arguments;
         BackupRowText writer;
     };
 
-    // One range of ids: those over `after` and up to `last`; about `rows` rows (for the room
+    // One range of ids, from `first` to `last` both included; about `rows` rows (for the room
     // made for their text).
     struct Range
     {
-        qint64 after = 0;
+        qint64 first = 0;
         qint64 last = 0;
         qsizetype rows = 0;
     };
 
     // What a range made: its rows' text in pieces, each but the last followed by the row
     // whose id is at the same index of `oddIds`; a piece holds whole rows parted by ", ", and
-    // may be empty. A failure (the file unreadable or damaged) is kept to be thrown by take().
+    // may be empty. A failure (the file unreadable or damaged) is kept to be thrown by
+    // written().
     struct Written
     {
         std::vector<QByteArray> pieces;
@@ -65,33 +62,31 @@ public:
         std::exception_ptr failure;
     };
 
-    // Starts writing `ranges` of `source`'s table, in order.
-    BackupTableText(std::shared_ptr<Shared> shared, Source source,
-                    const std::vector<Range> &ranges);
-    // Ranges still running are told to stop, and are waited for.
+    // Starts writing `ranges` of `source`'s table, in order, on BackupSnapshot::workers().
+    BackupTableText(Source source, const std::vector<Range> &ranges);
+    // Ranges still running are cancelled, and waited for.
     ~BackupTableText();
 
     BackupTableText(const BackupTableText &) = delete;
     BackupTableText &operator=(const BackupTableText &) = delete;
 
-    // Every range has ended.
-    bool finished() const;
     const Source &source() const { return *_source; }
-    // What the ranges made, in order, once finished(); throws the first range's failure.
-    std::vector<Written> take();
+    // Stops every range at its next run; written() then gives nothing.
+    void cancel();
+    // What the ranges made, in order, once every one has ended; `onRowsRead` is told the rows
+    // read so far by all of them as they report it. Nothing when cancelled. Throws the first
+    // range's failure.
+    QCoro::Task<std::vector<Written>> written(std::function<void(int)> onRowsRead);
 
-    // The ranges of a table of about `rows` rows whose ids go from `first` to `last`: about as
-    // many ids in each, one range per some thousands of rows, at most eight or one per worker;
-    // together they cover every id (the first has no lower bound, the last no upper one).
-    static std::vector<Range> ranges(qint64 first, qint64 last, qsizetype rows);
+    // The ranges of a table of about `rows` rows whose ids go from `first` to `last`, for
+    // `workers` threads: about as many ids in each, one range per some thousands of rows, at
+    // most eight or one per worker; together they cover every id of the 64-bit integers once,
+    // in order (the first begins at the lowest, the last ends at the highest).
+    static std::vector<Range> ranges(qint64 first, qint64 last, qsizetype rows, int workers);
     // The rows each run of a range reads.
     static constexpr int runRows = 128;
 
 private:
-    static int partsFor(qsizetype rows);
-    static Written writeRange(const Source &source, Range range, Shared &shared);
-
-    std::shared_ptr<Shared> _shared;
     std::shared_ptr<const Source> _source;
     std::vector<QFuture<Written>> _ranges;
 };

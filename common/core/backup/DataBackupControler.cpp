@@ -1,6 +1,7 @@
 #include "common/core/backup/DataBackupControler.h"
 
 #include "common/core/backup/BackupNames.h"
+#include "common/core/backup/BackupSteps.h"
 #include "common/core/backup/RestoreTransaction.h"
 #include "common/core/database/OwnDatabaseDamage.h"
 #include "common/core/database/appDatabaseDB.h"
@@ -17,7 +18,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
-#include <QCoroTimer>
 
 namespace {
 
@@ -35,6 +35,30 @@ DecodedBackup decodeBackupText(const QByteArray &text)
     return decoded;
 }
 
+// Writes the backup text (`pieces` in order) to `path`, atomically (an existing file is
+// replaced only by the whole new one), on the calling thread. The reason of a failure, or "".
+QString writeBackupText(const std::vector<const QByteArray *> &pieces, const QString &path)
+{
+    // Unbuffered, as fileUtils::writeBytes, so that a failing write is seen before the commit
+    // and the earlier file stays whole. A quarter of a megabyte at a time.
+    constexpr qsizetype sliceBytes = 1 << 18;
+    ReplacingSaveFile file(path);
+    bool ok =
+        file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && PrivateFiles::keepToOwner(file);
+    for (const QByteArray *text : pieces) {
+        for (qsizetype from = 0; ok && from < text->size(); from += sliceBytes) {
+            const qsizetype bytes = std::min(sliceBytes, text->size() - from);
+            ok = file.write(text->constData() + from, bytes) == bytes;
+        }
+    }
+    // The commit flushes the file to the disk before it replaces the earlier one.
+    if (ok && file.commit())
+        return {};
+    // Never the toolkit's text, "Unknown error" for a short write.
+    return OutsideFailure::forFailedWrite(file,
+                                          QStringLiteral("DataBackupControler.writeJsonText"));
+}
+
 } // namespace
 
 DataBackupControler::DataBackupControler()
@@ -47,6 +71,7 @@ DataBackupControler::DataBackupControler()
     , dbobjectdatetime(rowCallback())
     , dbobjectgeneric(rowCallback())
     , appdatabase(rowCallback())
+    , _steps(std::make_unique<BackupSteps>(*this))
 {
 }
 
@@ -64,54 +89,27 @@ void DataBackupControler::incProgress()
 
 void DataBackupControler::advanceProgress(int rows)
 {
-    progressCount += rows;
+    _progressCount += rows;
     // A copy: the callback may unbind itself (its view closing) while it runs.
     if (const auto callback = progressCallback)
-        callback(progressCount, progressTotal);
+        callback(_progressCount, _progressTotal);
+}
+
+void DataBackupControler::restartProgress(int total)
+{
+    _progressCount = 0;
+    _progressTotal = total;
 }
 
 qsizetype DataBackupControler::textSize() const
 {
-    qsizetype size = jsonText.size();
-    for (const QByteArray &piece : textBefore)
-        size += piece.size();
-    return size;
+    return _steps->textSize();
 }
 
-void DataBackupControler::appendTextPiece(QByteArray piece)
+void DataBackupControler::cancel()
 {
-    if (!jsonText.isEmpty())
-        textBefore.push_back(std::exchange(jsonText, {}));
-    textBefore.push_back(std::move(piece));
-}
-
-void DataBackupControler::followTableText()
-{
-    const int read = _tableText->rowsRead;
-    if (read > _tableRowsTold)
-        advanceProgress(read - std::exchange(_tableRowsTold, read));
-}
-
-QCoro::Task<std::vector<BackupTableText::Written>>
-DataBackupControler::tableTextWritten(BackupTableText &text)
-{
-    // Looked at every few milliseconds: the gauge moves and a cancel is passed on, and
-    // this thread has nothing else to do meanwhile.
-    while (!text.finished()) {
-        if (cancelled)
-            _tableText->cancelled = true;
-        followTableText();
-        co_await QCoro::sleepFor(std::chrono::milliseconds(4));
-    }
-    followTableText();
-    try {
-        co_return text.take();
-    } catch (const SqlError &error) {
-        // Met by a connection of the workers: the own connection's notice tells it.
-        if (OutsideFailure::kindOf(error) == FailureKind::damaged && sqlite::database)
-            OwnDatabaseDamage::foundIn(sqlite::database);
-        throw;
-    }
+    _cancelled = true;
+    _steps->cancel();
 }
 
 int DataBackupControler::lenght() const
@@ -123,80 +121,40 @@ int DataBackupControler::lenght() const
 
 QCoro::Task<void> DataBackupControler::loadDatas()
 {
-    co_await fillInSlices(dbobjectclass);
-    co_await fillInSlices(dbobjectattribute);
-    co_await fillInSlices(dbobjectint);
-    co_await fillInSlices(dbobjectdouble);
-    co_await fillInSlices(dbobjectbool);
-    co_await fillInSlices(dbobjectstring);
-    co_await fillInSlices(dbobjectdatetime);
-    co_await fillInSlices(appdatabase);
-}
-
-QCoro::Task<linkPrimaryKeyGuidList>
-DataBackupControler::indexedPairs(std::vector<QList<linkPrimaryKeyGuid>> pieces,
-                                  linkPrimaryKeyGuidList::Lookups lookups)
-{
-    // Made before the await (GCC 12, see backupDocument()).
-    QFuture<linkPrimaryKeyGuidList> indexing = QtConcurrent::run(
-        [lookups](std::vector<QList<linkPrimaryKeyGuid>> taken) {
-            QList<linkPrimaryKeyGuid> pairs;
-            if (taken.size() == 1) {
-                pairs = std::move(taken.front());
-            } else {
-                qsizetype size = 0;
-                for (const QList<linkPrimaryKeyGuid> &piece : taken)
-                    size += piece.size();
-                pairs.reserve(size);
-                for (QList<linkPrimaryKeyGuid> &piece : taken)
-                    pairs.append(std::move(piece));
-            }
-            linkPrimaryKeyGuidList list;
-            list.setItems(std::move(pairs), lookups);
-            return list;
-        },
-        std::move(pieces));
-    co_return co_await indexing;
+    // Alone, the base reads its own tables at one moment; the application's controller has
+    // taken the moment already, after what it writes first.
+    co_await steps().enterWal();
+    co_await steps().takeSnapshot();
+    const std::initializer_list<sqlDataSetBase *> sets{
+        &dbobjectclass, &dbobjectattribute, &dbobjectint,      &dbobjectdouble,
+        &dbobjectbool,  &dbobjectstring,    &dbobjectdatetime, &appdatabase};
+    for (sqlDataSetBase *set : sets)
+        steps().readSnapshot(*set);
+    co_await steps().fillInSlices(dbobjectclass);
+    co_await steps().fillInSlices(dbobjectattribute);
+    co_await steps().fillInSlices(dbobjectint);
+    co_await steps().fillInSlices(dbobjectdouble);
+    co_await steps().fillInSlices(dbobjectbool);
+    co_await steps().fillInSlices(dbobjectstring);
+    co_await steps().fillInSlices(dbobjectdatetime);
+    co_await steps().fillInSlices(appdatabase);
 }
 
 void DataBackupControler::releaseLoadedRows()
 {
     std::vector<std::shared_ptr<void>> held;
-    takeLoaded(dbobjectclass, held);
-    takeLoaded(dbobjectattribute, held);
-    takeLoaded(dbobjectint, held);
-    takeLoaded(dbobjectdouble, held);
-    takeLoaded(dbobjectbool, held);
-    takeLoaded(dbobjectstring, held);
-    takeLoaded(dbobjectdatetime, held);
-    takeLoaded(appdatabase, held);
-    held.push_back(std::make_shared<QByteArray>(std::exchange(jsonText, {})));
-    held.push_back(std::make_shared<std::vector<QByteArray>>(std::exchange(textBefore, {})));
-    _tableText.reset();
-    _tableRowsTold = 0;
+    BackupSteps::takeLoaded(dbobjectclass, held);
+    BackupSteps::takeLoaded(dbobjectattribute, held);
+    BackupSteps::takeLoaded(dbobjectint, held);
+    BackupSteps::takeLoaded(dbobjectdouble, held);
+    BackupSteps::takeLoaded(dbobjectbool, held);
+    BackupSteps::takeLoaded(dbobjectstring, held);
+    BackupSteps::takeLoaded(dbobjectdatetime, held);
+    BackupSteps::takeLoaded(appdatabase, held);
+    held.push_back(std::make_shared<QByteArray>(std::exchange(_steps->jsonText, {})));
+    held.push_back(
+        std::make_shared<std::vector<QByteArray>>(std::exchange(_steps->textBefore, {})));
     releasedOffThread(std::move(held));
-}
-
-void DataBackupControler::openMember(const QString &jsonName)
-{
-    jsonText += QByteArray::fromStdString(nlohmann::ordered_json(jsonName.toStdString()).dump()) +
-                QByteArrayLiteral(": [");
-}
-
-bool DataBackupControler::closeMember()
-{
-    if (cancelled)
-        return false;
-    jsonText += ']';
-    return true;
-}
-
-BackupError DataBackupControler::rowsNotWritten(const QString &jsonName,
-                                                const std::exception &error)
-{
-    qWarning().noquote() << QStringLiteral("sqlDataSet.toJson() => ERROR:") << error.what();
-    return BackupError("les lignes de \"" + jsonName.toStdString() +
-                       "\" n'ont pas pu être écrites");
 }
 
 void DataBackupControler::releasedOffThread(std::vector<std::shared_ptr<void>> held)
@@ -222,15 +180,19 @@ QCoro::Task<bool> DataBackupControler::guarded(const char *context,
         co_return co_await step();
     } catch (const BackupError &error) {
         // Written for the user.
-        lastError = QString::fromUtf8(error.what());
-        qWarning().noquote() << QString::fromLatin1(context) + QStringLiteral(" => ") + lastError;
+        _lastError = QString::fromUtf8(error.what());
+        qWarning().noquote() << QString::fromLatin1(context) + QStringLiteral(" => ") + _lastError;
         co_return false;
     } catch (const std::exception &error) {
-        lastError = OutsideFailure::forUser(error, QString::fromLatin1(context));
+        // Met by a connection of the backup's own to the file (its snapshot, the relinking's
+        // read): the application's connection tells it, as when it meets the damage itself.
+        if (OutsideFailure::kindOf(error) == FailureKind::damaged && sqlite::database)
+            OwnDatabaseDamage::foundIn(sqlite::database);
+        _lastError = OutsideFailure::forUser(error, QString::fromLatin1(context));
         // A damaged file is named: the user is to know which one to look after.
         const auto *sql = dynamic_cast<const SqlError *>(&error);
         if (sql && !sql->file().isEmpty() && OutsideFailure::kindOf(error) == FailureKind::damaged)
-            lastError += QStringLiteral(" :\n") + QDir::toNativeSeparators(sql->file());
+            _lastError += QStringLiteral(" :\n") + QDir::toNativeSeparators(sql->file());
         co_return false;
     }
 }
@@ -240,50 +202,35 @@ QCoro::Task<bool> DataBackupControler::toJson(bool loadData)
     // The base writes the header and the identity rows.
     co_return co_await guarded(
         "ERREUR (DataBackupControler.toJson)", [this, loadData]() -> QCoro::Task<bool> {
-            if (loadData && !cancelled)
+            if (loadData && !_cancelled)
                 co_await loadDatas();
-            progressCount = 0;
-            progressTotal = lenght();
+            restartProgress(lenght());
             setBackupHeader();
-            jsonText = QByteArrayLiteral("{\n");
-            if (!cancelled)
-                jsonText += "\"backup\": " + backupInfos.toJsonString().toUtf8() + ", \n";
-            if (!co_await appendMember(appdatabase))
+            QByteArray &text = steps().jsonText;
+            text = QByteArrayLiteral("{\n");
+            if (!_cancelled)
+                text += "\"backup\": " + backupInfos.toJsonString().toUtf8() + ", \n";
+            if (!co_await steps().appendMember(appdatabase))
                 co_return false;
-            jsonText += "\n}";
-            co_return !cancelled;
+            steps().jsonText += "\n}";
+            co_return !_cancelled;
         });
-}
-
-void DataBackupControler::reserveText(qsizetype bytes)
-{
-    // A quarter more than the estimate: rows further on may be longer than the first ones.
-    // Memory reserved and never written is not taken from the system.
-    const qsizetype wanted = jsonText.size() + bytes + bytes / 4;
-    if (wanted > jsonText.capacity())
-        jsonText.reserve(wanted);
 }
 
 QCoro::Task<std::shared_ptr<BackupDocument>> DataBackupControler::backupDocument()
 {
     // A copy: QCoro's promise moves from an lvalue given to co_return.
-    if (_document)
-        co_return std::shared_ptr<BackupDocument>(_document);
+    if (_steps->document)
+        co_return std::shared_ptr<BackupDocument>(_steps->document);
     // The future is made before the await: GCC 12 mishandles copies captured by a lambda
     // that is a temporary of an awaited expression. Its result holds the document by
     // pointer, so awaiting it copies no rows on this thread.
-    QFuture<DecodedBackup> decoding = QtConcurrent::run(&decodeBackupText, jsonText);
+    QFuture<DecodedBackup> decoding = QtConcurrent::run(&decodeBackupText, _steps->jsonText);
     const DecodedBackup decoded = co_await decoding;
     if (!decoded.document)
         throw BackupError(decoded.error.toStdString());
-    _document = decoded.document;
+    _steps->document = decoded.document;
     co_return decoded.document;
-}
-
-void DataBackupControler::countBackupRows(const BackupDocument &document)
-{
-    progressCount = 0;
-    progressTotal = document.rows();
 }
 
 QCoro::Task<bool> DataBackupControler::fromJson()
@@ -292,102 +239,88 @@ QCoro::Task<bool> DataBackupControler::fromJson()
     co_return co_await guarded(
         "ERREUR (DataBackupControler.fromJson)", [this]() -> QCoro::Task<bool> {
             const std::shared_ptr<BackupDocument> document = co_await backupDocument();
-            co_await importMember(appdatabase, document->take("database"));
+            co_await steps().importMember(appdatabase, document->take("database"));
             co_return true;
         });
+}
+
+QCoro::Task<void> DataBackupControler::endReading()
+{
+    co_await _steps->endReading();
 }
 
 QCoro::Task<bool> DataBackupControler::backup(QString fileName, QString folder)
 {
     const std::shared_ptr<DataBackupControler> keep = weak_from_this().lock();
-    cancelled = false;
-    lastError.clear();
+    _cancelled = false;
+    _lastError.clear();
 
     bool result = co_await toJson(true);
+    // The moment read is let go before anything is asked: the save dialog may stay open long.
+    // The file keeps its log, emptied, until the backup is written: a write of the application
+    // then creates no journal file beside it while the disk is busy with the backup.
+    co_await _steps->endSnapshot();
     QString written;
-    if (result && !cancelled) {
+    if (result && !_cancelled) {
         result = false;
         std::optional<QString> path;
         if (fileDialogs) {
             // Built before the await: GCC 12 cannot hold a braced temporary across one.
             FileTypeGroup types;
-            types.label = QStringLiteral("fichier de sauvegarde");
+            types.label = texts.fileType;
             types.extensions = QStringList{QStringLiteral("json")};
             path = co_await fileDialogs->saveFile(types, folder, fileName);
         } else
-            lastError = QStringLiteral("aucune boîte de dialogue d'enregistrement");
+            _lastError = texts.noSaveDialog;
         if (path && !path->isEmpty()) {
-            QString error;
-            if (co_await writeJsonText(*path, &error)) {
+            // Tens or hundreds of megabytes written and flushed to the disk on a worker thread,
+            // which the system may keep waiting (memory, a busy disk): never the interface
+            // thread. Nothing touches the text meanwhile.
+            std::vector<const QByteArray *> pieces;
+            for (const QByteArray &piece : _steps->textBefore)
+                pieces.push_back(&piece);
+            pieces.push_back(&_steps->jsonText);
+            QFuture<QString> writing = QtConcurrent::run(&writeBackupText, pieces, *path);
+            const QString error = co_await writing;
+            if (error.isEmpty()) {
                 result = true;
                 written = *path;
             } else {
-                lastError = error;
+                _lastError = error;
                 qWarning().noquote() << QStringLiteral("BACKUP ERROR => ") + error;
             }
         }
     } else {
         result = false;
     }
+    co_await endReading();
     releaseLoadedRows();
     if (const auto callback = completedCallback)
         callback(result, written);
     co_return result;
 }
 
-QCoro::Task<bool> DataBackupControler::writeJsonText(QString path, QString *error)
-{
-    // Tens of megabytes: written a slice at a time, the event loop running between slices.
-    // Unbuffered, as fileUtils::writeBytes, so that a failing write is seen before the commit
-    // and the earlier file stays whole.
-    // A quarter of a megabyte: a larger piece may take several milliseconds once the system
-    // holds back writes to a busy disk.
-    constexpr qsizetype sliceBytes = 1 << 18;
-    ReplacingSaveFile file(path);
-    bool ok =
-        file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && PrivateFiles::keepToOwner(file);
-    for (std::size_t piece = 0; ok && piece <= textBefore.size(); ++piece) {
-        const QByteArray &text = piece < textBefore.size() ? textBefore[piece] : jsonText;
-        for (qsizetype from = 0; ok && from < text.size(); from += sliceBytes) {
-            const qsizetype bytes = std::min(sliceBytes, text.size() - from);
-            ok = file.write(text.constData() + from, bytes) == bytes;
-            co_await pacer.pace();
-        }
-    }
-    if (ok) {
-        // The commit flushes the file to the disk before it replaces the earlier one, which
-        // may take long: on a worker thread. Made before the await (GCC 12, see above).
-        QFuture<bool> committing = QtConcurrent::run([&file] { return file.commit(); });
-        if (co_await committing)
-            co_return true;
-    }
-    // Never the toolkit's text, "Unknown error" for a short write.
-    *error =
-        OutsideFailure::forFailedWrite(file, QStringLiteral("DataBackupControler.writeJsonText"));
-    co_return false;
-}
-
 QCoro::Task<bool> DataBackupControler::restore(bool clearDataBase, QString text)
 {
     const std::shared_ptr<DataBackupControler> keep = weak_from_this().lock();
-    lastError.clear();
-    committed = false;
-    rolledBack = false;
+    _lastError.clear();
+    _committed = false;
+    _rolledBack = false;
     if (!text.isEmpty())
-        jsonText = text.toUtf8();
+        _steps->jsonText = text.toUtf8();
     bool result = false;
-    if (_document || !jsonText.isEmpty()) {
+    if (_steps->document || !_steps->jsonText.isEmpty()) {
         result = co_await guarded(
             "ERREUR (DataBackupControler.restore)", [this, clearDataBase]() -> QCoro::Task<bool> {
                 // Everything that may refuse the file or wait comes before the first write.
                 const std::shared_ptr<BackupDocument> document = co_await backupDocument();
-                countBackupRows(*document);
+                restartProgress(document->rows());
                 if (!co_await prepareRestore())
                     co_return false;
                 co_return co_await restoreAllOrNothing(clearDataBase);
             });
     }
-    _document.reset();
+    _steps->document.reset();
     heldWhileRestoring.reset();
     if (const auto callback = completedCallback)
         callback(result, QString());
@@ -398,7 +331,7 @@ QCoro::Task<bool> DataBackupControler::restore(bool clearDataBase,
                                                std::shared_ptr<BackupDocument> document)
 {
     const std::shared_ptr<DataBackupControler> keep = weak_from_this().lock();
-    _document = std::move(document);
+    _steps->document = std::move(document);
     co_return co_await restore(clearDataBase, QString());
 }
 
@@ -416,7 +349,7 @@ QCoro::Task<bool> DataBackupControler::restoreAllOrNothing(bool clearDataBase)
     try {
         co_await transaction.begin();
         if (clearDataBase)
-            co_await SqliteOffThread::run(connection, [this] { emptySettingTables(); });
+            co_await SqliteOffThread::run(connection, [] { emptySettingTables(); });
         // fromJson says why it failed in lastError.
         written = co_await fromJson();
         if (written)
@@ -427,12 +360,12 @@ QCoro::Task<bool> DataBackupControler::restoreAllOrNothing(bool clearDataBase)
     }
     if (!written) {
         co_await transaction.rollback();
-        rolledBack = true;
+        _rolledBack = true;
         if (!failure.isEmpty())
-            lastError = failure;
+            _lastError = failure;
         co_return false;
     }
-    committed = true;
+    _committed = true;
     if (clearDataBase) {
         // The file is compacted once the restore is committed: VACUUM cannot run inside a
         // transaction, and what it does changes no row.
@@ -447,24 +380,6 @@ QCoro::Task<bool> DataBackupControler::restoreAllOrNothing(bool clearDataBase)
         }
     }
     co_return true;
-}
-
-std::string DataBackupControler::importFailure(const std::exception_ptr &failure, std::size_t row,
-                                               const QString &member)
-{
-    const std::string named =
-        "la ligne " + std::to_string(row) + " de \"" + member.toStdString() + '"';
-    try {
-        if (failure)
-            std::rethrow_exception(failure);
-    } catch (const SqlError &error) {
-        if (OutsideFailure::kindOf(error) != FailureKind::unexpected)
-            return OutsideFailure::forUser(error, QStringLiteral("DataBackupControler.restore"))
-                .toStdString();
-        return named + " a été refusée par la base de données";
-    } catch (const std::exception &) {
-    }
-    return named + " du fichier n'a pas pu être lue";
 }
 
 void DataBackupControler::emptySettingTables()

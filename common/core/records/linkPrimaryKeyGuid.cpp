@@ -9,27 +9,14 @@
 
 #include <algorithm>
 
-namespace {
-
-// The ids the normalisation of fromMap gives back unchanged: it reads the id's text as a real
-// number, which holds every integer up to 2^53 exactly.
-bool exactPairId(qint64 id)
-{
-    constexpr qint64 exact = qint64(1) << 53;
-    return id >= -exact && id <= exact;
-}
-
-} // namespace
-
 linkPrimaryKeyGuid linkPrimaryKeyGuid::fromMap(const RowMap &map)
 {
-    // An id stored as an integer is taken as it is.
+    // An id stored as an integer is taken as it is, whatever its size: read through its text
+    // as a real number, an id beyond 2^53 would become another one, and the links to its row
+    // would find no GUID.
     const QVariant &stored = map.value(u"Id");
-    if (stored.typeId() == QMetaType::LongLong) {
-        const qint64 value = stored.toLongLong();
-        if (exactPairId(value))
-            return {value, SqlText::valueText(map.value(u"IdKey"))};
-    }
+    if (stored.typeId() == QMetaType::LongLong)
+        return {stored.toLongLong(), SqlText::valueText(map.value(u"IdKey"))};
     const QString id =
         sqlite::checkMapValue(SqlText::valueText(map.value(u"Id")), QStringLiteral("int"));
     return {DataUtils::checkInt(id, 0), SqlText::valueText(map.value(u"IdKey"))};
@@ -43,11 +30,9 @@ linkPrimaryKeyGuid linkPrimaryKeyGuid::fromStatement(const SqliteStatement &stat
     sqlite3_stmt *row = statement.handle();
     if (sqlite3_column_type(row, idColumn) == SQLITE_INTEGER &&
         sqlite3_column_type(row, keyColumn) == SQLITE_TEXT) {
-        const qint64 id = sqlite3_column_int64(row, idColumn);
-        if (exactPairId(id)) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(row, keyColumn));
-            return {id, QString::fromUtf8(text, sqlite3_column_bytes(row, keyColumn))};
-        }
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(row, keyColumn));
+        return {sqlite3_column_int64(row, idColumn),
+                QString::fromUtf8(text, sqlite3_column_bytes(row, keyColumn))};
     }
     return fromMap(statement.row());
 }

@@ -1,5 +1,6 @@
 #include "common/core/records/sqlRelink.h"
 
+#include "common/core/sql/SqlText.h"
 #include "common/core/sql/SqliteHeld.h"
 #include "common/core/sql/SqliteSavepoint.h"
 #include "common/core/sql/SqliteStatement.h"
@@ -33,37 +34,64 @@ int sqlRelink::run(const Value &value, SqliteConnection *connection) const
 
 int sqlRelink::write(const Rows &rows, const Value &value, SqliteConnection *connection) const
 {
-    std::vector<std::pair<qint64, QVariant>> changes;
+    writeChanges(changes(rows, value), connection);
+    return int(rows.size());
+}
+
+std::vector<sqlRelink::Change> sqlRelink::changes(const Rows &rows, const Value &value) const
+{
+    std::vector<Change> changed;
     for (const Row &row : rows) {
         QVariant next = value(row.source, row.target);
         if (next != row.target)
-            changes.emplace_back(row.id, std::move(next));
+            changed.push_back({row.id, row.target, std::move(next)});
     }
-    if (changes.empty())
-        return int(rows.size());
+    return changed;
+}
 
+int sqlRelink::writeChanges(std::span<const Change> changes, SqliteConnection *connection) const
+{
+    if (changes.empty())
+        return 0;
     // Only the rows whose link changes are written (and stamped): a stamp on every row would
     // rewrite every page of the table, and its indexes, at each backup.
     SqliteConnection &db = sqlite::connection(connection);
     const QString quotedTable = u'[' + table + u']';
     SqliteSavepoint savepoint(db, QStringLiteral("sqlRelink"));
     SqliteStatement update(
-        db, stampModDate
-                ? QStringLiteral("UPDATE %1 SET [%2] = ?, [ModDate] = ? WHERE [Id] = ?")
-                      .arg(quotedTable, target)
-                : QStringLiteral("UPDATE %1 SET [%2] = ? WHERE [Id] = ?").arg(quotedTable, target));
+        db, stampModDate ? QStringLiteral("UPDATE %1 SET [%2] = ?, [ModDate] = ? WHERE [Id] = ? "
+                                          "AND [%2] IS ?")
+                               .arg(quotedTable, target)
+                         : QStringLiteral("UPDATE %1 SET [%2] = ? WHERE [Id] = ? AND [%2] IS ?")
+                               .arg(quotedTable, target));
     const QVariant stamp =
         stampModDate ? QVariant(sqlite::dateTimeToSqliteString(QDateTime::currentDateTime()))
                      : QVariant();
-    for (const auto &[id, next] : changes) {
+    int written = 0;
+    for (const Change &change : changes) {
         update.reset();
         if (stampModDate)
-            update.bindAll({next, stamp, id});
+            update.bindAll({change.next, stamp, change.id, change.target});
         else
-            update.bindAll({next, id});
+            update.bindAll({change.next, change.id, change.target});
         while (update.step()) {
         }
+        written += db.changes();
     }
     savepoint.release();
-    return int(rows.size());
+    return written;
+}
+
+sqlRelink::Rows sqlRelink::readRows(const QList<qint64> &ids, SqliteConnection *connection) const
+{
+    Rows rows;
+    if (ids.isEmpty())
+        return rows;
+    SqliteConnection &db = sqlite::connection(connection);
+    SqliteStatement select(db, selectText() + QStringLiteral(" WHERE ") +
+                                   SqlText::inIdList(QStringLiteral("[Id]")));
+    select.bindAll({SqlText::idList(ids)});
+    while (select.step())
+        rows.push_back({select.value(0).toLongLong(), select.value(1), select.value(2)});
+    return rows;
 }

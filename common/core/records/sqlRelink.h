@@ -3,8 +3,12 @@
 #include <QString>
 #include <QVariant>
 
+#include <QList>
+
 #include <deque>
 #include <functional>
+#include <span>
+#include <vector>
 
 class SqliteConnection;
 
@@ -34,9 +38,27 @@ struct sqlRelink
     // copied whole into fresh memory is a long pause of the thread that reads them).
     using Rows = std::deque<Row>;
 
+    // A row whose target changes: its Id, its target as read and the new one.
+    struct Change
+    {
+        qint64 id = 0;
+        QVariant target;
+        QVariant next;
+    };
+
     // "SELECT [Id], [source], [target] FROM [table]"; a caller reading the rows itself may put
     // more columns after those three.
     QString selectText(const QString &moreColumns = {}) const;
+
+    // The rows of `rows` whose target `value` changes.
+    std::vector<Change> changes(const Rows &rows, const Value &value) const;
+    // Writes `changes` (target and stamp, by Id), each only while the row's target is still the
+    // one read: a row written since keeps what its writer wrote (a caller that read it before
+    // reads it again). All in one savepoint of the caller's transaction, or one transaction.
+    // Returns the rows written. Throws SqlError: nothing is changed then.
+    int writeChanges(std::span<const Change> changes, SqliteConnection *connection = nullptr) const;
+    // The rows of `ids` (those still in the table) as selectText() reads them. Throws SqlError.
+    Rows readRows(const QList<qint64> &ids, SqliteConnection *connection = nullptr) const;
 
     // For every row (soft-deleted ones too): target := value(source, target). Only the rows
     // where it changes are written, by Id (one statement prepared once), with the stamp; all in

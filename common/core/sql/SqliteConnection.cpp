@@ -38,9 +38,7 @@ SqliteConnection::SqliteConnection(const QString &path, const SqliteOpenOptions 
         throw SqlError(result, message + QStringLiteral(": ") + path);
     }
     sqlite3_extended_result_codes(_db, 1);
-    _busyTimeout = std::chrono::milliseconds(std::max(options.busyTimeoutMs, 0));
-    if (options.busyTimeoutMs > 0)
-        sqlite3_busy_handler(_db, &SqliteConnection::onBusy, this);
+    setBusyTimeout(std::chrono::milliseconds(options.busyTimeoutMs));
     if (options.lengthLimit > 0)
         sqlite3_limit(_db, SQLITE_LIMIT_LENGTH, options.lengthLimit);
     if (options.untrustedSchema) {
@@ -97,6 +95,15 @@ SqliteConnection::WriteMark SqliteConnection::writeMark()
     SqliteStatement version(*this, QStringLiteral("PRAGMA data_version"));
     version.step();
     return {sqlite3_total_changes64(_db), version.value(0).toLongLong()};
+}
+
+void SqliteConnection::setBusyTimeout(std::chrono::milliseconds timeout)
+{
+    _busyTimeout = std::max(timeout, std::chrono::milliseconds(0));
+    if (_busyTimeout.count() > 0)
+        sqlite3_busy_handler(_db, &SqliteConnection::onBusy, this);
+    else
+        sqlite3_busy_handler(_db, nullptr, nullptr);
 }
 
 void SqliteConnection::setStatementDeadline(std::chrono::milliseconds deadline)

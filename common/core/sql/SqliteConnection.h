@@ -80,6 +80,11 @@ public:
     };
     WriteMark writeMark();
 
+    // How long a statement waits for a lock held by another connection before SQLITE_BUSY; zero
+    // for not at all. Takes effect from the next statement.
+    void setBusyTimeout(std::chrono::milliseconds timeout);
+    std::chrono::milliseconds busyTimeout() const { return _busyTimeout; }
+
     // The longest time SQLite may work on one run of a statement of this connection; zero (the
     // default) for no limit. Takes effect from the next step.
     void setStatementDeadline(std::chrono::milliseconds deadline);

@@ -158,7 +158,7 @@ QStringList diskFullDuringABackup()
     controler->fileDialogs = &fullDisk;
     EXPECT_FALSE(QCoro::waitFor(controler->backup(QStringLiteral("backup.json"), {})));
     fullDisk.restore();
-    return {controler->lastError};
+    return {controler->lastError()};
 }
 
 } // namespace
