@@ -153,8 +153,7 @@ TEST_F(DialogWindows, closingADialogGivesTheKeyboardBackToTheWindowUnderIt)
                                dialog.value(QStringLiteral("w")).toInt() / 2,
                            dialog.value(QStringLiteral("y")).toInt() +
                                dialog.value(QStringLiteral("h")).toInt() * 2 / 3));
-    ASSERT_TRUE(
-        RealDesktop::waitUntil([&] { return desktop().activeWindow() == settings; }));
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return desktop().activeWindow() == settings; }));
 
     // The frame's close cross: 28 wide, 5 from its top and 10 from its right.
     const QJsonObject frame =
@@ -163,8 +162,7 @@ TEST_F(DialogWindows, closingADialogGivesTheKeyboardBackToTheWindowUnderIt)
     desktop().click(QPoint(frame.value(QStringLiteral("x")).toInt() +
                                frame.value(QStringLiteral("w")).toInt() - 10 - 14,
                            frame.value(QStringLiteral("y")).toInt() + 5 + 14));
-    ASSERT_TRUE(
-        RealDesktop::waitUntil([&] { return !app().windows().contains(settings); }));
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return !app().windows().contains(settings); }));
     EXPECT_TRUE(RealDesktop::waitUntil([&] { return desktop().activeWindow() == main; }))
         << "active: " << desktop().activeWindowTitle().toStdString();
     EXPECT_FALSE(someFocus().isEmpty()) << "the main window has the keyboard";

@@ -93,6 +93,7 @@ TEST_F(KeyboardPlace, theFirstLinkByKeyboardLeavesTheKeyboardOnTheButtonsBar)
     })) << "the keyboard is on "
         << QJsonDocument(first).toJson(QJsonDocument::Compact).toStdString();
     const QJsonObject second = focusAfter(QStringLiteral("Tab"));
-    EXPECT_TRUE(inBar(second)) << QJsonDocument(second).toJson(QJsonDocument::Compact).toStdString();
+    EXPECT_TRUE(inBar(second))
+        << QJsonDocument(second).toJson(QJsonDocument::Compact).toStdString();
     EXPECT_GT(leftOf(second), leftOf(first));
 }

@@ -28,9 +28,8 @@ protected:
             return ::testing::AssertionSuccess();
         if (!frame)
             return ::testing::AssertionFailure() << "no window";
-        return ::testing::AssertionFailure()
-               << "frame at " << frame->x() << "," << frame->y() << " " << frame->width() << "x"
-               << frame->height();
+        return ::testing::AssertionFailure() << "frame at " << frame->x() << "," << frame->y()
+                                             << " " << frame->width() << "x" << frame->height();
     }
 };
 

@@ -61,7 +61,8 @@ QString RealWindowTest::accountingFile() const
 
 RealApp &RealWindowTest::start(const QString &folder, bool shell)
 {
-    const QString from = folder.isEmpty() ? _folder.filePath(QStringLiteral("application")) : folder;
+    const QString from =
+        folder.isEmpty() ? _folder.filePath(QStringLiteral("application")) : folder;
     _apps.push_back(std::make_unique<RealApp>(desktop(), from));
     QString error;
     const bool started = _apps.back()->start(&error, shell);

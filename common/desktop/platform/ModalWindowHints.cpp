@@ -48,8 +48,7 @@ void markModal(QWidget *window)
     const xcb_atom_t modal = x11Atom(connection, QByteArrayLiteral("_NET_WM_STATE_MODAL"));
     if (state == XCB_ATOM_NONE || modal == XCB_ATOM_NONE)
         return;
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1,
-                        &modal);
+    xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32, 1, &modal);
     xcb_flush(connection);
 }
 
@@ -81,9 +80,7 @@ bool composesTranslucentWindows()
 
 namespace ModalWindowHints {
 
-void markModal(QWidget *)
-{
-}
+void markModal(QWidget *) {}
 
 bool composesTranslucentWindows()
 {

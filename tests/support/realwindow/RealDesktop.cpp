@@ -81,9 +81,9 @@ QProcessEnvironment RealDesktop::environment() const
     environment.insert(QStringLiteral("DISPLAY"), _display);
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), _bus);
     environment.insert(QStringLiteral("HOME"), _home.path());
-    for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
-                             "XDG_RUNTIME_DIR", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
-                             "AT_SPI_BUS_ADDRESS", "PYTHONPATH"})
+    for (const char *name :
+         {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR",
+          "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "AT_SPI_BUS_ADDRESS", "PYTHONPATH"})
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), _home.filePath(QStringLiteral("run")));
     return environment;
@@ -244,8 +244,7 @@ void RealDesktop::stop()
     }
 }
 
-std::optional<QString> RealDesktop::tool(const QString &program,
-                                         const QStringList &arguments) const
+std::optional<QString> RealDesktop::tool(const QString &program, const QStringList &arguments) const
 {
     QProcess process;
     process.setProcessEnvironment(environment());
@@ -373,9 +372,9 @@ bool RealApp::start(QString *error, bool shell)
     _accessibility.setProcessEnvironment(_desktop.environment());
     _accessibility.setStandardErrorFile(_desktop.home() + QStringLiteral("/accessibility.log"),
                                         QIODevice::Append);
-    _accessibility.start(QStringLiteral("/usr/bin/python3"),
-                         {QStringLiteral(REAL_WINDOW_ACCESSIBILITY_SCRIPT),
-                          QString::number(_process.processId())});
+    _accessibility.start(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(REAL_WINDOW_ACCESSIBILITY_SCRIPT), QString::number(_process.processId())});
     if (!_accessibility.waitForStarted(toolTimeoutMs)) {
         if (error)
             *error = QStringLiteral("python3 cannot be started");
@@ -467,8 +466,7 @@ QJsonObject RealApp::find(const QString &role, const QString &name, const QStrin
 
 bool RealApp::act(const QString &role, const QString &name, const QString &action)
 {
-    return ask(QStringLiteral("act ") + role + QLatin1Char('|') + name + QLatin1Char('|') +
-               action)
+    return ask(QStringLiteral("act ") + role + QLatin1Char('|') + name + QLatin1Char('|') + action)
         .toObject()
         .value(QStringLiteral("done"))
         .toBool();
@@ -492,16 +490,17 @@ QPoint RealApp::centreOf(const QString &role, const QString &name, const QString
     const QJsonObject found = find(role, name, within);
     if (found.isEmpty() || !found.contains(QStringLiteral("x")))
         return {};
-    return QPoint(found.value(QStringLiteral("x")).toInt() + found.value(QStringLiteral("w")).toInt() / 2,
-                  found.value(QStringLiteral("y")).toInt() + found.value(QStringLiteral("h")).toInt() / 2);
+    return QPoint(
+        found.value(QStringLiteral("x")).toInt() + found.value(QStringLiteral("w")).toInt() / 2,
+        found.value(QStringLiteral("y")).toInt() + found.value(QStringLiteral("h")).toInt() / 2);
 }
 
 QList<QPair<quint64, QString>> RealApp::listed() const
 {
     // wmctrl -lp: id, desktop, pid, host, title.
     QList<QPair<quint64, QString>> found;
-    const QString list = _desktop.tool(QStringLiteral("wmctrl"), {QStringLiteral("-lp")})
-                             .value_or(QString());
+    const QString list =
+        _desktop.tool(QStringLiteral("wmctrl"), {QStringLiteral("-lp")}).value_or(QString());
     static const QRegularExpression line(
         QStringLiteral("^0x([0-9a-f]+)\\s+\\S+\\s+(\\d+)\\s+\\S+\\s(.*)$"));
     for (const QString &row : list.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
@@ -542,9 +541,11 @@ std::optional<QRect> RealApp::frameOf(const QString &title) const
     const std::optional<QString> id = windowIdOf(title);
     if (!id)
         return std::nullopt;
-    const std::optional<QString> info = _desktop.tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), *id});
-    const std::optional<QString> extents = _desktop.tool(
-        QStringLiteral("xprop"), {QStringLiteral("-id"), *id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const std::optional<QString> info =
+        _desktop.tool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), *id});
+    const std::optional<QString> extents =
+        _desktop.tool(QStringLiteral("xprop"),
+                      {QStringLiteral("-id"), *id, QStringLiteral("_NET_FRAME_EXTENTS")});
     if (!info || !extents)
         return std::nullopt;
     const auto number = [&info](const char *label) {
@@ -555,7 +556,8 @@ std::optional<QRect> RealApp::frameOf(const QString &title) const
     const QRect client(number("Absolute upper-left X"), number("Absolute upper-left Y"),
                        number("Width"), number("Height"));
     // left, right, top, bottom
-    static const QRegularExpression cardinals(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
+    static const QRegularExpression cardinals(
+        QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
     const QRegularExpressionMatch margins = cardinals.match(*extents);
     if (!margins.hasMatch())
         return client;
@@ -566,9 +568,8 @@ std::optional<QRect> RealApp::frameOf(const QString &title) const
 int RealApp::shownWindows() const
 {
     const std::optional<QString> ids = _desktop.tool(
-        QStringLiteral("xdotool"),
-        {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-         QString::number(pid())});
+        QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                    QStringLiteral("--pid"), QString::number(pid())});
     return ids ? int(ids->split(QLatin1Char('\n'), Qt::SkipEmptyParts).size()) : 0;
 }
 
