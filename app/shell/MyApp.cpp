@@ -5,6 +5,7 @@
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/api/ConnexionChangeHook.h"
 #include "app/data/paymentrequest/PaymentRequest.h"
+#include "app/data/roads/AccountingKeysAdoption.h"
 #include "app/data/roads/OwedAccountingWrites.h"
 #include "app/shell/AppExit.h"
 #include "app/shell/AppFlags.h"
@@ -73,7 +74,13 @@ MyApp::MyApp(MainWindow &window, AppServices services, Options options)
     ApiAccess.onConnexionChange = _hook->callback();
 
     // A file linked or readable again, by any road: every figure and list is read again once.
-    QuarvoCompta::linked = [] { AppFlags::requestRefresh(); };
+    // Linked after the start-up (which copies them itself), the company numbers are copied from
+    // it when none is set yet, before the refresh reads the file.
+    QuarvoCompta::linked = [] {
+        if (AppFlags::appInitialized)
+            AccountingLinkKeeper::shared().linkMade();
+        AppFlags::requestRefresh();
+    };
     AccountingLinkKeeper::shared().onReadable = [] { AppFlags::requestRefresh(); };
     AccountingLinkKeeper::shared().onFailureChanged = [] {
         AppFlags::shellRebuildRequested = true;
@@ -81,6 +88,7 @@ MyApp::MyApp(MainWindow &window, AppServices services, Options options)
     // What the accounting file is owed, kept by the own rows it belongs to.
     AccountingLinkKeeper::shared().owedWrites = {&OwedAccountingWrites::count,
                                                  &OwedAccountingWrites::writeAll};
+    AccountingLinkKeeper::shared().keysAdoption = &AccountingKeysAdoption::run;
     OwedAccountingWrites::waitingTold =
         [window = QPointer<QWidget>(&_window)](
             const QList<OwedAccountingWrites::WaitingWrite> &waiting) {
@@ -108,6 +116,7 @@ MyApp::~MyApp()
     AccountingLinkKeeper::shared().onReadable = nullptr;
     AccountingLinkKeeper::shared().onFailureChanged = nullptr;
     AccountingLinkKeeper::shared().owedWrites = {};
+    AccountingLinkKeeper::shared().keysAdoption = nullptr;
     OwedAccountingWrites::waitingTold = nullptr;
 }
 

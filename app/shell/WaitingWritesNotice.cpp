@@ -11,18 +11,28 @@ QCoro::Task<> tellWritesWaitingForTheirFile(QPointer<QWidget> window,
     using Kind = OwedAccountingWrites::WaitingWrite::Kind;
     QStringList marks;
     QStringList registrations;
+    QStringList changed;
     for (const OwedAccountingWrites::WaitingWrite &write : std::as_const(waiting)) {
-        if (write.kind == Kind::invoiceMark)
+        switch (write.kind) {
+        case Kind::invoiceMark:
             marks.append(PaymentRequestSend::markWaitingMessage(write.what, write.reference));
-        else
+            break;
+        case Kind::registration:
             registrations.append(QStringLiteral("Client ") + write.what +
                                  QStringLiteral(", inscrit à l'Urssaf sous la référence ") +
                                  write.reference + QStringLiteral(" :\n") +
                                  CustomerRegistration::waitingForItsFileText());
+            break;
+        case Kind::changedInvoiceMarked:
+            changed.append(PaymentRequestSend::changedInvoiceMarkedMessage(
+                write.what, write.changes, write.reference));
+            break;
+        }
     }
     const QList<std::pair<QString, QStringList>> told = {
         {PaymentRequestSend::markNotWrittenTitle(), marks},
-        {QStringLiteral("Inscription non enregistrée dans Quarvo Compta"), registrations}};
+        {QStringLiteral("Inscription non enregistrée dans Quarvo Compta"), registrations},
+        {PaymentRequestSend::changedInvoiceMarkedTitle(), changed}};
     for (const auto &[title, texts] : told) {
         if (texts.isEmpty())
             continue;

@@ -67,10 +67,14 @@ protected:
         return QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(linkedFile(), invoice,
                                                                             reference, sentAt);
     }
-    static QuarvoComptaWriteResult registration(qint64 customer, const QString &idClient)
+    QuarvoComptaWriteResult registration(qint64 customer, const QString &idClient)
     {
-        return QuarvoComptaCustomerDataSet::writeRegistration(linkedFile(), false, {.id = customer},
-                                                              idClient, sentAt);
+        // A local customer kept without the accounting identity: named as the row is.
+        const QString name =
+            db.scalar(QStringLiteral("SELECT [Name] FROM [CUSTOMER] WHERE [Id] = ?"), {customer})
+                .toString();
+        return QuarvoComptaCustomerDataSet::writeRegistration(
+            linkedFile(), false, {.id = customer, .lastName = name}, idClient, sentAt);
     }
 
     OfferedInvoiceMatrix m;
@@ -134,9 +138,10 @@ TEST_F(MarkingTest, AnAcceptedRequestIsRecordedWhateverBecameOfTheInvoice)
     EXPECT_EQ(count(QStringLiteral("BOOKDOCUMENT")), m.rows.size()) << "no row created";
 }
 
-// A request stores no identity of its accounting file: under its invoice Id another file holds
-// another invoice, which its number, its customer, its date or its total tells apart (two
-// files may number their invoices alike), and which is never marked.
+// Under a request's invoice Id another file holds another invoice, which the GUID kept with
+// the request tells apart (two files may number, date and price their invoices alike), or,
+// for a request kept without it, its number, its customer, its date or its total; it is never
+// marked. Its own invoice corrected since is that invoice still.
 TEST_F(MarkingTest, AnotherInvoiceUnderTheRequestsInvoiceIdIsNotMarked)
 {
     const RequestInvoice own = requestInvoice(m.plain, true);
@@ -144,6 +149,16 @@ TEST_F(MarkingTest, AnotherInvoiceUnderTheRequestsInvoiceIdIsNotMarked)
     otherDay.date = own.date->addDays(1);
     RequestInvoice otherTotal = own;
     otherTotal.totalTTC = *own.totalTTC + 0.01;
+    const QString guid = db.scalar(QStringLiteral("SELECT [IdKey] FROM [BOOKDOCUMENT] WHERE "
+                                                  "[Id] = ?"),
+                                   {m.plain})
+                             .toString();
+    RequestInvoice keyed = own;
+    keyed.key = guid;
+    RequestInvoice keyedOtherTotal = otherTotal;
+    keyedOtherTotal.key = guid;
+    RequestInvoice anotherRecord = own;
+    anotherRecord.key = QStringLiteral("2f7a0c00-0000-1000-8000-0000000000b2");
     struct Case
     {
         const char *what;
@@ -153,22 +168,32 @@ TEST_F(MarkingTest, AnotherInvoiceUnderTheRequestsInvoiceIdIsNotMarked)
     const Case cases[] = {
         {"the request's invoice", own, RequestInvoiceRow::same},
         {"its customer not known",
-         {own.id, own.number, -1, own.date, own.totalTTC},
+         {.id = own.id, .number = own.number, .date = own.date, .totalTTC = own.totalTTC},
          RequestInvoiceRow::same},
         {"its date and total not known",
-         {own.id, own.number, own.customer},
+         {.id = own.id, .number = own.number, .customer = own.customer},
          RequestInvoiceRow::same},
         {"another date", otherDay, RequestInvoiceRow::other},
         {"another total", otherTotal, RequestInvoiceRow::other},
-        {"another number", {own.id, own.number + u'7', own.customer}, RequestInvoiceRow::other},
-        {"another customer", {own.id, own.number, m.otherCustomer}, RequestInvoiceRow::other},
-        {"no such row", {999999, own.number, own.customer}, RequestInvoiceRow::missing},
+        {"another number",
+         {.id = own.id, .number = own.number + u'7', .customer = own.customer},
+         RequestInvoiceRow::other},
+        {"another customer",
+         {.id = own.id, .number = own.number, .customer = m.otherCustomer},
+         RequestInvoiceRow::other},
+        {"no such row",
+         {.id = 999999, .number = own.number, .customer = own.customer},
+         RequestInvoiceRow::missing},
+        // Its GUID kept: the record decides, whatever its values.
+        {"its record, as prepared", keyed, RequestInvoiceRow::same},
+        {"its record, corrected since", keyedOtherTotal, RequestInvoiceRow::changed},
+        {"another record of the same values", anotherRecord, RequestInvoiceRow::other},
     };
     const QStringList before = snapshot(QStringLiteral("BOOKDOCUMENT"), m.plain);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(
-            QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(linkedFile(), c.request),
+            QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(linkedFile(), c.request).row,
             c.found);
         if (c.found != RequestInvoiceRow::other)
             continue;

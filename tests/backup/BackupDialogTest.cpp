@@ -13,12 +13,17 @@
 #include "app/screens/backup/dbBackup.h"
 #include "app/screens/backup/dbDelete.h"
 #include "app/screens/backup/dbUtils.h"
+#include "app/screens/settings/SettingCustomForm.h"
+#include "app/screens/settings/ShowSettingDialog.h"
 #include "common/core/backup/BackupNames.h"
+#include "common/core/backup/RestoreTransaction.h"
 #include "common/core/database/DatabaseFile.h"
 #include "common/core/database/OwnDatabaseNotice.h"
+#include "common/core/failures/OutsideFailure.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/storage/pathUtils.h"
 #include "common/desktop/modal/CustomModalDialog.h"
+#include "common/desktop/modal/CustomModalDialogButtons.h"
 #include "common/desktop/modal/DialogCloseCross.h"
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/platform/QtFileDialogService.h"
@@ -34,6 +39,8 @@
 #include "common/widgets/dialogs/ZuSwitch.h"
 #include "common/widgets/display/ZuIconButton.h"
 #include "common/widgets/display/ZuText.h"
+#include "common/widgets/input/field/FieldLineEdit.h"
+#include "common/widgets/input/text/ZuInputText.h"
 #include "common/widgets/kit/KitTime.h"
 #include "common/widgets/painted/ZuArcProgress.h"
 #include "tests/backup/BackupFixture.h"
@@ -292,8 +299,10 @@ TEST_F(BackupDialogTest, aBackupAsksWritesAndTellsWhereTheFileIs)
     EXPECT_FALSE(QFile::exists(folder + u'/' + fileName));
     ASSERT_EQ(dialogs.requests.size(), 1);
     EXPECT_EQ(dialogs.requests.first().suggestedName, fileName);
-    // The save dialog opens on the folder the damaged-database notice names for the backups.
+    // The save dialog opens on the folder the damaged-database notice names for the backups,
+    // once it holds one.
     EXPECT_EQ(dialogs.requests.first().initialFolder, pathUtils::backupPath());
+    ASSERT_TRUE(QFile::copy(folder + u'/' + chosenName, pathUtils::backupPath() + chosenName));
     EXPECT_TRUE(OwnDatabaseNotice::text(FailureKind::damaged)
                     .endsWith(QDir::toNativeSeparators(dialogs.requests.first().initialFolder)));
 }
@@ -341,6 +350,35 @@ TEST_F(BackupDialogTest, theSaveDialogOpensAboveTheBackupAndAMissingFolderIsName
     ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
     EXPECT_FALSE(flow.result());
     EXPECT_FALSE(QFileInfo::exists(absent));
+}
+
+// The whole backup is written, then refused its place (a folder stands at the path chosen; on
+// Windows a file another program holds open is refused the same way): the message tells that
+// refusal and names the place, never a full disk, and nothing is left beside it.
+TEST_F(BackupDialogTest, aBackupRefusedItsPlaceSaysSoNotAFullDisk)
+{
+    BackupScenario scenario;
+    scenario.writeAccounting(*accounting);
+    openAccounting();
+    scenario.writeOwn();
+    const QString place = current.filePath(QStringLiteral("place"));
+    const QString taken = place + QStringLiteral("/backup.json");
+    ASSERT_TRUE(QDir().mkpath(taken + QStringLiteral("/inside")));
+    dialogs.choices = {taken};
+    Flow<bool> flow([&] { return dbBackup::backup(&main, &dialogs); });
+    press(message(), ModalDialogActionResults::yes);
+
+    ZuDialogButtons *failure = message();
+    EXPECT_EQ(titleOf(failure), QStringLiteral("Sauvegarde impossible !!"));
+    EXPECT_EQ(subTextOf(failure), QStringLiteral("le fichier n'a pas pu prendre la place de ") +
+                                      QDir::toNativeSeparators(taken) +
+                                      QStringLiteral(" : un dossier porte déjà ce nom"));
+    press(failure, ModalDialogActionResults::close);
+    ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+    EXPECT_FALSE(flow.result());
+    EXPECT_TRUE(QFileInfo(taken).isDir());
+    EXPECT_EQ(QDir(place).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("backup.json")});
 }
 
 TEST_F(BackupDialogTest, refusingTheConfirmationDoesNothing)
@@ -605,6 +643,7 @@ TEST_F(BackupDialogTest, aBackupNestedTooDeepIsRefusedBeforeTheConfirmationAndTh
     ZuDialogButtons *refused = message();
     const QString text = QStringLiteral("Ce fichier n'est pas un fichier de sauvegarde reconnu.");
     EXPECT_EQ(titleOf(refused), text);
+    EXPECT_EQ(subTextOf(refused), QStringLiteral("le texte est imbriqué sur plus de 64 niveaux"));
     press(refused, ModalDialogActionResults::close);
     ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
     EXPECT_FALSE(flow.result());
@@ -907,6 +946,119 @@ TEST_F(BackupDialogTest, aRestoreFailingLateKeepsEveryOtherWriterOutAndTellsItsC
     }
 }
 
+// While a restore writes, the saves that reach the data layer around its dialog (the settings
+// dialog opened over it, as a menu reached through the accessibility bus opens it; a customer
+// update called below it) are refused with the restore's text: none answers that it stored
+// what the restore then undoes. The restore fails late and is undone, and the user's saves go
+// through once it has ended.
+TEST_F(BackupDialogTest, savesAroundARunningRestoreAreRefusedWithItsTextNeverLost)
+{
+    openAccounting();
+    reloadAsTheRestoreFlowDoes();
+    SettingData company = *setting::data;
+    company.company.numnova = QStringLiteral("111 111 111");
+    ASSERT_TRUE(company.save());
+    setting::data->load();
+    exec(QStringLiteral("INSERT INTO CUSTOMER (IdKey, IdFile, IdCustomerQVO, AddDate, ModDate, "
+                        "Deleted, LastName) VALUES ('k-own', -1, -1, '2024-01-01 00:00:00.000', "
+                        "'2024-01-01 00:00:00.000', 0, 'Stockée')"));
+    const qint64 ownCustomer =
+        scalar(QStringLiteral("SELECT Id FROM CUSTOMER WHERE IdKey = 'k-own'")).toLongLong();
+    exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CUSTOMER WHEN "
+                        "NEW.IdKey = 'k-refused' BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    const QString path = current.filePath(QStringLiteral("late.json"));
+    writeFile(path, manyCustomers(1000, 900));
+    dialogs.choices = {path};
+    Flow<bool> flow([&] { return dbBackup::restore(&main, &dialogs); });
+    confirmWithTheWipe(message());
+    CustomModalDialog *progress = backupDialog();
+    ASSERT_NE(progress, nullptr);
+
+    bool tried = false;
+    bool settingsStored = true;
+    std::optional<int> customerUpdated;
+    QString customerRefusal;
+    QString settingsTold;
+    bool settingsStayed = false;
+    ScreenDialog<SettingCustomForm> settings;
+    QCoro::Task<ModalDialogReturn> settingsClosed;
+    const auto viewProgress = controlerProgress(progress);
+    ASSERT_TRUE(viewProgress.second);
+    viewProgress.first->progressCallback = [&, callback = viewProgress.second](int count,
+                                                                               int total) {
+        callback(count, total);
+        if (tried || count <= 200)
+            return;
+        tried = true;
+        // Below the dialog.
+        SettingData changed = *setting::data;
+        changed.company.numnova = QStringLiteral("222 222 222");
+        settingsStored = changed.save();
+        CustomerModel edited = CustomerUtils::getAsync({.id = ownCustomer});
+        edited.LastName = QStringLiteral("Modifiée");
+        try {
+            customerUpdated = CustomerUtils::updateAsync(edited);
+        } catch (const std::exception &error) {
+            customerRefusal = OutsideFailure::forUser(error, QStringLiteral("test"));
+        }
+        // Around it: "Paramètres", a number typed, "Ok".
+        settings = openSettingDialog(&main, &dialogs);
+        settingsClosed = resultOf(settings);
+        settle();
+        ZuInputText *nova = settings.form->novaField();
+        nova->editor()->setFocus();
+        nova->editor()->selectAll();
+        QTest::keyClicks(nova->editor(), QStringLiteral("333333333"));
+        click(settings.form->buttons()->row()->button(ModalDialogActionResults::ok));
+        settle();
+        // Told at once, over the settings dialog, which stays.
+        auto *told = qobject_cast<ZuDialogButtons *>(
+            ModalRoute::top() ? ModalRoute::top()->content() : nullptr);
+        settingsTold = titleOf(told) + u'|' + subTextOf(told);
+        if (told)
+            press(told, ModalDialogActionResults::close);
+        settle();
+        settingsStayed = settings.isOpen();
+        if (settings.isOpen())
+            click(settings.form->buttons()->row()->button(ModalDialogActionResults::cancel));
+        settle();
+    };
+
+    ZuDialogButtons *ended = message();
+    ASSERT_TRUE(tried) << "the restore ended before the saves were tried";
+    EXPECT_FALSE(settingsStored) << "a settings save below the dialog";
+    EXPECT_FALSE(customerUpdated.has_value()) << "a customer update below the dialog";
+    EXPECT_EQ(customerRefusal, RestoreTransaction::runningText());
+    EXPECT_EQ(settingsTold,
+              QStringLiteral("Enregistrement impossible !!|") + RestoreTransaction::runningText());
+    EXPECT_TRUE(settingsStayed) << "the settings dialog keeps what was typed";
+    EXPECT_EQ(titleOf(ended), QStringLiteral("Échec de la restauration"));
+    press(ended, ModalDialogActionResults::close);
+    ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+    exec(QStringLiteral("DROP TRIGGER refuse"));
+
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT LastName FROM CUSTOMER WHERE IdKey = 'k-own'")).toString(),
+        QStringLiteral("Stockée"));
+    SettingData inStore;
+    inStore.load();
+    EXPECT_EQ(inStore.company.numnova, QStringLiteral("111 111 111"));
+    EXPECT_EQ(setting::data->company.numnova, QStringLiteral("111 111 111"))
+        << "the settings in force are the stored ones";
+    // Now "Paramètres" > "Ok" stores what is typed.
+    settings = openSettingDialog(&main, &dialogs);
+    settingsClosed = resultOf(settings);
+    settle();
+    ZuInputText *nova = settings.form->novaField();
+    nova->editor()->setFocus();
+    nova->editor()->selectAll();
+    QTest::keyClicks(nova->editor(), QStringLiteral("333333333"));
+    click(settings.form->buttons()->row()->button(ModalDialogActionResults::ok));
+    ASSERT_TRUE(waitUntil([&] { return settingsClosed.isReady(); }));
+    inStore.load();
+    EXPECT_EQ(inStore.company.numnova, QStringLiteral("333 333 333"));
+}
+
 // "Annuler" while the restore writes: the dialog stays until every row written is undone, then
 // closes, and the user reads that nothing was changed. A dialog that the application closes
 // by other means cancels the restore the same way, and its end is told all the same.
@@ -1001,17 +1153,26 @@ TEST_F(BackupDialogTest, aRestoreThatCannotEndChangesNothingAndSaysSo)
     {
         const char *name;
         Json customers;
-        // The title of the message the user reads.
+        // The title of the message the user reads, and its cause (sub-text).
         QString told;
+        QString cause;
     } cases[] = {
         {"a row the database refuses",
          {fine, row("k-refused", "2025-01-01 00:00:00.000", "Refusée")},
-         QStringLiteral("Échec de la restauration")},
-        {"customers an object", {{"k-2", fine}}, noBackup},
-        {"a number among the customers", {fine, 42}, noBackup},
+         QStringLiteral("Échec de la restauration"),
+         QStringLiteral("la ligne 2 de \"customer\" a été refusée par la base de données")},
+        {"customers an object",
+         {{"k-2", fine}},
+         noBackup,
+         QStringLiteral("\"customer\" n'est pas une liste d'objets")},
+        {"a number among the customers",
+         {fine, 42},
+         noBackup,
+         QStringLiteral("la ligne 2 de \"customer\" n'est pas un objet")},
         {"two customers of one key",
          {fine, row("k-2", "2025-01-01 00:00:00.000", "Usurpée")},
-         noBackup},
+         noBackup,
+         QStringLiteral("la ligne 2 de \"customer\" reprend l'IdKey de la ligne 1")},
     };
     for (const auto &testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -1046,9 +1207,9 @@ TEST_F(BackupDialogTest, aRestoreThatCannotEndChangesNothingAndSaysSo)
         } else {
             EXPECT_EQ(messageOf(shown), QStringLiteral("La restauration des données a échoué : "
                                                        "aucune de vos données n'a été modifiée."));
-            EXPECT_EQ(subTextOf(shown), QStringLiteral("la ligne 2 de \"customer\" a été refusée "
-                                                       "par la base de données"));
         }
+        // The row and the rule the check found, as the database's refusal is named.
+        EXPECT_EQ(subTextOf(shown), testCase.cause);
         press(shown, ModalDialogActionResults::close);
         ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
         EXPECT_EQ(everyTable(), before);

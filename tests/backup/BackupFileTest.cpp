@@ -341,7 +341,10 @@ TEST_F(BackupFileTest, aDamagedPageMetWhileTheRowsAreWrittenFailsTheBackupAndIsN
     EXPECT_FALSE(QCoro::waitFor(controler->backup(QStringLiteral("b.json"), {})));
     EXPECT_TRUE(dialogs.requests.isEmpty());
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(controler->lastError, OutsideFailure::text(FailureKind::damaged));
+    // The damaged file is named, as the failure's dialog shows it.
+    EXPECT_EQ(controler->lastError, OutsideFailure::text(FailureKind::damaged) +
+                                        QStringLiteral(" :\n") +
+                                        QDir::toNativeSeparators(ownDatabaseFile()));
     EXPECT_TRUE(OwnDatabaseDamage::found()) << "the own file is noticed as damaged";
 }
 

@@ -14,6 +14,7 @@
 #include "common/widgets/calendar/Today.h"
 #include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/display/ZuIconButton.h"
+#include "common/widgets/display/ZuText.h"
 #include "common/widgets/input/autocomplete/InputTextAutoComplete.h"
 #include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
@@ -25,6 +26,8 @@
 #include <QStyleHints>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -277,6 +280,51 @@ TEST_F(CalendarDialogTest, theDropDownsAndTheTabsShowTheFocusAndNothingIsCut)
         ModalButton *button = frame->buttonsRow()->button(result);
         EXPECT_GE(button->width(), button->sizeHint().width()) << button->caption().toStdString();
         EXPECT_EQ(button->visibleRegion().boundingRect(), button->rect());
+    }
+}
+
+// The month's and the year's drop-downs ring their value inside their own bounds, all round it,
+// with 3 px of space between the ring and the value.
+TEST_F(CalendarDialogTest, theDropDownsRingsKeepTheirSpaceFromTheValue)
+{
+    open(QDate(2024, 11, 15), YearPeriods::month);
+    SelectPeriodAndYear *selector = form->periodSelector();
+    for (InputTextAutoComplete *dropDown :
+         {selector->periodPicker()->field(), selector->yearPicker()->field()}) {
+        form->calendars().first()->setFocus(Qt::TabFocusReason);
+        settle();
+        const QImage rest = dropDown->grab().toImage();
+        dropDown->setFocus(Qt::TabFocusReason);
+        settle();
+        const QImage ringed = dropDown->grab().toImage();
+        ASSERT_EQ(ringed.size(), rest.size());
+
+        const ZuText *shown = dropDown->valueText();
+        const QRectF value(shown->mapTo(dropDown, QPoint(0, 0)), shown->size());
+        // How far the middle of the pixel (x, y) lies from the value.
+        const auto distance = [&value](int x, int y) {
+            const qreal dx = std::max({value.left() - (x + 0.5), x + 0.5 - value.right(), 0.0});
+            const qreal dy = std::max({value.top() - (y + 0.5), y + 0.5 - value.bottom(), 0.0});
+            return std::hypot(dx, dy);
+        };
+        QRect ring;
+        qreal nearest = 1e9;
+        for (int y = 0; y < rest.height(); ++y) {
+            for (int x = 0; x < rest.width(); ++x) {
+                if (ringed.pixel(x, y) == rest.pixel(x, y))
+                    continue;
+                ring |= QRect(x, y, 1, 1);
+                nearest = std::min(nearest, distance(x, y));
+            }
+        }
+        const std::string text = shown->text().toStdString();
+        ASSERT_FALSE(ring.isEmpty()) << text << ": no ring";
+        EXPECT_GE(nearest, 3) << text << ": the ring comes within 3 px of the value";
+        // All round the value.
+        EXPECT_LT(ring.left(), value.left()) << text;
+        EXPECT_LT(ring.top(), value.top()) << text;
+        EXPECT_GT(ring.right(), value.right()) << text;
+        EXPECT_GT(ring.bottom(), value.bottom()) << text;
     }
 }
 

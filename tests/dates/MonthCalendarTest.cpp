@@ -4,6 +4,7 @@
 #include "common/widgets/calendar/MonthCalendarDayCell.h"
 #include "common/widgets/calendar/Today.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QTest>
@@ -132,6 +133,85 @@ TEST_F(MonthCalendarTest, clickingADaySelectsItAndReportsWhileOtherMonthsDoNothi
     doubleClick(grid->cellFor(QDate(2024, 4, 24)), QPoint(10, 10));
     clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
     EXPECT_EQ(calls, QStringList({"double 2024-04-24"}));
+}
+
+// The keyboard's ring leaves the day's number whole, with a pixel of space round it: on a plain
+// day and on the discs of the selected day and of today, in the small cells of the quarter,
+// semester and year views and in the large cells of the month view.
+TEST_F(MonthCalendarTest, theKeyboardRingLeavesTheDayNumberReadable)
+{
+    const MonthCalendar::Options large{.cellHeight = 30,
+                                       .cellWidth = 30,
+                                       .daysInMonthFontSize = 14,
+                                       .daysLabelCellHeight = 24,
+                                       .daysLabelFontSize = 14,
+                                       .daysOfWeekEndFontSize = 14,
+                                       .daysOutMonthFontSize = 14,
+                                       .monthLabelVisible = false,
+                                       .selectDayFontSize = 14,
+                                       .yearLabelVisible = false};
+    struct Case
+    {
+        const char *what;
+        MonthCalendar::Options options;
+        QDate day;
+    };
+    // April 2024 with the 7th (a Sunday) selected and the 18th today.
+    const Case cases[] = {
+        {"selected", {}, QDate(2024, 4, 7)},          {"today", {}, QDate(2024, 4, 18)},
+        {"weekday", {}, QDate(2024, 4, 23)},          {"weekend", {}, QDate(2024, 4, 28)},
+        {"large selected", large, QDate(2024, 4, 7)}, {"large today", large, QDate(2024, 4, 18)},
+        {"large weekday", large, QDate(2024, 4, 23)}};
+    for (const Case &c : cases) {
+        auto *grid = make(QDate(2024, 4, 7), 4, 2024, c.options);
+        QApplication::setActiveWindow(&host());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host()));
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_Home);
+        for (int day = 1; day < c.day.day(); ++day)
+            QTest::keyClick(grid, Qt::Key_Right);
+        MonthCalendarDayCell *cell = grid->cellFor(c.day);
+        ASSERT_NE(cell, nullptr) << c.what;
+        ASSERT_TRUE(cell->options().focusRing) << c.what;
+        const QImage ringed = cell->grab().toImage();
+
+        // The same cell without its ring, and without its number, on the same window.
+        const auto drawn = [this](const MonthCalendarDayCell::Options &options) {
+            MonthCalendarDayCell reference(options, &host());
+            reference.move(host().width() - reference.width(), 0);
+            reference.show();
+            return reference.grab().toImage();
+        };
+        MonthCalendarDayCell::Options options = cell->options();
+        options.focusRing = false;
+        const QImage plain = drawn(options);
+        options.text.clear();
+        const QImage blank = drawn(options);
+        ASSERT_EQ(ringed.size(), plain.size()) << c.what;
+
+        bool ringShown = false;
+        int numberPixels = 0;
+        QList<QPoint> touched;
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x) {
+                ringShown = ringShown || ringed.pixel(x, y) != plain.pixel(x, y);
+                if (plain.pixel(x, y) == blank.pixel(x, y))
+                    continue;
+                ++numberPixels;
+                // A pixel of the number and the pixels round it are as without the ring.
+                const QRect around = QRect(x - 1, y - 1, 3, 3).intersected(plain.rect());
+                if (ringed.copy(around) != plain.copy(around))
+                    touched << QPoint(x, y);
+            }
+        }
+        EXPECT_GT(numberPixels, 0) << c.what;
+        EXPECT_TRUE(ringShown) << c.what << ": no ring";
+        EXPECT_TRUE(touched.isEmpty())
+            << c.what << ": the ring touches " << touched.size() << " of the number's "
+            << numberPixels << " pixels, the first at " << touched.value(0).x() << ","
+            << touched.value(0).y();
+        delete grid;
+    }
 }
 
 } // namespace

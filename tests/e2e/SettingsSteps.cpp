@@ -27,11 +27,14 @@ void WholeRoad::changeTheSettings()
     SettingCustomForm *form = waitForBody<SettingCustomForm>();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->databasePath(), accountingFile) << "the file linked from the panel";
-    // The file was linked after the start-up: no number was taken from the accounting company.
-    EXPECT_EQ(form->novaField()->editor()->text(), QString());
+    // The file was linked from the panel after the start-up: the numbers were taken from the
+    // accounting company (spaces and "SAP" left out), as the start-up takes them from a file it
+    // finds.
+    EXPECT_EQ(form->novaField()->editor()->text(), QStringLiteral("812345678"));
+    EXPECT_EQ(setting::data->company.numsiret, QStringLiteral("00015"));
     EXPECT_FALSE(form->useSiretSwitch()->value()) << "NOVA in use at first";
 
-    // The provider's numbers typed as digits, shown grouped; then the SIRET put to use.
+    // The provider's numbers typed again as digits, shown grouped; then the SIRET put to use.
     typeInto(form->novaField(), QStringLiteral("812345678"));
     typeInto(form->sirenField(), QString::fromLatin1(RoadAccounting::siren));
     typeInto(form->establishmentField(), QStringLiteral("00015"));

@@ -106,14 +106,15 @@ TEST_F(SchemaCreationTest, updateTableAddsTheLaterColumnsLastToTheStoredRows)
     database::updateTable();
 
     const QStringList customer =
-        split(customerColumns) + QStringList{"AtpRegistrationDate DATETIME",
-                                             "AtpUnconfirmedRegistrationDate DATETIME",
-                                             "AtpAccountingWriteOwed DATETIME",
-                                             "AtpAccountingCode TEXT", "AtpAccountingName TEXT"};
+        split(customerColumns) +
+        QStringList{"AtpRegistrationDate DATETIME",    "AtpUnconfirmedRegistrationDate DATETIME",
+                    "AtpAccountingWriteOwed DATETIME", "AtpAccountingCode TEXT",
+                    "AtpAccountingName TEXT",          "AtpAccountingKey TEXT"};
     EXPECT_EQ(columnsOf(QStringLiteral("CUSTOMER")), customer);
-    EXPECT_EQ(columnsOf(QStringLiteral("CUSTOMER")).size(), 47);
-    const QStringList request = requestColumns + QStringList{"AtpUnconfirmedSendDate DATETIME",
-                                                             "AtpAccountingWriteOwed DATETIME"};
+    EXPECT_EQ(columnsOf(QStringLiteral("CUSTOMER")).size(), 48);
+    const QStringList request =
+        requestColumns + QStringList{"AtpUnconfirmedSendDate DATETIME",
+                                     "AtpAccountingWriteOwed DATETIME", "AtpInvoiceKey TEXT"};
     EXPECT_EQ(columnsOf(QStringLiteral("PAYMENT_REQUEST")), request);
     for (const char *query :
          {"SELECT [AtpRegistrationDate], [AtpUnconfirmedRegistrationDate], "
@@ -178,9 +179,11 @@ TEST_F(SchemaCreationTest, namesThatDifferOnlyInCaseCountAsPresent)
         "CREATE TABLE [ComboData] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT);"
         "CREATE TABLE [customer] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, "
         "[atpregistrationdate] DATETIME, [ATPUNCONFIRMEDREGISTRATIONDATE] DATETIME, "
-        "[atpaccountingwriteowed] DATETIME, [ATPACCOUNTINGCODE] TEXT, [atpAccountingName] TEXT);"
+        "[atpaccountingwriteowed] DATETIME, [ATPACCOUNTINGCODE] TEXT, [atpAccountingName] TEXT, "
+        "[atpaccountingKEY] TEXT);"
         "CREATE TABLE [payment_request] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, "
-        "[atpUnconfirmedSendDate] DATETIME, [AtpAccountingWRITEOwed] DATETIME);"
+        "[atpUnconfirmedSendDate] DATETIME, [AtpAccountingWRITEOwed] DATETIME, "
+        "[ATPINVOICEKEY] TEXT);"
         "CREATE TABLE [Payment_Request_Detail] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT);"));
     const QStringList schema = schemaSnapshot();
 

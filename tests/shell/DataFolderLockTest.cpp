@@ -1,12 +1,17 @@
 // One running copy of the application per data folder, with real processes started on one
 // folder: a second copy stops before it opens any database and only says why; the lock a
-// killed copy left is taken over by the next start, also when it was left read-only.
+// killed copy left is taken over by the next start, also when it was left read-only, empty or
+// cut short; the lock is never followed through a link; a lock that cannot be written is told
+// with its cause and file.
 
 #include "common/core/database/DataFolderLock.h"
 #include "common/core/storage/PreferenceStore.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
 #include "tests/support/accounting/AccountingSample.h"
 #include "tests/support/urssaf/UrssafTestServer.h"
+#ifdef Q_OS_UNIX
+#include "tests/support/FileSizeLimit.h"
+#endif
 
 #include <QDate>
 #include <QDateTime>
@@ -19,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -192,3 +199,112 @@ TEST_F(DataFolderLockTest, aReadOnlyLockLeftByAKilledCopyIsTakenOverOrNamed)
     EXPECT_TRUE(failure.contains(QStringLiteral("le dossier n'autorise pas l'écriture")))
         << failure.toStdString();
 }
+
+// A copy killed while it wrote its lock leaves the file empty or cut short, even cut inside its
+// process number (which then names another running process, the system's first): nothing holds
+// it, and the next start takes it over.
+TEST_F(DataFolderLockTest, aLockLeftEmptyOrCutShortByAKillIsTakenOver)
+{
+    const struct
+    {
+        const char *name;
+        // What the killed copy's lock file is left holding, from what it held.
+        std::function<QByteArray(const QByteArray &)> left;
+    } cases[] = {
+        {"empty", [](const QByteArray &) { return QByteArray(); }},
+        {"cut inside the process number", [](const QByteArray &held) { return held.left(2); }},
+        {"cut after the process number",
+         [](const QByteArray &held) { return held.left(held.indexOf('\n') + 3); }},
+        {"garbage", [](const QByteArray &) { return QByteArrayLiteral("\x01\xfe lock ?\n\n"); }},
+    };
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        killedCopy();
+        QFile lock(lockFile());
+        ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+        const QByteArray held = lock.readAll();
+        ASSERT_TRUE(lock.resize(0));
+        lock.seek(0);
+        lock.write(testCase.left(held));
+        lock.close();
+
+        const QJsonObject taken = start();
+        EXPECT_EQ(taken.value(QStringLiteral("initialized")), QJsonValue(true))
+            << taken.value(QStringLiteral("failure")).toString().toStdString();
+        EXPECT_EQ(taken.value(QStringLiteral("ownDatabaseOpen")), QJsonValue(true));
+        EXPECT_FALSE(QFile::exists(lockFile())) << "the copy that took it lets it go";
+    }
+}
+
+#ifdef Q_OS_UNIX
+// A link planted at the lock's place, to a file of the user's that is read-only: the start
+// neither writes through it nor changes the file's rights; it takes its lock in the link's place.
+TEST_F(DataFolderLockTest, aLinkAtTheLocksPlaceIsNeverFollowed)
+{
+    killedCopy();
+    const QString notes = folder.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("mes notes\n");
+    }
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(notes, readOnly));
+    ASSERT_TRUE(QFile::remove(lockFile()));
+    ASSERT_TRUE(QFile::link(notes, lockFile()));
+
+    const QJsonObject taken = start();
+    EXPECT_EQ(taken.value(QStringLiteral("initialized")), QJsonValue(true))
+        << taken.value(QStringLiteral("failure")).toString().toStdString();
+    // Owner, group and others: the "user" flags say what this process may do (root may write).
+    EXPECT_EQ(QFileInfo(notes).permissions() & ~QFile::Permissions(0x0F00), readOnly)
+        << "the link's target keeps its rights";
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("mes notes\n"));
+    EXPECT_FALSE(QFileInfo(lockFile()).isSymLink());
+}
+
+// The lock cannot be written at start-up: the message names the lock file and the true cause,
+// a full disk (the file size limit of the process, which binds every user, as a full disk does)
+// or a folder that refuses writing.
+TEST_F(DataFolderLockTest, aLockThatCannotBeWrittenIsToldWithItsCauseAndFile)
+{
+    const QString appdatas = folder.filePath(QStringLiteral("appdatas"));
+    ASSERT_TRUE(QDir().mkpath(appdatas));
+    const struct
+    {
+        const char *name;
+        bool diskFull;
+        QString cause;
+    } cases[] = {
+        {"a full disk", true, QStringLiteral("n'a pas pu être écrit, car le disque est plein")},
+        {"a folder that refuses writing", false,
+         QStringLiteral("ne peut pas y être écrit, car l'écriture n'y est pas autorisée")},
+    };
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const QFile::Permissions rights = QFile::permissions(appdatas);
+        if (!testCase.diskFull) {
+            ASSERT_TRUE(QFile::setPermissions(appdatas, QFile::ReadOwner | QFile::ExeOwner));
+        }
+        QJsonObject told;
+        {
+            // Inherited by the copy started: its lock stops after a few bytes.
+            std::optional<FileSizeLimit> full;
+            if (testCase.diskFull)
+                full.emplace(8);
+            const std::unique_ptr<QProcess> probe = launch(QStringLiteral("start"));
+            told = reportOf(*probe);
+            EXPECT_TRUE(probe->waitForFinished(60000));
+        }
+        QFile::setPermissions(appdatas, rights);
+        EXPECT_EQ(told.value(QStringLiteral("initialized")), QJsonValue(false));
+        EXPECT_EQ(told.value(QStringLiteral("ownDatabaseOpen")), QJsonValue(false));
+        const QString failure = told.value(QStringLiteral("failure")).toString();
+        EXPECT_TRUE(failure.contains(QDir::toNativeSeparators(lockFile()) + u'\n' + testCase.cause))
+            << failure.toStdString();
+        EXPECT_FALSE(QFile::exists(lockFile()));
+    }
+}
+#endif

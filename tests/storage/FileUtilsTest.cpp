@@ -1,5 +1,6 @@
 #include "common/core/storage/fileUtils.h"
 #include "common/core/platform/FileDialogService.h"
+#include "common/core/storage/ReplacingSaveFile.h"
 #include "common/core/storage/openDialog.h"
 #include "tests/storage/StorageFixture.h"
 #include "tests/support/fakes/FakeFileDialogService.h"
@@ -13,9 +14,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QSaveFile>
+
 #include <csignal>
 #include <optional>
 #include <sys/resource.h>
+#include <type_traits>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -105,6 +109,12 @@ TEST_F(StorageTest, AWriteReplacesALinkAtItsPathNeverItsTarget)
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 #endif
+
+// The replacing write is no QSaveFile: committed through a QSaveFile& (or any device), its bytes
+// would stay under the fresh name beside the path while the caller is told they were written.
+static_assert(!std::is_convertible_v<ReplacingSaveFile &, QFileDevice &> &&
+                  !std::is_convertible_v<ReplacingSaveFile &, QSaveFile &>,
+              "a ReplacingSaveFile is committed as one, never as a QSaveFile");
 
 TEST_F(StorageTest, AWriteThatFailsPartWayKeepsThePreviousFile)
 {
@@ -200,12 +210,14 @@ TEST_F(StorageTest, WrittenFilesAreKeptToTheirUserAndAShortWriteIsToldInFrench)
 
 #ifdef Q_OS_LINUX
 // A write that fails names its cause, from where the file was to go: a folder that is not
-// there, a folder the user may not write into, a disk without room.
+// there, a folder the user may not write into, a disk without room, a folder in its place.
 TEST_F(StorageTest, AFailedWriteNamesItsCause)
 {
     const QString closed = current.filePath(QStringLiteral("closed"));
     ASSERT_TRUE(QDir().mkpath(closed));
     ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString taken = current.filePath(QStringLiteral("taken"));
+    ASSERT_TRUE(QDir().mkpath(taken + QStringLiteral("/inside")));
     struct Case
     {
         const char *name;
@@ -220,6 +232,10 @@ TEST_F(StorageTest, AFailedWriteNamesItsCause)
          QStringLiteral("écriture non autorisée à cet emplacement")},
         {"full disk", current.filePath(QStringLiteral("backup.json")), 4,
          QStringLiteral("le disque est plein")},
+        // Written whole, then refused its place: the rename is told, naming the place.
+        {"a folder at the path", taken, 0,
+         QStringLiteral("le fichier n'a pas pu prendre la place de ") +
+             QDir::toNativeSeparators(taken) + QStringLiteral(" : un dossier porte déjà ce nom")},
     };
     for (const Case &c : cases) {
         QString error;

@@ -1,10 +1,14 @@
 #include "Gallery.h"
 
 #include "common/desktop/modal/CustomModalDialog.h"
+#include "common/widgets/calendar/DateCalendarPickerCustomForm.h"
 #include "common/widgets/calendar/DateCalendarPickerDialog.h"
 #include "common/widgets/calendar/MonthCalendar.h"
+#include "common/widgets/calendar/SelectEnumerationPicker.h"
+#include "common/widgets/calendar/SelectPeriodAndYear.h"
 #include "common/widgets/calendar/Today.h"
 #include "common/widgets/display/ZuText.h"
+#include "common/widgets/input/autocomplete/InputTextAutoComplete.h"
 #include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
 #include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
 #include "common/widgets/input/segments/SegmentsBooleanSelector.h"
@@ -73,6 +77,17 @@ QWidget *dateField(bool focused, bool enabled = true, bool error = false)
     if (!focused)
         field->setFocusPolicy(Qt::NoFocus);
     return field;
+}
+
+// Gives the grid the keyboard focus, as Tab does, and sends it these keys.
+void keyboardSteps(QWidget *grid, std::initializer_list<Qt::Key> keys)
+{
+    QApplication::setActiveWindow(grid->window());
+    grid->setFocus(Qt::TabFocusReason);
+    for (const Qt::Key key : keys) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(grid, &press);
+    }
 }
 
 } // namespace
@@ -171,6 +186,57 @@ void addDateShots(Gallery &g)
                QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
                QApplication::sendEvent(grid, &right);
            }});
+    // The keyboard on today (a ring round the red disc), and on a day of the month view's large
+    // cells.
+    g.add({QStringLiteral("month-calendar-keyboard-today"),
+           [] {
+               Today::setFixed(shotDay);
+               return new MonthCalendar(shotDay.addDays(2), 11, {}, {}, 2024);
+           },
+           Gallery::State::focused,
+           {},
+           0xFFFFFFFF,
+           {},
+           [](QWidget *grid) {
+               keyboardSteps(grid, {Qt::Key_Left, Qt::Key_Left});
+           }});
+    g.add({QStringLiteral("month-calendar-large-keyboard-day"),
+           [] {
+               Today::setFixed(shotDay);
+               return new MonthCalendar(shotDay.addDays(2), 11, {}, {}, 2024,
+                                        {.cellHeight = 30,
+                                         .cellWidth = 30,
+                                         .daysInMonthFontSize = 14,
+                                         .daysLabelCellHeight = 24,
+                                         .daysLabelFontSize = 14,
+                                         .daysOfWeekEndFontSize = 14,
+                                         .daysOutMonthFontSize = 14,
+                                         .monthLabelVisible = false,
+                                         .selectDayFontSize = 14,
+                                         .yearLabelVisible = false});
+           },
+           Gallery::State::focused,
+           {},
+           0xFFFFFFFF,
+           {},
+           [](QWidget *grid) { keyboardSteps(grid, {Qt::Key_Down}); }});
+    // The month's and the year's drop-downs holding the keyboard focus.
+    const std::pair<const char *, bool> dropDowns[] = {{"month", true}, {"year", false}};
+    for (const auto &[name, period] : dropDowns) {
+        const bool periodPicker = period;
+        g.add(
+            {QStringLiteral("calendar-dialog-%1-focused").arg(QLatin1String(name)),
+             [] { return calendarDialogFrame(YearPeriods::month); },
+             Gallery::State::focused,
+             {},
+             0xFFF0F0F0,
+             [periodPicker](QWidget *frame) -> QWidget * {
+                 auto *form = qobject_cast<DateCalendarPickerCustomForm *>(
+                     static_cast<CustomModalDialog *>(frame)->body());
+                 SelectPeriodAndYear *selector = form->periodSelector();
+                 return (periodPicker ? selector->periodPicker() : selector->yearPicker())->field();
+             }});
+    }
     const std::pair<const char *, YearPeriods> periods[] = {{"month", YearPeriods::month},
                                                             {"quarter", YearPeriods::quarter},
                                                             {"semester", YearPeriods::semester},

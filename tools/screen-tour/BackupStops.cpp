@@ -108,6 +108,13 @@ BackupProgressAnimation *progressView()
     return frame ? qobject_cast<BackupProgressAnimation *>(frame->body()) : nullptr;
 }
 
+// The rows the backup or restore on screen has done; -1 once its dialog has closed.
+qint64 rowsDone(TourScene &)
+{
+    BackupProgressAnimation *view = progressView();
+    return view ? view->count() : -1;
+}
+
 void open(TourScene &scene, ScreenAction action)
 {
     ScreenActions::open(action, &scene.window);
@@ -230,7 +237,11 @@ void addBackupStops(Tour &tour)
                  closeAll(scene);
                  removeManyCustomers();
              },
-         .timeoutMs = 60000});
+         .progress = rowsDone,
+         // Between two tables and while it writes its file (tens of megabytes, the event loop
+         // running between slices) the backup's count stands still: minutes on a loaded
+         // machine.
+         .timeoutMs = 240000});
     // The accounting program holds its file: the backup waits and says so.
     static std::optional<AccountingFileLock> held;
     tour.add({.name = QStringLiteral("backup-05-accounting-file-held"),
@@ -329,7 +340,8 @@ void addBackupStops(Tour &tour)
          .ready =
              [](TourScene &) { return messageTitled(QStringLiteral("Restauration terminée")); },
          .leave = closeAll,
-         .timeoutMs = 60000});
+         .progress = rowsDone,
+         .timeoutMs = 120000});
     // Then a restore that a row ends part-way (the own database refuses it), undone as a
     // whole.
     // One flag per tour (the tour runs once for each window size).

@@ -4,6 +4,8 @@
 
 #include "Tour.h"
 
+#include "AccountingFileAway.h"
+
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/customer/CustomerHelper.h"
@@ -210,22 +212,17 @@ void addDashboardStops(Tour &tour)
              },
          .leave =
              [](TourScene &scene) { hoverAt(dashboard(scene)->requestChart(), QPointF(1, 1)); }});
+    // No accounting file where the application looks: the not-connected panel, held until the
+    // file is back and linked again.
     tour.add({.name = QStringLiteral("dashboard-05-not-connected"),
-              .enter =
-                  [](TourScene &) {
-                      QuarvoCompta::connected = false;
-                      AppFlags::shellRebuildRequested = true;
-                  },
+              .enter = accountingFileAway::take,
               .ready =
                   [](TourScene &scene) {
                       return dashboard(scene)->shown() == MainView::Shown::notConnected &&
                              !AppFlags::shellRebuildRequested;
                   },
-              .leave =
-                  [](TourScene &) {
-                      QuarvoCompta::connected = true;
-                      AppFlags::shellRebuildRequested = true;
-                  }});
+              .leave = accountingFileAway::putBack,
+              .restored = accountingLinked});
 
     // The accounting program holds its lock: the accounting figures give way to a notice.
     static std::optional<AccountingFileLock> lock;
@@ -291,6 +288,7 @@ void addDashboardStops(Tour &tour)
                              !AppFlags::shellRebuildRequested;
                   },
               .leave = [](TourScene &) { lock.reset(); },
+              .restored = accountingLinked,
               .timeoutMs = 30000});
     // A copy of the application's own file with a bad page in its requests, opened in its
     // place for the stop: the notice instead of the own figures and charts, and the file, its

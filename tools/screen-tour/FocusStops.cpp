@@ -1,10 +1,12 @@
 // The keyboard focus on the controls whose ring is easily lost: a dashboard panel's list, the
 // not-connected panel's button, a switch of the settings, the about box's "OK", the calendar's
-// period tabs and its month's and year's drop-downs. Each picture is named "...-focused".
+// period tabs, its month's and year's drop-downs and a day of its grids. Each picture is named
+// "...-focused".
 
 #include "Tour.h"
 
-#include "app/data/accounting/link/QuarvoCompta.h"
+#include "AccountingFileAway.h"
+
 #include "app/screens/about/AboutFormContent.h"
 #include "app/screens/dashboard/MainView.h"
 #include "app/screens/dashboard/NotConnectedPanel.h"
@@ -17,6 +19,7 @@
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/calendar/DateCalendarPickerCustomForm.h"
+#include "common/widgets/calendar/MonthCalendar.h"
 #include "common/widgets/calendar/SelectEnumerationPicker.h"
 #include "common/widgets/calendar/SelectPeriodAndYear.h"
 #include "common/widgets/calendar/ShowDateCalendarPicker.h"
@@ -27,8 +30,10 @@
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
 
 #include <QApplication>
+#include <QDate>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -85,12 +90,8 @@ void addFocusStops(Tour &tour)
                                return nullptr;
                            return view->panels()[0]->findChild<DatasListView *>();
                        }));
-    tour.add(focusStop(
-        QStringLiteral("focus-02-not-connected-focused"),
-        [](TourScene &) {
-            QuarvoCompta::connected = false;
-            AppFlags::shellRebuildRequested = true;
-        },
+    TourStop notConnected = focusStop(
+        QStringLiteral("focus-02-not-connected-focused"), accountingFileAway::take,
         [](TourScene &scene) -> QWidget * {
             MainView *view = focusDashboard(scene);
             if (!view || view->shown() != MainView::Shown::notConnected ||
@@ -98,10 +99,9 @@ void addFocusStops(Tour &tour)
                 return nullptr;
             return view->notConnectedPanel()->selectButton();
         },
-        [](TourScene &) {
-            QuarvoCompta::connected = true;
-            AppFlags::shellRebuildRequested = true;
-        }));
+        accountingFileAway::putBack);
+    notConnected.restored = accountingLinked;
+    tour.add(std::move(notConnected));
     tour.add(focusStop(
         QStringLiteral("focus-03-settings-switch-focused"),
         [](TourScene &scene) { ScreenActions::open(ScreenAction::settings, &scene.window); },
@@ -137,6 +137,26 @@ void addFocusStops(Tour &tour)
         [](TourScene &) -> QWidget * {
             DateCalendarPickerCustomForm *form = calendarForm();
             return form ? form->periodSelector()->yearPicker()->field() : nullptr;
+        },
+        closeRoutes));
+    // The keyboard's day (the selected day, today) ringed in the small cells of the quarter
+    // view.
+    tour.add(focusStop(
+        QStringLiteral("focus-08-calendar-day-focused"),
+        [](TourScene &scene) {
+            ShowDateCalendarPicker(&scene.window, QDateTime::currentDateTime(),
+                                   YearPeriods::quarter);
+        },
+        [](TourScene &) -> QWidget * {
+            DateCalendarPickerCustomForm *form = calendarForm();
+            if (!form)
+                return nullptr;
+            const int month = QDate::currentDate().month();
+            for (MonthCalendar *grid : form->calendars()) {
+                if (grid->month() == month)
+                    return grid;
+            }
+            return nullptr;
         },
         closeRoutes));
 }

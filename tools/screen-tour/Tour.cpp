@@ -20,8 +20,9 @@
 
 using namespace std::chrono_literals;
 
-Tour::Tour(QDir output)
+Tour::Tour(QDir output, QSize windowSize)
     : _output(std::move(output))
+    , _windowSize(windowSize)
 {
 }
 
@@ -102,6 +103,24 @@ QStringList Tour::clippedButtons()
     return clipped;
 }
 
+QCoro::Task<bool> Tour::poll(const std::function<bool(TourScene &)> &done, TourScene &scene,
+                             int timeoutMs, const std::function<qint64(TourScene &)> &progress)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    qint64 reached = progress ? progress(scene) : 0;
+    bool held = !done || done(scene);
+    while (!held && !deadline.hasExpired()) {
+        co_await QCoro::sleepFor(20ms);
+        held = done(scene);
+        // A loaded machine slows the work down, but it goes on.
+        if (const qint64 now = progress ? progress(scene) : 0; now != reached) {
+            reached = now;
+            deadline.setRemainingTime(timeoutMs);
+        }
+    }
+    co_return held;
+}
+
 QCoro::Task<int> Tour::run(TourScene scene)
 {
     QTextStream err(stderr);
@@ -109,19 +128,22 @@ QCoro::Task<int> Tour::run(TourScene scene)
     for (const TourStop &stop : std::as_const(_stops)) {
         if (stop.enter)
             stop.enter(scene);
-        QDeadlineTimer deadline(stop.timeoutMs);
-        bool reached = !stop.ready || stop.ready(scene);
-        while (!reached && !deadline.hasExpired()) {
-            co_await QCoro::sleepFor(20ms);
-            reached = stop.ready(scene);
-        }
-        if (reached) {
+        if (co_await poll(stop.ready, scene, stop.timeoutMs, stop.progress)) {
             // Let layouts and repaints settle.
             co_await QCoro::sleepFor(150ms);
             for (const QString &clipped : clippedButtons())
                 _failures << stop.name + QStringLiteral(": ") + clipped;
+            const QImage picture = shoot(scene.window);
+            // Taken at another size (a display smaller than the window asked for), the picture
+            // does not show what the tour is for.
+            if (picture.size() != _windowSize)
+                _failures << stop.name + QStringLiteral(": the picture is %1 x %2, not %3 x %4")
+                                             .arg(picture.width())
+                                             .arg(picture.height())
+                                             .arg(_windowSize.width())
+                                             .arg(_windowSize.height());
             const QString file = _output.filePath(stop.name + QStringLiteral(".png"));
-            if (shoot(scene.window).save(file))
+            if (picture.save(file))
                 ++written;
             else
                 _failures << stop.name + QStringLiteral(": cannot write ") + file;
@@ -130,6 +152,8 @@ QCoro::Task<int> Tour::run(TourScene scene)
         }
         if (stop.leave)
             stop.leave(scene);
+        if (!co_await poll(stop.restored, scene, stop.timeoutMs))
+            _failures << stop.name + QStringLiteral(": not put back");
         co_await QCoro::sleepFor(50ms);
     }
     for (const QString &failure : std::as_const(_failures))

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -32,15 +33,22 @@ struct TourStop
     std::function<bool(TourScene &)> ready;
     // Puts things back for the next stop (close what `enter` opened). May be empty.
     std::function<void(TourScene &)> leave;
+    // What `leave` put back is back (the next stop builds on it); polled as `ready`. May be
+    // empty.
+    std::function<bool(TourScene &)> restored;
+    // How far the work the stop waits for has gone (rows written...): while it moves, the wait
+    // goes on past `timeoutMs`, which then counts from its last move. May be empty.
+    std::function<qint64(TourScene &)> progress;
     int timeoutMs = 10000;
 };
 
 // Drives the real application through a list of stops and writes one PNG per stop: the main
-// window with every popup menu and dialog shown over it, as the user sees them.
+// window with every popup menu and dialog shown over it, as the user sees them, at the window
+// size the tour is for (a picture of another size is a failure).
 class Tour
 {
 public:
-    explicit Tour(QDir output);
+    Tour(QDir output, QSize windowSize);
 
     void add(TourStop stop);
 
@@ -56,7 +64,14 @@ public:
     static QStringList clippedButtons();
 
 private:
+    // Polls `done` every 20 ms until it holds or `timeoutMs` has passed since the start or since
+    // `progress` last moved; gives whether it held.
+    static QCoro::Task<bool> poll(const std::function<bool(TourScene &)> &done, TourScene &scene,
+                                  int timeoutMs,
+                                  const std::function<qint64(TourScene &)> &progress = {});
+
     QDir _output;
+    QSize _windowSize;
     QList<TourStop> _stops;
     QStringList _failures;
 };

@@ -38,7 +38,7 @@ QCoro::Task<void> tourThenQuit(Tour &tour, AppHarness &harness, int &written)
 // pictures written and adds the failures to `failures`.
 int tourAt(QSize size, const QDir &output, QStringList &failures)
 {
-    Tour tour{output};
+    Tour tour{output, size};
     addShellStops(tour);
     addSettingsStops(tour);
     addCustomerStops(tour);
@@ -65,10 +65,14 @@ int tourAt(QSize size, const QDir &output, QStringList &failures)
 
 int main(int argc, char **argv)
 {
-    // A 1920 x 1080 offscreen display, so that the window and its popups are placed as on a
-    // desktop (the offscreen platform's own display is smaller than the window).
+    // A 1920 x 1080 offscreen display, larger than every window size of the tour, so that the
+    // window takes the size asked for (it is held within the display's available area) and its
+    // popups are placed as on a desktop: the offscreen platform's own display is smaller than
+    // the window. Also when the offscreen platform is asked for by name, without options of its
+    // own.
     QTemporaryDir platformFolder;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen") {
         const QString config = platformFolder.filePath(QStringLiteral("offscreen.json"));
         QFile file(config);
         if (file.open(QIODevice::WriteOnly))

@@ -13,13 +13,13 @@ CustomerEditSave::Outcome CustomerEditSave::save(const CustomerModel &customer)
         const CustomerModel stored = CustomerUtils::getAsync({.id = customer.Id});
         if (!stored.AtpIdClient.isEmpty() && stored.AtpIdClient != customer.AtpIdClient)
             return Outcome::registeredMeanwhile;
-    } else if (customer.IdCustomerQVO != -1 &&
-               CustomerUtils::getAsync({.idCustomerQVO = customer.IdCustomerQVO}).isNotEmpty()) {
+    } else if (CustomerUtils::madeForSameAccountingCustomer(customer).isNotEmpty()) {
         return Outcome::storedMeanwhile;
     }
     CustomerDataSet customers;
     customers.addRow(CustomerHelper::New(customer));
-    customers.sqlUpdateCurrent();
+    const qint64 id = customers.sqlUpdateCurrent();
+    CustomerUtils::keepAccountingIdentity(id, customer);
     transaction.commit();
     return Outcome::saved;
 }

@@ -1,5 +1,6 @@
 #include "app/data/customer/CustomerModel.h"
 
+#include "app/data/accounting/customer/QuarvoComptaCustomerModel.h"
 #include "app/data/customer/CustomerHelper.h"
 
 bool CustomerModel::isEmpty() const
@@ -12,6 +13,26 @@ QString CustomerModel::NameDesc() const
 {
     const QString name = UseName.trimmed().isEmpty() ? LastName : UseName;
     return (Civility + u' ' + name + u' ' + FirstName).trimmed();
+}
+
+AccountingCustomerIdentity CustomerModel::accountingIdentity() const
+{
+    return {.id = IdCustomerQVO,
+            .key = AtpAccountingKey,
+            .code = AtpAccountingCode,
+            .name = AtpAccountingName,
+            .idClient = AtpIdClient,
+            .lastName = LastName,
+            .useName = UseName,
+            .firstName = FirstName};
+}
+
+void CustomerModel::takeAccountingIdentity(const QuarvoComptaCustomerModel &row)
+{
+    IdCustomerQVO = row.Id;
+    AtpAccountingKey = row.IdKey;
+    AtpAccountingCode = row.Code;
+    AtpAccountingName = row.Name;
 }
 
 QString CustomerModel::CityDesc() const
@@ -92,6 +113,7 @@ const sqlColumns<CustomerModel> &CustomerModel::columns()
         // Written apart (CustomerUtils::storeRegistration).
         {"AtpAccountingCode", &M::AtpAccountingCode, {.writtenApart = true}},
         {"AtpAccountingName", &M::AtpAccountingName, {.writtenApart = true}},
+        {"AtpAccountingKey", &M::AtpAccountingKey, {.writtenApart = true}},
     };
     return table;
 }

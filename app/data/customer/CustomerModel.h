@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/accounting/customer/AccountingCustomerIdentity.h"
 #include "common/core/records/sqlColumn.h"
 #include "common/core/records/sqlDataSetModel.h"
 
@@ -7,6 +8,8 @@
 #include <QString>
 
 #include <optional>
+
+struct QuarvoComptaCustomerModel;
 
 // A customer (particulier) of the program's own CUSTOMER table: the program's copy of one
 // accounting customer (IdCustomerQVO) with what URSSAF needs to register it, and once
@@ -74,6 +77,11 @@ struct CustomerModel : sqlDataSetModel
     // releases). Not in the row maps: written by CustomerUtils::storeRegistration only.
     QString AtpAccountingCode;
     QString AtpAccountingName;
+    // The GUID (IdKey) of the accounting customer this one was made for: another company's
+    // customer of the same Id has another one, a renamed customer the same. Empty when not
+    // known (customers of earlier releases, files without GUIDs). Not in the row maps:
+    // written by CustomerUtils::keepAccountingKey only.
+    QString AtpAccountingKey;
 
     // Not stored yet, without GUID and dates, and without a name (LastName then FirstName
     // blank once trimmed).
@@ -88,6 +96,11 @@ struct CustomerModel : sqlDataSetModel
     QString AddressDesc() const;
     // CustomerHelper::toJsonString with the Id.
     QString toString() const;
+
+    // What it knows of the accounting customer it was made for.
+    AccountingCustomerIdentity accountingIdentity() const;
+    // Made for accounting customer `row`: its Id, GUID, Code and Name.
+    void takeAccountingIdentity(const QuarvoComptaCustomerModel &row);
 
     // The columns in the order of the row map (IdKey, IdCustomerQVO, IdFile, ...).
     static const sqlColumns<CustomerModel> &columns();

@@ -24,11 +24,9 @@ QCoro::Task<AccountingWriteResult> CustomerRegistrationMarks::write(qint64 id)
             CustomerUtils::setAccountingWriteOwed(id, std::nullopt);
             co_return AccountingWriteResult{AccountingWriteOutcome::notFound};
         }
-        mark = {.customerId = customer.IdCustomerQVO,
+        mark = {.customer = customer.accountingIdentity(),
                 .idClient = customer.AtpIdClient,
-                .registeredAt = *customer.AtpAccountingWriteOwed,
-                .code = customer.AtpAccountingCode,
-                .name = customer.AtpAccountingName};
+                .registeredAt = *customer.AtpAccountingWriteOwed};
     } catch (const SqlError &error) {
         qWarning().noquote() << "**ERROR (CustomerRegistrationMarks.write) =>" << error.what();
         co_return AccountingWriteResult{AccountingWriteOutcome::pending,
@@ -52,7 +50,7 @@ QCoro::Task<AccountingWriteResult> CustomerRegistrationMarks::write(qint64 id)
                                     "accounting customer %2 is not in the linked file, kept for "
                                     "its own file")
                                     .arg(id)
-                                    .arg(mark.customerId);
+                                    .arg(mark.customer.id);
         WritesAwaitingTheirFile::note(WritesAwaitingTheirFile::Write::registration, id);
         break;
     case AccountingWriteOutcome::pending:

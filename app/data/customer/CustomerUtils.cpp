@@ -1,5 +1,6 @@
 #include "app/data/customer/CustomerUtils.h"
 
+#include "app/data/accounting/customer/QuarvoComptaCustomerModel.h"
 #include "app/data/customer/CustomerHelper.h"
 #include "app/data/customer/CustomerSql.h"
 #include "common/core/records/sqlColumnValue.h"
@@ -33,6 +34,59 @@ CustomerModel CustomerUtils::getAsync(const CustomerLookup &lookup)
         getListAsync(lookup.defaultFilters, conditions.join(QStringLiteral(" AND ")), arguments,
                      lookup.orderBy, lookup.tableOnly);
     return list.isEmpty() ? CustomerModel{} : list.first();
+}
+
+CustomerModel CustomerUtils::ofAccountingCustomer(const QuarvoComptaCustomerModel &row)
+{
+    if (row.Id < 0)
+        return {};
+    CustomerModel likely;
+    const QList<CustomerModel> candidates =
+        getListAsync(true, QStringLiteral("[CUSTOMER].[IdCustomerQVO]=?"), {row.Id});
+    for (const CustomerModel &candidate : candidates) {
+        switch (candidate.accountingIdentity().match(row)) {
+        case AccountingCustomerMatch::same:
+            return candidate;
+        case AccountingCustomerMatch::likely:
+            if (likely.isEmpty())
+                likely = candidate;
+            break;
+        case AccountingCustomerMatch::other:
+            break;
+        }
+    }
+    return likely;
+}
+
+CustomerModel CustomerUtils::madeForSameAccountingCustomer(const CustomerModel &customer)
+{
+    if (customer.IdCustomerQVO < 0)
+        return {};
+    // Carrying nothing of it, as earlier releases: by its Id alone.
+    if (customer.AtpAccountingKey.isEmpty() && customer.AtpAccountingCode.isEmpty() &&
+        customer.AtpAccountingName.isEmpty())
+        return getAsync({.idCustomerQVO = customer.IdCustomerQVO});
+    // The accounting customer as `customer` knows it: its Id, GUID, Code and Name.
+    QuarvoComptaCustomerModel known;
+    known.Id = customer.IdCustomerQVO;
+    known.IdKey = customer.AtpAccountingKey;
+    known.Code = customer.AtpAccountingCode;
+    known.Name = customer.AtpAccountingName;
+    return ofAccountingCustomer(known);
+}
+
+void CustomerUtils::keepAccountingIdentity(qint64 id, const CustomerModel &customer)
+{
+    RowMap columns;
+    const auto keep = [&](const char *column, const QString &value) {
+        if (!value.isEmpty())
+            columns.insert(QString::fromLatin1(column), value);
+    };
+    keep("AtpAccountingKey", customer.AtpAccountingKey);
+    keep("AtpAccountingCode", customer.AtpAccountingCode);
+    keep("AtpAccountingName", customer.AtpAccountingName);
+    if (id >= 0 && !columns.isEmpty())
+        sqlite::update(CustomerSql::t, columns, {id});
 }
 
 QList<CustomerModel> CustomerUtils::getListAsync(bool defaultFilters, const QString &condition,
@@ -96,10 +150,9 @@ qint64 CustomerUtils::storeRegistration(const CustomerModel &customer, const QSt
     const RowMap columns{
         {QStringLiteral("AtpUnconfirmedRegistrationDate"),
          sqlColumnValue::write(std::optional<QDateTime>())},
-        {QStringLiteral("AtpAccountingWriteOwed"), sqlColumnValue::write(owedSince)},
-        {QStringLiteral("AtpAccountingCode"), customer.AtpAccountingCode},
-        {QStringLiteral("AtpAccountingName"), customer.AtpAccountingName}};
+        {QStringLiteral("AtpAccountingWriteOwed"), sqlColumnValue::write(owedSince)}};
     sqlite::update(CustomerSql::t, columns, {id});
+    keepAccountingIdentity(id, customer);
     transaction.commit();
     return id;
 }

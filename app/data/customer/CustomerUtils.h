@@ -24,12 +24,27 @@ struct CustomerLookup
 
 // Queries and writes of the program's customers on the main database, and the checks of the
 // customer form. The database operations throw SqlError to the caller.
+struct QuarvoComptaCustomerModel;
+
 class CustomerUtils
 {
 public:
     // The first customer matching every set criterion (values bound), in the list's order;
     // an empty model (isEmpty) when none does. Without criteria, the first of all.
     static CustomerModel getAsync(const CustomerLookup &lookup = {});
+    // The local customer made for accounting customer `row` of the linked file: among the
+    // customers of its Id, one that is surely it (AccountingCustomerIdentity), else one that
+    // likely is; an empty model when none is (another company's customer of that Id has none
+    // here, nor does one never edited nor registered).
+    static CustomerModel ofAccountingCustomer(const QuarvoComptaCustomerModel &row);
+    // The stored local customer made for the same accounting customer as `customer` (its
+    // IdCustomerQVO and the accounting GUID, Code and Name it carries); an empty model when
+    // none is or `customer` is linked to none.
+    static CustomerModel madeForSameAccountingCustomer(const CustomerModel &customer);
+    // Keeps with local customer `id` what `customer` carries of the accounting customer it was
+    // made for (AtpAccountingKey, AtpAccountingCode, AtpAccountingName; an empty value leaves
+    // the stored one), and no other column. Throws SqlError.
+    static void keepAccountingIdentity(qint64 id, const CustomerModel &customer);
     // The customers matching `condition` (with "?" for each value of `arguments`), joined
     // after the not-deleted condition when `defaultFilters`; by name when `orderBy`.
     static QList<CustomerModel> getListAsync(bool defaultFilters = true,
@@ -65,9 +80,10 @@ public:
     // An accepted registration, in one transaction: a copy of `customer` with AtpIdClient
     // `idClient` saved (inserted when its Id is negative, else updated with ModDate now), no
     // longer in doubt, owing the accounting customer's write since `owedSince` (none: nothing
-    // owed) to the accounting customer `customer.AtpAccountingCode` and `AtpAccountingName`
-    // name. Gives the local customer's Id; -1, with nothing written, when the update found
-    // no row (the customer was deleted meanwhile). Throws SqlError, with nothing written.
+    // owed) to the accounting customer whose identity `customer` carries
+    // (keepAccountingIdentity). Gives the local customer's Id; -1, with nothing written, when the
+    // update found no row (the customer was deleted meanwhile). Throws SqlError, with nothing
+    // written.
     static qint64 storeRegistration(const CustomerModel &customer, const QString &idClient,
                                     const std::optional<QDateTime> &owedSince);
     // Writes the customer's AtpAccountingWriteOwed (none: the accounting file holds its

@@ -48,6 +48,8 @@ const sqlColumns<PaymentRequestModel> &PaymentRequestModel::columns()
         {"AtpAccountingWriteOwed",
          &M::AtpAccountingWriteOwed,
          {.noneWhenMissing = true, .writtenApart = true}},
+        // Written apart (PaymentRequestUtils::keepInvoiceKey).
+        {"AtpInvoiceKey", &M::AtpInvoiceKey, {.writtenApart = true}},
         {"CustomerDesc", &M::CustomerDesc, {.computed = true}},
     };
     return table;

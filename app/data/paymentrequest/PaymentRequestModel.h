@@ -58,6 +58,11 @@ struct PaymentRequestModel : sqlDataSetModel
     // restart or a restore never loses it. None when nothing is owed. Not in the row maps:
     // written by PaymentRequestUtils::storeAccepted and setAccountingWriteOwed only.
     std::optional<QDateTime> AtpAccountingWriteOwed;
+    // The GUID (IdKey) of the accounting invoice the request was prepared from: another
+    // company's invoice of the same Id has another one, a corrected invoice the same. Empty when
+    // not known (requests of earlier releases, files without GUIDs). Not in the row maps:
+    // written by PaymentRequestUtils::keepInvoiceKey only.
+    QString AtpInvoiceKey;
     QString CustomerDesc; // computed by the list's select: customer's last and first name
 
     // The columns in the order of the column map (IdCustomer and IdInvoice before IdFile).

@@ -119,6 +119,7 @@ PaymentRequestUtils::AcceptedStore PaymentRequestUtils::storeAccepted(qint64 id,
 RequestInvoice PaymentRequestUtils::invoiceOf(const PaymentRequestModel &request)
 {
     RequestInvoice invoice{.id = request.IdInvoice,
+                           .key = request.AtpInvoiceKey,
                            .number = request.InvoiceNo,
                            .date = request.InvoiceDate
                                        ? std::optional<QDate>(request.InvoiceDate->date())
@@ -129,6 +130,14 @@ RequestInvoice PaymentRequestUtils::invoiceOf(const PaymentRequestModel &request
             CustomerUtils::getAsync({.id = request.IdCustomer, .defaultFilters = false});
         if (customer.isNotEmpty())
             invoice.customer = customer.IdCustomerQVO;
+    }
+    // A copy made through the row map (an edited one) lacks the GUID, written apart.
+    if (invoice.key.isEmpty() && request.Id >= 0) {
+        const QList<RowMap> stored = sqlite::connection().query(
+            QStringLiteral("SELECT [AtpInvoiceKey] FROM [PAYMENT_REQUEST] WHERE [Id] = ?"),
+            {request.Id});
+        if (!stored.isEmpty())
+            invoice.key = stored.first().valueAt(0).toString();
     }
     return invoice;
 }
@@ -163,4 +172,10 @@ bool PaymentRequestUtils::setAccountingWriteOwed(qint64 id, const std::optional<
                       .stampModDate = false,
                       .where = QStringLiteral("PaymentRequestUtils.setAccountingWriteOwed")}
         .write(id, since);
+}
+
+void PaymentRequestUtils::keepInvoiceKey(qint64 id, const QString &key)
+{
+    if (id >= 0 && !key.isEmpty())
+        sqlite::update(PaymentRequestSql::t, RowMap{{QStringLiteral("AtpInvoiceKey"), key}}, {id});
 }

@@ -39,8 +39,9 @@ public:
     // changed.
     static PreparedRequestState deletePrepared(qint64 id,
                                                const std::optional<QDateTime> &settled = {});
-    // What `request` knows of its accounting invoice: its Id, its number, its date and total,
-    // and the accounting customer of its local customer (-1 when that one is not stored).
+    // What `request` knows of its accounting invoice: its Id and GUID (as stored, when the model
+    // is a copy without it), its number, its date and total, and the accounting customer of
+    // its local customer (-1 when that one is not stored).
     // Throws SqlError.
     static RequestInvoice invoiceOf(const PaymentRequestModel &request);
 
@@ -81,4 +82,8 @@ public:
     // and no other column. Never throws: false, with a diagnostic line, when no row was
     // written.
     static bool setAccountingWriteOwed(qint64 id, const std::optional<QDateTime> &since);
+    // Keeps with request `id` the GUID of the accounting invoice it was made from
+    // (AtpInvoiceKey; an empty `key` leaves the stored one), and no other column. Throws
+    // SqlError.
+    static void keepInvoiceKey(qint64 id, const QString &key);
 };

@@ -39,6 +39,8 @@ qint64 saveWith(PaymentRequestModel &request,
     if (saved.Id < 0) {
         PaymentRequestDataSet requests;
         requests.sqlUpdateRow(saved);
+        // The invoice it is made from, told from another company's of the same Id.
+        PaymentRequestUtils::keepInvoiceKey(saved.Id, saved.AtpInvoiceKey);
     } else {
         // Read again under the transaction: a send or a deletion may have come since the
         // dialog's copy was read.

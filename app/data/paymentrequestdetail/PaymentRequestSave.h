@@ -19,7 +19,8 @@ public:
     // quantities and amounts (PaymentRequestDetailUtils::rebuildFromInvoice). A new request
     // (Id negative) is inserted whole. A stored one is read again first and must still be
     // prepared; then only the columns the dialog changes are written (job nature, period, the
-    // invoice's amounts, ModDate now): the copy's other values may be stale. On success
+    // invoice's amounts, ModDate now): the copy's other values may be stale. A new request keeps
+    // the GUID of its invoice (AtpInvoiceKey). On success
     // `request` holds its Id and ModDate and the Id is returned. On any failure nothing is
     // stored, `request` is left as it was and the error is thrown: RequestNoLongerPrepared
     // (sent or deleted meanwhile), SqlError, UnusableAmountError.

@@ -17,6 +17,7 @@
 #include "common/core/sql/sqlite.h"
 
 #include <QDebug>
+#include <QHash>
 
 namespace {
 
@@ -35,19 +36,15 @@ RegistrationWrites::Accounting registrationAccountingOf(const AccountingWriteRes
     return RegistrationWrites::Accounting::failed;
 }
 
-// The stored local customer of `customer`: by its Id, else by its accounting customer; an
-// empty one when none is stored (or when it cannot be read).
+// The stored local customer of `customer`: by its Id, else the one made for the same
+// accounting customer (never another company's of the same Id); an empty one when none is
+// stored (or when it cannot be read).
 CustomerModel storedLocalCustomer(const CustomerModel &customer)
 {
-    CustomerLookup lookup;
-    if (customer.Id >= 0)
-        lookup.id = customer.Id;
-    else if (customer.IdCustomerQVO >= 0)
-        lookup.idCustomerQVO = customer.IdCustomerQVO;
-    else
-        return {};
     try {
-        return CustomerUtils::getAsync(lookup);
+        if (customer.Id >= 0)
+            return CustomerUtils::getAsync({.id = customer.Id});
+        return CustomerUtils::madeForSameAccountingCustomer(customer);
     } catch (const SqlError &failure) {
         qWarning().noquote() << "**ERROR (CustomerRegistering.storedLocalCustomer) =>"
                              << failure.what();
@@ -56,19 +53,27 @@ CustomerModel storedLocalCustomer(const CustomerModel &customer)
 }
 
 // The doubt of a registration: a mark of the local customer, its ModDate left alone (a refused
-// registration changes nothing).
-bool markRegistrationInFlight(qint64 id, const std::optional<QDateTime> &when)
+// registration changes nothing). None when written, else why it was not.
+std::optional<FailureKind> markRegistrationInFlight(qint64 id, const std::optional<QDateTime> &when)
 {
     return sqlRowMark{.table = CustomerSql::t,
                       .column = QStringLiteral("AtpUnconfirmedRegistrationDate"),
                       .stampModDate = false,
                       .where = QStringLiteral("CustomerRegistering.markRegistrationInFlight")}
-        .write(id, when);
+        .writeOrWhy(id, when);
 }
 
+// The local customer that keeps a registration's doubt: its Id, -1 (with why) when it could not
+// be kept.
+struct DoubtHolder
+{
+    qint64 id = -1;
+    FailureKind failure = FailureKind::unexpected;
+};
+
 // Keeps the doubt of a registration sent at `when` with the stored local customer of
-// `customer`, made (not registered) when none is stored; its Id, -1 when a write failed.
-qint64 unconfirmedHolder(const CustomerModel &customer, const QDateTime &when)
+// `customer`, made (not registered) when none is stored.
+DoubtHolder unconfirmedHolder(const CustomerModel &customer, const QDateTime &when)
 {
     qint64 id = storedLocalCustomer(customer).Id;
     try {
@@ -77,13 +82,16 @@ qint64 unconfirmedHolder(const CustomerModel &customer, const QDateTime &when)
             local.addRow(CustomerHelper::New(customer));
             local.datarow()->AtpIdClient.clear();
             id = local.sqlUpdateCurrent();
+            CustomerUtils::keepAccountingIdentity(id, customer);
         }
     } catch (const SqlError &failure) {
         qWarning().noquote() << "**ERROR (CustomerRegistering.unconfirmedHolder) =>"
                              << failure.what();
-        return -1;
+        return {.failure = OutsideFailure::kindOf(failure)};
     }
-    return markRegistrationInFlight(id, when) ? id : -1;
+    if (const std::optional<FailureKind> notKept = markRegistrationInFlight(id, when))
+        return {.failure = *notKept};
+    return {.id = id};
 }
 
 } // namespace
@@ -105,14 +113,22 @@ QCoro::Task<CustomerRegistered> CustomerRegistering::registerCustomer(CustomerMo
     InFlightWork::Guard working = InFlightWork::hold();
     const QString body = CustomerHelper::toAPIJsonString(customer);
     // Kept before the body leaves: a kill while it is on its way leaves the doubt behind. An
-    // earlier doubt keeps its time (the user chose to send again).
+    // earlier doubt keeps its time (the user chose to send again). A doubt that cannot be kept
+    // (a full disk) stops the registration: after a kill or a restart it would be sent again
+    // with no warning, and URSSAF would hold the person twice.
     const QDateTime postedAt = QDateTime::currentDateTime();
     const std::optional<QDateTime> doubtBefore = unconfirmedSince(customer);
     qint64 holder = -1;
     if (!doubtBefore) {
-        holder = unconfirmedHolder(customer, postedAt);
+        const DoubtHolder held = unconfirmedHolder(customer, postedAt);
+        if (held.id < 0) {
+            result.outcome = CustomerRegistered::Outcome::doubtNotKept;
+            result.doubtFailure = held.failure;
+            co_return result;
+        }
+        holder = held.id;
         // The local customer made to hold the doubt is the one an acceptance is stored in.
-        if (holder >= 0 && customer.Id < 0)
+        if (customer.Id < 0)
             customer.Id = holder;
     }
     const bool doubtWritten = holder >= 0;
@@ -181,11 +197,8 @@ QCoro::Task<RegistrationWrites> CustomerRegistering::storeAccepted(CustomerModel
         accounting = co_await CustomerRegistrationMarks::write(writes.localId);
     } else {
         // Nothing keeps the write for later: it is made now or told.
-        const RegistrationMark mark{.customerId = customer.IdCustomerQVO,
-                                    .idClient = idClient,
-                                    .registeredAt = when,
-                                    .code = customer.AtpAccountingCode,
-                                    .name = customer.AtpAccountingName};
+        const RegistrationMark mark{
+            .customer = customer.accountingIdentity(), .idClient = idClient, .registeredAt = when};
         accounting = co_await AccountingWrites::customerRegistered(mark);
         if (accounting.outcome == AccountingWriteOutcome::pending)
             accounting.outcome = AccountingWriteOutcome::failed;
@@ -202,17 +215,24 @@ std::optional<QDateTime> CustomerRegistering::unconfirmedSince(const CustomerMod
     return stored.Id >= 0 ? stored.AtpUnconfirmedRegistrationDate : std::nullopt;
 }
 
-QSet<qint64> CustomerRegistering::unconfirmedAccountingCustomers()
+QSet<qint64> CustomerRegistering::unconfirmedAccountingCustomers(
+    const RowList<QuarvoComptaCustomerModel> &listed)
 {
     QSet<qint64> ids;
     try {
-        const QList<RowMap> rows = sqlite::connection().query(
-            QStringLiteral("SELECT [IdCustomerQVO] FROM [") + CustomerSql::t +
-            QStringLiteral("] WHERE ") + CustomerSql::notDeleted() +
-            QStringLiteral(" AND [AtpUnconfirmedRegistrationDate] IS NOT NULL AND "
-                           "[IdCustomerQVO] >= 0"));
-        for (const RowMap &row : rows)
-            ids.insert(row.valueAt(0).toLongLong());
+        const QList<CustomerModel> inDoubt = CustomerUtils::getListAsync(
+            true, QStringLiteral("[CUSTOMER].[AtpUnconfirmedRegistrationDate] IS NOT NULL AND "
+                                 "[CUSTOMER].[IdCustomerQVO] >= 0"));
+        if (inDoubt.isEmpty())
+            return ids;
+        QHash<qint64, const QuarvoComptaCustomerModel *> listedById;
+        for (const QuarvoComptaCustomerModel &row : listed)
+            listedById.insert(row.Id, &row);
+        for (const CustomerModel &local : inDoubt) {
+            const QuarvoComptaCustomerModel *row = listedById.value(local.IdCustomerQVO);
+            if (row && local.accountingIdentity().isRow(*row))
+                ids.insert(row->Id);
+        }
     } catch (const SqlError &failure) {
         qWarning().noquote() << "**ERROR (CustomerRegistering.unconfirmedAccountingCustomers) =>"
                              << failure.what();
@@ -222,5 +242,5 @@ QSet<qint64> CustomerRegistering::unconfirmedAccountingCustomers()
 
 bool CustomerRegistering::rememberUnconfirmed(const CustomerModel &customer, const QDateTime &when)
 {
-    return unconfirmedHolder(customer, when) >= 0;
+    return unconfirmedHolder(customer, when).id >= 0;
 }

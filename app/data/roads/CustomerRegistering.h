@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/data/accounting/customer/QuarvoComptaCustomerModel.h"
 #include "app/data/api/ApiResponses.h"
 #include "app/data/customer/CustomerModel.h"
+#include "common/core/failures/OutsideFailure.h"
+#include "common/core/records/RowList.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -43,6 +46,10 @@ struct CustomerRegistered
         busy,
         // Nothing was posted: the own data are being emptied or restored.
         wiping,
+        // Nothing was posted: the doubt of the registration could not be kept with the local
+        // customer before the body was to leave (`doubtFailure`: a full disk, a refused
+        // write), and a registration whose doubt a kill could lose is never sent.
+        doubtNotKept,
         // Posted, and URSSAF refused it (or nothing left): `answer`.
         refused,
         // URSSAF refused the token (HTTP 401): nothing was taken.
@@ -57,6 +64,8 @@ struct CustomerRegistered
     Outcome outcome = Outcome::busy;
     ApiResponse answer;
     bool remembered = true;
+    // Why the doubt could not be kept (doubtNotKept).
+    FailureKind doubtFailure = FailureKind::unexpected;
     RegistrationWrites writes;
 };
 
@@ -64,7 +73,8 @@ struct CustomerRegistered
 // the accounting customer (one registration at a time, none while the own data are wiped),
 // the POST, and the storing of URSSAF's answer: an accepted registration in the local customer
 // together with the debt of the accounting customer's write, then that write; a registration
-// in doubt kept with the local customer. Screens confirm, wait and tell. Interface thread.
+// in doubt kept with the local customer, written before the body leaves (nothing is posted when
+// it cannot be). Screens confirm, wait and tell. Interface thread.
 class CustomerRegistering
 {
 public:
@@ -94,7 +104,10 @@ public:
     // registered) when none is stored yet. The accounting file is not touched. False, with a
     // diagnostic line, when the write failed.
     static bool rememberUnconfirmed(const CustomerModel &customer, const QDateTime &when);
-    // The accounting customers whose last registration URSSAF did not confirm (their local
-    // customer keeps the doubt); empty, with a diagnostic line, when they cannot be read.
-    static QSet<qint64> unconfirmedAccountingCustomers();
+    // The Ids of those of the accounting customers `listed` (the linked file's) whose last
+    // registration URSSAF did not confirm: their own local customer keeps the doubt (not
+    // another company's of the same Id). Empty, with a diagnostic line, when they cannot be
+    // read.
+    static QSet<qint64>
+    unconfirmedAccountingCustomers(const RowList<QuarvoComptaCustomerModel> &listed);
 };

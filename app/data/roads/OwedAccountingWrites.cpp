@@ -92,17 +92,6 @@ void adoptKeptListOnce()
     adoptKeptList();
 }
 
-// The owed writes that may be made into the file linked now.
-QList<qint64> writableNow(const QList<qint64> &owed, WritesAwaitingTheirFile::Write write)
-{
-    QList<qint64> writable;
-    for (const qint64 id : owed) {
-        if (!WritesAwaitingTheirFile::waits(write, id))
-            writable.append(id);
-    }
-    return writable;
-}
-
 // What the user is told of a write that waits for its file; none when it cannot be read.
 std::optional<OwedAccountingWrites::WaitingWrite>
 waitingWriteOf(WritesAwaitingTheirFile::Write write, qint64 id)
@@ -122,12 +111,68 @@ waitingWriteOf(WritesAwaitingTheirFile::Write write, qint64 id)
         if (customer.Id < 0)
             return std::nullopt;
         return WaitingWrite{.kind = WaitingWrite::Kind::registration,
-                            .what = customer.NameDesc(),
+                            // Named as the registration's own messages name it.
+                            .what = customer.LastName + u' ' + customer.FirstName,
                             .reference = customer.AtpIdClient};
     } catch (const SqlError &error) {
         qWarning().noquote() << "**ERROR (OwedAccountingWrites.waitingWriteOf) =>" << error.what();
         return std::nullopt;
     }
+}
+
+// A run of the owed writes the file linked now may take: how many were written, and those found
+// waiting for their file that the user was not told of yet (now taken as told).
+struct OwedWritesMade
+{
+    int written = 0;
+    QList<OwedAccountingWrites::WaitingWrite> waiting;
+};
+
+QCoro::Task<OwedWritesMade> writeWritable()
+{
+    using WaitingWrite = OwedAccountingWrites::WaitingWrite;
+    using Write = WritesAwaitingTheirFile::Write;
+    adoptKeptList();
+    QList<qint64> requests;
+    QList<qint64> customers;
+    try {
+        requests =
+            WritesAwaitingTheirFile::writable(Write::invoiceMark, RequestInvoiceMarks::owed());
+        customers = WritesAwaitingTheirFile::writable(Write::registration,
+                                                      CustomerRegistrationMarks::owed());
+    } catch (const SqlError &error) {
+        qWarning().noquote() << "**ERROR (OwedAccountingWrites.writeAll) =>" << error.what();
+    }
+    OwedWritesMade made;
+    const auto tally = [&](Write write, qint64 id, const AccountingWriteResult &result) {
+        if (result.outcome == AccountingWriteOutcome::written)
+            ++made.written;
+        // Written onto its invoice changed since: the user should look at both.
+        if (result.outcome == AccountingWriteOutcome::written && !result.invoiceChanges.isEmpty()) {
+            if (std::optional<WaitingWrite> told = waitingWriteOf(write, id)) {
+                told->kind = WaitingWrite::Kind::changedInvoiceMarked;
+                told->changes = result.invoiceChanges;
+                made.waiting.append(*told);
+            }
+            return;
+        }
+        if (result.outcome != AccountingWriteOutcome::notFound ||
+            WritesAwaitingTheirFile::told(write, id))
+            return;
+        if (const std::optional<WaitingWrite> told = waitingWriteOf(write, id)) {
+            made.waiting.append(*told);
+            WritesAwaitingTheirFile::markTold(write, id);
+        }
+    };
+    for (const qint64 id : std::as_const(requests)) {
+        const AccountingWriteResult result = co_await RequestInvoiceMarks::write(id);
+        tally(Write::invoiceMark, id, result);
+    }
+    for (const qint64 id : std::as_const(customers)) {
+        const AccountingWriteResult result = co_await CustomerRegistrationMarks::write(id);
+        tally(Write::registration, id, result);
+    }
+    co_return made;
 }
 
 } // namespace
@@ -136,12 +181,12 @@ int OwedAccountingWrites::count()
 {
     adoptKeptListOnce();
     try {
-        return int(
-            writableNow(RequestInvoiceMarks::owed(), WritesAwaitingTheirFile::Write::invoiceMark)
-                .size() +
-            writableNow(CustomerRegistrationMarks::owed(),
-                        WritesAwaitingTheirFile::Write::registration)
-                .size());
+        return int(WritesAwaitingTheirFile::writable(WritesAwaitingTheirFile::Write::invoiceMark,
+                                                     RequestInvoiceMarks::owed())
+                       .size() +
+                   WritesAwaitingTheirFile::writable(WritesAwaitingTheirFile::Write::registration,
+                                                     CustomerRegistrationMarks::owed())
+                       .size());
     } catch (const SqlError &error) {
         qWarning().noquote() << "**ERROR (OwedAccountingWrites.count) =>" << error.what();
         return 0;
@@ -154,38 +199,36 @@ QCoro::Task<int> OwedAccountingWrites::writeAll()
     if (owedWritesRunning() || RoadsInFlight::wiping())
         co_return 0;
     const OwedWritesRun run;
-    adoptKeptList();
-    QList<qint64> requests;
-    QList<qint64> customers;
+    const OwedWritesMade made = co_await writeWritable();
+    if (!made.waiting.isEmpty() && waitingTold)
+        waitingTold(made.waiting);
+    co_return made.written;
+}
+
+QCoro::Task<int> OwedAccountingWrites::writeBeforeWipe()
+{
+    if (RoadsInFlight::wiping())
+        co_return 0;
+    const OwedWritesMade made = co_await writeWritable();
+    co_return made.written;
+}
+
+QList<OwedAccountingWrites::WaitingWrite> OwedAccountingWrites::stillOwed()
+{
     using Write = WritesAwaitingTheirFile::Write;
+    QList<WaitingWrite> owed;
     try {
-        requests = writableNow(RequestInvoiceMarks::owed(), Write::invoiceMark);
-        customers = writableNow(CustomerRegistrationMarks::owed(), Write::registration);
-    } catch (const SqlError &error) {
-        qWarning().noquote() << "**ERROR (OwedAccountingWrites.writeAll) =>" << error.what();
-    }
-    int written = 0;
-    QList<WaitingWrite> waiting;
-    const auto tally = [&](Write write, qint64 id, const AccountingWriteResult &result) {
-        if (result.outcome == AccountingWriteOutcome::written)
-            ++written;
-        if (result.outcome != AccountingWriteOutcome::notFound ||
-            WritesAwaitingTheirFile::told(write, id))
-            return;
-        if (const std::optional<WaitingWrite> told = waitingWriteOf(write, id)) {
-            waiting.append(*told);
-            WritesAwaitingTheirFile::markTold(write, id);
+        for (const qint64 id : RequestInvoiceMarks::owed()) {
+            if (const std::optional<WaitingWrite> write = waitingWriteOf(Write::invoiceMark, id))
+                owed.append(*write);
         }
-    };
-    for (const qint64 id : std::as_const(requests)) {
-        const AccountingWriteResult result = co_await RequestInvoiceMarks::write(id);
-        tally(Write::invoiceMark, id, result);
+        for (const qint64 id : CustomerRegistrationMarks::owed()) {
+            if (const std::optional<WaitingWrite> write = waitingWriteOf(Write::registration, id))
+                owed.append(*write);
+        }
+    } catch (const SqlError &error) {
+        qWarning().noquote() << "**ERROR (OwedAccountingWrites.stillOwed) =>" << error.what();
+        return {};
     }
-    for (const qint64 id : std::as_const(customers)) {
-        const AccountingWriteResult result = co_await CustomerRegistrationMarks::write(id);
-        tally(Write::registration, id, result);
-    }
-    if (!waiting.isEmpty() && waitingTold)
-        waitingTold(waiting);
-    co_return written;
+    return owed;
 }

@@ -14,16 +14,21 @@
 namespace OwedAccountingWrites {
 
 // A write the linked file lacks the row of (WritesAwaitingTheirFile): it waits for the file
-// that holds it.
+// that holds it. Or an invoice mark written onto its invoice changed in its own file since the
+// request was prepared, which the user should look at.
 struct WaitingWrite
 {
     enum class Kind {
         invoiceMark,  // `what` is the invoice's number, `reference` URSSAF's of the request
         registration, // `what` is the customer's name, `reference` URSSAF's client identifier
+        // Written: `what` is the invoice's number as prepared, `reference` URSSAF's of the
+        // request, `changes` what changed in the invoice since.
+        changedInvoiceMarked,
     };
     Kind kind = Kind::invoiceMark;
     QString what;
     QString reference;
+    QString changes;
 };
 
 // How many writes are owed now and may be made into the file linked now (those waiting for
@@ -33,6 +38,16 @@ int count();
 // linked now (one run at a time; a run asked while one is under way does nothing). Gives how
 // many were written. Never throws.
 QCoro::Task<int> writeAll();
+
+// Before the own data are emptied ("Supprimer toutes les données"), which takes the debts with
+// their rows: every owed write the linked file may take is made, as a run of writeAll does
+// (also while the keeper's run is under way: a write the file holds already writes nothing),
+// without telling the user. Gives how many were written. Nothing is written while the own
+// data are being emptied or restored. Never throws.
+QCoro::Task<int> writeBeforeWipe();
+// Every write still owed, marks first, each as the user is told of it; empty when none is owed
+// or when they cannot be read.
+QList<WaitingWrite> stillOwed();
 
 // Told of the writes a run of writeAll found waiting for their file that the user was not told
 // of yet this run (WritesAwaitingTheirFile::told; set by the shell, which tells the user).

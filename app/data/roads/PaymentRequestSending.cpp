@@ -44,13 +44,14 @@ std::optional<PaymentRequestModel> requestAsStored(qint64 id)
 
 // The doubt of a send on its way, written before the body leaves and cleared when URSSAF did
 // not take it: a mark of the row, its ModDate left alone (a refused send changes nothing).
-bool markSendInFlight(qint64 id, const std::optional<QDateTime> &when)
+// None when written, else why it was not.
+std::optional<FailureKind> markSendInFlight(qint64 id, const std::optional<QDateTime> &when)
 {
     return sqlRowMark{.table = PaymentRequestSql::t,
                       .column = QStringLiteral("AtpUnconfirmedSendDate"),
                       .stampModDate = false,
                       .where = QStringLiteral("PaymentRequestSending.markSendInFlight")}
-        .write(id, when);
+        .writeOrWhy(id, when);
 }
 
 bool holdsAReference(const PaymentRequestModel &request)
@@ -61,29 +62,29 @@ bool holdsAReference(const PaymentRequestModel &request)
 // What the linked accounting file holds under the request's invoice Id; none, with the
 // failure's kind, when it could not be read (held by the accounting program past the wait,
 // damaged, none linked): the invoice is then unchecked, and nothing may be posted.
-QCoro::Task<std::pair<RequestInvoiceRow, std::optional<FailureKind>>>
+QCoro::Task<std::pair<RequestInvoiceCheck, std::optional<FailureKind>>>
 requestInvoiceInFile(PaymentRequestModel request)
 {
-    using Checked = std::pair<RequestInvoiceRow, std::optional<FailureKind>>;
+    using Checked = std::pair<RequestInvoiceCheck, std::optional<FailureKind>>;
     // Its local customer is read here, on the interface thread; the invoice on the worker.
     RequestInvoice invoice;
     try {
         invoice = PaymentRequestUtils::invoiceOf(request);
     } catch (const SqlError &error) {
         warnSending(QStringLiteral("requestInvoiceInFile"), QString::fromUtf8(error.what()));
-        co_return Checked{RequestInvoiceRow::missing, OutsideFailure::kindOf(error)};
+        co_return Checked{{}, OutsideFailure::kindOf(error)};
     }
-    std::function<RequestInvoiceRow(AccountingReadContext &)> find =
+    std::function<RequestInvoiceCheck(AccountingReadContext &)> find =
         [invoice](AccountingReadContext &context) {
             return QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(context.connection(),
                                                                              invoice);
         };
     const QString kind = QStringLiteral("send.requestInvoice.%1").arg(request.Id);
-    const AccountingRead<RequestInvoiceRow> found =
-        co_await AccountingWorker::shared().read<RequestInvoiceRow>(kind, std::move(find));
+    const AccountingRead<RequestInvoiceCheck> found =
+        co_await AccountingWorker::shared().read<RequestInvoiceCheck>(kind, std::move(find));
     if (!found.ok()) {
         warnSending(QStringLiteral("requestInvoiceInFile"), found.error);
-        co_return Checked{RequestInvoiceRow::missing, found.failure};
+        co_return Checked{{}, found.failure};
     }
     co_return Checked{found.value, std::nullopt};
 }
@@ -234,13 +235,23 @@ PaymentRequestSending::send(qint64 id, SapRequestStatusList statusLabels, OnStor
         result.outcome = SentOutcome::unusable;
         co_return result;
     }
-    const auto [invoiceRow, unread] = co_await requestInvoiceInFile(*stored);
+    // Posted only when the linked file holds its invoice as it was prepared: the settings'
+    // numbers may be another company's, the amounts no longer the invoice's.
+    const auto [invoice, unread] = co_await requestInvoiceInFile(*stored);
     if (unread) {
         result.outcome = SentOutcome::invoiceUnchecked;
         result.checkFailure = *unread;
         co_return result;
     }
-    if (invoiceRow == RequestInvoiceRow::other) {
+    switch (invoice.row) {
+    case RequestInvoiceRow::same:
+        break;
+    case RequestInvoiceRow::changed:
+        result.outcome = SentOutcome::invoiceChanged;
+        result.invoiceChanges = invoice.describeChanges();
+        co_return result;
+    case RequestInvoiceRow::other:
+    case RequestInvoiceRow::missing:
         result.outcome = SentOutcome::anotherFile;
         co_return result;
     }
@@ -267,12 +278,19 @@ PaymentRequestSending::send(qint64 id, SapRequestStatusList statusLabels, OnStor
         result.outcome = SentOutcome::unusable;
         co_return result;
     }
-    // Kept before the body leaves: a kill while it is on its way leaves the doubt behind.
+    // Kept before the body leaves: a kill while it is on its way leaves the doubt behind. A
+    // doubt that cannot be kept (a full disk) stops the send: after a kill or a restart the
+    // request would be offered as never sent, and posted again.
     const QDateTime postedAt = QDateTime::currentDateTime();
-    const bool doubtBefore = stored->AtpUnconfirmedSendDate.has_value();
-    if (!doubtBefore && markSendInFlight(id, postedAt))
+    const bool doubtWritten = !stored->AtpUnconfirmedSendDate.has_value();
+    if (doubtWritten) {
+        if (const std::optional<FailureKind> notKept = markSendInFlight(id, postedAt)) {
+            result.outcome = SentOutcome::doubtNotKept;
+            result.doubtFailure = *notKept;
+            co_return result;
+        }
         stored->AtpUnconfirmedSendDate = postedAt;
-    const bool doubtWritten = !doubtBefore && stored->AtpUnconfirmedSendDate.has_value();
+    }
     const ApiResponse answer = co_await Api::sendRequest(body);
     result.answer = answer;
     const PostOutcome outcome = PostOutcomes::ofPaymentRequest(answer);

@@ -22,14 +22,22 @@ struct PaymentRequestSent
         gone,
         // Nothing was posted: it was found sent already (`request` as stored).
         alreadySent,
-        // Nothing was posted: the linked accounting file holds another invoice under its
-        // invoice Id (it was prepared on another file).
+        // Nothing was posted: the linked accounting file does not hold its invoice (another
+        // invoice, or none, under its Id: it was prepared on another company's file, or the
+        // invoice was deleted).
         anotherFile,
+        // Nothing was posted: its invoice was changed in the accounting file since the request
+        // was prepared (`invoiceChanges` says how).
+        invoiceChanged,
         // Nothing was posted: the linked accounting file could not be read to check its
         // invoice (`checkFailure`: held by the accounting program, damaged, none linked).
         invoiceUnchecked,
         // Nothing was posted: no message can be made from it (dates or amounts).
         unusable,
+        // Nothing was posted: the time of the send could not be kept with the request before
+        // the body was to leave (`doubtFailure`: a full disk, a refused write), and a send
+        // whose doubt a kill could lose is never made.
+        doubtNotKept,
         // Posted, and URSSAF did not take it (or nothing left): `answer`. Nothing stored.
         refused,
         // Posted, and no answer says whether URSSAF took it: `answer`; the time of the send
@@ -77,6 +85,10 @@ struct PaymentRequestSent
     FailureKind storeFailure = FailureKind::unexpected;
     // Why its invoice could not be checked (invoiceUnchecked).
     FailureKind checkFailure = FailureKind::unexpected;
+    // What changed in its invoice (invoiceChanged), for the user.
+    QString invoiceChanges;
+    // Why the time of the send could not be kept (doubtNotKept).
+    FailureKind doubtFailure = FailureKind::unexpected;
     // The invoice mark made by this road (accepted, found by its own look-up): none when it
     // was not this road's to make.
     std::optional<AccountingWriteResult> mark;
@@ -96,7 +108,8 @@ struct PaymentRequestSent
 // so (no answer in time, a cut connection, an unreadable answer, a server error) keeps its
 // time with the request and is looked up before any new POST: that time is written before the
 // body leaves and cleared by an answer saying URSSAF did not take it, so that a kill while the
-// POST is on its way leaves the doubt behind.
+// POST is on its way leaves the doubt behind. Nothing is posted when that time cannot be
+// written.
 class PaymentRequestSending
 {
 public:

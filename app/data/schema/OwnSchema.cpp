@@ -87,12 +87,14 @@ SchemaTable customerTable()
         .indexedColumns = {"IdKey", "IdFile"},
         // Missing from files of earlier releases: the customer's URSSAF registration date, the
         // time of a registration URSSAF did not confirm, that of an accepted registration the
-        // accounting file does not hold yet, and the accounting customer it is owed to.
+        // accounting file does not hold yet, the accounting customer it is owed to, and the
+        // GUID of the accounting customer the local one was made for.
         .addedColumns = {{"AtpRegistrationDate", dateTime},
                          {"AtpUnconfirmedRegistrationDate", dateTime},
                          {"AtpAccountingWriteOwed", dateTime},
                          {"AtpAccountingCode", text},
-                         {"AtpAccountingName", text}},
+                         {"AtpAccountingName", text},
+                         {"AtpAccountingKey", text}},
     };
 }
 
@@ -145,9 +147,11 @@ SchemaTable paymentRequestTable()
                     {"Comment", text}},
         .indexedColumns = {"IdKey", "IdCustomer", "IdInvoice"},
         // Missing from files of earlier releases: the time of a send URSSAF did not confirm, and
-        // that of an accepted send whose invoice mark the accounting file does not hold yet.
+        // that of an accepted send whose invoice mark the accounting file does not hold yet, and
+        // the GUID of the accounting invoice the request was prepared from.
         .addedColumns = {{"AtpUnconfirmedSendDate", dateTime},
-                         {"AtpAccountingWriteOwed", dateTime}},
+                         {"AtpAccountingWriteOwed", dateTime},
+                         {"AtpInvoiceKey", text}},
     };
 }
 

@@ -143,13 +143,20 @@ bool settingSearchRequestData::save(int idFile) const
 
 void SettingData::load()
 {
-    database.load();
-    loadAsUnit([&] {
-        company.load(-1);
-        customer.load(-1);
-        userInterface.load(globalVar::userfileId);
-        searchRequest.load(globalVar::userfileId);
-    });
+    try {
+        database.load();
+        loadAsUnit([&] {
+            company.load(-1);
+            customer.load(-1);
+            userInterface.load(globalVar::userfileId);
+            searchRequest.load(globalVar::userfileId);
+        });
+        read = true;
+    } catch (const std::exception &error) {
+        read = false;
+        readFailure = OutsideFailure::kindOf(error);
+        throw;
+    }
 }
 
 bool SettingData::save() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/core/failures/OutsideFailure.h"
 #include "common/core/values/YearPeriods.h"
 
 #include <QString>
@@ -77,6 +78,12 @@ struct SettingData
     SettingCustomerData customer;
     settingUserInterfaceData userInterface;
     settingSearchRequestData searchRequest;
+
+    // Whether the values are the stored ones: false until a load has read them all, and again
+    // after a load that could not (`readFailure` then says why, and the sections keep what they
+    // held, the defaults at first).
+    bool read = false;
+    FailureKind readFailure = FailureKind::unexpected;
 
     // The path, then company and customer with user file -1, then user interface and search
     // with the current user file (globalVar::userfileId). Throws SqlError.

@@ -142,7 +142,8 @@ QCoro::Task<bool> backupUtils::restore(QWidget *context, QStringList acceptedKin
     if (!checked.accepted()) {
         const QString notBackup = lingua.commontext(
             QStringLiteral("desktop.dialog.database.restore.notbackupfile.title"));
-        co_await showError(context, notBackup, notBackup, {});
+        // What the check found in the file (the row and the rule it breaks), when it did.
+        co_await showError(context, notBackup, notBackup, checked.refusal);
         co_return false;
     }
 

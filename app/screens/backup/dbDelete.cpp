@@ -1,5 +1,6 @@
 #include "app/screens/backup/dbDelete.h"
 
+#include "app/data/roads/OwedAccountingWrites.h"
 #include "app/data/roads/RoadsInFlight.h"
 #include "app/data/schema/database.h"
 #include "app/data/settings/SettingData.h"
@@ -9,8 +10,39 @@
 
 #include <QDebug>
 
+QString dbDelete::lostWritesText(const QList<OwedAccountingWrites::WaitingWrite> &owed)
+{
+    if (owed.isEmpty())
+        return {};
+    const bool one = owed.size() == 1;
+    QString text = QStringLiteral("Attention : ") + QString::number(owed.size()) +
+                   (one ? QStringLiteral(" référence de l'Urssaf n'a pas encore pu être écrite")
+                        : QStringLiteral(" références de l'Urssaf n'ont pas encore pu être "
+                                         "écrites")) +
+                   QStringLiteral(" dans le fichier de Quarvo Compta (il n'est pas connecté, il "
+                                  "est occupé, ou ce n'est pas le fichier qui contient la facture "
+                                  "ou le client) ; ") +
+                   (one ? QStringLiteral("elle sera perdue")
+                        : QStringLiteral("elles seront "
+                                         "perdues")) +
+                   QStringLiteral(" avec les données :");
+    for (const OwedAccountingWrites::WaitingWrite &write : owed) {
+        text += write.kind == OwedAccountingWrites::WaitingWrite::Kind::invoiceMark
+                    ? QStringLiteral("\n- facture n°") + write.what +
+                          QStringLiteral(" : demande de paiement ") + write.reference
+                    : QStringLiteral("\n- client ") + write.what +
+                          QStringLiteral(" : référence client ") + write.reference;
+    }
+    return text + QStringLiteral("\nNotez ces références pour les reporter dans Quarvo Compta.");
+}
+
 QCoro::Task<bool> dbDelete::deleteAllDatas(QPointer<QWidget> context)
 {
+    if (!context)
+        co_return false;
+    // The debts of the accounting file go with their rows: what the linked file can take is
+    // written into it first (before the claim: the writes stop while the data are wiped).
+    co_await OwedAccountingWrites::writeBeforeWipe();
     if (!context)
         co_return false;
     // A send or a registration waiting for URSSAF would store its answer into rows that are
@@ -28,7 +60,9 @@ QCoro::Task<bool> dbDelete::deleteAllDatas(QPointer<QWidget> context)
     Pages::popUntilRoot(context);
     if (!context)
         co_return false;
-    const dialogReturn confirmed = co_await Dialogs::showConfirmDeleteAllDatas(context);
+    // What the file could not take is lost with the data: named before the question.
+    const QString lost = lostWritesText(OwedAccountingWrites::stillOwed());
+    const dialogReturn confirmed = co_await Dialogs::showConfirmDeleteAllDatas(context, lost);
     if (!confirmed.ok())
         co_return false;
 

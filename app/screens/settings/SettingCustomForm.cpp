@@ -6,6 +6,9 @@
 #include "app/screens/settings/IdentifierDigitsFormatter.h"
 #include "app/screens/settings/SettingContainer.h"
 #include "app/screens/settings/SettingLine.h"
+#include "common/core/failures/OutsideFailure.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/sqlite.h"
 #include "common/core/validators/business.h"
 #include "common/desktop/modal/CustomModalDialogButtons.h"
 #include "common/desktop/windows_manager/Pages.h"
@@ -59,6 +62,30 @@ ZuInputText::Options fieldOptions(const QString &label, TextInputFormatters form
     return {.inputFormatters = std::move(formatters), .labelText = label};
 }
 
+// Said above the numbers when the stored ones could not be read.
+ZuText::Options unreadOptions()
+{
+    ZuText::Options o{.margin = QMargins(10, 5, 10, 5),
+                      .multiLines = true,
+                      .textColor = 0xFFC62828,
+                      .textFontSize = 12};
+    o.circleVisible = false;
+    o.circleRippleVisible = false;
+    return o;
+}
+
+QString unreadText(const SettingData &values)
+{
+    if (values.read)
+        return QString();
+    const QString cause =
+        values.readFailure == FailureKind::unexpected
+            ? QString()
+            : QStringLiteral(" (") + OutsideFailure::text(values.readFailure) + u')';
+    return QStringLiteral("Les numéros enregistrés n'ont pas pu être lus") + cause +
+           QStringLiteral(" : ils ne sont pas affichés ci-dessous.");
+}
+
 ZuText::Options siretOptions()
 {
     ZuText::Options o{.margin = QMargins(10, 0, 10, 10),
@@ -81,6 +108,7 @@ SettingCustomForm::SettingCustomForm(QString databasePath, FileDialogService *fi
                                      QWidget *parent)
     : QWidget(parent)
     , _databasePath(std::move(databasePath))
+    , _openedCompany(temp().company)
     , _fileDialogs(fileDialogs)
     , _onResult(std::move(onResult))
     , _onScroll(std::move(onScroll))
@@ -188,6 +216,9 @@ QWidget *SettingCustomForm::buildCustomersSection()
 QWidget *SettingCustomForm::buildCompanySection()
 {
     const SettingCompanyData &company = temp().company;
+    // The values shown are not the stored ones when those could not be read.
+    _unread = new ZuText(unreadText(temp()), unreadOptions());
+    _unread->setVisible(!temp().read);
     // The NOVA number is only stored: nothing else on the form shows it.
     _nova = new ZuInputText(
         InputDecorationTypes::desktopsmall, company.numnova,
@@ -225,7 +256,7 @@ QWidget *SettingCustomForm::buildCompanySection()
         QStringLiteral("Utilisation du n° de SIRET pour l'authentification des demandes"),
         _useSiret);
     return new SettingContainer(QStringLiteral("Immatriculation entreprise"), Glyphs::business,
-                                {_nova, separator, numbers, _siret, useSiret});
+                                {_unread, _nova, separator, numbers, _siret, useSiret});
 }
 
 void SettingCustomForm::rebuild()
@@ -236,6 +267,8 @@ void SettingCustomForm::rebuild()
     _showAll->setValue(values.customer.showAll);
     _useSiret->setValue(!values.company.usenova);
     _siret->setText(siretText(values.company.numsiren, values.company.numsiret));
+    _unread->setText(unreadText(values));
+    _unread->setVisible(!values.read);
 
     ZuCardContainer::Options bar = _bar->options();
     if (bar.stackShadowEnabled != _canScrollDown) {
@@ -307,6 +340,20 @@ QCoro::Task<void> SettingCustomForm::connectDatabase(QString path)
     co_await Dialogs::showConfirm(this, invalidFileMessage, invalidFileTitle, options);
 }
 
+void SettingCustomForm::takeNumbersCopiedMeanwhile()
+{
+    SettingCompanyData &typed = temp().company;
+    const SettingCompanyData &inForce = setting::data->company;
+    const bool untouched = typed.numnova == _openedCompany.numnova &&
+                           typed.numsiren == _openedCompany.numsiren &&
+                           typed.numsiret == _openedCompany.numsiret;
+    if (!untouched)
+        return;
+    typed.numnova = inForce.numnova;
+    typed.numsiren = inForce.numsiren;
+    typed.numsiret = inForce.numsiret;
+}
+
 QCoro::Task<void> SettingCustomForm::saveAndClose()
 {
     QPointer<SettingCustomForm> alive(this);
@@ -320,12 +367,15 @@ QCoro::Task<void> SettingCustomForm::saveAndClose()
         co_return;
     }
     QuarvoCompta::savePath(_databasePath);
+    takeNumbersCopiedMeanwhile();
     // Stored first: the settings in force change only once the working copy is stored.
     if (!setting::temp->save()) {
+        // A restore under way holds the file's writes: the message says so.
         const ShowInformationOptions message{
             .messageText = QStringLiteral("Les paramètres n'ont pas pu être enregistrés. Vos "
                                           "modifications sont conservées dans la fenêtre : "
                                           "réessayez ou annulez."),
+            .subText = sqlite::database ? sqlite::database->writesHeldReason() : QString(),
             .title = QStringLiteral("Enregistrement impossible !!"),
             .type = dialogInformations::error};
         co_await Dialogs::showInformation(this, message);

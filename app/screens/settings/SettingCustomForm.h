@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/settings/SettingData.h"
 #include "common/desktop/modal/ModalDialogReturn.h"
 
 #include <QPointer>
@@ -58,6 +59,8 @@ public:
     ZuInputText *sirenField() const { return _siren; }
     ZuInputText *establishmentField() const { return _establishment; }
     ZuText *siretLine() const { return _siret; }
+    // Says that the stored numbers could not be read (hidden when they were).
+    ZuText *unreadNotice() const { return _unread; }
     ZuSwitch *useSiretSwitch() const { return _useSiret; }
     CustomModalDialogButtons *buttons() const { return _buttons; }
     QScrollArea *contentArea() const { return _contentArea; }
@@ -80,8 +83,13 @@ private:
     void onButton(const ModalDialogReturn &pressed);
     QCoro::Task<void> connectDatabase(QString path);
     QCoro::Task<void> saveAndClose();
+    // The company numbers copied from the accounting company of a file linked while the
+    // dialog was open, when the user left them as they were when it opened.
+    void takeNumbersCopiedMeanwhile();
 
     QString _databasePath;
+    // The company numbers as the dialog opened with them.
+    SettingCompanyData _openedCompany;
     FileDialogService *_fileDialogs = nullptr;
     ResultCallback _onResult;
     ScrollCallback _onScroll;
@@ -101,4 +109,5 @@ private:
     ZuInputText *_establishment = nullptr;
     ZuText *_siret = nullptr;
     ZuSwitch *_useSiret = nullptr;
+    ZuText *_unread = nullptr;
 };

@@ -77,9 +77,9 @@ qint64 findOrCreate(dbObjectStatements &statements, int lookupSlot, const QStrin
                 return id;
         }
     }
-    // A damaged file is no longer written: what it lacks is not made (its values read as
-    // their defaults).
-    if (OwnDatabaseDamage::found())
+    // A damaged file is no longer written, nor one whose writes a restore holds: what it lacks
+    // is not made (its values read as their defaults).
+    if (OwnDatabaseDamage::found() || statements.connection().writesHeldHere())
         return -1;
     {
         dbObjectRun run(statements.statement(insertSlot, insert), values());
@@ -183,7 +183,8 @@ std::optional<QString> readValue(const QString &className, const QString &attrib
     std::optional<QString> text;
     if (row.exists())
         text = row.text();
-    else if (!OwnDatabaseDamage::found())
+    else if (!OwnDatabaseDamage::found() &&
+             !dbObjectStatements::current().connection().writesHeldHere())
         row.insert(stored);
     unit.release();
     return text;

@@ -28,6 +28,8 @@ public:
     }
 
     QString error;
+    // The text was refused for what it holds (error is then the user's text).
+    bool refused = false;
 
     bool null() { return scalar(Json()); }
     bool boolean(bool value) { return scalar(Json(value)); }
@@ -114,6 +116,7 @@ private:
     bool refuse(const QString &reason)
     {
         error = reason;
+        refused = true;
         return false;
     }
 
@@ -252,17 +255,24 @@ private:
     std::map<std::string, int> _counts;
 };
 
-std::shared_ptr<BackupDocument> BackupDocument::decode(QByteArrayView utf8, QString *error)
+std::shared_ptr<BackupDocument> BackupDocument::decode(QByteArrayView utf8, QString *error,
+                                                       QString *refusal)
 {
     const auto fail = [error](const QString &reason) -> std::shared_ptr<BackupDocument> {
         if (error)
             *error = reason;
         return nullptr;
     };
+    const auto refuse = [&fail, refusal](const QString &reason) {
+        if (refusal)
+            *refusal = reason;
+        return fail(reason);
+    };
     // The reader keeps no recursion of its own, but the rows it hands on are walked
     // recursively later (conversions, copies): the depth is bounded first.
     if (!JsonDepth::within(utf8))
-        return fail(QStringLiteral("JSON nested deeper than %1 levels").arg(JsonDepth::limit));
+        return refuse(
+            QStringLiteral("le texte est imbriqué sur plus de %1 niveaux").arg(JsonDepth::limit));
     auto document = std::make_shared<BackupDocument>();
     Reader reader(*document);
     bool complete = false;
@@ -271,9 +281,12 @@ std::shared_ptr<BackupDocument> BackupDocument::decode(QByteArrayView utf8, QStr
     } catch (const std::exception &exception) {
         return fail(QString::fromUtf8(exception.what()));
     }
-    if (!complete)
+    if (!complete) {
+        if (reader.refused)
+            return refuse(reader.error);
         return fail(reader.error.isEmpty() ? QStringLiteral("le texte n'est pas un objet JSON")
                                            : reader.error);
+    }
     document->_rows = reader.rows();
     return document;
 }

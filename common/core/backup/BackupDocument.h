@@ -44,8 +44,11 @@ class BackupDocument
 public:
     // The document of a UTF-8 JSON text; nullptr with the reason in `error` when the text is
     // nested deeper than JsonDepth::limit, does not decode, is not a JSON object or breaks the
-    // rules above.
-    static std::shared_ptr<BackupDocument> decode(QByteArrayView utf8, QString *error = nullptr);
+    // rules above. `refusal` then gets the reason for the user (French: the member, the row and
+    // the rule it breaks, or the nesting) when the text was refused for what it holds, and
+    // stays empty for a text that does not decode as JSON.
+    static std::shared_ptr<BackupDocument> decode(QByteArrayView utf8, QString *error = nullptr,
+                                                  QString *refusal = nullptr);
 
     // The "backup" member; null when there is none.
     const nlohmann::ordered_json &header() const { return _header; }

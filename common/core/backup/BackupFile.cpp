@@ -13,7 +13,8 @@ BackupFile::Checked BackupFile::checkWithHeader(QByteArrayView utf8,
 {
     Checked checked;
     QString error;
-    std::shared_ptr<BackupDocument> document = BackupDocument::decode(utf8, &error);
+    std::shared_ptr<BackupDocument> document =
+        BackupDocument::decode(utf8, &error, &checked.refusal);
     if (!document) {
         qWarning().noquote() << "backupUtils.loadFileAndCheck => error :" << error;
         return checked;

@@ -28,6 +28,9 @@ struct Checked
     BackupInfos header;
     // Null when the file was refused.
     std::shared_ptr<BackupDocument> document;
+    // Why it was refused, for the user, when the check found it in what the file holds (the
+    // member, the row and the rule it breaks); empty otherwise.
+    QString refusal;
 
     bool accepted() const { return document != nullptr; }
 };

@@ -12,6 +12,7 @@
 #include "common/core/storage/ReplacingSaveFile.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -226,6 +227,10 @@ QCoro::Task<bool> DataBackupControler::guarded(const char *context,
         co_return false;
     } catch (const std::exception &error) {
         lastError = OutsideFailure::forUser(error, QString::fromLatin1(context));
+        // A damaged file is named: the user is to know which one to look after.
+        const auto *sql = dynamic_cast<const SqlError *>(&error);
+        if (sql && !sql->file().isEmpty() && OutsideFailure::kindOf(error) == FailureKind::damaged)
+            lastError += QStringLiteral(" :\n") + QDir::toNativeSeparators(sql->file());
         co_return false;
     }
 }

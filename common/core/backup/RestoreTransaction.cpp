@@ -6,6 +6,7 @@
 #include <QDebug>
 
 #include <exception>
+#include <utility>
 
 RestoreTransaction::RestoreTransaction(SqliteConnection &connection)
     : _connection(connection)
@@ -14,8 +15,21 @@ RestoreTransaction::RestoreTransaction(SqliteConnection &connection)
 
 RestoreTransaction::~RestoreTransaction()
 {
+    // The rollback clears the mark from this thread: the writes are let go first.
+    releaseWrites();
     if (_open)
         rollbackNow(_connection);
+}
+
+QString RestoreTransaction::runningText()
+{
+    return QStringLiteral("Une restauration est en cours : attendez sa fin, puis recommencez.");
+}
+
+void RestoreTransaction::releaseWrites()
+{
+    if (std::exchange(_holding, false))
+        _connection.releaseWrites();
 }
 
 void RestoreTransaction::setMark(SqliteConnection &connection, int mark)
@@ -38,11 +52,21 @@ void RestoreTransaction::rollbackNow(SqliteConnection &connection)
 
 QCoro::Task<void> RestoreTransaction::begin()
 {
-    co_await SqliteOffThread::run(_connection, [this] {
-        setMark(_connection, runningMark);
-        _connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
-        _open = true;
-    });
+    // Held before the transaction begins: the interface thread may run anything while the
+    // job's end is on its way back to it.
+    _connection.holdWrites(runningText());
+    _holding = true;
+    try {
+        co_await SqliteOffThread::run(_connection, [this] {
+            setMark(_connection, runningMark);
+            _connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
+            _open = true;
+        });
+    } catch (...) {
+        if (!_open)
+            releaseWrites();
+        throw;
+    }
 }
 
 QCoro::Task<void> RestoreTransaction::commit()
@@ -52,6 +76,7 @@ QCoro::Task<void> RestoreTransaction::commit()
         _connection.execute(QStringLiteral("COMMIT"));
         _open = false;
     });
+    releaseWrites();
 }
 
 QCoro::Task<void> RestoreTransaction::rollback()
@@ -62,6 +87,7 @@ QCoro::Task<void> RestoreTransaction::rollback()
     } catch (const std::exception &error) {
         qWarning().noquote() << "**ERROR (RestoreTransaction.rollback) =>" << error.what();
     }
+    releaseWrites();
 }
 
 bool RestoreTransaction::undoInterrupted(SqliteConnection &connection)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QString>
 
 class SqliteConnection;
 
@@ -18,12 +19,18 @@ class SqliteConnection;
 //
 // The statements run on a worker thread holding the connection (SqliteOffThread): each of
 // them may wait for the disk. Between them the connection is the caller's, inside the
-// transaction; statements the interface thread runs meanwhile join it. Used from the
-// interface thread. Throws SqlError.
+// transaction: from begin() until the transaction has ended, the connection's writes are held
+// (SqliteConnection::holdWrites), so that a write the interface thread runs meanwhile (a
+// setting, a customer, a request saved by any road) is refused with `runningText` instead of
+// joining the transaction and being undone with it. Used from the interface thread. Throws
+// SqlError.
 class RestoreTransaction
 {
 public:
     static constexpr int runningMark = 0x52535452;
+
+    // Why a write is refused while a restore runs, for the user.
+    static QString runningText();
 
     explicit RestoreTransaction(SqliteConnection &connection);
     // Rolls back synchronously when neither commit() nor rollback() ended the transaction (a
@@ -48,7 +55,9 @@ public:
 private:
     static void setMark(SqliteConnection &connection, int mark);
     static void rollbackNow(SqliteConnection &connection);
+    void releaseWrites();
 
     SqliteConnection &_connection;
     bool _open = false;
+    bool _holding = false;
 };

@@ -1,6 +1,7 @@
 #include "common/core/database/DataFolderLock.h"
 
 #include "common/core/database/DatabaseFile.h"
+#include "common/core/failures/OutsideFailure.h"
 #include "common/core/storage/PrivateFiles.h"
 
 #include <QDebug>
@@ -8,8 +9,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
+#include <QTemporaryFile>
 
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -30,19 +40,101 @@ QString sameFolderKey(const QString &folder)
     return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
 }
 
-// Gives the owner the right to write a file that lacks it; false when it had it or keeps lacking
-// it. The mode bits are read, not the rights of the process (an administrator has them all).
-bool madeWritable(const QString &path)
-{
-    const QFileInfo info(path);
-    if (!info.exists() || info.permissions().testFlag(QFile::WriteOwner))
-        return false;
-    return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-}
-
 bool writableFolder(const QString &folder)
 {
     return QFileInfo(folder).permissions().testFlag(QFile::WriteOwner);
+}
+
+// Removes what stands at the lock's place when it is not a plain file (a link, also one to
+// nothing): no copy of the application ever makes one, and the lock is never followed
+// through it. The entry itself goes, never what it points to.
+void removeWhatIsNoLock(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat entry; // filled by lstat
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &entry) != 0 || S_ISREG(entry.st_mode) || S_ISDIR(entry.st_mode))
+        return;
+    qWarning().noquote() << "DataFolderLock.take => not a lock file, removed:" << path;
+    ::unlink(name.constData());
+#else
+    const QFileInfo entry(path);
+    if (!entry.isSymLink() && !entry.isJunction())
+        return;
+    qWarning().noquote() << "DataFolderLock.take => not a lock file, removed:" << path;
+    QFile::remove(path);
+#endif
+}
+
+// The lock file names a process of another computer (the data folder on a network share):
+// whether that process runs cannot be told from here.
+bool namesAnotherComputer(const QLockFile &file)
+{
+    qint64 pid = 0;
+    QString hostname;
+    QString application;
+    return file.getLockInfo(&pid, &hostname, &application) && !hostname.isEmpty() &&
+           hostname != QSysInfo::machineHostName();
+}
+
+// Removes the lock file at `path` when no running process holds it, whatever it holds (empty,
+// cut short, a process number another program now has); true when removed. A running copy
+// holds its lock file for as long as it runs: on Unix an advisory lock on it, on Windows the
+// file open without sharing its deletion. Never through a link.
+bool removedWhenUnheld(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return false;
+    bool removed = false;
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+        // Still the file at the path, not one a starting copy made there since.
+        // Filled by fstat and lstat.
+        struct stat opened;
+        struct stat atPath;
+        if (::fstat(descriptor, &opened) == 0 && ::lstat(name.constData(), &atPath) == 0 &&
+            opened.st_dev == atPath.st_dev && opened.st_ino == atPath.st_ino)
+            removed = ::unlink(name.constData()) == 0;
+    }
+    // Closing lets the advisory lock go.
+    ::close(descriptor);
+    return removed;
+#else
+    // A read-only file cannot be deleted: writable again, it is judged as any other.
+    if (QFileInfo::exists(path) && !QFileInfo(path).isWritable())
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return QFile::remove(path);
+#endif
+}
+
+// Keeps the lock file to its user, without following a link.
+void keepLockToOwner(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const int descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    ::fchmod(descriptor, S_IRUSR | S_IWUSR);
+    ::close(descriptor);
+#else
+    PrivateFiles::keepFileToOwner(path);
+#endif
+}
+
+// Why the lock file could not be made or written in `appdatas`, found by writing as much
+// beside it: a disk without room, a folder that refuses writing, or something else.
+FailureKind whyLockNotWritten(const QString &appdatas)
+{
+    QTemporaryFile probe(QDir(appdatas).filePath(QStringLiteral(".lock-probe-XXXXXX")));
+    if (!probe.open())
+        return OutsideFailure::kindOfFailedWrite(DataFolderLock::fileIn(appdatas), probe.error());
+    const QByteArray lockSized(256, '\n');
+    if (probe.write(lockSized) != lockSized.size() || !probe.flush())
+        return FailureKind::diskFull;
+    return FailureKind::unexpected;
 }
 
 } // namespace
@@ -60,26 +152,39 @@ DataFolderLock::Outcome DataFolderLock::take(const QString &appdatas)
         return Outcome::taken;
     release();
 
-    auto file = std::make_unique<QLockFile>(fileIn(appdatas));
+    const QString path = fileIn(appdatas);
+    removeWhatIsNoLock(path);
+    auto file = std::make_unique<QLockFile>(path);
     // Only a lock whose process is gone is stale, never an old one: the first copy may have
     // been open for days.
     file->setStaleLockTime(0);
     bool locked = file->tryLock(0);
-    // A lock file left read-only cannot be removed by QLockFile, even when its process is gone:
-    // writable again, it is judged as any other.
-    if (!locked && file->error() == QLockFile::LockFailedError && madeWritable(fileIn(appdatas)))
+    // QLockFile takes over only a lock it can read and that names a process of this computer
+    // that is gone; the others are judged by whether a running process holds the file.
+    if (!locked && file->error() == QLockFile::LockFailedError && !namesAnotherComputer(*file) &&
+        removedWhenUnheld(path))
         locked = file->tryLock(0);
     if (!locked) {
         const QLockFile::LockError error = file->error();
-        qWarning().noquote() << "ERROR: DataFolderLock.take =>" << appdatas << "lock error"
+        qWarning().noquote() << "ERROR: DataFolderLock.take =>" << path << "lock error"
                              << int(error);
-        if (error != QLockFile::LockFailedError)
+        if (error == QLockFile::PermissionError)
             return Outcome::refused;
+        if (error != QLockFile::LockFailedError) {
+            switch (whyLockNotWritten(appdatas)) {
+            case FailureKind::diskFull:
+                return Outcome::diskFull;
+            case FailureKind::writeRefused:
+                return Outcome::refused;
+            default:
+                return Outcome::failed;
+            }
+        }
         // Taking a stale lock over removes its file: a folder that refuses writing keeps it.
         return writableFolder(appdatas) ? Outcome::heldElsewhere : Outcome::stuck;
     }
     // It names this process and host only, but lies among the user's files.
-    PrivateFiles::keepFileToOwner(fileIn(appdatas));
+    keepLockToOwner(path);
     held.folder = appdatas;
     held.file = std::move(file);
     return Outcome::taken;
@@ -100,21 +205,41 @@ QString DataFolderLock::heldFolder()
 QString DataFolderLock::message(Outcome outcome, const QString &appdatas)
 {
     const QString folder = QDir::toNativeSeparators(appdatas);
-    if (outcome == Outcome::heldElsewhere)
+    const QString lockFile = QDir::toNativeSeparators(fileIn(appdatas));
+    const QString notReserved = QStringLiteral(
+        "Le dossier de données de l'application ne peut pas être réservé à cette fenêtre : ");
+    switch (outcome) {
+    case Outcome::taken:
+        return {};
+    case Outcome::heldElsewhere:
         return QStringLiteral("L'application est déjà ouverte sur ce dossier de données :\n%1\n\n"
                               "Utilisez la fenêtre déjà ouverte, ou fermez-la avant de relancer "
                               "l'application.")
             .arg(folder);
-    if (outcome == Outcome::stuck)
-        return QStringLiteral("Le dossier de données de l'application ne peut pas être réservé à "
-                              "cette fenêtre : il contient le fichier de verrou\n%1\nque "
-                              "l'application ne peut ni supprimer ni reprendre, car le dossier "
-                              "n'autorise pas l'écriture.\n\nSi l'application n'est pas déjà "
-                              "ouverte, supprimez ce fichier (ou autorisez l'écriture dans le "
-                              "dossier), puis relancez l'application.")
-            .arg(QDir::toNativeSeparators(fileIn(appdatas)));
-    return QStringLiteral("Le dossier de données de l'application ne peut pas être réservé à "
-                          "cette fenêtre :\n%1\n\nVérifiez que vous avez le droit d'écrire dans "
-                          "ce dossier, puis relancez l'application.")
-        .arg(folder);
+    case Outcome::stuck:
+        return notReserved +
+               QStringLiteral("il contient le fichier de verrou\n%1\nque l'application ne peut ni "
+                              "supprimer ni reprendre, car le dossier n'autorise pas "
+                              "l'écriture.\n\nSi l'application n'est pas déjà ouverte, supprimez "
+                              "ce fichier (ou autorisez l'écriture dans le dossier), puis relancez "
+                              "l'application.")
+                   .arg(lockFile);
+    case Outcome::diskFull:
+        return notReserved +
+               QStringLiteral("le fichier de verrou\n%1\nn'a pas pu être écrit, car le disque est "
+                              "plein.\n\nLibérez de la place sur ce disque, puis relancez "
+                              "l'application.")
+                   .arg(lockFile);
+    case Outcome::refused:
+        return notReserved +
+               QStringLiteral("le fichier de verrou\n%1\nne peut pas y être écrit, car l'écriture "
+                              "n'y est pas autorisée.\n\nVérifiez que vous avez le droit d'écrire "
+                              "dans ce dossier, puis relancez l'application.")
+                   .arg(lockFile);
+    case Outcome::failed:
+        break;
+    }
+    return notReserved + QStringLiteral("le fichier de verrou\n%1\nn'a pas pu être écrit (erreur "
+                                        "inattendue).\n\nRelancez l'application.")
+                             .arg(lockFile);
 }

@@ -7,10 +7,15 @@
 // lock of another folder). The preference store is shared by every copy and needs no lock: it
 // keeps another copy's keys (PreferenceStore); the data folder's database and files do.
 //
-// QLockFile does the work: the file names the holding process, the system keeps it locked while
-// held, and a lock whose process is gone (a crash, a kill) is taken over. A lock file left
-// read-only is made writable first, so that one whose process is gone can still be taken over.
-// It is never judged stale by its age: a copy may run for days. UI thread only.
+// QLockFile does the work: the file names the holding process and the system keeps it locked
+// while held (an advisory lock on Unix, a file no other program may delete on Windows). A lock
+// whose process is gone (a crash, a kill) is taken over, whatever the file holds: one left
+// empty or cut short by a kill while it was being written, one left read-only, one naming a
+// process number that another program now has. Only a lock file naming another computer (a
+// data folder on a network share) is left to its owner. It is never judged stale by its age: a
+// copy may run for days. The lock is never followed through a link: what is not a plain file
+// at its place (a link planted there) is removed, not written through, and nothing is changed
+// at what it points to. UI thread only.
 class DataFolderLock
 {
 public:
@@ -21,6 +26,10 @@ public:
         heldElsewhere,
         // The lock file cannot be made there (writing refused).
         refused,
+        // The lock file could not be written: the disk is full.
+        diskFull,
+        // The lock file could not be made or written, for another reason.
+        failed,
         // A lock file is there that can be neither removed nor taken over: the folder refuses
         // writing, so a lock left by a copy that has ended stays.
         stuck,

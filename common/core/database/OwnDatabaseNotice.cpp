@@ -20,12 +20,22 @@ QString shortText(FailureKind failure)
     return QStringLiteral("Données de l'application illisibles");
 }
 
+QString backupsLine()
+{
+    const QString folder = pathUtils::backupPath();
+    if (QDir(folder)
+            .entryList({QStringLiteral("*.json")}, QDir::Files | QDir::Readable, QDir::NoSort)
+            .isEmpty())
+        return QStringLiteral("Aucune sauvegarde de vos données ne se trouve dans le dossier des "
+                              "sauvegardes de l'application.");
+    return QStringLiteral("Les sauvegardes de vos données se trouvent dans le dossier :\n") +
+           QDir::toNativeSeparators(folder);
+}
+
 QString text(FailureKind failure)
 {
     const QString untouched =
-        QStringLiteral("\n\nL'application ne l'a pas modifié. Les sauvegardes de vos données se "
-                       "trouvent dans le dossier :\n") +
-        QDir::toNativeSeparators(pathUtils::backupPath());
+        QStringLiteral("\n\nL'application ne l'a pas modifié. ") + backupsLine();
     if (failure == FailureKind::damaged)
         return QStringLiteral("Le fichier de la base de données de l'application est "
                               "endommagé :\n") +

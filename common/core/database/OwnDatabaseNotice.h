@@ -13,8 +13,11 @@ namespace OwnDatabaseNotice {
 QString filePath();
 // A few words, for a figure's or a chart's place ("Fichier de l'application endommagé").
 QString shortText(FailureKind failure);
+// Where the user's backups are: the application's backup folder, named only when it holds some
+// (files of the backup's kind, .json); else that it holds none.
+QString backupsLine();
 // The whole notice: what happened to the file (its path), that it was left untouched and
-// where the backups are.
+// where the backups are (backupsLine).
 QString text(FailureKind failure);
 
 } // namespace OwnDatabaseNotice

@@ -5,7 +5,7 @@
 namespace FailureWording {
 
 // In the order of FailureKind.
-constexpr std::array<Row, 10> failureWordingRows{{
+constexpr std::array<Row, 11> failureWordingRows{{
     {.kind = FailureKind::damaged,
      .inSentence = u"le fichier est endommagé",
      .accountingReadShort = u"Fichier de Quarvo Compta endommagé",
@@ -30,6 +30,7 @@ constexpr std::array<Row, 10> failureWordingRows{{
     {.kind = FailureKind::folderMissing, .inSentence = u"le dossier n'existe pas"},
     {.kind = FailureKind::writeRefused, .inSentence = u"écriture non autorisée à cet emplacement"},
     {.kind = FailureKind::diskFull, .inSentence = u"le disque est plein"},
+    {.kind = FailureKind::folderInPlace, .inSentence = u"un dossier porte déjà ce nom"},
     {.kind = FailureKind::tooLarge,
      .inSentence = u"le fichier contient une valeur trop grande pour être lue",
      .accountingRead = u"Le fichier de Quarvo Compta contient une valeur trop grande pour être "

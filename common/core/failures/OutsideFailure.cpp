@@ -3,6 +3,7 @@
 #include "common/core/database/DataFolderError.h"
 #include "common/core/failures/FailureWording.h"
 #include "common/core/sql/SqlError.h"
+#include "common/core/storage/ReplacingSaveFile.h"
 
 #include <QDebug>
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
+
+#include <cerrno>
 
 namespace OutsideFailure {
 
@@ -91,6 +94,8 @@ QString forUser(const std::exception &error, const QString &where)
                                 QString::fromUtf8(error.what());
     if (const auto *folder = dynamic_cast<const DataFolderError *>(&error))
         return folder->message();
+    if (const auto *held = dynamic_cast<const WritesHeldError *>(&error))
+        return held->reason();
     return text(kindOf(error));
 }
 
@@ -130,13 +135,67 @@ FailureKind kindOfFailedWrite(const QString &path, QFileDevice::FileError error)
     }
 }
 
-QString forFailedWrite(const QFileDevice &file, const QString &where)
+FailureKind kindOfRefusedReplace(const QString &target, std::error_code error)
 {
+    const QFileInfo place(target);
+    if (place.isDir() && !place.isSymLink())
+        return FailureKind::folderInPlace;
+#ifdef Q_OS_WIN
+    // The system's codes (winerror.h), as the rename reports them.
+    constexpr int accessDenied = 5;
+    constexpr int sharingViolation = 32;
+    constexpr int lockViolation = 33;
+    constexpr int handleDiskFull = 39;
+    constexpr int diskFull = 112;
+    constexpr int userMappedFile = 1224;
+    switch (error.value()) {
+    case sharingViolation:
+    case lockViolation:
+    case userMappedFile:
+        return FailureKind::locked;
+    case diskFull:
+    case handleDiskFull:
+        return FailureKind::diskFull;
+    case accessDenied:
+        // A file the user may write, that still cannot be replaced, is one another program
+        // holds open.
+        return place.exists() && place.isWritable() ? FailureKind::locked
+                                                    : FailureKind::writeRefused;
+    default:
+        return FailureKind::unexpected;
+    }
+#else
+    const std::error_condition condition = error.default_error_condition();
+    if (condition == std::errc::is_a_directory || condition == std::errc::directory_not_empty)
+        return FailureKind::folderInPlace;
+    if (condition == std::errc::permission_denied ||
+        condition == std::errc::operation_not_permitted ||
+        condition == std::errc::read_only_file_system)
+        return FailureKind::writeRefused;
+    if (condition == std::errc::device_or_resource_busy || condition == std::errc::text_file_busy)
+        return FailureKind::locked;
+    if (condition == std::errc::no_space_on_device || error.value() == EDQUOT)
+        return FailureKind::diskFull;
+    return FailureKind::unexpected;
+#endif
+}
+
+QString forFailedWrite(const ReplacingSaveFile &file, const QString &where)
+{
+    const QString target = file.targetPath();
+    if (file.failedStep() == ReplacingSaveFile::Step::replace) {
+        qWarning().noquote() << QStringLiteral("ERROR: %1 =>").arg(where) << target
+                             << "not replaced:" << file.errorString();
+        return QStringLiteral("le fichier n'a pas pu prendre la place de %1 : %2")
+            .arg(QDir::toNativeSeparators(target),
+                 text(kindOfRefusedReplace(target, file.replaceError())));
+    }
     const QFileDevice::FileError failure = file.error();
-    qWarning().noquote() << QStringLiteral("ERROR: %1 =>").arg(where) << file.fileName()
+    qWarning().noquote() << QStringLiteral("ERROR: %1 =>").arg(where) << target
                          << (failure == QFileDevice::NoError ? QStringLiteral("short write")
                                                              : file.errorString());
-    return text(kindOfFailedWrite(file.fileName(), failure));
+    // Judged by the fresh file beside the path: the one that could not be made or written.
+    return text(kindOfFailedWrite(file.freshPath(), failure));
 }
 
 } // namespace OutsideFailure

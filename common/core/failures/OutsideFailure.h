@@ -4,6 +4,9 @@
 #include <QString>
 
 #include <exception>
+#include <system_error>
+
+class ReplacingSaveFile;
 
 // What went wrong outside the program, as the user is told it: one French wording per kind,
 // whatever SQLite or the toolkit said. Their own texts (English, with statements and paths)
@@ -24,6 +27,8 @@ enum class FailureKind {
     writeRefused,
     // The disk has no room left for what was written.
     diskFull,
+    // A file was to take the place of a folder of the same name.
+    folderInPlace,
     // The file holds a value larger than the program reads.
     tooLarge,
     // Reading took longer than the program waits.
@@ -47,7 +52,7 @@ QString text(FailureKind kind);
 
 // The French text for the user of a caught exception. The exception's own text goes to the
 // diagnostic output as "**ERROR (<where>) => <text>". Exceptions whose text is written for
-// the user (DataFolderError) keep it.
+// the user (DataFolderError, WritesHeldError) keep it.
 QString forUser(const std::exception &error, const QString &where);
 
 // The kind of a failed write of the file at `path`, from the place it was to go: a folder
@@ -56,10 +61,17 @@ QString forUser(const std::exception &error, const QString &where);
 // stopped short sets no error). The toolkit's error codes do not tell these apart.
 FailureKind kindOfFailedWrite(const QString &path, QFileDevice::FileError error);
 
-// The French text for the user of a failed write of `file` (a QSaveFile that refused to
-// commit, ...), by `kindOfFailedWrite`. Its file name and the toolkit's text go to the
-// diagnostic output as "ERROR: <where> => <file> <text>" ("short write" for a write that
+// The kind of a refused rename of a written file over `target` (the system's `error`): a
+// folder standing there, another program holding the file (Windows refuses to replace a file
+// another program has open), writing not allowed there, a full disk.
+FailureKind kindOfRefusedReplace(const QString &target, std::error_code error);
+
+// The French text for the user of a failed write of `file` (refused to open, to write or to
+// commit): by `kindOfFailedWrite` while its bytes were written, and for the rename that puts
+// them at the path, "le fichier n'a pas pu prendre la place de <path> : " and the cause
+// (`kindOfRefusedReplace`). The path the file was for and the toolkit's or the system's text go
+// to the diagnostic output as "ERROR: <where> => <path> <text>" ("short write" for a write that
 // stopped short).
-QString forFailedWrite(const QFileDevice &file, const QString &where);
+QString forFailedWrite(const ReplacingSaveFile &file, const QString &where);
 
 } // namespace OutsideFailure

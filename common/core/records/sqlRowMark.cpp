@@ -8,15 +8,23 @@
 
 bool sqlRowMark::write(qint64 id, const std::optional<QDateTime> &when) const
 {
+    return !writeOrWhy(id, when).has_value();
+}
+
+std::optional<FailureKind> sqlRowMark::writeOrWhy(qint64 id,
+                                                  const std::optional<QDateTime> &when) const
+{
     try {
         RowMap columns{{column, sqlColumnValue::write(when)}};
         if (stampModDate)
             columns.insert(
                 QStringLiteral("ModDate"),
                 sqlColumnValue::write(std::optional<QDateTime>(QDateTime::currentDateTime())));
-        return sqlite::update(table, columns, {id}) == 1;
+        if (sqlite::update(table, columns, {id}) == 1)
+            return std::nullopt;
+        return FailureKind::unexpected;
     } catch (const SqlError &error) {
         qWarning().noquote() << QStringLiteral("**ERROR (%1) =>").arg(where) << error.what();
-        return false;
+        return OutsideFailure::kindOf(error);
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/core/failures/OutsideFailure.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -21,4 +23,7 @@ struct sqlRowMark
     // written, with the diagnostic line "**ERROR (<where>) => <SQLite's text>" when SQLite
     // failed.
     bool write(qint64 id, const std::optional<QDateTime> &when) const;
+    // The same, telling why nothing was written: none when the row was written, else the kind
+    // of SQLite's failure (a full disk, a refused write), `unexpected` when no row has that Id.
+    std::optional<FailureKind> writeOrWhy(qint64 id, const std::optional<QDateTime> &when) const;
 };

@@ -1,5 +1,7 @@
 #include "common/core/sql/SqlError.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 std::string describe(int code, const QString &message, const QString &statement)
@@ -12,10 +14,19 @@ std::string describe(int code, const QString &message, const QString &statement)
 
 } // namespace
 
-SqlError::SqlError(int code, const QString &message, const QString &statement)
+SqlError::SqlError(int code, const QString &message, const QString &statement, const QString &file)
     : std::runtime_error(describe(code, message, statement))
     , _code(code)
     , _message(message)
     , _statement(statement)
+    , _file(file)
+{
+}
+
+WritesHeldError::WritesHeldError(const QString &reason, const QString &statement,
+                                 const QString &file)
+    : SqlError(SQLITE_BUSY, QStringLiteral("write refused while the connection's writes are held"),
+               statement, file)
+    , _reason(reason)
 {
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -177,6 +178,50 @@ SqliteConnection::Work::~Work()
     _spent += std::chrono::steady_clock::now() - _start;
 }
 
+namespace {
+
+// The connection whose job of SqliteOffThread the calling thread runs; null outside any.
+thread_local const SqliteConnection *sqliteJobConnection = nullptr;
+
+} // namespace
+
+SqliteConnection::InJob::InJob(const SqliteConnection &connection)
+    : _previous(std::exchange(sqliteJobConnection, &connection))
+{
+}
+
+SqliteConnection::InJob::~InJob()
+{
+    sqliteJobConnection = _previous;
+}
+
+void SqliteConnection::holdWrites(const QString &reason)
+{
+    _heldReason = reason;
+    _writesHeld = true;
+}
+
+void SqliteConnection::releaseWrites()
+{
+    _writesHeld = false;
+}
+
+bool SqliteConnection::writesHeldHere() const
+{
+    return _writesHeld.load(std::memory_order_relaxed) && sqliteJobConnection != this;
+}
+
+QString SqliteConnection::writesHeldReason() const
+{
+    return writesHeldHere() ? _heldReason : QString();
+}
+
+void SqliteConnection::refuseWriteWhileHeld(sqlite3_stmt *statement, const QString &sql) const
+{
+    if (statement && writesHeldHere() && !sqlite3_stmt_readonly(statement))
+        throw WritesHeldError(_heldReason, sql, _path);
+}
+
 void SqliteConnection::executeScript(const QString &sql)
 {
     const QByteArray text = sql.toUtf8();
@@ -191,6 +236,12 @@ void SqliteConnection::executeScript(const QString &sql)
         if (result != SQLITE_OK)
             throwError(result, statementText.trimmed());
         if (statement) {
+            try {
+                refuseWriteWhileHeld(statement, statementText.trimmed());
+            } catch (...) {
+                sqlite3_finalize(statement);
+                throw;
+            }
             std::chrono::nanoseconds spent{0};
             do {
                 const Work work(*this, spent);
@@ -249,5 +300,5 @@ void SqliteConnection::throwError(int code, const QString &statement) const
                       .arg(_statementDeadline.count());
     if (_onDamage && ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB))
         _onDamage();
-    throw SqlError(reported, message, statement);
+    throw SqlError(reported, message, statement, _path);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 struct SqliteOpenOptions
 {
@@ -105,6 +106,34 @@ public:
     void query(const QString &sql, const QVariantList &arguments,
                const std::function<void(const RowMap &)> &onRow);
 
+    // Holds this connection's writes for a piece of work that runs as several jobs of
+    // SqliteOffThread inside one transaction (a restore): until releaseWrites(), a statement
+    // that would write, run on this connection anywhere but inside such a job, is refused with
+    // WritesHeldError carrying `reason` (the French text for the user) before SQLite runs it,
+    // instead of joining the work's transaction and being undone with it. Reads go on.
+    void holdWrites(const QString &reason);
+    void releaseWrites();
+    // True when a write run here now would be refused (held, and not inside a job).
+    bool writesHeldHere() const;
+    // The text such a write is refused with; "" when it would not be.
+    QString writesHeldReason() const;
+    // Throws WritesHeldError when `statement` would write and writes are held here.
+    void refuseWriteWhileHeld(sqlite3_stmt *statement, const QString &sql) const;
+
+    // Marks the calling thread as running a job of SqliteOffThread on `connection` for as long
+    // as it lives: the statements it runs are the job's, never held.
+    class InJob
+    {
+    public:
+        explicit InJob(const SqliteConnection &connection);
+        ~InJob();
+        InJob(const InJob &) = delete;
+        InJob &operator=(const InJob &) = delete;
+
+    private:
+        const SqliteConnection *_previous;
+    };
+
     // Throws SqlError with SQLite's current message for `code` on this connection.
     [[noreturn]] void throwError(int code, const QString &statement = {}) const;
 
@@ -152,4 +181,6 @@ private:
     bool _deadlinePassed = false;
     std::atomic<const std::atomic<bool> *> _cancelFlag{nullptr};
     std::function<void()> _onDamage;
+    std::atomic<bool> _writesHeld{false};
+    QString _heldReason;
 };

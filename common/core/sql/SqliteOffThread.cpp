@@ -13,9 +13,10 @@
 
 namespace {
 
-std::exception_ptr runHolding(sqlite3 *db, const std::function<void()> &job)
+std::exception_ptr runHolding(const SqliteConnection *connection, const std::function<void()> &job)
 {
-    const SqliteHeld held(db);
+    const SqliteHeld held(connection->handle());
+    const SqliteConnection::InJob inJob(*connection);
     try {
         job();
     } catch (...) {
@@ -29,13 +30,14 @@ std::exception_ptr runHolding(sqlite3 *db, const std::function<void()> &job)
 QCoro::Task<void> SqliteOffThread::run(SqliteConnection &connection, std::function<void()> job)
 {
     if (!sqlite3_db_mutex(connection.handle())) {
+        const SqliteConnection::InJob inJob(connection);
         job();
         co_return;
     }
     // Made before the await: GCC 12 mishandles copies captured by a lambda that is a
     // temporary of an awaited expression.
     QFuture<std::exception_ptr> running =
-        QtConcurrent::run(&runHolding, connection.handle(), std::move(job));
+        QtConcurrent::run(&runHolding, &connection, std::move(job));
     const std::exception_ptr failure = co_await running;
     if (failure)
         std::rethrow_exception(failure);

@@ -17,6 +17,9 @@ class SqliteConnection;
 // A connection without that mutex (SQLite built single-threaded) runs the job at once on the
 // calling thread.
 //
+// The job's statements are never refused by the connection's held writes
+// (SqliteConnection::holdWrites): they are the work that holds them.
+//
 // An exception thrown by the job (SqlError) is thrown again to the awaiting caller.
 namespace SqliteOffThread {
 

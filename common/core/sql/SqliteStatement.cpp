@@ -187,6 +187,9 @@ bool SqliteStatement::step()
 {
     if (!_statement)
         return false;
+    // At the start of a run: a write while the connection's writes are held is refused.
+    if (!sqlite3_stmt_busy(_statement))
+        _connection.refuseWriteWhileHeld(_statement, _sql);
     int result = SQLITE_OK;
     {
         const SqliteConnection::Work work(_connection, _spent);

@@ -1,5 +1,7 @@
 #include "common/core/storage/PrivateFiles.h"
 
+#include "common/core/storage/ReplacingSaveFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -62,6 +64,11 @@ bool keepToOwner(QFileDevice &file)
     Q_UNUSED(file);
     return true;
 #endif
+}
+
+bool keepToOwner(ReplacingSaveFile &file)
+{
+    return file.keepToOwner();
 }
 
 } // namespace PrivateFiles

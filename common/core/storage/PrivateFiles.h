@@ -3,6 +3,8 @@
 #include <QFileDevice>
 #include <QString>
 
+class ReplacingSaveFile;
+
 // The application's files hold personal data (names, birth dates, addresses, bank details):
 // on Unix they are kept to the user who runs it, folders rwx------ and files rw-------,
 // whatever the process's umask. On Windows the profile's access rules apply and nothing is
@@ -22,5 +24,7 @@ bool keepFolderToOwner(const QString &path);
 bool keepFileToOwner(const QString &path);
 // Keeps an open file to its user (for a QSaveFile, its temporary file, before the commit).
 bool keepToOwner(QFileDevice &file);
+// The same for the fresh file of a ReplacingSaveFile.
+bool keepToOwner(ReplacingSaveFile &file);
 
 } // namespace PrivateFiles

@@ -1,12 +1,20 @@
 #include "common/core/storage/ReplacingSaveFile.h"
 
+#include "common/core/storage/PrivateFiles.h"
+
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
 #include <filesystem>
-#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -27,10 +35,33 @@ std::filesystem::path nativePath(const QString &path)
 #endif
 }
 
+// Renames `from` over `to` (rename(2), MoveFileEx replacing an existing entry on Windows): the
+// entry at `to` is replaced as it is, a link included. On Unix the folder is then flushed, so
+// that the new entry is on the disk. The system's error when refused.
+std::error_code replaceEntry(const QString &from, const QString &to)
+{
+    std::error_code error;
+    std::filesystem::rename(nativePath(from), nativePath(to), error);
+    if (error)
+        return error;
+#ifdef Q_OS_UNIX
+    // The file's bytes were flushed by the commit; the folder holds the entry that names them.
+    const QByteArray folder = QFile::encodeName(QFileInfo(to).absolutePath());
+    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Some file systems cannot flush a folder (EINVAL): the rename stands all the same.
+    if (descriptor < 0 || (::fsync(descriptor) != 0 && errno != EINVAL))
+        qWarning().noquote() << "ReplacingSaveFile => the folder could not be flushed:"
+                             << QString::fromLocal8Bit(folder);
+    if (descriptor >= 0)
+        ::close(descriptor);
+#endif
+    return {};
+}
+
 } // namespace
 
 ReplacingSaveFile::ReplacingSaveFile(const QString &path)
-    : QSaveFile(freshNameBeside(path))
+    : _file(freshNameBeside(path))
     , _target(path)
 {
 }
@@ -39,22 +70,49 @@ ReplacingSaveFile::~ReplacingSaveFile()
 {
     // A committed fresh file that could not take the path's place is not left behind.
     if (_committed)
-        QFile::remove(fileName());
+        QFile::remove(_file.fileName());
+}
+
+bool ReplacingSaveFile::open(QIODevice::OpenMode mode)
+{
+    if (_file.open(mode))
+        return true;
+    _failed = Step::write;
+    return false;
+}
+
+qint64 ReplacingSaveFile::write(const char *data, qint64 size)
+{
+    const qint64 written = _file.write(data, size);
+    if (written != size)
+        _failed = Step::write;
+    return written;
+}
+
+bool ReplacingSaveFile::keepToOwner()
+{
+    return PrivateFiles::keepToOwner(_file);
 }
 
 bool ReplacingSaveFile::commit()
 {
-    if (!QSaveFile::commit())
+    if (!_file.commit()) {
+        _failed = Step::write;
         return false;
+    }
     _committed = true;
-    // rename(2), and MoveFileEx with MOVEFILE_REPLACE_EXISTING on Windows: the entry at the
-    // path is replaced as it is, a link included.
-    std::error_code error;
-    std::filesystem::rename(nativePath(fileName()), nativePath(_target), error);
-    if (error) {
-        setErrorString(QString::fromStdString(error.message()));
+    _replaceError = replaceEntry(_file.fileName(), _target);
+    if (_replaceError) {
+        _failed = Step::replace;
         return false;
     }
     _committed = false;
     return true;
+}
+
+QString ReplacingSaveFile::errorString() const
+{
+    if (_failed == Step::replace)
+        return QString::fromStdString(_replaceError.message());
+    return _file.errorString();
 }

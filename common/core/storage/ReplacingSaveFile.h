@@ -1,30 +1,60 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QSaveFile>
 #include <QString>
 
-// A QSaveFile that replaces whatever stands at its path without following it. QSaveFile
-// writes through a symbolic link at its path (the link's target gets the bytes); this one
-// writes a file of a fresh, unguessable name in the same folder and renames it over the path
-// on commit, and a rename replaces a link itself. A link planted after any check made before
-// the write is therefore replaced, never written through.
+#include <system_error>
+
+// A file written whole or not at all, that replaces whatever stands at its path without
+// following it. QSaveFile writes through a symbolic link at its path (the link's target gets
+// the bytes); this one writes a file of a fresh, unguessable name in the same folder and, on
+// commit, renames it over the path, and a rename replaces a link itself. A link planted after
+// any check made before the write is therefore replaced, never written through. Once renamed,
+// the folder is flushed to the disk (Unix), so that the new entry survives a power cut.
 //
-// Used like QSaveFile: open, write, commit. On failure nothing is left at the fresh name and
-// the file at the path is as it was; errorString() and fileName() describe the failure for
-// OutsideFailure::forFailedWrite.
-class ReplacingSaveFile : public QSaveFile
+// Open, write, commit. It holds its QSaveFile rather than being one: a QSaveFile's commit()
+// would put the bytes at the fresh name only, so no caller can reach it. On failure nothing is
+// left at the fresh name, the file at the path is as it was, and failedStep() says what was
+// refused, for OutsideFailure::forFailedWrite.
+class ReplacingSaveFile
 {
 public:
-    explicit ReplacingSaveFile(const QString &path);
-    ~ReplacingSaveFile() override;
+    // What refused the bytes: the fresh file (made, written, flushed to the disk), or the
+    // rename that puts it at the path.
+    enum class Step { none, write, replace };
 
-    // Writes the bytes to the disk, then puts them at the path. Hides QSaveFile::commit: call
-    // it on this type.
+    explicit ReplacingSaveFile(const QString &path);
+    ~ReplacingSaveFile();
+    ReplacingSaveFile(const ReplacingSaveFile &) = delete;
+    ReplacingSaveFile &operator=(const ReplacingSaveFile &) = delete;
+
+    bool open(QIODevice::OpenMode mode);
+    qint64 write(const char *data, qint64 size);
+    qint64 write(const QByteArray &bytes) { return write(bytes.constData(), bytes.size()); }
+    // Keeps the fresh file to its user (PrivateFiles), before anything is written to it.
+    bool keepToOwner();
+    // Writes the bytes to the disk, then puts them at the path and flushes the folder.
     bool commit();
+
     // The path the bytes are for.
     QString targetPath() const { return _target; }
+    // The fresh file beside it, that the bytes go to until the commit.
+    QString freshPath() const { return _file.fileName(); }
+
+    Step failedStep() const { return _failed; }
+    // The fresh file's error (Step::write).
+    QFileDevice::FileError error() const { return _file.error(); }
+    // The system's error of a refused rename (Step::replace).
+    std::error_code replaceError() const { return _replaceError; }
+    // The toolkit's or the system's text of the failure (English; diagnostics only).
+    QString errorString() const;
 
 private:
+    QSaveFile _file;
     QString _target;
+    Step _failed = Step::none;
+    std::error_code _replaceError;
+    // The fresh file was committed under its name and awaits its rename.
     bool _committed = false;
 };

@@ -4,6 +4,7 @@
 #include "common/widgets/gfx/TextPainter.h"
 #include "common/widgets/kit/KeyboardPress.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
@@ -87,15 +88,8 @@ void MonthCalendarDayCell::paintEvent(QPaintEvent *)
                          QColor::fromRgba(_options.shapeColor));
     }
 
-    const gfx::TextBlock text{.text = _options.text,
-                              .style = {.color = _options.textColor,
-                                        .fontSize = _options.fontSize,
-                                        .fontWeight = _options.fontWeight},
-                              .align = Qt::AlignHCenter};
-    const QRectF area = box.adjusted(0, 0, 0, -1); // 1 of padding below the text
-    const QSizeF size = text.sizeForWidth(area.width());
-    text.paint(painter, QRectF(area.left(), area.center().y() - size.height() / 2, area.width(),
-                               size.height()));
+    const gfx::TextBlock text = textBlock();
+    text.paint(painter, textBox());
 
     if (isClickable() && _hover == GestureEvents::enter) {
         painter.setPen(Qt::NoPen);
@@ -103,10 +97,63 @@ void MonthCalendarDayCell::paintEvent(QPaintEvent *)
         painter.drawEllipse(disc);
     }
     if (_options.focusRing) {
-        // On a filled disc (the selected day, today) the ring is white, inside the disc.
-        if (_options.shape == DayCellShape::circle)
-            kit::paintFocusRing(painter, disc.adjusted(2, 2, -2, -2), diameter / 2 - 2, 0xFFFFFFFF);
-        else
-            kit::paintFocusRing(painter, disc, diameter / 2);
+        // Along the cell's edge, clear of the number: on a filled disc (the selected day,
+        // today) in the disc's colour, darker.
+        const QRgb color = _options.shape == DayCellShape::circle
+                               ? QColor::fromRgba(_options.shapeColor).darker(ringDarker).rgba()
+                               : kit::focusRingColor;
+        kit::paintFocusRing(painter, box, ringRadius(box, textInk(), ringGap), color);
     }
+}
+
+gfx::TextBlock MonthCalendarDayCell::textBlock() const
+{
+    return {.text = _options.text,
+            .style = {.color = _options.textColor,
+                      .fontSize = _options.fontSize,
+                      .fontWeight = _options.fontWeight},
+            .align = Qt::AlignHCenter};
+}
+
+QRectF MonthCalendarDayCell::textBox() const
+{
+    // 1 of padding below the text.
+    const QRectF area(0, 0, _options.width, _options.height - 1);
+    const QSizeF size = textBlock().sizeForWidth(area.width());
+    return {area.left(), area.center().y() - size.height() / 2, area.width(), size.height()};
+}
+
+QRectF MonthCalendarDayCell::textInk() const
+{
+    if (_options.text.isEmpty())
+        return {};
+    const QFontMetricsF metrics(textBlock().style.toFont());
+    const QRectF box = textBox();
+    const QPointF origin(box.left() + (box.width() - metrics.horizontalAdvance(_options.text)) / 2,
+                         box.top() + metrics.ascent());
+    return metrics.tightBoundingRect(_options.text).translated(origin);
+}
+
+qreal MonthCalendarDayCell::ringRadius(const QRectF &box, const QRectF &ink, qreal gap)
+{
+    const qreal width = kit::focusRingWidth;
+    const QRectF inner = box.adjusted(width, width, -width, -width);
+    qreal round = std::max<qreal>(0, std::min(inner.width(), inner.height()) / 2);
+    if (ink.isEmpty())
+        return round + width;
+    const QRectF text = ink.adjusted(-gap, -gap, gap, gap);
+    const qreal fromLeft = text.left() - inner.left();
+    const qreal fromRight = inner.right() - text.right();
+    const qreal fromTop = text.top() - inner.top();
+    const qreal fromBottom = inner.bottom() - text.bottom();
+    for (const qreal dx : {fromLeft, fromRight}) {
+        for (const qreal dy : {fromTop, fromBottom}) {
+            // The largest round of the inner edge's corner that keeps the text's corner inside:
+            // (r - dx)^2 + (r - dy)^2 <= r^2.
+            const qreal x = std::max<qreal>(0, dx);
+            const qreal y = std::max<qreal>(0, dy);
+            round = std::min(round, x + y + std::sqrt(2 * x * y));
+        }
+    }
+    return round + width;
 }

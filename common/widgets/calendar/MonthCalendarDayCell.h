@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/widgets/gesture/GestureTypes.h"
+#include "common/widgets/gfx/TextPainter.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -26,7 +27,7 @@ struct MonthCalendarDayCellOptions
     DayCellShape shape = DayCellShape::none;
     QRgb shapeColor = 0;
     std::optional<QRgb> backgroundColor;
-    // The month's keyboard day: a ring round the disc.
+    // The month's keyboard day: a ring along the cell's edge, clear of the number.
     bool focusRing = false;
     // Both receive the cell's day. A cell with neither takes no pointer input.
     std::function<void(const QDateTime &)> onTap;
@@ -45,6 +46,10 @@ public:
 
     static constexpr QRgb hoverColor = 0x28000000;
     static constexpr QRgb bottomBorderColor = 0xFFDCDCDC;
+    // The keyboard's ring keeps this much space from the number's glyphs; on a disc it is the
+    // disc's colour darkened by this factor (as a pill button's).
+    static constexpr qreal ringGap = 1;
+    static constexpr int ringDarker = 150;
 
     explicit MonthCalendarDayCell(Options options, QWidget *parent = nullptr);
     ~MonthCalendarDayCell() override;
@@ -56,12 +61,22 @@ public:
     GestureEvents hoverState() const { return _hover; }
 
     QSize sizeHint() const override;
+    // Where the number's glyphs lie in the cell; empty without text.
+    QRectF textInk() const;
+    // The corner radius of a ring along `box`'s edge, inside it, whose inner edge keeps `gap`
+    // from `ink`: as round as the box allows when the text leaves room, squarer as the text
+    // reaches towards the corners.
+    static qreal ringRadius(const QRectF &box, const QRectF &ink, qreal gap);
 
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    gfx::TextBlock textBlock() const;
+    // The line the text is painted in: centred in the cell, above 1 of padding.
+    QRectF textBox() const;
+
     Options _options;
     GestureEvents _hover = GestureEvents::exit;
     GestureCore *_gesture = nullptr;

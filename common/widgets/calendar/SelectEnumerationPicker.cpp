@@ -5,6 +5,7 @@
 #include "common/widgets/kit/EnumText.h"
 
 #include <QPointer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -19,6 +20,9 @@ SelectEnumerationPicker::SelectEnumerationPicker(double value, OnChanged onChang
     : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The field fills the picker, whose size follows the field's as its builds change it.
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(QMargins());
     setOptions(value, std::move(onChanged), std::move(options));
 }
 
@@ -83,24 +87,14 @@ void SelectEnumerationPicker::rebuild()
     if (_field) {
         _field->setOptions(InputDecorationTypes::none, false, QString(), false, false,
                            currentLabel(), _items, QString(), std::move(onChanged), {}, options);
+        // Layouts of widgets not shown yet do not hear of a size change (the arrow that the
+        // items bring): the owner being built lays itself out from the field's final size.
+        if (!isVisible())
+            _field->flushBuild();
     } else {
         _field = new InputTextAutoComplete(InputDecorationTypes::none, false, QString(), false,
                                            false, currentLabel(), _items, QString(),
                                            std::move(onChanged), {}, options, this);
-        _field->show();
+        layout()->addWidget(_field);
     }
-    _field->setGeometry(rect());
-    updateGeometry();
-}
-
-QSize SelectEnumerationPicker::sizeHint() const
-{
-    return _field ? _field->sizeHint() : QSize(0, 0);
-}
-
-void SelectEnumerationPicker::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (_field)
-        _field->setGeometry(rect());
 }

@@ -55,11 +55,6 @@ public:
     // The decimal text of a number (2024, 1.5).
     static QString formatString(double value);
 
-    QSize sizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void updateItems();
     void rebuild();

@@ -68,7 +68,8 @@ QWidget *backupDescription(const QString &applicationName, const QDateTime &back
 }
 } // namespace
 
-MessageDialog Dialogs::openConfirmDeleteAllDatas(QWidget *, AnswerCallback onAnswer)
+MessageDialog Dialogs::openConfirmDeleteAllDatas(QWidget *, AnswerCallback onAnswer,
+                                                 const QString &lost)
 {
     // The packaged texts are also the built-in defaults: the dialog never shows empty.
     const QString title = text("desktop.dialog.database.delete.confirmation.title",
@@ -85,9 +86,10 @@ MessageDialog Dialogs::openConfirmDeleteAllDatas(QWidget *, AnswerCallback onAns
                             "seront définitivement perdues."));
     return openMessageDialog(
         [&](ZuDialogButtons::ResultCallback onResult) {
-            return new ZuDialogButtons(dialogButtons::yesno, Glyphs::warning, backupRed, message,
-                                       title, std::move(onResult),
-                                       {.actionValidation = true, .warningText = warning});
+            return new ZuDialogButtons(
+                dialogButtons::yesno, Glyphs::warning, backupRed, message, title,
+                std::move(onResult),
+                {.actionValidation = true, .subText = lost, .warningText = warning});
         },
         false, std::move(onAnswer));
 }

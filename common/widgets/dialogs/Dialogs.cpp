@@ -155,9 +155,9 @@ QCoro::Task<dialogReturn> Dialogs::showConfirm(QWidget *context, const QString &
     return answerOf(openConfirm(context, message, title, options));
 }
 
-QCoro::Task<dialogReturn> Dialogs::showConfirmDeleteAllDatas(QWidget *context)
+QCoro::Task<dialogReturn> Dialogs::showConfirmDeleteAllDatas(QWidget *context, const QString &lost)
 {
-    return answerOf(openConfirmDeleteAllDatas(context));
+    return answerOf(openConfirmDeleteAllDatas(context, {}, lost));
 }
 
 QCoro::Task<dialogReturn> Dialogs::showConfirmRestoreBackup(QWidget *context,

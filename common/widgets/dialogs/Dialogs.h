@@ -64,8 +64,10 @@ public:
     static QCoro::Task<dialogReturn> showConfirm(QWidget *context, const QString &message,
                                                  const QString &title,
                                                  ShowConfirmOptions options = {});
-    // Emptying the whole database: three taps on "Oui"; not dismissible.
-    static QCoro::Task<dialogReturn> showConfirmDeleteAllDatas(QWidget *context);
+    // Emptying the whole database: three taps on "Oui"; not dismissible. `lost`, when not
+    // empty, is shown under the message: what the deletion loses that nothing else keeps.
+    static QCoro::Task<dialogReturn> showConfirmDeleteAllDatas(QWidget *context,
+                                                               const QString &lost = {});
     // Restoring a backup file, with the option "deleteall" (off) to empty the database first;
     // not dismissible.
     static QCoro::Task<dialogReturn> showConfirmRestoreBackup(QWidget *context,
@@ -79,7 +81,8 @@ public:
                                          AnswerCallback onAnswer = {});
     static MessageDialog openConfirm(QWidget *context, const QString &message, const QString &title,
                                      ShowConfirmOptions options = {}, AnswerCallback onAnswer = {});
-    static MessageDialog openConfirmDeleteAllDatas(QWidget *context, AnswerCallback onAnswer = {});
+    static MessageDialog openConfirmDeleteAllDatas(QWidget *context, AnswerCallback onAnswer = {},
+                                                   const QString &lost = {});
     static MessageDialog openConfirmRestoreBackup(QWidget *context, const QString &applicationName,
                                                   const QDateTime &backupDate, int rows,
                                                   double version, AnswerCallback onAnswer = {});

@@ -241,7 +241,7 @@ TEST_F(CustomerRoadsTogetherTest, anEditOpenWhenARegistrationIsStoredWritesNothi
         CustomerModel registered = localCustomerOf(id);
         if (registered.isEmpty()) {
             registered = validCustomer();
-            registered.IdCustomerQVO = id;
+            registered.takeAccountingIdentity(accountingCustomer(id));
         }
         const RegistrationWrites writes = QCoro::waitFor(
             CustomerRegistering::storeAccepted(registered, QStringLiteral("urssaf-meanwhile")));

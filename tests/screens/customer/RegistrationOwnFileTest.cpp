@@ -1,5 +1,6 @@
-// A registration URSSAF accepted goes into the accounting customer it was made for, never onto
-// another company's customer that has the same Id in a file linked meanwhile.
+// A registration goes to the accounting customer it was made for, never onto another company's
+// customer that has the same Id in a file linked meanwhile, and a local customer is that
+// accounting customer's only while the linked file holds that very record.
 
 #include "tests/screens/customer/RegistrationRoadTest.h"
 
@@ -7,11 +8,20 @@
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/accounting/writes/WritesAwaitingTheirFile.h"
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/data/roads/AccountingKeysAdoption.h"
 #include "app/data/roads/OwedAccountingWrites.h"
+#include "app/screens/customer/list/CustomersListController.h"
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 #include "app/screens/customer/registration/CustomerRegistration.h"
+#include "common/widgets/calendar/DateCalendarPickerReturn.h"
+#include "common/widgets/input/city/InputCityPicker.h"
+#include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
+#include "tests/support/accounting/AccountingFileTroubles.h"
+
+#include <QTest>
 
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -36,8 +46,72 @@ protected:
     void TearDown() override
     {
         AccountingLinkKeeper::shared().owedWrites = {};
+        AccountingLinkKeeper::shared().keysAdoption = nullptr;
+        OwedAccountingWrites::waitingTold = nullptr;
+        ZuInputDateDesktopPicker::setCalendarOpener({});
         RegistrationRoadTest::TearDown();
     }
+
+    // Another company's file whose customer of Durand's Id is Leroy Anne, not registered, with
+    // a home-service sale; every UPDATE of its customers counted. Its path.
+    QString anotherCompanysFile()
+    {
+        const QString otherPath = current->filePath(QStringLiteral("societe-b.db"));
+        other = std::make_unique<AccountingDbBuilder>(otherPath);
+        const qint64 cleaning = other->addItem().reference(QStringLiteral("MENAGE")).insert();
+        const qint64 inserted =
+            other->addCustomer()
+                .code(QStringLiteral("B-017"))
+                .person(QStringLiteral("Madame"), QStringLiteral("Leroy"), QStringLiteral("Anne"))
+                .insert();
+        other->execute(QStringLiteral("UPDATE [CUSTOMER] SET [Id] = ?, [Address1] = '3 rue de la "
+                                      "Gare', [PostCode] = '75011', [Phone1] = '06 98 76 54 32' "
+                                      "WHERE [Id] = ?"),
+                       {durand, inserted});
+        other->addLine(other->addInvoice().customer(durand).insert()).item(cleaning).insert();
+        countOwnFileCustomerWrites(*other);
+        return otherPath;
+    }
+    // Completes the prefilled form with what the accounting program does not know.
+    void completePrefill(CustomerEditCustomForm *form)
+    {
+        ZuInputDateDesktopPicker::setCalendarOpener(
+            [](QWidget *, QDateTime, YearPeriods period) -> QCoro::Task<DateCalendarPickerReturn> {
+                co_return DateCalendarPickerReturn{ModalDialogActionResults::ok, period,
+                                                   QDateTime(QDate(1975, 9, 3), QTime(0, 0))};
+            });
+        tap(form->dateOfBirthField()->calendarButton());
+        InputCityPicker *birth = form->cityOfBirthField();
+        birth->postcodeBox()->setFocus();
+        QTest::keyClicks(birth->postcodeBox(), "69001");
+        settle();
+        type(form->textField("email"), "anne.leroy@example.fr");
+        type(form->textField("bankholder"), "Madame Anne Leroy");
+        type(form->textField("bankiban"), "FR7630006000011234567890189");
+        type(form->textField("bankbic"), "BNPAFRPPXXX");
+    }
+    // The keeper makes the owed writes, as the shell wires it; what it tells lands in `told`.
+    void keepOwedWrites()
+    {
+        WritesAwaitingTheirFile::forgetAll();
+        AccountingLinkKeeper::shared().owedWrites = {&OwedAccountingWrites::count,
+                                                     &OwedAccountingWrites::writeAll};
+        OwedAccountingWrites::waitingTold =
+            [this](const QList<OwedAccountingWrites::WaitingWrite> &waiting) {
+                told.insert(told.end(), waiting.begin(), waiting.end());
+            };
+    }
+    static void keeperRun()
+    {
+        for (int run = 0; run < 2; ++run) {
+            AccountingLinkKeeper::shared().reset();
+            AccountingLinkKeeper::shared().tick();
+            ASSERT_TRUE(waitFor([] { return !AccountingLinkKeeper::shared().working(); }));
+        }
+    }
+
+    std::unique_ptr<AccountingDbBuilder> other;
+    std::vector<OwedAccountingWrites::WaitingWrite> told;
 };
 
 // The link changes to another company's file while URSSAF's answer is on its way; that file's
@@ -97,4 +171,171 @@ TEST_F(RegistrationOwnFileTest, anOwedRegistrationGoesOntoItsOwnCustomerOnly)
     EXPECT_FALSE(localCustomerOf(durand).AtpAccountingWriteOwed.has_value());
     EXPECT_EQ(ownFileCustomerWrites(*accounting), 1);
     EXPECT_EQ(ownFileCustomerWrites(other), 0);
+}
+
+// "Inscrire" on another company's customer of the Id of Durand, registered here: the form is
+// that person's, the body posted is hers, her own local customer is made, and Durand's stays
+// as it was, his again once his file is linked.
+TEST_F(RegistrationOwnFileTest, registeringAnotherCompanysCustomerNeverTouchesTheLocalOneOfItsId)
+{
+    own->execute(QStringLiteral("UPDATE [CUSTOMER] SET [AtpIdClient] = 'urssaf-durand' WHERE "
+                                "[Id] = ?"),
+                 {stored.Id});
+    accounting->execute(QStringLiteral("UPDATE [CUSTOMER] SET [UrssafApiRegistration] = 1, "
+                                       "[UrssafApiIdClient] = 'urssaf-durand' WHERE [Id] = ?"),
+                        {durand});
+    const CustomerModel durandBefore = CustomerUtils::getAsync({.id = stored.Id});
+    countOwnFileCustomerWrites(*accounting);
+    const QString otherPath = anotherCompanysFile();
+    ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(otherPath)));
+
+    server->enqueue(UrssafTestServer::Endpoint::customer,
+                    {.body = R"({"idClient":"urssaf-leroy"})"});
+    QuarvoComptaCustomerList *list = open();
+    pressRegistrationPart(list, durand, 0);
+    CustomerEditCustomForm *form = customerDialog();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->model().Id, -1) << "no local customer of hers";
+    EXPECT_EQ(form->model().LastName, QStringLiteral("Leroy"));
+    completePrefill(form);
+    pressOk();
+    ZuDialogButtons *done = message(QStringLiteral("Inscription effectuée !!"));
+    ASSERT_NE(done, nullptr) << form->model().toString().toStdString();
+    answer(done, ModalDialogActionResults::close);
+
+    const auto posted = server->requests(UrssafTestServer::Endpoint::customer);
+    ASSERT_EQ(posted.size(), 1);
+    EXPECT_TRUE(posted[0].body.contains("Leroy"));
+    EXPECT_FALSE(posted[0].body.contains("Durand"));
+    const CustomerModel durandAfter = CustomerUtils::getAsync({.id = stored.Id});
+    EXPECT_EQ(durandAfter.toString(), durandBefore.toString());
+    EXPECT_EQ(durandAfter.AtpIdClient, QStringLiteral("urssaf-durand"));
+    EXPECT_EQ(localCustomerCount(), 2);
+    EXPECT_TRUE(other->rowSnapshot(QStringLiteral("CUSTOMER"), durand)
+                    .contains(QStringLiteral("UrssafApiIdClient=text:urssaf-leroy")));
+    EXPECT_EQ(ownFileCustomerWrites(*accounting), 0);
+
+    ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(accounting->path())));
+    EXPECT_EQ(CustomerUtils::ofAccountingCustomer(accountingCustomer(durand)).Id, stored.Id);
+    EXPECT_TRUE(durandSnapshot().contains(QStringLiteral("UrssafApiIdClient=text:urssaf-durand")));
+}
+
+// A registration whose local customer is in doubt is not another company's customer's: with
+// that company's file linked, its customer of the same Id is shown as not registered and
+// registers without being asked about Durand's doubt.
+TEST_F(RegistrationOwnFileTest, aDoubtIsShownOnlyOnItsOwnCustomer)
+{
+    ASSERT_TRUE(CustomerUtils::setUnconfirmedRegistrationDate(
+        stored.Id, QDateTime(QDate(2026, 6, 1), QTime(9, 0))));
+    const QString otherPath = anotherCompanysFile();
+    ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(otherPath)));
+    QuarvoComptaCustomerList *list = open();
+    EXPECT_FALSE(list->controller().isUnconfirmed(durand));
+
+    pressRegistrationPart(list, durand, 0);
+    CustomerEditCustomForm *form = customerDialog();
+    ASSERT_NE(form, nullptr) << "asked instead: " << topMessageTitle().toStdString();
+    EXPECT_EQ(form->model().LastName, QStringLiteral("Leroy"));
+}
+
+// Durand registered while his file was held: the write is owed. Renamed in his own file
+// meanwhile, he is the same customer: the keeper writes it onto him, and nobody is told it
+// waits for another file.
+TEST_F(RegistrationOwnFileTest, anOwedRegistrationGoesOntoItsCustomerRenamedSince)
+{
+    keepOwedWrites();
+    countOwnFileCustomerWrites(*accounting);
+    server->enqueue(UrssafTestServer::Endpoint::customer,
+                    {.body = R"({"idClient":"urssaf-durand"})"});
+    QuarvoComptaCustomerList *list = open();
+    {
+        AccountingFileLock busy(accounting->path());
+        pressRegistrationPart(list, durand, 0);
+        ASSERT_NE(customerDialog(), nullptr);
+        pressOk();
+        ZuDialogButtons *incomplete = message(CustomerRegistration::incompleteTitle());
+        ASSERT_NE(incomplete, nullptr);
+        answer(incomplete, ModalDialogActionResults::close);
+    }
+    ASSERT_TRUE(localCustomerOf(durand).AtpAccountingWriteOwed.has_value());
+
+    accounting->execute(QStringLiteral("UPDATE [CUSTOMER] SET [Name] = 'Durand-Lefèvre', [Code] = "
+                                       "'C102' WHERE [Id] = ?"),
+                        {durand});
+    const qint64 writesBefore = ownFileCustomerWrites(*accounting);
+    keeperRun();
+    EXPECT_TRUE(told.empty());
+    EXPECT_TRUE(durandSnapshot().contains(QStringLiteral("UrssafApiIdClient=text:urssaf-durand")));
+    EXPECT_FALSE(localCustomerOf(durand).AtpAccountingWriteOwed.has_value());
+    EXPECT_EQ(ownFileCustomerWrites(*accounting), writesBefore + 1);
+}
+
+// A registration owed since an earlier release, kept without the accounting customer's GUID,
+// Code and Name: another company's customer of its Id, of another name, is left alone and the
+// user told once, by the name the registration's own messages use; the customer of its name
+// gets it once his file is linked.
+TEST_F(RegistrationOwnFileTest, anOlderOwedRegistrationGoesOnlyOntoTheCustomerOfItsName)
+{
+    keepOwedWrites();
+    own->execute(QStringLiteral("UPDATE [CUSTOMER] SET [AtpIdClient] = 'urssaf-durand', "
+                                "[AtpAccountingWriteOwed] = '2026-06-01 09:00:00.000' WHERE "
+                                "[Id] = ?"),
+                 {stored.Id});
+    countOwnFileCustomerWrites(*accounting);
+    const QString otherPath = anotherCompanysFile();
+    ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(otherPath)));
+
+    keeperRun();
+    keeperRun();
+    ASSERT_EQ(told.size(), 1u) << "told once";
+    EXPECT_EQ(told[0].kind, OwedAccountingWrites::WaitingWrite::Kind::registration);
+    EXPECT_EQ(told[0].what, QStringLiteral("Durand Marie Anne"));
+    EXPECT_EQ(ownFileCustomerWrites(*other), 0);
+    EXPECT_TRUE(localCustomerOf(durand).AtpAccountingWriteOwed.has_value());
+
+    ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(accounting->path())));
+    keeperRun();
+    EXPECT_TRUE(durandSnapshot().contains(QStringLiteral("UrssafApiIdClient=text:urssaf-durand")));
+    EXPECT_FALSE(localCustomerOf(durand).AtpAccountingWriteOwed.has_value());
+    EXPECT_EQ(ownFileCustomerWrites(*accounting), 1);
+    EXPECT_EQ(ownFileCustomerWrites(*other), 0);
+}
+
+// A customer kept by an earlier release without the accounting record's GUID takes it at the
+// keeper's first run on his own file (his URSSAF identifier agrees), never from another
+// company's file: renamed since in his file, he is still that customer.
+TEST_F(RegistrationOwnFileTest, aCustomerKeptWithoutItsGuidTakesItFromItsOwnFileOnly)
+{
+    AccountingLinkKeeper::shared().keysAdoption = &AccountingKeysAdoption::run;
+    own->execute(QStringLiteral("UPDATE [CUSTOMER] SET [AtpIdClient] = 'urssaf-durand' WHERE "
+                                "[Id] = ?"),
+                 {stored.Id});
+    accounting->execute(QStringLiteral("UPDATE [CUSTOMER] SET [UrssafApiRegistration] = 1, "
+                                       "[UrssafApiIdClient] = 'urssaf-durand' WHERE [Id] = ?"),
+                        {durand});
+    const QString otherPath = anotherCompanysFile();
+    other->execute(QStringLiteral("UPDATE [CUSTOMER] SET [Name] = 'Durand' WHERE [Id] = ?"),
+                   {durand});
+    ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(otherPath)));
+    keeperRun();
+    EXPECT_EQ(CustomerUtils::getAsync({.id = stored.Id}).AtpAccountingKey, QString());
+
+    ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(accounting->path())));
+    keeperRun();
+    AccountingLinkKeeper::shared().keysAdoption = nullptr;
+    const QString guid =
+        accounting
+            ->scalar(QStringLiteral("SELECT [IdKey] FROM [CUSTOMER] WHERE [Id] = ?"), {durand})
+            .toString();
+    EXPECT_EQ(CustomerUtils::getAsync({.id = stored.Id}).AtpAccountingKey, guid);
+
+    accounting->execute(QStringLiteral("UPDATE [CUSTOMER] SET [Name] = 'Lefèvre', "
+                                       "[UrssafApiIdClient] = 'urssaf-lefevre' WHERE [Id] = ?"),
+                        {durand});
+    QuarvoComptaCustomerList *list = open();
+    pressRow(list, durand);
+    list->actions(QStringLiteral("edit"), *list->dataSet().rowOfId(durand));
+    CustomerEditCustomForm *form = customerDialog();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->model().Id, stored.Id) << "his local customer, renamed in his file";
 }

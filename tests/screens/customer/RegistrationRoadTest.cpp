@@ -206,13 +206,16 @@ TEST_F(RegistrationRoadTest, yesReopensTheDialogWithTheTypedValues)
 
 TEST_F(RegistrationRoadTest, anAcceptedRegistrationWhoseLocalWriteFailsIsToldWithItsReference)
 {
+    server->holdAnswers(Endpoint::customer);
     server->enqueue(Endpoint::customer, {.body = R"({"idClient":"kept-reference"})"});
     QuarvoComptaCustomerList *list = open();
-    // The own database refuses every write from now on, as a full disk does.
-    own->execute("PRAGMA query_only = 1");
     pressRegistrationPart(list, durand, 0);
     ASSERT_NE(customerDialog(), nullptr);
     pressOk();
+    // Once the registration left, the own database refuses every write, as a full disk does.
+    ASSERT_TRUE(waitFor([&] { return server->requests(Endpoint::customer).size() == 1; }));
+    own->execute("PRAGMA query_only = 1");
+    server->releaseAnswers(Endpoint::customer);
 
     ZuDialogButtons *incomplete = message(CustomerRegistration::incompleteTitle());
     ASSERT_NE(incomplete, nullptr);
@@ -229,15 +232,18 @@ TEST_F(RegistrationRoadTest, anAcceptedRegistrationWhoseLocalWriteFailsIsToldWit
 
 TEST_F(RegistrationRoadTest, aRegistrationStoredInPartIsToldAlsoWhenTheListHasBeenClosed)
 {
+    server->holdAnswers(Endpoint::customer);
     server->enqueue(Endpoint::customer, {.body = R"({"idClient":"told-anyway"})"});
     QuarvoComptaCustomerList *list = open();
-    // The own database refuses every write from now on, as a full disk does.
-    own->execute("PRAGMA query_only = 1");
     pressRegistrationPart(list, durand, 0);
     ASSERT_NE(customerDialog(), nullptr);
     // OK, then the list closed before the road goes on.
     click(topFrame()->buttonsRow()->button(R::ok));
     Pages::popUntilRoot(&mainWindow());
+    // Once the registration left, the own database refuses every write, as a full disk does.
+    ASSERT_TRUE(waitFor([&] { return server->requests(Endpoint::customer).size() == 1; }));
+    own->execute("PRAGMA query_only = 1");
+    server->releaseAnswers(Endpoint::customer);
 
     ZuDialogButtons *incomplete = message(CustomerRegistration::incompleteTitle());
     ASSERT_NE(incomplete, nullptr);

@@ -4,6 +4,7 @@
 // always shown, and the link comes back by itself.
 
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
+#include "app/data/accounting/link/AccountingLinkKeeper.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
@@ -31,8 +32,11 @@
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/dialogs/DialogButtonRow.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
+#include "common/widgets/display/ZuIconButton.h"
 #include "common/widgets/display/ZuText.h"
+#include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/filepicker/InputFilePicker.h"
+#include "common/widgets/input/text/ZuInputText.h"
 #include "host/Host.h"
 #include "tests/screens/customer/CustomerScreenTest.h"
 #include "tests/screens/support/PrintQString.h"
@@ -107,8 +111,13 @@ TEST_F(AccountingFileShellTest, aLockHeldAtStartUpIsRecoveredWithoutTheUserOnceR
               NotConnectedPanel::reasonText(FailureKind::locked));
     EXPECT_TRUE(setting::data->company.numnova.isEmpty()) << "the company could not be read";
 
-    // Held a while longer: the attempts go on, and fail, without the user.
-    QTest::qWait(2 * QuarvoCompta::busyTimeoutMs);
+    // Held a while longer: the attempts go on, and fail, without the user (two of them seen
+    // from their start to their end, each waiting for the lock).
+    AccountingLinkKeeper &keeper = AccountingLinkKeeper::shared();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ASSERT_TRUE(AppHarness::waitUntil([&] { return keeper.working(); }));
+        ASSERT_TRUE(AppHarness::waitUntil([&] { return !keeper.working(); }));
+    }
     EXPECT_FALSE(QuarvoCompta::connected);
 
     QElapsedTimer released;
@@ -366,6 +375,114 @@ TEST_F(AccountingFileShellTest, aMarkAfterAnAcceptedSendWhileTheFileIsLockedIsWr
     ASSERT_TRUE(AppHarness::waitUntil([&] { return screen.isReady(); }));
 }
 
+// First run: the accounting file is not where the accounting program puts it, and the user
+// links it from the not-connected panel. The provider's numbers are taken from its company as
+// the start-up takes them from a file it finds, so the first "Envoyer" passes the check of the
+// provider's identifier.
+TEST_F(AccountingFileShellTest, aFileLinkedFromThePanelGivesItsCompanyNumbersToTheFirstSend)
+{
+    AppHarness harness(
+        {.accountingAtDefaultLocation = false, .credentials = true, .ownDatabase = [] {
+             PaymentRequestModel prepared = PaymentRequestHelper::New();
+             prepared.InvoiceNo = QStringLiteral("FA00001");
+             PaymentRequestDataSet requests;
+             requests.sqlUpdateRow(prepared);
+         }});
+    MyApp &app = harness.start();
+    MainView *view = nullptr;
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        view = AppHarness::dashboardOf(app);
+        return view && view->shown() == MainView::Shown::notConnected &&
+               !view->refresher().isRunning();
+    }));
+    EXPECT_EQ(setting::data->company.numnova, QString()) << "no file found at the start";
+
+    harness.fileDialogs().choices = {harness.accountingPath()};
+    QWidget *select = view->notConnectedPanel()->selectButton();
+    clickAt(select, select->rect().center());
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return figuresShown(app); }));
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return shellConnected(harness, app); }));
+
+    QCoro::Task<void> screen =
+        ScreenActions::open(ScreenAction::paymentRequestList, &harness.host().window());
+    auto *prepared = awaitFrameBody<PaymentRequestList>();
+    ASSERT_NE(prepared, nullptr);
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return prepared->dataSet().length() == 1; }));
+    const QRectF send = prepared->grid()->partRect(0, 6, 0);
+    ASSERT_FALSE(send.isEmpty());
+    clickAt(prepared->grid(), send.center());
+    ZuDialogButtons *confirm = messageTitled(QStringLiteral("Envoi de la demande de paiement"));
+    ASSERT_NE(confirm, nullptr)
+        << "told: "
+        << (topMessage() ? topMessage()->messageText()->text() : QString()).toStdString();
+    press(confirm, ModalDialogActionResults::no);
+    EXPECT_EQ(harness.server().posts(UrssafTestServer::Endpoint::paymentRequest), 0);
+
+    // The numbers of the accounting company, in force and stored.
+    SettingData stored;
+    stored.load();
+    for (const SettingCompanyData &company : {setting::data->company, stored.company}) {
+        EXPECT_EQ(company.numnova, QStringLiteral("812345678"));
+        EXPECT_EQ(company.numsiren, QStringLiteral("812345678"));
+        EXPECT_EQ(company.numsiret, QStringLiteral("00015"));
+    }
+
+    QWidget *fermer = prepared->closeButton()->row()->button(ModalDialogActionResults::close);
+    QTest::mouseClick(fermer, Qt::LeftButton, {}, fermer->rect().center());
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return screen.isReady(); }));
+}
+
+// A first run: the file is linked from "Paramètres", whose company numbers were empty when it
+// opened and are left so: "Ok" keeps the numbers copied from the accounting company meanwhile
+// instead of storing the empty ones over them; numbers the user typed win.
+TEST_F(AccountingFileShellTest, aFileLinkedFromTheSettingsKeepsItsCompanyNumbersThroughOk)
+{
+    const struct
+    {
+        const char *what;
+        QString typed;
+        QString kept;
+    } cases[] = {
+        {"left empty", QString(), QStringLiteral("812345678")},
+        {"typed", QStringLiteral("111222333"), QStringLiteral("111 222 333")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        AppHarness harness({.accountingAtDefaultLocation = false});
+        MyApp &app = harness.start();
+        ASSERT_TRUE(AppHarness::waitUntil([&] {
+            MainView *view = AppHarness::dashboardOf(app);
+            return view && view->shown() == MainView::Shown::notConnected;
+        }));
+        ASSERT_EQ(setting::data->company.numnova, QString());
+
+        QCoro::Task<void> screen =
+            ScreenActions::open(ScreenAction::settings, &harness.host().window());
+        auto *form = awaitFrameBody<SettingCustomForm>();
+        ASSERT_NE(form, nullptr);
+        if (!c.typed.isEmpty()) {
+            activateTopRouteWindow();
+            form->novaField()->editor()->setFocus();
+            QTest::keyClicks(form->novaField()->editor(), c.typed);
+            ASSERT_EQ(setting::temp->company.numnova, c.kept) << "typed";
+        }
+        harness.fileDialogs().choices = {harness.accountingPath()};
+        QWidget *choose = form->databasePicker()->button();
+        QTest::mouseClick(choose, Qt::LeftButton, {}, choose->rect().center());
+        ASSERT_TRUE(AppHarness::waitUntil([] { return QuarvoCompta::connected; }));
+        ASSERT_TRUE(
+            AppHarness::waitUntil([] { return !AccountingLinkKeeper::shared().companyStepDue(); }));
+
+        QWidget *ok = form->buttons()->row()->button(ModalDialogActionResults::ok);
+        QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+        ASSERT_TRUE(AppHarness::waitUntil([&] { return screen.isReady(); }));
+        SettingData stored;
+        stored.load();
+        EXPECT_EQ(setting::data->company.numnova, c.kept);
+        EXPECT_EQ(stored.company.numnova, c.kept);
+    }
+}
+
 // The file found at start-up is held by the accounting program, so the link is tried again at
 // every tick of the shell. The user chooses another file from the panel, one the accounting
 // program is writing for a moment: the choice waits for that file and links it, where a retry
@@ -398,9 +515,10 @@ TEST_F(AccountingFileShellTest, aFileChosenWhileTheLinkIsRetriedWaitsForItAndIsL
     EXPECT_EQ(QuarvoCompta::dbPath, chosen);
     EXPECT_EQ(QuarvoCompta::loadPath(), chosen);
 
-    // The retry still waiting for the file found does not take the link back once it is free.
+    // The retry still waiting for the file found does not take the link back once it is free
+    // (its end waited for).
     found->release();
-    QTest::qWait(1000);
+    ASSERT_TRUE(AppHarness::waitUntil([] { return !AccountingLinkKeeper::shared().working(); }));
     EXPECT_EQ(QuarvoCompta::dbPath, chosen);
     EXPECT_TRUE(figuresShown(app));
 }

@@ -2,6 +2,10 @@
 // the running application says which file is damaged, that it left it as it is and where the
 // backups are, and nothing waits for figures that will never come.
 
+#include "app/data/accounting/link/AccountingLinkKeeper.h"
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/data/settings/SettingData.h"
+#include "app/screens/customer/list/CustomersListController.h"
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 #include "app/screens/dashboard/DashboardRefresher.h"
 #include "app/screens/dashboard/DashboardTile.h"
@@ -11,8 +15,10 @@
 #include "app/screens/dashboard/charts/AnnualTurnoverEvolutionChart.h"
 #include "app/screens/dashboard/charts/DistributionCharts.h"
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
+#include "app/screens/paymentrequest/list/PaymentRequestListController.h"
 #include "app/screens/paymentrequest/send/PaymentRequestSend.h"
 #include "app/screens/settings/SettingCustomForm.h"
+#include "app/shell/AppFlags.h"
 #include "app/shell/MyApp.h"
 #include "common/core/database/OwnDatabaseNotice.h"
 #include "common/core/sql/SqlError.h"
@@ -23,9 +29,14 @@
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/charts/ZuChartPie.h"
+#include "common/widgets/datas_listview/BodyCellListView.h"
+#include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/dialogs/DialogButtonRow.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuText.h"
+#include "common/widgets/input/field/FieldLineEdit.h"
+#include "common/widgets/input/text/ZuInputText.h"
+#include "common/widgets/kit/KitTime.h"
 #include "host/Host.h"
 #include "tests/screens/support/ShellDriving.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
@@ -40,6 +51,9 @@
 #include <QFile>
 #include <QPointer>
 #include <QTest>
+
+#include <algorithm>
+#include <variant>
 
 #include <gtest/gtest.h>
 
@@ -87,19 +101,42 @@ TEST(OwnDatabaseDamageTest, aDamagedPageOfTheRequestsIsToldOnTheDashboardAndNoth
     EXPECT_TRUE(view->statusChart()->notice()->isVisible());
     EXPECT_FALSE(view->statusChart()->pie()->isVisible());
 
-    // Each request list names the file, says it was left as it is and where the backups are.
-    const QString notice = OwnDatabaseNotice::text(FailureKind::damaged);
-    EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(damagedOwnDatabaseFile(harness))));
-    EXPECT_TRUE(notice.contains(QStringLiteral("L'application ne l'a pas modifié.")));
-    EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(pathUtils::backupPath())));
+    // Each request list names the file, says it was left as it is, and that the application's
+    // backup folder holds no backup: it holds none yet, and is not named.
+    const QString ownFile = QDir::toNativeSeparators(damagedOwnDatabaseFile(harness));
+    const QString noneYet =
+        QStringLiteral("Le fichier de la base de données de l'application est endommagé :\n") +
+        ownFile +
+        QStringLiteral("\n\nL'application ne l'a pas modifié. Aucune sauvegarde de vos données ne "
+                       "se trouve dans le dossier des sauvegardes de l'application.");
     for (RequestPanel *panel : view->panels()) {
         auto *list = qobject_cast<PaymentRequestList *>(panel->list());
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(AppHarness::waitUntil([&] { return list->isLoaded(); }));
         EXPECT_FALSE(list->isBusy());
         EXPECT_TRUE(list->dataSet().isEmpty());
-        EXPECT_EQ(list->notice()->text(), notice);
+        EXPECT_EQ(list->notice()->text(), noneYet);
         EXPECT_TRUE(list->notice()->isVisible());
+    }
+
+    // With a backup in that folder, the lists read again point to it.
+    {
+        QFile backup(pathUtils::backupPath() + QStringLiteral("backup_quarvo_desk_20240901.json"));
+        ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
+        backup.write(R"({"backup": {"appAlias": "quarvo_desk"}})");
+    }
+    const QString withBackups =
+        QStringLiteral("Le fichier de la base de données de l'application est endommagé :\n") +
+        ownFile +
+        QStringLiteral("\n\nL'application ne l'a pas modifié. Les sauvegardes de vos données se "
+                       "trouvent dans le dossier :\n") +
+        QDir::toNativeSeparators(pathUtils::backupPath());
+    view->refresher().request();
+    for (RequestPanel *panel : view->panels()) {
+        auto *list = qobject_cast<PaymentRequestList *>(panel->list());
+        EXPECT_TRUE(
+            AppHarness::waitUntil([&] { return list->notice()->text() == withBackups; }, 10000))
+            << list->notice()->text().toStdString();
     }
 
     // Nothing rebuilt or emptied the table: it is as damaged as it was.
@@ -154,8 +191,8 @@ bool noticeShownAndClosed()
 
 // Once the damage is known nothing of the run reaches the file: not the start-up's settings
 // (none stored yet, the numbers to copy from the accounting company), not "Paramètres" > "Ok",
-// not a registration, not a send; each is refused with the notice. The customer pie reads the
-// accounting file only: it shows its customers, not zeros.
+// which is refused with the notice. The customer pie reads the accounting file only: it shows
+// its customers, not zeros. (The registration, the send and the keeper: below.)
 TEST(OwnDatabaseDamageTest, aDamagedFileIsNeverWrittenAndItsWritersAreRefusedWithTheNotice)
 {
     AppHarness::Options options;
@@ -213,36 +250,195 @@ TEST(OwnDatabaseDamageTest, aDamagedFileIsNeverWrittenAndItsWritersAreRefusedWit
     Pages::popUntilRoot(&harness.host().window());
     ASSERT_TRUE(AppHarness::waitUntil([] { return Pages::routes().isEmpty(); }));
     EXPECT_EQ(md5Of(ownFile), damaged);
+}
 
-    // A registration or an edit chosen in the customer list's row menu: refused before its
-    // dialog.
+namespace {
+
+// The part of the row `index` of `grid`'s cell `cell` that the user presses to act on it (a
+// button or an icon that does something).
+QPointF pressablePart(DatasListView *grid, DatasListViewController &controller, int index, int cell)
+{
+    const ListRow row = controller.rowChild(index);
+    const std::vector<CellPart> &parts = row.cells.at(std::size_t(cell)).child->parts;
+    for (std::size_t at = 0; at < parts.size(); ++at) {
+        const auto *button = std::get_if<CellButton>(&parts[at]);
+        const auto *icon = std::get_if<CellIcon>(&parts[at]);
+        if ((button && button->onPressed) || (icon && icon->onPressed))
+            return grid->partRect(index, cell, int(at)).center();
+    }
+    return {};
+}
+
+} // namespace
+
+// A page of the requests' lines damaged: the lists still show their rows, and the user acts on
+// them as usual. "Inscrire" in the customer list and "Envoyer" in the request list are refused
+// with the notice before their dialogs. A registration mark the accounting file is owed is not
+// made by the keeper's ticks either: its debt could not be cleared in the damaged file, so the
+// accounting file would be written again at every run.
+TEST(OwnDatabaseDamageTest, theUsersRoadsAndTheKeepersTicksWriteNothingOnceTheDamageIsKnown)
+{
+    // The shell's ticks move only when the test moves them.
+    kit::ManualClock clock;
+    qint64 owedTo = -1;
+    AppHarness::Options options;
+    options.credentials = true;
+    options.accounting = [&owedTo](AccountingDbBuilder &db) {
+        AccountingSample::fill(db, QDate::currentDate());
+        owedTo =
+            db.scalar(QStringLiteral("SELECT Id FROM CUSTOMER WHERE Name = 'DUBOIS'")).toLongLong();
+    };
+    options.ownDatabase = [&owedTo] {
+        storeRequest(PaymentRequestHelper::New());
+        // Registered with URSSAF, its mark still owed to the accounting customer.
+        sqlite::database->execute(
+            QStringLiteral("INSERT INTO CUSTOMER (IdKey, IdFile, IdCustomerQVO, AddDate, ModDate, "
+                           "Deleted, LastName, AtpIdClient, AtpAccountingWriteOwed) VALUES "
+                           "('k-dubois', -1, ?, '2024-01-01 00:00:00.000', "
+                           "'2024-01-01 00:00:00.000', 0, 'DUBOIS', 'urssaf-dubois', "
+                           "'2024-01-02 00:00:00.000')"),
+            {owedTo});
+    };
+    AppHarness harness(options);
+    const QString ownFile = damagedOwnDatabaseFile(harness);
+    damageTable(ownFile, QStringLiteral("PAYMENT_REQUEST_DETAIL"));
+    const QByteArray damaged = md5Of(ownFile);
+    const auto accountingMark = [&] {
+        const std::shared_ptr<SqliteConnection> file =
+            SqliteConnection::open(harness.accountingPath(), {.readOnly = true});
+        return file
+            ->query(
+                QStringLiteral("SELECT IFNULL(UrssafApiIdClient, '') FROM CUSTOMER WHERE Id = ?"),
+                {owedTo})
+            .value(0)
+            .valueAt(0)
+            .toString();
+    };
+    ASSERT_EQ(accountingMark(), QString());
+
+    MyApp &app = harness.start();
+    AccountingLinkKeeper &keeper = AccountingLinkKeeper::shared();
+    // Each tick of the shell (the keeper's first owed run comes at its first tick), its step
+    // waited for.
+    const auto shellTicks = [&](int ticks) {
+        for (int tick = 0; tick < ticks; ++tick) {
+            clock.advance(500);
+            AppHarness::waitUntil([&] { return !keeper.working() && !ApiAccess.isConnecting; });
+        }
+    };
+    ASSERT_TRUE(AppHarness::waitUntil([] { return AppFlags::appInitialized; }));
+    for (int tick = 0; tick < 20 && !shellConnected(harness, app); ++tick)
+        shellTicks(1);
+    ASSERT_TRUE(shellConnected(harness, app));
+    shellTicks(4);
+    EXPECT_EQ(accountingMark(), QString()) << "the keeper made the owed mark";
+    EXPECT_EQ(md5Of(ownFile), damaged);
+
+    // The menus follow the dialogs at the shell's ticks: an entry once it is enabled.
+    const auto enabledAfterTicks = [&](const QString &label) {
+        for (int tick = 0; tick < 10; ++tick) {
+            QAction *entry = functionsEntry(app, label);
+            if (entry && entry->isEnabled())
+                return true;
+            shellTicks(1);
+            AppHarness::waitUntil(
+                [&] {
+                    return functionsEntry(app, label) && functionsEntry(app, label)->isEnabled();
+                },
+                1000);
+        }
+        return false;
+    };
+
+    // "Inscrire" of an accounting customer not registered yet.
+    ASSERT_TRUE(enabledAfterTicks(QStringLiteral("Inscrire vos clients")));
     functionsEntry(app, QStringLiteral("Inscrire vos clients"))->trigger();
     QuarvoComptaCustomerList *customers = awaitFrameBody<QuarvoComptaCustomerList>();
     ASSERT_NE(customers, nullptr);
     ASSERT_TRUE(AppHarness::waitUntil(
         [&] { return customers->isLoaded() && customers->dataSet().isNotEmpty(); }));
-    const QuarvoComptaCustomerModel first = customers->dataSet().rows().first();
-    for (const char *road : {"registration", "edit"}) {
-        SCOPED_TRACE(road);
-        customers->actions(QString::fromLatin1(road), first);
-        EXPECT_TRUE(noticeShownAndClosed());
-        ASSERT_TRUE(AppHarness::waitUntil([&] { return !customers->isRegistering(first.Id); }));
-        EXPECT_EQ(awaitFrameBody<QuarvoComptaCustomerList>(), customers) << "no edit dialog";
+    int unregistered = -1;
+    for (int index = 0; index < customers->dataSet().length() && unregistered < 0; ++index) {
+        if (customers->dataSet().rows()[index].UrssafApiIdClient.isEmpty())
+            unregistered = index;
     }
+    ASSERT_GE(unregistered, 0);
+    const QPointF registration =
+        pressablePart(customers->grid(), customers->controller(), unregistered, 3);
+    ASSERT_FALSE(registration.isNull());
+    clickAt(customers->grid(), registration);
+    EXPECT_TRUE(noticeShownAndClosed());
+    EXPECT_EQ(awaitFrameBody<QuarvoComptaCustomerList>(), customers) << "no registration dialog";
     Pages::popUntilRoot(&harness.host().window());
     ASSERT_TRUE(AppHarness::waitUntil([] { return Pages::routes().isEmpty(); }));
     EXPECT_EQ(md5Of(ownFile), damaged);
 
-    // A send: refused before its confirmation, nothing asked of URSSAF.
-    QCoro::Task<PaymentRequestSent> send =
-        PaymentRequestSend::run(&harness.host().window(),
-                                sentRequest(QStringLiteral("DEMANDE-2"),
-                                            QDateTime::currentDateTime(), QStringLiteral("10")),
-                                {}, {});
+    // "Envoyer" of the prepared request: refused before its confirmation.
+    ASSERT_TRUE(enabledAfterTicks(QStringLiteral("Envoyer vos demandes de paiement")));
+    functionsEntry(app, QStringLiteral("Envoyer vos demandes de paiement"))->trigger();
+    PaymentRequestList *requests = nullptr;
+    AppHarness::waitUntil([&] {
+        requests = topRouteChild<PaymentRequestList>();
+        return requests != nullptr;
+    });
+    ASSERT_NE(requests, nullptr);
+    ASSERT_TRUE(AppHarness::waitUntil(
+        [&] { return requests->isLoaded() && requests->dataSet().length() == 1; }));
+    const QPointF send = pressablePart(requests->grid(), requests->controller(), 0, 6);
+    ASSERT_FALSE(send.isNull());
+    clickAt(requests->grid(), send);
     EXPECT_TRUE(noticeShownAndClosed());
+    EXPECT_EQ(topRouteChild<PaymentRequestList>(), requests) << "no confirmation";
+    const QList<UrssafTestServer::Request> calls = harness.server().requests();
+    EXPECT_TRUE(std::none_of(calls.begin(), calls.end(), [](const auto &call) {
+        return call.endpoint == UrssafTestServer::Endpoint::paymentRequest;
+    })) << "nothing asked of URSSAF";
+    Pages::popUntilRoot(&harness.host().window());
+    ASSERT_TRUE(AppHarness::waitUntil([] { return Pages::routes().isEmpty(); }));
+    shellTicks(4);
     EXPECT_EQ(md5Of(ownFile), damaged);
+    EXPECT_EQ(accountingMark(), QString());
+}
 
-    // The keeper's ticks while the application runs write nothing either.
-    QTest::qWait(300);
-    EXPECT_EQ(md5Of(ownFile), damaged);
+// A damaged page in the settings' store: the start-up stops on the notice, and "Paramètres",
+// still offered, shows the company numbers empty while saying that the stored ones could not
+// be read, not as if none were stored.
+TEST(OwnDatabaseDamageTest, theSettingsSayTheirNumbersCouldNotBeReadFromADamagedStore)
+{
+    AppHarness::Options options;
+    options.ownDatabase = [] {
+        SettingData stored;
+        stored.load();
+        stored.company.numnova = QStringLiteral("111 222 333");
+        stored.company.numsiren = QStringLiteral("444 555 666");
+        ASSERT_TRUE(stored.save());
+    };
+    AppHarness harness(options);
+    damageTable(damagedOwnDatabaseFile(harness), QStringLiteral("OBJECT_VAL_STRING"));
+    MyApp &app = harness.start();
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return !app.startupFailure().isEmpty(); }));
+    EXPECT_EQ(app.startupFailure(), OwnDatabaseNotice::text(FailureKind::damaged));
+
+    QAction *settings = nullptr;
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        settings = menuEntry(app, 0, QStringLiteral("Paramètres"));
+        return settings && settings->isEnabled();
+    }));
+    settings->trigger();
+    SettingCustomForm *form = awaitFrameBody<SettingCustomForm>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->novaField()->editor()->text(), QString());
+    EXPECT_EQ(form->sirenField()->editor()->text(), QString());
+    // What the dialog shows, among its texts.
+    QStringList shown;
+    for (const ZuText *text : form->findChildren<ZuText *>()) {
+        if (text->isVisibleTo(form))
+            shown.append(text->text());
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("Les numéros enregistrés n'ont pas pu être lus (le "
+                                              "fichier est endommagé) : ils ne sont pas affichés "
+                                              "ci-dessous.")))
+        << shown.join(u'|').toStdString();
+    Pages::popUntilRoot(&harness.host().window());
+    ASSERT_TRUE(AppHarness::waitUntil([] { return Pages::routes().isEmpty(); }));
 }

@@ -164,6 +164,25 @@ TEST_F(JsonViewerTest, aCancelledSaveWritesNothingAndAFailedOneKeepsTheEarlierFi
     EXPECT_FALSE(QFileInfo::exists(absent));
     tap(message->buttons().value(0));
     EXPECT_TRUE(dialog.isOpen());
+
+    // A folder stands at the path chosen: the file written beside it cannot take its place,
+    // and the message says so, naming the place, not a full disk. Nothing is left beside it.
+    const QString folder = path(QStringLiteral("place/taken"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/inside")));
+    save(folder);
+    message = topContent<ZuDialogButtons>();
+    ASSERT_NE(message, nullptr);
+    ASSERT_NE(message->subText(), nullptr);
+    EXPECT_EQ(message->subText()->text(),
+              QStringLiteral("le fichier n'a pas pu prendre la place de ") +
+                  QDir::toNativeSeparators(folder) +
+                  QStringLiteral(" : un dossier porte déjà ce nom"));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(QDir(path(QStringLiteral("place")))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("taken")});
+    tap(message->buttons().value(0));
+    EXPECT_TRUE(dialog.isOpen());
 }
 
 // A customer's name may hold path separators and leading dots: the name proposed to the save

@@ -380,8 +380,7 @@ TEST_F(RequestRoadsTogetherTest, aRequestOfAnotherAccountingFileIsListedButNotSe
         pressStatusPart(list, request.Id);
         answer(ModalDialogActionResults::yes);
         ASSERT_TRUE(messageShows(QStringLiteral("Envoi de la demande impossible")));
-        EXPECT_TRUE(topMessageText().contains(
-            QStringLiteral("a été préparée sur un autre fichier de Quarvo Compta")));
+        EXPECT_EQ(topMessageText(), PaymentRequestSend::notInLinkedFileMessage(request.InvoiceNo));
         answer(ModalDialogActionResults::close);
 
         EXPECT_EQ(posts(), 0);

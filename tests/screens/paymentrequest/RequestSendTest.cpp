@@ -308,8 +308,9 @@ TEST_F(RequestSendTest, aRequestLinkedBeforeItsSendIsToldAsHeld)
 // URSSAF accepted the request but the local write failed: the user gets the reference.
 TEST_F(RequestSendTest, anAcceptedRequestNotStoredIsToldWithItsReference)
 {
-    own->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON [PAYMENT_REQUEST] "
-                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    own->execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF [AtpIdDemandePaiement] "
+                                "ON [PAYMENT_REQUEST] BEGIN SELECT RAISE(ABORT, 'disk full'); "
+                                "END"));
     server->enqueue(Endpoint::paymentRequest, reply(200, accepted()));
     sendAndConfirm();
     EXPECT_EQ(outcomeTitle(), QStringLiteral("Enregistrement de la demande impossible"));
@@ -321,13 +322,17 @@ TEST_F(RequestSendTest, anAcceptedRequestNotStoredIsToldWithItsReference)
         QStringLiteral("UrssafApiIdDemandePaiement=text:dp-0042")));
 }
 
-// The invoice is gone from the accounting file at the write-back: the request is sent all the
-// same and the user is told that the invoice was not marked.
+// The invoice is deleted from the accounting file while the request is on its way (it was
+// checked before the POST): the request is sent all the same and the user is told that the
+// invoice was not marked.
 TEST_F(RequestSendTest, anInvoiceGoneIsReportedNotMarked)
 {
-    accounting->execute(QStringLiteral("DELETE FROM [BOOKDOCUMENT] WHERE [Id] = ?"), {invoice});
+    server->holdAnswers(Endpoint::paymentRequest);
     server->enqueue(Endpoint::paymentRequest, reply(200, accepted()));
     sendAndConfirm();
+    ASSERT_TRUE(waitFor([&] { return posts() == 1; }));
+    accounting->execute(QStringLiteral("DELETE FROM [BOOKDOCUMENT] WHERE [Id] = ?"), {invoice});
+    server->releaseAnswers(Endpoint::paymentRequest);
     EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée !!"));
     answer(ModalDialogActionResults::close);
     EXPECT_EQ(topMessageTitle(), QStringLiteral("Facture non marquée"));

@@ -113,6 +113,7 @@ TEST_F(SettingDialogTest, showsTheSettingsInForceInItsSections)
     EXPECT_EQ(form->establishmentField()->editor()->text(), QStringLiteral("00012"));
     EXPECT_EQ(form->siretLine()->text(), QStringLiteral("123 456 789 00012"));
     EXPECT_EQ(form->siretLine()->options().textAbove, QStringLiteral("SIRET (Etablissement)"));
+    EXPECT_FALSE(form->unreadNotice()->isVisibleTo(form)) << "the stored values were read";
     EXPECT_FALSE(form->showAllCustomersSwitch()->value());
     EXPECT_FALSE(form->useSiretSwitch()->value()) << "NOVA in use: the SIRET switch is off";
     EXPECT_EQ(form->buttons()->row()->button(R::ok)->caption(), QStringLiteral("Ok"));

@@ -163,19 +163,17 @@ int QuarvoComptaCustomerDataSet::countNoRegistered() const
     return rows().size() - countRegistered();
 }
 
-QuarvoComptaWriteResult
-QuarvoComptaCustomerDataSet::writeRegistration(std::shared_ptr<SqliteConnection> connection,
-                                               bool showAll, const RegisteredCustomer &customer,
-                                               const QString &idClient, const QDateTime &when)
+QuarvoComptaWriteResult QuarvoComptaCustomerDataSet::writeRegistration(
+    std::shared_ptr<SqliteConnection> connection, bool showAll,
+    const AccountingCustomerIdentity &customer, const QString &idClient, const QDateTime &when)
 {
     QuarvoComptaCustomerDataSet customers(std::move(connection));
     customers.showAll = showAll;
     if (customer.id < 0 || customers.fill({.id = customer.id}) == 0)
         return QuarvoComptaWriteResult::notFound;
     Customer row = customers.rows()[0];
-    // URSSAF's identifier goes onto the registered customer only.
-    const bool known = !customer.code.isEmpty() || !customer.name.isEmpty();
-    if (known && (row.Code != customer.code || row.Name != customer.name))
+    // URSSAF's identifier goes onto the registered customer only, renamed since or not.
+    if (!customer.isRow(row))
         return QuarvoComptaWriteResult::otherRow;
     // Already registered under that identifier (an earlier run was stopped before it could
     // say so): written once.

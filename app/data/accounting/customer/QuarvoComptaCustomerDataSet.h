@@ -2,6 +2,7 @@
 
 #include "app/data/accounting/QuarvoComptaCommand.h"
 #include "app/data/accounting/QuarvoComptaDataSet.h"
+#include "app/data/accounting/customer/AccountingCustomerIdentity.h"
 #include "app/data/accounting/customer/CustomersListRegistrationStates.h"
 #include "app/data/accounting/customer/QuarvoComptaCustomerModel.h"
 #include "common/core/records/RecordEnums.h"
@@ -66,26 +67,18 @@ public:
     // Its statement, whose placeholders take commandArguments().
     QString figuresCommand() const;
 
-    // The accounting customer a registration was made for: its Id, and its Code and Name as
-    // listed then (empty when not known: nothing compared).
-    struct RegisteredCustomer
-    {
-        qint64 id = -1;
-        QString code;
-        QString name;
-    };
     // After URSSAF accepted the registration of accounting customer `customer`, on
     // `connection` (the accounting worker's write connection, on its worker), with the list's
     // `showAll` given rather than read from the settings: reads it through the default
     // conditions and writes UrssafApiRegistration true, `idClient` and `when` into its row (one
     // UPDATE by Id; every other column, Mod_Date included, left as stored). notFound when the
     // customer is no longer listed (archived meanwhile, ...); otherRow, nothing written, when
-    // the row of its Id has another Code or Name (another company's file); nothing is written
-    // when it holds that identifier already (written: each is written once). Throws SqlError
-    // when SQLite fails.
+    // the row of its Id is another customer (another company's file:
+    // AccountingCustomerIdentity); nothing is written when it holds that identifier already
+    // (written: each is written once). Throws SqlError when SQLite fails.
     static QuarvoComptaWriteResult writeRegistration(std::shared_ptr<SqliteConnection> connection,
                                                      bool showAll,
-                                                     const RegisteredCustomer &customer,
+                                                     const AccountingCustomerIdentity &customer,
                                                      const QString &idClient,
                                                      const QDateTime &when);
 

@@ -9,6 +9,8 @@ const sqlColumns<Customer> &Customer::columns()
 {
     static const sqlColumns<Customer> table{
         {"Id", &Customer::Id},
+        // Read only: the row maps, and so the writes, leave it out.
+        {"IdKey", &Customer::IdKey, {.writtenApart = true}},
         {"Id_File", &Customer::Id_File},
         {"Add_Date", &Customer::Add_Date},
         {"Mod_Date", &Customer::Mod_Date},

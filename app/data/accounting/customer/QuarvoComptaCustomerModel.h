@@ -15,6 +15,8 @@
 struct QuarvoComptaCustomerModel : sqlDataSetModel
 {
     qint64 Id = -1;
+    // The record's GUID: what tells it from another company's customer of the same Id.
+    QString IdKey;
     qint64 Id_File = -1;
     std::optional<QDateTime> Add_Date;
     std::optional<QDateTime> Mod_Date;

@@ -201,7 +201,7 @@ QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::markAsSent(
                                          : QuarvoComptaWriteResult::notFound;
 }
 
-RequestInvoiceRow QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(
+RequestInvoiceCheck QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(
     std::shared_ptr<SqliteConnection> connection, const RequestInvoice &invoice)
 {
     // The row of that Id under no condition, with its computed total.
@@ -209,13 +209,13 @@ RequestInvoiceRow QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(
                                                    {.defaultFilters = false, .orderBy = false});
     const std::optional<Invoice> row = storedInvoice(invoices, invoice.id);
     if (!row)
-        return RequestInvoiceRow::missing;
-    return invoice.isRow(*row) ? RequestInvoiceRow::same : RequestInvoiceRow::other;
+        return {RequestInvoiceRow::missing, {}};
+    return invoice.check(*row);
 }
 
 QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
     std::shared_ptr<SqliteConnection> connection, const RequestInvoice &invoice,
-    const QString &idDemandePaiement, const QDateTime &when)
+    const QString &idDemandePaiement, const QDateTime &when, RequestInvoiceCheck *found)
 {
     // The row of that Id under no condition, with its computed total.
     QuarvoComptaAccountingDocumentDataSet invoices(std::move(connection),
@@ -223,8 +223,11 @@ QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::recordAcceptedReq
     std::optional<Invoice> row = storedInvoice(invoices, invoice.id);
     if (!row)
         return QuarvoComptaWriteResult::notFound;
-    // URSSAF's reference goes onto the request's own invoice only.
-    if (!invoice.isRow(*row))
+    // URSSAF's reference goes onto the request's own invoice only, corrected since or not.
+    const RequestInvoiceCheck checked = invoice.check(*row);
+    if (found)
+        *found = checked;
+    if (!checked.isTheInvoice())
         return QuarvoComptaWriteResult::otherRow;
     // Already marked with that reference (an earlier run was stopped before it could say so):
     // written once.

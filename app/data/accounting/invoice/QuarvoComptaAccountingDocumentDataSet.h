@@ -106,17 +106,18 @@ public:
     // one UPDATE by Id, every other column (Mod_Date included) left as stored. Nothing is
     // written when no row has that Id (notFound), when the row of that Id is not the
     // request's invoice (otherRow: another accounting file is linked), or when it holds that
-    // reference already (written: each mark is written once). Throws SqlError when SQLite
-    // fails.
+    // reference already (written: each mark is written once). The request's invoice corrected
+    // in its own file since is that invoice: it is written, and `found` (when given) tells
+    // what changed. Throws SqlError when SQLite fails.
     static QuarvoComptaWriteResult
     recordAcceptedRequest(std::shared_ptr<SqliteConnection> connection,
                           const RequestInvoice &invoice, const QString &idDemandePaiement,
-                          const QDateTime &when);
+                          const QDateTime &when, RequestInvoiceCheck *found = nullptr);
     // The row of Id `invoice.id` read by its Id alone (with its computed total) on
-    // `connection` (one of the accounting worker's, on its worker), and whether it is the
+    // `connection` (one of the accounting worker's, on its worker), and what it is to the
     // invoice a payment request was prepared from. Nothing is written. Throws SqlError.
-    static RequestInvoiceRow findRequestInvoice(std::shared_ptr<SqliteConnection> connection,
-                                                const RequestInvoice &invoice);
+    static RequestInvoiceCheck findRequestInvoice(std::shared_ptr<SqliteConnection> connection,
+                                                  const RequestInvoice &invoice);
 
 private:
     // The conditions on stored columns and joined rows, with those on computed values when

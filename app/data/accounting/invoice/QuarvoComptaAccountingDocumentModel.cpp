@@ -9,6 +9,8 @@ const sqlColumns<Invoice> &Invoice::columns()
 {
     static const sqlColumns<Invoice> table{
         {"Id", &Invoice::Id},
+        // Read only: the row maps, and so the writes, leave it out.
+        {"IdKey", &Invoice::IdKey, {.writtenApart = true}},
         {"Id_File", &Invoice::Id_File},
         {"Id_Ref", &Invoice::Id_Ref},
         {"Id_LifeCycle", &Invoice::Id_LifeCycle},

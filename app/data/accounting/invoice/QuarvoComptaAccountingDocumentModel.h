@@ -14,6 +14,8 @@
 struct QuarvoComptaAccountingDocumentModel : sqlDataSetModel
 {
     qint64 Id = -1;
+    // The record's GUID: what tells it from another company's invoice of the same Id.
+    QString IdKey;
     qint64 Id_File = -1;
     qint64 Id_Ref = -1;       // the customer (CUSTOMER.Id)
     qint64 Id_LifeCycle = -1; // shared by related documents, which share their payments

@@ -1,20 +1,56 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QString>
 
 #include <optional>
 
 struct QuarvoComptaAccountingDocumentModel;
 
-// What a payment request knows of the accounting invoice it was prepared from. A request
-// stores no identity of its accounting file: when another file is linked, its row of the same
-// Id is another invoice, told apart by its number, its customer, its date and its total (two
-// files may number their invoices alike).
+// What the linked accounting file holds under a request's invoice Id.
+enum class RequestInvoiceRow {
+    same,    // the request's invoice, as it was when the request was prepared
+    changed, // the request's invoice (the same record of the same file), changed since
+    other,   // another invoice: the request was prepared on another accounting file
+    missing, // no row
+};
+
+// One value of an invoice that differs from the request's: what it is, as the request holds
+// it and as the file holds it now, in French for the user.
+struct RequestInvoiceChange
+{
+    QString what;
+    QString before;
+    QString now;
+};
+
+// The row found under a request's invoice Id, with what changed when it is that invoice
+// changed since.
+struct RequestInvoiceCheck
+{
+    RequestInvoiceRow row = RequestInvoiceRow::missing;
+    QList<RequestInvoiceChange> changes;
+
+    // The request's invoice, changed or not.
+    bool isTheInvoice() const
+    {
+        return row == RequestInvoiceRow::same || row == RequestInvoiceRow::changed;
+    }
+    // "numéro FA1 → FA2, montant TTC 100,00 € → 120,00 €": the changes, for a sentence.
+    QString describeChanges() const;
+};
+
+// What a payment request knows of the accounting invoice it was prepared from. Two companies'
+// files number their invoices alike: the row of the same Id is that invoice only when it is
+// the same record of the same file (its GUID), whatever was corrected in it since.
 struct RequestInvoice
 {
     // BOOKDOCUMENT.Id: the request's IdInvoice.
     qint64 id = -1;
+    // BOOKDOCUMENT.IdKey, the accounting record's GUID, kept when the request was prepared
+    // (AtpInvoiceKey); empty for requests kept by earlier releases.
+    QString key;
     // DocumentRef: the request's InvoiceNo.
     QString number;
     // Id_Ref: the accounting customer of the request's local customer; -1 when it is not
@@ -25,13 +61,8 @@ struct RequestInvoice
     // TotalTTC: the request's InvoiceAmountTTC, compared to the cent; none when not known.
     std::optional<double> totalTTC;
 
-    // Whether `row`, the stored row of Id `id` with its computed amounts, is that invoice.
-    bool isRow(const QuarvoComptaAccountingDocumentModel &row) const;
-};
-
-// What the linked accounting file holds under a request's invoice Id.
-enum class RequestInvoiceRow {
-    same,    // the request's invoice
-    other,   // another invoice: the request was prepared on another accounting file
-    missing, // no row
+    // What `row`, the stored row of Id `id` with its computed amounts, is to the request: its
+    // GUID decides when both sides have one (then the values tell what changed); a request
+    // kept without it is that invoice only when every value it knows agrees.
+    RequestInvoiceCheck check(const QuarvoComptaAccountingDocumentModel &row) const;
 };

@@ -44,6 +44,10 @@ void AccountingLinkKeeper::tick()
     // A damaged own file is no longer written: the debts it holds could not be cleared.
     if (OwnDatabaseDamage::found())
         return;
+    if (keysAdoption && _keysAdoptedFor != QuarvoCompta::linkId) {
+        run([this] { return adoptKeys(); });
+        return;
+    }
     if (!owedWrites.count || !owedWrites.writeAll ||
         (_sinceWrites.isValid() && _sinceWrites.elapsed() < pendingWritesIntervalMs))
         return;
@@ -51,6 +55,15 @@ void AccountingLinkKeeper::tick()
     _sinceWrites.start();
     if (owedWrites.count() > 0)
         run([this] { return writePending(); });
+}
+
+void AccountingLinkKeeper::linkMade()
+{
+    _companyStepDue = true;
+    // A step under way (the reconnection that made this link) runs the copy after it, or the
+    // next tick does.
+    if (!_working)
+        run([this] { return companyStep(); });
 }
 
 void AccountingLinkKeeper::reportBusy()
@@ -107,6 +120,13 @@ QCoro::Task<> AccountingLinkKeeper::writePending()
         onReadable();
 }
 
+QCoro::Task<> AccountingLinkKeeper::adoptKeys()
+{
+    _keysAdoptedFor = QuarvoCompta::linkId;
+    const std::function<QCoro::Task<int>()> adopt = keysAdoption;
+    co_await adopt();
+}
+
 void AccountingLinkKeeper::reset()
 {
     ++_generation;
@@ -114,4 +134,5 @@ void AccountingLinkKeeper::reset()
     _companyStepDue = false;
     _busy = false;
     _sinceWrites.invalidate();
+    _keysAdoptedFor = 0;
 }

@@ -14,10 +14,11 @@
 //    itself once it can be read;
 //  - while the connected file was found busy by a read (reportBusy), it is checked again, and
 //    once readable the figures are read again (onReadable);
-//  - once connected, what the start-up could not do because the file it found could not be
-//    read runs once (the copy of the company numbers; a file linked later by the user is not
-//    read for them, as at start-up without a file), and the writes of URSSAF references the
-//    file is owed are made (`owedWrites`), every few seconds while some are left.
+//  - once connected, the copy of the company numbers runs once when due: the start-up found
+//    the file but could not read it, or a file became the link after the start-up (linkMade);
+//    the local records kept without the GUID of their accounting record take it once per
+//    linking (`keysAdoption`); and the writes of URSSAF references the file is owed are made
+//    (`owedWrites`), every few seconds while some are left.
 //
 // Interface thread.
 class AccountingLinkKeeper
@@ -35,6 +36,10 @@ public:
         std::function<QCoro::Task<int>()> writeAll;
     };
     OwedWrites owedWrites;
+    // Once per linking, before the owed writes: the local records kept without the GUID of
+    // their accounting record take it from the linked file (set by the application:
+    // AccountingKeysAdoption). Nothing runs while unset.
+    std::function<QCoro::Task<int>()> keysAdoption;
 
     static AccountingLinkKeeper &shared();
 
@@ -43,6 +48,10 @@ public:
     // One tick of the shell: starts the step that is due, if none runs.
     void tick();
 
+    // A file became the link after the start-up, by any road (QuarvoCompta::linked): the
+    // company numbers are copied from it as at start-up (only while no NOVA number is set), at
+    // once when no step runs, else at the next tick.
+    void linkMade();
     // A read found the linked file busy: it is checked again from the next tick on.
     void reportBusy();
     // The busy file can be read again: everything that reads it should read again (the shell
@@ -55,7 +64,7 @@ public:
     // A step runs now.
     bool working() const { return _working; }
     // The copy of the company numbers is still to run: the start-up found the file but could
-    // not read it.
+    // not read it, or a file was linked since.
     bool companyStepDue() const { return _companyStepDue; }
     bool busyReported() const { return _busy; }
 
@@ -69,11 +78,14 @@ private:
     QCoro::Task<> reconnect();
     QCoro::Task<> checkBusyFile();
     QCoro::Task<> writePending();
+    QCoro::Task<> adoptKeys();
 
     bool _working = false;
     bool _companyStepDue = false;
     bool _busy = false;
     QElapsedTimer _sinceWrites;
+    // The linking whose records took their GUIDs (0: none yet).
+    quint64 _keysAdoptedFor = 0;
     // Counts the runs, so that a run left by reset() does not clear the flag of a later one.
     int _generation = 0;
 };

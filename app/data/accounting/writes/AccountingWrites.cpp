@@ -15,30 +15,39 @@
 
 namespace {
 
-using AccountingWrite =
-    std::function<QuarvoComptaWriteResult(const std::shared_ptr<SqliteConnection> &)>;
+// What a write on the worker did, and what changed in the invoice it wrote onto.
+struct AccountingRowWrite
+{
+    QuarvoComptaWriteResult result = QuarvoComptaWriteResult::notFound;
+    QString invoiceChanges;
+};
 
-AccountingWriteResult accountingWriteOutcomeOf(const AccountingRead<QuarvoComptaWriteResult> &read)
+using AccountingWrite =
+    std::function<AccountingRowWrite(const std::shared_ptr<SqliteConnection> &)>;
+
+AccountingWriteResult accountingWriteOutcomeOf(const AccountingRead<AccountingRowWrite> &read)
 {
     switch (read.status) {
     case AccountingReadStatus::done:
-        return {read.value == QuarvoComptaWriteResult::written ? AccountingWriteOutcome::written
-                                                               : AccountingWriteOutcome::notFound,
-                FailureKind::unexpected};
+        if (read.value.result != QuarvoComptaWriteResult::written)
+            return {AccountingWriteOutcome::notFound, FailureKind::unexpected, {}};
+        return {AccountingWriteOutcome::written, FailureKind::unexpected,
+                read.value.invoiceChanges};
     case AccountingReadStatus::notConnected:
     case AccountingReadStatus::superseded:
-        return {AccountingWriteOutcome::pending, read.failure};
+        return {AccountingWriteOutcome::pending, read.failure, {}};
     case AccountingReadStatus::failed:
     case AccountingReadStatus::deadline:
         break;
     }
     if (read.failure == FailureKind::locked)
-        return {AccountingWriteOutcome::pending, read.failure};
-    return {AccountingWriteOutcome::failed, read.failure};
+        return {AccountingWriteOutcome::pending, read.failure, {}};
+    return {AccountingWriteOutcome::failed, read.failure, {}};
 }
 
-// The writes of one kind (one row's), of which the worker runs the newest: a write a newer one
-// superseded before it ran takes the outcome of the one that ran in its place.
+// The writes of one kind (one record's: the kind names its Id and its identity), of which the
+// worker runs the newest: a write a newer one superseded before it ran takes the outcome of
+// the one that ran in its place, a write of the same record.
 struct WritesOfKind
 {
     quint64 newest = 0;
@@ -81,8 +90,8 @@ struct HandOverWait
 QCoro::Task<AccountingWriteResult> writeOfKind(QString kind, AccountingWrite write)
 {
     const quint64 sequence = ++writesOfKinds()[kind].newest;
-    const AccountingRead<QuarvoComptaWriteResult> read =
-        co_await AccountingWorker::shared().write<QuarvoComptaWriteResult>(kind, std::move(write));
+    const AccountingRead<AccountingRowWrite> read =
+        co_await AccountingWorker::shared().write<AccountingRowWrite>(kind, std::move(write));
     const WritesOfKind &writes = writesOfKinds()[kind];
     if (!read.superseded() || sequence == writes.newest) {
         const AccountingWriteResult outcome = accountingWriteOutcomeOf(read);
@@ -97,6 +106,34 @@ QCoro::Task<AccountingWriteResult> writeOfKind(QString kind, AccountingWrite wri
     co_return wait.handOver->take().value;
 }
 
+// "<Id>.<what tells the record apart>": the record's GUID, else the values compared in its
+// place (those of another company's record of the same Id differ).
+QString recordKind(qint64 id, const QStringList &identity)
+{
+    QString kind = QString::number(id);
+    for (const QString &part : identity)
+        kind += u'.' + QString::fromLatin1(part.toUtf8().toHex());
+    return kind;
+}
+
+QString invoiceKind(const RequestInvoice &invoice)
+{
+    if (!invoice.key.isEmpty())
+        return recordKind(invoice.id, {invoice.key});
+    return recordKind(invoice.id,
+                      {invoice.number, QString::number(invoice.customer),
+                       invoice.date ? invoice.date->toString(Qt::ISODate) : QString(),
+                       invoice.totalTTC ? QString::number(*invoice.totalTTC, 'f', 2) : QString()});
+}
+
+QString customerKind(const AccountingCustomerIdentity &customer)
+{
+    if (!customer.key.isEmpty())
+        return recordKind(customer.id, {customer.key});
+    return recordKind(customer.id, {customer.code, customer.name, customer.lastName,
+                                    customer.useName, customer.firstName});
+}
+
 } // namespace
 
 QCoro::Task<AccountingWriteResult> AccountingWrites::invoiceSent(InvoiceMark mark)
@@ -106,25 +143,30 @@ QCoro::Task<AccountingWriteResult> AccountingWrites::invoiceSent(InvoiceMark mar
     // Named: GCC 12 destroys a lambda made inside a co_await expression twice.
     AccountingWrite write = [mark](const std::shared_ptr<SqliteConnection> &connection) {
         // Every mark goes through here: only onto the request's own invoice.
-        return QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
-            connection, mark.invoice, mark.idDemandePaiement, mark.sentAt);
+        RequestInvoiceCheck found;
+        const QuarvoComptaWriteResult result =
+            QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
+                connection, mark.invoice, mark.idDemandePaiement, mark.sentAt, &found);
+        return AccountingRowWrite{result, found.describeChanges()};
     };
-    const QString kind = QStringLiteral("write.invoiceSent.%1").arg(mark.invoice.id);
+    const QString kind = QStringLiteral("write.invoiceSent.") + invoiceKind(mark.invoice);
     co_return co_await writeOfKind(kind, std::move(write));
 }
 
 QCoro::Task<AccountingWriteResult> AccountingWrites::customerRegistered(RegistrationMark mark)
 {
-    if (mark.idClient.isEmpty() || mark.customerId < 0)
+    if (mark.idClient.isEmpty() || mark.customer.id < 0)
         co_return AccountingWriteResult{AccountingWriteOutcome::notFound};
+    // The row holds the identifier being written, or none yet: only the identity compares.
+    mark.customer.idClient.clear();
     // Read here, on the interface thread: the write runs on the worker.
     const bool showAll = setting::data->customer.showAll;
     AccountingWrite write = [mark, showAll](const std::shared_ptr<SqliteConnection> &connection) {
-        const QuarvoComptaCustomerDataSet::RegisteredCustomer customer{
-            .id = mark.customerId, .code = mark.code, .name = mark.name};
-        return QuarvoComptaCustomerDataSet::writeRegistration(connection, showAll, customer,
-                                                              mark.idClient, mark.registeredAt);
+        return AccountingRowWrite{
+            QuarvoComptaCustomerDataSet::writeRegistration(connection, showAll, mark.customer,
+                                                           mark.idClient, mark.registeredAt),
+            {}};
     };
-    const QString kind = QStringLiteral("write.customerRegistered.%1").arg(mark.customerId);
+    const QString kind = QStringLiteral("write.customerRegistered.") + customerKind(mark.customer);
     co_return co_await writeOfKind(kind, std::move(write));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/accounting/customer/AccountingCustomerIdentity.h"
 #include "app/data/accounting/invoice/RequestInvoice.h"
 #include "common/core/failures/OutsideFailure.h"
 
@@ -26,6 +27,10 @@ struct AccountingWriteResult
 {
     AccountingWriteOutcome outcome = AccountingWriteOutcome::failed;
     FailureKind failure = FailureKind::unexpected;
+    // Written onto the request's invoice corrected in its own file since the request was
+    // prepared: what changed, for the user (RequestInvoiceCheck::describeChanges); empty
+    // otherwise.
+    QString invoiceChanges;
 };
 
 // An invoice to mark as sent: the invoice a payment request was made from, URSSAF's
@@ -40,13 +45,11 @@ struct InvoiceMark
 // An accounting customer to mark as registered with URSSAF's client identifier.
 struct RegistrationMark
 {
-    qint64 customerId = -1;
+    // The accounting customer, as the local customer knows it: a row of its Id that is
+    // another customer (another company's file) is left alone.
+    AccountingCustomerIdentity customer;
     QString idClient;
     QDateTime registeredAt;
-    // The accounting customer's Code and Name when registered: a row of that Id with others
-    // is another company's customer. Empty when not known (nothing compared).
-    QString code;
-    QString name;
 };
 
 // The writes of URSSAF's references into the accounting file: the invoice a payment request
@@ -54,14 +57,16 @@ struct RegistrationMark
 // one attempt on the accounting worker with its write connection, never on the
 // interface thread; what cannot be written now (a busy file, none linked) is kept by the
 // caller, in the own rows it belongs to (RequestInvoiceMarks, CustomerRegistrationMarks). A
-// write of what the row holds already writes nothing. Interface thread.
+// write of what the row holds already writes nothing. Writes of one record wait in one line
+// whatever the file linked: two companies' records of the same Id never share an outcome.
+// Interface thread.
 class AccountingWrites
 {
 public:
     // Marks `mark.invoice` as sent under `mark.idDemandePaiement` at `mark.sentAt`, when the
     // row of its Id is that invoice (notFound, nothing written, when it is another one).
     static QCoro::Task<AccountingWriteResult> invoiceSent(InvoiceMark mark);
-    // Marks accounting customer `mark.customerId` as registered, when the row of its Id is
+    // Marks accounting customer `mark.customer` as registered, when the row of its Id is
     // that customer (notFound, nothing written, when it is another one).
     static QCoro::Task<AccountingWriteResult> customerRegistered(RegistrationMark mark);
 };

@@ -2,18 +2,58 @@
 
 #include "app/data/accounting/link/QuarvoCompta.h"
 
+#include <QByteArray>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QPair>
 #include <QSet>
+
+#include <optional>
 
 namespace {
 
 using AwaitingKey = QPair<int, qint64>;
 
+// The change counter SQLite keeps in a database file's header (bytes 24 to 27), raised by
+// every transaction that writes it outside write-ahead logging; empty when it cannot be read.
+QByteArray changeCounterOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(24))
+        return {};
+    return file.read(4);
+}
+
+// The linked file as it stood: its linking, its change counter, and when and how large its
+// file and its write-ahead log were last written (the accounting program may write either; a
+// time alone may not tell two writes of one instant apart).
+struct LinkedFileState
+{
+    quint64 linkId = 0;
+    QByteArray changeCounter;
+    QDateTime modified;
+    qint64 size = -1;
+    QDateTime logModified;
+    qint64 logSize = -1;
+
+    bool operator==(const LinkedFileState &) const = default;
+
+    static LinkedFileState now()
+    {
+        const QFileInfo file(QuarvoCompta::dbPath);
+        const QFileInfo log(QuarvoCompta::dbPath + QStringLiteral("-wal"));
+        return {QuarvoCompta::linkId, changeCounterOf(QuarvoCompta::dbPath),
+                file.lastModified(),  file.exists() ? file.size() : -1,
+                log.lastModified(),   log.exists() ? log.size() : -1};
+    }
+};
+
 struct AwaitingWrites
 {
-    // The linking that lacked each write's row.
-    QHash<AwaitingKey, quint64> lackedBy;
+    // The linked file, as it stood, that lacked each write's row.
+    QHash<AwaitingKey, LinkedFileState> lackedBy;
     // Told once a run, whatever file is linked afterwards.
     QSet<AwaitingKey> told;
 };
@@ -33,13 +73,26 @@ AwaitingKey awaitingKey(WritesAwaitingTheirFile::Write write, qint64 id)
 
 void WritesAwaitingTheirFile::note(Write write, qint64 id)
 {
-    awaitingWrites().lackedBy.insert(awaitingKey(write, id), QuarvoCompta::linkId);
+    awaitingWrites().lackedBy.insert(awaitingKey(write, id), LinkedFileState::now());
 }
 
-bool WritesAwaitingTheirFile::waits(Write write, qint64 id)
+QList<qint64> WritesAwaitingTheirFile::writable(Write write, const QList<qint64> &owed)
 {
-    const auto found = awaitingWrites().lackedBy.constFind(awaitingKey(write, id));
-    return found != awaitingWrites().lackedBy.constEnd() && *found == QuarvoCompta::linkId;
+    const AwaitingWrites &writes = awaitingWrites();
+    // The linked file is read once, and only when some write waits.
+    std::optional<LinkedFileState> linked;
+    QList<qint64> writable;
+    for (const qint64 id : owed) {
+        const auto found = writes.lackedBy.constFind(awaitingKey(write, id));
+        if (found != writes.lackedBy.constEnd()) {
+            if (!linked)
+                linked = LinkedFileState::now();
+            if (*found == *linked)
+                continue;
+        }
+        writable.append(id);
+    }
+    return writable;
 }
 
 bool WritesAwaitingTheirFile::told(Write write, qint64 id)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QtGlobal>
 
 // The owed writes the linked accounting file cannot take because it lacks their row, or holds
-// another one under its Id (another company's file is linked, or the row was deleted): each
-// stays owed, and is tried again once another file is linked (a new QuarvoCompta::linkId) or
-// at the next start, not at every run of the keeper. Kept for the run only. Interface thread.
+// another one under its Id (another company's file is linked, or the row was deleted or
+// changed): each stays owed, and is tried again once another file is linked (a new
+// QuarvoCompta::linkId), once the linked file was written since (its modification time or
+// size changed: the row may have been put back), or at the next start, not at every run of
+// the keeper. Kept for the run only. Interface thread.
 namespace WritesAwaitingTheirFile {
 
 enum class Write {
@@ -15,8 +18,9 @@ enum class Write {
 
 // The linked file lacks the row of `id`'s write.
 void note(Write write, qint64 id);
-// Whether `id`'s write waits for another file than the one linked now.
-bool waits(Write write, qint64 id);
+// The writes of `owed` that do not wait for another file than the one linked now, as it stood
+// when they were tried.
+QList<qint64> writable(Write write, const QList<qint64> &owed);
 // Whether the user was told this run that `id`'s write waits for its file: he is told once.
 bool told(Write write, qint64 id);
 void markTold(Write write, qint64 id);

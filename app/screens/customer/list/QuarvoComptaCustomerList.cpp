@@ -80,7 +80,7 @@ QCoro::Task<> QuarvoComptaCustomerList::loadData()
         qWarning().noquote() << "**ERROR (QuarvoComptaCustomerList.loadData) =>" << read.error;
     showNotice(read.ok() ? QString() : AccountingNotice::text(read.failure));
     _dataSet.setFilledRows(read.value);
-    _unconfirmed = CustomerRegistering::unconfirmedAccountingCustomers();
+    _unconfirmed = CustomerRegistering::unconfirmedAccountingCustomers(_dataSet.unfilteredRows());
     _loaded = true;
     refreshFilter();
     setBusy(false);
@@ -204,7 +204,7 @@ void QuarvoComptaCustomerList::startEdit(const QuarvoComptaCustomerModel &row)
 
 void QuarvoComptaCustomerList::loadUnconfirmed()
 {
-    _unconfirmed = CustomerRegistering::unconfirmedAccountingCustomers();
+    _unconfirmed = CustomerRegistering::unconfirmedAccountingCustomers(_dataSet.unfilteredRows());
     rebuildGrid();
 }
 

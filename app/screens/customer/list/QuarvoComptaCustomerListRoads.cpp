@@ -27,12 +27,12 @@
 
 namespace {
 
-// The local customer linked to an accounting customer; an empty one when none is (or when it
-// cannot be read).
-CustomerModel localCustomerOf(qint64 accountingId)
+// The local customer made for an accounting customer of the linked file (never another
+// company's of the same Id); an empty one when none is (or when it cannot be read).
+CustomerModel localCustomerOf(const QuarvoComptaCustomerModel &accounting)
 {
     try {
-        return CustomerUtils::getAsync({.idCustomerQVO = accountingId});
+        return CustomerUtils::ofAccountingCustomer(accounting);
     } catch (const SqlError &error) {
         qWarning().noquote() << "**ERROR (QuarvoComptaCustomerList.localCustomerOf) =>"
                              << error.what();
@@ -98,7 +98,7 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
             co_return;
         std::optional<CustomerModel> customer = datas;
         if (qvoDatas) {
-            const CustomerModel local = localCustomerOf(qvoDatas->Id);
+            const CustomerModel local = localCustomerOf(*qvoDatas);
             if (local.isNotEmpty() && local.IdCustomerQVO != -1)
                 customer = local;
         }
@@ -111,10 +111,8 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
             co_return;
         CustomerModel typed = *edited.customer;
         // The accounting customer the registration is for: its write goes onto it only.
-        if (qvoDatas) {
-            typed.AtpAccountingCode = qvoDatas->Code;
-            typed.AtpAccountingName = qvoDatas->Name;
-        }
+        if (qvoDatas)
+            typed.takeAccountingIdentity(*qvoDatas);
         // The doubt is kept apart from the customer's columns: read as stored.
         typed.AtpUnconfirmedRegistrationDate = CustomerRegistering::unconfirmedSince(typed);
         // A registration URSSAF did not confirm is sent again only when the user says so.
@@ -151,6 +149,15 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
                 .title = CustomerRegistration::failureTitle(),
                 .type = dialogInformations::error};
             co_await Dialogs::showInformation(context, wiping);
+            co_return;
+        }
+        case CustomerRegistered::Outcome::doubtNotKept: {
+            const ShowInformationOptions notSent{
+                .messageText =
+                    CustomerRegistration::doubtNotKeptText(typed, registered.doubtFailure),
+                .title = CustomerRegistration::failureTitle(),
+                .type = dialogInformations::error};
+            co_await Dialogs::showInformation(context, notSent);
             co_return;
         }
         case CustomerRegistered::Outcome::inDoubt: {
@@ -232,7 +239,7 @@ QCoro::Task<> QuarvoComptaCustomerList::edit(QuarvoComptaCustomerModel row)
     const bool damaged = co_await OwnDatabaseRefusal::refused(self);
     if (damaged || !self)
         co_return;
-    const CustomerModel local = localCustomerOf(row.Id);
+    const CustomerModel local = localCustomerOf(row);
     if (!self)
         co_return;
     std::optional<CustomerModel> customer;
@@ -245,9 +252,13 @@ QCoro::Task<> QuarvoComptaCustomerList::edit(QuarvoComptaCustomerModel row)
     const ModalDialogReturn edited = co_await ShowCustomerEdit(self, customer, qvoDatas, editMode);
     if (!edited.ok() || !edited.customer)
         co_return;
+    CustomerModel typed = *edited.customer;
+    // A local customer made now is this accounting customer's: it keeps its identity.
+    if (qvoDatas)
+        typed.takeAccountingIdentity(*qvoDatas);
     QString failure;
     try {
-        switch (CustomerEditSave::save(*edited.customer)) {
+        switch (CustomerEditSave::save(typed)) {
         case CustomerEditSave::Outcome::saved:
             break;
         case CustomerEditSave::Outcome::registeredMeanwhile:

@@ -1,6 +1,7 @@
 #include "app/screens/customer/registration/CustomerRegistration.h"
 
 #include "app/screens/api_utils/ApiCause.h"
+#include "common/core/failures/OutsideFailure.h"
 #include "common/core/values/Date.h"
 
 namespace {
@@ -150,4 +151,15 @@ QString CustomerRegistration::tokenRefusedText()
 {
     return ApiCause::tokenRefused() + lineBreak +
            QStringLiteral("L'inscription n'a pas été envoyée.");
+}
+
+QString CustomerRegistration::doubtNotKeptText(const CustomerModel &customer, FailureKind failure)
+{
+    return QStringLiteral("L'inscription du client ") + customer.LastName + u' ' +
+           customer.FirstName +
+           QStringLiteral(" n'a pas été envoyée, rien n'a été transmis à l'Urssaf : l'envoi n'a "
+                          "pas pu être noté au préalable dans l'application (") +
+           OutsideFailure::text(failure) + QStringLiteral(").") + lineBreak +
+           QStringLiteral("Libérez de la place sur le disque de l'application, puis inscrivez "
+                          "le client à nouveau.");
 }

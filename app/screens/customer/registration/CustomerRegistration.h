@@ -36,6 +36,9 @@ public:
     static QString resendQuestion(const CustomerModel &customer);
     // URSSAF refused the token: nothing was taken.
     static QString tokenRefusedText();
+    // The registration could not be noted in the application before it was to be sent
+    // (`failure`: a full disk, a refused write): nothing was sent.
+    static QString doubtNotKeptText(const CustomerModel &customer, FailureKind failure);
 
     static QString successTitle() { return QStringLiteral("Inscription effectuée !!"); }
     static QString incompleteTitle()

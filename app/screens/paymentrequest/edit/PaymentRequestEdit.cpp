@@ -64,6 +64,7 @@ void PaymentRequestEdit::setQVODatas()
     PaymentRequestModel &row = *dataSet.datarow();
     row.IdCustomer = customer->Id;
     row.IdInvoice = invoice->Id;
+    row.AtpInvoiceKey = invoice->IdKey;
     try {
         row.RequestNumber = PaymentRequestUtils::newNumber();
     } catch (const SqlError &error) {
@@ -112,13 +113,23 @@ QCoro::Task<bool> PaymentRequestEdit::readInvoice()
     const qint64 invoiceId = newRequest ? invoice->Id : (row ? row->IdInvoice : -1);
     if (invoiceId == -1)
         co_return true;
+    // A stored request takes amounts and lines only from its own invoice.
+    RequestInvoice expected;
+    if (!newRequest && row) {
+        try {
+            expected = PaymentRequestUtils::invoiceOf(*row);
+        } catch (const SqlError &error) {
+            warnEdit(QStringLiteral("readInvoice"), error);
+        }
+    }
     // Named: GCC 12 destroys a lambda made inside a co_await expression twice.
     std::function<PaymentRequestInvoiceRead(AccountingReadContext &)> work =
-        [invoiceId, newRequest](AccountingReadContext &context) {
+        [invoiceId, newRequest, expected](AccountingReadContext &context) {
             PaymentRequestInvoiceRead found;
             if (!newRequest) {
                 QuarvoComptaAccountingDocumentDataSet invoices(context.connection());
-                if (invoices.fill({.id = invoiceId}) > 0)
+                if (invoices.fill({.id = invoiceId}) > 0 &&
+                    expected.check(invoices.rows()[0]).isTheInvoice())
                     found.offered = invoices.rows()[0];
             }
             if (newRequest || found.offered) {

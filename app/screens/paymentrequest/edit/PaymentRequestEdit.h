@@ -17,7 +17,8 @@
 struct PaymentRequestInvoiceRead
 {
     // The request's invoice as the accounting file offers it now; none when it no longer is
-    // (a new request's invoice is not read again).
+    // or when the linked file holds another company's invoice under its Id (a new request's
+    // invoice is not read again).
     std::optional<QuarvoComptaAccountingDocumentModel> offered;
     // Its lines, when the request takes them (a new request, or an invoice still offered).
     RowList<QuarvoComptaAccountingDocumentDetailModel> lines;

@@ -103,7 +103,7 @@ PaymentRequestEditCustomForm::PaymentRequestEditCustomForm(std::shared_ptr<Payme
             _customers.idFilter = request->IdCustomer;
             if (request->IdCustomer != -1 && _customers.fill() > 0 &&
                 _customers.rows()[0].IdCustomerQVO != -1)
-                readCustomerCode(_customers.rows()[0].IdCustomerQVO);
+                readCustomerCode(_customers.rows()[0].accountingIdentity());
         } catch (const SqlError &error) {
             qWarning().noquote() << "**ERROR (PaymentRequestEditCustomForm.customers) =>"
                                  << error.what();
@@ -188,18 +188,22 @@ void PaymentRequestEditCustomForm::rebuild()
     rebuildServiceDates();
 }
 
-QCoro::Task<void> PaymentRequestEditCustomForm::readCustomerCode(qint64 idCustomerQVO)
+QCoro::Task<void>
+PaymentRequestEditCustomForm::readCustomerCode(AccountingCustomerIdentity customer)
 {
     const QPointer<PaymentRequestEditCustomForm> self(this);
     // The setting is read here, on the interface thread.
     const bool showAll = setting::data->customer.showAll;
     // Named: GCC 12 destroys a lambda made inside a co_await expression twice.
     std::function<QString(AccountingReadContext &)> read =
-        [idCustomerQVO, showAll](AccountingReadContext &context) {
+        [customer, showAll](AccountingReadContext &context) {
             QuarvoComptaCustomerDataSet customers(context.connection());
             customers.showAll = showAll;
-            customers.idFilter = idCustomerQVO;
-            return customers.fill() > 0 ? customers.rows()[0].Code : QString();
+            customers.idFilter = customer.id;
+            // Another company's customer of that Id has a code of its own.
+            if (customers.fill() == 0 || !customer.isRow(customers.rows()[0]))
+                return QString();
+            return customers.rows()[0].Code;
         };
     const AccountingRead<QString> code = co_await AccountingWorker::shared().read<QString>(
         QStringLiteral("requestEdit.customerCode"), std::move(read));

@@ -53,7 +53,7 @@ private:
     // The texts of the read-only fields, in form order.
     QList<QString> readOnlyValues() const;
     // Reads the code of the accounting customer off the interface thread, then shows it.
-    QCoro::Task<void> readCustomerCode(qint64 idCustomerQVO);
+    QCoro::Task<void> readCustomerCode(AccountingCustomerIdentity customer);
     void changed();
     void setFocusFlag(const QString &name, bool value);
     void rebuildJobType();

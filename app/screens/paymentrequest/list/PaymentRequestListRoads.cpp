@@ -58,10 +58,12 @@ QCoro::Task<qint64> offeredInvoiceCount(qint64 idCustomerQVO, QList<qint64> excl
     co_return figures.value.count;
 }
 
-CustomerModel localCustomer(const CustomerLookup &lookup)
+// The local customer made for the accounting customer of the linked file (never another
+// company's of the same Id); an empty one when none is.
+CustomerModel localCustomer(const QuarvoComptaCustomerModel &accounting)
 {
     try {
-        return CustomerUtils::getAsync(lookup);
+        return CustomerUtils::ofAccountingCustomer(accounting);
     } catch (const SqlError &error) {
         warn(QStringLiteral("localCustomer"), error);
         return CustomerModel();
@@ -105,7 +107,7 @@ QCoro::Task<> PaymentRequestList::add()
     if (!self || !accounting || accounting->Id == -1)
         co_return;
 
-    const CustomerModel customer = localCustomer({.idCustomerQVO = accounting->Id});
+    const CustomerModel customer = localCustomer(*accounting);
     if (customer.isEmpty()) {
         const ShowInformationOptions noLocalCustomer{
             .buttons = dialogButtons::ok,
@@ -287,7 +289,12 @@ QCoro::Task<> PaymentRequestList::showDetail(PaymentRequestModel request)
         co_return;
     QPointer<PaymentRequestList> self(this);
     const SearchModel entry = SearchHelper::fromPaymentRequest(request);
-    const CustomerModel customer = localCustomer({.id = request.IdCustomer});
+    CustomerModel customer;
+    try {
+        customer = CustomerUtils::getAsync({.id = request.IdCustomer});
+    } catch (const SqlError &error) {
+        warn(QStringLiteral("showDetail"), error);
+    }
     co_await ShowSearchPaymentRequestDetail(self, customer, entry);
 }
 

@@ -52,8 +52,23 @@ QString invoiceNotMarkedText(const PaymentRequestModel &sent, const AccountingWr
 QCoro::Task<> tellUnmarked(QPointer<QWidget> context, PaymentRequestModel sent,
                            std::optional<AccountingWriteResult> mark, bool kept = true)
 {
-    if (!mark || mark->outcome == AccountingWriteOutcome::written)
+    if (!mark)
         co_return;
+    if (mark->outcome == AccountingWriteOutcome::written) {
+        // Marked, though its invoice was changed in its own file since it was prepared.
+        if (mark->invoiceChanges.isEmpty())
+            co_return;
+        const QPointer<QWidget> told = OutcomeWindow::over(context);
+        if (!told)
+            co_return;
+        const ShowInformationOptions changed{
+            .messageText = PaymentRequestSend::changedInvoiceMarkedMessage(
+                sent.InvoiceNo, mark->invoiceChanges, sent.AtpIdDemandePaiement),
+            .title = PaymentRequestSend::changedInvoiceMarkedTitle(),
+            .type = dialogInformations::information};
+        co_await Dialogs::showInformation(told, changed);
+        co_return;
+    }
     if (mark->outcome == AccountingWriteOutcome::pending) {
         const QPointer<QWidget> told = OutcomeWindow::over(context);
         if (!told)
@@ -188,10 +203,7 @@ QCoro::Task<> tellOutcome(QPointer<QWidget> context, PaymentRequestSent result)
         // Another road holds the request and tells its own end; a look-up alone tells nothing.
         co_return;
     case SendOutcome::gone: {
-        const QString text = QStringLiteral("La demande de paiement pour la facture n°") +
-                             sent.InvoiceNo +
-                             QStringLiteral(" n'a pas été envoyée : elle a été supprimée de "
-                                            "l'application entre-temps.");
+        const QString text = PaymentRequestSend::goneMessage(sent.InvoiceNo);
         co_await showSendError(context, sendImpossibleTitle, text);
         co_return;
     }
@@ -208,19 +220,25 @@ QCoro::Task<> tellOutcome(QPointer<QWidget> context, PaymentRequestSent result)
         co_return;
     }
     case SendOutcome::anotherFile: {
+        const QString text = PaymentRequestSend::notInLinkedFileMessage(sent.InvoiceNo);
+        co_await showSendError(context, sendImpossibleTitle, text);
+        co_return;
+    }
+    case SendOutcome::invoiceChanged: {
         const QString text =
-            QStringLiteral("La demande de paiement pour la facture n°") + sent.InvoiceNo +
-            QStringLiteral(" a été préparée sur un autre fichier de Quarvo Compta que celui qui "
-                           "est connecté : elle n'est pas envoyée, car le n° d'agrément (Nova) "
-                           "ou le n° de SIRET des paramètres peut être celui d'une autre "
-                           "entreprise.\nConnectez le fichier de Quarvo Compta sur lequel elle "
-                           "a été préparée, puis envoyez-la à nouveau.");
+            PaymentRequestSend::invoiceChangedMessage(sent.InvoiceNo, result.invoiceChanges);
         co_await showSendError(context, sendImpossibleTitle, text);
         co_return;
     }
     case SendOutcome::invoiceUnchecked: {
         const QString text =
             PaymentRequestSend::uncheckedMessage(sent.InvoiceNo, result.checkFailure);
+        co_await showSendError(context, sendImpossibleTitle, text);
+        co_return;
+    }
+    case SendOutcome::doubtNotKept: {
+        const QString text =
+            PaymentRequestSend::doubtNotKeptMessage(sent.InvoiceNo, result.doubtFailure);
         co_await showSendError(context, sendImpossibleTitle, text);
         co_return;
     }
@@ -265,6 +283,14 @@ QCoro::Task<> tellOutcome(QPointer<QWidget> context, PaymentRequestSent result)
         co_await tellAccepted(context, result);
         co_return;
     }
+}
+
+// A request deleted before the road could read it is named as the list read it.
+PaymentRequestSent namingTheRequest(PaymentRequestSent result, const PaymentRequestModel &read)
+{
+    if (result.outcome == SendOutcome::gone && result.request.Id < 0)
+        result.request = read;
+    return result;
 }
 
 // "facture n°F1 du 12 mars 2024 pour le client "Nom"", as the send's questions name a request.
@@ -358,6 +384,46 @@ QString PaymentRequestSend::markNotWrittenTitle()
     return QStringLiteral("Facture non marquée");
 }
 
+QString PaymentRequestSend::changedInvoiceMarkedTitle()
+{
+    return QStringLiteral("Facture modifiée depuis sa demande de paiement");
+}
+
+QString PaymentRequestSend::changedInvoiceMarkedMessage(const QString &invoiceNo,
+                                                        const QString &changes,
+                                                        const QString &idDemandePaiement)
+{
+    return QStringLiteral("La facture n°") + invoiceNo +
+           QStringLiteral(" a été modifiée dans Quarvo Compta depuis la préparation de sa demande "
+                          "de paiement : ") +
+           changes +
+           QStringLiteral(".\nElle a été marquée comme transmise à l'Urssaf, qui détient la "
+                          "demande sous la référence ") +
+           idDemandePaiement +
+           QStringLiteral(" : vérifiez que la demande transmise correspond toujours à la facture.");
+}
+
+QString PaymentRequestSend::notInLinkedFileMessage(const QString &invoiceNo)
+{
+    return QStringLiteral("La facture n°") + invoiceNo +
+           QStringLiteral(" n'est pas dans le fichier de Quarvo Compta connecté : la demande de "
+                          "paiement n'a pas été envoyée, rien n'a été transmis à l'Urssaf.\n"
+                          "Elle a pu être préparée sur le fichier d'une autre entreprise, dont le "
+                          "n° d'agrément (Nova) et le n° de SIRET ne sont pas ceux des paramètres, "
+                          "ou la facture a été supprimée. Connectez le fichier de Quarvo Compta "
+                          "sur lequel elle a été préparée, puis envoyez-la à nouveau.");
+}
+
+QString PaymentRequestSend::invoiceChangedMessage(const QString &invoiceNo, const QString &changes)
+{
+    return QStringLiteral("La facture n°") + invoiceNo +
+           QStringLiteral(" a été modifiée dans Quarvo Compta depuis la préparation de la demande "
+                          "de paiement : ") +
+           changes +
+           QStringLiteral(".\nLa demande n'a pas été envoyée, rien n'a été transmis à l'Urssaf. "
+                          "Supprimez-la, puis préparez-la à nouveau depuis la facture modifiée.");
+}
+
 QString PaymentRequestSend::uncheckedMessage(const QString &invoiceNo, FailureKind failure)
 {
     return QStringLiteral("La facture n°") + invoiceNo +
@@ -365,6 +431,26 @@ QString PaymentRequestSend::uncheckedMessage(const QString &invoiceNo, FailureKi
            OutsideFailure::text(failure) +
            QStringLiteral(") : la demande de paiement n'a pas été envoyée, rien n'a été transmis "
                           "à l'Urssaf.\nRéessayez dans quelques instants.");
+}
+
+QString PaymentRequestSend::doubtNotKeptMessage(const QString &invoiceNo, FailureKind failure)
+{
+    return QStringLiteral("La demande de paiement pour la facture n°") + invoiceNo +
+           QStringLiteral(" n'a pas été envoyée, rien n'a été transmis à l'Urssaf : l'envoi "
+                          "n'a pas pu être noté au préalable dans l'application (") +
+           OutsideFailure::text(failure) +
+           QStringLiteral(").\nLibérez de la place sur le disque de l'application, puis "
+                          "envoyez-la à nouveau.");
+}
+
+QString PaymentRequestSend::goneMessage(const QString &invoiceNo)
+{
+    const QString request =
+        invoiceNo.isEmpty()
+            ? QStringLiteral("La demande de paiement")
+            : QStringLiteral("La demande de paiement pour la facture n°") + invoiceNo;
+    return request + QStringLiteral(" n'a pas été envoyée : elle a été supprimée de "
+                                    "l'application entre-temps.");
 }
 
 QString PaymentRequestSend::failureMessage(const ApiResponse &answer)
@@ -518,6 +604,7 @@ QCoro::Task<PaymentRequestSent> PaymentRequestSend::run(QPointer<QWidget> contex
         if (!confirmed.ok())
             co_return result;
         result = co_await PaymentRequestSending::lookUp(request.Id, onStored);
+        result = namingTheRequest(result, request);
         if (result.outcome != SendOutcome::notHeld) {
             co_await tellOutcome(context, result);
             co_return result;
@@ -541,6 +628,7 @@ QCoro::Task<PaymentRequestSent> PaymentRequestSend::run(QPointer<QWidget> contex
     }
 
     result = co_await PaymentRequestSending::send(request.Id, statusLabels, onStored);
+    result = namingTheRequest(result, request);
     co_await tellOutcome(context, result);
     co_return result;
 }
@@ -560,7 +648,8 @@ PaymentRequestSend::settleBeforeDeletion(QPointer<QWidget> context, PaymentReque
     const QString prefix = QStringLiteral("Pour vérifier une demande de paiement");
     if (!co_await ApiUtils::connectForUser(context, prefix))
         co_return std::nullopt;
-    const PaymentRequestSent settled = co_await PaymentRequestSending::lookUp(request.Id, onStored);
+    PaymentRequestSent settled = co_await PaymentRequestSending::lookUp(request.Id, onStored);
+    settled = namingTheRequest(settled, request);
     switch (settled.outcome) {
     case SendOutcome::notHeld:
         co_return settled.request.AtpUnconfirmedSendDate;

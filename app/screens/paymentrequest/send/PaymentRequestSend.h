@@ -65,9 +65,24 @@ public:
     static QString markWaitingMessage(const QString &invoiceNo, const QString &idDemandePaiement);
     // The title of that message and of a mark that could not be written.
     static QString markNotWrittenTitle();
+    // The invoice, changed in its own file since the request was prepared (`changes`), was
+    // marked as sent under URSSAF's reference: the user should check the two agree.
+    static QString changedInvoiceMarkedTitle();
+    static QString changedInvoiceMarkedMessage(const QString &invoiceNo, const QString &changes,
+                                               const QString &idDemandePaiement);
+    // A send refused before anything left: the linked file lacks the request's invoice.
+    static QString notInLinkedFileMessage(const QString &invoiceNo);
+    // A send refused before anything left: its invoice changed since (`changes`).
+    static QString invoiceChangedMessage(const QString &invoiceNo, const QString &changes);
     // The linked accounting file could not be read to check the request's invoice (`failure`:
     // held by the accounting program, ...): nothing was sent.
     static QString uncheckedMessage(const QString &invoiceNo, FailureKind failure);
+    // The send could not be noted in the application before the body was to leave
+    // (`failure`: a full disk, a refused write): nothing was sent.
+    static QString doubtNotKeptMessage(const QString &invoiceNo, FailureKind failure);
+    // The request was deleted from the application before its send: nothing was sent. The
+    // number is left out when none is known.
+    static QString goneMessage(const QString &invoiceNo);
     // The failure text of an answer that is not an acceptance: URSSAF's error record as
     // received ("Code erreur: "...), else "Erreur inconnue !!" and what came back (a French
     // cause line for an HTML error page or when nothing came); a refused token is said so.

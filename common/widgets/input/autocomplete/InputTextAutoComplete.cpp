@@ -15,6 +15,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 constexpr qreal arrowSize = 22;
@@ -204,12 +206,24 @@ void InputTextAutoComplete::build()
     _arrowTurn->setOptions(arrowTurnMs, overlayHeight() > 0, 0, {});
 
     const bool bare = _decorationType == InputDecorationTypes::none;
-    setFrameLook({.decoration = decoration().get(),
+    const FieldDecoration look = decoration().get();
+    const QMargins outer = bare ? QMargins() : o.margin.value_or(defaultInputPadding);
+    QMargins inner = o.padding.value_or(QMargins());
+    if (!o.editable && !o.focusEnabled) {
+        // The value's ring and its gap lie round the row, inside the field: the room the frame
+        // leaves there is completed.
+        const QMargins around = outer + look.contentPadding + inner;
+        inner += QMargins(std::max(0, valueRingRoom - around.left()),
+                          std::max(0, valueRingRoom - around.top()),
+                          std::max(0, valueRingRoom - around.right()),
+                          std::max(0, valueRingRoom - around.bottom()));
+    }
+    setFrameLook({.decoration = look,
                   .focused = focused(),
                   .empty = _editor->text().isEmpty(),
                   .enabled = true,
-                  .padding = bare ? QMargins() : o.margin.value_or(defaultInputPadding),
-                  .innerPadding = o.padding.value_or(QMargins())});
+                  .padding = outer,
+                  .innerPadding = inner});
     if (_overlay)
         refreshOverlay();
 }
@@ -352,7 +366,10 @@ void InputTextAutoComplete::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(contentRow()->geometry()).adjusted(-3, -3, 3, 3).intersected(rect());
+    // The ring's inner edge `valueRingGap` away from the row.
+    const qreal room = valueRingRoom;
+    const QRectF box =
+        QRectF(contentRow()->geometry()).adjusted(-room, -room, room, room).intersected(rect());
     kit::paintFocusRing(painter, box, 4);
 }
 

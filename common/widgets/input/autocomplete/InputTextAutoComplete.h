@@ -2,6 +2,7 @@
 
 #include "common/widgets/input/autocomplete/AutoCompleteItems.h"
 #include "common/widgets/input/field/DecoratedField.h"
+#include "common/widgets/kit/KeyboardPress.h"
 
 #include <QMargins>
 #include <QPointer>
@@ -53,6 +54,10 @@ public:
     static constexpr int rowHeight = 30;
     static constexpr int maxLinesVisible = 10;
     static constexpr int listOffset = 25;
+    // A read-only field whose decoration shows no focus rings its row with this much space
+    // between the ring and the row, and keeps room round the row for the space and the ring.
+    static constexpr int valueRingGap = 3;
+    static constexpr int valueRingRoom = valueRingGap + int(kit::focusRingWidth);
 
     InputTextAutoComplete(InputDecorationTypes decorationType, bool error, QString errorText,
                           bool globalFocus, bool hasFocus, QString text, AutoCompleteItems items,

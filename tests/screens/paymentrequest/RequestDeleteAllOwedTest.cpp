@@ -1,0 +1,188 @@
+// "Supprimer toutes les données" takes with the requests the invoice marks they still owe the
+// accounting file: a mark the linked file can take is written into it before the question, and
+// one it cannot take is named in the question (count and URSSAF reference) before the user
+// confirms. Every write into each accounting file is counted by the file itself (a trigger).
+
+#include "tests/screens/paymentrequest/RequestSendTest.h"
+
+#include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/accounting/writes/WritesAwaitingTheirFile.h"
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/screens/backup/DatabaseScreens.h"
+#include "common/core/database/StoreSchema.h"
+#include "common/widgets/dialogs/ZuDialogButtons.h"
+#include "common/widgets/display/ZuText.h"
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Every UPDATE of an invoice of `file` is counted in a table of its own.
+void countDeleteAllInvoiceWrites(AccountingDbBuilder &file)
+{
+    file.execute(QStringLiteral("CREATE TABLE [QVO_TEST_INVOICE_WRITES] ([Row] TEXT)"));
+    file.execute(QStringLiteral("CREATE TRIGGER [QVO_TEST_INVOICE_WRITE] AFTER UPDATE ON "
+                                "[BOOKDOCUMENT] BEGIN INSERT INTO [QVO_TEST_INVOICE_WRITES] "
+                                "VALUES (NEW.[Id]); END"));
+}
+
+qint64 deleteAllInvoiceWrites(AccountingDbBuilder &file)
+{
+    return file.scalar(QStringLiteral("SELECT COUNT(*) FROM [QVO_TEST_INVOICE_WRITES]"))
+        .toLongLong();
+}
+
+// The deletion started as the "Outils" entry starts it, kept until it ends.
+class DeleteAllRoad
+{
+public:
+    explicit DeleteAllRoad(QWidget *context)
+        : _done(std::make_shared<bool>(false))
+        , _task(run(context, _done))
+    {
+    }
+    bool done() const { return *_done; }
+
+private:
+    static QCoro::Task<> run(QPointer<QWidget> context, std::shared_ptr<bool> done)
+    {
+        co_await DatabaseScreens::deleteAll(context);
+        *done = true;
+    }
+    std::shared_ptr<bool> _done;
+    QCoro::Task<> _task;
+};
+
+} // namespace
+
+class RequestDeleteAllOwedTest : public RequestSendTest
+{
+protected:
+    void SetUp() override
+    {
+        RequestSendTest::SetUp();
+        WritesAwaitingTheirFile::forgetAll();
+        // Answers are held for as long as a test needs.
+        ApiAccess.transferTimeout = std::chrono::seconds(120);
+        countDeleteAllInvoiceWrites(*accounting);
+    }
+    // The settings store, as every own database has it: the deletion reloads the settings.
+    void prepareOwnDatabase() override { StoreSchema::createMissingTables(*own); }
+
+    // The request sent and accepted while the accounting program held its file: its invoice
+    // mark is owed.
+    void sendWhileTheFileIsHeld()
+    {
+        server->holdAnswers(UrssafTestServer::Endpoint::paymentRequest);
+        server->enqueue(UrssafTestServer::Endpoint::paymentRequest,
+                        {.body = R"({"idClient":"urssaf-martin","idDemandePaiement":"dp-0042",)"
+                                 R"("numFactureTiers":"FA00001","statut":"10","errors":null})"});
+        sendAndConfirm();
+        ASSERT_TRUE(waitFor([&] { return posts() == 1; }));
+        accounting->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        server->releaseAnswers(UrssafTestServer::Endpoint::paymentRequest);
+        ASSERT_TRUE(waitFor(
+            [] { return topMessageTitle() == QStringLiteral("Demande de paiement envoyée !!"); }));
+        answer(ModalDialogActionResults::close);
+        ASSERT_TRUE(waitFor(
+            [] { return topMessageTitle() == QStringLiteral("Facture en attente de marquage"); }));
+        answer(ModalDialogActionResults::close);
+        accounting->execute(QStringLiteral("COMMIT"));
+        ASSERT_TRUE(storedRequest(request.Id).AtpAccountingWriteOwed.has_value());
+        ASSERT_EQ(deleteAllInvoiceWrites(*accounting), 0);
+    }
+    // Waits for the deletion's question.
+    static ZuDialogButtons *deletionQuestion()
+    {
+        waitFor([] { return topMessageTitle() == QStringLiteral("Supprimer toutes les données"); });
+        return topMessageTitle() == QStringLiteral("Supprimer toutes les données") ? topMessage()
+                                                                                   : nullptr;
+    }
+    // What the question says besides its message ("" when nothing).
+    static QString besides(ZuDialogButtons *question)
+    {
+        return question->subText() ? question->subText()->text() : QString();
+    }
+    // "Oui" four times: the deletion goes; its end is told.
+    void confirmTheDeletion(const DeleteAllRoad &road)
+    {
+        for (int tap = 0; tap < 4; ++tap)
+            answer(ModalDialogActionResults::yes);
+        ASSERT_TRUE(waitFor([] {
+            return topMessageTitle() == QStringLiteral("Suppression de toutes les données");
+        }));
+        answer(ModalDialogActionResults::close);
+        ASSERT_TRUE(waitFor([&] { return road.done(); }));
+    }
+    bool marked(AccountingDbBuilder &file)
+    {
+        return file.rowSnapshot(QStringLiteral("BOOKDOCUMENT"), invoice)
+            .contains(QStringLiteral("UrssafApiIdDemandePaiement=text:dp-0042"));
+    }
+};
+
+// The linked file holds the invoice: its mark is written before the question, once, and the
+// question names nothing lost.
+TEST_F(RequestDeleteAllOwedTest, aMarkTheLinkedFileCanTakeIsWrittenBeforeTheQuestion)
+{
+    sendWhileTheFileIsHeld();
+
+    DeleteAllRoad road(&mainWindow());
+    ZuDialogButtons *question = deletionQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(marked(*accounting));
+    EXPECT_EQ(deleteAllInvoiceWrites(*accounting), 1);
+    EXPECT_EQ(besides(question), QString());
+    EXPECT_FALSE(storedRequest(request.Id).AtpAccountingWriteOwed.has_value());
+
+    confirmTheDeletion(road);
+    EXPECT_EQ(count(QStringLiteral("PAYMENT_REQUEST")), 0);
+    EXPECT_TRUE(marked(*accounting));
+    EXPECT_EQ(deleteAllInvoiceWrites(*accounting), 1);
+}
+
+// Another company's file is linked: the mark owed to the first one cannot be written, and the
+// question names it with URSSAF's reference; "Non" keeps it owed; confirmed, it is gone with the
+// data, and neither file was written.
+TEST_F(RequestDeleteAllOwedTest, aMarkOwedToAFileNotLinkedIsNamedInTheQuestion)
+{
+    sendWhileTheFileIsHeld();
+    const QString otherPath = current->filePath(QStringLiteral("societe-b.db"));
+    AccountingDbBuilder other(otherPath);
+    const qint64 customer = other.addCustomer().insert();
+    const qint64 document =
+        other.addInvoice().customer(customer).documentRef(QStringLiteral("B-0001")).insert();
+    other.execute(QStringLiteral("UPDATE [BOOKDOCUMENT] SET [Id] = ? WHERE [Id] = ?"),
+                  {invoice, document});
+    countDeleteAllInvoiceWrites(other);
+    ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(otherPath)));
+
+    const QString named = QStringLiteral(
+        "Attention : 1 référence de l'Urssaf n'a pas encore pu être écrite dans le fichier de "
+        "Quarvo Compta (il n'est pas connecté, il est occupé, ou ce n'est pas le fichier qui "
+        "contient la facture ou le client) ; elle sera perdue avec les données :\n- facture "
+        "n°FA00001 : demande de paiement dp-0042\nNotez ces références pour les reporter dans "
+        "Quarvo Compta.");
+    {
+        DeleteAllRoad refused(&mainWindow());
+        ZuDialogButtons *question = deletionQuestion();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(besides(question), named);
+        answer(ModalDialogActionResults::no);
+        ASSERT_TRUE(waitFor([&] { return refused.done(); }));
+    }
+    EXPECT_TRUE(storedRequest(request.Id).AtpAccountingWriteOwed.has_value()) << "still owed";
+
+    DeleteAllRoad road(&mainWindow());
+    ZuDialogButtons *question = deletionQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(besides(question), named);
+    confirmTheDeletion(road);
+    EXPECT_EQ(count(QStringLiteral("PAYMENT_REQUEST")), 0);
+    EXPECT_EQ(deleteAllInvoiceWrites(other), 0);
+    EXPECT_EQ(deleteAllInvoiceWrites(*accounting), 0);
+    EXPECT_FALSE(marked(*accounting));
+}

@@ -1,0 +1,99 @@
+// Sends that post nothing, and say so: one whose doubt the own database cannot note before the
+// body leaves (a full disk, a refused write; once it can, the request is sent once, never
+// twice), and one whose request was deleted after the list read it.
+
+#include "tests/screens/paymentrequest/RequestSendTest.h"
+
+#include "common/core/sql/SqliteConnection.h"
+
+namespace {
+
+struct RefusedNote
+{
+    const char *what;
+    QString arm;
+    QString lift;
+    // The cause as the user reads it.
+    QString cause;
+};
+
+const RefusedNote refusedNotes[] = {
+    // The own database refuses every write, as a full disk does.
+    {"a full disk", QStringLiteral("PRAGMA query_only = 1"),
+     QStringLiteral("PRAGMA query_only = 0"), QStringLiteral("disque plein ou écriture refusée")},
+    // The file refuses the one write that notes the send.
+    {"the note refused",
+     QStringLiteral("CREATE TRIGGER [refuse_note] BEFORE UPDATE OF [AtpUnconfirmedSendDate] ON "
+                    "[PAYMENT_REQUEST] BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+     QStringLiteral("DROP TRIGGER [refuse_note]"), QStringLiteral("erreur inattendue")},
+};
+
+} // namespace
+
+using RequestSendNotPostedTest = RequestSendTest;
+
+TEST_F(RequestSendNotPostedTest, nothingIsPostedUntilTheSendCanBeNotedThenItGoesOnce)
+{
+    server->enqueue(UrssafTestServer::Endpoint::paymentRequest,
+                    {.body = R"({"idClient":"urssaf-martin","idDemandePaiement":"dp-0042",)"
+                             R"("numFactureTiers":"FA00001","statut":"10","errors":null})"});
+    for (const RefusedNote &note : refusedNotes) {
+        SCOPED_TRACE(note.what);
+        own->execute(note.arm);
+        sendAndConfirm();
+        EXPECT_EQ(outcomeTitle(), QStringLiteral("Envoi de la demande impossible"));
+        const QString told = topMessageText();
+        EXPECT_TRUE(told.contains(QStringLiteral("La demande de paiement pour la facture n°") +
+                                  request.InvoiceNo + QStringLiteral(" n'a pas été envoyée")))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("rien n'a été transmis à l'Urssaf")));
+        EXPECT_TRUE(told.contains(u'(' + note.cause + u')')) << "why, in French";
+        answer(ModalDialogActionResults::close);
+        own->execute(note.lift);
+
+        EXPECT_EQ(server->posts(UrssafTestServer::Endpoint::paymentRequest), 0);
+        const PaymentRequestModel stored = storedRequest(request.Id);
+        EXPECT_FALSE(stored.RequestSend);
+        EXPECT_FALSE(stored.AtpUnconfirmedSendDate.has_value()) << "a plain prepared request";
+        EXPECT_EQ(list->dataSet().length(), 1) << "still to send";
+    }
+
+    // The database takes writes again: the request is sent, once.
+    sendAndConfirm();
+    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée !!"));
+    answer(ModalDialogActionResults::close);
+    EXPECT_EQ(server->posts(UrssafTestServer::Endpoint::paymentRequest), 1);
+    const PaymentRequestModel sent = storedRequest(request.Id);
+    EXPECT_TRUE(sent.RequestSend);
+    EXPECT_EQ(sent.AtpIdDemandePaiement, QStringLiteral("dp-0042"));
+    EXPECT_FALSE(sent.AtpUnconfirmedSendDate.has_value());
+    EXPECT_TRUE(invoiceSnapshot(invoice).contains(
+        QStringLiteral("UrssafApiIdDemandePaiement=text:dp-0042")));
+}
+
+// The request was deleted after the list read it: nothing is posted, and the message names it as
+// the list showed it, from "Envoyer" as from the look-up of a send in doubt.
+TEST_F(RequestSendNotPostedTest, aRequestDeletedMeanwhileIsNamedInItsMessage)
+{
+    for (const bool inDoubt : {false, true}) {
+        SCOPED_TRACE(inDoubt ? "in doubt" : "prepared");
+        own->execute(QStringLiteral("UPDATE [PAYMENT_REQUEST] SET [Deleted] = 0, "
+                                    "[AtpUnconfirmedSendDate] = ? WHERE [Id] = ?"),
+                     {inDoubt ? QVariant(QStringLiteral("2026-06-15 09:00:00.000")) : QVariant(),
+                      request.Id});
+        list->reload();
+        ASSERT_TRUE(waitFor([&] { return list->dataSet().indexOfId(request.Id) >= 0; }));
+        // Deleted by another road once the list has read it.
+        own->execute(QStringLiteral("UPDATE [PAYMENT_REQUEST] SET [Deleted] = 1 WHERE [Id] = ?"),
+                     {request.Id});
+
+        sendAndConfirm();
+        EXPECT_EQ(outcomeTitle(), QStringLiteral("Envoi de la demande impossible"));
+        EXPECT_EQ(topMessageText(),
+                  QStringLiteral("La demande de paiement pour la facture n°FA00001 n'a pas été "
+                                 "envoyée : elle a été supprimée de l'application entre-temps."));
+        answer(ModalDialogActionResults::close);
+    }
+    EXPECT_EQ(server->posts(UrssafTestServer::Endpoint::paymentRequest), 0);
+    EXPECT_EQ(server->posts(UrssafTestServer::Endpoint::search), 0);
+}
