@@ -3,6 +3,7 @@
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/api/InFlightWork.h"
 #include "common/desktop/windows_manager/Pages.h"
+#include "common/desktop/windows_manager/RouteBarrier.h"
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/feedback/ZuBusyIndicator.h"
 
@@ -33,8 +34,9 @@ QCoro::Task<void> finishThenEnd(QPointer<QWidget> window)
 {
     waiting = true;
     if (window) {
-        // The notice is what the user sees until the end, whatever dialog was open; the work in
-        // flight goes on without it.
+        // The notice is what the user sees until the end, whatever dialog was open (a file
+        // dialog included); the work in flight goes on without it.
+        RouteBarrier::closeHeldWindows();
         Pages::popUntilRoot(window);
         (new FinishingNotice(window))->show();
     }

@@ -138,6 +138,13 @@ void MyApp::start()
         _connection->stop();
         _shellTimer->stop();
         _startupFailure = refusal;
+        // Placed as any run's window, at the default size: it reads no saved geometry.
+        if (WindowManagement *manager = AppServices::current().window) {
+            const WindowsSetting defaults;
+            _setup = new WindowSetup(*manager, _window, defaults.size.toSize(), false,
+                                     _options.windowSetupDelayMs, this);
+            _setup->start();
+        }
         CopyRefusal::show(_window, *_container, refusal);
         return;
     }

@@ -30,6 +30,7 @@
 #include "common/desktop/windows_manager/DesktopConfigWidget.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
+#include "common/desktop/windows_manager/RouteBarrier.h"
 #include "common/versioning/ProductVersioningButton.h"
 #include "common/versioning/ProductVersioningSettings.h"
 #include "common/widgets/dialogs/DialogButtonRow.h"
@@ -323,7 +324,7 @@ TEST_F(BackupDialogTest, theSaveDialogOpensAboveTheBackupAndAMissingFolderIsName
 
     QFileDialog *files = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        files = qobject_cast<QFileDialog *>(RouteBarrier::top());
         return files != nullptr;
     }));
     ModalRoute *route = ModalRoute::of(progress);

@@ -1,10 +1,13 @@
 #include "DialogTestSupport.h"
 
+#include "common/desktop/modal/CustomModalDialog.h"
 #include "common/desktop/windows_manager/DesktopConfigWidget.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/desktop/windows_manager/RouteBarrier.h"
+#include "common/widgets/dialogs/Dialogs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -66,7 +69,7 @@ TEST_F(PagesTest, routeLiesOverTheMainWindowWithItsContentCentred)
     EXPECT_TRUE(route->isVisible());
     EXPECT_EQ(route->geometry(), mainWindow().geometry());
     EXPECT_EQ(route->content()->geometry(), QRect(300, 250, 300, 200));
-    EXPECT_TRUE(RouteBarrier::isBelowTopRoute(&mainWindow())) << "the window takes no input";
+    EXPECT_TRUE(RouteBarrier::isBlocked(&mainWindow())) << "the window takes no input";
     EXPECT_EQ(Pages::routes(), QList<ModalRoute *>{route});
 
     mainWindow().resize(1000, 800);
@@ -242,6 +245,87 @@ TEST_F(PagesTest, barrierAndKeys)
     }
 }
 
+// For the window manager (its lists of windows) and assistive technologies, a route is a modal
+// dialog named by its content's title (a frame's title, a message's title or else its message;
+// without any, the main window's title); the main window is told disabled while a dialog
+// blocks it.
+// The application's main window, of a class of its own (as the toolkit describes the windows of
+// its own classes itself).
+class ApplicationWindow : public QWidget
+{
+    Q_OBJECT
+};
+
+TEST_F(PagesTest, aRouteIsAModalDialogNamedByItsTitleAndTheWindowUnderItIsToldBlocked)
+{
+    ApplicationWindow main;
+    main.setWindowTitle(QStringLiteral("Quarvo Urssaf - Avance Immédiate"));
+    main.resize(900, 700);
+    main.show();
+    navigatorKey.attach(&main);
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(&main);
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->state().disabled);
+
+    struct Case
+    {
+        const char *what;
+        std::function<ModalRoute *()> open;
+        QString name;
+    };
+    const Case cases[] = {
+        {"a dialog frame",
+         [] {
+             return ModalRoute::push(new CustomModalDialog(
+                 new Block(QSize(200, 100)), ModalDialogActionButtons::okcancel, false, 400,
+                 {.title = QStringLiteral("Paramètres de l'application")}));
+         },
+         QStringLiteral("Paramètres de l'application")},
+        {"a message with a title",
+         [&main] {
+             return Dialogs::openInformation(&main,
+                                             {.messageText = QStringLiteral("Texte"),
+                                              .title = QStringLiteral("Sauvegarde terminée")})
+                 .route;
+         },
+         QStringLiteral("Sauvegarde terminée")},
+        {"a message without a title",
+         [&main] {
+             return Dialogs::openInformation(&main, {.messageText = QStringLiteral(
+                                                         "Le statut a été mis à jour.\nDétail")})
+                 .route;
+         },
+         QStringLiteral("Le statut a été mis à jour.")},
+        {"a content without a title", [] { return ModalRoute::push(new Block(QSize(100, 50))); },
+         QStringLiteral("Quarvo Urssaf - Avance Immédiate")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ModalRoute *route = c.open();
+        settle();
+        EXPECT_EQ(route->windowTitle(), c.name);
+        QAccessibleInterface *dialog = QAccessible::queryAccessibleInterface(route);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->role(), QAccessible::Dialog);
+        EXPECT_EQ(dialog->text(QAccessible::Name), c.name);
+        EXPECT_TRUE(dialog->state().modal);
+        EXPECT_TRUE(window->state().disabled) << "the main window is blocked";
+        Pages::popUntilRoot(&main);
+        settle();
+        EXPECT_FALSE(window->state().disabled);
+    }
+
+    // A title that changes renames the route.
+    auto *content = new Block(QSize(100, 50));
+    content->setWindowTitle(QStringLiteral("Client"));
+    ModalRoute *route = ModalRoute::push(content);
+    content->setWindowTitle(QStringLiteral("Client : Jeanne"));
+    EXPECT_EQ(route->windowTitle(), QStringLiteral("Client : Jeanne"));
+    Pages::popUntilRoot(&main);
+    settle();
+    navigatorKey.attach(&mainWindow());
+}
+
 TEST_F(PagesTest, rebuildRequestsWalkTheTree)
 {
     QStringList log;
@@ -266,3 +350,5 @@ TEST_F(PagesTest, rebuildRequestsWalkTheTree)
 }
 
 } // namespace
+
+#include "PagesTest.moc"

@@ -1,6 +1,7 @@
 #include "common/desktop/platform/QtFileDialogService.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
+#include "common/desktop/windows_manager/RouteBarrier.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -22,15 +23,25 @@ void accept(QFileDialog &dialog)
     static_cast<QDialog &>(dialog).accept();
 }
 
+// The file dialog shown now; null when none.
+QFileDialog *shownFileDialog()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(window); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
 // Runs `act` on the file dialog once it is open, while the task awaits it. Without a dialog the
 // task could never complete: the test program stops at once instead of hanging.
 template <typename Act>
 std::optional<QString> answer(QCoro::Task<std::optional<QString>> task, Act act)
 {
     QTimer::singleShot(0, qApp, [act] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QFileDialog *dialog = shownFileDialog();
         if (!dialog)
-            qFatal("no modal file dialog is open");
+            qFatal("no file dialog is open");
         act(*dialog);
     });
     return QCoro::waitFor(std::move(task));
@@ -139,5 +150,36 @@ TEST(QtFileDialogOwner, aFileDialogBelongsToTheTopRouteAndTakesTheKeyboard)
         });
     });
     EXPECT_EQ(chosen, std::nullopt);
+    navigatorKey.attach(nullptr);
+}
+
+// A file dialog is modal by the routes' barrier, not by the toolkit's modality, which would drop
+// every close request the platform makes for the main window (its close button) while the
+// dialog is open: the windows under it take no input, and it does.
+TEST(QtFileDialogOwner, aFileDialogIsModalByTheBarrierOnly)
+{
+    QWidget main;
+    main.resize(900, 700);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    navigatorKey.attach(&main);
+    QtFileDialogService service(&main);
+    ModalRoute *route = ModalRoute::push(new QWidget);
+    QApplication::processEvents();
+
+    const FileTypeGroup databases{QStringLiteral("fichier"), {QStringLiteral("db")}};
+    const auto chosen = answer(service.openFile(databases, {}), [&](QFileDialog &d) {
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no toolkit modality";
+        EXPECT_EQ(d.windowModality(), Qt::NonModal);
+        EXPECT_EQ(RouteBarrier::top(), &d);
+        EXPECT_TRUE(RouteBarrier::isBlocked(&main));
+        EXPECT_TRUE(RouteBarrier::isBlocked(route)) << "the dialog that asked waits";
+        EXPECT_FALSE(RouteBarrier::isBlocked(&d));
+        d.reject();
+    });
+    EXPECT_EQ(chosen, std::nullopt);
+    QApplication::processEvents();
+    EXPECT_EQ(RouteBarrier::top(), route) << "the dialog that asked has the input again";
+    route->pop();
     navigatorKey.attach(nullptr);
 }

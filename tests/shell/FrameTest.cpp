@@ -7,8 +7,11 @@
 #include "common/desktop/frame/DesktopMenuBar.h"
 #include "common/desktop/frame/DesktopMenuBarView.h"
 #include "common/desktop/frame/DesktopStateBar.h"
+#include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/kit/Glyphs.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QMenu>
 #include <QTest>
@@ -150,6 +153,57 @@ TEST(DesktopMenuBarView, updatesActionsInPlaceSoThatAnOpenMenuStaysOpen)
     EXPECT_EQ(first, 0) << "the press action is the current model's";
     EXPECT_EQ(second, 1);
     menu->close();
+}
+
+// Under a dialog nothing of the main window's menu bar acts, whichever way it is asked: the
+// pointer and the keys are kept from the window by the dialogs' barrier; what an assistive
+// technology asks ("ShowMenu" on a menu, "Press" on an entry) and an entry's own trigger do
+// nothing either, and a menu open when the dialog came is closed.
+TEST(DesktopMenuBarView, nothingOfItActsWhileADialogBlocksItsWindow)
+{
+    QWidget window;
+    window.resize(600, 400);
+    navigatorKey.attach(&window);
+    DesktopMenuBarView bar(&window);
+    int pressed = 0;
+    DesktopMenuBar menu;
+    menu.items.push_back(Item({.label = "Fichier",
+                               .menus = items({Item({.label = "Paramètres",
+                                                     .onSelected = [&pressed] { ++pressed; }})})}));
+    bar.setEntries(menu.toMaterialMenuBar());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QMenu *fichier = bar.menuAt(0);
+    ASSERT_NE(fichier, nullptr);
+    QAction *parametres = fichier->actions().value(0);
+    ASSERT_NE(parametres, nullptr);
+    QAccessibleInterface *fichierItem = QAccessible::queryAccessibleInterface(&bar)->child(0);
+    QAccessibleInterface *parametresItem = QAccessible::queryAccessibleInterface(fichier)->child(0);
+    ASSERT_TRUE(fichierItem && fichierItem->actionInterface());
+    ASSERT_TRUE(parametresItem && parametresItem->actionInterface());
+
+    // A menu open when a dialog comes closes.
+    bar.setActiveAction(bar.actions().value(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fichier->isVisible(); }));
+    ModalRoute *route = ModalRoute::push(new QWidget);
+    EXPECT_FALSE(fichier->isVisible());
+
+    fichierItem->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    EXPECT_FALSE(fichier->isVisible()) << "ShowMenu opens nothing";
+    bar.setActiveAction(bar.actions().value(0));
+    EXPECT_FALSE(fichier->isVisible());
+    parametresItem->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    parametres->trigger();
+    EXPECT_EQ(pressed, 0) << "Paramètres did not act";
+
+    // The dialog gone, all of it acts again.
+    route->pop();
+    fichierItem->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fichier->isVisible(); }));
+    fichier->close();
+    parametres->trigger();
+    EXPECT_EQ(pressed, 1);
+    navigatorKey.attach(nullptr);
 }
 
 TEST(DesktopMenuBarView, replacesAnEntryOfAnotherKindAndDropsTheEntriesThatAreGone)

@@ -3,6 +3,7 @@
 #include "common/core/globals/AppStore.h"
 #include "common/core/product/Product.h"
 #include "common/core/storage/pathUtils.h"
+#include "common/desktop/frame/DesktopMenuBar.h"
 #include "common/desktop/modal/CustomModalForm.h"
 #include "common/desktop/windows_manager/DesktopConfigWidget.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
@@ -57,6 +58,8 @@ QCoro::Task<void> ShowAboutForm(QWidget *context, AboutFormOptions options)
         .year = QDate::currentDate().year(),
     });
     auto *form = new CustomModalForm(content, QMargins(0, 5, 0, 5));
+    // Named as the menu entry that opens it.
+    form->setWindowTitle(labelOf(DesktopMenuBarItemTypes::about));
     if (ModalRoute *route = CustomModalForm::open(form))
         co_await route->completion();
 

@@ -1,6 +1,6 @@
 #include "app/shell/window/FocusKeeper.h"
 
-#include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/desktop/windows_manager/RouteBarrier.h"
 #include "common/widgets/kit/FirstTabStop.h"
 
 #include <QApplication>
@@ -31,7 +31,7 @@ void FocusKeeper::post()
 
 void FocusKeeper::check()
 {
-    if (!_window || !_window->isActiveWindow() || ModalRoute::top() ||
+    if (!_window || !_window->isActiveWindow() || RouteBarrier::top() ||
         QApplication::activePopupWidget())
         return;
     // The menu bar holds the focus on purpose while the keyboard walks the menus.

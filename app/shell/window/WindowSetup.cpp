@@ -17,6 +17,9 @@ WindowSetup::WindowSetup(WindowManagement &window, QWidget &widget, QSize savedS
     _delay = new kit::KitTimer(this);
     _delay->setSingleShot(true);
     connect(_delay, &kit::KitTimer::timeout, this, &WindowSetup::setUp);
+    _settle = new kit::KitTimer(this);
+    _settle->setSingleShot(true);
+    connect(_settle, &kit::KitTimer::timeout, this, &WindowSetup::settle);
 }
 
 void WindowSetup::start()
@@ -59,8 +62,27 @@ void WindowSetup::setUp()
     _window.setPreventClose(true);
     _window.focus();
     // A maximised window fills its display: there is nothing to centre.
-    if (!_maximized)
+    if (!_maximized) {
         _window.center();
+        _looksLeft = settleLooks;
+        settle();
+    }
     _done = true;
     emit finished();
+}
+
+void WindowSetup::settle()
+{
+    if (!_widget)
+        return;
+    if (_window.isFramed()) {
+        _window.setSize(_size);
+        _window.center();
+        _window.keepFrameOnScreen();
+        return;
+    }
+    if (--_looksLeft > 0)
+        _settle->start(settleLookMs);
+    else
+        _window.keepFrameOnScreen();
 }

@@ -15,11 +15,18 @@ class KitTimer;
 // shown: the saved size again, centred, maximised when it was saved so, shown, close requests
 // intercepted (the close button then only reports them), focused, centred again (unless
 // maximised). Runs once.
+//
+// A window manager frames the window when it first maps it, and the frame may still be unknown
+// at the set-up (sized and centred then as if it had none). Until the frame is known the window
+// is looked at again every `settleLookMs`, at most `settleLooks` times: once it is, the size and
+// the centre are set again with it, and the whole frame is brought onto the display.
 class WindowSetup : public QObject
 {
     Q_OBJECT
 public:
     static constexpr QSize minimumSize{900, 700};
+    static constexpr int settleLookMs = 50;
+    static constexpr int settleLooks = 40;
 
     WindowSetup(WindowManagement &window, QWidget &widget, QSize savedSize, bool savedMaximized,
                 int delayMs, QObject *parent = nullptr);
@@ -37,6 +44,8 @@ protected:
 private:
     void ready();
     void setUp();
+    // Places the window again once its frame is known (see above).
+    void settle();
 
     WindowManagement &_window;
     QPointer<QWidget> _widget;
@@ -44,6 +53,8 @@ private:
     bool _maximized = false;
     int _delayMs = 300;
     kit::KitTimer *_delay = nullptr;
+    kit::KitTimer *_settle = nullptr;
+    int _looksLeft = 0;
     bool _armed = false;
     bool _done = false;
 };

@@ -1,5 +1,7 @@
 #include "common/desktop/frame/DesktopMenuBarView.h"
 
+#include "common/desktop/windows_manager/RouteBarrier.h"
+
 #include <QAction>
 #include <QHash>
 #include <QIcon>
@@ -61,9 +63,32 @@ DesktopMenuBarView::DesktopMenuBarView(QWidget *parent)
     setNativeMenuBar(false);
     setFixedHeight(rowHeight);
     setStyleSheet(menuBarStyle);
+    connect(&RouteBarrier::instance(), &RouteBarrier::changed, this,
+            &DesktopMenuBarView::applyBlocking);
 }
 
-DesktopMenuBarView::~DesktopMenuBarView() = default;
+bool DesktopMenuBarView::blocked() const
+{
+    return RouteBarrier::isBlocked(window());
+}
+
+void DesktopMenuBarView::applyBlocking()
+{
+    const bool isBlocked = blocked();
+    const QList<QAction *> tops = actions();
+    for (qsizetype i = 0; i < tops.size(); ++i) {
+        const bool enabled = size_t(i) < _entries.size() && _entries[size_t(i)].enabled;
+        tops[i]->setEnabled(enabled && !isBlocked);
+        if (isBlocked && tops[i]->menu())
+            tops[i]->menu()->hide();
+    }
+}
+
+DesktopMenuBarView::~DesktopMenuBarView()
+{
+    // The barrier may tell of a dialog ending while the window's children go.
+    disconnect(&RouteBarrier::instance(), nullptr, this, nullptr);
+}
 
 QMenu *DesktopMenuBarView::menuAt(int index) const
 {
@@ -96,7 +121,7 @@ void DesktopMenuBarView::setEntries(std::vector<MenuEntry> entries)
             top = addMenu(makeMenu(entry.label));
         }
         top->setText(entry.label);
-        top->setEnabled(entry.enabled);
+        top->setEnabled(entry.enabled && !blocked());
         syncMenu(top->menu(), entry.children.value_or(std::vector<MenuEntry>{}));
     }
     for (qsizetype i = qsizetype(_entries.size()); i < tops.size(); ++i) {
@@ -193,6 +218,8 @@ QIcon DesktopMenuBarView::iconFor(const Glyph &glyph, std::optional<QRgb> color)
 
 void DesktopMenuBarView::pressed(QAction *action)
 {
+    if (blocked())
+        return;
     // A copy: the action may rebuild the menus (and this entry) while it runs.
     const std::function<void()> press = _presses.value(action);
     if (press)

@@ -21,6 +21,10 @@ class QMenu;
 // A new entry list updates the menus and actions in place, position by position: an entry of
 // the same kind (divider, leaf, submenu) keeps its QAction and only its text, icon, enabled
 // state and press action change, so a menu that is open stays open across shell rebuilds.
+//
+// While a dialog blocks its window (RouteBarrier), nothing of it acts, by whatever way it is
+// asked (pointer, keys, an assistive technology's actions): its menus are closed and cannot
+// open (the top-level entries are disabled meanwhile), and a press of an entry does nothing.
 class DesktopMenuBarView : public QMenuBar
 {
     Q_OBJECT
@@ -56,6 +60,9 @@ private:
     QIcon iconFor(const Glyph &glyph, std::optional<QRgb> color);
     QMenu *makeMenu(const QString &title);
     void pressed(QAction *action);
+    bool blocked() const;
+    // Follows the barrier: the top-level entries enabled as their entries say, unless blocked.
+    void applyBlocking();
 
     std::vector<MenuEntry> _entries;
     QHash<QAction *, std::function<void()>> _presses;

@@ -53,6 +53,8 @@ CustomModalDialog::CustomModalDialog(QWidget *body, ModalDialogActionButtons act
 {
     kit::setTextScaleCap(this, dialogScaleCap);
     setMinimumSize(100, 10);
+    // The dialog's name for the window manager and assistive technologies (see ModalRoute).
+    setWindowTitle(_options.title);
 
     _scroll = new QScrollArea(this);
     _scroll->setFrameShape(QFrame::NoFrame);

@@ -1,7 +1,42 @@
 #include "common/desktop/platform/QtFileDialogService.h"
 
+#include "common/desktop/platform/ModalWindowHints.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/desktop/windows_manager/Pages.h"
+#include "common/desktop/windows_manager/RouteBarrier.h"
 #include "common/desktop/windows_manager/RouteCompletion.h"
+
+#include <QCloseEvent>
+
+namespace {
+
+// A file dialog of the application.
+class ApplicationFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void done(int result) override
+    {
+        // Its file name's completion list, still open when Return chose the file, would swallow
+        // the activation the dialog hands back as it hides.
+        RouteBarrier::closePopups();
+        QFileDialog::done(result);
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (!event->spontaneous()) {
+            QFileDialog::closeEvent(event);
+            return;
+        }
+        event->ignore();
+        Pages::closeRoot();
+    }
+};
+
+} // namespace
 
 QtFileDialogService::QtFileDialogService(QWidget *window)
     : _window(window)
@@ -25,7 +60,10 @@ QWidget *QtFileDialogService::owner() const
 {
     if (ModalRoute *route = ModalRoute::top(); route && !route->isPopped() && route->isVisible())
         return route;
-    return _window;
+    if (_window)
+        return _window;
+    QWidget *root = navigatorKey.currentContext();
+    return root ? root->window() : nullptr;
 }
 
 QCoro::Task<std::optional<QString>> QtFileDialogService::run(QFileDialog::AcceptMode mode,
@@ -33,7 +71,7 @@ QCoro::Task<std::optional<QString>> QtFileDialogService::run(QFileDialog::Accept
                                                              QString initialFolder,
                                                              QString suggestedName)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(owner());
+    QPointer<QFileDialog> dialog = new ApplicationFileDialog(owner());
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                         : QFileDialog::AnyFile);
@@ -50,6 +88,7 @@ QCoro::Task<std::optional<QString>> QtFileDialogService::run(QFileDialog::Accept
     const auto answer = std::make_shared<RouteState>();
     QObject::connect(dialog.data(), &QFileDialog::finished, dialog.data(),
                      [answer, d = dialog.data()](int result) {
+                         RouteBarrier::releaseModal(d);
                          const QStringList files = d->selectedFiles();
                          if (result == QDialog::Accepted && !files.isEmpty() &&
                              !files.first().isEmpty())
@@ -60,10 +99,11 @@ QCoro::Task<std::optional<QString>> QtFileDialogService::run(QFileDialog::Accept
     QObject::connect(dialog.data(), &QObject::destroyed,
                      [answer] { answer->complete(QVariant()); });
 
-    // Application-modal like the routes, and shown without open(), which would make it only
-    // window-modal. Raised and activated: it takes the keyboard from the dialog that asked.
-    dialog->setWindowModality(Qt::ApplicationModal);
+    // Modal like the routes, by their barrier. Raised and activated: it takes the keyboard from
+    // the dialog that asked.
+    ModalWindowHints::markModal(dialog);
     dialog->show();
+    RouteBarrier::holdModal(dialog);
     dialog->raise();
     dialog->activateWindow();
 

@@ -5,8 +5,11 @@
 #include <QFileDialog>
 #include <QPointer>
 
-// The file dialogs of Qt: native ones where the platform has them. Each dialog is
-// application-modal and deleted when it completes.
+// The file dialogs of Qt: native ones where the platform has them. Each dialog is modal over
+// the whole application by the RouteBarrier, not by the toolkit's modality (which would drop
+// the main window's close button while it is open), is marked modal for the window manager,
+// and is deleted when it completes. The platform's close of the file dialog (the window
+// manager's close, Alt+F4) closes the application, as the main window's close button does.
 class QtFileDialogService : public FileDialogService
 {
 public:

@@ -2,7 +2,10 @@
 
 #include <QCloseEvent>
 #include <QScreen>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
+
+#include <algorithm>
 
 WindowManagement::WindowManagement(QWidget &window, QObject *parent)
     : QObject(parent)
@@ -23,8 +26,8 @@ void WindowManagement::setSize(QSize size)
     // The window with its frame (title bar, borders: known once it is shown) fits the
     // display's available area, as large as the size asked for may be.
     if (const QScreen *screen = _window->screen()) {
-        const QSize frame = _window->frameGeometry().size() - _window->geometry().size();
-        size = size.boundedTo(screen->availableGeometry().size() - frame);
+        const QMargins frame = frameMargins();
+        size = size.boundedTo(screen->availableGeometry().size().shrunkBy(frame));
     }
     _window->resize(size);
 }
@@ -39,9 +42,52 @@ void WindowManagement::center()
 {
     if (!_window || !_window->screen())
         return;
-    QRect frame = _window->frameGeometry();
+    const QMargins margins = frameMargins();
+    QRect frame = _window->geometry().marginsAdded(margins);
     frame.moveCenter(_window->screen()->availableGeometry().center());
-    _window->move(frame.topLeft());
+    _window->setGeometry(frame.marginsRemoved(margins));
+}
+
+QMargins WindowManagement::frameMargins() const
+{
+    const QWindow *handle = _window ? _window->windowHandle() : nullptr;
+    if (!handle || !_window->isVisible())
+        return {};
+    const QMargins margins = handle->frameMargins();
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+        return {};
+    return margins;
+}
+
+bool WindowManagement::keepFrameOnScreen()
+{
+    if (!_window || !_window->screen() ||
+        (_window->windowState() &
+         (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return true;
+    const QRect area = _window->screen()->availableGeometry();
+    const QMargins margins = frameMargins();
+    QRect frame = _window->geometry().marginsAdded(margins);
+    if (area.contains(frame))
+        return true;
+    if (frame.width() > area.width() || frame.height() > area.height()) {
+        setSize(_window->size());
+        frame = _window->geometry().marginsAdded(margins);
+    }
+    // A frame still larger than the area (the window's minimum size is) is centred across it,
+    // its title bar kept in sight.
+    if (frame.width() > area.width())
+        frame.moveLeft(area.center().x() - frame.width() / 2);
+    else
+        frame.moveLeft(std::clamp(frame.left(), area.left(), area.right() + 1 - frame.width()));
+    frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+    _window->setGeometry(frame.marginsRemoved(margins));
+    return false;
+}
+
+bool WindowManagement::isFramed() const
+{
+    return !frameMargins().isNull();
 }
 
 bool WindowManagement::isMaximized() const

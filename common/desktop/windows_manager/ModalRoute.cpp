@@ -1,5 +1,6 @@
 #include "common/desktop/windows_manager/ModalRoute.h"
 
+#include "common/desktop/platform/ModalWindowHints.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/desktop/windows_manager/RouteBarrier.h"
 
@@ -61,14 +62,20 @@ ModalRoute::ModalRoute(QWidget *content, ModalRouteOptions options, QWidget *par
     setAttribute(Qt::WA_TranslucentBackground);
     // Modal by the route barrier, not the toolkit: see RouteBarrier.
     content->setParent(this);
+    // Its title names the route.
+    content->installEventFilter(this);
     if (_host)
         _host->installEventFilter(this);
 }
 
 ModalRoute::~ModalRoute()
 {
-    openRoutes().removeAll(this);
+    // Its windows (a file dialog) go after it, and tell the barrier.
+    disconnect(&RouteBarrier::instance(), nullptr, this, nullptr);
+    const bool wasOpen = openRoutes().removeAll(this) > 0;
     _state->complete(QVariant());
+    if (wasOpen)
+        RouteBarrier::notifyChanged();
 }
 
 ModalRoute *ModalRoute::push(QWidget *content, ModalRouteOptions options)
@@ -88,10 +95,47 @@ void ModalRoute::openOverHost()
     RouteBarrier::watch();
     _openedAfter = OpeningClicks::lastPress();
     placeOverHost();
+    nameAfterContent();
+    ModalWindowHints::markModal(this);
+    _paintsUnder = !ModalWindowHints::composesTranslucentWindows();
+    grabUnder();
     // Non-blocking: show(), never exec().
     QDialog::show();
     activateWindow();
     focusContent();
+    RouteBarrier::notifyChanged();
+    // On top again once a dialog over it ended: what lies under it may have changed meanwhile.
+    connect(&RouteBarrier::instance(), &RouteBarrier::changed, this, [this] {
+        if (_paintsUnder && !_popped && RouteBarrier::top() == this) {
+            grabUnder();
+            update();
+        }
+    });
+}
+
+void ModalRoute::nameAfterContent()
+{
+    QString title = _content ? _content->windowTitle() : QString();
+    if (title.isEmpty() && _host)
+        title = _host->window()->windowTitle();
+    setWindowTitle(title);
+    setAccessibleName(title);
+}
+
+void ModalRoute::grabUnder()
+{
+    QWidget *below = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!_paintsUnder || !below) {
+        _under = QPixmap();
+        return;
+    }
+    // A grab sends the window the resize it has pending, which asks for a grab again.
+    if (_grabbing)
+        return;
+    _grabbing = true;
+    _under = below->grab();
+    _grabbing = false;
+    _underAt = below->geometry().topLeft() - geometry().topLeft();
 }
 
 void ModalRoute::placeOverHost()
@@ -152,8 +196,12 @@ void ModalRoute::pop(const QVariant &data)
     if (_popped)
         return;
     _popped = true;
+    // The popups open now are the top route's: closed before the activation moves on.
+    if (RouteBarrier::top() == this)
+        RouteBarrier::closePopups();
     openRoutes().removeAll(this);
     hide();
+    RouteBarrier::notifyChanged();
     emit popped(data);
     _state->complete(data);
     deleteLater();
@@ -189,8 +237,15 @@ bool ModalRoute::event(QEvent *event)
 bool ModalRoute::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == _host && !_popped &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
         placeOverHost();
+        if (event->type() == QEvent::Resize) {
+            grabUnder();
+            update();
+        }
+    }
+    if (watched == _content && event->type() == QEvent::WindowTitleChange)
+        nameAfterContent();
     return QDialog::eventFilter(watched, event);
 }
 
@@ -202,10 +257,14 @@ void ModalRoute::keyPressEvent(QKeyEvent *event)
 
 void ModalRoute::closeEvent(QCloseEvent *event)
 {
-    if (_popped)
+    if (_popped) {
         event->accept();
-    else
-        event->ignore();
+        return;
+    }
+    event->ignore();
+    // The window manager's close of a dialog (its close, Alt+F4) closes the application.
+    if (event->spontaneous())
+        Pages::closeRoot();
 }
 
 bool ModalRoute::onBarrier(const QPointF &position) const
@@ -235,6 +294,13 @@ void ModalRoute::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (_under.isNull()) {
+        painter.fillRect(rect(), QColor::fromRgba(_options.barrierColor));
+        return;
+    }
+    painter.fillRect(rect(), Qt::black);
+    painter.drawPixmap(_underAt, _under);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.fillRect(rect(), QColor::fromRgba(_options.barrierColor));
 }
 

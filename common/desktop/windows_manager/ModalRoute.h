@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QMargins>
+#include <QPixmap>
 #include <QPointer>
 
 #include <optional>
@@ -27,8 +28,16 @@ struct ModalRouteOptions
 // `pop`, which hides it, takes it off the stack, emits `popped` and resumes the awaiters of
 // `completion()` from the event loop; the route and its content are then deleted later.
 //
-// Keys: the route handles none (QDialog's Escape-rejects and Enter-presses-default are off),
-// and a close request from the platform is refused; only `pop` ends a route.
+// For the window manager it is a modal dialog of the window under it, named after its
+// content's title (the content's window title, else the main window's), so that closing it
+// hands the activation back to that window and lists of windows name it. Where the desktop
+// composes no translucent window, it paints what lies under it (grabbed when it opens, when the
+// window under it is resized and when it is on top again) before its barrier.
+//
+// Keys: the route handles none (QDialog's Escape-rejects and Enter-presses-default are off).
+// A close request from the platform (the window manager's close, Alt+F4) is the application's
+// close: it is handed to the main window, as its own close button does; only `pop` ends a
+// route.
 class ModalRoute : public QDialog
 {
     Q_OBJECT
@@ -80,6 +89,9 @@ private:
     void placeOverHost();
     void focusContent();
     bool onBarrier(const QPointF &position) const;
+    void nameAfterContent();
+    // What lies under the route, painted behind the barrier where windows are not composed.
+    void grabUnder();
 
     QPointer<QWidget> _content;
     QPointer<QWidget> _host;
@@ -88,4 +100,8 @@ private:
     bool _popped = false;
     bool _barrierPressed = false;
     std::optional<OpeningClicks::Press> _openedAfter;
+    bool _paintsUnder = false;
+    bool _grabbing = false;
+    QPixmap _under;
+    QPoint _underAt;
 };

@@ -1,7 +1,10 @@
 #include "common/desktop/windows_manager/Pages.h"
 
 #include "common/desktop/windows_manager/DesktopConfigWidget.h"
+#include "common/desktop/windows_manager/DialogAccessibility.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/desktop/windows_manager/OpeningClicks.h"
+#include "common/desktop/windows_manager/RouteBarrier.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -33,6 +36,16 @@ NavigatorKey &NavigatorKey::instance()
 {
     static NavigatorKey key;
     return key;
+}
+
+void NavigatorKey::attach(QWidget *root)
+{
+    _root = root;
+    if (!root)
+        return;
+    OpeningClicks::watch();
+    RouteBarrier::watch();
+    DialogAccessibility::install(root->window());
 }
 
 QEvent::Type Pages::rebuildEvent()
@@ -78,6 +91,20 @@ void Pages::popUntilRoot(QWidget *context)
 void Pages::popUntilRootOnGlobalContext()
 {
     popUntilRoot(navigatorKey.currentContext());
+}
+
+void Pages::closeRoot()
+{
+    QWidget *root = navigatorKey.currentContext();
+    if (!root)
+        return;
+    QMetaObject::invokeMethod(
+        root->window(),
+        [window = QPointer<QWidget>(root->window())] {
+            if (window)
+                window->close();
+        },
+        Qt::QueuedConnection);
 }
 
 void Pages::rebuildAllChildren(QWidget *context)

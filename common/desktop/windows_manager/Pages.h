@@ -9,13 +9,15 @@
 class ModalRoute;
 
 // The key of the application's root: its current context is the main window once the shell
-// has attached it (none before the first frame).
+// has attached it (none before the first frame). Attaching a root installs the dialogs' watches
+// of the application's events (RouteBarrier, OpeningClicks) and their accessible descriptions,
+// so that they hold from the first press of the run on, before any dialog has opened.
 class NavigatorKey
 {
 public:
     static NavigatorKey &instance();
 
-    void attach(QWidget *root) { _root = root; }
+    void attach(QWidget *root);
     QWidget *currentContext() const { return _root; }
 
 private:
@@ -41,6 +43,10 @@ public:
     static void popUntilRoot(QWidget *context);
     // popUntilRoot on the root's context; nothing while the root is not attached.
     static void popUntilRootOnGlobalContext();
+    // Asks the root's window to close, as its own close button does, from the event loop
+    // (nothing while the root is not attached): a dialog's window passes on the platform's
+    // close requests it gets this way.
+    static void closeRoot();
 
     // Sends the rebuild request to every widget below the context, depth first (each child,
     // then its own children).

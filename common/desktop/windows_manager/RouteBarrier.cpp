@@ -3,9 +3,8 @@
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -38,6 +37,9 @@ bool isUserInput(QEvent::Type type)
     }
 }
 
+// The most popups closed in one go: a popup that refuses to close must not keep the loop going.
+constexpr int mostPopups = 16;
+
 } // namespace
 
 RouteBarrier::RouteBarrier(QObject *parent)
@@ -45,45 +47,130 @@ RouteBarrier::RouteBarrier(QObject *parent)
 {
 }
 
-void RouteBarrier::watch()
+RouteBarrier &RouteBarrier::instance()
 {
-    static QPointer<RouteBarrier> filter;
-    QCoreApplication *app = QCoreApplication::instance();
-    if (filter || !app)
-        return;
-    filter = new RouteBarrier(app);
-    app->installEventFilter(filter);
+    static QPointer<RouteBarrier> barrier;
+    if (!barrier) {
+        barrier = new RouteBarrier(QCoreApplication::instance());
+        if (QCoreApplication *app = QCoreApplication::instance())
+            app->installEventFilter(barrier);
+    }
+    return *barrier;
 }
 
-bool RouteBarrier::isBelowTopRoute(const QWidget *window)
+void RouteBarrier::watch()
 {
-    const QList<ModalRoute *> routes = ModalRoute::stack();
-    if (routes.isEmpty() || !window)
-        return false;
-    // A window opened from the top route belongs to it.
-    for (const QWidget *w = window; w; w = w->parentWidget()) {
-        if (w == routes.last())
-            return false;
+    if (QCoreApplication::instance())
+        instance();
+}
+
+void RouteBarrier::holdModal(QWidget *window)
+{
+    if (!window)
+        return;
+    RouteBarrier &barrier = instance();
+    barrier._held.removeAll(window);
+    barrier._held.append(window);
+    connect(window, &QObject::destroyed, &barrier,
+            [&barrier](QObject *gone) { barrier.release(gone); });
+    emit barrier.changed();
+}
+
+void RouteBarrier::releaseModal(QWidget *window)
+{
+    if (QCoreApplication::instance())
+        instance().release(window);
+}
+
+void RouteBarrier::release(QObject *window)
+{
+    const qsizetype before = _held.size();
+    _held.removeIf([window](const QPointer<QWidget> &held) { return !held || held == window; });
+    if (_held.size() != before)
+        emit changed();
+}
+
+void RouteBarrier::closeHeldWindows()
+{
+    // Copied: each close releases its window.
+    const QList<QPointer<QWidget>> held = instance()._held;
+    for (auto it = held.crbegin(); it != held.crend(); ++it) {
+        if (*it)
+            (*it)->close();
     }
+}
+
+void RouteBarrier::notifyChanged()
+{
+    if (QCoreApplication::instance())
+        emit instance().changed();
+}
+
+QWidget *RouteBarrier::top()
+{
+    if (QCoreApplication::instance()) {
+        const QList<QPointer<QWidget>> &held = instance()._held;
+        for (auto it = held.crbegin(); it != held.crend(); ++it) {
+            if (*it)
+                return *it;
+        }
+    }
+    return ModalRoute::top();
+}
+
+bool RouteBarrier::isBlocked(const QWidget *window)
+{
+    const QWidget *above = top();
+    if (!above || !window)
+        return false;
     const QWidget *root = navigatorKey.currentContext();
-    return (root && window == root->window()) ||
-           routes.contains(qobject_cast<ModalRoute *>(const_cast<QWidget *>(window)));
+    const QWidget *rootWindow = root ? root->window() : nullptr;
+    const QList<QPointer<QWidget>> &held = instance()._held;
+    // Up the windows it was opened from: the top's own windows take input; those of the main
+    // window, of a route or of a held window under the top do not.
+    for (const QWidget *w = window; w; w = w->parentWidget()) {
+        if (w == above)
+            return false;
+        if (w == rootWindow || qobject_cast<const ModalRoute *>(w) ||
+            held.contains(const_cast<QWidget *>(w)))
+            return true;
+    }
+    return false;
+}
+
+void RouteBarrier::closePopups()
+{
+    for (int i = 0; i < mostPopups; ++i) {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup)
+            return;
+        popup->close();
+        if (QApplication::activePopupWidget() == popup)
+            popup->hide();
+    }
 }
 
 bool RouteBarrier::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (!watched->isWidgetType() || (type != QEvent::WindowActivate && !isUserInput(type)))
+    if (!watched->isWidgetType())
+        return false;
+    if (type == QEvent::Hide) {
+        if (_held.contains(static_cast<QWidget *>(watched)))
+            release(watched);
+        return false;
+    }
+    if (type != QEvent::WindowActivate && !isUserInput(type))
         return false;
     const QWidget *window = static_cast<QWidget *>(watched)->window();
-    if (!isBelowTopRoute(window))
+    if (!isBlocked(window))
         return false;
     if (type != QEvent::WindowActivate)
         return true;
     // From the event loop: the activation under way ends first.
     QTimer::singleShot(0, this, [] {
-        if (ModalRoute *top = ModalRoute::top())
-            top->activateWindow();
+        if (QWidget *above = top())
+            above->activateWindow();
     });
     return false;
 }

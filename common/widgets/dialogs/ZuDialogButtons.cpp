@@ -61,6 +61,9 @@ ZuDialogButtons::ZuDialogButtons(dialogButtons buttons, Glyph messageIcon, QRgb 
     kit::setTextScaleCap(this, 1.3);
     setMinimumWidth(minimumWidth);
     setMaximumWidth(maximumWidth);
+    // The message's name for the window manager and assistive technologies (see ModalRoute):
+    // its title, else its message.
+    setWindowTitle(title.isEmpty() ? messageText.section(QLatin1Char('\n'), 0, 0) : title);
     // First build: the validation takes the option, the count starts at 3, the check options
     // are the caller's records.
     _validation = _options.actionValidation;

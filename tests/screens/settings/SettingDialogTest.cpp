@@ -14,6 +14,7 @@
 #include "common/desktop/platform/QtFileDialogService.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
+#include "common/desktop/windows_manager/RouteBarrier.h"
 #include "common/desktop/windows_manager/WindowsManager.h"
 #include "common/widgets/dialogs/DialogButtonRow.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
@@ -259,7 +260,8 @@ TEST_F(SettingDialogTest, identifierFieldsKeepDigitsInGroupsAndDropOtherCharacte
 
 // The platform's file dialog asked for by the settings dialog (itself a window of its own)
 // belongs to that dialog's route: the window managers keep it above the route, and it is the
-// active window, with the keyboard. Cancelled, the settings dialog is there as it was.
+// active window, with the keyboard, modal by the routes' barrier (the toolkit's modality would
+// drop the main window's close button). Cancelled, the settings dialog is there as it was.
 TEST_F(SettingDialogTest, theFileDialogOpensAboveTheSettingsDialogWithTheKeyboard)
 {
     QtFileDialogService platform(&mainWindow());
@@ -275,13 +277,14 @@ TEST_F(SettingDialogTest, theFileDialogOpensAboveTheSettingsDialogWithTheKeyboar
     clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
     QFileDialog *files = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        files = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        files = qobject_cast<QFileDialog *>(RouteBarrier::top());
         return files != nullptr;
     }));
     EXPECT_EQ(files->parentWidget(), route) << "owned by the dialog that asked";
     ASSERT_NE(files->windowHandle(), nullptr);
     EXPECT_EQ(files->windowHandle()->transientParent(), route->windowHandle());
-    EXPECT_EQ(files->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(files->windowModality(), Qt::NonModal);
+    EXPECT_TRUE(RouteBarrier::isBlocked(route)) << "the settings wait for it";
     // Activation goes through the platform's event queue.
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == files; }));
     EXPECT_TRUE(files->isAncestorOf(QApplication::focusWidget())) << "it has the keyboard";

@@ -62,13 +62,24 @@ TEST(ScreenWiringTest, theFileMenuAndTheConnectionButtonOpenTheirDialogs)
     EXPECT_FALSE(login->inputEntryClientId()->options().enabled);
     EXPECT_TRUE(AppHarness::waitUntil([&] { return login->validLine()->isVisible(); }));
 
-    // "Paramètres" closes it and opens the settings.
+    // Under it, "Paramètres" does nothing: nothing of the main window acts under a dialog,
+    // which may hold what the user typed.
     QAction *settings = fileEntry(app, QStringLiteral("Paramètres"));
     ASSERT_NE(settings, nullptr);
-    ASSERT_TRUE(settings->isEnabled());
     settings->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(topForm<UrssafLoginEditCustomForm>(), login) << "the credentials dialog stays";
+    EXPECT_EQ(topForm<SettingCustomForm>(), nullptr);
+
+    // Once it is closed, "Paramètres" opens the settings.
+    Pages::popUntilRoot(&harness.host().window());
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        QAction *entry = fileEntry(app, QStringLiteral("Paramètres"));
+        return entry && entry->isEnabled() && !topForm<UrssafLoginEditCustomForm>();
+    }));
+    fileEntry(app, QStringLiteral("Paramètres"))->trigger();
     ASSERT_TRUE(AppHarness::waitUntil([] { return topForm<SettingCustomForm>(); }));
-    EXPECT_EQ(Pages::routes().size(), 1) << "the credentials dialog was closed first";
+    EXPECT_EQ(Pages::routes().size(), 1);
     EXPECT_EQ(topForm<SettingCustomForm>()->databasePath(), QString())
         << "the accounting file was found at its default place, no path remembered";
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "tests/support/realwindow/RealDesktop.h"
+
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The suites of the application in real windows: one desktop (RealDesktop) per suite, a fresh
+// application per test, each in a folder of its own with the sample accounting file beside it.
+class RealWindowTest : public ::testing::Test
+{
+protected:
+    static QSize screenSize() { return QSize(1366, 768); }
+
+    static void startDesktop(QSize screen);
+    static void stopDesktop();
+    static RealDesktop &desktop();
+
+    void SetUp() override;
+
+    // Starts the application from `folder` (the test's folder when empty); fails the test when
+    // it does not show (with `shell`, with its menus: see RealApp::start).
+    RealApp &start(const QString &folder = {}, bool shell = true);
+    RealApp &app() { return *_apps.back(); }
+    // The sample accounting file, outside the application's folder.
+    QString accountingFile() const;
+    QString folder() const { return _folder.path(); }
+
+    // The focus once it differs from `before` (an empty object when it did not change).
+    QJsonObject focusChangedFrom(const QJsonObject &before);
+    // Presses `key`, then gives the focus it led to.
+    QJsonObject focusAfter(const QString &key);
+    // The focus once the application gives it to something.
+    QJsonObject someFocus();
+
+    bool hasWindow(const QString &title);
+    static bool sameObject(const QJsonObject &a, const QJsonObject &b);
+
+private:
+    QTemporaryDir _folder;
+    std::vector<std::unique_ptr<RealApp>> _apps;
+};
+
+// The main window's title begins with this.
+inline const QString mainTitle = QStringLiteral("Quarvo Urssaf - Avance Immédiate");
+inline const QString settingsTitle = QStringLiteral("Paramètres de l'application");

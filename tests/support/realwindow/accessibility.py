@@ -1,0 +1,146 @@
+# What an assistive technology sees of the application under test, through the accessibility
+# bus (AT-SPI): one request a line on stdin, one JSON answer a line on stdout.
+#
+#   focus                     the focused object: {"role", "name", "x", "y", "w", "h"} and its
+#                             "text" when it holds one, or {} when nothing has the focus
+#   find ROLE|NAME[|WITHIN]   the first object shown with that role and name (either may be
+#                             empty: any), with its extents and states, only inside the
+#                             top-level object whose name starts with WITHIN when given
+#                             ("role:ROLE": whose role is ROLE); {} when none
+#   act ROLE|NAME|ACTION      does the named action of that object (shown or not):
+#                             {"done": true|false}; {} when there is no such object
+#   text ROLE|NAME            the text of that object, {"text": ...}; {} when none
+#   windows                   the application's top-level objects: [{"role", "name", "states"}]
+#
+# The application is the one of process PID (argument 1) on the desktop's accessibility bus.
+import json
+import sys
+
+import pyatspi
+
+STATES = {
+    'showing': pyatspi.STATE_SHOWING,
+    'focused': pyatspi.STATE_FOCUSED,
+    'enabled': pyatspi.STATE_ENABLED,
+    'sensitive': pyatspi.STATE_SENSITIVE,
+    'active': pyatspi.STATE_ACTIVE,
+    'modal': pyatspi.STATE_MODAL,
+}
+
+
+def application(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def states_of(acc):
+    held = acc.getState()
+    return [label for label, state in STATES.items() if held.contains(state)]
+
+
+def extents_of(acc):
+    try:
+        e = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return {'x': e.x, 'y': e.y, 'w': e.width, 'h': e.height}
+    except Exception:
+        return {}
+
+
+def describe(acc):
+    found = {'role': acc.getRoleName(), 'name': acc.name, 'states': states_of(acc)}
+    found.update(extents_of(acc))
+    return found
+
+
+def walk(acc, shown_only):
+    """Depth first, the object and then its children (only those shown when asked)."""
+    yield acc
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is None:
+            continue
+        if shown_only and not child.getState().contains(pyatspi.STATE_SHOWING):
+            continue
+        yield from walk(child, shown_only)
+
+
+def matches(acc, role, name):
+    return (not role or acc.getRoleName() == role) and (not name or acc.name == name)
+
+
+def first(app, role, name, shown_only):
+    for acc in walk(app, shown_only):
+        if matches(acc, role, name):
+            return acc
+    return None
+
+
+def answer(app, line):
+    command, _, argument = line.partition(' ')
+    parts = argument.split('|')
+    if command == 'focus':
+        for acc in walk(app, True):
+            if acc.getState().contains(pyatspi.STATE_FOCUSED):
+                found = {'role': acc.getRoleName(), 'name': acc.name}
+                found.update(extents_of(acc))
+                try:
+                    text = acc.queryText()
+                    found['text'] = text.getText(0, text.characterCount)
+                except NotImplementedError:
+                    pass
+                return found
+        return {}
+    if command == 'find':
+        scope = app
+        if len(parts) > 2 and parts[2]:
+            def scoped(top):
+                if parts[2].startswith('role:'):
+                    return top.getRoleName() == parts[2][len('role:'):]
+                return top.name.startswith(parts[2])
+            scope = next((app.getChildAtIndex(i) for i in range(app.childCount)
+                          if app.getChildAtIndex(i) is not None
+                          and scoped(app.getChildAtIndex(i))), None)
+            if scope is None:
+                return {}
+        acc = first(scope, parts[0], parts[1], True)
+        return describe(acc) if acc else {}
+    if command == 'act':
+        acc = first(app, parts[0], parts[1], False)
+        if acc is None:
+            return {}
+        actions = acc.queryAction()
+        for i in range(actions.nActions):
+            if actions.getName(i) == parts[2]:
+                return {'done': bool(actions.doAction(i))}
+        return {'done': False}
+    if command == 'text':
+        acc = first(app, parts[0], parts[1], True)
+        if acc is None:
+            return {}
+        text = acc.queryText()
+        return {'text': text.getText(0, text.characterCount)}
+    if command == 'windows':
+        return [describe(app.getChildAtIndex(i)) for i in range(app.childCount)
+                if app.getChildAtIndex(i) is not None]
+    return {'error': 'unknown request: ' + line}
+
+
+def main():
+    pid = int(sys.argv[1])
+    for line in sys.stdin:
+        line = line.rstrip('\n')
+        try:
+            app = application(pid)
+            result = answer(app, line) if app is not None else {'error': 'no application'}
+        except Exception as error:  # the application may be changing under the request
+            result = {'error': str(error)}
+        sys.stdout.write(json.dumps(result) + '\n')
+        sys.stdout.flush()
+
+
+if __name__ == '__main__':
+    main()
