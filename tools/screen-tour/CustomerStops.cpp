@@ -264,9 +264,11 @@ void addCustomerStops(Tour &tour)
                  scene.harness.server().enqueue(
                      Endpoint::customer,
                      {.body = R"({"idClient":"0a1b2c3d-0000-4000-8000-0000000000a7"})"});
+                 // The doubt is stored before the call; the client id after it is refused.
                  sqlite::database->execute(
-                     QStringLiteral("CREATE TRIGGER tour_refuse BEFORE UPDATE ON [CUSTOMER] "
-                                    "BEGIN SELECT RAISE(ABORT, 'disque plein'); END"));
+                     QStringLiteral("CREATE TRIGGER tour_refuse BEFORE UPDATE ON [CUSTOMER] WHEN "
+                                    "NEW.[AtpIdClient] IS NOT OLD.[AtpIdClient] BEGIN SELECT "
+                                    "RAISE(ABORT, 'disque plein'); END"));
                  registerRow(QStringLiteral("LEROY"));
              },
          .ready = okThenMessage(QStringLiteral("Inscription effectuée, enregistrement incomplet")),
