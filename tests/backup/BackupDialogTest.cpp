@@ -43,8 +43,8 @@
 #include "common/widgets/input/text/ZuInputText.h"
 #include "common/widgets/kit/KitTime.h"
 #include "common/widgets/painted/ZuArcProgress.h"
-#include "tests/backup/BackupFixture.h"
 #include "tests/backup/BackupScenario.h"
+#include "tests/backup/BackupWindowTest.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/accounting/AccountingFileTroubles.h"
@@ -114,61 +114,9 @@ private:
     qint64 _longest = 0;
 };
 
-class BackupDialogTest : public BackupTest
+class BackupDialogTest : public BackupWindowTest
 {
 protected:
-    BackupDialogTest()
-    {
-        kit::setImmediateAnimations(true);
-        main.resize(900, 700);
-        main.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
-        navigatorKey.attach(&main);
-        DesktopConfigWidget::of().dialogOpen = false;
-    }
-
-    ~BackupDialogTest() override
-    {
-        Pages::popUntilRoot(&main);
-        settle();
-        navigatorKey.attach(nullptr);
-        kit::setImmediateAnimations(false);
-    }
-
-    // Runs what the event loop has pending, deferred deletions included.
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
-
-    // Runs the event loop until `ready` holds (at most `limitMs`).
-    static bool waitUntil(const std::function<bool()> &ready, qint64 limitMs = 20000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!ready()) {
-            if (clock.elapsed() > limitMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        return true;
-    }
-
-    // The message dialog on top, once one is.
-    static ZuDialogButtons *message()
-    {
-        ZuDialogButtons *found = nullptr;
-        waitUntil([&] {
-            ModalRoute *route = ModalRoute::top();
-            found = route ? qobject_cast<ZuDialogButtons *>(route->content()) : nullptr;
-            return found != nullptr;
-        });
-        return found;
-    }
     // The backup dialog on top, once it is.
     static CustomModalDialog *backupDialog()
     {
@@ -187,17 +135,6 @@ protected:
         press(message(), ModalDialogActionResults::yes);
         CustomModalDialog *progress = backupDialog();
         return progress ? qobject_cast<BackupProgressAnimation *>(progress->body()) : nullptr;
-    }
-    static void press(ZuDialogButtons *dialog, ModalDialogActionResults result)
-    {
-        ASSERT_NE(dialog, nullptr);
-        DialogButton *button = dialog->button(result);
-        ASSERT_NE(button, nullptr);
-        click(button);
-    }
-    static QString titleOf(ZuDialogButtons *dialog)
-    {
-        return dialog && dialog->titleText() ? dialog->titleText()->text() : QString();
     }
     static QString messageOf(ZuDialogButtons *dialog)
     {
@@ -256,9 +193,6 @@ protected:
         stored.load();
         return stored.company.numsiret;
     }
-
-    QWidget main;
-    FakeFileDialogService dialogs;
 };
 
 } // namespace

@@ -14,7 +14,7 @@
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/kit/KitTime.h"
-#include "tests/backup/BackupFixture.h"
+#include "tests/backup/BackupWindowTest.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/support/fakes/FakeFileDialogService.h"
 
@@ -34,65 +34,11 @@
 
 namespace {
 
-class BackupOneStateTest : public BackupTest
+class BackupOneStateTest : public BackupWindowTest
 {
 protected:
-    BackupOneStateTest()
-    {
-        kit::setImmediateAnimations(true);
-        main.resize(900, 700);
-        main.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&main));
-        navigatorKey.attach(&main);
-        DesktopConfigWidget::of().dialogOpen = false;
-    }
-
-    ~BackupOneStateTest() override
-    {
-        Pages::popUntilRoot(&main);
-        for (int turn = 0; turn < 3; ++turn) {
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        navigatorKey.attach(nullptr);
-        kit::setImmediateAnimations(false);
-    }
-
-    static bool waitUntil(const std::function<bool()> &ready, qint64 limitMs = 60000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!ready()) {
-            if (clock.elapsed() > limitMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-        return true;
-    }
-
-    // The message dialog on top, once one is; its title.
-    static ZuDialogButtons *message()
-    {
-        ZuDialogButtons *found = nullptr;
-        waitUntil([&] {
-            ModalRoute *route = ModalRoute::top();
-            found = route ? qobject_cast<ZuDialogButtons *>(route->content()) : nullptr;
-            return found != nullptr;
-        });
-        return found;
-    }
-    static QString titleOf(ZuDialogButtons *dialog)
-    {
-        return dialog && dialog->titleText() ? dialog->titleText()->text() : QString();
-    }
-    static void press(ZuDialogButtons *dialog, ModalDialogActionResults result)
-    {
-        ASSERT_NE(dialog, nullptr);
-        DialogButton *button = dialog->button(result);
-        ASSERT_NE(button, nullptr);
-        click(button);
-    }
+    // A backup run while the application writes is slow in a sanitized build on two cores.
+    static constexpr qint64 writingLimitMs = 60000;
 
     // The backup as the menu's entry runs it, "Oui" pressed, into `path`; `whileRunning` is
     // called at each turn of the event loop from the click on "Oui" to the closing message.
@@ -112,13 +58,15 @@ protected:
         EXPECT_EQ(titleOf(confirm), QStringLiteral("Créer une sauvegarde"));
         press(confirm, ModalDialogActionResults::yes);
         ZuDialogButtons *done = nullptr;
-        waitUntil([&] {
-            if (whileRunning)
-                whileRunning();
-            ModalRoute *route = ModalRoute::top();
-            done = route ? qobject_cast<ZuDialogButtons *>(route->content()) : nullptr;
-            return done != nullptr;
-        });
+        waitUntil(
+            [&] {
+                if (whileRunning)
+                    whileRunning();
+                ModalRoute *route = ModalRoute::top();
+                done = route ? qobject_cast<ZuDialogButtons *>(route->content()) : nullptr;
+                return done != nullptr;
+            },
+            writingLimitMs);
         EXPECT_EQ(titleOf(done), QStringLiteral("Sauvegarde terminée"));
         press(done, ModalDialogActionResults::close);
         EXPECT_TRUE(waitUntil([&] { return ended; }));
@@ -138,9 +86,6 @@ protected:
         controler->appAlias = QString::fromLatin1(DatabaseFile::applicationAlias);
         return QCoro::waitFor(controler->restore(false, checked));
     }
-
-    QWidget main;
-    FakeFileDialogService dialogs;
 };
 
 // The GUIDs of the elements of `member`, each once; a repeated one fails the test.

@@ -140,16 +140,7 @@ TEST_F(MonthCalendarTest, clickingADaySelectsItAndReportsWhileOtherMonthsDoNothi
 // semester and year views and in the large cells of the month view.
 TEST_F(MonthCalendarTest, theKeyboardRingLeavesTheDayNumberReadable)
 {
-    const MonthCalendar::Options large{.cellHeight = 30,
-                                       .cellWidth = 30,
-                                       .daysInMonthFontSize = 14,
-                                       .daysLabelCellHeight = 24,
-                                       .daysLabelFontSize = 14,
-                                       .daysOfWeekEndFontSize = 14,
-                                       .daysOutMonthFontSize = 14,
-                                       .monthLabelVisible = false,
-                                       .selectDayFontSize = 14,
-                                       .yearLabelVisible = false};
+    const MonthCalendar::Options large = MonthCalendar::Options::largeCells();
     struct Case
     {
         const char *what;

@@ -204,16 +204,7 @@ void addDateShots(Gallery &g)
            [] {
                Today::setFixed(shotDay);
                return new MonthCalendar(shotDay.addDays(2), 11, {}, {}, 2024,
-                                        {.cellHeight = 30,
-                                         .cellWidth = 30,
-                                         .daysInMonthFontSize = 14,
-                                         .daysLabelCellHeight = 24,
-                                         .daysLabelFontSize = 14,
-                                         .daysOfWeekEndFontSize = 14,
-                                         .daysOutMonthFontSize = 14,
-                                         .monthLabelVisible = false,
-                                         .selectDayFontSize = 14,
-                                         .yearLabelVisible = false});
+                                        MonthCalendar::Options::largeCells());
            },
            Gallery::State::focused,
            {},

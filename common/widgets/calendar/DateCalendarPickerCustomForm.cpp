@@ -186,16 +186,7 @@ void DateCalendarPickerCustomForm::buildCalendars()
     rows->setSpacing(gridSpacing);
     MonthCalendar::Options options;
     if (_period == YearPeriods::month)
-        options = {.cellHeight = 30,
-                   .cellWidth = 30,
-                   .daysInMonthFontSize = 14,
-                   .daysLabelCellHeight = 24,
-                   .daysLabelFontSize = 14,
-                   .daysOfWeekEndFontSize = 14,
-                   .daysOutMonthFontSize = 14,
-                   .monthLabelVisible = false,
-                   .selectDayFontSize = 14,
-                   .yearLabelVisible = false};
+        options = MonthCalendar::Options::largeCells();
     int month = plan.firstMonth;
     for (int perRow : plan.rows) {
         auto *row = new QHBoxLayout;

@@ -22,6 +22,21 @@ struct MonthCalendarOptions
     bool monthLabelVisible = true;
     qreal selectDayFontSize = 12;
     bool yearLabelVisible = true;
+
+    // The month view's large cells: one month alone, without its own title.
+    static MonthCalendarOptions largeCells()
+    {
+        return {.cellHeight = 30,
+                .cellWidth = 30,
+                .daysInMonthFontSize = 14,
+                .daysLabelCellHeight = 24,
+                .daysLabelFontSize = 14,
+                .daysOfWeekEndFontSize = 14,
+                .daysOutMonthFontSize = 14,
+                .monthLabelVisible = false,
+                .selectDayFontSize = 14,
+                .yearLabelVisible = false};
+    }
 };
 
 // One month as a grid: an optional title (French month name and year), the day-name row
