@@ -431,8 +431,9 @@ void BM_Backup(benchmark::State &state)
         auto controler = makeControler(&dialogs);
         reports = 0;
         controler->progressCallback = [&reports](int, int) { ++reports; };
-        StallWatch watch;
+        // The probe's table made before the watch starts: its creation is not the backup's.
         std::optional<InterfaceProbe> probe(std::in_place);
+        StallWatch watch;
         QElapsedTimer timed;
         timed.start();
         if (!QCoro::waitFor(controler->backup(QStringLiteral("backup.json"), {})))
@@ -540,8 +541,9 @@ void BM_BackupRelinkingEveryRow(benchmark::State &state)
         FakeFileDialogService dialogs;
         dialogs.choices = {fixture.backupPath()};
         auto controler = makeControler(&dialogs);
-        StallWatch watch;
+        // The probe's table made before the watch starts: its creation is not the backup's.
         std::optional<InterfaceProbe> probe(std::in_place);
+        StallWatch watch;
         QElapsedTimer timed;
         timed.start();
         if (!QCoro::waitFor(controler->backup(QStringLiteral("backup.json"), {})))
