@@ -169,6 +169,13 @@ TEST_F(BackupOneStateTest, aBackupWhileTheApplicationWritesHoldsOneMoment)
     // One save of the application, in one transaction: in turn a new request and its three
     // lines, a request's lines and amount raised together, one line and the amount, a request
     // deleted with its lines.
+    // A request's amount made its lines' again, as a save of its lines does.
+    const auto amountFromLines = [](SqliteConnection &connection, qint64 request) {
+        connection.execute(QStringLiteral("UPDATE [PAYMENT_REQUEST] SET [InvoiceAmountTTC] = "
+                                          "(SELECT TOTAL([TotalTTC]) FROM [PAYMENT_REQUEST_DETAIL] "
+                                          "WHERE [IdRequest] = ?1) WHERE [Id] = ?1"),
+                           {request});
+    };
     int saves = 0;
     const auto save = [&] {
         const int turn = saves++;
@@ -192,11 +199,7 @@ TEST_F(BackupOneStateTest, aBackupWhileTheApplicationWritesHoldsOneMoment)
             connection.execute(QStringLiteral("UPDATE [PAYMENT_REQUEST_DETAIL] SET [TotalTTC] = "
                                               "[TotalTTC] + 1 WHERE [IdRequest] = ?"),
                                {request});
-            connection.execute(
-                QStringLiteral("UPDATE [PAYMENT_REQUEST] SET [InvoiceAmountTTC] = (SELECT "
-                               "TOTAL([TotalTTC]) FROM [PAYMENT_REQUEST_DETAIL] WHERE "
-                               "[IdRequest] = ?1) WHERE [Id] = ?1"),
-                {request});
+            amountFromLines(connection, request);
             break;
         case 2:
             connection.execute(
@@ -204,11 +207,7 @@ TEST_F(BackupOneStateTest, aBackupWhileTheApplicationWritesHoldsOneMoment)
                                "WHERE [Id] = (SELECT MIN([Id]) FROM [PAYMENT_REQUEST_DETAIL] "
                                "WHERE [IdRequest] = ?)"),
                 {request});
-            connection.execute(
-                QStringLiteral("UPDATE [PAYMENT_REQUEST] SET [InvoiceAmountTTC] = (SELECT "
-                               "TOTAL([TotalTTC]) FROM [PAYMENT_REQUEST_DETAIL] WHERE "
-                               "[IdRequest] = ?1) WHERE [Id] = ?1"),
-                {request});
+            amountFromLines(connection, request);
             break;
         default:
             connection.execute(

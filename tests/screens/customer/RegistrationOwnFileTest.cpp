@@ -101,6 +101,16 @@ protected:
                 told.insert(told.end(), waiting.begin(), waiting.end());
             };
     }
+    // Durand registered as "urssaf-durand", here and in his own file.
+    void durandRegistered()
+    {
+        own->execute(QStringLiteral("UPDATE [CUSTOMER] SET [AtpIdClient] = 'urssaf-durand' "
+                                    "WHERE [Id] = ?"),
+                     {stored.Id});
+        accounting->execute(QStringLiteral("UPDATE [CUSTOMER] SET [UrssafApiRegistration] = 1, "
+                                           "[UrssafApiIdClient] = 'urssaf-durand' WHERE [Id] = ?"),
+                            {durand});
+    }
     static void keeperRun()
     {
         for (int run = 0; run < 2; ++run) {
@@ -178,12 +188,7 @@ TEST_F(RegistrationOwnFileTest, anOwedRegistrationGoesOntoItsOwnCustomerOnly)
 // as it was, his again once his file is linked.
 TEST_F(RegistrationOwnFileTest, registeringAnotherCompanysCustomerNeverTouchesTheLocalOneOfItsId)
 {
-    own->execute(QStringLiteral("UPDATE [CUSTOMER] SET [AtpIdClient] = 'urssaf-durand' WHERE "
-                                "[Id] = ?"),
-                 {stored.Id});
-    accounting->execute(QStringLiteral("UPDATE [CUSTOMER] SET [UrssafApiRegistration] = 1, "
-                                       "[UrssafApiIdClient] = 'urssaf-durand' WHERE [Id] = ?"),
-                        {durand});
+    durandRegistered();
     const CustomerModel durandBefore = CustomerUtils::getAsync({.id = stored.Id});
     countOwnFileCustomerWrites(*accounting);
     const QString otherPath = anotherCompanysFile();
@@ -307,12 +312,7 @@ TEST_F(RegistrationOwnFileTest, anOlderOwedRegistrationGoesOnlyOntoTheCustomerOf
 TEST_F(RegistrationOwnFileTest, aCustomerKeptWithoutItsGuidTakesItFromItsOwnFileOnly)
 {
     AccountingLinkKeeper::shared().keysAdoption = &AccountingKeysAdoption::run;
-    own->execute(QStringLiteral("UPDATE [CUSTOMER] SET [AtpIdClient] = 'urssaf-durand' WHERE "
-                                "[Id] = ?"),
-                 {stored.Id});
-    accounting->execute(QStringLiteral("UPDATE [CUSTOMER] SET [UrssafApiRegistration] = 1, "
-                                       "[UrssafApiIdClient] = 'urssaf-durand' WHERE [Id] = ?"),
-                        {durand});
+    durandRegistered();
     const QString otherPath = anotherCompanysFile();
     other->execute(QStringLiteral("UPDATE [CUSTOMER] SET [Name] = 'Durand' WHERE [Id] = ?"),
                    {durand});
