@@ -36,6 +36,7 @@
 
 #include <QDebug>
 #include <QEvent>
+#include <QLocale>
 
 #include <exception>
 
@@ -51,6 +52,9 @@ MyApp::MyApp(MainWindow &window, AppServices services, Options options)
     AppServices::install(services);
     // Texts are there before anything is shown: no empty caption during start-up.
     lingua.init({QStringLiteral("fr")});
+    // Numbers (shown and typed) and the toolkit's own widgets follow the application's language,
+    // not the system's: an English system still reads "2249,00 €".
+    QLocale::setDefault(lingua.formattingLocale());
     ToolkitTranslations::installFrench();
     registerScreens();
     connectWindowEvents();

@@ -7,10 +7,14 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
+#include <QMap>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -113,6 +117,51 @@ TEST_F(QtFileDialogServiceTest, saveProposesTheSuggestedNameAndAddsTheExtension)
         accept(d);
     });
     EXPECT_EQ(typed, folder.filePath(QStringLiteral("backup_quarvo_desk.json")));
+}
+
+// The dialog's columns are written as the application writes, whatever the system's language:
+// a French date, size and folder type where an English or C system would give "12/16/26 7:48 PM",
+// "5 bytes" and "Folder".
+TEST_F(QtFileDialogServiceTest, itsDetailsAreFrenchWhateverTheSystem)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); // as the application does
+    QDir(folder.path()).mkdir(QStringLiteral("Archives"));
+    QFile file(folder.filePath(QStringLiteral("compta.db")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("12345");
+    file.close();
+
+    QMap<QString, QStringList> shown;
+    const FileTypeGroup databases{QStringLiteral("base"), {QStringLiteral("db")}};
+    answer(service.openFile(databases, folder.path()), [&](QFileDialog &d) {
+        d.setViewMode(QFileDialog::Detail);
+        auto *view = d.findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        QAbstractItemModel *model = view->model();
+        const auto readRows = [&] {
+            shown.clear();
+            const QModelIndex root = view->rootIndex();
+            for (int row = 0; row < model->rowCount(root); ++row) {
+                QStringList columns;
+                for (int column = 0; column < 4; ++column)
+                    columns << model->index(row, column, root).data().toString();
+                shown.insert(columns.first(), columns);
+            }
+            return shown.size() == 2;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(readRows, 10000));
+        d.reject();
+    });
+    QLocale::setDefault(previous);
+
+    ASSERT_TRUE(shown.contains(QStringLiteral("compta.db")))
+        << shown.keys().join(u',').toStdString();
+    const QStringList fileRow = shown.value(QStringLiteral("compta.db"));
+    EXPECT_EQ(fileRow.at(1), QStringLiteral("5 octets"));
+    static const QRegularExpression frenchDate(QStringLiteral(R"(^\d\d/\d\d/\d{4} \d\d:\d\d$)"));
+    EXPECT_TRUE(frenchDate.match(fileRow.at(3)).hasMatch()) << fileRow.at(3).toStdString();
+    EXPECT_EQ(shown.value(QStringLiteral("Archives")).value(2), QStringLiteral("Dossier"));
 }
 
 // With a dialog open (a route, a window of its own over the main window), a file dialog

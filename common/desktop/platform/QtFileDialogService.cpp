@@ -1,5 +1,6 @@
 #include "common/desktop/platform/QtFileDialogService.h"
 
+#include "common/desktop/platform/FileDialogColumns.h"
 #include "common/desktop/platform/ModalWindowHints.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
@@ -72,6 +73,7 @@ QCoro::Task<std::optional<QString>> QtFileDialogService::run(QFileDialog::Accept
                                                              QString suggestedName)
 {
     QPointer<QFileDialog> dialog = new ApplicationFileDialog(owner());
+    dialog->setProxyModel(new FileDialogColumns(dialog));
     dialog->setAcceptMode(mode);
     dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                         : QFileDialog::AnyFile);

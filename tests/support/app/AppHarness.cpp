@@ -30,6 +30,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTest>
 
 AppHarness::AppHarness()
@@ -166,4 +167,6 @@ void AppHarness::resetProcessState()
     WindowsManager::instance().changed = false;
     DesktopConfigWidget::of().dialogOpen = false;
     AboutScreen::reset();
+    // The start-up makes the application's French the default locale.
+    QLocale::setDefault(QLocale::system());
 }
