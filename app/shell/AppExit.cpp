@@ -110,8 +110,9 @@ QString FinishingNotice::title()
 
 QString FinishingNotice::reason()
 {
-    return QStringLiteral("Un envoi à l'Urssaf est en cours : sa réponse est enregistrée avant "
-                          "la fermeture.");
+    return QStringLiteral(
+        "Un envoi à l'Urssaf est en cours\u00A0: sa réponse est enregistrée avant "
+        "la fermeture.");
 }
 
 bool FinishingNotice::eventFilter(QObject *watched, QEvent *event)

@@ -53,10 +53,10 @@ QString failureMessage(const std::exception &error)
     case FailureKind::damaged:
         return OwnDatabaseNotice::text(FailureKind::damaged);
     case FailureKind::unexpected:
-        return QStringLiteral("Le démarrage de l'application a échoué : ") + reason + u'.';
+        return QStringLiteral("Le démarrage de l'application a échoué\u00A0: ") + reason + u'.';
     default:
-        return QStringLiteral("Le démarrage de l'application a échoué : ") + reason +
-               QStringLiteral(".\nBase de données de l'application : ") + databaseFile;
+        return QStringLiteral("Le démarrage de l'application a échoué\u00A0: ") + reason +
+               QStringLiteral(".\nBase de données de l'application\u00A0: ") + databaseFile;
     }
 }
 
@@ -153,7 +153,7 @@ QCoro::Task<void> MyApp::tellRestoreUndone()
     told.title = QStringLiteral("Restauration interrompue");
     told.messageText = QStringLiteral(
         "La restauration d'une sauvegarde a été interrompue avant sa fin (l'application a été "
-        "arrêtée pendant qu'elle s'exécutait). Elle a été annulée : vos données sont telles "
+        "arrêtée pendant qu'elle s'exécutait). Elle a été annulée\u00A0: vos données sont telles "
         "qu'elles étaient avant la restauration. Vous pouvez la relancer.");
     co_await Dialogs::showInformation(&_window, told);
 }

@@ -20,7 +20,7 @@ QCoro::Task<> tellWritesWaitingForTheirFile(QPointer<QWidget> window,
         case Kind::registration:
             registrations.append(QStringLiteral("Client ") + write.what +
                                  QStringLiteral(", inscrit à l'Urssaf sous la référence ") +
-                                 write.reference + QStringLiteral(" :\n") +
+                                 write.reference + QStringLiteral("\u00A0:\n") +
                                  CustomerRegistration::waitingForItsFileText());
             break;
         case Kind::changedInvoiceMarked:

@@ -50,7 +50,7 @@ using AccentedAnswers = ApiTest;
 TEST_F(AccentedAnswers, arriveIntactWhateverTheDeclaredCharset)
 {
     connectDirectly();
-    const QString message = QStringLiteral("Demande déjà validée : « Validée »");
+    const QString message = QStringLiteral("Demande déjà validée\u00A0: « Validée »");
     const QString errorJson =
         QStringLiteral(R"({"code":"ERR","message":"%1","description":"Échéance dépassée"})")
             .arg(message);

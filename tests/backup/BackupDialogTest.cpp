@@ -224,7 +224,7 @@ TEST_F(BackupDialogTest, aBackupAsksWritesAndTellsWhereTheFileIs)
     ZuDialogButtons *done = message();
     EXPECT_EQ(titleOf(done), QStringLiteral("Sauvegarde terminée"));
     EXPECT_EQ(messageOf(done), QStringLiteral("Le fichier ") + chosenName +
-                                   QStringLiteral(" a été enregistré dans le dossier :\n") +
+                                   QStringLiteral(" a été enregistré dans le dossier\u00A0:\n") +
                                    folder);
     press(done, ModalDialogActionResults::close);
     ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
@@ -278,7 +278,7 @@ TEST_F(BackupDialogTest, theSaveDialogOpensAboveTheBackupAndAMissingFolderIsName
     QTest::keyClick(typed, Qt::Key_Return);
 
     ZuDialogButtons *failure = message();
-    EXPECT_EQ(titleOf(failure), QStringLiteral("Sauvegarde impossible !!"));
+    EXPECT_EQ(titleOf(failure), QStringLiteral("Sauvegarde impossible\u00A0!!"));
     EXPECT_EQ(subTextOf(failure), QStringLiteral("le dossier n'existe pas"));
     press(failure, ModalDialogActionResults::close);
     ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
@@ -303,10 +303,10 @@ TEST_F(BackupDialogTest, aBackupRefusedItsPlaceSaysSoNotAFullDisk)
     press(message(), ModalDialogActionResults::yes);
 
     ZuDialogButtons *failure = message();
-    EXPECT_EQ(titleOf(failure), QStringLiteral("Sauvegarde impossible !!"));
+    EXPECT_EQ(titleOf(failure), QStringLiteral("Sauvegarde impossible\u00A0!!"));
     EXPECT_EQ(subTextOf(failure), QStringLiteral("le fichier n'a pas pu prendre la place de ") +
                                       QDir::toNativeSeparators(taken) +
-                                      QStringLiteral(" : un dossier porte déjà ce nom"));
+                                      QStringLiteral("\u00A0: un dossier porte déjà ce nom"));
     press(failure, ModalDialogActionResults::close);
     ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
     EXPECT_FALSE(flow.result());
@@ -333,7 +333,7 @@ TEST_F(BackupDialogTest, aFailedBackupSaysSoWithItsReason)
     press(message(), ModalDialogActionResults::yes);
 
     ZuDialogButtons *failure = message();
-    EXPECT_EQ(titleOf(failure), QStringLiteral("Sauvegarde impossible !!"));
+    EXPECT_EQ(titleOf(failure), QStringLiteral("Sauvegarde impossible\u00A0!!"));
     EXPECT_EQ(messageOf(failure),
               QStringLiteral("La tentative d'enregistrement du fichier de sauvegarde a échouée."));
     EXPECT_FALSE(subTextOf(failure).isEmpty());
@@ -415,7 +415,7 @@ TEST_F(BackupDialogTest, aBackupWaitsWhileTheAccountingProgramHoldsItsFile)
     ASSERT_TRUE(waitUntil([&] { return !view || !view->waitingLine().isEmpty(); }, 4000));
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->waitingLine().startsWith(
-        QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre programme : la "
+        QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre programme\u00A0: la "
                        "sauvegarde reprendra dès qu'il sera libéré.")))
         << view->waitingLine().toStdString();
     EXPECT_TRUE(view->text()->text().contains(view->waitingLine())) << "shown under the gauge";
@@ -835,15 +835,16 @@ TEST_F(BackupDialogTest, aRestoreFailingLateKeepsEveryOtherWriterOutAndTellsItsC
         EXPECT_TRUE(siretInForce) << "the settings in force are not read from the wiped store";
         EXPECT_EQ(settingsSaved, 0) << "the main window takes no input meanwhile";
         EXPECT_EQ(secondRestore,
-                  QStringLiteral("Restauration impossible|Une restauration est en cours : "
+                  QStringLiteral("Restauration impossible|Une restauration est en cours\u00A0: "
                                  "attendez sa fin, puis recommencez.\nRien n'a été restauré."));
         EXPECT_EQ(deletion, QStringLiteral("Suppression de toutes les données impossible|Une "
-                                           "restauration est en cours : attendez sa fin, puis "
+                                           "restauration est en cours\u00A0: attendez sa fin, puis "
                                            "recommencez.\nRien n'a été supprimé."));
         EXPECT_TRUE(!route || route->isPopped()) << "closed once the restore has ended";
         EXPECT_EQ(titleOf(told), QStringLiteral("Échec de la restauration"));
-        EXPECT_EQ(messageOf(told), QStringLiteral("La restauration des données a échoué : aucune "
-                                                  "de vos données n'a été modifiée."));
+        EXPECT_EQ(messageOf(told),
+                  QStringLiteral("La restauration des données a échoué\u00A0: aucune "
+                                 "de vos données n'a été modifiée."));
         EXPECT_EQ(subTextOf(told), testCase.cause);
         press(told, ModalDialogActionResults::close);
         ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
@@ -963,8 +964,8 @@ TEST_F(BackupDialogTest, savesAroundARunningRestoreAreRefusedWithItsTextNeverLos
     EXPECT_FALSE(settingsStored) << "a settings save below the dialog";
     EXPECT_FALSE(customerUpdated.has_value()) << "a customer update below the dialog";
     EXPECT_EQ(customerRefusal, RestoreTransaction::runningText());
-    EXPECT_EQ(settingsTold,
-              QStringLiteral("Enregistrement impossible !!|") + RestoreTransaction::runningText());
+    EXPECT_EQ(settingsTold, QStringLiteral("Enregistrement impossible\u00A0!!|") +
+                                RestoreTransaction::runningText());
     EXPECT_TRUE(settingsStayed) << "the settings dialog keeps what was typed";
     EXPECT_EQ(titleOf(ended), QStringLiteral("Échec de la restauration"));
     press(ended, ModalDialogActionResults::close);
@@ -1037,8 +1038,9 @@ TEST_F(BackupDialogTest, aRestoreCancelledWhileItWritesIsUndoneAndSaysSo)
         ASSERT_TRUE(cancelled);
         EXPECT_EQ(stayed, pressed) << "open until the rows are undone";
         EXPECT_EQ(titleOf(told), QStringLiteral("Restauration annulée"));
-        EXPECT_EQ(messageOf(told), QStringLiteral("La restauration a été annulée : aucune de vos "
-                                                  "données n'a été modifiée."));
+        EXPECT_EQ(messageOf(told),
+                  QStringLiteral("La restauration a été annulée\u00A0: aucune de vos "
+                                 "données n'a été modifiée."));
         press(told, ModalDialogActionResults::close);
         ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
         EXPECT_EQ(everyTable(), before);
@@ -1139,8 +1141,9 @@ TEST_F(BackupDialogTest, aRestoreThatCannotEndChangesNothingAndSaysSo)
         if (testCase.told == noBackup) {
             EXPECT_EQ(messageOf(shown), noBackup);
         } else {
-            EXPECT_EQ(messageOf(shown), QStringLiteral("La restauration des données a échoué : "
-                                                       "aucune de vos données n'a été modifiée."));
+            EXPECT_EQ(messageOf(shown),
+                      QStringLiteral("La restauration des données a échoué\u00A0: "
+                                     "aucune de vos données n'a été modifiée."));
         }
         // The row and the rule the check found, as the database's refusal is named.
         EXPECT_EQ(subTextOf(shown), testCase.cause);

@@ -343,7 +343,7 @@ TEST_F(BackupFileTest, aDamagedPageMetWhileTheRowsAreWrittenFailsTheBackupAndIsN
     EXPECT_FALSE(QFile::exists(path));
     // The damaged file is named, as the failure's dialog shows it.
     EXPECT_EQ(controler->lastError(), OutsideFailure::text(FailureKind::damaged) +
-                                          QStringLiteral(" :\n") +
+                                          QStringLiteral("\u00A0:\n") +
                                           QDir::toNativeSeparators(ownDatabaseFile()));
     EXPECT_TRUE(OwnDatabaseDamage::found()) << "the own file is noticed as damaged";
 }

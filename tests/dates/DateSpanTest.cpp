@@ -80,7 +80,7 @@ TEST_F(DateSpanTest, anEndBeforeTheBeginMovesTheBeginAndSaysSo)
     EXPECT_EQ(span->beginField()->date(), at(3, 5));
     EXPECT_EQ(messages.last(), ZuInputDateSpanDesktopPicker::endBeforeBeginMessage);
     EXPECT_EQ(ZuInputDateSpanDesktopPicker::endBeforeBeginMessage,
-              "La date de fin ne peut pas être inférieure à la date de début !!\r\nLa date de "
+              "La date de fin ne peut pas être inférieure à la date de début\u00A0!!\r\nLa date de "
               "début a été modifiée et est égale maintenant à la date de fin.");
 
     calls.clear();

@@ -83,14 +83,14 @@ TEST_F(MessageDialogTest, informationPresets)
          {"Fermer"}},
         {"kind 5 with nothing given",
          {.type = I::nowifi},
-         "Connexion impossible !!",
+         "Connexion impossible\u00A0!!",
          Glyphs::networkCheck,
          0xFFF44336,
          "Vous devez activer le wifi.",
          {"Fermer"}},
         {"kind 11, typos kept",
          {.type = I::unavailable},
-         "Service indiponible !!",
+         "Service indiponible\u00A0!!",
          Glyphs::faBan,
          0xFFF44336,
          "Ce service est actuellement indiponible.",
@@ -156,13 +156,13 @@ TEST_F(MessageDialogTest, confirmAnswersOkOnlyAfterOui)
     };
     for (const Case c : {Case{"Oui", D::yes, true}, Case{"Non", D::no, false}}) {
         std::optional<dialogReturn> answer;
-        auto task = Dialogs::showConfirm(&mainWindow(), "Envoyer la demande ?", "Envoi")
+        auto task = Dialogs::showConfirm(&mainWindow(), "Envoyer la demande\u00A0?", "Envoi")
                         .then([&answer](dialogReturn r) { answer = r; });
         ZuDialogButtons *body = topBody();
         EXPECT_EQ(captions(body), (std::vector<QString>{"Non", "Oui"})) << c.name;
         EXPECT_EQ(body->messageIcon()->currentGlyph(), Glyphs::warning);
         EXPECT_EQ(body->messageIcon()->currentColor(), 0xFFF44336u);
-        EXPECT_EQ(body->messageText()->text(), "Envoyer la demande ?");
+        EXPECT_EQ(body->messageText()->text(), "Envoyer la demande\u00A0?");
         click(body->button(c.tap));
         EXPECT_FALSE(answer) << c.name << ": answered from the event loop";
         settle();
@@ -187,7 +187,7 @@ TEST_F(MessageDialogTest, threeTapsOnTheDeleteAllConfirmation)
     EXPECT_EQ(body->titleText()->text(), "Supprimer toutes les données");
     EXPECT_EQ(body->messageText()->text(),
               "Toutes les données de Quarvo Urssaf - Avance Immédiate enregistrées sur ce PC vont "
-              "être supprimées. Voulez-vous continuer ?");
+              "être supprimées. Voulez-vous continuer\u00A0?");
     ASSERT_NE(body->warning(), nullptr);
 
     DialogButton *yes = body->button(D::yes);
@@ -521,14 +521,15 @@ TEST_F(MessageDialogTest, aMessageThatFitsShowsNoScrollBar)
     const QString reference = QStringLiteral("0a1b2c3d-0000-4000-8000-000000000001");
     for (const QString &text :
          {QStringLiteral("Le client LEROY Antoine Paul a bien été inscrit sur la platforme de "
-                         "l'urssaf sous la référence : \n\n ") +
+                         "l'urssaf sous la référence\u00A0: \n\n ") +
               reference,
           QStringLiteral("Notez la référence ") + reference +
-              QStringLiteral(" : le client est "
+              QStringLiteral("\u00A0: le client est "
                              "inscrit.")}) {
-        const MessageDialog dialog = Dialogs::openInformation(
-            &mainWindow(),
-            {.messageText = text, .title = "Inscription effectuée !!", .type = I::successfull});
+        const MessageDialog dialog =
+            Dialogs::openInformation(&mainWindow(), {.messageText = text,
+                                                     .title = "Inscription effectuée\u00A0!!",
+                                                     .type = I::successfull});
         settle();
         auto *scroll = dialog.body->findChild<QScrollArea *>();
         ASSERT_NE(scroll, nullptr);
@@ -562,10 +563,10 @@ TEST_F(MessageDialogTest, theButtonsAreNeverCut)
         dialogButtons buttons;
     };
     const Case cases[] = {
-        {"Sauvegarde impossible !!",
+        {"Sauvegarde impossible\u00A0!!",
          "La tentative d'enregistrement du fichier de sauvegarde a échoué.", "",
          dialogButtons::close},
-        {"Sauvegarde impossible !!",
+        {"Sauvegarde impossible\u00A0!!",
          "La tentative d'enregistrement du fichier de sauvegarde a échoué.",
          "le dossier n'existe pas", dialogButtons::close},
         {"Erreur de mise à jour",

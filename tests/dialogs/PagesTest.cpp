@@ -319,8 +319,8 @@ TEST_F(PagesTest, aRouteIsAModalDialogNamedByItsTitleAndTheWindowUnderItIsToldBl
     auto *content = new Block(QSize(100, 50));
     content->setWindowTitle(QStringLiteral("Client"));
     ModalRoute *route = ModalRoute::push(content);
-    content->setWindowTitle(QStringLiteral("Client : Jeanne"));
-    EXPECT_EQ(route->windowTitle(), QStringLiteral("Client : Jeanne"));
+    content->setWindowTitle(QStringLiteral("Client\u00A0: Jeanne"));
+    EXPECT_EQ(route->windowTitle(), QStringLiteral("Client\u00A0: Jeanne"));
     Pages::popUntilRoot(&main);
     settle();
     navigatorKey.attach(&mainWindow());

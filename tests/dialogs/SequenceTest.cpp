@@ -103,7 +103,7 @@ QCoro::Task<ModalDialogReturn> showBookEdit(Books *books)
              show.result = r;
              if (r.ok()) {
                  const dialogReturn answer =
-                     co_await Dialogs::showConfirm(form, "Enregistrer le livre ?", "Livre");
+                     co_await Dialogs::showConfirm(form, "Enregistrer le livre\u00A0?", "Livre");
                  books->trace.push_back("confirm answered");
                  if (!answer.ok() || !alive)
                      co_return;

@@ -156,7 +156,7 @@ void WholeRoad::sendThePaymentRequest()
     ASSERT_NE(confirm, nullptr) << topMessageTitle().toStdString();
     shoot(QStringLiteral("07-confirm"));
     ASSERT_TRUE(answer(confirm, ModalDialogActionResults::yes));
-    ZuDialogButtons *sent = message(QStringLiteral("Demande de paiement envoyée !!"));
+    ZuDialogButtons *sent = message(QStringLiteral("Demande de paiement envoyée\u00A0!!"));
     ASSERT_NE(sent, nullptr) << topMessageTitle().toStdString();
     shoot(QStringLiteral("07-sent"));
     ASSERT_TRUE(answer(sent, ModalDialogActionResults::close));

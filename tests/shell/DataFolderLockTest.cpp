@@ -114,7 +114,7 @@ TEST_F(DataFolderLockTest, aSecondCopyStopsBeforeAnyDatabaseAndAKilledCopysLockI
     EXPECT_EQ(second.value(QStringLiteral("accountingOpen")), QJsonValue(false));
     const QString failure = second.value(QStringLiteral("failure")).toString();
     EXPECT_TRUE(failure.startsWith(
-        QStringLiteral("L'application est déjà ouverte sur ce dossier de données :\n")))
+        QStringLiteral("L'application est déjà ouverte sur ce dossier de données\u00A0:\n")))
         << failure.toStdString();
     EXPECT_TRUE(failure.contains(QDir::toNativeSeparators(folder.filePath("appdatas"))))
         << failure.toStdString();
@@ -215,7 +215,8 @@ TEST_F(DataFolderLockTest, aLockLeftEmptyOrCutShortByAKillIsTakenOver)
         {"cut inside the process number", [](const QByteArray &held) { return held.left(2); }},
         {"cut after the process number",
          [](const QByteArray &held) { return held.left(held.indexOf('\n') + 3); }},
-        {"garbage", [](const QByteArray &) { return QByteArrayLiteral("\x01\xfe lock ?\n\n"); }},
+        {"garbage",
+         [](const QByteArray &) { return QByteArrayLiteral("\x01\xfe lock\u00A0?\n\n"); }},
     };
     for (const auto &testCase : cases) {
         SCOPED_TRACE(testCase.name);

@@ -261,7 +261,7 @@ TEST_F(MenuTest, theStatusUpdateAsksForARefreshAndTellsTheUser)
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->titleText()->text(), QStringLiteral("Mise à jour impossible"));
     EXPECT_EQ(body->messageText()->text(),
-              QStringLiteral("Le statut des demandes de paiement n'a pas pu être mis à jour : "
+              QStringLiteral("Le statut des demandes de paiement n'a pas pu être mis à jour\u00A0: "
                              "vous n'êtes pas connecté au serveur de l'Urssaf.\nVérifiez vos "
                              "identifiants d'accès au service ou votre connexion internet."));
     Pages::popUntilRoot(&window);

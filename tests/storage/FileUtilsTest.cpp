@@ -75,7 +75,7 @@ TEST_F(StorageTest, PlatformPrefixFollowsTheCurrentFolder)
 TEST_F(StorageTest, WritesAndReadsUtf8TextAtomically)
 {
     const QString path = current.filePath(QStringLiteral("note.txt"));
-    const QString text = QStringLiteral("Élève n°1 : « déjà payé » ☕\nligne 2");
+    const QString text = QStringLiteral("Élève n°1\u00A0: « déjà payé » ☕\nligne 2");
     ASSERT_TRUE(fileUtils::writeText(path, text));
     EXPECT_EQ(readBytes(path), text.toUtf8()); // no byte order mark
     EXPECT_EQ(fileUtils::readText(path), text);
@@ -235,7 +235,8 @@ TEST_F(StorageTest, AFailedWriteNamesItsCause)
         // Written whole, then refused its place: the rename is told, naming the place.
         {"a folder at the path", taken, 0,
          QStringLiteral("le fichier n'a pas pu prendre la place de ") +
-             QDir::toNativeSeparators(taken) + QStringLiteral(" : un dossier porte déjà ce nom")},
+             QDir::toNativeSeparators(taken) +
+             QStringLiteral("\u00A0: un dossier porte déjà ce nom")},
     };
     for (const Case &c : cases) {
         QString error;

@@ -105,7 +105,7 @@ const RuleCase ruleCases[] = {
      true,
      {"a.cpp:5", "b.cpp:1"}},
     {"members, class bodies and constructor initializers",
-     "struct Foo\n{\n    static int size;\n};\nFoo::Foo() : a{1}, b(2) {}\nstatic int after;",
+     "struct Foo\n{\n    static int size;\n};\nFoo::Foo()\u00A0: a{1}, b(2) {}\nstatic int after;",
      "int Foo::size = 0;\nstatic int after;",
      true,
      {"a.cpp:6", "b.cpp:2"}},

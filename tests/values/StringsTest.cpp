@@ -23,7 +23,7 @@ TEST(Strings, findsDigitsExceptTheExcludedOnes)
 
 TEST(Strings, extractsNumberCharacters)
 {
-    EXPECT_EQ(Strings::extractNumericChar(QStringLiteral("Total : -1 234,50 €")),
+    EXPECT_EQ(Strings::extractNumericChar(QStringLiteral("Total\u00A0: -1 234,50 €")),
               QStringLiteral("-1234,50"));
 }
 

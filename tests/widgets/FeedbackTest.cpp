@@ -18,7 +18,7 @@ TEST_F(FeedbackTest, snackBarLeavesAfterOneSecondAndTheNextFollows)
 {
     auto *anchor = place(new QWidget, QSize(10, 10));
     QWidget *window = anchor->window();
-    QPointer<ZuSnackBarNotice> first = ZuSnackBar("La demande de paiement a été supprimée !");
+    QPointer<ZuSnackBarNotice> first = ZuSnackBar("La demande de paiement a été supprimée\u00A0!");
     QPointer<ZuSnackBarNotice> second = ZuSnackBar("Deuxième");
     ZuSnackBarPresenter::show(window, first);
     ZuSnackBarPresenter::show(window, second);

@@ -241,7 +241,7 @@ TEST_F(ZuTextTest, wrappingTextGivenItsNaturalWidthKeepsItsLines)
     // A layout takes a wrapping caption's natural height as its least height (a dialog's
     // title): at its natural width the text must not wrap.
     const QString texts[] = {QStringLiteral("Erreur de mise à jour"),
-                             QStringLiteral("Sauvegarde impossible !!"),
+                             QStringLiteral("Sauvegarde impossible\u00A0!!"),
                              QStringLiteral("Une erreur est survenue.\n\nERREUR: no such table"),
                              QStringLiteral("Site web de l'URSSAF")};
     for (const QString &text : texts) {

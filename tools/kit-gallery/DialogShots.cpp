@@ -216,8 +216,8 @@ void addDialogShots(Gallery &g)
            Gallery::State::rest, QSize(), backdrop});
     g.add({"dialog-confirm",
            [] {
-               return bodyOf(Dialogs::openConfirm(nullptr, "Voulez-vous envoyer cette demande ?",
-                                                  "Envoi de la demande"));
+               return bodyOf(Dialogs::openConfirm(
+                   nullptr, "Voulez-vous envoyer cette demande\u00A0?", "Envoi de la demande"));
            },
            Gallery::State::rest, QSize(), backdrop});
     for (const int taps : {0, 2, 3}) {
@@ -253,7 +253,8 @@ void addDialogShots(Gallery &g)
     g.addFocused(
         "dialog-button",
         [] {
-            return bodyOf(Dialogs::openConfirm(nullptr, "Supprimer la demande ?", "Suppression"));
+            return bodyOf(
+                Dialogs::openConfirm(nullptr, "Supprimer la demande\u00A0?", "Suppression"));
         },
         QSize(), backdrop,
         [](QWidget *body) -> QWidget * {
@@ -262,7 +263,7 @@ void addDialogShots(Gallery &g)
     g.add({"dialog-button-pressed",
            [] {
                return bodyOf(
-                   Dialogs::openConfirm(nullptr, "Supprimer la demande ?", "Suppression"));
+                   Dialogs::openConfirm(nullptr, "Supprimer la demande\u00A0?", "Suppression"));
            },
            Gallery::State::pressed, QSize(), backdrop,
            [](QWidget *body) {

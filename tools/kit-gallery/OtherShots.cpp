@@ -190,7 +190,7 @@ void addFeedbackShots(Gallery &g)
         return notice;
     };
     g.add({QStringLiteral("snackbar"),
-           [snackBar] { return snackBar("La demande de paiement a été supprimée !", 420); }});
+           [snackBar] { return snackBar("La demande de paiement a été supprimée\u00A0!", 420); }});
     g.add({QStringLiteral("snackbar-long"), [snackBar] {
                return snackBar(
                    "Un message bien plus long qui doit passer à la ligne sous lui-même, "

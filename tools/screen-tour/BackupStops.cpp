@@ -276,7 +276,7 @@ void addBackupStops(Tour &tour)
                   [](TourScene &) {
                       if (messageTitled(QStringLiteral("Créer une sauvegarde")))
                           tap(ModalDialogActionResults::yes);
-                      return messageTitled(QStringLiteral("Sauvegarde impossible !!"));
+                      return messageTitled(QStringLiteral("Sauvegarde impossible\u00A0!!"));
                   },
               .leave = closeAll});
 

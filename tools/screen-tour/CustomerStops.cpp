@@ -226,9 +226,9 @@ void addCustomerStops(Tour &tour)
                   },
               .ready = [](TourScene &) { return topBody<JsonDatasCustomForm>() != nullptr; },
               .leave = [](TourScene &) { pressFrameButton(ModalDialogActionResults::close); }});
-    tour.add(
-        closeMessageAfter({.name = QStringLiteral("customer-07-registration-done"),
-                           .ready = okThenMessage(QStringLiteral("Inscription effectuée !!"))}));
+    tour.add(closeMessageAfter(
+        {.name = QStringLiteral("customer-07-registration-done"),
+         .ready = okThenMessage(QStringLiteral("Inscription effectuée\u00A0!!"))}));
     tour.add({.name = QStringLiteral("customer-08-list-registered"),
               .enter = [](TourScene &) { chooseFilter(States::registered); },
               .ready = [](TourScene &) { return filterShows(States::registered); }});

@@ -396,7 +396,7 @@ void addPaymentRequestStops(Tour &tour)
                       {.status = 200,
                        .body = R"({"idClient":"urssaf","idDemandePaiement":"dp-2026-2001",)"
                                R"("numFactureTiers":"F","statut":"10","errors":null})"},
-                      QStringLiteral("Demande de paiement envoyée !!")));
+                      QStringLiteral("Demande de paiement envoyée\u00A0!!")));
     tour.add(sendStop(
         QStringLiteral("requests-11-envoi-refuse"),
         {.status = 400,

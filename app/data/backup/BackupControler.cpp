@@ -99,9 +99,9 @@ QCoro::Task<bool> BackupControler::prepareRestore()
 {
     std::optional<BackupAccountingRows> read = co_await readAccounting(
         BackupAccountingRead::Tables::customerLinks,
-        QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre programme : la "
+        QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre programme\u00A0: la "
                        "restauration commencera dès qu'il sera libéré. Rien n'a encore été "
-                       "modifié ; cliquez sur Annuler pour y renoncer."));
+                       "modifié\u00A0; cliquez sur Annuler pour y renoncer."));
     if (!read)
         co_return false;
     accounting = std::move(*read);
@@ -120,7 +120,7 @@ QCoro::Task<void> BackupControler::loadDatas()
     // compares are read meanwhile.
     QCoro::Task<std::optional<BackupAccountingRows>> reading = readAccounting(
         BackupAccountingRead::Tables::all,
-        QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre programme : la "
+        QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre programme\u00A0: la "
                        "sauvegarde reprendra dès qu'il sera libéré. Fermez cette fenêtre pour y "
                        "renoncer."));
     BackupRelinking relinking(sqlite::database);

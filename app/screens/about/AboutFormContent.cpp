@@ -122,7 +122,7 @@ AboutFormContent::AboutFormContent(Options options, QWidget *parent)
     column->addLayout(legalRow);
 
     column->addWidget(
-        heading(Glyphs::downloadArrow, QStringLiteral("Répertoire d'installation :")));
+        heading(Glyphs::downloadArrow, QStringLiteral("Répertoire d'installation\u00A0:")));
     _installation = text(options.installationFolder, white, 10, 400, true);
     column->addWidget(folderLine(_installation));
     column->addWidget(heading(Glyphs::storage, QStringLiteral("Localisation des données:")));

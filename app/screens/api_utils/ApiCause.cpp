@@ -16,14 +16,15 @@ struct FailureLine
 
 constexpr FailureLine failureLines[] = {
     {.failure = ApiFailure::addressRefused,
-     .sent = u"L'adresse du serveur de l'Urssaf n'est pas une adresse sécurisée (https) : la "
+     .sent = u"L'adresse du serveur de l'Urssaf n'est pas une adresse sécurisée (https)\u00A0: la "
              u"connexion n'a pas été tentée."},
     {.failure = ApiFailure::unreachable,
      .sent = u"Le serveur de l'Urssaf n'a pas pu être joint. Vérifiez votre connexion internet."},
     {.failure = ApiFailure::secureConnection,
-     .sent = u"La connexion sécurisée au serveur de l'Urssaf a été refusée : son certificat n'a "
-             u"pas pu être vérifié (certificat expiré, d'un autre serveur ou d'une autorité "
-             u"inconnue)."},
+     .sent =
+         u"La connexion sécurisée au serveur de l'Urssaf a été refusée\u00A0: son certificat n'a "
+         u"pas pu être vérifié (certificat expiré, d'un autre serveur ou d'une autorité "
+         u"inconnue)."},
     {.failure = ApiFailure::timeout,
      .sent = u"Le serveur de l'Urssaf n'a pas répondu à temps.",
      .unsent = u"Le serveur de l'Urssaf n'a pas pu être joint à temps. Vérifiez votre connexion "
@@ -75,7 +76,7 @@ QString ApiCause::ofCall(const ApiResponse &answer)
         return cause;
     const std::optional<ErrorResponse> &error = answer.error;
     if (error && !error->code.isEmpty())
-        return QStringLiteral("L'Urssaf a répondu : ") + error->code + QStringLiteral(" - ") +
+        return QStringLiteral("L'Urssaf a répondu\u00A0: ") + error->code + QStringLiteral(" - ") +
                error->message;
     return QStringLiteral("Le serveur de l'Urssaf a répondu par une erreur (réponse %1).")
         .arg(answer.httpStatus);
@@ -105,14 +106,15 @@ bool ApiCause::isHtmlPage(const QString &body)
 
 QString ApiCause::htmlPageText(int status)
 {
-    return QStringLiteral("Le serveur de l'Urssaf a répondu par une page d'erreur (erreur %1) : "
-                          "il est peut-être indisponible. Réessayez plus tard.")
+    return QStringLiteral(
+               "Le serveur de l'Urssaf a répondu par une page d'erreur (erreur %1)\u00A0: "
+               "il est peut-être indisponible. Réessayez plus tard.")
         .arg(status);
 }
 
 QString ApiCause::tokenRefused()
 {
-    return QStringLiteral("L'Urssaf n'accepte plus la connexion en cours (jeton refusé) : "
+    return QStringLiteral("L'Urssaf n'accepte plus la connexion en cours (jeton refusé)\u00A0: "
                           "l'application s'est déconnectée et va se reconnecter. Réessayez "
                           "dans quelques instants.");
 }

@@ -44,7 +44,7 @@ ShowInformationOptions ApiUtils::notConnectedOptions(const QString &prefix, cons
 QString ApiUtils::noCredentialsCause()
 {
     return QStringLiteral("Vos identifiants d'accès au service de l'Urssaf ne sont pas "
-                          "renseignés : saisissez-les dans le menu [Fichier] => [Connexion à "
+                          "renseignés\u00A0: saisissez-les dans le menu [Fichier] => [Connexion à "
                           "l'Urssaf].");
 }
 
@@ -58,7 +58,7 @@ QString ApiUtils::failedConnexionCause()
 {
     const QString cause = ApiCause::ofConnexion(ApiAccess);
     if (ApiAccess.lastConnexionRefused)
-        return cause + QStringLiteral(" : corrigez-les dans le menu [Fichier] => [Connexion à "
+        return cause + QStringLiteral("\u00A0: corrigez-les dans le menu [Fichier] => [Connexion à "
                                       "l'Urssaf].");
     return cause.endsWith(u'.') ? cause : cause + u'.';
 }

@@ -154,7 +154,7 @@ void BackupProgressAnimation::cancel()
             onResult({});
         return;
     }
-    _waiting = QStringLiteral("Annulation en cours : vos données sont remises dans l'état où "
+    _waiting = QStringLiteral("Annulation en cours\u00A0: vos données sont remises dans l'état où "
                               "elles étaient avant la restauration.");
     rebuild();
 }

@@ -102,7 +102,7 @@ QCoro::Task<bool> backupUtils::backup(QWidget *context,
     }
     // A failure while the dialog was still open; a cancel says nothing.
     if (!controler->isCancelled() && !controler->lastError().isEmpty()) {
-        co_await showError(context, QStringLiteral("Sauvegarde impossible !!"),
+        co_await showError(context, QStringLiteral("Sauvegarde impossible\u00A0!!"),
                            QStringLiteral("La tentative d'enregistrement du fichier de "
                                           "sauvegarde a échouée."),
                            controler->lastError());
@@ -182,7 +182,7 @@ QCoro::Task<bool> backupUtils::restore(QWidget *context, QStringList acceptedKin
         told.type = dialogInformations::information;
         told.title = QStringLiteral("Restauration annulée");
         told.messageText = QStringLiteral(
-            "La restauration a été annulée : aucune de vos données n'a été modifiée.");
+            "La restauration a été annulée\u00A0: aucune de vos données n'a été modifiée.");
         co_await Dialogs::showInformation(context, told);
     } else if (!controler->lastError().isEmpty()) {
         // A failed restore is undone as a whole: the message says that nothing was changed.
@@ -207,11 +207,11 @@ QString backupUtils::busyText()
 {
     if (RoadsInFlight::wiping()) {
         return RoadsInFlight::wipeKind() == RoadsInFlight::Wipe::restore
-                   ? QStringLiteral("Une restauration est en cours : attendez sa fin, puis "
+                   ? QStringLiteral("Une restauration est en cours\u00A0: attendez sa fin, puis "
                                     "recommencez.")
-                   : QStringLiteral("Une suppression est en cours : attendez sa fin, puis "
+                   : QStringLiteral("Une suppression est en cours\u00A0: attendez sa fin, puis "
                                     "recommencez.");
     }
     return QStringLiteral("Un envoi à l'Urssaf est en cours (demande de paiement ou inscription "
-                          "d'un client) : attendez sa réponse, puis recommencez.");
+                          "d'un client)\u00A0: attendez sa réponse, puis recommencez.");
 }

@@ -15,23 +15,23 @@ QString dbDelete::lostWritesText(const QList<OwedAccountingWrites::WaitingWrite>
     if (owed.isEmpty())
         return {};
     const bool one = owed.size() == 1;
-    QString text = QStringLiteral("Attention : ") + QString::number(owed.size()) +
+    QString text = QStringLiteral("Attention\u00A0: ") + QString::number(owed.size()) +
                    (one ? QStringLiteral(" référence de l'Urssaf n'a pas encore pu être écrite")
                         : QStringLiteral(" références de l'Urssaf n'ont pas encore pu être "
                                          "écrites")) +
                    QStringLiteral(" dans le fichier de Quarvo Compta (il n'est pas connecté, il "
                                   "est occupé, ou ce n'est pas le fichier qui contient la facture "
-                                  "ou le client) ; ") +
+                                  "ou le client)\u00A0; ") +
                    (one ? QStringLiteral("elle sera perdue")
                         : QStringLiteral("elles seront "
                                          "perdues")) +
-                   QStringLiteral(" avec les données :");
+                   QStringLiteral(" avec les données\u00A0:");
     for (const OwedAccountingWrites::WaitingWrite &write : owed) {
         text += write.kind == OwedAccountingWrites::WaitingWrite::Kind::invoiceMark
                     ? QStringLiteral("\n- facture n°") + write.what +
-                          QStringLiteral(" : demande de paiement ") + write.reference
+                          QStringLiteral("\u00A0: demande de paiement ") + write.reference
                     : QStringLiteral("\n- client ") + write.what +
-                          QStringLiteral(" : référence client ") + write.reference;
+                          QStringLiteral("\u00A0: référence client ") + write.reference;
     }
     return text + QStringLiteral("\nNotez ces références pour les reporter dans Quarvo Compta.");
 }

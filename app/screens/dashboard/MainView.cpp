@@ -175,7 +175,7 @@ QCoro::Task<> MainView::selectDatabaseFile()
     const QString message = QStringLiteral("Le fichier que vous avez sélectionné ne correspond pas "
                                            "à un fichier de la base de données du logiciel Quarvo "
                                            "Compta.");
-    const QString title = QStringLiteral("Fichier non valide !");
+    const QString title = QStringLiteral("Fichier non valide\u00A0!");
     const ShowConfirmOptions options{.buttons = dialogButtons::close, .dismissible = false};
     co_await Dialogs::showConfirm(this, message, title, options);
 }

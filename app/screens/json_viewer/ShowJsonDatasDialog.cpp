@@ -36,9 +36,9 @@ QCoro::Task<void> save(std::shared_ptr<JsonDatasOpening> opening, QPointer<QWidg
         // A named record: GCC 12 destroys a braced temporary of a co_await expression twice.
         // The cause in the wording of every failed write, as the backup's failure gives it.
         const ShowInformationOptions message{
-            .messageText = QStringLiteral("Le fichier n'a pas pu être enregistré :\n") + path,
+            .messageText = QStringLiteral("Le fichier n'a pas pu être enregistré\u00A0:\n") + path,
             .subText = failure,
-            .title = QStringLiteral("Enregistrement impossible !!"),
+            .title = QStringLiteral("Enregistrement impossible\u00A0!!"),
             .type = dialogInformations::error};
         co_await Dialogs::showInformation(viewer, message);
     }

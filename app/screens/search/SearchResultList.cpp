@@ -72,7 +72,7 @@ QString SearchResultList::noResultText() const
                            Date::getLocalString(_period.end);
     // A search that could not be made is never told as one that found nothing.
     if (!_results->failures.isEmpty()) {
-        return QStringLiteral("La recherche n'a pas pu être effectuée : ") +
+        return QStringLiteral("La recherche n'a pas pu être effectuée\u00A0: ") +
                ApiCause::ofCall(_results->failures.first()) +
                QStringLiteral("\nPour la période allant du ") + period;
     }

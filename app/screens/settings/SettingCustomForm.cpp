@@ -39,7 +39,7 @@ const QString mainTab = QStringLiteral("main");
 const QString novaLabel = QStringLiteral("N° d'agréement NOVA (9 chiffres)");
 const QString sirenLabel = QStringLiteral("N° SIREN (9 chiffres)");
 const QString establishmentLabel = QStringLiteral("Code établissement (5 chiffres)");
-const QString invalidFileTitle = QStringLiteral("Fichier non valide !");
+const QString invalidFileTitle = QStringLiteral("Fichier non valide\u00A0!");
 const QString invalidFileMessage =
     QStringLiteral("Le fichier que vous avez sélectionné ne correspond pas à un fichier de la "
                    "base de données du logiciel Quarvo Compta.");
@@ -83,7 +83,7 @@ QString unreadText(const SettingData &values)
             ? QString()
             : QStringLiteral(" (") + OutsideFailure::text(values.readFailure) + u')';
     return QStringLiteral("Les numéros enregistrés n'ont pas pu être lus") + cause +
-           QStringLiteral(" : ils ne sont pas affichés ci-dessous.");
+           QStringLiteral("\u00A0: ils ne sont pas affichés ci-dessous.");
 }
 
 ZuText::Options siretOptions()
@@ -373,10 +373,10 @@ QCoro::Task<void> SettingCustomForm::saveAndClose()
         // A restore under way holds the file's writes: the message says so.
         const ShowInformationOptions message{
             .messageText = QStringLiteral("Les paramètres n'ont pas pu être enregistrés. Vos "
-                                          "modifications sont conservées dans la fenêtre : "
+                                          "modifications sont conservées dans la fenêtre\u00A0: "
                                           "réessayez ou annulez."),
             .subText = sqlite::database ? sqlite::database->writesHeldReason() : QString(),
-            .title = QStringLiteral("Enregistrement impossible !!"),
+            .title = QStringLiteral("Enregistrement impossible\u00A0!!"),
             .type = dialogInformations::error};
         co_await Dialogs::showInformation(this, message);
         if (alive)

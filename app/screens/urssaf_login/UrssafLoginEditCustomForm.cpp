@@ -113,7 +113,7 @@ bool UrssafLoginEditCustomForm::secretRevealable() const
 ShowInformationOptions UrssafLoginEditCustomForm::storeError()
 {
     return {.messageText = QStringLiteral(
-                "Vos identifiants n'ont pas pu être enregistrés : le trousseau sécurisé du "
+                "Vos identifiants n'ont pas pu être enregistrés\u00A0: le trousseau sécurisé du "
                 "système (gestionnaire d'identifiants) ne répond pas. Ils ne sont jamais "
                 "conservés dans un fichier ordinaire. Vérifiez que le trousseau est disponible "
                 "puis réessayez."),
@@ -232,7 +232,7 @@ QCoro::Task<void> UrssafLoginEditCustomForm::testConnexion()
                 // "Vos identifiants ne sont pas valides" only when URSSAF refused them.
                 const ShowInformationOptions message{
                     .messageText = ApiCause::ofConnexion(ApiAccess),
-                    .title = QStringLiteral("Connexion impossible !!"),
+                    .title = QStringLiteral("Connexion impossible\u00A0!!"),
                     .type = dialogInformations::error};
                 co_await Dialogs::showInformation(this, message);
             }

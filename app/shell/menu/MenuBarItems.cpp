@@ -163,7 +163,7 @@ QCoro::Task<void> MenuBarItems::showStatusUpdated(QPointer<QWidget> context,
     // A failure is never told as an update.
     QString text = QStringLiteral("Le statut des demandes de paiement n'a pas pu être mis à jour");
     if (!report.connected) {
-        text += QStringLiteral(" : vous n'êtes pas connecté au serveur de l'Urssaf.\nVérifiez "
+        text += QStringLiteral("\u00A0: vous n'êtes pas connecté au serveur de l'Urssaf.\nVérifiez "
                                "vos identifiants d'accès au service ou votre connexion internet.");
     } else {
         if (report.failures.size() < report.calls)

@@ -192,7 +192,7 @@ QCoro::Task<bool> DataBackupControler::guarded(const char *context,
         // A damaged file is named: the user is to know which one to look after.
         const auto *sql = dynamic_cast<const SqlError *>(&error);
         if (sql && !sql->file().isEmpty() && OutsideFailure::kindOf(error) == FailureKind::damaged)
-            _lastError += QStringLiteral(" :\n") + QDir::toNativeSeparators(sql->file());
+            _lastError += QStringLiteral("\u00A0:\n") + QDir::toNativeSeparators(sql->file());
         co_return false;
     }
 }

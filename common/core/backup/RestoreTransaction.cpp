@@ -23,7 +23,8 @@ RestoreTransaction::~RestoreTransaction()
 
 QString RestoreTransaction::runningText()
 {
-    return QStringLiteral("Une restauration est en cours : attendez sa fin, puis recommencez.");
+    return QStringLiteral(
+        "Une restauration est en cours\u00A0: attendez sa fin, puis recommencez.");
 }
 
 void RestoreTransaction::releaseWrites()

@@ -207,14 +207,15 @@ QString DataFolderLock::message(Outcome outcome, const QString &appdatas)
     const QString folder = QDir::toNativeSeparators(appdatas);
     const QString lockFile = QDir::toNativeSeparators(fileIn(appdatas));
     const QString notReserved = QStringLiteral(
-        "Le dossier de données de l'application ne peut pas être réservé à cette fenêtre : ");
+        "Le dossier de données de l'application ne peut pas être réservé à cette fenêtre\u00A0: ");
     switch (outcome) {
     case Outcome::taken:
         return {};
     case Outcome::heldElsewhere:
-        return QStringLiteral("L'application est déjà ouverte sur ce dossier de données :\n%1\n\n"
-                              "Utilisez la fenêtre déjà ouverte, ou fermez-la avant de relancer "
-                              "l'application.")
+        return QStringLiteral(
+                   "L'application est déjà ouverte sur ce dossier de données\u00A0:\n%1\n\n"
+                   "Utilisez la fenêtre déjà ouverte, ou fermez-la avant de relancer "
+                   "l'application.")
             .arg(folder);
     case Outcome::stuck:
         return notReserved +

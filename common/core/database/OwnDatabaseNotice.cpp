@@ -28,7 +28,7 @@ QString backupsLine()
             .isEmpty())
         return QStringLiteral("Aucune sauvegarde de vos données ne se trouve dans le dossier des "
                               "sauvegardes de l'application.");
-    return QStringLiteral("Les sauvegardes de vos données se trouvent dans le dossier :\n") +
+    return QStringLiteral("Les sauvegardes de vos données se trouvent dans le dossier\u00A0:\n") +
            QDir::toNativeSeparators(folder);
 }
 
@@ -38,10 +38,10 @@ QString text(FailureKind failure)
         QStringLiteral("\n\nL'application ne l'a pas modifié. ") + backupsLine();
     if (failure == FailureKind::damaged)
         return QStringLiteral("Le fichier de la base de données de l'application est "
-                              "endommagé :\n") +
+                              "endommagé\u00A0:\n") +
                filePath() + untouched;
     return QStringLiteral("Les données de l'application n'ont pas pu être lues (") +
-           OutsideFailure::text(failure) + QStringLiteral(") :\n") + filePath() + untouched;
+           OutsideFailure::text(failure) + QStringLiteral(")\u00A0:\n") + filePath() + untouched;
 }
 
 } // namespace OwnDatabaseNotice

@@ -9,22 +9,25 @@ constexpr std::array<Row, 11> failureWordingRows{{
     {.kind = FailureKind::damaged,
      .inSentence = u"le fichier est endommagé",
      .accountingReadShort = u"Fichier de Quarvo Compta endommagé",
-     .accountingRead = u"Le fichier de Quarvo Compta est endommagé : ses factures et ses clients "
-                       u"ne peuvent pas être lus. Vérifiez-le avec le logiciel Quarvo Compta ou "
-                       u"remplacez-le par une de ses sauvegardes.",
-     .accountingLink = u"Le fichier de Quarvo Compta trouvé est endommagé : vérifiez-le avec le "
-                       u"logiciel Quarvo Compta ou choisissez-en un autre."},
+     .accountingRead =
+         u"Le fichier de Quarvo Compta est endommagé\u00A0: ses factures et ses clients "
+         u"ne peuvent pas être lus. Vérifiez-le avec le logiciel Quarvo Compta ou "
+         u"remplacez-le par une de ses sauvegardes.",
+     .accountingLink =
+         u"Le fichier de Quarvo Compta trouvé est endommagé\u00A0: vérifiez-le avec le "
+         u"logiciel Quarvo Compta ou choisissez-en un autre."},
     {.kind = FailureKind::locked,
      .inSentence = u"le fichier est occupé par un autre programme",
      .accountingReadShort = u"Fichier de Quarvo Compta occupé",
-     .accountingRead = u"Le fichier de Quarvo Compta est occupé par un autre programme : ses "
+     .accountingRead = u"Le fichier de Quarvo Compta est occupé par un autre programme\u00A0: ses "
                        u"chiffres seront lus dès qu'il sera libéré.",
-     .accountingLink = u"Le fichier de Quarvo Compta est occupé par un autre programme : il sera "
-                       u"connecté dès qu'il sera libéré."},
+     .accountingLink =
+         u"Le fichier de Quarvo Compta est occupé par un autre programme\u00A0: il sera "
+         u"connecté dès qu'il sera libéré."},
     {.kind = FailureKind::missing,
      .inSentence = u"le fichier est introuvable ou ne peut pas être ouvert",
      .accountingReadShort = u"Fichier de Quarvo Compta introuvable",
-     .accountingRead = u"Le fichier de Quarvo Compta est introuvable : choisissez-le dans les "
+     .accountingRead = u"Le fichier de Quarvo Compta est introuvable\u00A0: choisissez-le dans les "
                        u"paramètres (Menu [Fichier] => [Paramètres])."},
     {.kind = FailureKind::diskFullOrRefused, .inSentence = u"disque plein ou écriture refusée"},
     {.kind = FailureKind::folderMissing, .inSentence = u"le dossier n'existe pas"},
@@ -34,11 +37,11 @@ constexpr std::array<Row, 11> failureWordingRows{{
     {.kind = FailureKind::tooLarge,
      .inSentence = u"le fichier contient une valeur trop grande pour être lue",
      .accountingRead = u"Le fichier de Quarvo Compta contient une valeur trop grande pour être "
-                       u"lue : vérifiez-le avec le logiciel Quarvo Compta."},
+                       u"lue\u00A0: vérifiez-le avec le logiciel Quarvo Compta."},
     {.kind = FailureKind::tooLong,
      .inSentence = u"la lecture a duré trop longtemps",
      .accountingReadShort = u"Lecture trop longue",
-     .accountingRead = u"La lecture du fichier de Quarvo Compta a duré trop longtemps : "
+     .accountingRead = u"La lecture du fichier de Quarvo Compta a duré trop longtemps\u00A0: "
                        u"réessayez dans un moment."},
     {.kind = FailureKind::unexpected, .inSentence = u"erreur inattendue"},
 }};

@@ -186,7 +186,7 @@ QString forFailedWrite(const ReplacingSaveFile &file, const QString &where)
     if (file.failedStep() == ReplacingSaveFile::Step::replace) {
         qWarning().noquote() << QStringLiteral("ERROR: %1 =>").arg(where) << target
                              << "not replaced:" << file.errorString();
-        return QStringLiteral("le fichier n'a pas pu prendre la place de %1 : %2")
+        return QStringLiteral("le fichier n'a pas pu prendre la place de %1\u00A0: %2")
             .arg(QDir::toNativeSeparators(target),
                  text(kindOfRefusedReplace(target, file.replaceError())));
     }

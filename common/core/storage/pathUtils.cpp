@@ -171,8 +171,9 @@ std::optional<QString> pathUtils::createDataFolders()
 
 QString pathUtils::folderCreationFailureMessage(const QString &folder)
 {
-    return QStringLiteral("Impossible de créer le dossier de données de l'application :\n%1\n\n"
-                          "Vérifiez que vous avez le droit d'écrire dans ce dossier, "
-                          "puis relancez l'application.")
+    return QStringLiteral(
+               "Impossible de créer le dossier de données de l'application\u00A0:\n%1\n\n"
+               "Vérifiez que vous avez le droit d'écrire dans ce dossier, "
+               "puis relancez l'application.")
         .arg(folder);
 }

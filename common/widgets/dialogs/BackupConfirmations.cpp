@@ -77,13 +77,14 @@ MessageDialog Dialogs::openConfirmDeleteAllDatas(QWidget *, AnswerCallback onAns
     QString message = text("desktop.dialog.database.delete.confirmation.message",
                            QStringLiteral("Toutes les données de {appname} enregistrées sur ce "
                                           "{devicename} vont être supprimées. Voulez-vous "
-                                          "continuer ?"));
+                                          "continuer\u00A0?"));
     message.replace(QStringLiteral("{appname}"), applicationTitle());
     message.replace(QStringLiteral("{devicename}"), QStringLiteral("PC"));
     const QString warning =
         text("desktop.dialog.database.delete.confirmation.warning",
-             QStringLiteral("Attention !! Cette opération est irréversible : toutes les données "
-                            "seront définitivement perdues."));
+             QStringLiteral(
+                 "Attention\u00A0!! Cette opération est irréversible\u00A0: toutes les données "
+                 "seront définitivement perdues."));
     return openMessageDialog(
         [&](ZuDialogButtons::ResultCallback onResult) {
             return new ZuDialogButtons(
@@ -114,7 +115,7 @@ MessageDialog Dialogs::openConfirmRestoreBackup(QWidget *, const QString &applic
         text("dialog.safetyfile.restore.title", QStringLiteral("Restore backup file"));
     const QString message = text("dialog.safetyfile.restore.message",
                                  QStringLiteral("Confirm you want to restore this safety backup "
-                                                "file :"));
+                                                "file\u00A0:"));
     return openMessageDialog(
         [&](ZuDialogButtons::ResultCallback onResult) {
             return new ZuDialogButtons(
@@ -132,7 +133,7 @@ MessageDialog Dialogs::openConfirmSaveBackup(QWidget *, AnswerCallback onAnswer)
         text("dialog.safetyfile.backup.title", QStringLiteral("Create backup file"));
     const QString message =
         text("dialog.safetyfile.backup.message",
-             QStringLiteral("Confirm you want to create a safety backup file ?"));
+             QStringLiteral("Confirm you want to create a safety backup file\u00A0?"));
     return openMessageDialog(
         [&](ZuDialogButtons::ResultCallback onResult) {
             return new ZuDialogButtons(dialogButtons::yesno, Glyphs::warning, backupRed, message,

@@ -58,37 +58,37 @@ ShowInformationOptions Dialogs::applyPreset(ShowInformationOptions o)
         break;
     case static_cast<int>(I::nowifi):
         if (o.title.isEmpty())
-            o.title = QStringLiteral("Connexion impossible !!");
+            o.title = QStringLiteral("Connexion impossible\u00A0!!");
         o.messageIcon = Glyphs::networkCheck;
         if (o.messageText.isEmpty())
             o.messageText = QStringLiteral("Vous devez activer le wifi.");
         break;
     case static_cast<int>(I::nodownload):
-        o.title = QStringLiteral("Téléchargement impossible !!");
+        o.title = QStringLiteral("Téléchargement impossible\u00A0!!");
         o.messageIcon = Glyphs::networkCheck;
         o.messageText = QStringLiteral("Vous devez activer le wifi ou les données mobiles.");
         break;
     case static_cast<int>(I::nodocumentation):
-        o.title = QStringLiteral("Téléchargement impossible !!");
+        o.title = QStringLiteral("Téléchargement impossible\u00A0!!");
         o.messageIcon = Glyphs::networkCheck;
         o.messageText = QStringLiteral("Vous devez activer le wifi ou les données mobiles pour "
                                        "pouvoir télécharger la documentation de l'application.");
         break;
     case static_cast<int>(I::nocamera):
-        o.title = QStringLiteral("Utilisation impossible !!");
+        o.title = QStringLiteral("Utilisation impossible\u00A0!!");
         o.messageIcon = Glyphs::warning;
         o.messageText =
             QStringLiteral("Vous avez refusé la permission d'utiliser l'appareil photo.");
         break;
     case static_cast<int>(I::nostorage):
-        o.title = QStringLiteral("Enregistrement impossible !!");
+        o.title = QStringLiteral("Enregistrement impossible\u00A0!!");
         o.messageIcon = Glyphs::warning;
         o.messageIconColor = dialogRed;
         o.messageText = QStringLiteral("Vous ne disposez pas de permission pour enregistrer des "
                                        "données sur le stockage externe.");
         break;
     case static_cast<int>(I::unavailable):
-        o.title = QStringLiteral("Service indiponible !!");
+        o.title = QStringLiteral("Service indiponible\u00A0!!");
         o.messageIcon = Glyphs::faBan;
         o.messageIconColor = dialogRed;
         o.messageText = QStringLiteral("Ce service est actuellement indiponible.");

@@ -128,9 +128,10 @@ TEST_F(CustomerRoadsTogetherTest, noRoadEditsACustomerWhoseRegistrationIsOnItsWa
         list = road.take(list);
         EXPECT_EQ(topBody<CustomerEditCustomForm>(), nullptr) << "no customer dialog";
         EXPECT_EQ(topMessageTitle(), QStringLiteral("Modification impossible"));
-        EXPECT_EQ(topMessageText(),
-                  QStringLiteral("L'inscription de ce client à l'Urssaf est en cours : sa fiche ne "
-                                 "peut pas être modifiée pour le moment."));
+        EXPECT_EQ(
+            topMessageText(),
+            QStringLiteral("L'inscription de ce client à l'Urssaf est en cours\u00A0: sa fiche ne "
+                           "peut pas être modifiée pour le moment."));
         if (topMessage())
             close();
         list->actions("registration", *list->dataSet().rowOfId(durand));
@@ -138,7 +139,7 @@ TEST_F(CustomerRoadsTogetherTest, noRoadEditsACustomerWhoseRegistrationIsOnItsWa
 
         // The acceptance is told while the list that registered is open.
         server->releaseAnswers(Endpoint::customer);
-        const QString told = QStringLiteral("Inscription effectuée !!");
+        const QString told = QStringLiteral("Inscription effectuée\u00A0!!");
         ASSERT_TRUE(
             waitFor([&] { return topMessageTitle() == told || !list->isRegistering(durand); }));
         if (topMessageTitle() == told)
@@ -171,7 +172,7 @@ TEST_F(CustomerRoadsTogetherTest, aRegistrationOnItsWayIsKeptInDoubtUntilItsAnsw
          QString()},
         {"an acceptance",
          {.body = R"({"idClient":"urssaf-durand"})"},
-         QStringLiteral("Inscription effectuée !!"),
+         QStringLiteral("Inscription effectuée\u00A0!!"),
          QStringLiteral("urssaf-durand")},
     };
     for (const Case &c : cases) {
@@ -221,11 +222,12 @@ TEST_F(CustomerRoadsTogetherTest, anEditOpenWhenARegistrationIsStoredWritesNothi
     };
     const Case cases[] = {
         {"a customer with a local record", &durand,
-         QStringLiteral("Ce client a été inscrit à l'Urssaf pendant la modification de sa fiche : "
-                        "vos modifications n'ont pas été enregistrées, afin de conserver sa "
-                        "référence à l'Urssaf.\nOuvrez à nouveau sa fiche pour la modifier.")},
+         QStringLiteral(
+             "Ce client a été inscrit à l'Urssaf pendant la modification de sa fiche\u00A0: "
+             "vos modifications n'ont pas été enregistrées, afin de conserver sa "
+             "référence à l'Urssaf.\nOuvrez à nouveau sa fiche pour la modifier.")},
         {"a customer without one", &bernard,
-         QStringLiteral("La fiche de ce client a été créée pendant sa modification : vos "
+         QStringLiteral("La fiche de ce client a été créée pendant sa modification\u00A0: vos "
                         "modifications n'ont pas été enregistrées.\nOuvrez à nouveau sa fiche "
                         "pour la modifier.")},
     };
@@ -282,7 +284,7 @@ TEST_F(CustomerRoadsTogetherTest, deletingAllDataDuringARegistrationIsRefused)
     EXPECT_EQ(localCustomerCount(), 1);
 
     server->releaseAnswers(Endpoint::customer);
-    ASSERT_TRUE(messageShows(QStringLiteral("Inscription effectuée !!")));
+    ASSERT_TRUE(messageShows(QStringLiteral("Inscription effectuée\u00A0!!")));
     close();
     EXPECT_EQ(localCustomerOf(durand).AtpIdClient, QStringLiteral("urssaf-durand"));
 }

@@ -34,7 +34,7 @@ const UnansweredRegistration unansweredRegistrations[] = {
      [] { return UrssafTestServer::withoutIdentifier(Endpoint::customer); }},
     // A gateway in front of URSSAF that gave up waiting: URSSAF may have registered it.
     {"a 502 HTML page", &UrssafTestServer::htmlBadGateway, std::chrono::milliseconds(10000),
-     QStringLiteral("Erreur inconnue !!")},
+     QStringLiteral("Erreur inconnue\u00A0!!")},
 };
 
 } // namespace
@@ -174,7 +174,7 @@ TEST_F(RegistrationCauseTest, anHtmlErrorPageIsToldByItsCause)
     ZuDialogButtons *told = message(CustomerRegistration::unconfirmedTitle());
     ASSERT_NE(told, nullptr);
     const QString text = told->messageText()->text();
-    EXPECT_TRUE(text.contains(QStringLiteral("Erreur inconnue !!\n\nLe serveur de l'Urssaf a "
+    EXPECT_TRUE(text.contains(QStringLiteral("Erreur inconnue\u00A0!!\n\nLe serveur de l'Urssaf a "
                                              "répondu par une page d'erreur (erreur 502)")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("<html>")));

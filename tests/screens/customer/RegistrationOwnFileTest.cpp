@@ -204,7 +204,7 @@ TEST_F(RegistrationOwnFileTest, registeringAnotherCompanysCustomerNeverTouchesTh
     EXPECT_EQ(form->model().LastName, QStringLiteral("Leroy"));
     completePrefill(form);
     pressOk();
-    ZuDialogButtons *done = message(QStringLiteral("Inscription effectuée !!"));
+    ZuDialogButtons *done = message(QStringLiteral("Inscription effectuée\u00A0!!"));
     ASSERT_NE(done, nullptr) << form->model().toString().toStdString();
     answer(done, ModalDialogActionResults::close);
 

@@ -53,7 +53,7 @@ TEST_F(RegistrationRoadTest, anAcceptedRegistrationIsStoredInBothDatabasesAndTol
     type(form->textField("email"), "marie.nouvelle@example.fr");
     pressOk();
 
-    ZuDialogButtons *done = message("Inscription effectuée !!");
+    ZuDialogButtons *done = message("Inscription effectuée\u00A0!!");
     ASSERT_NE(done, nullptr);
     CustomerModel typed = stored;
     typed.Email = "marie.nouvelle@example.fr";
@@ -118,7 +118,7 @@ TEST_F(RegistrationRoadTest, aFirstRegistrationCompletesThePrefillAndInsertsTheL
     type(form->textField("bankiban"), "FR7630006000011234567890189");
     type(form->textField("bankbic"), "BNPAFRPPXXX");
     pressOk();
-    ZuDialogButtons *done = message("Inscription effectuée !!");
+    ZuDialogButtons *done = message("Inscription effectuée\u00A0!!");
     ASSERT_NE(done, nullptr) << form->model().toString().toStdString();
     answer(done, ModalDialogActionResults::close);
     ZuInputDateDesktopPicker::setCalendarOpener({});
@@ -142,7 +142,7 @@ TEST_F(RegistrationRoadTest, aFirstRegistrationCompletesThePrefillAndInsertsTheL
     EXPECT_EQ(form->model().Id, local.Id);
     EXPECT_TRUE(form->focusList().get("phone")) << "a registered customer";
     pressOk();
-    answer(message("Inscription effectuée !!"), ModalDialogActionResults::close);
+    answer(message("Inscription effectuée\u00A0!!"), ModalDialogActionResults::close);
     EXPECT_EQ(localCustomerCount(), 1);
     EXPECT_EQ(localCustomerOf(durand).Id, local.Id);
     EXPECT_EQ(localCustomerOf(durand).AtpIdClient, "second-id");
@@ -166,8 +166,10 @@ TEST_F(RegistrationRoadTest, aRefusalShowsUrssafsTextAndNoChangesNothing)
     ASSERT_NE(refusal, nullptr);
     EXPECT_EQ(refusal->messageText()->text(),
               "Code erreur: ERR_NOM\n\nLe nom de naissance est erroné\n"
-              "Caractères acceptés : lettres non accentuées\n\n"
-              "Souhaitez-vous corriger la saisie de l'inscription ?");
+              // URSSAF's own words, as it wrote them (raw: kept as they are).
+              R"(Caractères acceptés : lettres non accentuées)"
+              "\n\n"
+              "Souhaitez-vous corriger la saisie de l'inscription\u00A0?");
     answer(refusal, ModalDialogActionResults::no);
     EXPECT_FALSE(Pages::routes().size() > 1) << "the road has ended";
     EXPECT_EQ(durandSnapshot(), before);
@@ -198,7 +200,7 @@ TEST_F(RegistrationRoadTest, yesReopensTheDialogWithTheTypedValues)
     ZuDialogButtons *unknown = message("Echec de l'inscription");
     ASSERT_NE(unknown, nullptr);
     EXPECT_TRUE(unknown->messageText()->text().startsWith(
-        "Erreur inconnue !!\n\nRessource introuvable\n\n"));
+        "Erreur inconnue\u00A0!!\n\nRessource introuvable\n\n"));
     answer(unknown, ModalDialogActionResults::no);
     EXPECT_EQ(server->requests(Endpoint::customer).size(), 2);
     EXPECT_EQ(localCustomerOf(durand).UseName, stored.UseName) << "nothing stored";

@@ -166,31 +166,32 @@ TEST(RegistrationTextsTest, theMessagesOfTheRoad)
     c.FirstName = "Marie";
     EXPECT_EQ(CustomerRegistration::successText(c, "ID-42"),
               "Le client Durand Marie a bien été inscrit sur la platforme de l'urssaf sous la "
-              "référence : \n\n ID-42");
+              "référence\u00A0: \n\n ID-42");
 
     ApiResponse refused;
     refused.httpStatus = 400;
-    refused.error = ErrorResponse{"ERR_CLIENT", "Données erronées : âge", "Né à Châlons"};
+    refused.error = ErrorResponse{"ERR_CLIENT", "Données erronées\u00A0: âge", "Né à Châlons"};
     EXPECT_EQ(CustomerRegistration::failureText(refused),
-              "Code erreur: ERR_CLIENT\n\nDonnées erronées : âge\nNé à Châlons\n\n"
-              "Souhaitez-vous corriger la saisie de l'inscription ?");
+              "Code erreur: ERR_CLIENT\n\nDonnées erronées\u00A0: âge\nNé à Châlons\n\n"
+              "Souhaitez-vous corriger la saisie de l'inscription\u00A0?");
 
     ApiResponse otherStatus;
     otherStatus.httpStatus = 503;
     otherStatus.datas = QStringLiteral("Service indisponible");
     EXPECT_EQ(CustomerRegistration::failureText(otherStatus),
-              "Erreur inconnue !!\n\nService indisponible\n\n"
-              "Souhaitez-vous corriger la saisie de l'inscription ?");
+              "Erreur inconnue\u00A0!!\n\nService indisponible\n\n"
+              "Souhaitez-vous corriger la saisie de l'inscription\u00A0?");
     // An error page is told by its cause, not shown as its source.
     ApiResponse page;
     page.httpStatus = 502;
     page.datas = QStringLiteral("<html><body>Bad Gateway</body></html>");
     EXPECT_EQ(CustomerRegistration::failureText(page),
-              "Erreur inconnue !!\n\nLe serveur de l'Urssaf a répondu par une page d'erreur "
-              "(erreur 502) : il est peut-être indisponible. Réessayez plus tard.\n\n"
-              "Souhaitez-vous corriger la saisie de l'inscription ?");
-    EXPECT_EQ(CustomerRegistration::failureText(ApiResponse()),
-              "Erreur inconnue !!\n\n\n\nSouhaitez-vous corriger la saisie de l'inscription ?");
+              "Erreur inconnue\u00A0!!\n\nLe serveur de l'Urssaf a répondu par une page d'erreur "
+              "(erreur 502)\u00A0: il est peut-être indisponible. Réessayez plus tard.\n\n"
+              "Souhaitez-vous corriger la saisie de l'inscription\u00A0?");
+    EXPECT_EQ(
+        CustomerRegistration::failureText(ApiResponse()),
+        "Erreur inconnue\u00A0!!\n\n\n\nSouhaitez-vous corriger la saisie de l'inscription\u00A0?");
 
     ApiResponse accepted;
     accepted.success = true;

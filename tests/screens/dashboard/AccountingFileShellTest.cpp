@@ -355,7 +355,7 @@ TEST_F(AccountingFileShellTest, aMarkAfterAnAcceptedSendWhileTheFileIsLockedIsWr
     }));
     std::optional<AccountingFileLock> lock(std::in_place, harness.accountingPath());
     harness.server().releaseAnswers(UrssafTestServer::Endpoint::paymentRequest);
-    ZuDialogButtons *sent = messageTitled(QStringLiteral("Demande de paiement envoyée !!"));
+    ZuDialogButtons *sent = messageTitled(QStringLiteral("Demande de paiement envoyée\u00A0!!"));
     ASSERT_NE(sent, nullptr)
         << (topMessage() ? topMessage()->titleText()->text() : QString()).toStdString();
     press(sent, ModalDialogActionResults::close);

@@ -190,7 +190,7 @@ TEST_F(MainViewTest, theNotConnectedPanelConnectsAnAccountingFileAndRefusesAnyOt
     ASSERT_TRUE(QTest::qWaitFor([] { return ModalRoute::top() != nullptr; }));
     auto *message = topContent<ZuDialogButtons>();
     ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->titleText()->text(), QStringLiteral("Fichier non valide !"));
+    EXPECT_EQ(message->titleText()->text(), QStringLiteral("Fichier non valide\u00A0!"));
     EXPECT_EQ(message->messageText()->text(),
               QStringLiteral("Le fichier que vous avez sélectionné ne correspond pas à un "
                              "fichier de la base de données du logiciel Quarvo Compta."));

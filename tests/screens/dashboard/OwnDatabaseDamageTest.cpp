@@ -105,7 +105,7 @@ TEST(OwnDatabaseDamageTest, aDamagedPageOfTheRequestsIsToldOnTheDashboardAndNoth
     // backup folder holds no backup: it holds none yet, and is not named.
     const QString ownFile = QDir::toNativeSeparators(damagedOwnDatabaseFile(harness));
     const QString noneYet =
-        QStringLiteral("Le fichier de la base de données de l'application est endommagé :\n") +
+        QStringLiteral("Le fichier de la base de données de l'application est endommagé\u00A0:\n") +
         ownFile +
         QStringLiteral("\n\nL'application ne l'a pas modifié. Aucune sauvegarde de vos données ne "
                        "se trouve dans le dossier des sauvegardes de l'application.");
@@ -126,10 +126,10 @@ TEST(OwnDatabaseDamageTest, aDamagedPageOfTheRequestsIsToldOnTheDashboardAndNoth
         backup.write(R"({"backup": {"appAlias": "quarvo_desk"}})");
     }
     const QString withBackups =
-        QStringLiteral("Le fichier de la base de données de l'application est endommagé :\n") +
+        QStringLiteral("Le fichier de la base de données de l'application est endommagé\u00A0:\n") +
         ownFile +
         QStringLiteral("\n\nL'application ne l'a pas modifié. Les sauvegardes de vos données se "
-                       "trouvent dans le dossier :\n") +
+                       "trouvent dans le dossier\u00A0:\n") +
         QDir::toNativeSeparators(pathUtils::backupPath());
     view->refresher().request();
     for (RequestPanel *panel : view->panels()) {
@@ -435,9 +435,10 @@ TEST(OwnDatabaseDamageTest, theSettingsSayTheirNumbersCouldNotBeReadFromADamaged
         if (text->isVisibleTo(form))
             shown.append(text->text());
     }
-    EXPECT_TRUE(shown.contains(QStringLiteral("Les numéros enregistrés n'ont pas pu être lus (le "
-                                              "fichier est endommagé) : ils ne sont pas affichés "
-                                              "ci-dessous.")))
+    EXPECT_TRUE(
+        shown.contains(QStringLiteral("Les numéros enregistrés n'ont pas pu être lus (le "
+                                      "fichier est endommagé)\u00A0: ils ne sont pas affichés "
+                                      "ci-dessous.")))
         << shown.join(u'|').toStdString();
     Pages::popUntilRoot(&harness.host().window());
     ASSERT_TRUE(AppHarness::waitUntil([] { return Pages::routes().isEmpty(); }));

@@ -145,7 +145,7 @@ TEST_F(JsonViewerTest, aCancelledSaveWritesNothingAndAFailedOneKeepsTheEarlierFi
     }
     auto *message = topContent<ZuDialogButtons>();
     ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->titleText()->text(), QStringLiteral("Enregistrement impossible !!"));
+    EXPECT_EQ(message->titleText()->text(), QStringLiteral("Enregistrement impossible\u00A0!!"));
     EXPECT_TRUE(message->messageText()->text().contains(target));
     ASSERT_NE(message->subText(), nullptr);
     EXPECT_EQ(message->subText()->text(), QStringLiteral("le disque est plein"))
@@ -176,7 +176,7 @@ TEST_F(JsonViewerTest, aCancelledSaveWritesNothingAndAFailedOneKeepsTheEarlierFi
     EXPECT_EQ(message->subText()->text(),
               QStringLiteral("le fichier n'a pas pu prendre la place de ") +
                   QDir::toNativeSeparators(folder) +
-                  QStringLiteral(" : un dossier porte déjà ce nom"));
+                  QStringLiteral("\u00A0: un dossier porte déjà ce nom"));
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(QDir(path(QStringLiteral("place")))
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

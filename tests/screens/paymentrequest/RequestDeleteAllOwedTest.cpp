@@ -84,8 +84,9 @@ protected:
         ASSERT_TRUE(waitFor([&] { return posts() == 1; }));
         accounting->execute(QStringLiteral("BEGIN EXCLUSIVE"));
         server->releaseAnswers(UrssafTestServer::Endpoint::paymentRequest);
-        ASSERT_TRUE(waitFor(
-            [] { return topMessageTitle() == QStringLiteral("Demande de paiement envoyée !!"); }));
+        ASSERT_TRUE(waitFor([] {
+            return topMessageTitle() == QStringLiteral("Demande de paiement envoyée\u00A0!!");
+        }));
         answer(ModalDialogActionResults::close);
         ASSERT_TRUE(waitFor(
             [] { return topMessageTitle() == QStringLiteral("Facture en attente de marquage"); }));
@@ -161,10 +162,11 @@ TEST_F(RequestDeleteAllOwedTest, aMarkOwedToAFileNotLinkedIsNamedInTheQuestion)
     ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(otherPath)));
 
     const QString named = QStringLiteral(
-        "Attention : 1 référence de l'Urssaf n'a pas encore pu être écrite dans le fichier de "
+        "Attention\u00A0: 1 référence de l'Urssaf n'a pas encore pu être écrite dans le fichier de "
         "Quarvo Compta (il n'est pas connecté, il est occupé, ou ce n'est pas le fichier qui "
-        "contient la facture ou le client) ; elle sera perdue avec les données :\n- facture "
-        "n°FA00001 : demande de paiement dp-0042\nNotez ces références pour les reporter dans "
+        "contient la facture ou le client)\u00A0; elle sera perdue avec les données\u00A0:\n- "
+        "facture "
+        "n°FA00001\u00A0: demande de paiement dp-0042\nNotez ces références pour les reporter dans "
         "Quarvo Compta.");
     {
         DeleteAllRoad refused(&mainWindow());

@@ -77,16 +77,17 @@ TEST_F(RequestDetailTest, theCardsFollowTheirRules)
     const SearchModel paid = paidEntry();
 
     EXPECT_EQ(joined(SearchPaymentRequestDetailForm::invoiceLines(paid)),
-              (QStringList{"Date : " + date(detailOn(2026, 5, 14)) + " | No : FA00001",
-                           "Total HT : " + money(100) + " | Total TTC : " + money(120),
-                           "Acompte : " + money(20) + " | Date : " + date(detailOn(2026, 5, 10)),
-                           "Début prestation : " + date(detailOn(2026, 5, 4)) +
-                               " | Fin prestation : " + date(detailOn(2026, 5, 29))}));
+              (QStringList{"Date\u00A0: " + date(detailOn(2026, 5, 14)) + " | No\u00A0: FA00001",
+                           "Total HT\u00A0: " + money(100) + " | Total TTC\u00A0: " + money(120),
+                           "Acompte\u00A0: " + money(20) +
+                               " | Date\u00A0: " + date(detailOn(2026, 5, 10)),
+                           "Début prestation\u00A0: " + date(detailOn(2026, 5, 4)) +
+                               " | Fin prestation\u00A0: " + date(detailOn(2026, 5, 29))}));
     EXPECT_EQ(joined(SearchPaymentRequestDetailForm::requestLines(paid)),
-              (QStringList{"Ref. Urssaf : dp-0042", "Statut : Payée (code statut: 70)",
-                           "Montant virement : " + money(100) +
-                               " | Date virement : " + date(detailOn(2026, 6, 2)),
-                           "Rejet : -"}));
+              (QStringList{"Ref. Urssaf\u00A0: dp-0042", "Statut\u00A0: Payée (code statut: 70)",
+                           "Montant virement\u00A0: " + money(100) +
+                               " | Date virement\u00A0: " + date(detailOn(2026, 6, 2)),
+                           "Rejet\u00A0: -"}));
 
     // No send date, no deposit, no transfer (a transfer date is there all the same), no status
     // code, a rejection without comment.
@@ -98,15 +99,15 @@ TEST_F(RequestDetailTest, theCardsFollowTheirRules)
     sent.statutLibelle = QStringLiteral("Refusée");
     sent.rejetCode = QStringLiteral("R01");
     const QStringList invoice = joined(SearchPaymentRequestDetailForm::invoiceLines(sent));
-    EXPECT_EQ(invoice[0], "Date : - | No : FA00001");
-    EXPECT_EQ(invoice[2], "Acompte : " + money(0) + " | Date : -");
-    EXPECT_EQ(
-        joined(SearchPaymentRequestDetailForm::requestLines(sent)),
-        (QStringList{"Ref. Urssaf : dp-0042", "Statut : Refusée",
-                     "Montant virement : - | Date virement : -", "Rejet :  (code rejet: R01)"}));
+    EXPECT_EQ(invoice[0], "Date\u00A0: - | No\u00A0: FA00001");
+    EXPECT_EQ(invoice[2], "Acompte\u00A0: " + money(0) + " | Date\u00A0: -");
+    EXPECT_EQ(joined(SearchPaymentRequestDetailForm::requestLines(sent)),
+              (QStringList{"Ref. Urssaf\u00A0: dp-0042", "Statut\u00A0: Refusée",
+                           "Montant virement\u00A0: - | Date virement\u00A0: -",
+                           "Rejet\u00A0:  (code rejet: R01)"}));
     sent.rejetCommentaire = QStringLiteral("Facture déjà payée");
     EXPECT_EQ(joined(SearchPaymentRequestDetailForm::requestLines(sent)).last(),
-              QStringLiteral("Rejet : Facture déjà payée (code rejet: R01)"));
+              QStringLiteral("Rejet\u00A0: Facture déjà payée (code rejet: R01)"));
 }
 
 TEST_F(RequestDetailTest, theCustomerCardShowsTheLocalCustomerOrURSSAFsIdentifier)
@@ -116,10 +117,10 @@ TEST_F(RequestDetailTest, theCustomerCardShowsTheLocalCustomerOrURSSAFsIdentifie
     EXPECT_EQ(joined(SearchPaymentRequestDetailForm::customerLines(martin.local, entry)),
               (QStringList{"MADAME MARTIN ZOÉ", "12 RUE DE LA PAIX", "75011 PARIS"}));
     EXPECT_EQ(joined(SearchPaymentRequestDetailForm::customerLines(CustomerModel(), entry)),
-              QStringList{"idClient Urssaf : urssaf-martin"});
+              QStringList{"idClient Urssaf\u00A0: urssaf-martin"});
     entry.idClient.clear();
     EXPECT_EQ(joined(SearchPaymentRequestDetailForm::customerLines(CustomerModel(), entry)),
-              QStringList{"idClient Urssaf : "});
+              QStringList{"idClient Urssaf\u00A0: "});
 }
 
 // The dialog from the list's "show" (a sent request and its customer), open in the registry

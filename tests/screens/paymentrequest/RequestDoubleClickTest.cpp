@@ -51,10 +51,10 @@ TEST_F(RequestSendTest, aDoubleClickOnSendAndOnYesIsOneClickEach)
     ASSERT_NE(yes, nullptr);
     const QPoint yesAt = yes->mapToGlobal(yes->rect().center());
     answer(ModalDialogActionResults::yes);
-    ASSERT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée !!"));
+    ASSERT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée\u00A0!!"));
     secondClickAt(yesAt);
     settle();
-    EXPECT_EQ(topMessageTitle(), QStringLiteral("Demande de paiement envoyée !!"));
+    EXPECT_EQ(topMessageTitle(), QStringLiteral("Demande de paiement envoyée\u00A0!!"));
     EXPECT_TRUE(topMessageText().contains(QStringLiteral("dp-0042")))
         << topMessageText().toStdString();
     EXPECT_EQ(posts(), 1);

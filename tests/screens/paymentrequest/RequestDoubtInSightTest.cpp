@@ -131,7 +131,8 @@ TEST_F(RequestDoubtInSightTest, aRequestInDoubtThatURSSAFHoldsIsNotDeleted)
 
     pressDelete();
     ASSERT_EQ(topMessageTitle(), deleteRefused());
-    EXPECT_TRUE(topMessageText().contains(QStringLiteral("Voulez-vous le vérifier maintenant ?")))
+    EXPECT_TRUE(
+        topMessageText().contains(QStringLiteral("Voulez-vous le vérifier maintenant\u00A0?")))
         << topMessageText().toStdString();
     answer(ModalDialogActionResults::yes);
     EXPECT_EQ(outcomeTitle(), PaymentRequestSend::foundTitle());

@@ -305,7 +305,7 @@ TEST_F(RequestListTest, aDeletedRequestLeavesEveryGroupAndFreesItsInvoice)
     list->actions(QStringLiteral("delete"), list->selectedRequest());
     EXPECT_EQ(topMessageTitle(), QStringLiteral("Suppression"));
     EXPECT_EQ(topMessageText(),
-              QStringLiteral("Confirmez-vous la suppression de cette demande de paiement ?"));
+              QStringLiteral("Confirmez-vous la suppression de cette demande de paiement\u00A0?"));
     answer(ModalDialogActionResults::yes);
 
     EXPECT_EQ(list->dataSet().length(), 1);
@@ -314,7 +314,7 @@ TEST_F(RequestListTest, aDeletedRequestLeavesEveryGroupAndFreesItsInvoice)
     ZuSnackBarNotice *notice = ZuSnackBarPresenter::current(list->window());
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->message()->text(),
-              QStringLiteral("La demande de paiement a été supprimée !"));
+              QStringLiteral("La demande de paiement a été supprimée\u00A0!"));
     chooseStatus(list, RequestStatus::all);
     EXPECT_EQ(list->dataSet().indexOfId(prepared.Id), -1) << "not under \"Tout\" either";
 

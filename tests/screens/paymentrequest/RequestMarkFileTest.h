@@ -28,7 +28,7 @@
 inline const QByteArray markFileAccepted =
     R"({"idClient":"urssaf-martin","idDemandePaiement":"dp-0042",)"
     R"("numFactureTiers":"FA00001","statut":"10","errors":null})";
-inline const QString markFileSentTitle = QStringLiteral("Demande de paiement envoyée !!");
+inline const QString markFileSentTitle = QStringLiteral("Demande de paiement envoyée\u00A0!!");
 inline const QString markFilePendingTitle = QStringLiteral("Facture en attente de marquage");
 
 // Every UPDATE of an invoice or a customer of `file` is counted in a table of its own.

@@ -119,14 +119,14 @@ TEST_F(RequestOwnFileTest, aChangedInvoiceIsToldAsChangedAndNotSent)
     } cases[] = {
         {"its date", [&] { setInvoice("DocumentDate", "2026-05-13 00:00:00.000"); },
          [&] { setInvoice("DocumentDate", preparedDate); },
-         QStringLiteral("date : 12 mai 2026 → 13 mai 2026")},
+         QStringLiteral("date\u00A0: 12 mai 2026 → 13 mai 2026")},
         {"its number", [&] { setInvoice("DocumentRef", "FA00001-B"); },
          [&] { setInvoice("DocumentRef", request.InvoiceNo); },
-         QStringLiteral("numéro : ") + request.InvoiceNo + QStringLiteral(" → FA00001-B")},
+         QStringLiteral("numéro\u00A0: ") + request.InvoiceNo + QStringLiteral(" → FA00001-B")},
         // 2 x 50 + 20 % and 30 + 10 %: 153,00 €; three of the first: 213,00 €.
         {"its total", [&] { setFirstQuantity(3); }, [&] { setFirstQuantity(2); },
-         QStringLiteral("montant TTC : ") + Currency::formatToString(153) + QStringLiteral(" → ") +
-             Currency::formatToString(213)},
+         QStringLiteral("montant TTC\u00A0: ") + Currency::formatToString(153) +
+             QStringLiteral(" → ") + Currency::formatToString(213)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,7 +208,7 @@ TEST_F(RequestOwnFileTest, anOwedMarkOfACorrectedInvoiceIsWrittenAndTheChangeTol
     EXPECT_FALSE(owed());
     ASSERT_TRUE(messageShows(PaymentRequestSend::changedInvoiceMarkedTitle()))
         << "told instead: " << topMessageTitle().toStdString();
-    const QString changes = QStringLiteral("montant TTC : ") + Currency::formatToString(153) +
+    const QString changes = QStringLiteral("montant TTC\u00A0: ") + Currency::formatToString(153) +
                             QStringLiteral(" → ") + Currency::formatToString(213);
     EXPECT_EQ(topMessageText(), PaymentRequestSend::changedInvoiceMarkedMessage(
                                     request.InvoiceNo, changes, QStringLiteral("dp-0042")));

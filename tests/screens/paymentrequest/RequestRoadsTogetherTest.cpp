@@ -31,14 +31,15 @@ using R = ModalDialogActionResults;
 const QByteArray acceptedAnswer = R"({"idClient":"urssaf-martin","idDemandePaiement":"dp-0042",)"
                                   R"("numFactureTiers":"FA00001","statut":"10","errors":null})";
 
-const QString sentTitle = QStringLiteral("Demande de paiement envoyée !!");
+const QString sentTitle = QStringLiteral("Demande de paiement envoyée\u00A0!!");
 const QString editRefused = QStringLiteral("Modification impossible");
 const QString deleteRefused = QStringLiteral("Suppression impossible");
 
 QString beingSent(const QString &what)
 {
-    return QStringLiteral("Cette demande de paiement est en cours d'envoi à l'Urssaf : elle ne "
-                          "peut pas être ") +
+    return QStringLiteral(
+               "Cette demande de paiement est en cours d'envoi à l'Urssaf\u00A0: elle ne "
+               "peut pas être ") +
            what + u'.';
 }
 
@@ -230,7 +231,7 @@ TEST_F(RequestRoadsTogetherTest, anEditOpenDuringTheSendSavesNothingOverIt)
     ASSERT_TRUE(messageShows(QStringLiteral("Enregistrement impossible")));
     EXPECT_EQ(topMessageText(),
               QStringLiteral("Cette demande de paiement a été envoyée à l'Urssaf pendant sa "
-                             "modification : elle ne peut plus être modifiée."));
+                             "modification\u00A0: elle ne peut plus être modifiée."));
     answer(ModalDialogActionResults::close);
     EXPECT_EQ(topBody<PaymentRequestEditCustomForm>(), nullptr) << "nothing left to save";
     expectSent(request);
@@ -301,8 +302,9 @@ TEST_F(RequestRoadsTogetherTest, aDeletionConfirmedDuringOrAfterTheSendDeletesNo
     const Case cases[] = {
         {"the answer still on its way", false, beingSent(QStringLiteral("supprimée"))},
         {"the answer arrived", true,
-         QStringLiteral("Cette demande de paiement a été envoyée à l'Urssaf : elle ne peut plus "
-                        "être supprimée.")},
+         QStringLiteral(
+             "Cette demande de paiement a été envoyée à l'Urssaf\u00A0: elle ne peut plus "
+             "être supprimée.")},
     };
     PaymentRequestList *dashboard = openPanel();
     for (const Case &c : cases) {

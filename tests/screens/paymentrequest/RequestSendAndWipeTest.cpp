@@ -54,7 +54,7 @@ protected:
     static constexpr const char *accepted =
         R"({"idClient":"urssaf-martin","idDemandePaiement":"dp-0042",)"
         R"("numFactureTiers":"FA00001","statut":"10","errors":null})";
-    static QString sentTitle() { return QStringLiteral("Demande de paiement envoyée !!"); }
+    static QString sentTitle() { return QStringLiteral("Demande de paiement envoyée\u00A0!!"); }
     static QString inFlight() { return QStringLiteral("Un envoi à l'Urssaf est en cours"); }
 
     void SetUp() override

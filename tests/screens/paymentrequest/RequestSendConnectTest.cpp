@@ -83,7 +83,7 @@ TEST_F(RequestSendConnectTest, theSendAsksATokenAtOnceAfterAnOutage)
     EXPECT_EQ(pressSend(), QStringLiteral("Envoi de la demande de paiement"));
     EXPECT_EQ(tokens(), before + 1) << "one token request, at once";
     answer(ModalDialogActionResults::yes);
-    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée !!"));
+    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée\u00A0!!"));
     EXPECT_EQ(posts(), 1);
     EXPECT_TRUE(storedRequest(request.Id).RequestSend);
     answer(ModalDialogActionResults::close);
@@ -107,7 +107,7 @@ TEST_F(RequestSendConnectTest, aSendWithoutTokenNamesWhatFailed)
     } cases[] = {
         {"credentials refused",
          [&] { server->enqueue(Endpoint::token, {.status = 401, .body = "{}"}); }, 1,
-         QStringLiteral("Vos identifiants ne sont pas valides : corrigez-les dans le menu "
+         QStringLiteral("Vos identifiants ne sont pas valides\u00A0: corrigez-les dans le menu "
                         "[Fichier] => [Connexion à l'Urssaf].")},
         {"URSSAF unavailable",
          [&] { server->enqueue(Endpoint::token, {.status = 503, .body = "{}"}); }, 1,
@@ -121,7 +121,7 @@ TEST_F(RequestSendConnectTest, aSendWithoutTokenNamesWhatFailed)
                         "votre connexion internet.")},
         {"no credentials", [] { ApiAccess.clientSecret.clear(); }, 0,
          QStringLiteral("Vos identifiants d'accès au service de l'Urssaf ne sont pas "
-                        "renseignés : saisissez-les dans le menu [Fichier] => [Connexion à "
+                        "renseignés\u00A0: saisissez-les dans le menu [Fichier] => [Connexion à "
                         "l'Urssaf].")},
     };
     const ApiAccessDatas connected = ApiAccess;

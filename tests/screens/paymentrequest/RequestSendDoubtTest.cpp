@@ -4,6 +4,7 @@
 // the texts the user reads.
 
 #include "tests/screens/paymentrequest/RequestSendDoubtTest.h"
+#include "tests/screens/support/FrenchTypography.h"
 
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/api/ApiAccessDatas.h"
@@ -157,6 +158,7 @@ TEST_P(DuplicateInvoiceTest, notFoundIsKeptUnconfirmedAndNothingIsMarked)
     sendAndConfirm();
     EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande non reçue par l'Urssaf"));
     EXPECT_EQ(topMessageText(), PaymentRequestSend::notHeldMessage(request.InvoiceNo));
+    EXPECT_TRUE(setInFrench(topMessageText()));
     EXPECT_EQ(posts(), 1) << "nothing sent by the look-up";
     answer(ModalDialogActionResults::yes);
     EXPECT_EQ(outcomeTitle(), PaymentRequestSend::duplicateTitle());
@@ -301,6 +303,7 @@ TEST_F(RequestSendDoubtTest, aLookUpThatFailsPostsNothing)
     sendAndConfirm();
     EXPECT_EQ(outcomeTitle(), PaymentRequestSend::lookupFailedTitle());
     EXPECT_TRUE(topMessageText().contains(ApiCause::htmlPageText(502)));
+    EXPECT_TRUE(setInFrench(topMessageText()));
     answer(ModalDialogActionResults::close);
     EXPECT_EQ(posts(), 1);
     EXPECT_FALSE(storedRequest(request.Id).RequestSend);
@@ -331,12 +334,13 @@ TEST_F(RequestSendDoubtTest, refusalsTellTheirCause)
                               .body = "<html><body><h1>403 Forbidden</h1></body></html>",
                               .contentType = "text/html"});
          },
-         QStringLiteral("Erreur inconnue !!\n\n") + ApiCause::htmlPageText(403), 1},
+         QStringLiteral("Erreur inconnue\u00A0!!\n\n") + ApiCause::htmlPageText(403), 1},
         {"a certificate nobody trusts", [&] { ApiAccess.apiBaseUrl = tlsServer.baseUrl(); },
-         QStringLiteral("Erreur inconnue !!\n\nLa connexion sécurisée au serveur de l'Urssaf a "
-                        "été refusée : son certificat n'a pas pu être vérifié (certificat "
-                        "expiré, d'un autre serveur ou d'une autorité inconnue).\nLa demande "
-                        "n'a pas été envoyée."),
+         QStringLiteral(
+             "Erreur inconnue\u00A0!!\n\nLa connexion sécurisée au serveur de l'Urssaf a "
+             "été refusée\u00A0: son certificat n'a pas pu être vérifié (certificat "
+             "expiré, d'un autre serveur ou d'une autorité inconnue).\nLa demande "
+             "n'a pas été envoyée."),
          0},
     };
     for (const Case &c : cases) {
@@ -395,10 +399,11 @@ TEST_F(RequestSendDoubtTest, aRequestLinkedByAPeriodSearchDuringTheLookUpIsNotPo
 
     server->releaseHeldReplies();
     EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement déjà reçue par l'Urssaf"));
-    EXPECT_EQ(topMessageText(),
-              QStringLiteral("La demande de paiement pour la facture n°FA00001 avait bien été "
-                             "reçue par l'Urssaf sous la référence : \n\n dp-ledger-1\n\nElle n'a "
-                             "pas été envoyée une seconde fois."));
+    EXPECT_EQ(
+        topMessageText(),
+        QStringLiteral("La demande de paiement pour la facture n°FA00001 avait bien été "
+                       "reçue par l'Urssaf sous la référence\u00A0: \n\n dp-ledger-1\n\nElle n'a "
+                       "pas été envoyée une seconde fois."));
     answer(ModalDialogActionResults::close);
     settle();
     EXPECT_EQ(topMessage(), nullptr) << "nothing else to tell";
@@ -456,11 +461,12 @@ INSTANTIATE_TEST_SUITE_P(
     BothKinds, SendServerErrorTest,
     ::testing::Values(
         SendServerError{"a 502 HTML page", UrssafTestServer::htmlBadGateway(),
-                        QStringLiteral("Erreur inconnue !!\n\n") + ApiCause::htmlPageText(502)},
+                        QStringLiteral("Erreur inconnue\u00A0!!\n\n") +
+                            ApiCause::htmlPageText(502)},
         SendServerError{
             "a 500 text",
             {.status = 500, .body = "Service indisponible", .contentType = "text/plain"},
-            QStringLiteral("Erreur inconnue !!\n\nService indisponible")}),
+            QStringLiteral("Erreur inconnue\u00A0!!\n\nService indisponible")}),
     [](const auto &info) { return std::to_string(info.index); });
 
 // URSSAF refused a send as a duplicate and its search found the request it holds: the text says
@@ -474,11 +480,12 @@ TEST_P(DuplicateInvoiceTest, aDuplicateFoundSaysWhatHappenedAndKeepsURSSAFsRecep
 
     sendAndConfirm();
     EXPECT_EQ(outcomeTitle(), PaymentRequestSend::foundTitle());
-    EXPECT_EQ(topMessageText(),
-              QStringLiteral("L'Urssaf a refusé cet envoi de la demande de paiement pour la "
-                             "facture n°FA00001 : elle l'avait déjà reçue sous la référence : "
-                             "\n\n dp-earlier\n\nLa demande est enregistrée comme envoyée ; "
-                             "l'Urssaf n'en détient qu'une."));
+    EXPECT_EQ(
+        topMessageText(),
+        QStringLiteral("L'Urssaf a refusé cet envoi de la demande de paiement pour la "
+                       "facture n°FA00001\u00A0: elle l'avait déjà reçue sous la référence\u00A0: "
+                       "\n\n dp-earlier\n\nLa demande est enregistrée comme envoyée\u00A0; "
+                       "l'Urssaf n'en détient qu'une."));
     answer(ModalDialogActionResults::close);
 
     EXPECT_EQ(posts(), 1);
@@ -550,7 +557,7 @@ TEST_F(RequestSendDoubtTest, aSendLinkedUnderItsOwnReferenceMeanwhileIsToldAsSen
     settle();
 
     server->releaseHeldReplies();
-    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée !!"));
+    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée\u00A0!!"));
     EXPECT_EQ(topMessageText(),
               PaymentRequestSend::successMessage(request.InvoiceNo, QStringLiteral("dp-ledger-1")));
     answer(ModalDialogActionResults::close);

@@ -60,7 +60,7 @@ TEST_F(RequestSendNotPostedTest, nothingIsPostedUntilTheSendCanBeNotedThenItGoes
 
     // The database takes writes again: the request is sent, once.
     sendAndConfirm();
-    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée !!"));
+    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée\u00A0!!"));
     answer(ModalDialogActionResults::close);
     EXPECT_EQ(server->posts(UrssafTestServer::Endpoint::paymentRequest), 1);
     const PaymentRequestModel sent = storedRequest(request.Id);
@@ -89,9 +89,10 @@ TEST_F(RequestSendNotPostedTest, aRequestDeletedMeanwhileIsNamedInItsMessage)
 
         sendAndConfirm();
         EXPECT_EQ(outcomeTitle(), QStringLiteral("Envoi de la demande impossible"));
-        EXPECT_EQ(topMessageText(),
-                  QStringLiteral("La demande de paiement pour la facture n°FA00001 n'a pas été "
-                                 "envoyée : elle a été supprimée de l'application entre-temps."));
+        EXPECT_EQ(
+            topMessageText(),
+            QStringLiteral("La demande de paiement pour la facture n°FA00001 n'a pas été "
+                           "envoyée\u00A0: elle a été supprimée de l'application entre-temps."));
         answer(ModalDialogActionResults::close);
     }
     EXPECT_EQ(server->posts(UrssafTestServer::Endpoint::paymentRequest), 0);

@@ -57,12 +57,12 @@ TEST_F(RequestSendTest, anAcceptedRequestIsStoredAndItsInvoiceMarked)
               QStringLiteral("Confirmez-vous l'envoi de la demande de paiement correspondant à la "
                              "facture n°FA00001 du ") +
                   Date::getLocalString(*request.InvoiceDate) +
-                  QStringLiteral(" pour le client \"Martin Zoé\" ?"));
+                  QStringLiteral(" pour le client \"Martin Zoé\"\u00A0?"));
     answer(ModalDialogActionResults::yes);
-    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée !!"));
+    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée\u00A0!!"));
     EXPECT_EQ(topMessageText(), QStringLiteral("La demande de paiement pour la facture n°FA00001 a "
                                                "bien été envoyée sur la platforme de l'urssaf sous "
-                                               "la référence : \n\n dp-0042"));
+                                               "la référence\u00A0: \n\n dp-0042"));
 
     ASSERT_EQ(posts(), 1);
     const QString body = QString::fromUtf8(server->requests(Endpoint::paymentRequest).first().body);
@@ -106,7 +106,7 @@ TEST_F(RequestSendTest, theKeyboardSendsFromTheRow)
     pressKey(Qt::Key_Tab);
     ASSERT_EQ(focused(), topMessage()->button(ModalDialogActionResults::yes));
     pressKey(Qt::Key_Return);
-    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée !!"));
+    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée\u00A0!!"));
     EXPECT_EQ(posts(), 1);
     EXPECT_TRUE(storedRequest(request.Id).RequestSend);
 }
@@ -133,11 +133,11 @@ TEST_F(RequestSendTest, refusalsShowURSSAFsTextsAndStoreNothing)
                         "d'emploi du même mois.")},
         {"a 404 text",
          {.status = 404, .body = "Introuvable", .contentType = "text/plain"},
-         QStringLiteral("Erreur inconnue !!\n\nIntrouvable")},
+         QStringLiteral("Erreur inconnue\u00A0!!\n\nIntrouvable")},
         {"a 200 whose item URSSAF refused",
          reply(200, R"({"idClient":"c","idDemandePaiement":"","numFactureTiers":"F",)"
                     R"("statut":"","errors":[{"code":"ERR_MONTANT"}]})"),
-         QStringLiteral("Erreur inconnue !!\n\n") +
+         QStringLiteral("Erreur inconnue\u00A0!!\n\n") +
              QStringLiteral(R"({"idClient":"c","idDemandePaiement":"","numFactureTiers":"F",)"
                             R"("statut":"","errors":"[{code: ERR_MONTANT}]"})")},
     };
@@ -179,7 +179,7 @@ TEST_F(RequestSendTest, aReferenceIsStoredEvenWithoutAStatus)
     server->enqueue(Endpoint::paymentRequest,
                     reply(200, R"({"idClient":"","idDemandePaiement":"dp-7","statut":""})"));
     sendAndConfirm();
-    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée !!"));
+    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée\u00A0!!"));
     const PaymentRequestModel stored = storedRequest(request.Id);
     EXPECT_TRUE(stored.RequestSend);
     EXPECT_EQ(stored.AtpIdDemandePaiement, QStringLiteral("dp-7"));
@@ -192,7 +192,7 @@ TEST_F(RequestSendTest, aStatusWithoutLabelIsStoredWithAnEmptyLabel)
 {
     server->enqueue(Endpoint::paymentRequest, reply(200, accepted("15")));
     sendAndConfirm();
-    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée !!"));
+    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée\u00A0!!"));
     EXPECT_EQ(storedRequest(request.Id).StatusCode, QStringLiteral("15"));
     EXPECT_EQ(storedRequest(request.Id).StatusLabel, QString());
 }
@@ -279,7 +279,7 @@ TEST_F(RequestSendTest, aSecondConfirmationIsIgnored)
     settle();
     ASSERT_EQ(ModalRoute::stack().size(), 3) << "the list and two confirmations";
     answer(ModalDialogActionResults::yes); // the second one
-    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée !!"));
+    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée\u00A0!!"));
     answer(ModalDialogActionResults::close);
     EXPECT_EQ(topMessageTitle(), QStringLiteral("Envoi de la demande de paiement"));
     answer(ModalDialogActionResults::yes); // the first one: the request is sent already
@@ -333,7 +333,7 @@ TEST_F(RequestSendTest, anInvoiceGoneIsReportedNotMarked)
     ASSERT_TRUE(waitFor([&] { return posts() == 1; }));
     accounting->execute(QStringLiteral("DELETE FROM [BOOKDOCUMENT] WHERE [Id] = ?"), {invoice});
     server->releaseAnswers(Endpoint::paymentRequest);
-    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée !!"));
+    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement envoyée\u00A0!!"));
     answer(ModalDialogActionResults::close);
     EXPECT_EQ(topMessageTitle(), QStringLiteral("Facture non marquée"));
     EXPECT_TRUE(topMessageText().contains(QStringLiteral("dp-0042")));

@@ -175,8 +175,9 @@ TEST_F(SearchResultsTest, aSearchThatCouldNotBeMadeSaysSoInsteadOfNoResult)
 
     EXPECT_TRUE(list->isNoResultShown());
     const QString text = list->noResultLabel()->text();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("La recherche n'a pas pu être effectuée : L'Urssaf "
-                                               "n'accepte plus la connexion en cours")))
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("La recherche n'a pas pu être effectuée\u00A0: L'Urssaf "
+                                       "n'accepte plus la connexion en cours")))
         << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Aucunes informations")));
     EXPECT_TRUE(ApiAccess.accessToken.isEmpty()) << "the refused token was dropped";

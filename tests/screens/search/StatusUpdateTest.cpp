@@ -74,11 +74,11 @@ TEST_F(StatusUpdateTest, anUpdateThatCouldNotBeMadeSaysSo)
         {"a refused token",
          [this] { server->enqueue(Endpoint::search, UrssafTestServer::unauthorized()); },
          QStringLiteral("Le statut des demandes de paiement n'a pas pu être mis à jour.\nL'Urssaf "
-                        "n'accepte plus la connexion en cours (jeton refusé) : l'application "
+                        "n'accepte plus la connexion en cours (jeton refusé)\u00A0: l'application "
                         "s'est déconnectée et va se reconnecter. Réessayez dans quelques "
                         "instants.")},
         {"no connection", [] {},
-         QStringLiteral("Le statut des demandes de paiement n'a pas pu être mis à jour : vous "
+         QStringLiteral("Le statut des demandes de paiement n'a pas pu être mis à jour\u00A0: vous "
                         "n'êtes pas connecté au serveur de l'Urssaf.\nVérifiez vos identifiants "
                         "d'accès au service ou votre connexion internet.")},
     };

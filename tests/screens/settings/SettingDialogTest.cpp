@@ -324,7 +324,7 @@ TEST_F(SettingDialogTest, aChosenAccountingFileIsConnectedAtOnceAndARefusedOneCh
     }));
     auto *message = topContent<ZuDialogButtons>();
     ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->titleText()->text(), QStringLiteral("Fichier non valide !"));
+    EXPECT_EQ(message->titleText()->text(), QStringLiteral("Fichier non valide\u00A0!"));
     EXPECT_EQ(message->messageText()->text(),
               QStringLiteral("Le fichier que vous avez sélectionné ne correspond pas à un "
                              "fichier de la base de données du logiciel Quarvo Compta."));
@@ -391,7 +391,7 @@ TEST_F(SettingDialogTest, aStoreThatRefusesTheSettingsKeepsTheDialogOpenWithAnEr
     press(form, R::ok);
     auto *message = topContent<ZuDialogButtons>();
     ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->titleText()->text(), QStringLiteral("Enregistrement impossible !!"));
+    EXPECT_EQ(message->titleText()->text(), QStringLiteral("Enregistrement impossible\u00A0!!"));
     click(message->button(ModalDialogActionResults::close));
     settle();
     sqlite::execute(QStringLiteral("PRAGMA query_only = OFF"));

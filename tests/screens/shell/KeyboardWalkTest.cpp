@@ -245,7 +245,7 @@ TEST_F(KeyboardWalkTest, everyFormAndListIsWalkedWholeByTab)
          {}},
         {"confirmation",
          [&] {
-             return Dialogs::showConfirm(&mainWindow(), QStringLiteral("Envoyer la demande ?"),
+             return Dialogs::showConfirm(&mainWindow(), QStringLiteral("Envoyer la demande\u00A0?"),
                                          QStringLiteral("Envoi"))
                  .then(ignoreAnswer);
          },

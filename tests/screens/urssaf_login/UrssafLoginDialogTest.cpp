@@ -101,7 +101,7 @@ TEST_F(UrssafLoginDialogTest, aWrongSecretIsRefusedWithAMessageAndStaysEditable)
     type(form->inputEntryClientId(), serverId);
     type(form->inputEntryClientSecret(), QStringLiteral("wrong-secret"));
     test(form);
-    EXPECT_EQ(closeMessage(), QStringLiteral("Connexion impossible !!"));
+    EXPECT_EQ(closeMessage(), QStringLiteral("Connexion impossible\u00A0!!"));
     EXPECT_TRUE(waitUntil([form] { return !form->isTesting(); }));
     EXPECT_FALSE(ApiAccess.checkConnexion());
     // Stored before the test, as typed.
@@ -139,7 +139,7 @@ TEST_F(UrssafLoginDialogTest, theFailureMessageTellsTheCause)
     };
     const Case cases[] = {
         {"a certificate nobody trusts", [&] { ApiAccess.apiBaseUrl = tlsServer.baseUrl(); },
-         QStringLiteral("La connexion sécurisée au serveur de l'Urssaf a été refusée : son "
+         QStringLiteral("La connexion sécurisée au serveur de l'Urssaf a été refusée\u00A0: son "
                         "certificat n'a pas pu être vérifié (certificat expiré, d'un autre "
                         "serveur ou d'une autorité inconnue).")},
         {"nobody listening", [&] { ApiAccess.apiBaseUrl = closedPort; },
@@ -167,7 +167,7 @@ TEST_F(UrssafLoginDialogTest, theFailureMessageTellsTheCause)
         ASSERT_NE(message, nullptr);
         EXPECT_EQ(message->messageText()->text(), c.shown);
         EXPECT_FALSE(message->messageText()->text().contains(QStringLiteral("identifiants")));
-        EXPECT_EQ(closeMessage(), QStringLiteral("Connexion impossible !!"));
+        EXPECT_EQ(closeMessage(), QStringLiteral("Connexion impossible\u00A0!!"));
         EXPECT_TRUE(waitUntil([form] { return !form->isTesting(); }));
         ApiAccess.apiBaseUrl = server->baseUrl();
         ApiAccess.transferTimeout = std::chrono::seconds(10);

@@ -78,7 +78,7 @@ CustomerListingScenario AccountingScenarios::customerListing(AccountingDbBuilder
                        "company name with %");
     s.underscore = listed(person("Mme", "Le_Goff", "Anne"), true, true, "name with _");
     s.semicolon = listed(person("M.", "Roux; DROP TABLE CUSTOMER", "Éric"), true, true,
-                         "name with ; and SQL words");
+                         "name with\u00A0; and SQL words");
 
     s.texts = {
         {s.acmeWithPerson, QStringLiteral("ACME (M. Martin Luc)"),

@@ -47,7 +47,7 @@ QString RequestInvoiceCheck::describeChanges() const
     QStringList parts;
     for (const RequestInvoiceChange &change : changes) {
         // The customer is told by the name the invoice bears now alone.
-        QString part = change.what + QStringLiteral(" : ");
+        QString part = change.what + QStringLiteral("\u00A0: ");
         if (!change.before.isEmpty())
             part += change.before + QStringLiteral(" → ");
         parts.append(part + change.now);

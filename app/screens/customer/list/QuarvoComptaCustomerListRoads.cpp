@@ -143,9 +143,10 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
             co_return;
         case CustomerRegistered::Outcome::wiping: {
             const ShowInformationOptions wiping{
-                .messageText = backupUtils::wipeUnderWayText() +
-                               QStringLiteral(" : l'inscription n'a pas été envoyée.\nInscrivez "
-                                              "le client une fois l'opération terminée."),
+                .messageText =
+                    backupUtils::wipeUnderWayText() +
+                    QStringLiteral("\u00A0: l'inscription n'a pas été envoyée.\nInscrivez "
+                                   "le client une fois l'opération terminée."),
                 .title = CustomerRegistration::failureTitle(),
                 .type = dialogInformations::error};
             co_await Dialogs::showInformation(context, wiping);
@@ -228,8 +229,9 @@ QCoro::Task<> QuarvoComptaCustomerList::edit(QuarvoComptaCustomerModel row)
     // would work on a copy without URSSAF's identifier.
     if (_registering.contains(row.Id)) {
         const ShowInformationOptions registering{
-            .messageText = QStringLiteral("L'inscription de ce client à l'Urssaf est en cours : "
-                                          "sa fiche ne peut pas être modifiée pour le moment."),
+            .messageText =
+                QStringLiteral("L'inscription de ce client à l'Urssaf est en cours\u00A0: "
+                               "sa fiche ne peut pas être modifiée pour le moment."),
             .title = QStringLiteral("Modification impossible"),
             .type = dialogInformations::error};
         co_await Dialogs::showInformation(self, registering);
@@ -262,19 +264,21 @@ QCoro::Task<> QuarvoComptaCustomerList::edit(QuarvoComptaCustomerModel row)
         case CustomerEditSave::Outcome::saved:
             break;
         case CustomerEditSave::Outcome::registeredMeanwhile:
-            failure = QStringLiteral("Ce client a été inscrit à l'Urssaf pendant la modification "
-                                     "de sa fiche : vos modifications n'ont pas été enregistrées, "
-                                     "afin de conserver sa référence à l'Urssaf.\nOuvrez à "
-                                     "nouveau sa fiche pour la modifier.");
+            failure =
+                QStringLiteral("Ce client a été inscrit à l'Urssaf pendant la modification "
+                               "de sa fiche\u00A0: vos modifications n'ont pas été enregistrées, "
+                               "afin de conserver sa référence à l'Urssaf.\nOuvrez à "
+                               "nouveau sa fiche pour la modifier.");
             break;
         case CustomerEditSave::Outcome::storedMeanwhile:
-            failure = QStringLiteral("La fiche de ce client a été créée pendant sa modification : "
-                                     "vos modifications n'ont pas été enregistrées.\nOuvrez à "
-                                     "nouveau sa fiche pour la modifier.");
+            failure =
+                QStringLiteral("La fiche de ce client a été créée pendant sa modification\u00A0: "
+                               "vos modifications n'ont pas été enregistrées.\nOuvrez à "
+                               "nouveau sa fiche pour la modifier.");
             break;
         }
     } catch (const std::exception &error) {
-        failure = QStringLiteral("Le client n'a pas pu être enregistré : ") +
+        failure = QStringLiteral("Le client n'a pas pu être enregistré\u00A0: ") +
                   OutsideFailure::forUser(error, QStringLiteral("QuarvoComptaCustomerList.edit"));
     }
     if (failure.isEmpty() || !self)

@@ -29,14 +29,15 @@ QString payloadText(const ApiPayload &payload)
 QString CustomerRegistration::successText(const CustomerModel &customer, const QString &idClient)
 {
     return QStringLiteral("Le client ") + customer.LastName + u' ' + customer.FirstName +
-           QStringLiteral(" a bien été inscrit sur la platforme de l'urssaf sous la référence : ") +
+           QStringLiteral(
+               " a bien été inscrit sur la platforme de l'urssaf sous la référence\u00A0: ") +
            lineBreak + lineBreak + u' ' + idClient;
 }
 
 QString CustomerRegistration::waitingForItsFileText()
 {
     return QStringLiteral("Le client n'a pas été trouvé dans le fichier de Quarvo Compta "
-                          "connecté : l'inscription y sera enregistrée dès que le fichier qui "
+                          "connecté\u00A0: l'inscription y sera enregistrée dès que le fichier qui "
                           "contient ce client sera connecté.");
 }
 
@@ -48,43 +49,44 @@ QString CustomerRegistration::incompleteText(const CustomerModel &customer,
     case RegistrationWrites::Accounting::written:
         break;
     case RegistrationWrites::Accounting::pending:
-        text += QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre programme : "
-                               "l'inscription y sera enregistrée dès qu'il sera libéré.") +
-                lineBreak;
+        text +=
+            QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre programme\u00A0: "
+                           "l'inscription y sera enregistrée dès qu'il sera libéré.") +
+            lineBreak;
         break;
     case RegistrationWrites::Accounting::notLinked:
-        text += QStringLiteral("Ce client n'est lié à aucun client de Quarvo Compta : "
+        text += QStringLiteral("Ce client n'est lié à aucun client de Quarvo Compta\u00A0: "
                                "l'inscription n'y a pas été enregistrée.") +
                 lineBreak;
         break;
     case RegistrationWrites::Accounting::notFound:
         // Kept for the file that holds the customer only with the local customer.
-        text +=
-            (writes.localWritten
-                 ? waitingForItsFileText()
-                 : QStringLiteral("Le client n'a pas été trouvé dans le fichier de Quarvo "
-                                  "Compta connecté : l'inscription n'y a pas été enregistrée.")) +
-            lineBreak;
+        text += (writes.localWritten
+                     ? waitingForItsFileText()
+                     : QStringLiteral(
+                           "Le client n'a pas été trouvé dans le fichier de Quarvo "
+                           "Compta connecté\u00A0: l'inscription n'y a pas été enregistrée.")) +
+                lineBreak;
         break;
     case RegistrationWrites::Accounting::failed:
         text += QStringLiteral("L'inscription n'a pas pu être enregistrée dans la base de "
-                               "Quarvo Compta : ") +
+                               "Quarvo Compta\u00A0: ") +
                 writes.accountingError + lineBreak;
         break;
     }
     if (!writes.localWritten)
         text += QStringLiteral("Le client n'a pas pu être enregistré dans la base de "
-                               "l'application : ") +
+                               "l'application\u00A0: ") +
                 writes.localError + lineBreak;
     text += lineBreak + QStringLiteral("Notez la référence ") + writes.idClient +
-            QStringLiteral(" : le client est inscrit à l'urssaf sous cette référence.");
+            QStringLiteral("\u00A0: le client est inscrit à l'urssaf sous cette référence.");
     return text;
 }
 
 QString CustomerRegistration::failureText(const ApiResponse &answer)
 {
     return refusalText(answer) + lineBreak + lineBreak +
-           QStringLiteral("Souhaitez-vous corriger la saisie de l'inscription ?");
+           QStringLiteral("Souhaitez-vous corriger la saisie de l'inscription\u00A0?");
 }
 
 QString CustomerRegistration::refusalText(const ApiResponse &answer)
@@ -96,7 +98,7 @@ QString CustomerRegistration::refusalText(const ApiResponse &answer)
     } else {
         // An HTML error page, or no answer at all, is told by its cause.
         const QString cause = ApiCause::of(answer);
-        text = QStringLiteral("Erreur inconnue !!") + lineBreak + lineBreak +
+        text = QStringLiteral("Erreur inconnue\u00A0!!") + lineBreak + lineBreak +
                (cause.isEmpty() ? payloadText(answer.datas) : cause);
     }
     return text;
@@ -111,8 +113,8 @@ QString CustomerRegistration::unconfirmedText(const CustomerModel &customer,
         // The server failed, perhaps after it registered the customer.
         const QString cause = ApiCause::of(answer);
         text += QStringLiteral(" a été transmise à l'Urssaf, dont le serveur a répondu par une "
-                               "erreur :") +
-                lineBreak + QStringLiteral("Erreur inconnue !!") + lineBreak + lineBreak +
+                               "erreur\u00A0:") +
+                lineBreak + QStringLiteral("Erreur inconnue\u00A0!!") + lineBreak + lineBreak +
                 (cause.isEmpty() ? payloadText(answer.datas) : cause);
     } else {
         const QString cause = answer.failure == ApiFailure::none
@@ -124,7 +126,7 @@ QString CustomerRegistration::unconfirmedText(const CustomerModel &customer,
                 lineBreak + cause;
     }
     text += lineBreak + lineBreak +
-            QStringLiteral("L'Urssaf a peut-être enregistré ce client : il n'est pas inscrit "
+            QStringLiteral("L'Urssaf a peut-être enregistré ce client\u00A0: il n'est pas inscrit "
                            "dans l'application et l'inscription n'est pas envoyée une nouvelle "
                            "fois. Avant de l'inscrire à nouveau, vérifiez auprès de l'Urssaf "
                            "qu'il n'y est pas déjà inscrit.");
@@ -140,11 +142,11 @@ QString CustomerRegistration::resendQuestion(const CustomerModel &customer)
     return QStringLiteral("Une inscription de ce client a été transmise à l'Urssaf le ") +
            Date::getLocalString(when) + QStringLiteral(" à ") +
            when.toString(QStringLiteral("HH:mm")) +
-           QStringLiteral(" sans que l'Urssaf ne la confirme : le client y est peut-être déjà "
+           QStringLiteral(" sans que l'Urssaf ne la confirme\u00A0: le client y est peut-être déjà "
                           "inscrit, et une nouvelle inscription pourrait l'y inscrire deux "
                           "fois.") +
            lineBreak + lineBreak +
-           QStringLiteral("Souhaitez-vous tout de même envoyer l'inscription ?");
+           QStringLiteral("Souhaitez-vous tout de même envoyer l'inscription\u00A0?");
 }
 
 QString CustomerRegistration::tokenRefusedText()
@@ -157,8 +159,9 @@ QString CustomerRegistration::doubtNotKeptText(const CustomerModel &customer, Fa
 {
     return QStringLiteral("L'inscription du client ") + customer.LastName + u' ' +
            customer.FirstName +
-           QStringLiteral(" n'a pas été envoyée, rien n'a été transmis à l'Urssaf : l'envoi n'a "
-                          "pas pu être noté au préalable dans l'application (") +
+           QStringLiteral(
+               " n'a pas été envoyée, rien n'a été transmis à l'Urssaf\u00A0: l'envoi n'a "
+               "pas pu être noté au préalable dans l'application (") +
            OutsideFailure::text(failure) + QStringLiteral(").") + lineBreak +
            QStringLiteral("Libérez de la place sur le disque de l'application, puis inscrivez "
                           "le client à nouveau.");

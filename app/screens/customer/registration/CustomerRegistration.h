@@ -40,7 +40,7 @@ public:
     // (`failure`: a full disk, a refused write): nothing was sent.
     static QString doubtNotKeptText(const CustomerModel &customer, FailureKind failure);
 
-    static QString successTitle() { return QStringLiteral("Inscription effectuée !!"); }
+    static QString successTitle() { return QStringLiteral("Inscription effectuée\u00A0!!"); }
     static QString incompleteTitle()
     {
         return QStringLiteral("Inscription effectuée, enregistrement incomplet");

@@ -76,7 +76,7 @@ SearchPaymentRequestDetailForm::customerLines(const CustomerModel &customer,
                                               const SearchModel &entry)
 {
     if (customer.isEmpty())
-        return {{{QStringLiteral("idClient Urssaf : "), entry.idClient}}};
+        return {{{QStringLiteral("idClient Urssaf\u00A0: "), entry.idClient}}};
     return {{{QString(), customer.NameDesc().toUpper()}},
             {{QString(), customer.AddressDesc().toUpper()}},
             {{QString(), customer.CityDesc().toUpper()}}};
@@ -85,16 +85,16 @@ SearchPaymentRequestDetailForm::customerLines(const CustomerModel &customer,
 QList<QList<DetailLine>> SearchPaymentRequestDetailForm::invoiceLines(const SearchModel &entry)
 {
     const bool advance = entry.mntAcompte != 0;
-    return {{{QStringLiteral("Date : "),
+    return {{{QStringLiteral("Date\u00A0: "),
               entry.RequestSendDate ? detailDateText(entry.RequestSendDate) : QStringLiteral("-")},
-             {QStringLiteral("No : "), entry.numFactureTiers}},
-            {{QStringLiteral("Total HT : "), Currency::formatToString(entry.mntFactureHT)},
-             {QStringLiteral("Total TTC : "), Currency::formatToString(entry.mntFactureTTC)}},
-            {{QStringLiteral("Acompte : "), Currency::formatToString(entry.mntAcompte)},
-             {QStringLiteral("Date : "),
+             {QStringLiteral("No\u00A0: "), entry.numFactureTiers}},
+            {{QStringLiteral("Total HT\u00A0: "), Currency::formatToString(entry.mntFactureHT)},
+             {QStringLiteral("Total TTC\u00A0: "), Currency::formatToString(entry.mntFactureTTC)}},
+            {{QStringLiteral("Acompte\u00A0: "), Currency::formatToString(entry.mntAcompte)},
+             {QStringLiteral("Date\u00A0: "),
               advance ? detailDateText(entry.AdvanceDate) : QStringLiteral("-")}},
-            {{QStringLiteral("Début prestation : "), detailDateText(entry.dateDebutEmploi)},
-             {QStringLiteral("Fin prestation : "), detailDateText(entry.dateFinEmploi)}}};
+            {{QStringLiteral("Début prestation\u00A0: "), detailDateText(entry.dateDebutEmploi)},
+             {QStringLiteral("Fin prestation\u00A0: "), detailDateText(entry.dateFinEmploi)}}};
 }
 
 QList<QList<DetailLine>> SearchPaymentRequestDetailForm::requestLines(const SearchModel &entry)
@@ -107,13 +107,13 @@ QList<QList<DetailLine>> SearchPaymentRequestDetailForm::requestLines(const Sear
             ? QStringLiteral("-")
             : entry.rejetCommentaire + QStringLiteral(" (code rejet: ") + entry.rejetCode + u')';
     const bool transfer = entry.mntVirement != 0;
-    return {{{QStringLiteral("Ref. Urssaf : "), entry.idDemandePaiement}},
-            {{QStringLiteral("Statut : "), status}},
-            {{QStringLiteral("Montant virement : "),
+    return {{{QStringLiteral("Ref. Urssaf\u00A0: "), entry.idDemandePaiement}},
+            {{QStringLiteral("Statut\u00A0: "), status}},
+            {{QStringLiteral("Montant virement\u00A0: "),
               transfer ? Currency::formatToString(entry.mntVirement) : QStringLiteral("-")},
-             {QStringLiteral("Date virement : "),
+             {QStringLiteral("Date virement\u00A0: "),
               transfer ? detailDateText(entry.dateVirement) : QStringLiteral("-")}},
-            {{QStringLiteral("Rejet : "), reject}}};
+            {{QStringLiteral("Rejet\u00A0: "), reject}}};
 }
 
 QWidget *SearchPaymentRequestDetailForm::card(const QString &title, Glyph icon,

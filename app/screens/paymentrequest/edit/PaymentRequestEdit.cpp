@@ -166,7 +166,7 @@ qint64 PaymentRequestEdit::save()
         saveError = QStringLiteral("Les lignes de la facture n'ont pas pu être lues dans la base "
                                    "de données de Quarvo Compta (") +
                     OutsideFailure::text(failure) +
-                    QStringLiteral(") : la demande n'a pas été enregistrée, réessayez.");
+                    QStringLiteral(")\u00A0: la demande n'a pas été enregistrée, réessayez.");
         return savedId;
     }
 
@@ -191,10 +191,10 @@ qint64 PaymentRequestEdit::save()
         noLongerPrepared = true;
         saveError = error.state == PreparedRequestState::sent
                         ? QStringLiteral("Cette demande de paiement a été envoyée à l'Urssaf "
-                                         "pendant sa modification : elle ne peut plus être "
+                                         "pendant sa modification\u00A0: elle ne peut plus être "
                                          "modifiée.")
                         : QStringLiteral("Cette demande de paiement a été supprimée pendant sa "
-                                         "modification : elle ne peut plus être enregistrée.");
+                                         "modification\u00A0: elle ne peut plus être enregistrée.");
     } catch (const UnusableAmountError &error) {
         warnEdit(QStringLiteral("save"), error);
         saveError = QStringLiteral("Un montant d'une ligne de la facture ne peut pas être "

@@ -251,7 +251,8 @@ void PaymentRequestEditCustomForm::rebuildJobType()
         InputDecorationTypes::desktopsmall, _edit->errors.get(jobTypeKey),
         empty ? QStringLiteral("Donnée obligatoire") : QStringLiteral("Nature d'emploi non valide"),
         true, _focus.get(jobTypeKey), _jobTypeText, std::move(items),
-        QStringLiteral("Nature de l'emploi (définies par le code du travail : article D7231-1)"),
+        QStringLiteral(
+            "Nature de l'emploi (définies par le code du travail\u00A0: article D7231-1)"),
         [this](const QString &key, const QString &text) {
             if (PaymentRequestModel *row = _edit->request()) {
                 row->CodeServiceType = key;

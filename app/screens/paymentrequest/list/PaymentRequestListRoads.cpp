@@ -82,8 +82,9 @@ QCoro::Task<> showRefusal(QWidget *context, QString title, QString text)
 // A request whose send is under way is neither edited nor deleted: URSSAF may be storing it.
 QString beingSentText(const QString &refused)
 {
-    return QStringLiteral("Cette demande de paiement est en cours d'envoi à l'Urssaf : elle ne "
-                          "peut pas être ") +
+    return QStringLiteral(
+               "Cette demande de paiement est en cours d'envoi à l'Urssaf\u00A0: elle ne "
+               "peut pas être ") +
            refused + u'.';
 }
 
@@ -199,7 +200,7 @@ QCoro::Task<> PaymentRequestList::deleteRequest(qint64 id)
             co_return;
     }
     const QString question =
-        QStringLiteral("Confirmez-vous la suppression de cette demande de paiement ?");
+        QStringLiteral("Confirmez-vous la suppression de cette demande de paiement\u00A0?");
     const QString title = QStringLiteral("Suppression");
     const dialogReturn confirmed = co_await Dialogs::showConfirm(self, question, title);
     if (!confirmed.ok())
@@ -220,15 +221,16 @@ QCoro::Task<> PaymentRequestList::deleteRequest(qint64 id)
     if (!self)
         co_return;
     if (found == PreparedRequestState::sent) {
-        const QString sent = QStringLiteral("Cette demande de paiement a été envoyée à l'Urssaf : "
-                                            "elle ne peut plus être supprimée.");
+        const QString sent =
+            QStringLiteral("Cette demande de paiement a été envoyée à l'Urssaf\u00A0: "
+                           "elle ne peut plus être supprimée.");
         co_await showRefusal(self, deleteRefused, sent);
         co_return;
     }
     if (found == PreparedRequestState::unconfirmed && !settled) {
         // A send ended in doubt while the question was open.
         const QString inDoubt = QStringLiteral("L'envoi de cette demande de paiement à l'Urssaf "
-                                               "n'a pas été confirmé : elle n'a pas été "
+                                               "n'a pas été confirmé\u00A0: elle n'a pas été "
                                                "supprimée.");
         co_await showRefusal(self, deleteRefused, inDoubt);
         co_return;
@@ -249,7 +251,7 @@ QCoro::Task<> PaymentRequestList::deleteRequest(qint64 id)
     rebuildBottomBar();
     rebuildGrid();
     ZuSnackBarPresenter::show(
-        window(), ZuSnackBar(QStringLiteral("La demande de paiement a été supprimée !")));
+        window(), ZuSnackBar(QStringLiteral("La demande de paiement a été supprimée\u00A0!")));
 }
 
 QCoro::Task<> PaymentRequestList::send(PaymentRequestModel request)

@@ -43,7 +43,7 @@ QString invoiceNotMarkedText(const PaymentRequestModel &sent, const AccountingWr
                                   "base de données de Quarvo Compta");
     if (mark.outcome == AccountingWriteOutcome::failed)
         text += QStringLiteral(" (") + OutsideFailure::text(mark.failure) + u')';
-    return text + QStringLiteral(".\nRéférence de la demande à l'Urssaf : ") +
+    return text + QStringLiteral(".\nRéférence de la demande à l'Urssaf\u00A0: ") +
            sent.AtpIdDemandePaiement;
 }
 
@@ -122,7 +122,7 @@ QCoro::Task<> tellLookUpFailed(QPointer<QWidget> context, PaymentRequestSent sen
     if (sent.afterDuplicate) {
         title = PaymentRequestSend::duplicateTitle();
         text = PaymentRequestSend::duplicateMessage(sent.request.InvoiceNo) +
-               QStringLiteral("\n\nLa recherche n'a pas pu être faite : ") +
+               QStringLiteral("\n\nLa recherche n'a pas pu être faite\u00A0: ") +
                ApiCause::ofCall(sent.failure);
     }
     co_await showSendError(context, title, text, false);
@@ -132,7 +132,7 @@ QString notStoredText(const PaymentRequestSent &sent, const QString &accepted)
 {
     QString why = QStringLiteral(".");
     if (sent.stored == PaymentRequestSent::Stored::gone)
-        why = QStringLiteral(" : elle n'y est plus (les données ont été supprimées pendant "
+        why = QStringLiteral("\u00A0: elle n'y est plus (les données ont été supprimées pendant "
                              "l'envoi).");
     else if (sent.storeFailure != FailureKind::unexpected)
         why = QStringLiteral(" (") + OutsideFailure::text(sent.storeFailure) + QStringLiteral(").");
@@ -140,7 +140,7 @@ QString notStoredText(const PaymentRequestSent &sent, const QString &accepted)
            QStringLiteral("\n\nmais elle n'a pas pu être enregistrée dans "
                           "l'application") +
            why +
-           QStringLiteral(" Notez cette référence : la demande ne doit pas être envoyée une "
+           QStringLiteral(" Notez cette référence\u00A0: la demande ne doit pas être envoyée une "
                           "nouvelle fois.");
 }
 
@@ -156,11 +156,11 @@ QCoro::Task<> tellAccepted(QPointer<QWidget> context, PaymentRequestSent sent)
         const QPointer<QWidget> told = OutcomeWindow::over(context);
         if (!told)
             co_return;
-        const ShowInformationOptions success{.dismissible = false,
-                                             .messageText = accepted,
-                                             .title =
-                                                 QStringLiteral("Demande de paiement envoyée !!"),
-                                             .type = dialogInformations::successfull};
+        const ShowInformationOptions success{
+            .dismissible = false,
+            .messageText = accepted,
+            .title = QStringLiteral("Demande de paiement envoyée\u00A0!!"),
+            .type = dialogInformations::successfull};
         co_await Dialogs::showInformation(told, success);
         co_await tellUnmarked(context, sent.request, sent.mark);
         co_return;
@@ -214,7 +214,7 @@ QCoro::Task<> tellOutcome(QPointer<QWidget> context, PaymentRequestSent result)
         co_return;
     case SendOutcome::wiping: {
         const QString text = backupUtils::wipeUnderWayText() +
-                             QStringLiteral(" : la demande de paiement n'a pas été envoyée.\n"
+                             QStringLiteral("\u00A0: la demande de paiement n'a pas été envoyée.\n"
                                             "Envoyez-la une fois l'opération terminée.");
         co_await showSendError(context, sendImpossibleTitle, text);
         co_return;
@@ -245,8 +245,9 @@ QCoro::Task<> tellOutcome(QPointer<QWidget> context, PaymentRequestSent result)
     case SendOutcome::unusable: {
         const QString text =
             QStringLiteral("La demande de paiement pour la facture n°") + sent.InvoiceNo +
-            QStringLiteral(" ne peut pas être envoyée : ses dates ou ses montants sont incomplets "
-                           "ou hors limites.\nModifiez la demande, puis envoyez-la à nouveau.");
+            QStringLiteral(
+                " ne peut pas être envoyée\u00A0: ses dates ou ses montants sont incomplets "
+                "ou hors limites.\nModifiez la demande, puis envoyez-la à nouveau.");
         co_await showSendError(context, sendImpossibleTitle, text);
         co_return;
     }
@@ -311,7 +312,7 @@ QString PaymentRequestSend::notConnectedPrefix()
 QString PaymentRequestSend::confirmMessage(const PaymentRequestModel &request)
 {
     return QStringLiteral("Confirmez-vous l'envoi de la demande de paiement correspondant à la ") +
-           invoiceAndCustomer(request) + QStringLiteral(" ?");
+           invoiceAndCustomer(request) + QStringLiteral("\u00A0?");
 }
 
 QString PaymentRequestSend::verifyTitle()
@@ -326,22 +327,22 @@ QString PaymentRequestSend::verifyMessage(const PaymentRequestModel &request)
            invoiceAndCustomer(request) +
            QStringLiteral(".\n\nL'application va demander à l'Urssaf si elle a reçu cette "
                           "demande. Rien ne lui sera envoyé.\n\nVoulez-vous lancer la "
-                          "vérification ?");
+                          "vérification\u00A0?");
 }
 
 QString PaymentRequestSend::notHeldMessage(const QString &invoiceNo)
 {
     return QStringLiteral("L'Urssaf ne détient pas la demande de paiement pour la facture n°") +
            invoiceNo +
-           QStringLiteral(" : sa recherche ne l'a pas trouvée. Rien ne lui a été envoyé.\n\n"
-                          "Voulez-vous envoyer la demande maintenant ?");
+           QStringLiteral("\u00A0: sa recherche ne l'a pas trouvée. Rien ne lui a été envoyé.\n\n"
+                          "Voulez-vous envoyer la demande maintenant\u00A0?");
 }
 
 QString PaymentRequestSend::successMessage(const QString &invoiceNo,
                                            const QString &idDemandePaiement)
 {
     return QStringLiteral("La demande de paiement pour la facture n°") + invoiceNo +
-           QStringLiteral(" a bien été envoyée sur la platforme de l'urssaf sous la référence "
+           QStringLiteral(" a bien été envoyée sur la platforme de l'urssaf sous la référence\u00A0"
                           ": \n\n ") +
            idDemandePaiement;
 }
@@ -349,22 +350,24 @@ QString PaymentRequestSend::successMessage(const QString &invoiceNo,
 QString PaymentRequestSend::markPendingMessage(const QString &invoiceNo,
                                                const QString &idDemandePaiement)
 {
-    return QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre programme : la "
+    return QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre programme\u00A0: la "
                           "facture n°") +
            invoiceNo +
-           QStringLiteral(" sera marquée comme transmise dès qu'il sera libéré. Rien n'est perdu : "
-                          "la demande est enregistrée.\nRéférence de la demande à l'Urssaf : ") +
+           QStringLiteral(
+               " sera marquée comme transmise dès qu'il sera libéré. Rien n'est perdu\u00A0: "
+               "la demande est enregistrée.\nRéférence de la demande à l'Urssaf\u00A0: ") +
            idDemandePaiement;
 }
 
 QString PaymentRequestSend::markUnlinkedMessage(const QString &invoiceNo,
                                                 const QString &idDemandePaiement)
 {
-    return QStringLiteral("Aucun fichier de Quarvo Compta n'est connecté : la facture n°") +
+    return QStringLiteral("Aucun fichier de Quarvo Compta n'est connecté\u00A0: la facture n°") +
            invoiceNo +
-           QStringLiteral(" sera marquée comme transmise dès que son fichier sera connecté. Rien "
-                          "n'est perdu : la demande est enregistrée.\nRéférence de la demande à "
-                          "l'Urssaf : ") +
+           QStringLiteral(
+               " sera marquée comme transmise dès que son fichier sera connecté. Rien "
+               "n'est perdu\u00A0: la demande est enregistrée.\nRéférence de la demande à "
+               "l'Urssaf\u00A0: ") +
            idDemandePaiement;
 }
 
@@ -372,10 +375,11 @@ QString PaymentRequestSend::markWaitingMessage(const QString &invoiceNo,
                                                const QString &idDemandePaiement)
 {
     return QStringLiteral("La facture n°") + invoiceNo +
-           QStringLiteral(" n'est pas dans le fichier de Quarvo Compta connecté : elle sera "
-                          "marquée comme transmise dès que le fichier qui la contient sera "
-                          "connecté. Rien n'est perdu : la demande est enregistrée.\nRéférence "
-                          "de la demande à l'Urssaf : ") +
+           QStringLiteral(
+               " n'est pas dans le fichier de Quarvo Compta connecté\u00A0: elle sera "
+               "marquée comme transmise dès que le fichier qui la contient sera "
+               "connecté. Rien n'est perdu\u00A0: la demande est enregistrée.\nRéférence "
+               "de la demande à l'Urssaf\u00A0: ") +
            idDemandePaiement;
 }
 
@@ -395,30 +399,32 @@ QString PaymentRequestSend::changedInvoiceMarkedMessage(const QString &invoiceNo
 {
     return QStringLiteral("La facture n°") + invoiceNo +
            QStringLiteral(" a été modifiée dans Quarvo Compta depuis la préparation de sa demande "
-                          "de paiement : ") +
+                          "de paiement\u00A0: ") +
            changes +
            QStringLiteral(".\nElle a été marquée comme transmise à l'Urssaf, qui détient la "
                           "demande sous la référence ") +
            idDemandePaiement +
-           QStringLiteral(" : vérifiez que la demande transmise correspond toujours à la facture.");
+           QStringLiteral(
+               "\u00A0: vérifiez que la demande transmise correspond toujours à la facture.");
 }
 
 QString PaymentRequestSend::notInLinkedFileMessage(const QString &invoiceNo)
 {
     return QStringLiteral("La facture n°") + invoiceNo +
-           QStringLiteral(" n'est pas dans le fichier de Quarvo Compta connecté : la demande de "
-                          "paiement n'a pas été envoyée, rien n'a été transmis à l'Urssaf.\n"
-                          "Elle a pu être préparée sur le fichier d'une autre entreprise, dont le "
-                          "n° d'agrément (Nova) et le n° de SIRET ne sont pas ceux des paramètres, "
-                          "ou la facture a été supprimée. Connectez le fichier de Quarvo Compta "
-                          "sur lequel elle a été préparée, puis envoyez-la à nouveau.");
+           QStringLiteral(
+               " n'est pas dans le fichier de Quarvo Compta connecté\u00A0: la demande de "
+               "paiement n'a pas été envoyée, rien n'a été transmis à l'Urssaf.\n"
+               "Elle a pu être préparée sur le fichier d'une autre entreprise, dont le "
+               "n° d'agrément (Nova) et le n° de SIRET ne sont pas ceux des paramètres, "
+               "ou la facture a été supprimée. Connectez le fichier de Quarvo Compta "
+               "sur lequel elle a été préparée, puis envoyez-la à nouveau.");
 }
 
 QString PaymentRequestSend::invoiceChangedMessage(const QString &invoiceNo, const QString &changes)
 {
     return QStringLiteral("La facture n°") + invoiceNo +
            QStringLiteral(" a été modifiée dans Quarvo Compta depuis la préparation de la demande "
-                          "de paiement : ") +
+                          "de paiement\u00A0: ") +
            changes +
            QStringLiteral(".\nLa demande n'a pas été envoyée, rien n'a été transmis à l'Urssaf. "
                           "Supprimez-la, puis préparez-la à nouveau depuis la facture modifiée.");
@@ -429,14 +435,15 @@ QString PaymentRequestSend::uncheckedMessage(const QString &invoiceNo, FailureKi
     return QStringLiteral("La facture n°") + invoiceNo +
            QStringLiteral(" n'a pas pu être vérifiée dans le fichier de Quarvo Compta (") +
            OutsideFailure::text(failure) +
-           QStringLiteral(") : la demande de paiement n'a pas été envoyée, rien n'a été transmis "
-                          "à l'Urssaf.\nRéessayez dans quelques instants.");
+           QStringLiteral(
+               ")\u00A0: la demande de paiement n'a pas été envoyée, rien n'a été transmis "
+               "à l'Urssaf.\nRéessayez dans quelques instants.");
 }
 
 QString PaymentRequestSend::doubtNotKeptMessage(const QString &invoiceNo, FailureKind failure)
 {
     return QStringLiteral("La demande de paiement pour la facture n°") + invoiceNo +
-           QStringLiteral(" n'a pas été envoyée, rien n'a été transmis à l'Urssaf : l'envoi "
+           QStringLiteral(" n'a pas été envoyée, rien n'a été transmis à l'Urssaf\u00A0: l'envoi "
                           "n'a pas pu être noté au préalable dans l'application (") +
            OutsideFailure::text(failure) +
            QStringLiteral(").\nLibérez de la place sur le disque de l'application, puis "
@@ -449,7 +456,7 @@ QString PaymentRequestSend::goneMessage(const QString &invoiceNo)
         invoiceNo.isEmpty()
             ? QStringLiteral("La demande de paiement")
             : QStringLiteral("La demande de paiement pour la facture n°") + invoiceNo;
-    return request + QStringLiteral(" n'a pas été envoyée : elle a été supprimée de "
+    return request + QStringLiteral(" n'a pas été envoyée\u00A0: elle a été supprimée de "
                                     "l'application entre-temps.");
 }
 
@@ -474,7 +481,7 @@ QString PaymentRequestSend::failureMessage(const ApiResponse &answer)
         received = cause + QStringLiteral("\nLa demande n'a pas été envoyée.");
     else
         received = QStringLiteral("Aucune réponse du serveur de l'Urssaf.");
-    return QStringLiteral("Erreur inconnue !!") + QStringLiteral("\n\n") + received;
+    return QStringLiteral("Erreur inconnue\u00A0!!") + QStringLiteral("\n\n") + received;
 }
 
 QString PaymentRequestSend::unconfirmedTitle()
@@ -489,7 +496,7 @@ QString PaymentRequestSend::unconfirmedMessage(const QString &invoiceNo, const A
     if (answer.httpStatus >= 500 && answer.failure == ApiFailure::none) {
         // The server failed, perhaps after it stored the request.
         text += QStringLiteral(" a été transmise à l'Urssaf, dont le serveur a répondu par une "
-                               "erreur :\n") +
+                               "erreur\u00A0:\n") +
                 failureMessage(answer);
     } else {
         const QString cause = answer.failure == ApiFailure::none
@@ -500,11 +507,12 @@ QString PaymentRequestSend::unconfirmedMessage(const QString &invoiceNo, const A
                                "parvenue à l'application.\n") +
                 cause;
     }
-    text += QStringLiteral("\n\nL'Urssaf a peut-être reçu la demande : avant tout nouvel envoi, "
-                           "l'application vérifiera auprès de l'Urssaf si elle l'a enregistrée, "
-                           "et ne l'enverra pas une seconde fois.");
+    text +=
+        QStringLiteral("\n\nL'Urssaf a peut-être reçu la demande\u00A0: avant tout nouvel envoi, "
+                       "l'application vérifiera auprès de l'Urssaf si elle l'a enregistrée, "
+                       "et ne l'enverra pas une seconde fois.");
     if (!remembered)
-        text += QStringLiteral("\n\nCet envoi n'a pas pu être noté dans l'application : ne "
+        text += QStringLiteral("\n\nCet envoi n'a pas pu être noté dans l'application\u00A0: ne "
                                "renvoyez pas la demande avant d'avoir vérifié par une recherche "
                                "sur la période qu'elle n'est pas à l'Urssaf.");
     return text;
@@ -518,7 +526,7 @@ QString PaymentRequestSend::foundTitle()
 QString PaymentRequestSend::foundMessage(const QString &invoiceNo, const QString &idDemandePaiement)
 {
     return QStringLiteral("La demande de paiement pour la facture n°") + invoiceNo +
-           QStringLiteral(" avait bien été reçue par l'Urssaf sous la référence : \n\n ") +
+           QStringLiteral(" avait bien été reçue par l'Urssaf sous la référence\u00A0: \n\n ") +
            idDemandePaiement + QStringLiteral("\n\nElle n'a pas été envoyée une seconde fois.");
 }
 
@@ -527,10 +535,12 @@ QString PaymentRequestSend::foundAfterDuplicateMessage(const QString &invoiceNo,
 {
     return QStringLiteral("L'Urssaf a refusé cet envoi de la demande de paiement pour la facture "
                           "n°") +
-           invoiceNo + QStringLiteral(" : elle l'avait déjà reçue sous la référence : \n\n ") +
+           invoiceNo +
+           QStringLiteral("\u00A0: elle l'avait déjà reçue sous la référence\u00A0: \n\n ") +
            idDemandePaiement +
-           QStringLiteral("\n\nLa demande est enregistrée comme envoyée ; l'Urssaf n'en détient "
-                          "qu'une.");
+           QStringLiteral(
+               "\n\nLa demande est enregistrée comme envoyée\u00A0; l'Urssaf n'en détient "
+               "qu'une.");
 }
 
 QString PaymentRequestSend::lookupFailedTitle()
@@ -541,11 +551,15 @@ QString PaymentRequestSend::lookupFailedTitle()
 QString PaymentRequestSend::lookupFailedMessage(const QString &invoiceNo,
                                                 const ApiResponse &failure)
 {
-    return QStringLiteral("La demande de paiement pour la facture n°") + invoiceNo +
-           QStringLiteral(" a peut-être déjà été reçue par l'Urssaf, et l'application n'a pas "
-                          "pu le vérifier :\n") +
-           ApiCause::ofCall(failure) +
-           QStringLiteral("\n\nElle n'a pas été envoyée à nouveau. Réessayez plus tard.");
+    const QString cause = ApiCause::ofCall(failure);
+    QString text = QStringLiteral("La demande de paiement pour la facture n°") + invoiceNo +
+                   QStringLiteral(" a peut-être déjà été reçue par l'Urssaf, et l'application "
+                                  "n'a pas pu le vérifier\u00A0:\n") +
+                   cause + QStringLiteral("\n\nElle n'a pas été envoyée à nouveau.");
+    // Some causes already tell when to try again.
+    if (!cause.contains(QStringLiteral("Réessayez")))
+        text += QStringLiteral(" Réessayez plus tard.");
+    return text;
 }
 
 QString PaymentRequestSend::duplicateTitle()
@@ -555,21 +569,23 @@ QString PaymentRequestSend::duplicateTitle()
 
 QString PaymentRequestSend::duplicateMessage(const QString &invoiceNo)
 {
-    return QStringLiteral("L'Urssaf a refusé cet envoi : elle indique détenir déjà une demande "
-                          "de paiement pour la facture n°") +
+    return QStringLiteral(
+               "L'Urssaf a refusé cet envoi\u00A0: elle indique détenir déjà une demande "
+               "de paiement pour la facture n°") +
            invoiceNo +
            QStringLiteral(" (ERR_FACTURE_DOUBLON), mais sa recherche ne l'a pas retrouvée.\n\n"
-                          "La demande reste notée comme envoyée sans confirmation : "
+                          "La demande reste notée comme envoyée sans confirmation\u00A0: "
                           "l'application la recherchera de nouveau au prochain envoi et lors "
                           "des recherches sur la période.");
 }
 
 QString PaymentRequestSend::deletionInDoubtMessage()
 {
-    return QStringLiteral("L'envoi de cette demande de paiement à l'Urssaf n'a pas été "
-                          "confirmé : l'Urssaf l'a peut-être reçue. Elle ne peut être supprimée "
-                          "qu'une fois vérifié auprès de l'Urssaf qu'elle ne la détient pas.\n\n"
-                          "Voulez-vous le vérifier maintenant ?");
+    return QStringLiteral(
+        "L'envoi de cette demande de paiement à l'Urssaf n'a pas été "
+        "confirmé\u00A0: l'Urssaf l'a peut-être reçue. Elle ne peut être supprimée "
+        "qu'une fois vérifié auprès de l'Urssaf qu'elle ne la détient pas.\n\n"
+        "Voulez-vous le vérifier maintenant\u00A0?");
 }
 
 QCoro::Task<PaymentRequestSent> PaymentRequestSend::run(QPointer<QWidget> context,

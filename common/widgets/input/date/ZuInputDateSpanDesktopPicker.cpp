@@ -11,10 +11,10 @@
 #include <cmath>
 
 const QString ZuInputDateSpanDesktopPicker::beginAfterEndMessage =
-    QStringLiteral("La date de début ne peut pas être suppérieure à la date de fin !!\r\n"
+    QStringLiteral("La date de début ne peut pas être suppérieure à la date de fin\u00A0!!\r\n"
                    "La date de fin a été modifiée et est égale maintenant à la date de début.");
 const QString ZuInputDateSpanDesktopPicker::endBeforeBeginMessage =
-    QStringLiteral("La date de fin ne peut pas être inférieure à la date de début !!\r\n"
+    QStringLiteral("La date de fin ne peut pas être inférieure à la date de début\u00A0!!\r\n"
                    "La date de début a été modifiée et est égale maintenant à la date de fin.");
 
 namespace {
