@@ -1,8 +1,7 @@
 // Starts the real application offscreen, through its composition root, in a temporary data
 // folder over the sample accounting file and the local URSSAF stand-in, and writes one PNG per
-// screen and state for review, with the window at its smallest size (900 x 700), at 1024 x 768
-// and at 1366 x 768 (in the sub-folders "900x700", "1024x768" and "1366x768"). Usage:
-// screen-tour <output folder>
+// screen and state for review, once with the window at 1024 x 768 and once at 1366 x 768 (in
+// the sub-folders "1024x768" and "1366x768"). Usage: screen-tour <output folder>
 
 #include "Tour.h"
 
@@ -24,11 +23,9 @@
 
 namespace {
 
-// The window sizes the pictures are taken at: the smallest the window allows, the application's
-// first size and a common laptop screen. Each tour writes into a folder named after its size.
-const QSize windowSizes[] = {{MainWindow::minimumWidth, MainWindow::minimumHeight},
-                             {1024, 768},
-                             {1366, 768}};
+// The window sizes the pictures are taken at: the application's first size and a common laptop
+// screen. Each tour writes into a folder named after its size.
+const QSize windowSizes[] = {{1024, 768}, {1366, 768}};
 
 QCoro::Task<void> tourThenQuit(Tour &tour, AppHarness &harness, int &written)
 {

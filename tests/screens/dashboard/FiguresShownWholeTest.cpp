@@ -8,10 +8,10 @@
 #include "app/screens/dashboard/MainView.h"
 #include "app/screens/dashboard/RequestPanel.h"
 #include "app/screens/dashboard/charts/DistributionCharts.h"
+#include "app/screens/paymentrequest/list/PaymentRequestList.h"
 #include "app/shell/AppFlags.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/MyApp.h"
-#include "app/screens/paymentrequest/list/PaymentRequestList.h"
 #include "common/widgets/charts/ZuLegend.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/datas_listview/DatasListViewController.h"
@@ -36,8 +36,8 @@ void storeRequests()
     {
         QString status;
         double amount;
-    } groups[] = {{{}, 123456789.12}, {"10", 123456789.12}, {"70", 123456789.12},
-                  {"110", 60}, {"40", 75}};
+    } groups[] = {
+        {{}, 123456789.12}, {"10", 123456789.12}, {"70", 123456789.12}, {"110", 60}, {"40", 75}};
     for (const auto &group : groups) {
         for (int at = 0; at < 17; ++at) {
             PaymentRequestModel request = PaymentRequestHelper::New();
@@ -94,8 +94,8 @@ void expectWhole(ZuText *caption, const QString &where)
         << at;
     EXPECT_TRUE(caption->rect().contains(caption->mainTextRect())) << at;
     EXPECT_GE(caption->width(), caption->minimumSizeHint().width()) << at;
-    EXPECT_EQ(shownPart(caption), QRect(caption->mapTo(caption->window(), QPoint(0, 0)),
-                                        caption->size()))
+    EXPECT_EQ(shownPart(caption),
+              QRect(caption->mapTo(caption->window(), QPoint(0, 0)), caption->size()))
         << at;
 }
 
@@ -118,9 +118,8 @@ TEST(FiguresShownWholeTest, nineDigitSumsAmountsAndLegendsShowWholeAtTheSmallest
     }));
     for (const QSize size : {window.minimumSize(), QSize(1024, 768)}) {
         window.resize(size);
-        ASSERT_TRUE(AppHarness::waitUntil([&] {
-            return window.size() == size && view->tiles()[3]->amountText()->width() > 0;
-        }));
+        ASSERT_TRUE(AppHarness::waitUntil(
+            [&] { return window.size() == size && view->tiles()[3]->amountText()->width() > 0; }));
         QTest::qWait(50);
         const QString where = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 
@@ -141,10 +140,10 @@ TEST(FiguresShownWholeTest, nineDigitSumsAmountsAndLegendsShowWholeAtTheSmallest
                 expectWhole(caption, where);
             }
         }
-        EXPECT_EQ(entries, (QStringList{"17 préparées", "17 envoyées", "17 payées",
-                                        "17 annulées", "17 rejetées"}));
-        for (ZuText *line : {view->customerChart()->registeredLine(),
-                             view->customerChart()->nonRegisteredLine()})
+        EXPECT_EQ(entries, (QStringList{"17 préparées", "17 envoyées", "17 payées", "17 annulées",
+                                        "17 rejetées"}));
+        for (ZuText *line :
+             {view->customerChart()->registeredLine(), view->customerChart()->nonRegisteredLine()})
             expectWhole(line, where);
 
         // The panels' rows: every amount of 1400.00 shown whole.
