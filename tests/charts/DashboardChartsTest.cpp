@@ -196,7 +196,16 @@ TEST_F(DashboardChartsTest, statusPieListsEveryGroupEvenWithoutRequests)
     EXPECT_EQ(legendTexts(chart->legend()),
               (QStringList{"0 préparées", "0 envoyées", "0 payées", "0 annulées", "0 rejetées"}));
     EXPECT_EQ(chart->legend()->rowSizes(), (QList<int>{1, 1, 1, 1, 1}));
-    EXPECT_EQ(chart->legend()->width(), 100);
+    // 100 wide, or as wide as its entries need with 5 px free on their right.
+    ZuLegend *legend = chart->legend();
+    EXPECT_GE(legend->width(), 100);
+    for (const auto &row : legend->rows()) {
+        for (ZuLegendIndicator *entry : row) {
+            EXPECT_GE(entry->width(), entry->sizeHint().width()) << entry->text().toStdString();
+            EXPECT_LE(entry->mapTo(legend, QPoint(entry->width(), 0)).x(), legend->width() - 5)
+                << entry->text().toStdString();
+        }
+    }
     EXPECT_EQ(chart->pie()->sections().size(), 1) << "a light-grey disc";
     EXPECT_EQ(chart->pie()->sections()[0].color, ZuChartPie::emptyColor);
 

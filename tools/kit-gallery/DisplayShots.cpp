@@ -61,6 +61,18 @@ void addTextShots(Gallery &g)
                                                 .textFontSize = 16,
                                                 .textFontWeight = 600});
            }});
+    // A sum given less width than it needs at 25 px: its font shrinks, every digit stays.
+    g.add({QStringLiteral("zutext-figure-shrunk"),
+           [] {
+               return new ZuText("123456789,12", {.textAfter = "€",
+                                                  .textAfterAlign = Qt::AlignLeft | Qt::AlignBottom,
+                                                  .textAfterFontSize = 12,
+                                                  .textAfterMargin = QMargins(3, 0, 0, 4),
+                                                  .textFontSize = 25,
+                                                  .textFontWeight = 600,
+                                                  .textMinFontSize = 14});
+           },
+           Gallery::State::rest, QSize(140, 40)});
     g.add({QStringLiteral("zutext-badge"), [] {
                return new ZuText("Demandes",
                                  {.badgeText = "12", .badgeVisible = true, .textFontSize = 14});

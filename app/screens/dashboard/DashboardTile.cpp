@@ -7,6 +7,11 @@
 
 namespace {
 
+// The least sizes a narrow window shrinks the label and the amount to, before the tile asks
+// for more width: every digit, the cents and the currency stay shown.
+constexpr qreal labelMinFontSize = 11;
+constexpr qreal amountMinFontSize = 14;
+
 ZuText::Options amountOptions()
 {
     return {.textAfter = QStringLiteral("€"),
@@ -16,7 +21,8 @@ ZuText::Options amountOptions()
             .textAfterMargin = QMargins(3, 0, 0, 4),
             .textColor = DashboardTile::textColor,
             .textFontSize = 25,
-            .textFontWeight = 600};
+            .textFontWeight = 600,
+            .textMinFontSize = amountMinFontSize};
 }
 
 } // namespace
@@ -29,7 +35,9 @@ DashboardTile::DashboardTile(const QString &label, std::function<void()> onCount
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(2, 5, 2, 5);
     column->setSpacing(0);
-    _label = new ZuText(label, {.textColor = textColor, .textFontSize = 14}, this);
+    _label = new ZuText(
+        label, {.textColor = textColor, .textFontSize = 14, .textMinFontSize = labelMinFontSize},
+        this);
     _amount = new ZuText(QString(), amountOptions(), this);
     _count = new ZuText(QString(), {}, this);
     column->addWidget(_label, 0, Qt::AlignHCenter);

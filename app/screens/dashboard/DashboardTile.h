@@ -10,7 +10,9 @@ class ZuText;
 
 // One figure tile of the dashboard: its label (14), the amount in large semi-bold type (25)
 // followed by "€" (12), and the count line under it (10, italics): the count followed by
-// " factures", also for 0 and 1. A tile with a press action calls it when the count line is
+// " factures", also for 0 and 1. In a narrow window the label and the amount shrink their font
+// (down to a floor) before any of their text is cut; the tile asks for the width they need at
+// that floor. A tile with a press action calls it when the count line is
 // pressed, and styles that line as a link while the count is above 0.
 class DashboardTile : public QWidget
 {

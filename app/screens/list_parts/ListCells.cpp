@@ -11,7 +11,8 @@ BodyCellListView amountCell(int flex, double amount, bool rightBorder)
             .padding = cellTextPadding,
             .rightBorder = rightBorder,
             .text = Currency::formatToString(amount),
-            .textAlign = ZuTextAlign::right};
+            .textAlign = ZuTextAlign::right,
+            .textMinFontSize = amountMinFontSize};
 }
 
 } // namespace listparts

@@ -9,7 +9,11 @@ namespace listparts {
 // Space at both ends of a body cell's text.
 constexpr QMargins cellTextPadding{5, 0, 5, 0};
 
-// An amount in euros, right-aligned, with a line at its right when `rightBorder`.
+// The least size an amount's text shrinks to in a narrow cell before it is cut.
+constexpr qreal amountMinFontSize = 9;
+
+// An amount in euros, right-aligned, with a line at its right when `rightBorder`; in a narrow
+// cell its font shrinks (down to `amountMinFontSize`) before a digit or the currency is cut.
 BodyCellListView amountCell(int flex, double amount, bool rightBorder = true);
 
 } // namespace listparts

@@ -96,6 +96,9 @@ struct BodyCellListView
     bool rightBorder = false;
     QString text;
     ZuTextAlign textAlign = ZuTextAlign::left;
+    // Above 0: a one-line `text` wider than the cell shrinks its font down to this size before
+    // it is cut (a sum keeps its digits, its cents and its currency).
+    qreal textMinFontSize = 0;
 };
 
 // What `rowChild` describes: the cells of one row, left to right. No cell: an empty box.

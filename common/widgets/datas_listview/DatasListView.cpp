@@ -107,6 +107,16 @@ QRectF DatasListView::cellRect(int row, int cell)
     return d.geometry.cells[std::size_t(cell)].box.translated(rowRect(row).topLeft());
 }
 
+bool DatasListView::isCellTextCut(int row, int cell)
+{
+    if (!visibleRange().contains(row))
+        return false;
+    const Described &d = described(row);
+    if (cell < 0 || cell >= static_cast<int>(d.geometry.cells.size()))
+        return false;
+    return d.geometry.cells[std::size_t(cell)].label.isCut();
+}
+
 QRectF DatasListView::partRect(int row, int cell, int part)
 {
     if (!visibleRange().contains(row))

@@ -82,6 +82,8 @@ public:
     // row is not laid out).
     QRectF cellRect(int row, int cell);
     QRectF partRect(int row, int cell, int part);
+    // Whether a cell's plain text is painted cut (false when the row is not laid out).
+    bool isCellTextCut(int row, int cell);
     // Rows described and kept for painting (the visible ones and a small margin).
     int describedRowCount() const { return static_cast<int>(_rows.size()); }
     // The icon or button of the selected row the keyboard reached; invalid when none.

@@ -2,6 +2,7 @@
 
 #include "common/widgets/datas_listview/FlexSpans.h"
 #include "common/widgets/display/ZuIconButton.h"
+#include "common/widgets/gfx/TextFit.h"
 #include "common/widgets/gfx/TextPainter.h"
 
 #include <QFontMetricsF>
@@ -275,8 +276,12 @@ RowGeometry layout(const ListRow &row, qreal width)
             for (std::size_t p = 0; p < place.parts.size(); ++p)
                 preparePart(cell.child->parts[p], place.parts[p]);
         } else {
-            const Fitted text = fit(cell.text, BodyCellListView::textStyle(), cell.multiLines,
-                                    cell.textAlign, area.width(), area.height());
+            kit::TextStyle style = BodyCellListView::textStyle();
+            if (!cell.multiLines)
+                style.fontSize = gfx::fittedFontSize(block(cell.text, style, false, cell.textAlign),
+                                                     area.width(), cell.textMinFontSize);
+            const Fitted text =
+                fit(cell.text, style, cell.multiLines, cell.textAlign, area.width(), area.height());
             place.text = QRectF(area.left(), alignedTop(cell.alignment, area, text.height),
                                 area.width(), text.height);
             place.label = gfx::PreparedText(text.block, place.text);

@@ -4,6 +4,7 @@
 
 #include "common/widgets/gesture/GestureCore.h"
 #include "common/widgets/gfx/Shadows.h"
+#include "common/widgets/gfx/TextFit.h"
 #include "common/widgets/gfx/TextPainter.h"
 #include "common/widgets/kit/EnumText.h"
 #include "common/widgets/kit/KitTheme.h"
@@ -79,7 +80,8 @@ QSize childSize(const QWidget *w)
 struct ZuText::Geometry
 {
     QSize size{0, 0};
-    QRect effects; // the press wrapper's area
+    kit::TextStyle mainStyle; // as painted (fitted to its place when asked)
+    QRect effects;            // the press wrapper's area
     QRect above, mainRow, icon, prefix, mainText, after, suffix, below, badge;
 };
 
@@ -232,14 +234,15 @@ gfx::TextBlock lineBlock(const QString &text, const TextStyle &style, ZuTextAlig
 
 } // namespace
 
-ZuText::Geometry ZuText::layoutFor(int width) const
+ZuText::Geometry ZuText::layoutFor(int width, bool atFloor) const
 {
     const kit::ScopedTextScale scale(this);
     Geometry g;
     const Options &o = _options;
+    g.mainStyle = mainTextStyle();
     if (!o.visible)
         return g;
-    const gfx::TextBlock main = mainBlock(_text, mainTextStyle(), o, textOnly());
+    gfx::TextBlock main = mainBlock(_text, g.mainStyle, o, textOnly());
 
     if (textOnly()) {
         const QMargins m =
@@ -263,6 +266,12 @@ ZuText::Geometry ZuText::layoutFor(int width) const
     const QSize iconS = childSize(_icon);
     const QSize prefixS = childSize(_prefix);
     const QSize suffixS = childSize(_suffix);
+    // A figure shrinks its font rather than lose a digit; `atFloor` measures it at its least.
+    const qreal floor = o.multiLines ? 0 : o.textMinFontSize;
+    if (floor > 0 && atFloor) {
+        main = gfx::fitted(main, 0, floor);
+        g.mainStyle = main.style;
+    }
     const QSizeF natural = main.naturalSize();
     QSize afterS(0, 0);
     if (!o.textAfter.isEmpty())
@@ -298,10 +307,17 @@ ZuText::Geometry ZuText::layoutFor(int width) const
     const int column =
         width < 0 ? columnNatural : std::max(0, width - insets.left() - insets.right());
     const int room = std::max(0, column - fixed);
-    const int textW = o.textExpanded ? room : std::min(qCeil(natural.width()), room);
+    if (floor > 0 && !atFloor && width >= 0) {
+        main = gfx::fitted(main, room, floor);
+        g.mainStyle = main.style;
+    }
+    const QSizeF shown = main.naturalSize();
+    const int textW = o.textExpanded ? room : std::min(qCeil(shown.width()), room);
     const int textH = qCeil(main.sizeForWidth(textW).height());
+    // A shrunk text keeps the line's height, centred in it as the whole text was.
+    const int lineH = std::max(textH, qCeil(natural.height()));
     const int rowW = fixed + textW;
-    const int rowH = std::max({iconS.height(), prefixS.height(), textH + tm.top() + tm.bottom(),
+    const int rowH = std::max({iconS.height(), prefixS.height(), lineH + tm.top() + tm.bottom(),
                                afterS.height(), suffixS.height()});
 
     int y = insets.top();
@@ -377,6 +393,8 @@ QSize ZuText::minimumSizeHint() const
     const QSize natural = sizeHint();
     if (_options.textExpanded || _options.multiLines)
         return QSize(std::min(natural.width(), 16), natural.height());
+    if (_options.textMinFontSize > 0)
+        return QSize(layoutFor(-1, true).size.width(), natural.height());
     return natural;
 }
 
@@ -400,8 +418,13 @@ bool ZuText::isTextCut() const
     if (!_options.visible || _text.isEmpty())
         return false;
     const kit::ScopedTextScale scale(this);
-    const QRect place = layoutFor(width()).mainText;
-    return !mainBlock(_text, mainTextStyle(), _options, textOnly()).fitsIn(place);
+    const Geometry g = layoutFor(width());
+    return !mainBlock(_text, g.mainStyle, _options, textOnly()).fitsIn(g.mainText);
+}
+
+kit::TextStyle ZuText::shownTextStyle() const
+{
+    return layoutFor(width()).mainStyle;
 }
 
 QRect ZuText::badgeRect() const
@@ -489,7 +512,7 @@ void ZuText::paintEvent(QPaintEvent *)
 
     if (!o.textAbove.isEmpty())
         lineBlock(o.textAbove, textAboveStyle(), o.textAboveAlign).paint(painter, g.above);
-    mainBlock(_text, mainTextStyle(), o, false).paint(painter, g.mainText);
+    mainBlock(_text, g.mainStyle, o, false).paint(painter, g.mainText);
     if (!o.textAfter.isEmpty()) {
         gfx::TextBlock after = lineBlock(o.textAfter, textAfterStyle(), ZuTextAlign::center);
         after.align = o.textAfterAlign & Qt::AlignHorizontal_Mask;

@@ -100,6 +100,10 @@ struct ZuTextOptions
     int textFontWeight = 400;
     QString textGoogleFontName;
     std::optional<QMargins> textMargin;
+    // Above 0, a one-line main text given less width than it needs shrinks its font down to
+    // this size before anything of it is cut; the control then asks at least the width it
+    // needs at this size.
+    qreal textMinFontSize = 0;
     bool textShadow = false;
     qreal textShadowBlurRadius = 5;
     QPointF textShadowOffset{2, 2};
@@ -138,6 +142,9 @@ public:
     kit::TextStyle textAfterStyle() const;
     // Where the main text is painted, in widget coordinates (empty when not shown).
     QRect mainTextRect() const;
+    // The main text's style as painted at the control's width: `mainTextStyle` with its font
+    // shrunk when `textMinFontSize` made it fit.
+    kit::TextStyle shownTextStyle() const;
     // Whether the main text is shown cut (by an ellipsis, a fade or its place's height).
     bool isTextCut() const;
     bool isBadgeShown() const;
@@ -164,7 +171,8 @@ protected:
 private:
     friend class ZuTextBadge;
     struct Geometry;
-    Geometry layoutFor(int width) const;
+    // At `width` (-1: the natural width); `atFloor`: the main text at `textMinFontSize`.
+    Geometry layoutFor(int width, bool atFloor = false) const;
     void placeChildren();
     void configureGesture();
     bool isPressable() const;

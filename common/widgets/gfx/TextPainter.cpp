@@ -205,8 +205,10 @@ PreparedText::PreparedText(const TextBlock &block, const QRectF &rect)
         QString text = block.text;
         text.replace(u'\n', u' ');
         QStaticText shaped = shape(text);
-        if (shaped.size().width() > rect.width() + 0.01)
+        if (shaped.size().width() > rect.width() + 0.01) {
             shaped = shape(metrics.elidedText(text, Qt::ElideRight, rect.width()));
+            _cut = true;
+        }
         place(std::move(shaped), rect.top());
         _clip = _clip || metrics.height() > rect.height() + 0.5;
         return;
@@ -215,8 +217,10 @@ PreparedText::PreparedText(const TextBlock &block, const QRectF &rect)
     qreal y = rect.top();
     for (qsizetype i = 0; i < lines.texts.size(); ++i) {
         QString text = lines.texts[i];
-        if (lines.overflows && i == lines.texts.size() - 1)
+        if (lines.overflows && i == lines.texts.size() - 1) {
             text = metrics.elidedText(text, Qt::ElideRight, rect.width());
+            _cut = true;
+        }
         place(shape(text), y);
         y += metrics.height();
     }

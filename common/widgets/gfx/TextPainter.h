@@ -47,6 +47,9 @@ public:
     PreparedText(const TextBlock &block, const QRectF &rect);
 
     bool isEmpty() const { return _lines.empty(); }
+    // Whether the text is painted cut: by an ellipsis, or clipped by the rectangle.
+    bool isCut() const { return _cut || _clip; }
+    QFont font() const { return _font; }
     void paint(QPainter &painter) const;
 
 private:
@@ -59,6 +62,7 @@ private:
     QRgb _color = 0;
     QRectF _rect;
     bool _clip = false;
+    bool _cut = false;
     std::vector<Line> _lines;
 };
 

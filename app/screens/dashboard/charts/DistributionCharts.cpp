@@ -209,5 +209,7 @@ void RequestStatusDistributionChart::rebuild()
     }
     _legend->setOptions(
         1, items, {.columnsLayout = MainAxisAlignment::start, .padding = QMargins(0, 0, 5, 0)});
+    // Counts too wide for the legend widen it: no entry is cut.
+    _legend->setFixedWidth(std::max(legendWidth, _legend->sizeHint().width()));
     _pie->rebuild();
 }

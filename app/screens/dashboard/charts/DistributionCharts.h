@@ -56,7 +56,8 @@ private:
 
 // "Statuts des demandes": the status pie, then a legend 100 wide in one column, aligned to
 // the start with 5 px free on the right, with every item of the pie (zero counts too, which
-// have no section). The title is present but hidden.
+// have no section); entries wider than that (large counts) widen it, so that none is cut. The
+// title is present but hidden.
 class RequestStatusDistributionChart : public QWidget
 {
     Q_OBJECT
