@@ -99,7 +99,12 @@ QCoro::Task<void> UrssafConnectionKeeper::watchdogTick()
     const bool online = co_await Internet::checkDatasConnectionAsync();
     if (!self)
         co_return;
-    if (!online && _access.check()) {
+    // Only a network that goes away drops the token: a token asked while the system already
+    // reported none (a user's press, which does not trust that report) proves the network is
+    // there, and is kept.
+    const bool lost = !online && _watchdogSawOnline;
+    _watchdogSawOnline = online;
+    if (lost && _access.check()) {
         ApiAccessDatas &access = _access;
         co_await access.logout();
         AppFlags::shellRebuildRequested = true;
