@@ -234,10 +234,9 @@ QCoro::Task<void> UrssafLoginEditCustomForm::testConnexion()
         }
         if (alive && network && !ApiAccess.checkConnexion()) {
             // "Vos identifiants ne sont pas valides" only when URSSAF refused them.
-            const ShowInformationOptions message{
-                .messageText = ApiCause::ofConnexion(ApiAccess),
-                .title = QStringLiteral("Connexion impossible !!"),
-                .type = dialogInformations::error};
+            const ShowInformationOptions message{.messageText = ApiCause::ofConnexion(ApiAccess),
+                                                 .title = QStringLiteral("Connexion impossible !!"),
+                                                 .type = dialogInformations::error};
             co_await Dialogs::showInformation(this, message);
         }
     }

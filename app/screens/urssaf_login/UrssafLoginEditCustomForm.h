@@ -32,7 +32,8 @@ using NetworkCheck = std::function<QCoro::Task<bool>(QPointer<QWidget> context)>
 // (when the store cannot keep them: an error message, the credentials of `ApiAccess` emptied
 // and no test), asks URSSAF for a token whatever network state the system reports, and when
 // none came shows "Connexion impossible !!" with the cause, or the no-internet message when
-// URSSAF could not be reached and the network check finds none. The form never writes a credential to the debug output.
+// URSSAF could not be reached and the network check finds none. The form never writes a
+// credential to the debug output.
 class UrssafLoginEditCustomForm : public QWidget
 {
     Q_OBJECT

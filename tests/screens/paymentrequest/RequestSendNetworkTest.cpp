@@ -14,8 +14,8 @@
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuText.h"
 #include "host/Host.h"
-#include "tests/screens/support/ShellDriving.h"
 #include "tests/screens/support/SendRoadFiles.h"
+#include "tests/screens/support/ShellDriving.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -108,8 +108,7 @@ TEST_F(RequestSendNetworkTest, aPressAsksItsTokenAndSendsWhateverTheNetworkRepor
 {
     harness->server().holdAnswers(Endpoint::token);
     pressSend();
-    ASSERT_TRUE(AppHarness::waitUntil([&] { return tokens() == 1; }))
-        << shownTitle().toStdString();
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return tokens() == 1; })) << shownTitle().toStdString();
     EXPECT_EQ(sendButton().text, PaymentRequestListController::sendingText());
     EXPECT_FALSE(sendButton().enabled);
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
@@ -130,21 +129,25 @@ TEST_F(RequestSendNetworkTest, aPressAsksItsTokenAndSendsWhateverTheNetworkRepor
     EXPECT_TRUE(ApiAccess.checkConnexion()) << "the token is kept: the network is there";
 }
 
-// Two presses while URSSAF takes its time to refuse the token: one token request, one message,
-// and the button back to "Envoyer" once answered.
+// Two presses while URSSAF takes its time to refuse the token the application asked for when
+// the network came back: the first press waits for that answer and shows it waits, the second
+// does nothing; one token request, one message, and the button back to "Envoyer" once answered.
 TEST_F(RequestSendNetworkTest, twoPressesWhileTheTokenWaitsBringOneMessage)
 {
-    harness->server().enqueue(Endpoint::token,
-                              {.status = 503,
-                               .body = "{}",
-                               .behaviour = UrssafTestServer::Behaviour::untilReleased});
-    pressSend();
+    harness->server().enqueue(
+        Endpoint::token,
+        {.status = 503, .body = "{}", .behaviour = UrssafTestServer::Behaviour::untilReleased});
+    harness->network().connections = QList{ConnectionKind::Wifi};
     ASSERT_TRUE(AppHarness::waitUntil([&] { return harness->server().heldReplies() == 1; }));
+    pressSend();
+    EXPECT_TRUE(AppHarness::waitUntil([&] { return !sendButton().enabled; }, 5000))
+        << "shown busy while it waits";
     EXPECT_EQ(sendButton().text, PaymentRequestListController::sendingText());
     pressSend();
     harness->server().releaseHeldReplies();
 
-    ASSERT_TRUE(AppHarness::waitUntil([&] { return shownTitle() == QStringLiteral("Pas de connexion"); }));
+    ASSERT_TRUE(
+        AppHarness::waitUntil([&] { return shownTitle() == QStringLiteral("Pas de connexion"); }));
     EXPECT_TRUE(shownMessage()->messageText()->text().contains(
         QStringLiteral("Le serveur de l'Urssaf est indisponible (erreur 503).")))
         << shownMessage()->messageText()->text().toStdString();

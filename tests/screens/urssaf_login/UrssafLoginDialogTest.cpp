@@ -366,7 +366,8 @@ TEST_F(UrssafLoginDialogTest, cancelAfterASuccessfulTestKeepsTheTestedCredential
 
 // The system's report of no network may be out of date: the token is asked anyway, and the
 // network is checked (its message shown) only when URSSAF could not be reached.
-TEST_F(UrssafLoginDialogTest, withoutANetworkReportedTheTokenIsAskedAndOnlyAnUnreachableUrssafChecks)
+TEST_F(UrssafLoginDialogTest,
+       withoutANetworkReportedTheTokenIsAskedAndOnlyAnUnreachableUrssafChecks)
 {
     network = false;
     UrssafLoginEditCustomForm *form = open();

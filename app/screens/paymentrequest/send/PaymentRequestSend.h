@@ -36,11 +36,9 @@ public:
     // not depend on it. `busy` shows the pressed "Envoyer" busy while the press waits for its
     // URSSAF connection (ApiUtils::connectForUser). Gives what became of the send (outcome busy
     // when nothing was confirmed or posted).
-    static QCoro::Task<PaymentRequestSent> run(QPointer<QWidget> context,
-                                               PaymentRequestModel request,
-                                               SapRequestStatusList statusLabels,
-                                               OnStored onStored = {},
-                                               ApiUtils::PressBusy busy = {});
+    static QCoro::Task<PaymentRequestSent>
+    run(QPointer<QWidget> context, PaymentRequestModel request, SapRequestStatusList statusLabels,
+        OnStored onStored = {}, ApiUtils::PressBusy busy = {});
 
     // The deletion road of a request in doubt: refused, with the look-up offered instead;
     // the look-up told. Gives the send in doubt it settled (URSSAF answered and does not hold
