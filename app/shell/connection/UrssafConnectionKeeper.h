@@ -22,10 +22,9 @@ class KitTimer;
 //   credentials try at once, a token held forgets the failures, and the user's own attempt
 //   (the credentials dialog) starts the waits again from the first.
 // - connectivity watchdog (every second): when the network goes down (the system reported it
-//   up at the previous tick, or the watchdog had not looked yet) while a token is held, drops
-//   the token (logout) and asks for a shell rebuild. A token obtained while the system already
-//   reported no network (a user's press asks whatever that report) is kept: the report was
-//   out of date.
+//   up when either tick last looked) while a token is held, drops the token (logout) and asks
+//   for a shell rebuild. A token obtained while the system reported no network all along (a
+//   user's press asks whatever that report) is kept: the report was out of date.
 //
 // The network state the system reports is a hint for these ticks only: the user's own presses
 // ask for their token whatever it says (ApiUtils::connectForUser).
@@ -69,8 +68,8 @@ private:
     AutoConnectBackoff _backoff;
     bool _autoConnectPending = false;
     bool _watchdogPending = false;
-    // The network the watchdog saw at its last tick: up until it looked.
-    bool _watchdogSawOnline = true;
+    // The system reported the network up when a tick last looked.
+    bool _networkSeenUp = false;
     // The token requests of ApiAccess counted when this keeper last looked.
     quint64 _attemptsSeen = 0;
 };
