@@ -282,3 +282,34 @@ TEST_F(ConnectionKeeperTest, theWatchdogDropsTheTokenWhenTheNetworkGoes)
     tick();
     EXPECT_EQ(tokenRequests(), 1) << "no token request while the network is down";
 }
+
+TEST_F(ConnectionKeeperTest, aTokenAskedWhileNoNetworkWasReportedIsKeptUntilTheNetworkGoes)
+{
+    network.connections = QList<ConnectionKind>{};
+    QCoro::waitFor(keeper->watchdogTick());
+    tick();
+    ASSERT_EQ(tokenRequests(), 0);
+    // The user's press asks anyway, and URSSAF answers: the report was out of date.
+    ASSERT_TRUE(QCoro::waitFor(ApiAccess.connexion()));
+    QCoro::waitFor(keeper->watchdogTick());
+    EXPECT_TRUE(ApiAccess.checkConnexion()) << "still no network reported: the token is kept";
+
+    // The report catches up, then the network goes: the token is dropped.
+    network.connections = QList{ConnectionKind::Wifi};
+    QCoro::waitFor(keeper->watchdogTick());
+    EXPECT_TRUE(ApiAccess.checkConnexion());
+    network.connections = QList<ConnectionKind>{};
+    QCoro::waitFor(keeper->watchdogTick());
+    EXPECT_FALSE(ApiAccess.check());
+}
+
+TEST_F(ConnectionKeeperTest, aNetworkReportedBackLetsTheKeeperConnect)
+{
+    network.connections = QList<ConnectionKind>{};
+    tick();
+    ASSERT_EQ(tokenRequests(), 0);
+    network.connections = QList{ConnectionKind::Ethernet};
+    tick();
+    EXPECT_EQ(tokenRequests(), 1);
+    EXPECT_TRUE(ApiAccess.checkConnexion());
+}

@@ -5,8 +5,10 @@
 #include "app/shell/Internet.h"
 
 #include <QCoroFuture>
+#include <QGuiApplication>
 
 #include <chrono>
+#include <utility>
 
 QString ApiUtils::notLoginText(const QString &prefix)
 {
@@ -63,35 +65,82 @@ QString ApiUtils::failedConnexionCause()
     return cause.endsWith(u'.') ? cause : cause + u'.';
 }
 
-QCoro::Task<bool> ApiUtils::connectForUser(QPointer<QWidget> context, QString prefix)
+namespace {
+
+// A user's press waiting for its token: the pressed control shows it (`busy`), the pointer is
+// the busy one, and every other press that needs the connection is ignored meanwhile, so that
+// one answer brings one message.
+class UserPressWait
+{
+public:
+    explicit UserPressWait(ApiUtils::PressBusy busy)
+        : _busy(std::move(busy))
+    {
+        waiting = true;
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        if (_busy)
+            _busy(true);
+    }
+    ~UserPressWait() { end(); }
+    UserPressWait(const UserPressWait &) = delete;
+    UserPressWait &operator=(const UserPressWait &) = delete;
+
+    void end()
+    {
+        if (!_waiting)
+            return;
+        _waiting = false;
+        waiting = false;
+        QGuiApplication::restoreOverrideCursor();
+        if (_busy)
+            _busy(false);
+    }
+
+    inline static bool waiting = false;
+
+private:
+    ApiUtils::PressBusy _busy;
+    bool _waiting = true;
+};
+
+} // namespace
+
+bool ApiUtils::userPressWaiting()
+{
+    return UserPressWait::waiting;
+}
+
+QCoro::Task<bool> ApiUtils::connectForUser(QPointer<QWidget> context, QString prefix,
+                                           PressBusy busy)
 {
     if (ApiAccess.checkConnexion())
         co_return true;
+    // Another press already waits for its answer: this one is ignored.
+    if (UserPressWait::waiting)
+        co_return false;
     QString cause;
     if (!ApiAccess.checkLogin()) {
         cause = noCredentialsCause();
     } else {
+        UserPressWait wait(std::move(busy));
         // One token request at a time: the one under way (the background connection's) answers
-        // for this action too.
-        const bool waited = ApiAccess.isConnecting;
-        if (waited) {
+        // for this action too. The network state is not asked first: it may be out of date
+        // (a network back since the start), and only the request itself tells.
+        if (ApiAccess.isConnecting) {
             // Awaited without its result (a request the run's end cut short has none). Named
             // before the await (GCC 12 mishandles a temporary of an awaited expression).
             QFuture<void> underWay(ApiAccess.connexionUnderWay());
             co_await underWay;
+        } else {
+            co_await ApiAccess.connexion();
         }
+        wait.end();
         if (ApiAccess.checkConnexion())
             co_return true;
-        const bool online = waited || co_await Internet::checkDatasConnectionAsync();
-        if (!online) {
-            cause = noNetworkCause();
-        } else {
-            if (!waited)
-                co_await ApiAccess.connexion();
-            if (ApiAccess.checkConnexion())
-                co_return true;
-            cause = failedConnexionCause();
-        }
+        // URSSAF out of reach while the system reports no network: the network is the cause.
+        const bool noNetwork =
+            ApiAccess.lastConnexionFailure == ApiFailure::unreachable && !Internet::connected();
+        cause = noNetwork ? noNetworkCause() : failedConnexionCause();
     }
     if (context) {
         const ShowInformationOptions message = notConnectedOptions(prefix, cause);

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 #include <qcoro/qcorotask.h>
 
 class QWidget;
@@ -25,13 +27,24 @@ public:
     static QString notLoginText(const QString &prefix);
     static ShowInformationOptions notLoginOptions(const QString &prefix);
 
+    // Shows the pressed control busy (true) while a press waits for URSSAF, and as before
+    // (false) once the answer came.
+    using PressBusy = std::function<void(bool busy)>;
+
     // The URSSAF connection a user's own action needs (a send, a registration): true when a
     // valid token is held, else a token is asked for at once, whatever the background
-    // connection's back-off (which then starts its waits again from the first), or the answer
-    // of the token request already under way is awaited. When no token comes, the "Pas de
-    // connexion" message names why (no credentials, no network, credentials refused, URSSAF
-    // unreachable or unavailable) over `context`, and the answer is false.
-    static QCoro::Task<bool> connectForUser(QPointer<QWidget> context, QString prefix);
+    // connection's back-off (which then starts its waits again from the first) and whatever
+    // the network state the system reports (it may be out of date), or the answer of the token
+    // request already under way is awaited. While it waits, `busy` shows the pressed control
+    // busy, the pointer is the busy one, and any other press that needs the connection is
+    // ignored (answered false at once, without a message). When no token comes, the "Pas de
+    // connexion" message names why (no credentials; no network when URSSAF could not be
+    // reached while the system reports no network; credentials refused, URSSAF unreachable or
+    // unavailable) over `context`, and the answer is false.
+    static QCoro::Task<bool> connectForUser(QPointer<QWidget> context, QString prefix,
+                                            PressBusy busy = {});
+    // A user's press waits for its token now.
+    static bool userPressWaiting();
     // The "Pas de connexion" message with the cause in place of the general advice.
     static ShowInformationOptions notConnectedOptions(const QString &prefix, const QString &cause);
     static QString noCredentialsCause();

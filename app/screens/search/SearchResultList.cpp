@@ -181,11 +181,19 @@ QCoro::Task<> SearchResultList::search()
     _periodField->finishTyping();
     if (_periodMessage)
         showPeriodMessageLater();
-    if (!ApiAccess.check()) {
-        const QString prefix = QStringLiteral("Pour effectuer une recherche");
-        co_await ApiUtils::notLoginMsg(this, prefix);
+    // The press asks for its URSSAF connection when none is held (the background one may wait
+    // for a network the system has not reported back yet); the list shows it waits meanwhile.
+    const QString prefix = QStringLiteral("Pour effectuer une recherche");
+    const bool busyBefore = _busy;
+    const ApiUtils::PressBusy busy = [self, busyBefore](bool waiting) {
+        if (!self)
+            return;
+        self->_busy = waiting || busyBefore;
+        self->rebuild();
+    };
+    const bool connected = co_await ApiUtils::connectForUser(self.data(), prefix, busy);
+    if (!connected || !self)
         co_return;
-    }
     // A result set of its own: an earlier search still running keeps filling its own set,
     // which is no longer shown.
     auto results = std::make_shared<SearchDataSet>();

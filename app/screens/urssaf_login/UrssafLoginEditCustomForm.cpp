@@ -221,21 +221,24 @@ QCoro::Task<void> UrssafLoginEditCustomForm::testConnexion()
             co_await Dialogs::showInformation(this, message);
         }
     } else if (alive) {
-        // Without a network the check has shown its message: nothing is asked of URSSAF.
+        // The token is asked whatever network state the system reports (it may be out of
+        // date); only when URSSAF could not be reached is the network checked, whose message
+        // then replaces the failure's.
+        co_await ApiAccess.connexion();
+        tested = true;
         bool network = true;
-        if (_networkCheck)
+        if (alive && !ApiAccess.checkConnexion() &&
+            ApiAccess.lastConnexionFailure == ApiFailure::unreachable && _networkCheck) {
             network = co_await _networkCheck(this);
-        if (network && alive) {
-            co_await ApiAccess.connexion();
-            tested = true;
-            if (alive && !ApiAccess.checkConnexion()) {
-                // "Vos identifiants ne sont pas valides" only when URSSAF refused them.
-                const ShowInformationOptions message{
-                    .messageText = ApiCause::ofConnexion(ApiAccess),
-                    .title = QStringLiteral("Connexion impossible\u00A0!!"),
-                    .type = dialogInformations::error};
-                co_await Dialogs::showInformation(this, message);
-            }
+            tested = network;
+        }
+        if (alive && network && !ApiAccess.checkConnexion()) {
+            // "Vos identifiants ne sont pas valides" only when URSSAF refused them.
+            const ShowInformationOptions message{.messageText = ApiCause::ofConnexion(ApiAccess),
+                                                 .title =
+                                                     QStringLiteral("Connexion impossible\u00A0!!"),
+                                                 .type = dialogInformations::error};
+            co_await Dialogs::showInformation(this, message);
         }
     }
     if (!alive)

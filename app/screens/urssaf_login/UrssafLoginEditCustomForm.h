@@ -15,8 +15,8 @@ class ZuIconButton;
 class ZuInputText;
 class ZuText;
 
-// Tests the network before a connection attempt: true when one is up; when none is, it shows
-// the no-internet message over `context` itself and answers false.
+// Tests the network after a connection attempt that could not reach URSSAF: true when one is
+// up; when none is, it shows the no-internet message over `context` itself and answers false.
 using NetworkCheck = std::function<QCoro::Task<bool>(QPointer<QWidget> context)>;
 
 // The body of the URSSAF credentials dialog: the client identifier and client secret fields,
@@ -30,8 +30,10 @@ using NetworkCheck = std::function<QCoro::Task<bool>(QPointer<QWidget> context)>
 //
 // "Tester la connexion" puts both contents into `ApiAccess`, stores them in the secure store
 // (when the store cannot keep them: an error message, the credentials of `ApiAccess` emptied
-// and no test), checks the network, asks URSSAF for a token and shows "Connexion impossible !!"
-// when none came. The form never writes a credential to the debug output.
+// and no test), asks URSSAF for a token whatever network state the system reports, and when
+// none came shows "Connexion impossible !!" with the cause, or the no-internet message when
+// URSSAF could not be reached and the network check finds none. The form never writes a
+// credential to the debug output.
 class UrssafLoginEditCustomForm : public QWidget
 {
     Q_OBJECT

@@ -73,6 +73,7 @@ QCoro::Task<void> UrssafConnectionKeeper::autoConnectTick()
     const bool online = co_await Internet::checkDatasConnectionAsync();
     if (!self)
         co_return;
+    _networkSeenUp = online;
     // A user's send or registration may have asked for a token during the network test.
     if (online && !_access.isConnecting && !_access.checkConnexion()) {
         ApiAccessDatas &access = _access;
@@ -99,7 +100,12 @@ QCoro::Task<void> UrssafConnectionKeeper::watchdogTick()
     const bool online = co_await Internet::checkDatasConnectionAsync();
     if (!self)
         co_return;
-    if (!online && _access.check()) {
+    // Only a network that goes away drops the token: a token asked while the system already
+    // reported none (a user's press, which does not trust that report) proves the network is
+    // there, and is kept.
+    const bool lost = !online && _networkSeenUp;
+    _networkSeenUp = online;
+    if (lost && _access.check()) {
         ApiAccessDatas &access = _access;
         co_await access.logout();
         AppFlags::shellRebuildRequested = true;

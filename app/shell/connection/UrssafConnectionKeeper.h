@@ -21,8 +21,13 @@ class KitTimer;
 //   refused certificate) the tick waits, longer after each failure (AutoConnectBackoff); new
 //   credentials try at once, a token held forgets the failures, and the user's own attempt
 //   (the credentials dialog) starts the waits again from the first.
-// - connectivity watchdog (every second): when the network is down while a token is held,
-//   drops the token (logout) and asks for a shell rebuild.
+// - connectivity watchdog (every second): when the network goes down (the system reported it
+//   up when either tick last looked) while a token is held, drops the token (logout) and asks
+//   for a shell rebuild. A token obtained while the system reported no network all along (a
+//   user's press asks whatever that report) is kept: the report was out of date.
+//
+// The network state the system reports is a hint for these ticks only: the user's own presses
+// ask for their token whatever it says (ApiUtils::connectForUser).
 //
 // The ticks never overlap themselves: a tick that finds the previous one still at work does
 // nothing. UI thread only; `access` must outlive the keeper.
@@ -63,6 +68,8 @@ private:
     AutoConnectBackoff _backoff;
     bool _autoConnectPending = false;
     bool _watchdogPending = false;
+    // The system reported the network up when a tick last looked.
+    bool _networkSeenUp = false;
     // The token requests of ApiAccess counted when this keeper last looked.
     quint64 _attemptsSeen = 0;
 };

@@ -336,9 +336,33 @@ TEST_F(RegistrationRoadTest, aCustomerIsRegisteredOnceWhileItsCallRuns)
     EXPECT_EQ(server->requests(Endpoint::customer).size(), 1);
 }
 
+// "Inscrire" while no token is held: the row shows the wait for the token as it shows the call,
+// a second press does nothing, and the one token that comes opens one dialog.
+TEST_F(RegistrationRoadTest, aPressWaitingForItsTokenShowsItWaitsAndOpensOneDialog)
+{
+    ApiAccess.accessToken.clear();
+    server->holdAnswers(Endpoint::token);
+    QuarvoComptaCustomerList *list = open();
+    pressRegistrationPart(list, durand, 0);
+    ASSERT_TRUE(waitFor([&] { return server->requests(Endpoint::token).size() == 1; }));
+    EXPECT_TRUE(list->isCalling(durand));
+    const ListRow row = list->controller().rowChild(list->dataSet().indexOfId(durand));
+    EXPECT_EQ(std::get<CellText>(row.cells[3].child->parts[1]).text,
+              CustomersListController::runningText());
+    pressRegistrationPart(list, durand, 0);
+    list->actions("registration", *list->dataSet().rowOfId(durand));
+
+    server->releaseAnswers(Endpoint::token);
+    ASSERT_NE(customerDialog(), nullptr);
+    EXPECT_FALSE(list->isCalling(durand));
+    EXPECT_EQ(Pages::routes().size(), 2) << "the list and one dialog";
+    EXPECT_EQ(server->requests(Endpoint::token).size(), 1);
+}
+
 TEST_F(RegistrationRoadTest, withoutConnectionNothingIsOpenedOrSent)
 {
     disconnectUrssaf();
+    server->enqueue(Endpoint::token, {.status = 503, .body = "{}"});
     QuarvoComptaCustomerList *list = open();
     pressRegistrationPart(list, durand, 0);
     ZuDialogButtons *notConnected = message("Pas de connexion");
@@ -346,7 +370,8 @@ TEST_F(RegistrationRoadTest, withoutConnectionNothingIsOpenedOrSent)
     EXPECT_TRUE(notConnected->messageText()->text().startsWith(
         "Pour inscrire un client, vous devez être connecté au serveur de L'urssaf."));
     answer(notConnected, ModalDialogActionResults::close);
-    EXPECT_TRUE(server->requests().isEmpty());
+    EXPECT_EQ(server->requests().size(), 1) << "the token request alone";
+    EXPECT_TRUE(server->requests(Endpoint::customer).isEmpty());
     EXPECT_EQ(topBody<CustomerEditCustomForm>(), nullptr);
 }
 

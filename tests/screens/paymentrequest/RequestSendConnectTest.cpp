@@ -1,5 +1,6 @@
 // The user's own send asks URSSAF for a token at once, whatever the background connection's
-// back-off after an outage, and names what failed when no token comes.
+// back-off after an outage and the network state the system reports, and names what failed
+// when no token comes.
 
 #include "tests/screens/paymentrequest/RequestSendTest.h"
 
@@ -116,7 +117,12 @@ TEST_F(RequestSendConnectTest, aSendWithoutTokenNamesWhatFailed)
         {"URSSAF unreachable", [] { ApiAccess.apiBaseUrl = UrssafTestServer::closedAddress(); }, 0,
          QStringLiteral("Le serveur de l'Urssaf n'a pas pu être joint. Vérifiez votre connexion "
                         "internet.")},
-        {"no network", [&] { network.connections = QList<ConnectionKind>{}; }, 0,
+        {"URSSAF unreachable and no network reported",
+         [&] {
+             network.connections = QList<ConnectionKind>{};
+             ApiAccess.apiBaseUrl = UrssafTestServer::closedAddress();
+         },
+         0,
          QStringLiteral("Aucune connexion internet n'est active sur cet ordinateur. Vérifiez "
                         "votre connexion internet.")},
         {"no credentials", [] { ApiAccess.clientSecret.clear(); }, 0,

@@ -162,7 +162,9 @@ TEST_F(RequestSendTest, refusalsShowURSSAFsTextsAndStoreNothing)
 TEST_F(RequestSendTest, withoutTokenOnlyTheNotConnectedMessageShows)
 {
     disconnectUrssaf();
+    server->enqueue(Endpoint::token, {.status = 503, .body = "{}"});
     pressStatusPart(list, request.Id);
+    waitFor([] { return !topMessageTitle().isEmpty(); });
     EXPECT_EQ(topMessageTitle(), QStringLiteral("Pas de connexion"));
     EXPECT_TRUE(topMessageText().startsWith(QStringLiteral(
         "Pour envoyer une demande de paiement, vous devez être connecté au serveur de L'urssaf.")));

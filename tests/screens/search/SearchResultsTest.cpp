@@ -229,6 +229,7 @@ TEST_F(SearchResultsTest, withoutTheUrssafConnectionNothingIsSearchedAndTheUserI
     const qsizetype calls = server->requests(Endpoint::search).size();
 
     ApiAccess.accessToken.clear();
+    ApiAccess.clientSecret.clear();
     click(list->searchButton());
     auto *message = topMessage();
     ASSERT_NE(message, nullptr);
@@ -238,4 +239,21 @@ TEST_F(SearchResultsTest, withoutTheUrssafConnectionNothingIsSearchedAndTheUserI
     EXPECT_EQ(server->requests(Endpoint::search).size(), calls);
     EXPECT_EQ(shownIds(list), QStringList{"KEPT"}) << "the previous results stay";
     EXPECT_FALSE(list->isBusy());
+}
+
+// The token dropped while the system reports no network (the background connection then waits
+// for its return): the press asks for one itself and searches.
+TEST_F(SearchResultsTest, aSearchWithoutATokenAsksForOneWhateverTheNetworkReported)
+{
+    SearchResultList *list = openOnFirstWeekOfMarch();
+    ASSERT_NE(list, nullptr);
+    ApiAccess.accessToken.clear();
+    const qsizetype tokens = server->requests(Endpoint::token).size();
+    server->enqueue(Endpoint::search, answer({result("FOUND")}));
+
+    searchAndWait(list);
+
+    EXPECT_EQ(server->requests(Endpoint::token).size(), tokens + 1);
+    EXPECT_EQ(shownIds(list), QStringList{"FOUND"});
+    EXPECT_EQ(topMessage(), nullptr);
 }

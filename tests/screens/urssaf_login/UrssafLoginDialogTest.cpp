@@ -78,7 +78,7 @@ TEST_F(UrssafLoginDialogTest, theRightSecretIsStoredAndGivesTheConnectedView)
     EXPECT_EQ(store->entries.value(QStringLiteral("client-id")), serverId);
     EXPECT_EQ(store->entries.value(QStringLiteral("client-secret")), serverSecret);
     EXPECT_TRUE(ApiAccess.checkConnexion());
-    EXPECT_EQ(networkChecks, 1);
+    EXPECT_EQ(networkChecks, 0) << "a token came: the network is not asked about";
     EXPECT_EQ(Pages::routes().size(), 1) << "no message";
     EXPECT_FALSE(form->inputEntryClientId()->options().enabled);
     EXPECT_FALSE(form->inputEntryClientSecret()->options().enabled);
@@ -364,16 +364,37 @@ TEST_F(UrssafLoginDialogTest, cancelAfterASuccessfulTestKeepsTheTestedCredential
     EXPECT_TRUE(ApiAccess.checkConnexion());
 }
 
-TEST_F(UrssafLoginDialogTest, withoutANetworkTheCredentialsAreStoredButNothingIsAsked)
+// The system's report of no network may be out of date: the token is asked anyway, and the
+// network is checked (its message shown) only when URSSAF could not be reached.
+TEST_F(UrssafLoginDialogTest,
+       withoutANetworkReportedTheTokenIsAskedAndOnlyAnUnreachableUrssafChecks)
 {
     network = false;
     UrssafLoginEditCustomForm *form = open();
     type(form->inputEntryClientId(), serverId);
     type(form->inputEntryClientSecret(), serverSecret);
     test(form);
+    EXPECT_EQ(tokenRequests(), 1);
+    EXPECT_EQ(networkChecks, 0);
+    EXPECT_TRUE(ApiAccess.checkConnexion());
+    EXPECT_EQ(Pages::routes().size(), 1) << "no message";
+    EXPECT_FALSE(form->testButton()->isVisible());
+    press(R::cancel);
+    ASSERT_TRUE(answer);
+
+    // URSSAF out of reach: the network check's message alone, the credentials stored.
+    ApiAccess = ApiAccessDatas();
+    ApiAccess.apiBaseUrl = UrssafTestServer::closedAddress();
+    ApiAccess.transferTimeout = std::chrono::seconds(10);
+    ApiAccess.secureStore = store;
+    form = open();
+    type(form->inputEntryClientId(), serverId);
+    type(form->inputEntryClientSecret(), serverSecret);
+    test(form);
     EXPECT_EQ(networkChecks, 1);
-    EXPECT_EQ(tokenRequests(), 0);
+    EXPECT_FALSE(ApiAccess.checkConnexion());
     EXPECT_EQ(store->entries.value(QStringLiteral("client-id")), serverId);
+    EXPECT_EQ(Pages::routes().size(), 1) << "no \"Connexion impossible\u00A0!!\"";
     EXPECT_FALSE(form->isTesting());
     EXPECT_TRUE(form->testButton()->isVisible());
 }

@@ -94,7 +94,14 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
 
     for (;;) {
         const QString prefix = QStringLiteral("Pour inscrire un client");
-        if (!co_await ApiUtils::connectForUser(self.data(), prefix))
+        // The row shows the wait for the URSSAF connection as it shows the call.
+        const ApiUtils::PressBusy busy = [&guard](bool waiting) {
+            if (waiting)
+                guard.beginCall();
+            else
+                guard.endCall();
+        };
+        if (!co_await ApiUtils::connectForUser(self.data(), prefix, busy))
             co_return;
         std::optional<CustomerModel> customer = datas;
         if (qvoDatas) {

@@ -26,7 +26,9 @@ PaymentRequestList::PaymentRequestList(Options options, QWidget *parent)
     _controller.onEdit = [this](const PaymentRequestModel &row) { edit(row); };
     _controller.onSend = [this](const PaymentRequestModel &row) { send(row); };
     _controller.onShow = [this](const PaymentRequestModel &row) { showDetail(row); };
-    _controller.isSending = [](qint64 id) { return RoadsInFlight::sending(id); };
+    _controller.isSending = [this](qint64 id) {
+        return RoadsInFlight::sending(id) || _pressWaiting.contains(id);
+    };
     // A file missing its labels leaves them empty: a sent request is then stored without one.
     if (QString error; !_statusLabels.load(&error))
         qWarning().noquote() << "**ERROR (PaymentRequestList.statusLabels) =>" << error;

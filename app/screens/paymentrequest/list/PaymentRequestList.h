@@ -13,6 +13,7 @@
 #include <QList>
 #include <QMargins>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -190,6 +191,8 @@ private:
     qint64 _selectedId = -1;
     bool _firstBuild = true;
     bool _loaded = false;
+    // The requests whose "Envoyer" pressed here waits for the URSSAF connection.
+    QSet<qint64> _pressWaiting;
 
     QWidget *_header = nullptr;
     ZuButtonBar *_buttonBar = nullptr;

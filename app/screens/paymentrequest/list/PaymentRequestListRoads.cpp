@@ -263,8 +263,19 @@ QCoro::Task<> PaymentRequestList::send(PaymentRequestModel request)
         if (self)
             self->applySent(stored);
     };
+    // The pressed "Envoyer" shows busy while the press waits for its URSSAF connection.
+    const qint64 id = request.Id;
+    const ApiUtils::PressBusy busy = [self, id](bool waiting) {
+        if (!self)
+            return;
+        if (waiting)
+            self->_pressWaiting.insert(id);
+        else
+            self->_pressWaiting.remove(id);
+        self->rebuildGrid();
+    };
     const PaymentRequestSent result =
-        co_await PaymentRequestSend::run(context, request, labels, onStored);
+        co_await PaymentRequestSend::run(context, request, labels, onStored, busy);
     // The dashboard's figures and panels follow a request that left "Préparées", or whose
     // send is now in doubt.
     switch (result.outcome) {

@@ -14,6 +14,8 @@
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/dialogs/Dialogs.h"
 
+#include <utility>
+
 namespace {
 
 using SendOutcome = PaymentRequestSent::Outcome;
@@ -591,7 +593,7 @@ QString PaymentRequestSend::deletionInDoubtMessage()
 QCoro::Task<PaymentRequestSent> PaymentRequestSend::run(QPointer<QWidget> context,
                                                         PaymentRequestModel request,
                                                         SapRequestStatusList statusLabels,
-                                                        OnStored onStored)
+                                                        OnStored onStored, ApiUtils::PressBusy busy)
 {
     PaymentRequestSent result;
     result.request = request;
@@ -600,7 +602,7 @@ QCoro::Task<PaymentRequestSent> PaymentRequestSend::run(QPointer<QWidget> contex
     if (damaged)
         co_return result;
     const QString prefix = notConnectedPrefix();
-    if (!co_await ApiUtils::connectForUser(context, prefix))
+    if (!co_await ApiUtils::connectForUser(context, prefix, std::move(busy)))
         co_return result;
     if (!PaymentRequest::checkComplement2()) {
         const QString text = QStringLiteral(

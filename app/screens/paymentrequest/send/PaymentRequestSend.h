@@ -3,6 +3,7 @@
 #include "app/data/api/ApiResponses.h"
 #include "app/data/paymentrequest/PaymentRequestModel.h"
 #include "app/data/roads/PaymentRequestSending.h"
+#include "app/screens/api_utils/ApiUtils.h"
 #include "common/administration/SapRequestStatusList.h"
 
 #include <QDateTime>
@@ -32,12 +33,12 @@ public:
 
     // Runs the road for `request` (a copy of the list's row). The outcome is told over
     // `context` (the list) while it lives, else over the application's window; the writes do
-    // not depend on it. Gives what became of the send (outcome busy when nothing was confirmed
-    // or posted).
-    static QCoro::Task<PaymentRequestSent> run(QPointer<QWidget> context,
-                                               PaymentRequestModel request,
-                                               SapRequestStatusList statusLabels,
-                                               OnStored onStored = {});
+    // not depend on it. `busy` shows the pressed "Envoyer" busy while the press waits for its
+    // URSSAF connection (ApiUtils::connectForUser). Gives what became of the send (outcome busy
+    // when nothing was confirmed or posted).
+    static QCoro::Task<PaymentRequestSent>
+    run(QPointer<QWidget> context, PaymentRequestModel request, SapRequestStatusList statusLabels,
+        OnStored onStored = {}, ApiUtils::PressBusy busy = {});
 
     // The deletion road of a request in doubt: refused, with the look-up offered instead;
     // the look-up told. Gives the send in doubt it settled (URSSAF answered and does not hold
