@@ -61,7 +61,8 @@ void StoredRowChanges::follow()
             return;
         // The writer may be another thread, and may still be inside its commit: the rows are
         // told from the interface thread's event loop.
-        QMetaObject::invokeMethod(&instance(), [] { instance().tell(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &instance(), [] { instance().tell(); }, Qt::QueuedConnection);
     };
     watch->observer = current->addWriteObserver({.onRow = onRow, .onEnd = onEnd});
     changes._watch = std::move(watch);
