@@ -91,9 +91,8 @@ TEST_F(CustomerListFollowsTest, aRegistrationEndingAfterItsListClosedShowsInTheL
         ASSERT_TRUE(waitFor([] { return topBody<CustomerEditCustomForm>() != nullptr; }));
         click(topFrame()->buttonsRow()->button(ModalDialogActionResults::ok));
         settle();
-        ASSERT_TRUE(waitFor([this] {
-            return server->requests(UrssafTestServer::Endpoint::customer).size() == 1;
-        }));
+        ASSERT_TRUE(waitFor(
+            [this] { return server->requests(UrssafTestServer::Endpoint::customer).size() == 1; }));
 
         const QPointer<QuarvoComptaCustomerList> closed(first);
         Pages::popUntilRoot(&mainWindow());

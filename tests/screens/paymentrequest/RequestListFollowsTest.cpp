@@ -88,11 +88,11 @@ protected:
     // URSSAF's reference stored into the request by another road (a period search).
     static void linkedElsewhere(qint64 id)
     {
-        const PaymentRequestUtils::AcceptedSend linked{
-            .idDemandePaiement = QStringLiteral("dp-found"),
-            .statusCode = QStringLiteral("10"),
-            .statusLabel = QStringLiteral("Intégrée"),
-            .sentAt = QDateTime::currentDateTime()};
+        const PaymentRequestUtils::AcceptedSend linked{.idDemandePaiement =
+                                                           QStringLiteral("dp-found"),
+                                                       .statusCode = QStringLiteral("10"),
+                                                       .statusLabel = QStringLiteral("Intégrée"),
+                                                       .sentAt = QDateTime::currentDateTime()};
         ASSERT_EQ(PaymentRequestUtils::storeAccepted(id, linked),
                   PaymentRequestUtils::AcceptedStore::stored);
     }
@@ -208,8 +208,8 @@ TEST_F(RequestListFollowsTest, aRoadFromARowActsOnItsRequestAsStored)
          true, QString()},
         {"\"Envoyer\" of a request now in doubt",
          [this](qint64 id) {
-             ASSERT_TRUE(PaymentRequestUtils::setUnconfirmedSendDate(
-                 id, QDateTime::currentDateTime()));
+             ASSERT_TRUE(
+                 PaymentRequestUtils::setUnconfirmedSendDate(id, QDateTime::currentDateTime()));
              pressStatusPart(list, id, 0);
          },
          false, PaymentRequestSend::verifyTitle()},
