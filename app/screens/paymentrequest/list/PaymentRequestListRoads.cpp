@@ -282,14 +282,13 @@ QCoro::Task<> PaymentRequestList::send(PaymentRequestModel request)
 {
     QPointer<PaymentRequestList> self(this);
     // Sent meanwhile: its detail; in doubt meanwhile: looked up, as the road of a doubt does.
+    // Deleted meanwhile: the road tells it.
     const std::optional<PaymentRequestModel> stored = readAgain(request);
-    if (!stored)
-        co_return;
-    if (holdsAReference(*stored) && !RoadsInFlight::sending(stored->Id)) {
+    if (stored && holdsAReference(*stored) && !RoadsInFlight::sending(stored->Id)) {
         co_await showDetail(*stored);
         co_return;
     }
-    request = *stored;
+    request = stored.value_or(request);
     const QPointer<QWidget> context(this);
     const SapRequestStatusList labels = _statusLabels;
     const PaymentRequestSend::OnStored onStored = [self](const PaymentRequestModel &stored) {
