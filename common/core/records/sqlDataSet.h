@@ -134,6 +134,8 @@ public:
     // Index of the first row whose Id (its absolute value with `abs`) equals `id`; -1 if none.
     int indexOfId(qint64 id, bool abs = true) const;
     Model *rowOfId(qint64 id);
+    // The row object whose |Id| is `id`, shown or left out by the filter; nullptr if none.
+    Model *anyRowOfId(qint64 id);
     // |Id| of the row at `index`; -1 outside the rows.
     qint64 idOfIndex(int index) const;
     // Id of the first/last row as stored (sign kept); -1 without rows.

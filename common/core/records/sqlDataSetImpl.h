@@ -208,6 +208,17 @@ template <class Model> Model *sqlDataSet<Model>::rowOfId(qint64 id)
     return rowOfIndex(indexOfId(id, true));
 }
 
+template <class Model> Model *sqlDataSet<Model>::anyRowOfId(qint64 id)
+{
+    for (const std::shared_ptr<RowList<Model>> &list : {_unfilteredRows, _rows}) {
+        for (Model &row : *list) {
+            if (std::llabs(qint64(row.Id)) == std::llabs(id))
+                return &row;
+        }
+    }
+    return nullptr;
+}
+
 template <class Model> qint64 sqlDataSet<Model>::idOfIndex(int index) const
 {
     if (index < 0 || index >= _rows->size())

@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -22,8 +24,16 @@ const bool allocationCountsOff = [] {
 
 } // namespace
 
+struct SqliteConnection::WriteObservers
+{
+    std::mutex mutex;
+    int nextKey = 0;
+    std::map<int, WriteObserver> observers;
+};
+
 SqliteConnection::SqliteConnection(const QString &path, const SqliteOpenOptions &options)
     : _path(path)
+    , _writeObservers(std::make_unique<WriteObservers>())
 {
     int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (!options.readOnly && options.create)
@@ -50,6 +60,10 @@ SqliteConnection::SqliteConnection(const QString &path, const SqliteOpenOptions 
 
 SqliteConnection::~SqliteConnection()
 {
+    // No hook may reach this object once it is gone.
+    sqlite3_update_hook(_db, nullptr, nullptr);
+    sqlite3_commit_hook(_db, nullptr, nullptr);
+    sqlite3_rollback_hook(_db, nullptr, nullptr);
     // close_v2 defers the close while statements are alive instead of failing.
     sqlite3_close_v2(_db);
 }
@@ -308,4 +322,62 @@ void SqliteConnection::throwError(int code, const QString &statement) const
     if (_onDamage && ((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB))
         _onDamage();
     throw SqlError(reported, message, statement, _path);
+}
+
+int SqliteConnection::addWriteObserver(WriteObserver observer)
+{
+    const std::lock_guard lock(_writeObservers->mutex);
+    const int key = _writeObservers->nextKey++;
+    if (_writeObservers->observers.empty()) {
+        sqlite3_update_hook(_db, &SqliteConnection::onRowWritten, this);
+        sqlite3_commit_hook(_db, &SqliteConnection::onCommit, this);
+        sqlite3_rollback_hook(_db, &SqliteConnection::onRollback, this);
+    }
+    _writeObservers->observers.emplace(key, std::move(observer));
+    return key;
+}
+
+void SqliteConnection::removeWriteObserver(int key)
+{
+    const std::lock_guard lock(_writeObservers->mutex);
+    if (_writeObservers->observers.erase(key) == 0 || !_writeObservers->observers.empty())
+        return;
+    sqlite3_update_hook(_db, nullptr, nullptr);
+    sqlite3_commit_hook(_db, nullptr, nullptr);
+    sqlite3_rollback_hook(_db, nullptr, nullptr);
+}
+
+void SqliteConnection::onRowWritten(void *connection, int, const char *database, const char *table,
+                                    long long rowId)
+{
+    // Attached databases (a backup's or a restore's own files) are not this file's rows.
+    if (qstrcmp(database, "main") != 0)
+        return;
+    WriteObservers &written = *static_cast<SqliteConnection *>(connection)->_writeObservers;
+    const std::lock_guard lock(written.mutex);
+    for (const auto &[key, observer] : written.observers) {
+        if (observer.onRow)
+            observer.onRow(table, rowId);
+    }
+}
+
+int SqliteConnection::onCommit(void *connection)
+{
+    static_cast<SqliteConnection *>(connection)->tellEnd();
+    // Zero: the commit goes on.
+    return 0;
+}
+
+void SqliteConnection::onRollback(void *connection)
+{
+    static_cast<SqliteConnection *>(connection)->tellEnd();
+}
+
+void SqliteConnection::tellEnd()
+{
+    const std::lock_guard lock(_writeObservers->mutex);
+    for (const auto &[key, observer] : _writeObservers->observers) {
+        if (observer.onEnd)
+            observer.onEnd();
+    }
 }

@@ -139,6 +139,20 @@ public:
         const SqliteConnection *_previous;
     };
 
+    // What is told of the rows written through this connection: `onRow` for each row a
+    // statement inserts, updates or deletes (SQLite's update hook: the table as named in the
+    // schema, the rowid), `onEnd` when a write transaction ends, committed or rolled back.
+    // Both are called on the writing thread while its statement runs: they must not use the
+    // connection, nor add or remove an observer. Either may be empty.
+    struct WriteObserver
+    {
+        std::function<void(const char *table, qint64 rowId)> onRow;
+        std::function<void()> onEnd;
+    };
+    // Tells `observer` from now on; gives the key that removes it. Any thread.
+    int addWriteObserver(WriteObserver observer);
+    void removeWriteObserver(int key);
+
     // Throws SqlError with SQLite's current message for `code` on this connection.
     [[noreturn]] void throwError(int code, const QString &statement = {}) const;
 
@@ -168,6 +182,12 @@ public:
 
 private:
     static int onProgress(void *connection);
+    // SQLite's update, commit and rollback hooks, installed while an observer is added.
+    static void onRowWritten(void *connection, int operation, const char *database,
+                             const char *table, long long rowId);
+    static int onCommit(void *connection);
+    static void onRollback(void *connection);
+    void tellEnd();
     // The busy handler: another try in a millisecond, until the busy timeout has passed.
     static int onBusy(void *connection, int tries);
     // The progress handler, installed while there is a deadline or a cancel flag.
@@ -187,5 +207,7 @@ private:
     std::atomic<const std::atomic<bool> *> _cancelFlag{nullptr};
     std::function<void()> _onDamage;
     std::atomic<bool> _writesHeld{false};
+    struct WriteObservers;
+    std::unique_ptr<WriteObservers> _writeObservers;
     QString _heldReason;
 };

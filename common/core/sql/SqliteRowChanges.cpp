@@ -4,8 +4,6 @@
 
 #include <QHash>
 
-#include <sqlite3.h>
-
 #include <utility>
 
 struct SqliteRowChanges::State
@@ -22,26 +20,20 @@ SqliteRowChanges::SqliteRowChanges(SqliteConnection &connection, const QStringLi
 {
     for (const QString &table : tables)
         _state->written.insert(table.toUpper(), {});
-    sqlite3_update_hook(_connection.handle(), &SqliteRowChanges::onUpdate, _state.get());
+    State *watched = _state.get();
+    _observer = _connection.addWriteObserver({.onRow = [watched](const char *table, qint64 rowId) {
+        const std::lock_guard lock(watched->mutex);
+        if (watched->paused)
+            return;
+        const auto found = watched->written.find(QString::fromUtf8(table).toUpper());
+        if (found != watched->written.end())
+            found->insert(rowId);
+    }});
 }
 
 SqliteRowChanges::~SqliteRowChanges()
 {
-    sqlite3_update_hook(_connection.handle(), nullptr, nullptr);
-}
-
-void SqliteRowChanges::onUpdate(void *state, int, const char *database, const char *table,
-                                long long rowId)
-{
-    auto *watched = static_cast<State *>(state);
-    if (qstrcmp(database, "main") != 0)
-        return;
-    const std::lock_guard lock(watched->mutex);
-    if (watched->paused)
-        return;
-    const auto found = watched->written.find(QString::fromUtf8(table).toUpper());
-    if (found != watched->written.end())
-        found->insert(rowId);
+    _connection.removeWriteObserver(_observer);
 }
 
 QList<qint64> SqliteRowChanges::take(const QString &table)

@@ -20,7 +20,7 @@ class SqliteConnection;
 //
 // The hook is called on whatever thread writes through the connection; take() and pause() may
 // be called from any thread. Made and destroyed on the connection's thread, which must outlive
-// the watch; one watch per connection at a time.
+// the watch.
 class SqliteRowChanges
 {
 public:
@@ -40,9 +40,7 @@ public:
 
 private:
     struct State;
-    static void onUpdate(void *state, int operation, const char *database, const char *table,
-                         long long rowId);
-
     SqliteConnection &_connection;
     std::unique_ptr<State> _state;
+    int _observer = -1;
 };

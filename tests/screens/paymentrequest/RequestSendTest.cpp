@@ -7,6 +7,7 @@
 #include "app/data/api/InFlightWork.h"
 #include "app/data/roads/RoadsInFlight.h"
 #include "app/data/settings/SettingData.h"
+#include "app/screens/paymentrequest/detail/SearchPaymentRequestDetailForm.h"
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 #include "app/screens/paymentrequest/send/PaymentRequestSend.h"
 #include "app/shell/AppFlags.h"
@@ -293,17 +294,16 @@ TEST_F(RequestSendTest, aSecondConfirmationIsIgnored)
 }
 
 // A period search linked the request after the list read it: its "Envoyer" posts nothing and
-// says that URSSAF holds it, with the reference stored.
-TEST_F(RequestSendTest, aRequestLinkedBeforeItsSendIsToldAsHeld)
+// opens the detail of the request as stored, with its reference.
+TEST_F(RequestSendTest, aRequestLinkedBeforeItsSendOpensItsDetail)
 {
     own->execute(QStringLiteral("UPDATE [PAYMENT_REQUEST] SET [RequestSend] = 1, "
                                 "[AtpIdDemandePaiement] = 'dp-linked' WHERE [Id] = ?"),
                  {request.Id});
-    sendAndConfirm();
-    EXPECT_EQ(outcomeTitle(), QStringLiteral("Demande de paiement déjà reçue par l'Urssaf"));
-    EXPECT_EQ(topMessageText(),
-              PaymentRequestSend::foundMessage(request.InvoiceNo, QStringLiteral("dp-linked")));
-    answer(ModalDialogActionResults::close);
+    pressStatusPart(list, request.Id, sendPart(request.Id));
+    EXPECT_EQ(topMessage(), nullptr) << topMessageTitle().toStdString();
+    EXPECT_NE(topBody<SearchPaymentRequestDetailForm>(), nullptr);
+    EXPECT_EQ(list->dataSet().length(), 0) << "left \"Préparées\"";
     EXPECT_EQ(posts(), 0);
 }
 

@@ -1,8 +1,12 @@
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 
 #include "app/data/accounting/worker/AccountingWorker.h"
+#include "app/data/customer/CustomerSql.h"
+#include "app/data/customer/CustomerUtils.h"
 #include "app/data/roads/CustomerRegistering.h"
+#include "app/data/schema/StoredRowChanges.h"
 #include "app/screens/common/AccountingNotice.h"
+#include "common/core/sql/SqlError.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/feedback/ZuBusyIndicator.h"
 #include "common/widgets/kit/Glyphs.h"
@@ -34,6 +38,13 @@ QuarvoComptaCustomerList::QuarvoComptaCustomerList(Options options, QWidget *par
     buildBusyIndicator(this);
     rebuildGrid();
     placeParts();
+
+    StoredRowChanges::follow();
+    connect(&StoredRowChanges::instance(), &StoredRowChanges::written, this,
+            [this](const QString &table, const QList<qint64> &ids) {
+                if (table == CustomerSql::t)
+                    followStored(ids);
+            });
 }
 
 QuarvoComptaCustomerList::~QuarvoComptaCustomerList() = default;
@@ -217,4 +228,39 @@ void QuarvoComptaCustomerList::markRegistered(qint64 accountingId, const QString
     row->UrssafApiRegistrationDate = QDateTime::currentDateTime();
     row->UrssafApiIdClient = idClient;
     rebuildGrid();
+}
+
+QCoro::Task<> QuarvoComptaCustomerList::followStored(QList<qint64> ids)
+{
+    if (!_loaded)
+        co_return;
+    QPointer<QuarvoComptaCustomerList> self(this);
+    loadUnconfirmed();
+    // Their accounting customers shown here: the registration the file holds now.
+    QList<qint64> listed;
+    for (const qint64 id : std::as_const(ids)) {
+        try {
+            const CustomerModel local = CustomerUtils::getAsync({.id = id});
+            if (local.IdCustomerQVO >= 0 && _dataSet.anyRowOfId(local.IdCustomerQVO) &&
+                !listed.contains(local.IdCustomerQVO))
+                listed.append(local.IdCustomerQVO);
+        } catch (const SqlError &error) {
+            qWarning().noquote() << "**ERROR (QuarvoComptaCustomerList.followStored) =>"
+                                 << error.what();
+        }
+    }
+    for (const qint64 accountingId : std::as_const(listed)) {
+        const QuarvoComptaCustomerQuery query{.idFilter = accountingId};
+        const QString kind = QStringLiteral("customerList.row.%1").arg(accountingId);
+        const AccountingRead<RowList<QuarvoComptaCustomerModel>> read =
+            co_await AccountingWorker::shared().customers(kind, query);
+        if (!self)
+            co_return;
+        if (!read.ok() || read.value.isEmpty())
+            continue;
+        // The row keeps its place: the filter is applied again only when the user changes it.
+        if (QuarvoComptaCustomerModel *row = _dataSet.anyRowOfId(accountingId))
+            *row = read.value[0];
+        rebuildGrid();
+    }
 }

@@ -49,7 +49,9 @@ struct QuarvoComptaCustomerListOptions
 // made) but then shows and redraws nothing. While a customer's registration road runs, its
 // button and menu entry do nothing, its edit road is refused with a message (in every customer
 // list), and its row shows the call to URSSAF while it runs. The edit road's save reads the
-// stored customer again and writes nothing over a registration stored meanwhile.
+// stored customer again and writes nothing over a registration stored meanwhile. A customer
+// written by any road while the list is open (a registration started from a list closed
+// since, an owed registration written into the file) is read again and shown as stored.
 class QuarvoComptaCustomerList : public QWidget, public ListScreenParts
 {
     Q_OBJECT
@@ -115,6 +117,9 @@ private:
     void markRegistered(qint64 accountingId, const QString &idClient);
     // Reads again which customers' last registration URSSAF did not confirm, and redraws.
     void loadUnconfirmed();
+    // The local customers `ids` were written (by any road): their doubts and the rows of their
+    // accounting customers are read again, and shown as stored.
+    QCoro::Task<> followStored(QList<qint64> ids);
     void finish(ModalDialogReturn result);
 
     // Parts (QuarvoComptaCustomerListBars.cpp).

@@ -1,7 +1,9 @@
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 
+#include "app/data/paymentrequest/PaymentRequestSql.h"
 #include "app/data/paymentrequest/RequestStatus.h"
 #include "app/data/roads/RoadsInFlight.h"
+#include "app/data/schema/StoredRowChanges.h"
 #include "common/core/database/OwnDatabaseNotice.h"
 #include "common/core/sql/SqlError.h"
 #include "common/widgets/datas_listview/DatasListView.h"
@@ -43,6 +45,12 @@ PaymentRequestList::PaymentRequestList(Options options, QWidget *parent)
     rebuildGrid();
     placeParts();
 
+    StoredRowChanges::follow();
+    connect(&StoredRowChanges::instance(), &StoredRowChanges::written, this,
+            [this](const QString &table, const QList<qint64> &ids) {
+                if (table == PaymentRequestSql::t)
+                    followStored(ids);
+            });
     connect(&RoadsInFlight::instance(), &RoadsInFlight::changed, this,
             [this](RoadsInFlight::Road road, qint64 id) {
                 if (road == RoadsInFlight::Road::send && _dataSet.rowOfId(id))

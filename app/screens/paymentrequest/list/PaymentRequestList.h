@@ -88,6 +88,12 @@ struct PaymentRequestListOptions
 // the deletion read the stored request again and leave a request sent meanwhile as it is. A
 // request whose send URSSAF did not confirm reads "Envoi non confirmé", its send looks it up
 // first, and its deletion is refused until a look-up found that URSSAF does not hold it.
+//
+// The list follows its records: whenever a request it holds is written, by any road (a send,
+// a look-up that links it, the status synchronisation, a search), its row is read again and
+// shown as stored, without a reload. A road started from a row reads its request again first
+// and acts on what is stored: a request sent meanwhile opens its detail, a send now in doubt
+// is looked up.
 class PaymentRequestList : public QWidget, public ListScreenParts
 {
     Q_OBJECT
@@ -171,6 +177,17 @@ private:
     void validateIndex(int index);
     void close();
     void applySent(const PaymentRequestModel &stored);
+    // The rows of `ids` the list holds, read again as stored (PaymentRequestListStored.cpp).
+    void followStored(const QList<qint64> &ids);
+    // The request of a row as stored now, written into its row before a road acts on it: none
+    // when it is no longer stored (its row is taken out); the row as listed when it cannot be
+    // read.
+    std::optional<PaymentRequestModel> readAgain(const PaymentRequestModel &listed);
+    // Writes the stored requests of `ids` into their rows (takes out those no longer stored);
+    // gives what was read, none when the read failed.
+    std::optional<RowList<PaymentRequestModel>> storeIntoRows(const QList<qint64> &ids);
+    // The status group applied again after rows changed, the selection kept while shown.
+    void showAgain();
     // The add road's choices (PaymentRequestListRoads.cpp).
     QCoro::Task<std::optional<QuarvoComptaCustomerModel>> pickRegisteredCustomer();
 

@@ -90,6 +90,14 @@ QString beingSentText(const QString &refused)
 
 const QString editRefused = QStringLiteral("Modification impossible");
 const QString deleteRefused = QStringLiteral("Suppression impossible");
+const QString sentText = QStringLiteral("Cette demande de paiement a été envoyée à l'Urssaf\u00A0: "
+                                        "elle ne peut plus être supprimée.");
+
+// Sent: URSSAF holds it under its reference (or it is marked sent without one).
+bool holdsAReference(const PaymentRequestModel &request)
+{
+    return request.RequestSend || !request.AtpIdDemandePaiement.isEmpty();
+}
 
 PaymentRequestList::RegisteredCustomerPicker &registeredCustomerPicker()
 {
@@ -171,8 +179,17 @@ QCoro::Task<> PaymentRequestList::edit(PaymentRequestModel request)
         co_await showRefusal(self, editRefused, beingSentText(QStringLiteral("modifiée")));
         co_return;
     }
-    const PaymentRequestEditArgs stored{.requestDatas = request};
-    const ModalDialogReturn saved = co_await ShowPaymentRequestEdit(self, stored);
+    // The row may tell a state its request has left (linked by a look-up, sent from another
+    // list): what is stored decides.
+    const std::optional<PaymentRequestModel> stored = readAgain(request);
+    if (!stored)
+        co_return;
+    if (holdsAReference(*stored)) {
+        co_await showDetail(*stored);
+        co_return;
+    }
+    const PaymentRequestEditArgs edited{.requestDatas = *stored};
+    const ModalDialogReturn saved = co_await ShowPaymentRequestEdit(self, edited);
     if (self && saved.ok())
         loadData();
 }
@@ -185,11 +202,22 @@ QCoro::Task<> PaymentRequestList::deleteRequest(qint64 id)
         co_await showRefusal(self, deleteRefused, beingSent);
         co_return;
     }
+    // What is stored decides, whatever the row still shows.
+    std::optional<PaymentRequestModel> stored;
+    if (const PaymentRequestModel *row = _dataSet.anyRowOfId(id)) {
+        stored = readAgain(*row);
+        if (!stored)
+            co_return;
+        if (holdsAReference(*stored)) {
+            co_await showRefusal(self, deleteRefused, sentText);
+            co_return;
+        }
+    }
     // A send in doubt: URSSAF may hold the request. It is deleted only once a look-up found
     // that URSSAF does not.
     std::optional<QDateTime> settled;
-    if (const PaymentRequestModel *row = _dataSet.rowOfId(id); row && requestIsInDoubt(*row)) {
-        const PaymentRequestModel inDoubt = *row;
+    if (stored && requestIsInDoubt(*stored)) {
+        const PaymentRequestModel inDoubt = *stored;
         const PaymentRequestSend::OnStored onStored = [self](const PaymentRequestModel &stored) {
             if (self)
                 self->applySent(stored);
@@ -221,10 +249,7 @@ QCoro::Task<> PaymentRequestList::deleteRequest(qint64 id)
     if (!self)
         co_return;
     if (found == PreparedRequestState::sent) {
-        const QString sent =
-            QStringLiteral("Cette demande de paiement a été envoyée à l'Urssaf\u00A0: "
-                           "elle ne peut plus être supprimée.");
-        co_await showRefusal(self, deleteRefused, sent);
+        co_await showRefusal(self, deleteRefused, sentText);
         co_return;
     }
     if (found == PreparedRequestState::unconfirmed && !settled) {
@@ -257,6 +282,14 @@ QCoro::Task<> PaymentRequestList::deleteRequest(qint64 id)
 QCoro::Task<> PaymentRequestList::send(PaymentRequestModel request)
 {
     QPointer<PaymentRequestList> self(this);
+    // Sent meanwhile: its detail; in doubt meanwhile: looked up, as the road of a doubt does.
+    // Deleted meanwhile: the road tells it.
+    const std::optional<PaymentRequestModel> stored = readAgain(request);
+    if (stored && holdsAReference(*stored) && !RoadsInFlight::sending(stored->Id)) {
+        co_await showDetail(*stored);
+        co_return;
+    }
+    request = stored.value_or(request);
     const QPointer<QWidget> context(this);
     const SapRequestStatusList labels = _statusLabels;
     const PaymentRequestSend::OnStored onStored = [self](const PaymentRequestModel &stored) {

@@ -1,0 +1,85 @@
+#include "app/data/schema/StoredRowChanges.h"
+
+#include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/sqlite.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+
+#include <mutex>
+#include <utility>
+
+// What the hooks gather on the writing thread, handed to the interface thread.
+struct StoredRowChanges::Watch
+{
+    std::weak_ptr<SqliteConnection> connection;
+    int observer = -1;
+
+    std::mutex mutex;
+    // Written by a transaction still open.
+    QHash<QByteArray, QSet<qint64>> pending;
+    // Written by transactions that ended, not told yet.
+    QHash<QByteArray, QSet<qint64>> ended;
+    bool telling = false;
+};
+
+StoredRowChanges &StoredRowChanges::instance()
+{
+    static StoredRowChanges changes;
+    return changes;
+}
+
+void StoredRowChanges::follow()
+{
+    StoredRowChanges &changes = instance();
+    const std::shared_ptr<SqliteConnection> &current = sqlite::database;
+    if (!current)
+        return;
+    if (changes._watch && changes._watch->connection.lock() == current)
+        return;
+    if (changes._watch) {
+        if (const std::shared_ptr<SqliteConnection> earlier = changes._watch->connection.lock())
+            earlier->removeWriteObserver(changes._watch->observer);
+    }
+    auto watch = std::make_shared<Watch>();
+    watch->connection = current;
+    // The hooks hold the watch, not the notifier's member: a watch replaced meanwhile is
+    // still theirs until it is removed.
+    const auto onRow = [watch](const char *table, qint64 rowId) {
+        const std::lock_guard lock(watch->mutex);
+        watch->pending[QByteArray(table)].insert(rowId);
+    };
+    const auto onEnd = [watch] {
+        const std::lock_guard lock(watch->mutex);
+        if (watch->pending.isEmpty())
+            return;
+        for (auto table = watch->pending.cbegin(); table != watch->pending.cend(); ++table)
+            watch->ended[table.key()].unite(table.value());
+        watch->pending.clear();
+        if (std::exchange(watch->telling, true))
+            return;
+        // The writer may be another thread, and may still be inside its commit: the rows are
+        // told from the interface thread's event loop.
+        QMetaObject::invokeMethod(
+            &instance(), [] { instance().tell(); }, Qt::QueuedConnection);
+    };
+    watch->observer = current->addWriteObserver({.onRow = onRow, .onEnd = onEnd});
+    changes._watch = std::move(watch);
+}
+
+void StoredRowChanges::tell()
+{
+    if (!_watch)
+        return;
+    QHash<QByteArray, QSet<qint64>> ended;
+    {
+        const std::lock_guard lock(_watch->mutex);
+        ended = std::exchange(_watch->ended, {});
+        _watch->telling = false;
+    }
+    for (auto table = ended.cbegin(); table != ended.cend(); ++table) {
+        const QList<qint64> ids(table.value().cbegin(), table.value().cend());
+        emit written(QString::fromUtf8(table.key()).toUpper(), ids);
+    }
+}

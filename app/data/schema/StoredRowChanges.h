@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class SqliteConnection;
+
+// The rows of the own database that were written, whatever wrote them (a send, a look-up, a
+// registration, the status synchronisation, a search, an edit, the keeper's marks): a list that
+// shows records follows them by reading those rows again, instead of every writer telling
+// every list.
+//
+// Told on the interface thread once the transaction that wrote them has ended (committed or
+// rolled back: a row read again then shows what is stored), the rows of each table together.
+// The writes are those of the application's connection (sqlite::database), followed from the
+// first follow() on; a connection opened since (tests, a new data folder) is followed instead
+// at the next follow(). Interface thread only.
+class StoredRowChanges : public QObject
+{
+    Q_OBJECT
+public:
+    static StoredRowChanges &instance();
+
+    // Follows the writes of the application's connection from now on (once per connection).
+    static void follow();
+
+signals:
+    // Rows of `table` (upper case, as the schema names it) were written: their Ids, each once.
+    // A deleted row's Id is among them.
+    void written(const QString &table, const QList<qint64> &ids);
+
+private:
+    StoredRowChanges() = default;
+    void tell();
+
+    struct Watch;
+    std::shared_ptr<Watch> _watch;
+};
