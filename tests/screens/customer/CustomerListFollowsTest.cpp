@@ -71,14 +71,9 @@ TEST_F(CustomerListFollowsTest, aRegistrationEndingAfterItsListClosedShowsInTheL
     };
     // The refusal first: the acceptance leaves Durand registered.
     const Case cases[] = {
-        {"a refusal",
-         {.status = 400,
-          .body = R"({"code":"ERR_NOM","message":"Nom erroné","description":"Nom erroné"})"},
-         QStringLiteral("Echec de l'inscription"),
+        {"a refusal", durandRefused(), QStringLiteral("Echec de l'inscription"),
          QStringLiteral("Inscrire")},
-        {"an acceptance",
-         {.body = R"({"idClient":"urssaf-durand"})"},
-         QStringLiteral("Inscription effectuée\u00A0!!"),
+        {"an acceptance", durandAccepted(), QStringLiteral("Inscription effectuée\u00A0!!"),
          QStringLiteral("registered")},
     };
     for (const Case &c : cases) {

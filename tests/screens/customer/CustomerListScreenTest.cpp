@@ -109,3 +109,14 @@ QString CustomerListScreenTest::topMessageText()
     ZuDialogButtons *message = topMessage();
     return message && message->messageText() ? message->messageText()->text() : QString();
 }
+
+UrssafTestServer::Reply CustomerListScreenTest::durandRefused()
+{
+    return {.status = 400,
+            .body = R"({"code":"ERR_NOM","message":"Nom erroné","description":"Nom erroné"})"};
+}
+
+UrssafTestServer::Reply CustomerListScreenTest::durandAccepted()
+{
+    return {.body = R"({"idClient":"urssaf-durand"})"};
+}

@@ -4,6 +4,7 @@
 #include "app/screens/customer/list/ShowQuarvoComptaCustomerListDialog.h"
 #include "common/desktop/modal/ModalDialogEnums.h"
 #include "tests/screens/customer/CustomerScreenTest.h"
+#include "tests/support/urssaf/UrssafTestServer.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -41,6 +42,10 @@ protected:
     static ZuDialogButtons *topMessage();
     static QString topMessageTitle();
     static QString topMessageText();
+    // URSSAF's answers to Durand's registration: a refusal of the name, an acceptance as
+    // "urssaf-durand".
+    static UrssafTestServer::Reply durandRefused();
+    static UrssafTestServer::Reply durandAccepted();
 
     qint64 durand = -1;
     qint64 bernard = -1;

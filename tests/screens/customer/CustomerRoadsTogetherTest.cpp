@@ -59,7 +59,7 @@ protected:
     void registerHeld(QuarvoComptaCustomerList *list)
     {
         server->holdAnswers(Endpoint::customer);
-        server->enqueue(Endpoint::customer, {.body = R"({"idClient":"urssaf-durand"})"});
+        server->enqueue(Endpoint::customer, durandAccepted());
         list->actions("registration", *list->dataSet().rowOfId(durand));
         ASSERT_TRUE(waitFor([] { return topBody<CustomerEditCustomForm>() != nullptr; }));
         click(topFrame()->buttonsRow()->button(R::ok));
@@ -165,14 +165,8 @@ TEST_F(CustomerRoadsTogetherTest, aRegistrationOnItsWayIsKeptInDoubtUntilItsAnsw
         QString idClient;
     };
     const Case cases[] = {
-        {"a refusal",
-         {.status = 400,
-          .body = R"({"code":"ERR_NOM","message":"Nom erroné","description":"Nom erroné"})"},
-         QStringLiteral("Echec de l'inscription"),
-         QString()},
-        {"an acceptance",
-         {.body = R"({"idClient":"urssaf-durand"})"},
-         QStringLiteral("Inscription effectuée\u00A0!!"),
+        {"a refusal", durandRefused(), QStringLiteral("Echec de l'inscription"), QString()},
+        {"an acceptance", durandAccepted(), QStringLiteral("Inscription effectuée\u00A0!!"),
          QStringLiteral("urssaf-durand")},
     };
     for (const Case &c : cases) {

@@ -36,7 +36,7 @@ using RegistrationNotPostedTest = RegistrationRoadTest;
 TEST_F(RegistrationNotPostedTest, nothingIsPostedUntilTheRegistrationCanBeNotedThenItGoesOnce)
 {
     using Endpoint = UrssafTestServer::Endpoint;
-    server->enqueue(Endpoint::customer, {.body = R"({"idClient":"urssaf-durand"})"});
+    server->enqueue(Endpoint::customer, durandAccepted());
     QuarvoComptaCustomerList *list = open();
     const QStringList before = durandSnapshot();
     for (const RefusedRegistrationNote &note : refusedRegistrationNotes) {

@@ -149,8 +149,7 @@ TEST_F(RegistrationOwnFileTest, anOwedRegistrationGoesOntoItsOwnCustomerOnly)
     const QStringList leroy = other.rowSnapshot(QStringLiteral("CUSTOMER"), durand);
 
     server->holdAnswers(UrssafTestServer::Endpoint::customer);
-    server->enqueue(UrssafTestServer::Endpoint::customer,
-                    {.body = R"({"idClient":"urssaf-durand"})"});
+    server->enqueue(UrssafTestServer::Endpoint::customer, durandAccepted());
     QuarvoComptaCustomerList *list = open();
     pressRegistrationPart(list, durand, 0);
     ASSERT_NE(customerDialog(), nullptr);
@@ -250,8 +249,7 @@ TEST_F(RegistrationOwnFileTest, anOwedRegistrationGoesOntoItsCustomerRenamedSinc
 {
     keepOwedWrites();
     countOwnFileCustomerWrites(*accounting);
-    server->enqueue(UrssafTestServer::Endpoint::customer,
-                    {.body = R"({"idClient":"urssaf-durand"})"});
+    server->enqueue(UrssafTestServer::Endpoint::customer, durandAccepted());
     QuarvoComptaCustomerList *list = open();
     {
         AccountingFileLock busy(accounting->path());
@@ -264,9 +262,21 @@ TEST_F(RegistrationOwnFileTest, anOwedRegistrationGoesOntoItsCustomerRenamedSinc
     }
     ASSERT_TRUE(localCustomerOf(durand).AtpAccountingWriteOwed.has_value());
 
-    accounting->execute(QStringLiteral("UPDATE [CUSTOMER] SET [Name] = 'Durand-Lefèvre', [Code] = "
-                                       "'C102' WHERE [Id] = ?"),
-                        {durand});
+    // The open list reads Durand's row again on a worker once the lock is gone: the accounting
+    // program's write waits for that read to end, as a busy handler would.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            try {
+                accounting->execute(
+                    QStringLiteral("UPDATE [CUSTOMER] SET [Name] = "
+                                   "'Durand-Lefèvre', [Code] = 'C102' WHERE [Id] = ?"),
+                    {durand});
+                return true;
+            } catch (const std::exception &) {
+                return false;
+            }
+        },
+        10000));
     const qint64 writesBefore = ownFileCustomerWrites(*accounting);
     keeperRun();
     EXPECT_TRUE(told.empty());

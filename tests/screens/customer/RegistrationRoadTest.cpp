@@ -267,10 +267,7 @@ TEST_F(RegistrationRoadTest, everyAnswerIsToldAlsoWhenTheListHasBeenClosed)
         QString text;
     };
     const Case cases[] = {
-        {"a refusal",
-         {.status = 400,
-          .body = R"({"code":"ERR_NOM","message":"Nom erroné","description":"Nom erroné"})"},
-         CustomerRegistration::failureTitle(),
+        {"a refusal", durandRefused(), CustomerRegistration::failureTitle(),
          QStringLiteral("Code erreur: ERR_NOM\n\nNom erroné\nNom erroné")},
         {"a refused token", UrssafTestServer::unauthorized(), CustomerRegistration::failureTitle(),
          CustomerRegistration::tokenRefusedText()},
