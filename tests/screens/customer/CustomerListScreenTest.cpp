@@ -1,5 +1,7 @@
 #include "tests/screens/customer/CustomerListScreenTest.h"
 
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/data/customer/CustomerUtils.h"
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 #include "common/desktop/modal/CustomModalDialogButtons.h"
 #include "common/desktop/modal/ModalButtonRow.h"
@@ -119,4 +121,12 @@ UrssafTestServer::Reply CustomerListScreenTest::durandRefused()
 UrssafTestServer::Reply CustomerListScreenTest::durandAccepted()
 {
     return {.body = R"({"idClient":"urssaf-durand"})"};
+}
+
+void CustomerListScreenTest::storeDurandForHeldAnswers()
+{
+    ApiAccess.transferTimeout = std::chrono::seconds(120);
+    CustomerModel local = validCustomer();
+    local.IdCustomerQVO = durand;
+    CustomerUtils::insertAsync(local);
 }

@@ -46,6 +46,9 @@ protected:
     // "urssaf-durand".
     static UrssafTestServer::Reply durandRefused();
     static UrssafTestServer::Reply durandAccepted();
+    // Durand kept locally as a complete customer, and URSSAF's answers held for as long as a
+    // test needs (no deadline ends the call first).
+    void storeDurandForHeldAnswers();
 
     qint64 durand = -1;
     qint64 bernard = -1;

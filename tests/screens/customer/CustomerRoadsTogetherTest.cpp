@@ -37,11 +37,7 @@ protected:
     void SetUp() override
     {
         CustomerListScreenTest::SetUp();
-        // Answers are held for as long as a test needs: no deadline may end the call first.
-        ApiAccess.transferTimeout = std::chrono::seconds(120);
-        CustomerModel local = validCustomer();
-        local.IdCustomerQVO = durand;
-        CustomerUtils::insertAsync(local);
+        storeDurandForHeldAnswers();
     }
 
     // Waits for the message titled `title` on top.
