@@ -1,5 +1,6 @@
 #include "app/shell/MyApp.h"
 
+#include "app/data/accounting/company/AccountingProvider.h"
 #include "app/data/accounting/link/AccountingLinkKeeper.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/api/ApiAccessDatas.h"
@@ -86,6 +87,9 @@ MyApp::MyApp(MainWindow &window, AppServices services, Options options)
         AppFlags::requestRefresh();
     };
     AccountingLinkKeeper::shared().onReadable = [] { AppFlags::requestRefresh(); };
+    // Whose the linked file is, read once per linking: the home page says another provider's.
+    AccountingProvider::forget();
+    AccountingProvider::judged = [] { AppFlags::shellRebuildRequested = true; };
     AccountingLinkKeeper::shared().onFailureChanged = [] {
         AppFlags::shellRebuildRequested = true;
     };
@@ -117,6 +121,7 @@ MyApp::MyApp(MainWindow &window, AppServices services, Options options)
 MyApp::~MyApp()
 {
     QuarvoCompta::linked = nullptr;
+    AccountingProvider::judged = nullptr;
     AccountingLinkKeeper::shared().onReadable = nullptr;
     AccountingLinkKeeper::shared().onFailureChanged = nullptr;
     AccountingLinkKeeper::shared().owedWrites = {};

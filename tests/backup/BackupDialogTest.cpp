@@ -453,6 +453,8 @@ TEST_F(BackupDialogTest, aRequestMovedWhileTheBackupWaitsTakesTheUserFileOfItsNe
             .customer(scenario.comptaCustomerWithGuid)
             .set(QStringLiteral("IdKey"), QStringLiteral("d0c00000-0000-1000-8000-000000000002"))
             .insert();
+    const QVariant otherNumber = accounting->scalar(
+        QStringLiteral("SELECT DocumentRef FROM BOOKDOCUMENT WHERE Id = ?"), {otherInvoice});
     openAccounting();
     scenario.writeOwn();
     const QString path = current.filePath(QStringLiteral("deplacee.json"));
@@ -463,8 +465,11 @@ TEST_F(BackupDialogTest, aRequestMovedWhileTheBackupWaitsTakesTheUserFileOfItsNe
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(waitUntil([&] { return !view || !view->waitingLine().isEmpty(); }, 4000));
 
-    exec(QStringLiteral("UPDATE PAYMENT_REQUEST SET IdInvoice = ? WHERE Id = ?"),
-         {otherInvoice, scenario.request});
+    // Prepared again from that invoice: its Id, number and GUID.
+    exec(QStringLiteral("UPDATE PAYMENT_REQUEST SET IdInvoice = ?, InvoiceNo = ?, "
+                        "AtpInvoiceKey = ? WHERE Id = ?"),
+         {otherInvoice, otherNumber, QStringLiteral("d0c00000-0000-1000-8000-000000000002"),
+          scenario.request});
     lock.reset();
     ZuDialogButtons *done = message();
     EXPECT_EQ(titleOf(done), QStringLiteral("Sauvegarde terminée"));
@@ -752,7 +757,7 @@ TEST_F(BackupDialogTest, aRestoreFailingLateKeepsEveryOtherWriterOutAndTellsItsC
                                  "NEW.IdKey = 'k-refused' BEGIN SELECT RAISE(ABORT, 'no'); END"));
              return [] { exec(QStringLiteral("DROP TRIGGER refuse")); };
          },
-         QStringLiteral("la ligne 901 de \"customer\" a été refusée par la base de données")},
+         QStringLiteral("la base de données a refusé la fiche n° 901 de la liste des clients")},
         {"a full disk",
          [] {
              // Few pages kept in memory: the rows reach the files part-way.
@@ -1096,19 +1101,21 @@ TEST_F(BackupDialogTest, aRestoreThatCannotEndChangesNothingAndSaysSo)
         {"a row the database refuses",
          {fine, row("k-refused", "2025-01-01 00:00:00.000", "Refusée")},
          QStringLiteral("Échec de la restauration"),
-         QStringLiteral("la ligne 2 de \"customer\" a été refusée par la base de données")},
+         QStringLiteral("la base de données a refusé la fiche n° 2 de la liste des clients")},
         {"customers an object",
          {{"k-2", fine}},
          noBackup,
-         QStringLiteral("\"customer\" n'est pas une liste d'objets")},
+         QStringLiteral("la liste des clients n'a pas la forme attendue")},
         {"a number among the customers",
          {fine, 42},
          noBackup,
-         QStringLiteral("la ligne 2 de \"customer\" n'est pas un objet")},
+         QStringLiteral("la fiche n° 2 de la liste des clients n'a pas la forme attendue")},
         {"two customers of one key",
          {fine, row("k-2", "2025-01-01 00:00:00.000", "Usurpée")},
          noBackup,
-         QStringLiteral("la ligne 2 de \"customer\" reprend l'IdKey de la ligne 1")},
+         QStringLiteral("la fiche n° 2 (Usurpée) de la liste des clients porte le même "
+                        "identifiant que la fiche n° 1 (Nouvelle)\u00A0: l'une prendrait la "
+                        "place de l'autre")},
     };
     for (const auto &testCase : cases) {
         SCOPED_TRACE(testCase.name);

@@ -315,11 +315,13 @@ TEST_F(BackupOneStateTest, rowsAtTheEndsOfTheIdsAreAllWrittenAndLinked)
         // Each request bills the customer and invoice of the next index, each line belongs to
         // the request of the next index: no link is to a row of the same id.
         const qint64 next = ids[(index + 1) % 4];
+        // Prepared from that invoice, whose GUID it keeps.
         exec(QStringLiteral("INSERT INTO [PAYMENT_REQUEST] ([Id], [IdKey], [IdFile], "
-                            "[IdCustomer], [IdInvoice], [AddDate], [ModDate], [Deleted]) VALUES "
-                            "(?, ?, ?, ?, ?, '2024-01-01 00:00:00.000', "
-                            "'2024-01-01 00:00:00.000', 0)"),
-             {id, QStringLiteral("own-request-%1").arg(index), userFile, next, next});
+                            "[IdCustomer], [IdInvoice], [AddDate], [ModDate], [Deleted], "
+                            "[AtpInvoiceKey]) VALUES (?, ?, ?, ?, ?, '2024-01-01 00:00:00.000', "
+                            "'2024-01-01 00:00:00.000', 0, ?)"),
+             {id, QStringLiteral("own-request-%1").arg(index), userFile, next, next,
+              QStringLiteral("acc-invoice-%1").arg((index + 1) % 4)});
         exec(QStringLiteral("INSERT INTO [PAYMENT_REQUEST_DETAIL] ([Id], [IdKey], [IdFile], "
                             "[IdRequest], [IdInvoiceDetail], [AddDate], [ModDate], [Deleted]) "
                             "VALUES (?, ?, ?, ?, ?, '2024-01-01 00:00:00.000', "

@@ -495,7 +495,7 @@ TEST_F(BackupRestoreTest, aRestoreThatFailsPartWayLeavesEveryTableAsItWas)
         EXPECT_EQ(completed, QList<bool>{false});
         EXPECT_EQ(
             controler->lastError(),
-            QStringLiteral("la ligne 251 de \"customer\" a été refusée par la base de données"));
+            QStringLiteral("la base de données a refusé la fiche n° 251 de la liste des clients"));
         EXPECT_EQ(reported, 250) << "the rows before it were written, then undone";
         EXPECT_EQ(everyTable(), before);
         EXPECT_EQ(lastNameOfKey(QStringLiteral("k-5")), QStringLiteral("Stored five"));

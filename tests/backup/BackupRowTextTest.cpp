@@ -2,6 +2,7 @@
 // is written as the row's model writes it (the data set's own JSON export is the reference).
 
 #include "app/data/backup/BackupControler.h"
+#include "app/data/backup/BackupIdentities.h"
 #include "app/data/customer/CustomerDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
@@ -141,14 +142,19 @@ protected:
         const std::shared_ptr<SqliteConnection> file = AccountingFileLink::open(accountingPath);
         linkPrimaryKeyGuidList userFiles;
         userFiles.load(QStringLiteral("USERFILE"), file.get());
+        // The accounting identities of the customers and requests as stored after the backup.
+        const BackupIdentities identities =
+            BackupIdentities::of(BackupIdentities::readCustomers(sqlite::connection()),
+                                 BackupIdentities::readRequests(sqlite::connection()),
+                                 BackupAccountingIdentities::read(file), false);
         CustomerDataSet customers(wholeTable);
         customers.userfileKeys = userFiles;
-        customers.accountingCustomerKeys.load(QStringLiteral("CUSTOMER"), file.get());
+        customers.accountingKeysOfCustomers = identities.customerAccountingKeys;
         customers.fill({.createKeyGuidList = true});
         PaymentRequestDataSet requests(wholeTable);
         requests.idFileGuids = userFiles;
         requests.idCustomerGuids = customers.keyGuidList;
-        requests.idInvoiceGuids.load(QStringLiteral("BOOKDOCUMENT"), file.get());
+        requests.idInvoiceGuids = identities.requestInvoiceKeys;
         requests.fill({.createKeyGuidList = true});
         PaymentRequestDetailDataSet lines(-1, wholeTable);
         lines.idFileGuids = userFiles;

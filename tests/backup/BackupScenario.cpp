@@ -108,6 +108,10 @@ void BackupScenario::writeOwn()
     r.TransfertAmount = 60.25;
     PaymentRequestDataSet requests;
     request = requests.sqlUpdateRow(r);
+    // Prepared from the invoice, whose GUID it keeps.
+    sqlite::connection().execute(
+        QStringLiteral("UPDATE [PAYMENT_REQUEST] SET [AtpInvoiceKey] = ? WHERE [Id] = ?"),
+        {QStringLiteral("d0c00000-0000-1000-8000-000000000001"), request});
 
     for (int index = 0; index < 2; ++index) {
         PaymentRequestDetailModel line = PaymentRequestDetailHelper::New();

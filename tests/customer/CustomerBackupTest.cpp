@@ -22,6 +22,8 @@ protected:
     static void setKeys(CustomerDataSet &set)
     {
         set.accountingCustomerKeys.setItems({{5, customerGuid}, {6, QStringLiteral("other")}});
+        // Sample's (Id 7) accounting customer, as the backup's relinking found it.
+        set.accountingKeysOfCustomers.setItems({{7, customerGuid}});
         set.userfileKeys.setItems({{2, fileGuid}});
     }
 
@@ -62,9 +64,15 @@ TEST_F(CustomerBackupTest, theExportWritesLinkedCustomersWithTheAccountingGuids)
 {
     CustomerDataSet set;
     setKeys(set);
+    // Relinked: its key is its accounting customer's GUID, which it kept with its Code and Name.
     CustomerModel linked = sample();
+    linked.IdKey = customerGuid;
+    linked.AtpAccountingKey = customerGuid;
+    linked.AtpAccountingCode = QStringLiteral("C005");
+    linked.AtpAccountingName = QStringLiteral("LEFEVRE");
     linked.DeletedDate.reset();
     CustomerModel unlinked = sample();
+    unlinked.Id = 8;
     unlinked.IdKey = QStringLiteral("own-key");
     unlinked.IdCustomerQVO = 99;
     unlinked.IdFile = 3;
@@ -95,7 +103,9 @@ TEST_F(CustomerBackupTest, theExportWritesLinkedCustomersWithTheAccountingGuids)
         R"("Country":"FRANCE","CityCode":"75111","City":"Paris 11e","PostCode":"75011",)"
         R"("CountryCode":"99100","BankHolder":"Zoé Lefèvre","BankBIC":"BNPAFRPPXXX",)"
         R"("BankIBAN":"FR7630006000011234567890189","AtpIdClient":"",)"
-        R"("AtpRegistrationDate":"2024-05-17 09:30:00.000","Comment":"porte\\code 1234"})");
+        R"("AtpRegistrationDate":"2024-05-17 09:30:00.000","Comment":"porte\\code 1234",)"
+        R"("AtpAccountingId":5,"AtpAccountingKey":"1d6a3f00-0a01-11ef-8000-00155d000001",)"
+        R"("AtpAccountingCode":"C005","AtpAccountingName":"LEFEVRE"})");
     ASSERT_TRUE(result.text.startsWith(QStringLiteral("\"customer\": [") + linkedText + ", {"))
         << result.text.toStdString();
     EXPECT_TRUE(result.text.endsWith(u"}]"));
@@ -107,7 +117,8 @@ TEST_F(CustomerBackupTest, theExportWritesLinkedCustomersWithTheAccountingGuids)
     EXPECT_EQ(rows[1].at("IdKey"), "own-key");
     EXPECT_EQ(rows[1].at("IdCustomerQVO"), 99) << "an unknown link keeps its number";
     EXPECT_EQ(rows[1].at("IdFile"), 3);
-    EXPECT_EQ(rows[1].size(), 41u);
+    EXPECT_EQ(rows[1].at("AtpAccountingId"), 99);
+    EXPECT_EQ(rows[1].size(), 45u);
     EXPECT_FALSE(rows[1].contains("Id"));
 }
 
@@ -224,9 +235,11 @@ TEST_F(CustomerBackupTest, elementsWithoutAUsableKeyAreSkippedSoRestoresNeverDup
 TEST_F(CustomerBackupTest, restoreTurnsGuidsBackIntoIds)
 {
     CustomerModel model = sample();
+    model.IdKey = customerGuid;
     CustomerDataSet source;
     setKeys(source);
     source.rows().append(model);
+    model.Id = 8;
     model.IdKey = QStringLiteral("plain");
     model.IdCustomerQVO = 77;
     model.IdFile = 78;
@@ -248,12 +261,18 @@ TEST_F(CustomerBackupTest, restoreTurnsGuidsBackIntoIds)
     EXPECT_EQ(plain.IdCustomerQVO, 77) << "a number in place of a GUID is kept";
     EXPECT_EQ(plain.IdFile, 78);
 
-    // Keys that do not know the GUIDs read them as no link (the stored copy, as recent, is
-    // left as it is).
+    // Keys that do not know the GUIDs (another company's file linked): the accounting customer
+    // is the Id it kept, for the file that holds it; the user file is no link (the stored
+    // copy, as recent, is left as it is).
     CustomerDataSet unknownKeys;
     unknownKeys.fromJson(nlohmann::ordered_json::array({list[0]}));
-    EXPECT_EQ(unknownKeys.rows()[0].IdCustomerQVO, -1);
+    EXPECT_EQ(unknownKeys.rows()[0].IdCustomerQVO, 5);
     EXPECT_EQ(unknownKeys.rows()[0].IdFile, -1);
+    // A backup of an earlier release, without it: no link.
+    nlohmann::ordered_json earlier = list[0];
+    earlier.erase("AtpAccountingId");
+    unknownKeys.fromJson(nlohmann::ordered_json::array({earlier}));
+    EXPECT_EQ(unknownKeys.rows()[0].IdCustomerQVO, -1);
 }
 
 TEST_F(CustomerBackupTest, aRestoreStopsAtTheFirstBadElementAndSaysHowFarItGot)

@@ -2,6 +2,7 @@
 // backup that follows it, against an accounting file made by the fixture builder.
 
 #include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
+#include "app/data/backup/BackupIdentities.h"
 #include "app/data/customer/CustomerDataSet.h"
 #include "app/data/customer/CustomerHelper.h"
 #include "app/data/customer/CustomerUtils.h"
@@ -74,17 +75,29 @@ protected:
         return {accounting.keyGuidList, accounting.idFilesById()};
     }
 
-    // A local customer linked to accounting customer `idCustomerQVO`.
-    qint64 addLocal(const QString &key, qint64 idCustomerQVO, qint64 idFile, bool deleted = false)
+    // A local customer linked to accounting customer `idCustomerQVO`, named `lastName`
+    // (`key` when none is given).
+    qint64 addLocal(const QString &key, qint64 idCustomerQVO, qint64 idFile, bool deleted = false,
+                    const QString &lastName = {})
     {
         CustomerModel model = CustomerHelper::New();
         model.IdKey = key;
-        model.LastName = key;
+        model.LastName = lastName.isEmpty() ? key : lastName;
         model.IdCustomerQVO = idCustomerQVO;
         model.IdFile = idFile;
         model.ModDate = at(2024, 1, 2, 3, 4, 5);
         model.Deleted = deleted;
         return store(model);
+    }
+
+    // The backup's relinking of the customers' GUIDs: each takes the key it is written with.
+    BackupIdentities relinkKeys() const
+    {
+        const BackupIdentities identities =
+            BackupIdentities::of(BackupIdentities::readCustomers(sqlite::connection()), {},
+                                 BackupAccountingIdentities::read(accountingFile), false);
+        CustomerUtils::setIdKeys(identities.customerIdKeys);
+        return identities;
     }
 
     QString accountingPath;
@@ -110,8 +123,8 @@ TEST_F(CustomerRelinkTest, linkedCustomersTakeTheGuidAndUserFileOfTheirAccountin
         qint64 expectedFile;
     };
     const Case cases[] = {
-        {"linked", "local-dupont", dupont, 9, false, dupontGuid, fileA},
-        {"linked, other file", "local-durand", durand, -1, false, durandGuid, fileB},
+        {"linked", "Dupont", dupont, 9, false, dupontGuid, fileA},
+        {"linked, other file", "Durand", durand, -1, false, durandGuid, fileB},
         {"linked to an archived customer, deleted", "local-archived", archived, 9, true,
          archivedGuid, fileB},
         {"accounting customer without GUID", "local-noguid", withoutGuid, 9, false, "", fileA},
@@ -123,7 +136,7 @@ TEST_F(CustomerRelinkTest, linkedCustomersTakeTheGuidAndUserFileOfTheirAccountin
         ids.append(addLocal(c.key, c.idCustomerQVO, c.idFile, c.deleted));
 
     const AccountingCustomers accounting = accountingCustomers();
-    EXPECT_EQ(CustomerUtils::setIdKeyFromCompta(accounting.keyGuidList), 6);
+    relinkKeys();
     for (qsizetype i = 0; i < ids.size(); ++i) {
         const RowMap row = storedRow(ids[i]);
         const Case &c = cases[i];
@@ -149,7 +162,7 @@ TEST_F(CustomerRelinkTest, linkedCustomersTakeTheGuidAndUserFileOfTheirAccountin
     // The next backup finds every link right: no row is written, none stamped as modified.
     sqlite::connection().execute(
         QStringLiteral("UPDATE CUSTOMER SET ModDate = '2024-01-02 03:04:05.000'"));
-    EXPECT_EQ(CustomerUtils::setIdKeyFromCompta(accounting.keyGuidList), 6);
+    relinkKeys();
     EXPECT_EQ(CustomerUtils::setIdFileFromCompta(accounting.idFiles), 6);
     for (qsizetype i = 0; i < ids.size(); ++i) {
         const RowMap row = storedRow(ids[i]);
@@ -161,16 +174,18 @@ TEST_F(CustomerRelinkTest, linkedCustomersTakeTheGuidAndUserFileOfTheirAccountin
 
 TEST_F(CustomerRelinkTest, afterRelinkingTheBackupCarriesTheAccountingGuids)
 {
-    const qint64 linked = addLocal(QStringLiteral("local-dupont"), dupont, -1);
+    const qint64 linked =
+        addLocal(QStringLiteral("local-dupont"), dupont, -1, false, QStringLiteral("Dupont"));
     addLocal(QStringLiteral("local-none"), -1, 7);
     addLocal(QStringLiteral("local-noguid"), withoutGuid, -1);
     const AccountingCustomers accounting = accountingCustomers();
-    CustomerUtils::setIdKeyFromCompta(accounting.keyGuidList);
+    const BackupIdentities identities = relinkKeys();
     CustomerUtils::setIdFileFromCompta(accounting.idFiles);
 
     CustomerDataSet set({.defaultFilters = false, .orderBy = false, .tableOnly = true});
     set.fill();
     set.accountingCustomerKeys.load(QStringLiteral("CUSTOMER"), accountingFile.get());
+    set.accountingKeysOfCustomers = identities.customerAccountingKeys;
     set.userfileKeys.load(QStringLiteral("USERFILE"), accountingFile.get());
     const auto rows =
         nlohmann::ordered_json::parse("{" + set.toJson().text.toStdString() + "}").at("customer");
@@ -195,4 +210,80 @@ TEST_F(CustomerRelinkTest, afterRelinkingTheBackupCarriesTheAccountingGuids)
     EXPECT_EQ(restore.rows()[0].IdCustomerQVO, dupont);
     EXPECT_EQ(restore.rows()[0].IdFile, fileA);
     EXPECT_EQ(customerCount(), 3);
+}
+
+// Each customer is written with its own accounting identity and never one key for two: the
+// GUID it kept, else the linked file's when the row of its Id is its customer and no other row
+// shares that GUID, else its own (a new one when another customer holds it already).
+TEST_F(CustomerRelinkTest, aBackupNeverWritesOneKeyForTwoCustomers)
+{
+    const QString keptElsewhere = QStringLiteral("6c1f4a00-0000-1000-8000-00000000b001");
+    const auto keepKey = [](qint64 id, const QString &key) {
+        sqlite::connection().execute(
+            QStringLiteral("UPDATE [CUSTOMER] SET [AtpAccountingKey] = ? WHERE [Id] = ?"),
+            {key, id});
+    };
+    const qint64 dupontHere =
+        addLocal(QStringLiteral("shared-key"), dupont, -1, false, QStringLiteral("Dupont"));
+    // Registered from another company's file under Dupont's Id: its customer kept there.
+    const qint64 leroy =
+        addLocal(QStringLiteral("shared-key"), dupont, -1, false, QStringLiteral("Leroy"));
+    keepKey(leroy, keptElsewhere);
+    // Kept by an earlier release under Durand's Id, another person.
+    const qint64 martin =
+        addLocal(QStringLiteral("local-martin"), durand, -1, false, QStringLiteral("Martin"));
+    // Two customers that kept one GUID.
+    const qint64 twinA = addLocal(QStringLiteral("twin-a"), -1, -1);
+    const qint64 twinB = addLocal(QStringLiteral("twin-b"), -1, -1);
+    keepKey(twinA, keptElsewhere + u'2');
+    keepKey(twinB, keptElsewhere + u'2');
+
+    const BackupIdentities identities = relinkKeys();
+    const auto keyOf = [this](qint64 id) { return storedRow(id).value(u"IdKey").toString(); };
+    EXPECT_EQ(keyOf(dupontHere), dupontGuid);
+    EXPECT_EQ(keyOf(leroy), keptElsewhere);
+    EXPECT_EQ(keyOf(martin), QStringLiteral("local-martin")) << "another person: its own";
+    EXPECT_EQ(keyOf(twinA), keptElsewhere + u'2');
+    EXPECT_EQ(keyOf(twinB), QStringLiteral("twin-b"));
+    QSet<QString> keys;
+    for (const RowMap &row : sqlite::connection().query(QStringLiteral("SELECT [IdKey] FROM "
+                                                                       "[CUSTOMER]")))
+        keys.insert(row.valueAt(0).toString());
+    EXPECT_EQ(keys.size(), customerCount());
+    // Its accounting customer's GUID: the one it kept, or the file's when it is its customer.
+    EXPECT_EQ(identities.customerAccountingKeys.getGuidFromId(leroy), keptElsewhere);
+    EXPECT_EQ(identities.customerAccountingKeys.getGuidFromId(dupontHere), dupontGuid);
+    EXPECT_EQ(identities.customerAccountingKeys.getGuidFromId(martin), QString());
+
+    // Keys shared by an earlier backup are mended: the second takes a new one, for good.
+    sqlite::connection().execute(QStringLiteral("UPDATE [CUSTOMER] SET [IdKey] = 'twin-a', "
+                                                "[AtpAccountingKey] = NULL WHERE [Id] IN (?, ?)"),
+                                 {twinA, twinB});
+    relinkKeys();
+    EXPECT_EQ(keyOf(twinA), QStringLiteral("twin-a"));
+    const QString mended = keyOf(twinB);
+    EXPECT_EQ(mended.size(), 36);
+    relinkKeys();
+    EXPECT_EQ(keyOf(twinB), mended);
+
+    // Two rows of the file under one GUID tell none of them: Dupont keeps its own key then.
+    accountingFile->execute(QStringLiteral("UPDATE [CUSTOMER] SET [IdKey] = ? WHERE [Id] = ?"),
+                            {dupontGuid, durand});
+    sqlite::connection().execute(QStringLiteral("UPDATE [CUSTOMER] SET [IdKey] = 'own-dupont' "
+                                                "WHERE [Id] = ?"),
+                                 {dupontHere});
+    EXPECT_EQ(relinkKeys().customerAccountingKeys.getGuidFromId(dupontHere), QString());
+    EXPECT_EQ(keyOf(dupontHere), QStringLiteral("own-dupont"));
+}
+
+// Nothing is taken from another provider's file: only the GUIDs the customers kept.
+TEST_F(CustomerRelinkTest, anotherProvidersFileGivesNoKey)
+{
+    const qint64 dupontHere =
+        addLocal(QStringLiteral("own-dupont"), dupont, -1, false, QStringLiteral("Dupont"));
+    const BackupIdentities identities =
+        BackupIdentities::of(BackupIdentities::readCustomers(sqlite::connection()), {},
+                             BackupAccountingIdentities::read(accountingFile), true);
+    EXPECT_EQ(identities.customerIdKeys.value(dupontHere), QStringLiteral("own-dupont"));
+    EXPECT_TRUE(identities.customerAccountingKeys.items().isEmpty());
 }

@@ -2,6 +2,8 @@
 #include "app/data/paymentrequestdetail/PaymentRequestDetailDataSet.h"
 #include "tests/paymentrequest/PaymentRequestFixture.h"
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 
 namespace {
@@ -101,13 +103,30 @@ TEST_F(PaymentRequestTest, requestBackupTextIsExact)
     requests.setRows(rows);
     requests.idFileGuids = keys(1, "guid-file-1");
     requests.idCustomerGuids = keys(2, "guid-customer-2");
-    // The invoice's id has no GUID: its number stays.
+    // The GUID of its invoice is not known (none is given for its Id): its number stays.
     requests.idInvoiceGuids = keys(99, "guid-invoice-99");
 
     const sqlJsonExport exported = requests.toJson();
     EXPECT_TRUE(exported.complete);
-    EXPECT_EQ(exported.text, QStringLiteral("\"paymentrequest\": [") +
-                                 QString::fromUtf8(goldenRequestText) + u']');
+    // The GUID of the invoice it kept comes last.
+    const QString golden = QString::fromUtf8(goldenRequestText);
+    EXPECT_EQ(exported.text, QStringLiteral("\"paymentrequest\": [") + golden.chopped(1) +
+                                 QStringLiteral(R"(,"AtpInvoiceKey":""}])"));
+
+    // Known by the request (its own Id), the invoice is written as its GUID.
+    PaymentRequestModel keyed = goldenRequest();
+    keyed.Id = 10;
+    keyed.AtpInvoiceKey = QStringLiteral("guid-invoice-3");
+    rows = {};
+    rows.append(keyed);
+    requests.setRows(rows);
+    requests.idInvoiceGuids = keys(10, "guid-invoice-3");
+    const auto written =
+        nlohmann::ordered_json::parse("{" + requests.toJson().text.toStdString() + "}")
+            .at("paymentrequest")
+            .at(0);
+    EXPECT_EQ(written.at("IdInvoice"), "guid-invoice-3");
+    EXPECT_EQ(written.at("AtpInvoiceKey"), "guid-invoice-3");
     EXPECT_EQ(
         PaymentRequestHelper::toJsonString(
             goldenRequest(), {.keys = {.idCustomer = "guid-customer-2", .idFile = "guid-file-1"}}),

@@ -111,6 +111,7 @@ TEST_F(SettingDataTest, LoadOnANewDatabaseGivesAndStoresTheDefaults)
 
     EXPECT_TRUE(equal(settings, SettingData()));
     EXPECT_EQ(storedValues(), QStringList({
+                                  "company.companyname[-1]=",
                                   "company.numnova[-1]=",
                                   "company.numsiren[-1]=",
                                   "company.numsiret[-1]=",
@@ -122,7 +123,7 @@ TEST_F(SettingDataTest, LoadOnANewDatabaseGivesAndStoresTheDefaults)
                                   "userinterface.useLastdatepickercalendartype[-1]=0",
                               }));
     settings.load();
-    EXPECT_EQ(storedValues().size(), 9);
+    EXPECT_EQ(storedValues().size(), 10);
 }
 
 TEST_F(SettingDataTest, EditedCopySavedAndReloadedIsEqual)

@@ -115,6 +115,7 @@ BackupAccountingRows readNow(const QString &path, std::chrono::milliseconds dead
         read.customers = readTable(customers, *connection, true);
         read.invoices = readTable(invoices, *connection, true);
         read.invoiceLines = readTable(lines, *connection, true);
+        read.identities = BackupAccountingIdentities::read(connection);
     }
     connection->execute(QStringLiteral("COMMIT"));
     return read;

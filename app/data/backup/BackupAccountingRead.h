@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/data/accounting/worker/AccountingRead.h"
+#include "app/data/backup/BackupIdentities.h"
 #include "common/core/records/linkPrimaryKeyGuid.h"
 
 #include <QHash>
@@ -30,6 +31,8 @@ struct BackupAccountingRows
     BackupAccountingTable customers;
     BackupAccountingTable invoices;
     BackupAccountingTable invoiceLines;
+    // For a backup: which of its records the local ones are, and whose file it is.
+    BackupAccountingIdentities identities;
 };
 
 // The read of BackupAccountingRows on the accounting worker, so that the window never

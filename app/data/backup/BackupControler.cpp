@@ -2,11 +2,19 @@
 
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/backup/BackupRelinking.h"
+#include "app/data/settings/SettingData.h"
+#include "common/core/backup/BackupNames.h"
+#include "common/core/backup/BackupSnapshot.h"
 #include "common/core/backup/BackupSteps.h"
 #include "common/core/failures/OutsideFailure.h"
 #include "common/core/sql/sqlite.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
+
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -35,15 +43,14 @@ BackupTexts applicationTexts()
         .restoreCancelled = QStringLiteral("la restauration a été annulée"),
         .rowRefused =
             [](std::size_t row, const QString &member) {
-                return QStringLiteral("la ligne %1 de \"%2\" a été refusée par la base de données")
-                    .arg(row)
-                    .arg(member);
+                return QStringLiteral("la base de données a refusé la fiche n° %1 de ").arg(row) +
+                       BackupNames::listText(member);
             },
         .rowUnreadable =
             [](std::size_t row, const QString &member) {
-                return QStringLiteral("la ligne %1 de \"%2\" du fichier n'a pas pu être lue")
-                    .arg(row)
-                    .arg(member);
+                return QStringLiteral("la fiche n° %1 de ").arg(row) +
+                       BackupNames::listText(member) +
+                       QStringLiteral(" du fichier n'a pas pu être lue");
             },
     };
 }
@@ -153,10 +160,49 @@ QCoro::Task<void> BackupControler::loadDatas()
     QCoro::Task<void> customerKeys = steps().readKeys(customer);
     QCoro::Task<void> requestKeys = steps().readKeys(paymentrequest);
     QCoro::Task<qsizetype> lineCount = steps().countRows(paymentrequestdetail.tableName());
+    QCoro::Task<BackupIdentities> identities = identitiesAtTheMoment();
     co_await customerKeys;
     co_await requestKeys;
     _lineRows = co_await lineCount;
+    _identities = co_await identities;
+    // Told as done only when its own restore would take it: no two customers of one key.
+    const QString shared = BackupIdentities::sharedKeyText(customer.keyGuidList);
+    if (!shared.isEmpty())
+        throw BackupError(shared.toStdString());
     co_await DataBackupControler::loadDatas();
+}
+
+QCoro::Task<BackupIdentities> BackupControler::identitiesAtTheMoment()
+{
+    // Nothing is taken from another provider's file.
+    const bool anotherProvider =
+        LinkedProvider::judge(setting::data->company, accounting.identities.companies).isOther();
+    const BackupAccountingIdentities *read = &accounting.identities;
+    const std::shared_ptr<BackupSnapshot> snapshot = steps().snapshot();
+    const auto decide = [read, anotherProvider](SqliteConnection &connection) {
+        return BackupIdentities::of(BackupIdentities::readCustomers(connection),
+                                    BackupIdentities::readRequests(connection), *read,
+                                    anotherProvider);
+    };
+    if (!snapshot)
+        co_return decide(sqlite::connection());
+    QFuture<std::pair<BackupIdentities, std::exception_ptr>> deciding =
+        QtConcurrent::run(&BackupSnapshot::workers(), [snapshot, decide] {
+            std::pair<BackupIdentities, std::exception_ptr> decided;
+            try {
+                const BackupSnapshot::Lease lease = snapshot->lend();
+                decided.first = decide(lease.connection());
+            } catch (...) {
+                decided.second = std::current_exception();
+            }
+            return decided;
+        });
+    QFuture<void> ended(deciding);
+    co_await ended;
+    std::pair<BackupIdentities, std::exception_ptr> decided = deciding.takeResult();
+    if (decided.second)
+        std::rethrow_exception(decided.second);
+    co_return std::move(decided.first);
 }
 
 void BackupControler::releaseLoadedRows()
@@ -165,6 +211,7 @@ void BackupControler::releaseLoadedRows()
     // the worker holds the last reference.
     customer.userfileKeys = {};
     customer.accountingCustomerKeys = {};
+    customer.accountingKeysOfCustomers = {};
     paymentrequest.idFileGuids = {};
     paymentrequest.idCustomerGuids = {};
     paymentrequest.idInvoiceGuids = {};
@@ -173,6 +220,7 @@ void BackupControler::releaseLoadedRows()
     paymentrequestdetail.idInvoiceDetailGuids = {};
     std::vector<std::shared_ptr<void>> held;
     held.push_back(std::make_shared<BackupAccountingRows>(std::exchange(accounting, {})));
+    held.push_back(std::make_shared<BackupIdentities>(std::exchange(_identities, {})));
     BackupSteps::takeLoaded(customer, held);
     BackupSteps::takeLoaded(paymentrequest, held);
     BackupSteps::takeLoaded(paymentrequestdetail, held);
@@ -199,10 +247,10 @@ QCoro::Task<bool> BackupControler::toJson(bool loadData)
 
             // The links each member writes, then room for the whole text.
             customer.userfileKeys = accounting.userFiles.keys;
-            customer.accountingCustomerKeys = accounting.customers.keys;
+            customer.accountingKeysOfCustomers = _identities.customerAccountingKeys;
             paymentrequest.idFileGuids = accounting.userFiles.keys;
             paymentrequest.idCustomerGuids = customer.keyGuidList;
-            paymentrequest.idInvoiceGuids = accounting.invoices.keys;
+            paymentrequest.idInvoiceGuids = _identities.requestInvoiceKeys;
             paymentrequestdetail.idFileGuids = accounting.userFiles.keys;
             paymentrequestdetail.idRequestGuids = paymentrequest.keyGuidList;
             paymentrequestdetail.idInvoiceDetailGuids = accounting.invoiceLines.keys;

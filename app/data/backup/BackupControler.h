@@ -53,6 +53,9 @@ protected:
     QCoro::Task<bool> prepareRestore() override;
 
 private:
+    // The accounting identity each customer and request is written with, decided from the
+    // own database at the backup's moment (BackupIdentities), on a worker thread.
+    QCoro::Task<BackupIdentities> identitiesAtTheMoment();
     // The accounting read, asked again while the accounting program holds its file
     // (`waitingLine` told meanwhile); none when the dialog was closed meanwhile. Throws
     // BackupError when there is no file or it cannot be read.
@@ -61,4 +64,6 @@ private:
 
     // The request lines in the moment read (their pairs are not needed: nothing links them).
     qsizetype _lineRows = 0;
+    // The accounting identity each customer and request is written with.
+    BackupIdentities _identities;
 };

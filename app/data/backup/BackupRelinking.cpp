@@ -4,6 +4,7 @@
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailUtils.h"
+#include "app/data/settings/SettingData.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/SqliteHeld.h"
 #include "common/core/sql/SqliteOffThread.h"
@@ -149,12 +150,17 @@ BackupRelinking::BackupRelinking(std::shared_ptr<SqliteConnection> application)
 
     const QString path = _application->path();
     std::vector<Table> *tables = &_tables;
+    std::vector<BackupLocalCustomer> *customers = &_customers;
+    const auto readAll = [tables, customers](SqliteConnection &connection) {
+        for (Table &table : *tables)
+            table.rows = readRelinkRows(connection, table.relink);
+        *customers = BackupIdentities::readCustomers(connection);
+    };
     if (!QFileInfo(path).isFile()) {
         // A database that is not a file has no other connection: read here.
         _reading = QtFuture::makeReadyFuture<std::exception_ptr>([&] {
             try {
-                for (Table &table : _tables)
-                    table.rows = readRelinkRows(*_application, table.relink);
+                readAll(*_application);
             } catch (...) {
                 return std::current_exception();
             }
@@ -162,11 +168,10 @@ BackupRelinking::BackupRelinking(std::shared_ptr<SqliteConnection> application)
         }());
         return;
     }
-    _reading = QtConcurrent::run([path, tables]() -> std::exception_ptr {
+    _reading = QtConcurrent::run([path, readAll]() -> std::exception_ptr {
         try {
             SqliteConnection connection(path, {.readOnly = true});
-            for (Table &table : *tables)
-                table.rows = readRelinkRows(connection, table.relink);
+            readAll(connection);
         } catch (...) {
             return std::current_exception();
         }
@@ -191,7 +196,20 @@ QCoro::Task<void> BackupRelinking::write(const BackupAccountingRows &accounting,
                                          std::function<bool()> cancelled)
 {
     co_await rowsRead();
-    _tables[0].value = CustomerUtils::idKeyFromCompta(accounting.customers.keys);
+    // The key each customer is written with, compared on a worker thread. Nothing is taken
+    // from another provider's file.
+    const bool anotherProvider =
+        LinkedProvider::judge(setting::data->company, accounting.identities.companies).isOther();
+    const BackupAccountingIdentities *read = &accounting.identities;
+    const std::vector<BackupLocalCustomer> *customers = &_customers;
+    QFuture<BackupIdentities> deciding = QtConcurrent::run([read, customers, anotherProvider] {
+        return BackupIdentities::of(*customers, {}, *read, anotherProvider);
+    });
+    QFuture<void> decided(deciding);
+    co_await decided;
+    const BackupIdentities identities = deciding.takeResult();
+    freedElsewhere(_customers);
+    _tables[0].value = CustomerUtils::idKeyOf(identities.customerIdKeys);
     _tables[1].value = CustomerUtils::idFileFromCompta(accounting.customers.idFiles);
     _tables[2].value = PaymentRequestUtils::idFileFromCompta(accounting.invoices.idFiles);
     _tables[3].value = PaymentRequestDetailUtils::idFileFromCompta(accounting.invoiceLines.idFiles);

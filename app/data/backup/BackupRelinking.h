@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/backup/BackupIdentities.h"
 #include "common/core/records/sqlRelink.h"
 
 #include <QFuture>
@@ -17,7 +18,8 @@ class SqliteRowChanges;
 
 // The stored links brought up to date before a backup, from the accounting rows it read: the
 // customers' GUIDs and user files, the requests' and the lines' user files
-// (CustomerUtils::setIdKeyFromCompta and the other realignments, one table after the other).
+// (CustomerUtils::setIdKeys, from the identities each customer is written with, and the other
+// realignments, one table after the other).
 // Nothing of it keeps the application's connection for long, however many rows change:
 // - the rows are read on a worker thread through a read-only connection of their own, while
 //   the accounting file is read;
@@ -62,5 +64,8 @@ private:
     std::shared_ptr<SqliteConnection> _application;
     std::unique_ptr<SqliteRowChanges> _written;
     std::vector<Table> _tables;
+    // The customers as the key each is written with is decided (BackupIdentities), read with
+    // the tables.
+    std::vector<BackupLocalCustomer> _customers;
     QFuture<std::exception_ptr> _reading;
 };

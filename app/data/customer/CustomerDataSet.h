@@ -7,12 +7,15 @@
 // The customers of the program's own database, named "customer" (backup array "customer").
 // Default condition: not deleted; ordered by LastName, then FirstName. No in-memory filter.
 //
-// Backups: the backup sets `userfileKeys` (the accounting user files) and
-// `accountingCustomerKeys` (the accounting customers) before toJson or fromJson. toJson
-// writes each row with its user file's GUID as IdFile and its accounting customer's GUID as
-// both IdKey and IdCustomerQVO; a link without a known GUID keeps its number and the row its
-// own IdKey. fromJson turns those GUIDs back into ids (-1 when unknown; a number is kept) and
-// restores each customer through `synchronization`.
+// Backups: the backup sets `userfileKeys` (the accounting user files) before toJson or
+// fromJson, `accountingKeysOfCustomers` before toJson and `accountingCustomerKeys` (the
+// accounting customers) before fromJson. toJson writes each row with its own IdKey (which the
+// backup's relinking made its accounting identity), its user file's GUID as IdFile, the GUID
+// of its accounting customer as IdCustomerQVO when it is known (else the number), then what
+// it keeps of that customer: its Id (AtpAccountingId), GUID, Code and Name. fromJson turns
+// those GUIDs back into ids (a GUID the linked file lacks gives the Id kept, else -1; a
+// number is kept) and restores each customer through `synchronization`, with what it kept of
+// its accounting customer.
 class CustomerDataSet : public sqlDataSet<CustomerModel>
 {
 public:
@@ -20,6 +23,9 @@ public:
 
     linkPrimaryKeyGuidList userfileKeys;
     linkPrimaryKeyGuidList accountingCustomerKeys;
+    // By the local customer's Id: the GUID of its accounting customer, as far as it is known
+    // (BackupIdentities).
+    linkPrimaryKeyGuidList accountingKeysOfCustomers;
     // When not -1, only the customer with this Id is selected.
     qint64 idFilter = -1;
 
@@ -43,10 +49,15 @@ public:
     // A backup element whose IdKey is not a text, is blank or is the text "null" (the backup's
     // missing value): it could match no stored customer, so every restore would insert it again.
     QString notRestorable(const nlohmann::ordered_json &element) const override;
+    // The element's links as ids: an accounting customer's GUID the linked file lacks gives
+    // the Id the element kept of it (AtpAccountingId).
+    RowMap restoredMap(const nlohmann::ordered_json &element,
+                       const std::vector<sqlJsonLink> &links) const override;
     // Restores one customer from a backup: an empty model is ignored; no stored customer with
     // its IdKey (deleted ones included; an empty IdKey matches none): inserted as restored
     // (the model takes the new Id); a stored one with an earlier ModDate: replaced, ModDate
-    // now; an as recent or newer one: left as it is. On a database error it prints
+    // now; an as recent or newer one: left as it is. What it keeps of its accounting customer
+    // (AtpAccountingKey, Code, Name) is written with it. On a database error it prints
     // "**ERROR (CustomerDataSet.synchronization) => " and the error, and throws it on, so that
     // fromJson stops there and reports the rows restored before as incomplete.
     void synchronization(CustomerModel &row) override;

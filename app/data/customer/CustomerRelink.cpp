@@ -1,7 +1,6 @@
 // Relinking of the local customers to the accounting program's ids before a backup
-// (CustomerUtils::setIdKeyFromCompta, CustomerUtils::setIdFileFromCompta).
+// (CustomerUtils::setIdKeys, CustomerUtils::setIdFileFromCompta).
 
-#include "app/data/customer/CustomerDataSet.h"
 #include "app/data/customer/CustomerUtils.h"
 
 #include "common/core/records/sqlRelink.h"
@@ -9,19 +8,15 @@
 
 sqlRelink CustomerUtils::idKeyRelink()
 {
-    return {QStringLiteral("CUSTOMER"), QStringLiteral("IdCustomerQVO"), QStringLiteral("IdKey")};
+    return {QStringLiteral("CUSTOMER"), QStringLiteral("Id"), QStringLiteral("IdKey")};
 }
 
-sqlRelink::Value
-CustomerUtils::idKeyFromCompta(const linkPrimaryKeyGuidList &accountingCustomerKeys)
+sqlRelink::Value CustomerUtils::idKeyOf(const QHash<qint64, QString> &idKeys)
 {
-    return [accountingCustomerKeys](const QVariant &idCustomerQVO,
-                                    const QVariant &idKey) -> QVariant {
-        // A customer without GUID in the accounting file keeps its own: several local
-        // customers would otherwise share one key.
-        const QString guid =
-            CustomerDataSet::guidOf(accountingCustomerKeys, DataUtils::checkInt(idCustomerQVO, -1));
-        return guid.isEmpty() ? idKey : QVariant(guid);
+    return [idKeys](const QVariant &id, const QVariant &idKey) -> QVariant {
+        // A customer stored since the identities were read keeps its own.
+        const auto found = idKeys.constFind(DataUtils::checkInt(id, -1));
+        return found == idKeys.cend() ? idKey : QVariant(*found);
     };
 }
 
@@ -39,9 +34,9 @@ sqlRelink::Value CustomerUtils::idFileFromCompta(const QHash<qint64, qint64> &id
     };
 }
 
-int CustomerUtils::setIdKeyFromCompta(const linkPrimaryKeyGuidList &accountingCustomerKeys)
+int CustomerUtils::setIdKeys(const QHash<qint64, QString> &idKeys)
 {
-    return idKeyRelink().run(idKeyFromCompta(accountingCustomerKeys));
+    return idKeyRelink().run(idKeyOf(idKeys));
 }
 
 int CustomerUtils::setIdFileFromCompta(const QHash<qint64, qint64> &idFileByCustomer)

@@ -64,20 +64,19 @@ public:
     // One to four digits whose value is above 0 ("0012" passes, "0" fails).
     static bool checkAddressNo(const QString &text);
 
-    // Before a backup, with the accounting customers' id and GUID pairs the backup read: each
-    // local customer whose accounting customer (IdCustomerQVO) is among them takes that
-    // customer's GUID as IdKey; the others keep theirs. One transaction, only IdKey written,
-    // ModDate unchanged. Returns the number of local customers. Throws SqlError.
-    static int setIdKeyFromCompta(const linkPrimaryKeyGuidList &accountingCustomerKeys);
+    // Before a backup, with the IdKey each customer is written with (BackupIdentities): each
+    // customer of `idKeys` takes its key; the others keep theirs. One transaction, only IdKey
+    // written, ModDate unchanged. Returns the number of local customers. Throws SqlError.
+    static int setIdKeys(const QHash<qint64, QString> &idKeys);
     // Before a backup, with the accounting customers' Id_File by Id the backup read: each
     // local customer takes the Id_File of its accounting customer as IdFile (-1 when that
     // customer is gone) and ModDate now; one transaction, only those two columns written.
     // Returns the number of local customers. Throws SqlError.
     static int setIdFileFromCompta(const QHash<qint64, qint64> &idFileByCustomer);
-    // The columns setIdKeyFromCompta reads and writes, and the IdKey it gives a customer from
-    // its IdCustomerQVO and IdKey (for a caller that reads and writes the rows itself).
+    // The columns setIdKeys reads and writes, and the IdKey it gives a customer from its Id
+    // and IdKey (for a caller that reads and writes the rows itself).
     static sqlRelink idKeyRelink();
-    static sqlRelink::Value idKeyFromCompta(const linkPrimaryKeyGuidList &accountingCustomerKeys);
+    static sqlRelink::Value idKeyOf(const QHash<qint64, QString> &idKeys);
     // The same for setIdFileFromCompta.
     static sqlRelink idFileRelink();
     static sqlRelink::Value idFileFromCompta(const QHash<qint64, qint64> &idFileByCustomer);

@@ -42,8 +42,7 @@ PaymentRequestDataSet::filterEngine(const RowList<PaymentRequestModel> &rows)
 std::vector<sqlJsonLink> PaymentRequestDataSet::jsonLinks() const
 {
     return {{QStringLiteral("IdFile"), &idFileGuids},
-            {QStringLiteral("IdCustomer"), &idCustomerGuids},
-            {QStringLiteral("IdInvoice"), &idInvoiceGuids}};
+            {QStringLiteral("IdCustomer"), &idCustomerGuids}};
 }
 
 RowMap PaymentRequestDataSet::toJsonRow(const PaymentRequestModel &row,
@@ -51,12 +50,21 @@ RowMap PaymentRequestDataSet::toJsonRow(const PaymentRequestModel &row,
 {
     RowMap map = PaymentRequestHelper::toMap(row);
     idsToGuids(map, links);
+    if (const QString *invoice = idInvoiceGuids.guidOf(row.Id); invoice && !invoice->isEmpty())
+        map.insert(QStringLiteral("IdInvoice"), *invoice);
+    map.insert(QStringLiteral("AtpInvoiceKey"), row.AtpInvoiceKey);
     return map;
 }
 
 BackupRowShape PaymentRequestDataSet::backupRowShape() const
 {
-    return BackupRowShape::ofModel<PaymentRequestModel>(jsonLinks(), true);
+    BackupRowShape shape = BackupRowShape::ofModel<PaymentRequestModel>(jsonLinks(), true);
+    // The invoice's GUID is the request's own knowledge of it (by the request's Id).
+    *shape.column(QStringLiteral("IdInvoice")) = {.name = QStringLiteral("IdInvoice"),
+                                                  .keys = &idInvoiceGuids,
+                                                  .keySource = QStringLiteral("Id")};
+    shape.columns.push_back({.name = QStringLiteral("AtpInvoiceKey")});
+    return shape;
 }
 
 PaymentRequestModel PaymentRequestDataSet::row()

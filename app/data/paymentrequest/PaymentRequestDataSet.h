@@ -11,9 +11,10 @@
 
 // The payment requests of PAYMENT_REQUEST with their customer's name. Default condition: not
 // soft-deleted; every user file is read. In memory: `toUpdate`, else `requestStatus`.
-// Backups write the array "paymentrequest" with IdFile, IdCustomer and IdInvoice as the
-// GUIDs of the three lists (a number when its id has no GUID there) and unset dates as the
-// text "null"; the table itself takes SQL NULL for them.
+// Backups write the array "paymentrequest" with IdFile and IdCustomer as the GUIDs of their
+// lists, IdInvoice as the GUID `idInvoiceGuids` gives the request (a number when none is
+// known), the GUID of the invoice it kept (AtpInvoiceKey) last, and unset dates as the text
+// "null"; the table itself takes SQL NULL for them.
 class PaymentRequestDataSet : public sqlDataSet<PaymentRequestModel>
 {
 public:
@@ -21,6 +22,8 @@ public:
 
     linkPrimaryKeyGuidList idFileGuids;
     linkPrimaryKeyGuidList idCustomerGuids;
+    // By the request's own Id: the GUID of its invoice, as far as it is known
+    // (BackupIdentities).
     linkPrimaryKeyGuidList idInvoiceGuids;
     // When not -1, only this local customer's requests are read.
     qint64 idCustomer = -1;

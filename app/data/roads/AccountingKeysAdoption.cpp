@@ -1,5 +1,6 @@
 #include "app/data/roads/AccountingKeysAdoption.h"
 
+#include "app/data/accounting/company/AccountingProvider.h"
 #include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/data/accounting/worker/AccountingWorker.h"
@@ -121,6 +122,11 @@ QCoro::Task<int> AccountingKeysAdoption::run()
         co_return 0;
     }
     if (records.customers.isEmpty() && records.requests.isEmpty())
+        co_return 0;
+    // Taken only from the file of the provider this data folder serves: a copy of it made for
+    // another company keeps its GUIDs and its Ids.
+    const LinkedProvider provider = co_await AccountingProvider::ofLinkedFile();
+    if (provider.verdict != LinkedProvider::Verdict::own)
         co_return 0;
     std::function<AdoptedKeys(AccountingReadContext &)> read =
         [records](AccountingReadContext &context) { return keysOf(records, context); };

@@ -7,7 +7,8 @@
 // their Id is surely theirs: the customer's URSSAF client identifier, Code and Name, or whole
 // name agree (AccountingCustomerIdentity), every value the request knows of its invoice agrees
 // (RequestInvoice). A record renamed or corrected later in its own file then stays theirs, and
-// another company's record of the same Id never becomes theirs. Interface thread.
+// another company's record of the same Id never becomes theirs. Only the file of the provider
+// the settings name gives them (AccountingProvider). Interface thread.
 namespace AccountingKeysAdoption {
 
 // One pass over the records without a GUID, their rows read on the accounting worker; gives

@@ -1,5 +1,6 @@
 #include "app/data/roads/CustomerRegistering.h"
 
+#include "app/data/accounting/company/AccountingProvider.h"
 #include "app/data/accounting/writes/AccountingWrites.h"
 #include "app/data/api/Api.h"
 #include "app/data/api/InFlightWork.h"
@@ -107,6 +108,14 @@ QCoro::Task<CustomerRegistered> CustomerRegistering::registerCustomer(CustomerMo
     }
     if (RoadsInFlight::wiping()) {
         result.outcome = CustomerRegistered::Outcome::wiping;
+        co_return result;
+    }
+    // Another provider's accounting file: none of its customers is registered under the
+    // identity and credentials of the provider the settings name.
+    const LinkedProvider provider = co_await AccountingProvider::ofLinkedFile();
+    if (provider.isOther()) {
+        result.outcome = CustomerRegistered::Outcome::otherProvider;
+        result.provider = provider;
         co_return result;
     }
     // Closing the application waits until the answer is stored.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/accounting/company/LinkedProvider.h"
 #include "app/data/accounting/customer/QuarvoComptaCustomerModel.h"
 #include "app/data/api/ApiResponses.h"
 #include "app/data/customer/CustomerModel.h"
@@ -46,6 +47,9 @@ struct CustomerRegistered
         busy,
         // Nothing was posted: the own data are being emptied or restored.
         wiping,
+        // Nothing was posted: the linked accounting file is another provider's than the one
+        // the settings name (`provider` says whose).
+        otherProvider,
         // Nothing was posted: the doubt of the registration could not be kept with the local
         // customer before the body was to leave (`doubtFailure`: a full disk, a refused
         // write), and a registration whose doubt a kill could lose is never sent.
@@ -63,6 +67,7 @@ struct CustomerRegistered
     };
     Outcome outcome = Outcome::busy;
     ApiResponse answer;
+    LinkedProvider provider;
     bool remembered = true;
     // Why the doubt could not be kept (doubtNotKept).
     FailureKind doubtFailure = FailureKind::unexpected;

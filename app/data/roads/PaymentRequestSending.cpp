@@ -11,6 +11,7 @@
 #include "app/data/paymentrequest/RequestInvoiceMarks.h"
 #include "app/data/roads/RoadsInFlight.h"
 #include "app/data/search/UnconfirmedSends.h"
+#include "app/data/settings/SettingData.h"
 #include "common/core/records/sqlRowMark.h"
 #include "common/core/sql/SqlError.h"
 
@@ -59,34 +60,49 @@ bool holdsAReference(const PaymentRequestModel &request)
     return request.RequestSend || !request.AtpIdDemandePaiement.isEmpty();
 }
 
-// What the linked accounting file holds under the request's invoice Id; none, with the
-// failure's kind, when it could not be read (held by the accounting program past the wait,
-// damaged, none linked): the invoice is then unchecked, and nothing may be posted.
-QCoro::Task<std::pair<RequestInvoiceCheck, std::optional<FailureKind>>>
-requestInvoiceInFile(PaymentRequestModel request)
+// What the linked accounting file holds under the request's invoice Id, and whose file it is.
+struct InvoiceInFile
 {
-    using Checked = std::pair<RequestInvoiceCheck, std::optional<FailureKind>>;
+    RequestInvoiceCheck invoice;
+    LinkedProvider provider;
+    // Why it could not be read (held by the accounting program past the wait, damaged, none
+    // linked): the invoice is then unchecked, and nothing may be posted.
+    std::optional<FailureKind> unread;
+};
+
+// The file's companies and the row under the invoice Id, read together.
+struct InvoiceRowAndCompanies
+{
+    RequestInvoiceCheck invoice;
+    QList<ProviderCompany> companies;
+};
+
+QCoro::Task<InvoiceInFile> requestInvoiceInFile(PaymentRequestModel request)
+{
     // Its local customer is read here, on the interface thread; the invoice on the worker.
     RequestInvoice invoice;
     try {
         invoice = PaymentRequestUtils::invoiceOf(request);
     } catch (const SqlError &error) {
         warnSending(QStringLiteral("requestInvoiceInFile"), QString::fromUtf8(error.what()));
-        co_return Checked{{}, OutsideFailure::kindOf(error)};
+        co_return InvoiceInFile{.unread = OutsideFailure::kindOf(error)};
     }
-    std::function<RequestInvoiceCheck(AccountingReadContext &)> find =
+    std::function<InvoiceRowAndCompanies(AccountingReadContext &)> find =
         [invoice](AccountingReadContext &context) {
-            return QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(context.connection(),
-                                                                             invoice);
+            return InvoiceRowAndCompanies{QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(
+                                              context.connection(), invoice),
+                                          LinkedProvider::readCompanies(context.connection())};
         };
     const QString kind = QStringLiteral("send.requestInvoice.%1").arg(request.Id);
-    const AccountingRead<RequestInvoiceCheck> found =
-        co_await AccountingWorker::shared().read<RequestInvoiceCheck>(kind, std::move(find));
+    const AccountingRead<InvoiceRowAndCompanies> found =
+        co_await AccountingWorker::shared().read<InvoiceRowAndCompanies>(kind, std::move(find));
     if (!found.ok()) {
         warnSending(QStringLiteral("requestInvoiceInFile"), found.error);
-        co_return Checked{{}, found.failure};
+        co_return InvoiceInFile{.unread = found.failure};
     }
-    co_return Checked{found.value, std::nullopt};
+    co_return InvoiceInFile{found.value.invoice,
+                            LinkedProvider::judge(setting::data->company, found.value.companies),
+                            std::nullopt};
 }
 
 // The end of a look-up, the request read again inside the claim: URSSAF holds it when it was
@@ -237,12 +253,19 @@ PaymentRequestSending::send(qint64 id, SapRequestStatusList statusLabels, OnStor
     }
     // Posted only when the linked file holds its invoice as it was prepared: the settings'
     // numbers may be another company's, the amounts no longer the invoice's.
-    const auto [invoice, unread] = co_await requestInvoiceInFile(*stored);
-    if (unread) {
+    const InvoiceInFile inFile = co_await requestInvoiceInFile(*stored);
+    if (inFile.unread) {
         result.outcome = SentOutcome::invoiceUnchecked;
-        result.checkFailure = *unread;
+        result.checkFailure = *inFile.unread;
         co_return result;
     }
+    // Another provider's file: its invoices go out under no one's identity but their own.
+    if (inFile.provider.isOther()) {
+        result.outcome = SentOutcome::otherProvider;
+        result.provider = inFile.provider;
+        co_return result;
+    }
+    const RequestInvoiceCheck &invoice = inFile.invoice;
     switch (invoice.row) {
     case RequestInvoiceRow::same:
         break;

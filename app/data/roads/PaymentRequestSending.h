@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/accounting/company/LinkedProvider.h"
 #include "app/data/accounting/writes/AccountingWrites.h"
 #include "app/data/api/ApiResponses.h"
 #include "app/data/paymentrequest/PaymentRequestModel.h"
@@ -26,6 +27,9 @@ struct PaymentRequestSent
         // invoice, or none, under its Id: it was prepared on another company's file, or the
         // invoice was deleted).
         anotherFile,
+        // Nothing was posted: the linked accounting file is another provider's than the one
+        // the settings name (`provider` says whose).
+        otherProvider,
         // Nothing was posted: its invoice was changed in the accounting file since the request
         // was prepared (`invoiceChanges` says how).
         invoiceChanged,
@@ -83,6 +87,8 @@ struct PaymentRequestSent
     bool remembered = true;
     Stored stored = Stored::stored;
     FailureKind storeFailure = FailureKind::unexpected;
+    // Whose the linked file is (otherProvider).
+    LinkedProvider provider;
     // Why its invoice could not be checked (invoiceUnchecked).
     FailureKind checkFailure = FailureKind::unexpected;
     // What changed in its invoice (invoiceChanged), for the user.

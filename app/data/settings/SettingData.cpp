@@ -22,11 +22,12 @@ constexpr char customerClass[] = "customer";
 constexpr char userInterfaceClass[] = "userinterface";
 constexpr char searchRequestClass[] = "searchrequest";
 
-const std::array<settingField<SettingCompanyData>, 4> companyFields{{
+const std::array<settingField<SettingCompanyData>, 5> companyFields{{
     {"numsiren", &SettingCompanyData::numsiren},
     {"numsiret", &SettingCompanyData::numsiret},
     {"numnova", &SettingCompanyData::numnova},
     {"usenova", &SettingCompanyData::usenova},
+    {"companyname", &SettingCompanyData::companyname},
 }};
 
 const std::array<settingField<SettingCustomerData>, 1> customerFields{{

@@ -35,6 +35,9 @@ struct SettingCompanyData
     QString numsiret;
     QString numnova;
     bool usenova = true; // the payment request complement uses NOVA, else the SIRET
+    // The name of the accounting company the numbers were copied from; empty once they are
+    // typed (or when copied by an earlier release).
+    QString companyname;
 
     void load(int idFile);
     bool save(int idFile) const;

@@ -1,7 +1,9 @@
 #include "app/screens/dashboard/MainView.h"
 
+#include "app/data/accounting/company/AccountingProvider.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/screens/common/AccountingNotice.h"
+#include "app/screens/common/ProviderNotice.h"
 #include "app/screens/dashboard/DashboardRefresher.h"
 #include "app/screens/dashboard/DashboardTile.h"
 #include "app/screens/dashboard/NotConnectedPanel.h"
@@ -17,6 +19,7 @@
 #include "app/shell/bars/DesktopButtonsBar.h"
 #include "common/core/database/OwnDatabaseNotice.h"
 #include "common/widgets/dialogs/Dialogs.h"
+#include "common/widgets/display/ZuText.h"
 #include "common/widgets/kit/FirstTabStop.h"
 
 #include <QApplication>
@@ -113,6 +116,10 @@ void MainView::showFigures()
     _statusChart->setNotice(ownNotice);
     for (std::size_t at = 0; at < _panels.size(); ++at)
         _panels[at]->setBadgeCount(_badgeCounts[at]);
+    const LinkedProvider provider = AccountingProvider::known();
+    _providerNotice->setText(
+        provider.isOther() ? provider.text() + u' ' + LinkedProvider::remedyText() : QString());
+    _providerNotice->setVisible(provider.isOther());
 }
 
 void MainView::refreshed(bool succeeded)
@@ -167,8 +174,10 @@ QCoro::Task<> MainView::selectDatabaseFile()
         AppFlags::shellRebuildRequested = true;
         AppFlags::dashboardRefreshRequested = false;
         co_await _refresher->requestAndWait();
-        if (self)
-            self->rebuild();
+        if (!self)
+            co_return;
+        self->rebuild();
+        co_await ProviderNotice::tellLinked(self->_context);
         co_return;
     }
     // Arguments of awaited calls are named locals: the compiler mishandles temporaries there.

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QRgb>
 
 #include <qcoro/qcorotask.h>
 
@@ -22,6 +23,7 @@ class NotConnectedPanel;
 class QStackedLayout;
 class RequestPanel;
 class RequestStatusDistributionChart;
+class ZuText;
 
 // The dashboard, the home page once start-up has finished. While the accounting file is
 // connected and the window is larger than 800 x 600 it shows the buttons bar, a white card
@@ -41,6 +43,7 @@ class MainView : public HomeView
 public:
     static constexpr int minimumWidth = 800;
     static constexpr int minimumHeight = 600;
+    static constexpr QRgb providerNoticeColor = 0xFFC62828;
 
     enum class Shown { dashboard, empty, notConnected };
 
@@ -76,6 +79,8 @@ public:
     RequestStatusDistributionChart *statusChart() const { return _statusChart; }
     const std::array<RequestPanel *, 3> &panels() const { return _panels; }
     NotConnectedPanel *notConnectedPanel() const { return _notConnected; }
+    // Above the figures while the linked file is another provider's; hidden otherwise.
+    ZuText *providerNotice() const { return _providerNotice; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -105,6 +110,7 @@ private:
     QWidget *_empty = nullptr;
     NotConnectedPanel *_notConnected = nullptr;
     DesktopButtonsBar *_buttonsBar = nullptr;
+    ZuText *_providerNotice = nullptr;
     std::array<DashboardTile *, 4> _tiles{};
     AnnualTurnoverEvolutionChart *_turnover = nullptr;
     AnnualRequestEvolutionChart *_requestsChart = nullptr;

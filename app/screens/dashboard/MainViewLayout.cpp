@@ -11,6 +11,7 @@
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 #include "app/shell/bars/DesktopButtonsBar.h"
 #include "common/widgets/container/ZuCardContainer.h"
+#include "common/widgets/display/ZuText.h"
 #include "common/widgets/kit/Glyphs.h"
 
 #include <QHBoxLayout>
@@ -24,6 +25,15 @@ QWidget *MainView::buildDashboard()
     column->setSpacing(0);
     _buttonsBar = new DesktopButtonsBar(_context);
     column->addWidget(_buttonsBar);
+    // Another provider's accounting file: said above everything that is shown of it.
+    _providerNotice = new ZuText(QString(), {.multiLines = true,
+                                             .textAlign = ZuTextAlign::center,
+                                             .textColor = providerNoticeColor,
+                                             .textExpanded = true,
+                                             .textFontSize = 14});
+    _providerNotice->setContentsMargins(10, 8, 10, 0);
+    _providerNotice->hide();
+    column->addWidget(_providerNotice);
     auto *figures = new ZuCardContainer({.margin = QMargins(10, 10, 10, 5),
                                          .padding = QMargins(5, 5, 5, 5),
                                          .child = buildFigures()});

@@ -1,8 +1,10 @@
 #include "app/screens/settings/SettingCustomForm.h"
 
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/accounting/writes/WritesAwaitingTheirFile.h"
 #include "app/data/settings/SettingData.h"
 #include "app/screens/common/OwnDatabaseRefusal.h"
+#include "app/screens/common/ProviderNotice.h"
 #include "app/screens/settings/IdentifierDigitsFormatter.h"
 #include "app/screens/settings/SettingContainer.h"
 #include "app/screens/settings/SettingLine.h"
@@ -332,6 +334,7 @@ QCoro::Task<void> SettingCustomForm::connectDatabase(QString path)
     if (linked) {
         _databasePath = path;
         rebuild();
+        co_await ProviderNotice::tellLinked(this);
         co_return;
     }
     // The link refused the file and kept the previous one: connection and remembered path.
@@ -347,11 +350,15 @@ void SettingCustomForm::takeNumbersCopiedMeanwhile()
     const bool untouched = typed.numnova == _openedCompany.numnova &&
                            typed.numsiren == _openedCompany.numsiren &&
                            typed.numsiret == _openedCompany.numsiret;
-    if (!untouched)
+    if (!untouched) {
+        // Typed: no longer the numbers of the company they were copied from.
+        typed.companyname.clear();
         return;
+    }
     typed.numnova = inForce.numnova;
     typed.numsiren = inForce.numsiren;
     typed.numsiret = inForce.numsiret;
+    typed.companyname = inForce.companyname;
 }
 
 QCoro::Task<void> SettingCustomForm::saveAndClose()
@@ -383,7 +390,14 @@ QCoro::Task<void> SettingCustomForm::saveAndClose()
             _busy = false;
         co_return;
     }
+    const SettingCompanyData previous = setting::data->company;
     setting::data = setting::temp;
+    // Another provider's numbers: the writes that waited for their own provider's file are
+    // tried again on the file linked now.
+    const SettingCompanyData &now = setting::data->company;
+    if (now.numnova != previous.numnova || now.numsiren != previous.numsiren ||
+        now.numsiret != previous.numsiret)
+        WritesAwaitingTheirFile::forgetAll();
     try {
         setting::data->load();
     } catch (const std::exception &error) {

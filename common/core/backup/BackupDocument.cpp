@@ -122,17 +122,31 @@ private:
 
     bool notAnObject() { return refuse(QStringLiteral("le texte n'est pas un objet JSON")); }
 
-    QString memberName() const { return u'"' + QString::fromStdString(_member) + u'"'; }
+    QString memberName() const { return QString::fromStdString(_member); }
 
     bool notAList()
     {
-        return refuse(memberName() + QStringLiteral(" n'est pas une liste d'objets"));
+        return refuse(BackupNames::listText(memberName()) +
+                      QStringLiteral(" n'a pas la forme attendue"));
     }
 
     bool elementNotAnObject()
     {
-        return refuse(QStringLiteral("la ligne %1 de ").arg(_elements + 1) + memberName() +
-                      QStringLiteral(" n'est pas un objet"));
+        return refuse(QStringLiteral("la fiche n° %1 de ").arg(_elements + 1) +
+                      BackupNames::listText(memberName()) +
+                      QStringLiteral(" n'a pas la forme attendue"));
+    }
+
+    // " (Dupont Jean)": how the user tells the element being read.
+    QString elementLabel() const
+    {
+        const auto text = [this](const char *key) {
+            const auto found = _value.find(key);
+            return found != _value.end() && found->is_string()
+                       ? QString::fromStdString(found->get<std::string>())
+                       : QString();
+        };
+        return BackupNames::elementLabel(memberName(), text("LastName"), text("FirstName"));
     }
 
     // Puts a value at the current place of the value being built; where it went.
@@ -164,10 +178,15 @@ private:
         ++_elements;
         if (_uniqueKeys && sqlRestoreKey::unusable(_value).isEmpty()) {
             const std::string &key = _value["IdKey"].get_ref<const std::string &>();
-            const auto [seen, added] = _keys.emplace(key, _elements);
+            const auto [seen, added] =
+                _keys.emplace(key, std::make_pair(_elements, elementLabel()));
             if (!added)
-                return refuse(QStringLiteral("la ligne %1 de ").arg(_elements) + memberName() +
-                              QStringLiteral(" reprend l'IdKey de la ligne %1").arg(seen->second));
+                return refuse(QStringLiteral("la fiche n° %1").arg(_elements) + elementLabel() +
+                              QStringLiteral(" de ") + BackupNames::listText(memberName()) +
+                              QStringLiteral(" porte le même identifiant que la fiche n° %1")
+                                  .arg(seen->second.first) +
+                              seen->second.second +
+                              QStringLiteral("\u00A0: l'une prendrait la place de l'autre"));
         }
         _rows->append(_value);
         _value = Json();
@@ -250,7 +269,7 @@ private:
     BackupRows *_rows = nullptr;
     int _elements = 0;
     bool _uniqueKeys = false;
-    std::unordered_map<std::string, int> _keys;
+    std::unordered_map<std::string, std::pair<int, QString>> _keys;
     // Elements of each counted member (notArray when its value is not an array).
     std::map<std::string, int> _counts;
 };

@@ -80,6 +80,39 @@ const QStringList &BackupNames::membersWithUniqueKeys()
     return members;
 }
 
+QString BackupNames::listText(const QString &member)
+{
+    struct Words
+    {
+        const char *member;
+        const char *rows;
+    };
+    static const Words words[] = {
+        {"customer", "des clients"},
+        {"paymentrequest", "des demandes de paiement"},
+        {"paymentrequestdetail", "des lignes de demandes de paiement"},
+        {"database", "des identités de base de données"},
+        {"combodata", "des listes de choix"},
+        {"userfile", "des dossiers"},
+    };
+    for (const Words &word : words) {
+        if (member == QLatin1String(word.member))
+            return QStringLiteral("la liste ") + QString::fromUtf8(word.rows);
+    }
+    if (member.startsWith(QStringLiteral("dbobject")))
+        return QStringLiteral("la liste des paramètres");
+    return u'"' + member + u'"';
+}
+
+QString BackupNames::elementLabel(const QString &member, const QString &lastName,
+                                  const QString &firstName)
+{
+    if (member != u"customer")
+        return {};
+    const QString name = (lastName + u' ' + firstName).simplified();
+    return name.isEmpty() ? QString() : QStringLiteral(" (") + name + u')';
+}
+
 QString BackupNames::fileName(const QString &appAlias, const QDate &date)
 {
     return QStringLiteral("backup_") + appAlias + u'_' + date.toString(QStringLiteral("yyyyMMdd")) +

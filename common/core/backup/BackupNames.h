@@ -44,6 +44,14 @@ const QStringList &restoredMembers();
 // The restored members whose elements may not repeat a usable IdKey ("customer").
 const QStringList &membersWithUniqueKeys();
 
+// How the user reads of a member of a backup file: "la liste des clients" for "customer", "la
+// liste des paramètres" for the attribute store's, ...; the member's name in quotes when none
+// is known.
+QString listText(const QString &member);
+// How the user tells an element of a member: " (Dupont Jean)" for a customer, from its names;
+// "" when it has none.
+QString elementLabel(const QString &member, const QString &lastName, const QString &firstName);
+
 // "backup_<alias>_<yyyyMMdd>.json" for the given local date.
 QString fileName(const QString &appAlias, const QDate &date);
 

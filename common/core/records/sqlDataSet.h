@@ -71,6 +71,15 @@ public:
         Q_UNUSED(element);
         return {};
     }
+    // The row map of a backup element to restore: by default its members, with the `links`
+    // columns' GUIDs turned into ids (guidsToIds).
+    virtual RowMap restoredMap(const nlohmann::ordered_json &element,
+                               const std::vector<sqlJsonLink> &links) const
+    {
+        RowMap map = RowMap::fromJson(element);
+        guidsToIds(map, links);
+        return map;
+    }
     // The object that toJson writes for one row: by default toMap(row) with the `links`
     // columns as GUIDs. A family whose backup form differs from its stored form (other
     // columns replaced by GUIDs, text forms of missing values) overrides it.

@@ -299,13 +299,12 @@ template <class Model> sqlJsonImport sqlDataSet<Model>::fromJson(const nlohmann:
             throw std::invalid_argument("not a JSON array");
         const std::vector<sqlJsonLink> links = jsonLinks();
         for (const nlohmann::ordered_json &object : list) {
-            RowMap map = RowMap::fromJson(object);
+            const RowMap map = restoredMap(object, links);
             const QString refused = notRestorable(object);
             if (!refused.isEmpty()) {
                 warnSkipped(result.count + result.skipped, refused);
                 ++result.skipped;
             } else {
-                guidsToIds(map, links);
                 Model row = fromMap(map);
                 synchronization(row);
                 _rows->append(std::move(row));

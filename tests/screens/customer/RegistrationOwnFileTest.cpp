@@ -10,14 +10,17 @@
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/roads/AccountingKeysAdoption.h"
 #include "app/data/roads/OwedAccountingWrites.h"
+#include "app/data/settings/SettingData.h"
 #include "app/screens/customer/list/CustomersListController.h"
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 #include "app/screens/customer/registration/CustomerRegistration.h"
 #include "common/widgets/calendar/DateCalendarPickerReturn.h"
 #include "common/widgets/input/city/InputCityPicker.h"
 #include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 #include "tests/support/accounting/AccountingFileTroubles.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <chrono>
@@ -322,11 +325,26 @@ TEST_F(RegistrationOwnFileTest, anOlderOwedRegistrationGoesOnlyOntoTheCustomerOf
 TEST_F(RegistrationOwnFileTest, aCustomerKeptWithoutItsGuidTakesItFromItsOwnFileOnly)
 {
     AccountingLinkKeeper::shared().keysAdoption = &AccountingKeysAdoption::run;
+    own->execute(QStringLiteral("UPDATE [CUSTOMER] SET [AtpAccountingKey] = NULL, "
+                                "[AtpAccountingCode] = NULL, [AtpAccountingName] = NULL"));
     durandRegistered();
+    // The provider of this data folder, and another one.
+    setting::data->company.numnova = QStringLiteral("812345678");
+    accounting->addCompany().registrationNo(QStringLiteral("SAP 812 345 678")).insert();
     const QString otherPath = anotherCompanysFile();
+    other->addCompany().registrationNo(QStringLiteral("SAP 912 345 678")).insert();
     other->execute(QStringLiteral("UPDATE [CUSTOMER] SET [Name] = 'Durand' WHERE [Id] = ?"),
                    {durand});
     ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(otherPath)));
+    keeperRun();
+    EXPECT_EQ(CustomerUtils::getAsync({.id = stored.Id}).AtpAccountingKey, QString());
+
+    // A copy of his own file made for another provider, with his record in it: nothing either.
+    const QString copyPath = current->filePath(QStringLiteral("copie.db"));
+    ASSERT_TRUE(QFile::copy(accounting->path(), copyPath));
+    AccountingFileLink::open(copyPath)->execute(
+        QStringLiteral("UPDATE [COMPANY] SET [SAP_RegistrationNo] = '912345678'"));
+    ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(copyPath)));
     keeperRun();
     EXPECT_EQ(CustomerUtils::getAsync({.id = stored.Id}).AtpAccountingKey, QString());
 
@@ -339,8 +357,7 @@ TEST_F(RegistrationOwnFileTest, aCustomerKeptWithoutItsGuidTakesItFromItsOwnFile
             .toString();
     EXPECT_EQ(CustomerUtils::getAsync({.id = stored.Id}).AtpAccountingKey, guid);
 
-    accounting->execute(QStringLiteral("UPDATE [CUSTOMER] SET [Name] = 'Lefèvre', "
-                                       "[UrssafApiIdClient] = 'urssaf-lefevre' WHERE [Id] = ?"),
+    accounting->execute(QStringLiteral("UPDATE [CUSTOMER] SET [Name] = 'Lefèvre' WHERE [Id] = ?"),
                         {durand});
     QuarvoComptaCustomerList *list = open();
     pressRow(list, durand);
@@ -348,4 +365,95 @@ TEST_F(RegistrationOwnFileTest, aCustomerKeptWithoutItsGuidTakesItFromItsOwnFile
     CustomerEditCustomForm *form = customerDialog();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->model().Id, stored.Id) << "his local customer, renamed in his file";
+}
+
+// The data folder serves the provider of the settings' numbers: another provider's accounting
+// file is listed but none of its customers is registered, and nothing is written into it; a
+// user who puts that provider's numbers in the settings (the folder now serves it) registers
+// from it again.
+TEST_F(RegistrationOwnFileTest, anotherProvidersFileIsNeverRegisteredFrom)
+{
+    setting::data->company.numnova = QStringLiteral("812345678");
+    const QString otherPath = anotherCompanysFile();
+    other->addCompany()
+        .companyName(QStringLiteral("Aide Plus"))
+        .registrationNo(QStringLiteral("SAP 912 345 678"))
+        .insert();
+    ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(otherPath)));
+    QuarvoComptaCustomerList *list = open();
+    pressRegistrationPart(list, durand, 0);
+    ZuDialogButtons *refused = message(CustomerRegistration::failureTitle());
+    ASSERT_NE(refused, nullptr);
+    const QString told = refused->messageText()->text();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Ce fichier comptable est celui de Aide Plus (n° "
+                                               "912345678)\u00A0; les paramètres sont ceux de "
+                                               "l'entreprise (n° 812345678).")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("rien n'a été envoyé à l'Urssaf")));
+    answer(refused, ModalDialogActionResults::close);
+    EXPECT_TRUE(server->requests(UrssafTestServer::Endpoint::customer).isEmpty());
+    EXPECT_EQ(ownFileCustomerWrites(*other), 0);
+    EXPECT_EQ(localCustomerCount(), 1);
+
+    setting::data->company.numnova = QStringLiteral("912 345 678");
+    pressRegistrationPart(list, durand, 0);
+    CustomerEditCustomForm *form = customerDialog();
+    ASSERT_NE(form, nullptr) << "told instead: " << topMessageTitle().toStdString();
+    EXPECT_EQ(form->model().LastName, QStringLiteral("Leroy"));
+}
+
+// "Inscrire" on an accounting customer whose local customer URSSAF holds already (its file
+// lacks the mark: a copy made before it, an older file) posts nothing: the same person's row
+// gets the identifier; another person under the same record is told, and left alone.
+TEST_F(RegistrationOwnFileTest, aCustomerRegisteredAlreadyIsNeverPostedTwice)
+{
+    own->execute(QStringLiteral("UPDATE [CUSTOMER] SET [AtpIdClient] = 'urssaf-durand' "
+                                "WHERE [Id] = ?"),
+                 {stored.Id});
+    // Registered with all her first names.
+    accounting->execute(QStringLiteral("UPDATE [CUSTOMER] SET [ForeName] = 'Marie' WHERE [Id] = ?"),
+                        {durand});
+    // A copy of her file whose row of her record now names another person; each file counts
+    // its writes.
+    countOwnFileCustomerWrites(*accounting);
+    const QString copyPath = current->filePath(QStringLiteral("copie.db"));
+    ASSERT_TRUE(QFile::copy(accounting->path(), copyPath));
+    const std::shared_ptr<SqliteConnection> copy = AccountingFileLink::open(copyPath);
+    copy->execute(QStringLiteral("UPDATE [CUSTOMER] SET [Name] = 'Leroy', [ForeName] = 'Anne' "
+                                 "WHERE [Id] = ?"),
+                  {durand});
+    const auto copyWrites = [&copy] {
+        return copy->query(QStringLiteral("SELECT COUNT(*) FROM [QVO_TEST_WRITES]"))
+            .value(0)
+            .valueAt(0)
+            .toLongLong();
+    };
+    const qint64 writtenBefore = copyWrites();
+
+    ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(copyPath)));
+    QuarvoComptaCustomerList *list = open();
+    pressRegistrationPart(list, durand, 0);
+    ZuDialogButtons *differs = message(CustomerRegistration::failureTitle());
+    ASSERT_NE(differs, nullptr);
+    EXPECT_EQ(differs->messageText()->text(),
+              CustomerRegistration::anotherPersonText(localCustomerOf(durand),
+                                                      QStringLiteral("Leroy Anne")));
+    answer(differs, ModalDialogActionResults::close);
+    EXPECT_EQ(copyWrites(), writtenBefore);
+    click(button(list, ModalDialogActionResults::close));
+    settle();
+
+    ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(accounting->path())));
+    list = open();
+    pressRegistrationPart(list, durand, 0);
+    ZuDialogButtons *already = message(CustomerRegistration::alreadyRegisteredTitle());
+    ASSERT_NE(already, nullptr) << "told instead: " << topMessageTitle().toStdString();
+    EXPECT_TRUE(already->messageText()->text().contains(
+        QStringLiteral("référence a été reportée dans le fichier de Quarvo Compta")))
+        << already->messageText()->text().toStdString();
+    answer(already, ModalDialogActionResults::close);
+    EXPECT_TRUE(durandSnapshot().contains(QStringLiteral("UrssafApiIdClient=text:urssaf-durand")));
+    EXPECT_EQ(ownFileCustomerWrites(*accounting), 1);
+    EXPECT_TRUE(server->requests(UrssafTestServer::Endpoint::customer).isEmpty());
+    EXPECT_EQ(localCustomerOf(durand).AtpIdClient, QStringLiteral("urssaf-durand"));
 }

@@ -11,7 +11,8 @@
 #include "tests/screens/customer/CustomerListScreenTest.h"
 
 // The registration road's fixture: the customer list's, with Durand's valid local customer
-// stored (`stored`), and the drivers of the customer dialog and of the messages.
+// stored (`stored`, made for his accounting record), and the drivers of the customer dialog
+// and of the messages.
 class RegistrationRoadTest : public CustomerListScreenTest
 {
 protected:
@@ -21,6 +22,9 @@ protected:
         stored = validCustomer();
         stored.IdCustomerQVO = durand;
         stored.Id = CustomerUtils::insertAsync(stored);
+        // Made for Durand's accounting record, which it keeps (the person's names differ).
+        stored.takeAccountingIdentity(accountingCustomer(durand));
+        CustomerUtils::keepAccountingIdentity(stored.Id, stored);
         stored = localCustomerOf(durand);
     }
 

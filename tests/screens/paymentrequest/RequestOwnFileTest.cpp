@@ -6,6 +6,7 @@
 
 #include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
 #include "app/data/customer/CustomerUtils.h"
+#include "app/data/settings/SettingData.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/values/Currency.h"
 #include "common/core/values/Guid.h"
@@ -294,4 +295,63 @@ TEST_F(RequestOwnFileTest, marksOfTwoFilesForOneIdNeverTakeEachOthersOutcome)
     EXPECT_FALSE(owed());
     EXPECT_EQ(markFileWrites(*accounting), 1);
     EXPECT_EQ(markFileWrites(*other), otherWritesBefore + 1);
+}
+
+// Nothing is sent from a file that is not the provider's as the settings name it, nor from one
+// whose records have no GUID where the request kept its invoice's: a copy of the provider's own
+// file made for another provider (its GUIDs kept), the provider's file with its GUIDs lost.
+// Nothing is posted, nothing written into those files; the request goes from its own file.
+TEST_F(RequestOwnFileTest, nothingIsSentFromAnotherProvidersCopyNorFromAFileWithoutGuids)
+{
+    setting::data->company.numnova = QStringLiteral("812345678");
+    // Each file counts the writes into it (its change made, the count emptied).
+    const auto copyOfOwn = [&](const QString &name, const QString &change) {
+        const QString path = current->filePath(name);
+        EXPECT_TRUE(QFile::copy(accounting->path(), path));
+        const std::shared_ptr<SqliteConnection> copy = AccountingFileLink::open(path);
+        copy->execute(change);
+        copy->execute(QStringLiteral("DELETE FROM [QVO_TEST_WRITES]"));
+        return path;
+    };
+    const struct
+    {
+        const char *name;
+        QString path;
+        QString told;
+    } cases[] = {
+        {"a copy made for another provider",
+         copyOfOwn(QStringLiteral("copie-autre.db"),
+                   QStringLiteral("INSERT INTO [COMPANY] ([Id], [Id_File], [CompanyName], "
+                                  "[SAP_RegistrationNo]) VALUES (1, 1, 'Aide Plus', "
+                                  "'SAP 912 345 678')")),
+         QStringLiteral("Ce fichier comptable est celui de Aide Plus (n° 912345678)\u00A0; les "
+                        "paramètres sont ceux de l'entreprise (n° 812345678).")},
+        {"its invoices' GUIDs lost",
+         copyOfOwn(QStringLiteral("copie-null.db"),
+                   QStringLiteral("UPDATE [BOOKDOCUMENT] SET [IdKey] = NULL")),
+         PaymentRequestSend::notInLinkedFileMessage(request.InvoiceNo)},
+        {"its invoices' GUIDs emptied",
+         copyOfOwn(QStringLiteral("copie-vide.db"),
+                   QStringLiteral("UPDATE [BOOKDOCUMENT] SET [IdKey] = ''")),
+         PaymentRequestSend::notInLinkedFileMessage(request.InvoiceNo)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        link(c.path);
+        const QString told = sendRefusedText();
+        EXPECT_TRUE(told.contains(c.told)) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("rien n'a été transmis à l'Urssaf")))
+            << told.toStdString();
+        EXPECT_EQ(posts(), 0);
+        EXPECT_FALSE(storedRequest(request.Id).AtpUnconfirmedSendDate.has_value());
+        EXPECT_EQ(AccountingFileLink::open(c.path)
+                      ->query(QStringLiteral("SELECT COUNT(*) FROM [QVO_TEST_WRITES]"))
+                      .value(0)
+                      .valueAt(0)
+                      .toLongLong(),
+                  0);
+    }
+
+    link(accounting->path());
+    expectSentOnce();
 }

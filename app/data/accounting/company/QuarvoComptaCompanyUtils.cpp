@@ -1,5 +1,6 @@
 #include "app/data/accounting/company/QuarvoComptaCompanyUtils.h"
 
+#include "app/data/accounting/company/LinkedProvider.h"
 #include "app/data/accounting/company/QuarvoComptaCompanyDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/accounting/worker/AccountingWorker.h"
@@ -50,8 +51,9 @@ std::optional<CompanyRegistrationNumbers> QuarvoComptaCompanyUtils::registration
     for (const QuarvoComptaCompanyModel &company : companies) {
         const QString nova = novaFromRegistrationNo(company.SAP_RegistrationNo);
         if (!nova.isEmpty())
-            return CompanyRegistrationNumbers{
-                nova, company.NoSIREN, establishmentCodeOf(company.NoSIREN, company.NoSIRET)};
+            return CompanyRegistrationNumbers{nova, company.NoSIREN,
+                                              establishmentCodeOf(company.NoSIREN, company.NoSIRET),
+                                              ProviderCompany::of(company).name};
     }
     return std::nullopt;
 }
@@ -95,6 +97,7 @@ bool QuarvoComptaCompanyUtils::saveToCompanySettings(const CompanyRegistrationNu
     settings.company.numnova = numbers.numnova;
     settings.company.numsiren = numbers.numsiren;
     settings.company.numsiret = numbers.numsiret;
+    settings.company.companyname = numbers.companyname;
     try {
         if (settings.save()) {
             settings.load();

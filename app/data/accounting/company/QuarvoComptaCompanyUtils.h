@@ -14,6 +14,8 @@ struct CompanyRegistrationNumbers
     QString numnova;
     QString numsiren;
     QString numsiret;
+    // The company's name, for the user (SettingCompanyData::companyname).
+    QString companyname;
 
     bool operator==(const CompanyRegistrationNumbers &) const = default;
 };

@@ -13,24 +13,55 @@ QString foldedName(const QString &name)
     return folded.simplified();
 }
 
+// Whether two first names may be one person's: equal once folded, or one the start of the
+// other word by word (the accounting file may hold "Jeanne" and the registration "Jeanne
+// Marie"). Unknown on either side: nothing contradicts.
+AccountingCustomerMatch firstNamesMatch(const QString &rowFirstName, const QString &firstName)
+{
+    using Match = AccountingCustomerMatch;
+    const QStringList row = foldedName(rowFirstName).split(u' ', Qt::SkipEmptyParts);
+    const QStringList local = foldedName(firstName).split(u' ', Qt::SkipEmptyParts);
+    if (row.isEmpty() || local.isEmpty())
+        return Match::likely;
+    if (row == local)
+        return Match::same;
+    const QStringList &shorter = row.size() < local.size() ? row : local;
+    const QStringList &longer = row.size() < local.size() ? local : row;
+    return longer.mid(0, shorter.size()) == shorter ? Match::likely : Match::other;
+}
+
 } // namespace
 
 AccountingCustomerMatch
 AccountingCustomerIdentity::match(const QuarvoComptaCustomerModel &row) const
 {
     using Match = AccountingCustomerMatch;
-    if (id < 0 || row.Id != id)
+    if (id == -1 || row.Id != id)
         return Match::other;
-    if (!key.isEmpty() && !row.IdKey.isEmpty())
-        return row.IdKey == key ? Match::same : Match::other;
-    if (!idClient.isEmpty() && !row.UrssafApiIdClient.isEmpty())
+    const bool bothRegistered = !idClient.isEmpty() && !row.UrssafApiIdClient.isEmpty();
+    if (!key.isEmpty()) {
+        // Kept with its GUID: only the row of that GUID, never one without any. A copy of the
+        // file keeps its GUIDs: URSSAF's client identifiers still tell two people apart.
+        if (row.IdKey != key)
+            return Match::other;
+        return bothRegistered && row.UrssafApiIdClient != idClient ? Match::other : Match::same;
+    }
+    if (bothRegistered)
         return row.UrssafApiIdClient == idClient ? Match::same : Match::other;
     if (!code.isEmpty() || !name.isEmpty())
         return row.Code == code && row.Name == name ? Match::same : Match::other;
     const QString rowName = foldedName(row.Name);
     if (rowName.isEmpty())
         return Match::likely;
-    if (rowName != foldedName(lastName) && rowName != foldedName(useName))
+    if (otherPerson(row))
         return Match::other;
-    return foldedName(row.ForeName) == foldedName(firstName) ? Match::same : Match::likely;
+    return firstNamesMatch(row.ForeName, firstName);
+}
+
+bool AccountingCustomerIdentity::otherPerson(const QuarvoComptaCustomerModel &row) const
+{
+    const QString rowName = foldedName(row.Name);
+    if (!rowName.isEmpty() && rowName != foldedName(lastName) && rowName != foldedName(useName))
+        return true;
+    return firstNamesMatch(row.ForeName, firstName) == AccountingCustomerMatch::other;
 }

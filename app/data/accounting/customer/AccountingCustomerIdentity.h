@@ -10,10 +10,12 @@ enum class AccountingCustomerMatch {
     // Another customer: another company's file holds another person under the same Id.
     other,
     // Kept without the record's GUID and nothing contradicts it (the family name agrees or is
-    // not known): taken for that customer, as earlier releases did.
+    // not known, the first names are not known or one begins the other): taken for that
+    // customer, as earlier releases did.
     likely,
-    // The GUIDs agree; or, kept without one, URSSAF's client identifier, the Code and Name
-    // kept, or the person's whole name agree.
+    // The GUIDs agree (and URSSAF's client identifiers, when both hold one); or, kept without
+    // one, URSSAF's client identifier, the Code and Name kept, or the person's whole name
+    // agree.
     same,
 };
 
@@ -38,11 +40,17 @@ struct AccountingCustomerIdentity
     QString useName;
     QString firstName;
 
-    // What `row` is to that customer. Its GUID decides when both sides have one (a customer
-    // renamed in its own file stays that customer); else, for a local customer kept without
-    // it, the URSSAF client identifiers when both hold one, then the Code and Name kept, then
-    // the person's names (case, accents and spacing aside).
+    // What `row` is to that customer. The GUID kept decides (a customer renamed in its own
+    // file stays that customer; a row without a GUID is another record), unless both hold
+    // URSSAF client identifiers that differ (a copy of the file made for another person);
+    // else, for a local customer kept without it, the URSSAF client identifiers when both
+    // hold one, then the Code and Name kept, then the person's names (case, accents and
+    // spacing aside; another first name is another person).
     AccountingCustomerMatch match(const QuarvoComptaCustomerModel &row) const;
+    // Whether `row` names plainly another person than the local customer: a family name that
+    // is neither of the local names, or another first name (what is not known on one side
+    // contradicts nothing).
+    bool otherPerson(const QuarvoComptaCustomerModel &row) const;
     // Not another customer.
     bool isRow(const QuarvoComptaCustomerModel &row) const
     {

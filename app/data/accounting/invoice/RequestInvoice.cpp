@@ -57,10 +57,11 @@ QString RequestInvoiceCheck::describeChanges() const
 
 RequestInvoiceCheck RequestInvoice::check(const QuarvoComptaAccountingDocumentModel &row) const
 {
-    if (id < 0 || row.Id != id)
+    if (id == -1 || row.Id != id)
         return {RequestInvoiceRow::other, {}};
     QList<RequestInvoiceChange> changes = invoiceChanges(*this, row);
-    if (!key.isEmpty() && !row.IdKey.isEmpty()) {
+    if (!key.isEmpty()) {
+        // Kept with its GUID: only the row of that GUID, never one without any.
         if (row.IdKey != key)
             return {RequestInvoiceRow::other, {}};
         if (changes.isEmpty())

@@ -61,8 +61,9 @@ struct RequestInvoice
     // TotalTTC: the request's InvoiceAmountTTC, compared to the cent; none when not known.
     std::optional<double> totalTTC;
 
-    // What `row`, the stored row of Id `id` with its computed amounts, is to the request: its
-    // GUID decides when both sides have one (then the values tell what changed); a request
-    // kept without it is that invoice only when every value it knows agrees.
+    // What `row`, the stored row of Id `id` with its computed amounts, is to the request: the
+    // GUID kept decides (then the values tell what changed; a row without a GUID is another
+    // record); a request kept without it is that invoice only when every value it knows
+    // agrees.
     RequestInvoiceCheck check(const QuarvoComptaAccountingDocumentModel &row) const;
 };

@@ -1,5 +1,6 @@
 #include "app/data/accounting/link/AccountingLinkKeeper.h"
 
+#include "app/data/accounting/company/AccountingProvider.h"
 #include "app/data/accounting/company/QuarvoComptaCompanyUtils.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "common/core/database/OwnDatabaseDamage.h"
@@ -83,8 +84,12 @@ QCoro::Task<> AccountingLinkKeeper::run(std::function<QCoro::Task<>()> step)
 QCoro::Task<> AccountingLinkKeeper::companyStep()
 {
     const bool done = co_await QuarvoComptaCompanyUtils::copyRegistrationNumbers();
-    if (done)
-        _companyStepDue = false;
+    if (!done)
+        co_return;
+    _companyStepDue = false;
+    // Whose file it is, once its numbers were copied when none were set: the home page says
+    // when it is another provider's.
+    co_await AccountingProvider::ofLinkedFile();
 }
 
 QCoro::Task<> AccountingLinkKeeper::reconnect()

@@ -16,6 +16,7 @@
 //    once readable the figures are read again (onReadable);
 //  - once connected, the copy of the company numbers runs once when due: the start-up found
 //    the file but could not read it, or a file became the link after the start-up (linkMade);
+//    then whose file it is is read (AccountingProvider);
 //    the local records kept without the GUID of their accounting record take it once per
 //    linking (`keysAdoption`); and the writes of URSSAF references the file is owed are made
 //    (`owedWrites`), every few seconds while some are left.

@@ -1,6 +1,7 @@
 #include "app/data/accounting/writes/AccountingWrites.h"
 
 #include "app/data/accounting/QuarvoComptaDataSet.h"
+#include "app/data/accounting/company/LinkedProvider.h"
 #include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/data/accounting/worker/AccountingWorker.h"
@@ -106,6 +107,14 @@ QCoro::Task<AccountingWriteResult> writeOfKind(QString kind, AccountingWrite wri
     co_return wait.handOver->take().value;
 }
 
+// Whether the file `connection` holds is another provider's than the one of `settings`: its
+// records are never written, whatever they hold. Worker thread.
+bool anotherProvidersFile(const std::shared_ptr<SqliteConnection> &connection,
+                          const SettingCompanyData &settings)
+{
+    return LinkedProvider::judge(settings, LinkedProvider::readCompanies(connection)).isOther();
+}
+
 // "<Id>.<what tells the record apart>": the record's GUID, else the values compared in its
 // place (those of another company's record of the same Id differ).
 QString recordKind(qint64 id, const QStringList &identity)
@@ -141,7 +150,11 @@ QCoro::Task<AccountingWriteResult> AccountingWrites::invoiceSent(InvoiceMark mar
     if (mark.idDemandePaiement.isEmpty() || mark.invoice.id < 0)
         co_return AccountingWriteResult{AccountingWriteOutcome::notFound};
     // Named: GCC 12 destroys a lambda made inside a co_await expression twice.
-    AccountingWrite write = [mark](const std::shared_ptr<SqliteConnection> &connection) {
+    // Read here, on the interface thread: the write runs on the worker.
+    const SettingCompanyData provider = setting::data->company;
+    AccountingWrite write = [mark, provider](const std::shared_ptr<SqliteConnection> &connection) {
+        if (anotherProvidersFile(connection, provider))
+            return AccountingRowWrite{QuarvoComptaWriteResult::otherRow, {}};
         // Every mark goes through here: only onto the request's own invoice.
         RequestInvoiceCheck found;
         const QuarvoComptaWriteResult result =
@@ -161,7 +174,11 @@ QCoro::Task<AccountingWriteResult> AccountingWrites::customerRegistered(Registra
     mark.customer.idClient.clear();
     // Read here, on the interface thread: the write runs on the worker.
     const bool showAll = setting::data->customer.showAll;
-    AccountingWrite write = [mark, showAll](const std::shared_ptr<SqliteConnection> &connection) {
+    const SettingCompanyData provider = setting::data->company;
+    AccountingWrite write = [mark, showAll,
+                             provider](const std::shared_ptr<SqliteConnection> &connection) {
+        if (anotherProvidersFile(connection, provider))
+            return AccountingRowWrite{QuarvoComptaWriteResult::otherRow, {}};
         return AccountingRowWrite{
             QuarvoComptaCustomerDataSet::writeRegistration(connection, showAll, mark.customer,
                                                            mark.idClient, mark.registeredAt),

@@ -16,8 +16,9 @@ enum class AccountingWriteOutcome {
     // written; the caller keeps what is owed and tries again later.
     pending,
     // No such row in the linked file, or the row of that Id is not the request's invoice or
-    // the registered customer (another accounting file is linked): nothing was written; the
-    // caller keeps the write for the file that holds the row.
+    // the registered customer (another accounting file is linked), or the linked file is
+    // another provider's: nothing was written; the caller keeps the write for the file that
+    // holds the row.
     notFound,
     // The file refused the write (damaged, write refused, ...): `failure` says why.
     failed,

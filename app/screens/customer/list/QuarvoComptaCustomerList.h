@@ -115,6 +115,10 @@ private:
     void startRegistration(const QuarvoComptaCustomerModel &row);
     void startEdit(const QuarvoComptaCustomerModel &row);
     void markRegistered(qint64 accountingId, const QString &idClient);
+    // "Inscrire" on accounting customer `row` whose local customer `local` holds URSSAF's
+    // client identifier already: nothing is posted; the identifier is written into `row` when
+    // it is the same person, else the difference is told.
+    QCoro::Task<> registeredAlready(CustomerModel local, QuarvoComptaCustomerModel row);
     // Reads again which customers' last registration URSSAF did not confirm, and redraws.
     void loadUnconfirmed();
     // The local customers `ids` were written (by any road): their doubts and the rows of their

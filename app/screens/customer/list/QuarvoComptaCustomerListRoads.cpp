@@ -16,6 +16,7 @@
 #include "app/screens/api_utils/OutcomeWindow.h"
 #include "app/screens/backup/backupUtils.h"
 #include "app/screens/common/OwnDatabaseRefusal.h"
+#include "app/screens/common/ProviderNotice.h"
 #include "app/screens/customer/edit/ShowCustomerEdit.h"
 #include "app/screens/customer/registration/CustomerRegistration.h"
 #include "common/core/failures/OutsideFailure.h"
@@ -91,6 +92,22 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
     const bool damaged = co_await OwnDatabaseRefusal::refused(self);
     if (damaged || !self)
         co_return;
+    // Another provider's accounting file: told before anything is typed.
+    const QPointer<QWidget> over(self.data());
+    const QString refusedTitle = CustomerRegistration::failureTitle();
+    const QString notDone = QStringLiteral("Aucune inscription n'est faite");
+    const bool otherProvider = co_await ProviderNotice::refused(over, refusedTitle, notDone);
+    if (otherProvider || !self)
+        co_return;
+    // "Inscrire" on a customer URSSAF holds already (its mark missing from this file): the
+    // person is never posted twice.
+    if (qvoDatas && !qvoDatas->UrssafApiRegistration) {
+        const CustomerModel local = localCustomerOf(*qvoDatas);
+        if (local.isNotEmpty() && !local.AtpIdClient.isEmpty()) {
+            co_await self->registeredAlready(local, *qvoDatas);
+            co_return;
+        }
+    }
 
     for (;;) {
         const QString prefix = QStringLiteral("Pour inscrire un client");
@@ -157,6 +174,18 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
                 .title = CustomerRegistration::failureTitle(),
                 .type = dialogInformations::error};
             co_await Dialogs::showInformation(context, wiping);
+            co_return;
+        }
+        case CustomerRegistered::Outcome::otherProvider: {
+            const ShowInformationOptions refused{
+                .messageText = registered.provider.text() + u'\n' + notDone +
+                               QStringLiteral(" avec le fichier comptable d'un autre "
+                                              "prestataire\u00A0: rien n'a été envoyé à "
+                                              "l'Urssaf. ") +
+                               LinkedProvider::remedyText(),
+                .title = refusedTitle,
+                .type = dialogInformations::error};
+            co_await Dialogs::showInformation(context, refused);
             co_return;
         }
         case CustomerRegistered::Outcome::doubtNotKept: {
@@ -227,6 +256,44 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
         datas = typed;
         qvoDatas.reset();
     }
+}
+
+QCoro::Task<> QuarvoComptaCustomerList::registeredAlready(CustomerModel local,
+                                                          QuarvoComptaCustomerModel row)
+{
+    QPointer<QuarvoComptaCustomerList> self(this);
+    const AccountingCustomerIdentity identity = local.accountingIdentity();
+    if (identity.otherPerson(row)) {
+        const QString rowName = (row.Name + u' ' + row.ForeName).simplified();
+        const ShowInformationOptions told{
+            .messageText = CustomerRegistration::anotherPersonText(local, rowName),
+            .title = CustomerRegistration::failureTitle(),
+            .type = dialogInformations::error};
+        co_await Dialogs::showInformation(self, told);
+        co_return;
+    }
+    // The same person: the accounting customer is owed URSSAF's identifier, as after a
+    // registration. One kept by an earlier release takes the identity of this row.
+    if (local.AtpAccountingKey.isEmpty())
+        local.takeAccountingIdentity(row);
+    const QString idClient = local.AtpIdClient;
+    const QDateTime registeredAt = local.AddDate.value_or(QDateTime::currentDateTime());
+    const RegistrationWrites writes =
+        co_await CustomerRegistering::storeAccepted(local, idClient, registeredAt);
+    if (writes.accounting == RegistrationWrites::Accounting::notFound)
+        WritesAwaitingTheirFile::markTold(WritesAwaitingTheirFile::Write::registration,
+                                          writes.localId);
+    if (self && writes.accounting == RegistrationWrites::Accounting::written)
+        self->markRegistered(row.Id, idClient);
+    const QPointer<QWidget> context = OutcomeWindow::over(QPointer<QWidget>(self.data()));
+    if (!context)
+        co_return;
+    const ShowInformationOptions told{
+        .dismissible = false,
+        .messageText = CustomerRegistration::alreadyRegisteredText(local, writes),
+        .title = CustomerRegistration::alreadyRegisteredTitle(),
+        .type = writes.complete() ? dialogInformations::successfull : dialogInformations::error};
+    co_await Dialogs::showInformation(context, told);
 }
 
 QCoro::Task<> QuarvoComptaCustomerList::edit(QuarvoComptaCustomerModel row)

@@ -41,39 +41,41 @@ QString CustomerRegistration::waitingForItsFileText()
                           "contient ce client sera connecté.");
 }
 
+QString CustomerRegistration::accountingLine(const RegistrationWrites &writes)
+{
+    switch (writes.accounting) {
+    case RegistrationWrites::Accounting::written:
+        return {};
+    case RegistrationWrites::Accounting::pending:
+        return QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre "
+                              "programme\u00A0: l'inscription y sera enregistrée dès qu'il sera "
+                              "libéré.") +
+               lineBreak;
+    case RegistrationWrites::Accounting::notLinked:
+        return QStringLiteral("Ce client n'est lié à aucun client de Quarvo Compta\u00A0: "
+                              "l'inscription n'y a pas été enregistrée.") +
+               lineBreak;
+    case RegistrationWrites::Accounting::notFound:
+        // Kept for the file that holds the customer only with the local customer.
+        return (writes.localWritten
+                    ? waitingForItsFileText()
+                    : QStringLiteral("Le client n'a pas été trouvé dans le fichier de Quarvo "
+                                     "Compta connecté\u00A0: l'inscription n'y a pas été "
+                                     "enregistrée.")) +
+               lineBreak;
+    case RegistrationWrites::Accounting::failed:
+        return QStringLiteral("L'inscription n'a pas pu être enregistrée dans la base de "
+                              "Quarvo Compta\u00A0: ") +
+               writes.accountingError + lineBreak;
+    }
+    return {};
+}
+
 QString CustomerRegistration::incompleteText(const CustomerModel &customer,
                                              const RegistrationWrites &writes)
 {
     QString text = successText(customer, writes.idClient) + lineBreak + lineBreak;
-    switch (writes.accounting) {
-    case RegistrationWrites::Accounting::written:
-        break;
-    case RegistrationWrites::Accounting::pending:
-        text +=
-            QStringLiteral("Le fichier de Quarvo Compta est occupé par un autre programme\u00A0: "
-                           "l'inscription y sera enregistrée dès qu'il sera libéré.") +
-            lineBreak;
-        break;
-    case RegistrationWrites::Accounting::notLinked:
-        text += QStringLiteral("Ce client n'est lié à aucun client de Quarvo Compta\u00A0: "
-                               "l'inscription n'y a pas été enregistrée.") +
-                lineBreak;
-        break;
-    case RegistrationWrites::Accounting::notFound:
-        // Kept for the file that holds the customer only with the local customer.
-        text += (writes.localWritten
-                     ? waitingForItsFileText()
-                     : QStringLiteral(
-                           "Le client n'a pas été trouvé dans le fichier de Quarvo "
-                           "Compta connecté\u00A0: l'inscription n'y a pas été enregistrée.")) +
-                lineBreak;
-        break;
-    case RegistrationWrites::Accounting::failed:
-        text += QStringLiteral("L'inscription n'a pas pu être enregistrée dans la base de "
-                               "Quarvo Compta\u00A0: ") +
-                writes.accountingError + lineBreak;
-        break;
-    }
+    text += accountingLine(writes);
     if (!writes.localWritten)
         text += QStringLiteral("Le client n'a pas pu être enregistré dans la base de "
                                "l'application\u00A0: ") +
@@ -165,4 +167,38 @@ QString CustomerRegistration::doubtNotKeptText(const CustomerModel &customer, Fa
            OutsideFailure::text(failure) + QStringLiteral(").") + lineBreak +
            QStringLiteral("Libérez de la place sur le disque de l'application, puis inscrivez "
                           "le client à nouveau.");
+}
+
+QString CustomerRegistration::alreadyRegisteredText(const CustomerModel &customer,
+                                                    const RegistrationWrites &writes)
+{
+    QString text = QStringLiteral("Le client ") + customer.LastName + u' ' + customer.FirstName +
+                   QStringLiteral(" est déjà inscrit à l'Urssaf sous la référence ") +
+                   writes.idClient + QStringLiteral("\u00A0: rien n'a été envoyé à l'Urssaf.") +
+                   lineBreak + lineBreak;
+    if (writes.accounting == RegistrationWrites::Accounting::written)
+        text += QStringLiteral("Sa référence a été reportée dans le fichier de Quarvo Compta.");
+    else
+        text += accountingLine(writes);
+    if (!writes.localWritten)
+        text += QStringLiteral("Le client n'a pas pu être enregistré dans la base de "
+                               "l'application\u00A0: ") +
+                writes.localError;
+    return text.trimmed();
+}
+
+QString CustomerRegistration::anotherPersonText(const CustomerModel &registered,
+                                                const QString &rowName)
+{
+    return QStringLiteral("Le client ") + rowName +
+           QStringLiteral(" de ce fichier comptable porte le numéro de ") + registered.LastName +
+           u' ' + registered.FirstName + QStringLiteral(", inscrit à l'Urssaf sous la référence ") +
+           registered.AtpIdClient +
+           QStringLiteral(", mais ce n'est pas la même personne\u00A0: rien n'a été envoyé à "
+                          "l'Urssaf.") +
+           lineBreak +
+           QStringLiteral("Vérifiez ce client dans Quarvo Compta\u00A0: s'il s'agit de ") +
+           registered.LastName + u' ' + registered.FirstName +
+           QStringLiteral(", corrigez son nom\u00A0; sinon, le fichier connecté n'est pas "
+                          "celui où ce client a été inscrit.");
 }

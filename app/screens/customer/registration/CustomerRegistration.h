@@ -17,6 +17,19 @@ public:
     // The success text followed by what could not be stored and the advice to keep the
     // reference, for a registration URSSAF accepted but that is not stored everywhere.
     static QString incompleteText(const CustomerModel &customer, const RegistrationWrites &writes);
+    // What became of the accounting customer's write, a line for the user ("" when written).
+    static QString accountingLine(const RegistrationWrites &writes);
+    // "Inscrire" on a customer registered already: nothing was posted; its reference was
+    // written into the accounting customer (or waits, as `writes` says).
+    static QString alreadyRegisteredText(const CustomerModel &customer,
+                                         const RegistrationWrites &writes);
+    // "Inscrire" on an accounting customer (`rowName`) whose Id is that of a registered local
+    // customer who is another person: nothing was posted.
+    static QString anotherPersonText(const CustomerModel &registered, const QString &rowName);
+    static QString alreadyRegisteredTitle()
+    {
+        return QStringLiteral("Client déjà inscrit à l'Urssaf");
+    }
     // The linked accounting file does not hold the customer: its registration waits for the
     // file that does.
     static QString waitingForItsFileText();

@@ -226,6 +226,12 @@ QCoro::Task<> tellOutcome(QPointer<QWidget> context, PaymentRequestSent result)
         co_await showSendError(context, sendImpossibleTitle, text);
         co_return;
     }
+    case SendOutcome::otherProvider: {
+        const QString text =
+            PaymentRequestSend::otherProviderMessage(sent.InvoiceNo, result.provider);
+        co_await showSendError(context, sendImpossibleTitle, text);
+        co_return;
+    }
     case SendOutcome::invoiceChanged: {
         const QString text =
             PaymentRequestSend::invoiceChangedMessage(sent.InvoiceNo, result.invoiceChanges);
@@ -420,6 +426,17 @@ QString PaymentRequestSend::notInLinkedFileMessage(const QString &invoiceNo)
                "n° d'agrément (Nova) et le n° de SIRET ne sont pas ceux des paramètres, "
                "ou la facture a été supprimée. Connectez le fichier de Quarvo Compta "
                "sur lequel elle a été préparée, puis envoyez-la à nouveau.");
+}
+
+QString PaymentRequestSend::otherProviderMessage(const QString &invoiceNo,
+                                                 const LinkedProvider &provider)
+{
+    return QStringLiteral("La demande de paiement pour la facture n°") + invoiceNo +
+           QStringLiteral(" n'a pas été envoyée, rien n'a été transmis à l'Urssaf\u00A0: ") +
+           provider.text() +
+           QStringLiteral("\nAucune demande n'est envoyée depuis le fichier comptable d'un "
+                          "autre prestataire. ") +
+           LinkedProvider::remedyText();
 }
 
 QString PaymentRequestSend::invoiceChangedMessage(const QString &invoiceNo, const QString &changes)

@@ -1,0 +1,260 @@
+#include "app/data/backup/BackupIdentities.h"
+
+#include "app/data/accounting/customer/QuarvoComptaCustomerModel.h"
+#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentModel.h"
+#include "common/core/records/sqlColumnValue.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/SqliteHeld.h"
+#include "common/core/sql/SqliteStatement.h"
+#include "common/core/values/DataUtils.h"
+#include "common/core/values/Guid.h"
+
+#include <QSet>
+
+#include <functional>
+
+namespace {
+
+// Each row of `sql` on `connection`, its columns read as the models read them.
+class IdentityRows
+{
+public:
+    IdentityRows(SqliteConnection &connection, const QString &sql)
+        : _connection(connection)
+        , _statement(connection, sql)
+    {
+    }
+
+    void each(const std::function<void(const IdentityRows &)> &take)
+    {
+        const SqliteHeld held(_connection.handle());
+        while (_statement.step())
+            take(*this);
+    }
+
+    qint64 id(int column, qint64 none = -1) const
+    {
+        qint64 value = none;
+        sqlColumnValue::read(value, _statement.value(column), {}, none);
+        return value;
+    }
+    QString text(int column) const { return DataUtils::checkString(_statement.value(column)); }
+    std::optional<QDate> day(int column) const
+    {
+        std::optional<QDateTime> value;
+        sqlColumnValue::read(value, _statement.value(column), {}, std::nullopt);
+        return value ? std::optional<QDate>(value->date()) : std::nullopt;
+    }
+
+private:
+    SqliteConnection &_connection;
+    SqliteStatement _statement;
+};
+
+// The GUIDs at least two rows share: they tell none of those rows apart.
+template <class Row> QSet<QString> sharedKeys(const QHash<qint64, Row> &rows)
+{
+    QSet<QString> seen;
+    QSet<QString> shared;
+    for (const Row &row : rows) {
+        if (row.key.isEmpty())
+            continue;
+        if (seen.contains(row.key))
+            shared.insert(row.key);
+        else
+            seen.insert(row.key);
+    }
+    return shared;
+}
+
+// The linked file's GUIDs of the records of local ones, when the rule says they are theirs.
+class FileKeys
+{
+public:
+    FileKeys(const BackupAccountingIdentities &accounting, bool anotherProvidersFile)
+        : _accounting(accounting)
+        , _usable(!anotherProvidersFile)
+        , _sharedCustomers(sharedKeys(accounting.customers))
+        , _sharedInvoices(sharedKeys(accounting.invoices))
+    {
+    }
+
+    QString ofCustomer(const AccountingCustomerIdentity &identity) const
+    {
+        const auto found = _accounting.customers.constFind(identity.id);
+        if (!_usable || found == _accounting.customers.cend() || found->key.isEmpty() ||
+            _sharedCustomers.contains(found->key))
+            return {};
+        QuarvoComptaCustomerModel row;
+        row.Id = identity.id;
+        row.IdKey = found->key;
+        row.Code = found->code;
+        row.Name = found->name;
+        row.ForeName = found->foreName;
+        row.UrssafApiIdClient = found->idClient;
+        return identity.isRow(row) ? found->key : QString();
+    }
+
+    QString ofInvoice(const RequestInvoice &invoice) const
+    {
+        const auto found = _accounting.invoices.constFind(invoice.id);
+        if (!_usable || found == _accounting.invoices.cend() || found->key.isEmpty() ||
+            _sharedInvoices.contains(found->key))
+            return {};
+        QuarvoComptaAccountingDocumentModel row;
+        row.Id = invoice.id;
+        row.IdKey = found->key;
+        row.DocumentRef = found->number;
+        row.Id_Ref = found->customer;
+        if (found->day)
+            row.DocumentDate = QDateTime(*found->day, QTime());
+        return invoice.check(row).isTheInvoice() ? found->key : QString();
+    }
+
+private:
+    const BackupAccountingIdentities &_accounting;
+    bool _usable;
+    QSet<QString> _sharedCustomers;
+    QSet<QString> _sharedInvoices;
+};
+
+// A key a restore can match a stored customer by.
+bool usableKey(const QString &key)
+{
+    return !key.trimmed().isEmpty() && key != u"null";
+}
+
+} // namespace
+
+BackupAccountingIdentities
+BackupAccountingIdentities::read(const std::shared_ptr<SqliteConnection> &connection)
+{
+    BackupAccountingIdentities read;
+    IdentityRows(*connection, QStringLiteral("SELECT [Id], [IdKey], [Code], [Name], [ForeName], "
+                                             "[UrssafApiIdClient] FROM [CUSTOMER]"))
+        .each([&read](const IdentityRows &row) {
+            const qint64 id = row.id(0);
+            if (!read.customers.contains(id))
+                read.customers.insert(id, {row.text(1), row.text(2), row.text(3), row.text(4),
+                                           row.text(5)});
+        });
+    IdentityRows(*connection, QStringLiteral("SELECT [Id], [IdKey], [DocumentRef], [Id_Ref], "
+                                             "[DocumentDate] FROM [BOOKDOCUMENT]"))
+        .each([&read](const IdentityRows &row) {
+            const qint64 id = row.id(0);
+            if (!read.invoices.contains(id))
+                read.invoices.insert(id, {row.text(1), row.text(2), row.id(3), row.day(4)});
+        });
+    read.companies = LinkedProvider::readCompanies(connection);
+    return read;
+}
+
+BackupIdentities BackupIdentities::of(const std::vector<BackupLocalCustomer> &customers,
+                                      const std::vector<BackupLocalRequest> &requests,
+                                      const BackupAccountingIdentities &accounting,
+                                      bool anotherProvidersFile)
+{
+    const FileKeys file(accounting, anotherProvidersFile);
+    BackupIdentities identities;
+    QList<linkPrimaryKeyGuid> customerKeys;
+    std::vector<QString> fileKeys(customers.size());
+    for (std::size_t at = 0; at < customers.size(); ++at) {
+        const BackupLocalCustomer &customer = customers[at];
+        fileKeys[at] = file.ofCustomer(customer.identity);
+        const QString &accountingKey =
+            customer.identity.key.isEmpty() ? fileKeys[at] : customer.identity.key;
+        if (!accountingKey.isEmpty())
+            customerKeys.append({customer.id, accountingKey});
+    }
+    identities.customerAccountingKeys.setItems(std::move(customerKeys));
+
+    // Each key to one customer: the GUIDs kept first, then the file's, then the customers'
+    // own, then new ones.
+    QHash<QString, qint64> owners;
+    const auto claim = [&](const BackupLocalCustomer &customer, const QString &key) {
+        if (identities.customerIdKeys.contains(customer.id) || !usableKey(key) ||
+            owners.contains(key))
+            return;
+        owners.insert(key, customer.id);
+        identities.customerIdKeys.insert(customer.id, key);
+    };
+    for (const BackupLocalCustomer &customer : customers)
+        claim(customer, customer.identity.key);
+    for (std::size_t at = 0; at < customers.size(); ++at)
+        claim(customers[at], fileKeys[at]);
+    for (const BackupLocalCustomer &customer : customers)
+        claim(customer, customer.idKey);
+    for (const BackupLocalCustomer &customer : customers)
+        claim(customer, Guid::get());
+
+    QList<linkPrimaryKeyGuid> invoiceKeys;
+    for (const BackupLocalRequest &request : requests) {
+        const QString key =
+            request.invoice.key.isEmpty() ? file.ofInvoice(request.invoice) : request.invoice.key;
+        if (!key.isEmpty())
+            invoiceKeys.append({request.id, key});
+    }
+    identities.requestInvoiceKeys.setItems(std::move(invoiceKeys));
+    return identities;
+}
+
+std::vector<BackupLocalCustomer> BackupIdentities::readCustomers(SqliteConnection &connection)
+{
+    std::vector<BackupLocalCustomer> customers;
+    IdentityRows(connection,
+                 QStringLiteral("SELECT [Id], [IdKey], [IdCustomerQVO], [AtpAccountingKey], "
+                                "[AtpAccountingCode], [AtpAccountingName], [AtpIdClient], "
+                                "[LastName], [UseName], [FirstName] FROM [CUSTOMER] ORDER BY [Id]"))
+        .each([&customers](const IdentityRows &row) {
+            customers.push_back({row.id(0),
+                                 row.text(1),
+                                 {.id = row.id(2),
+                                  .key = row.text(3),
+                                  .code = row.text(4),
+                                  .name = row.text(5),
+                                  .idClient = row.text(6),
+                                  .lastName = row.text(7),
+                                  .useName = row.text(8),
+                                  .firstName = row.text(9)}});
+        });
+    return customers;
+}
+
+std::vector<BackupLocalRequest> BackupIdentities::readRequests(SqliteConnection &connection)
+{
+    std::vector<BackupLocalRequest> requests;
+    IdentityRows(connection,
+                 QStringLiteral("SELECT [PAYMENT_REQUEST].[Id], [PAYMENT_REQUEST].[IdInvoice], "
+                                "[PAYMENT_REQUEST].[AtpInvoiceKey], [PAYMENT_REQUEST].[InvoiceNo], "
+                                "[PAYMENT_REQUEST].[InvoiceDate], [CUSTOMER].[IdCustomerQVO] FROM "
+                                "[PAYMENT_REQUEST] LEFT JOIN [CUSTOMER] ON [CUSTOMER].[Id] = "
+                                "[PAYMENT_REQUEST].[IdCustomer] ORDER BY [PAYMENT_REQUEST].[Id]"))
+        .each([&requests](const IdentityRows &row) {
+            // The invoice's customer: that of its local customer, when it has one.
+            requests.push_back({row.id(0),
+                                {.id = row.id(1),
+                                 .key = row.text(2),
+                                 .number = row.text(3),
+                                 .customer = row.id(5),
+                                 .date = row.day(4)}});
+        });
+    return requests;
+}
+
+QString BackupIdentities::sharedKeyText(const linkPrimaryKeyGuidList &customers)
+{
+    QHash<QString, qint64> owners;
+    for (const linkPrimaryKeyGuid &pair : customers.items()) {
+        if (!usableKey(pair.idKey))
+            continue;
+        const auto found = owners.constFind(pair.idKey);
+        if (found != owners.cend())
+            return QStringLiteral("deux clients de l'application (fiches n° %1 et n° %2) portent "
+                                  "le même identifiant\u00A0: la sauvegarde ne pourrait pas être "
+                                  "restaurée")
+                .arg(*found)
+                .arg(pair.id);
+        owners.insert(pair.idKey, pair.id);
+    }
+    return {};
+}
