@@ -38,9 +38,8 @@ TEST(AccountingIdentityTest, aCustomerIsNeverTakenForARowTheEvidenceContradicts)
                                            .lastName = QStringLiteral("MARTIN"),
                                            .firstName = QStringLiteral("Paul")};
     // Kept by an earlier release: only the person's names.
-    const AccountingCustomerIdentity named{.id = 5,
-                                           .lastName = QStringLiteral("MARTIN"),
-                                           .firstName = QStringLiteral("Jeanne Marie")};
+    const AccountingCustomerIdentity named{
+        .id = 5, .lastName = QStringLiteral("MARTIN"), .firstName = QStringLiteral("Jeanne Marie")};
     struct Case
     {
         const char *what;

@@ -287,3 +287,20 @@ TEST_F(CustomerRelinkTest, anotherProvidersFileGivesNoKey)
     EXPECT_EQ(identities.customerIdKeys.value(dupontHere), QStringLiteral("own-dupont"));
     EXPECT_TRUE(identities.customerAccountingKeys.items().isEmpty());
 }
+
+// What a restore would refuse is found before a backup is told as done: two customers of one
+// usable key (keys no restore matches by are no clash).
+TEST(BackupKeysTest, twoCustomersOfOneKeyAreFoundBeforeTheBackupIsTold)
+{
+    linkPrimaryKeyGuidList customers;
+    customers.setItems({{1, QStringLiteral("k-1")},
+                        {2, QStringLiteral("null")},
+                        {3, QStringLiteral("null")},
+                        {4, QStringLiteral(" ")},
+                        {5, QStringLiteral(" ")}});
+    EXPECT_EQ(BackupIdentities::sharedKeyText(customers), QString());
+    customers.setItems({{1, QStringLiteral("k-1")}, {7, QStringLiteral("k-1")}});
+    EXPECT_EQ(BackupIdentities::sharedKeyText(customers),
+              QStringLiteral("deux clients de l'application (fiches n° 1 et n° 7) portent le même "
+                             "identifiant\u00A0: la sauvegarde ne pourrait pas être restaurée"));
+}

@@ -26,32 +26,6 @@ namespace {
 
 const QDate birthDate(1958, 4, 12);
 
-// Types the birth date into the three boxes of the date field, as a user does.
-void typeBirthDate(ZuInputDateDesktopPicker *field)
-{
-    using namespace RoadDriver;
-    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(60, field->height() / 2));
-    ASSERT_TRUE(AppHarness::waitUntil([&] { return field->isEditing(); }));
-    using Part = ZuInputDateDesktopPicker::Part;
-    const struct
-    {
-        Part part;
-        QString text;
-    } parts[] = {{Part::year, QString::number(birthDate.year())},
-                 {Part::month, QString::number(birthDate.month())},
-                 {Part::day, QString::number(birthDate.day())}};
-    for (const auto &typed : parts) {
-        FieldLineEdit *box = field->box(typed.part);
-        ASSERT_NE(box, nullptr);
-        click(box);
-        ASSERT_TRUE(AppHarness::waitUntil([&] { return box->hasFocus(); }));
-        box->selectAll();
-        QTest::keyClicks(box, typed.text);
-    }
-    ASSERT_TRUE(AppHarness::waitUntil([&] { return field->date().date() == birthDate; }))
-        << field->date().toString().toStdString();
-}
-
 } // namespace
 
 void WholeRoad::registerTheCustomer()
@@ -81,7 +55,7 @@ void WholeRoad::registerTheCustomer()
               QStringLiteral("camille.dubois@example.fr"));
 
     // What the accounting program does not know.
-    ASSERT_NO_FATAL_FAILURE(typeBirthDate(form->dateOfBirthField()));
+    ASSERT_NO_FATAL_FAILURE(typeDate(form->dateOfBirthField(), birthDate));
     InputCityPicker *birthPlace = form->cityOfBirthField();
     birthPlace->postcodeBox()->setFocus();
     QTest::keyClicks(birthPlace->postcodeBox(), QStringLiteral("69001"));

@@ -7,6 +7,7 @@
 #include "common/widgets/dialogs/DialogButtonRow.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuText.h"
+#include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/ZuInputText.h"
 
@@ -89,6 +90,30 @@ void RoadDriver::typeInto(ZuInputText *field, const QString &text)
     // Formatted fields group their digits: compare without the spaces.
     const auto bare = [](QString value) { return value.remove(QLatin1Char(' ')); };
     EXPECT_EQ(bare(field->value()), bare(text)) << "typed into a field that lost the focus";
+}
+
+void RoadDriver::typeDate(ZuInputDateDesktopPicker *field, const QDate &date)
+{
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(60, field->height() / 2));
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return field->isEditing(); }));
+    using Part = ZuInputDateDesktopPicker::Part;
+    const struct
+    {
+        Part part;
+        QString text;
+    } parts[] = {{Part::year, QString::number(date.year())},
+                 {Part::month, QString::number(date.month())},
+                 {Part::day, QString::number(date.day())}};
+    for (const auto &typed : parts) {
+        FieldLineEdit *box = field->box(typed.part);
+        ASSERT_NE(box, nullptr);
+        click(box);
+        ASSERT_TRUE(AppHarness::waitUntil([&] { return box->hasFocus(); }));
+        box->selectAll();
+        QTest::keyClicks(box, typed.text);
+    }
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return field->date().date() == date; }))
+        << field->date().toString().toStdString();
 }
 
 ZuDialogButtons *RoadDriver::message(const QString &title)

@@ -11,7 +11,9 @@ class MyApp;
 class QAction;
 class QWidget;
 class ZuDialogButtons;
+class ZuInputDateDesktopPicker;
 class ZuInputText;
+class QDate;
 
 // What a user does with the running application, as Qt Test events on the real widgets:
 // menu entries, clicks, typing, and the dialogs that open in return. The waits run the event
@@ -31,6 +33,8 @@ void click(QWidget *widget);
 bool activateTopDialog();
 // Replaces the text of the field by typing `text` into its editor, as a user does.
 void typeInto(ZuInputText *field, const QString &text);
+// Types `date` into the three boxes of the date field, as a user does.
+void typeDate(ZuInputDateDesktopPicker *field, const QDate &date);
 
 // The message dialog on top, once one titled `title` is; null when none came.
 ZuDialogButtons *message(const QString &title);

@@ -135,8 +135,8 @@ BackupAccountingIdentities::read(const std::shared_ptr<SqliteConnection> &connec
         .each([&read](const IdentityRows &row) {
             const qint64 id = row.id(0);
             if (!read.customers.contains(id))
-                read.customers.insert(id, {row.text(1), row.text(2), row.text(3), row.text(4),
-                                           row.text(5)});
+                read.customers.insert(
+                    id, {row.text(1), row.text(2), row.text(3), row.text(4), row.text(5)});
         });
     IdentityRows(*connection, QStringLiteral("SELECT [Id], [IdKey], [DocumentRef], [Id_Ref], "
                                              "[DocumentDate] FROM [BOOKDOCUMENT]"))

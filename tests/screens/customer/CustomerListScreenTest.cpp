@@ -128,5 +128,7 @@ void CustomerListScreenTest::storeDurandForHeldAnswers()
     ApiAccess.transferTimeout = std::chrono::seconds(120);
     CustomerModel local = validCustomer();
     local.IdCustomerQVO = durand;
-    CustomerUtils::insertAsync(local);
+    // Made for Durand's accounting record, which it keeps (the person's names differ).
+    local.takeAccountingIdentity(accountingCustomer(durand));
+    CustomerUtils::keepAccountingIdentity(CustomerUtils::insertAsync(local), local);
 }

@@ -64,16 +64,17 @@ Agreement agreementOf(const ProviderNumbers &file, const ProviderNumbers &settin
 
 ProviderNumbers ProviderNumbers::ofCompany(const QuarvoComptaCompanyModel &company)
 {
-    ProviderNumbers numbers{QuarvoComptaCompanyUtils::novaFromRegistrationNo(
-                                company.SAP_RegistrationNo),
-                            numberWithoutBlanks(company.NoSIREN), numberWithoutBlanks(company.NoSIRET)};
+    ProviderNumbers numbers{
+        QuarvoComptaCompanyUtils::novaFromRegistrationNo(company.SAP_RegistrationNo),
+        numberWithoutBlanks(company.NoSIREN), numberWithoutBlanks(company.NoSIRET)};
     splitSiret(numbers);
     return numbers;
 }
 
 ProviderNumbers ProviderNumbers::ofSettings(const SettingCompanyData &settings)
 {
-    ProviderNumbers numbers{numberWithoutBlanks(settings.numnova), numberWithoutBlanks(settings.numsiren),
+    ProviderNumbers numbers{numberWithoutBlanks(settings.numnova),
+                            numberWithoutBlanks(settings.numsiren),
                             numberWithoutBlanks(settings.numsiret)};
     splitSiret(numbers);
     return numbers;
@@ -90,8 +91,8 @@ ProviderCompany ProviderCompany::of(const QuarvoComptaCompanyModel &company)
 
 QString LinkedProvider::text() const
 {
-    const QString file = fileCompany.isEmpty() ? QStringLiteral("une autre entreprise")
-                                               : fileCompany;
+    const QString file =
+        fileCompany.isEmpty() ? QStringLiteral("une autre entreprise") : fileCompany;
     const QString settings = settingsCompany.isEmpty() ? QString() : settingsCompany + u' ';
     return QStringLiteral("Ce fichier comptable est celui de %1 (n° %2)\u00A0; les paramètres "
                           "sont ceux de %3(n° %4).")

@@ -68,5 +68,6 @@ struct LinkedProvider
                                 const QList<ProviderCompany> &companies);
     // The companies of an accounting file, read as the start-up copy reads them (Id_File not
     // -1, by CompanyName then Name), on `connection`. Any thread. Throws SqlError.
-    static QList<ProviderCompany> readCompanies(const std::shared_ptr<SqliteConnection> &connection);
+    static QList<ProviderCompany>
+    readCompanies(const std::shared_ptr<SqliteConnection> &connection);
 };
