@@ -3,6 +3,7 @@
 
 #include "tests/accounting/AccountingTestFixture.h"
 
+#include "app/data/accounting/company/LinkedProvider.h"
 #include "app/data/accounting/company/QuarvoComptaCompanyDataSet.h"
 #include "app/data/accounting/company/QuarvoComptaCompanyUtils.h"
 #include "app/data/settings/SettingData.h"
@@ -229,3 +230,66 @@ TEST_F(CompanySettingsTest, ASetNumberIsKeptAndAFailedSaveChangesNothing)
 }
 
 } // namespace
+
+// Whose an accounting file is: its companies' numbers against the settings', the first both
+// know of NOVA, SIREN and SIRET deciding, written alike on both sides.
+TEST(LinkedProviderTest, theFirstNumberBothSidesKnowTellsTheProvider)
+{
+    using Verdict = LinkedProvider::Verdict;
+    const auto company = [](const char *nova, const char *siren, const char *siret) {
+        QuarvoComptaCompanyModel row;
+        row.CompanyName = QStringLiteral("Aide Plus");
+        row.SAP_RegistrationNo = QString::fromUtf8(nova);
+        row.NoSIREN = QString::fromUtf8(siren);
+        row.NoSIRET = QString::fromUtf8(siret);
+        return ProviderCompany::of(row);
+    };
+    const auto settings = [](const char *nova, const char *siren, const char *siret) {
+        SettingCompanyData numbers;
+        numbers.numnova = QString::fromUtf8(nova);
+        numbers.numsiren = QString::fromUtf8(siren);
+        numbers.numsiret = QString::fromUtf8(siret);
+        return numbers;
+    };
+    const ProviderCompany aidePlus = company("SAP 222 222 222", "222222222", "22222222200015");
+    const struct
+    {
+        const char *what;
+        SettingCompanyData settings;
+        QList<ProviderCompany> companies;
+        Verdict verdict;
+    } cases[] = {
+        {"no NOVA number set yet", settings("", "222222222", ""), {aidePlus}, Verdict::unknown},
+        {"its NOVA number", settings("222 222 222", "", ""), {aidePlus}, Verdict::own},
+        {"its NOVA number, another establishment",
+         settings("222222222", "", "00023"),
+         {aidePlus},
+         Verdict::own},
+        {"another NOVA number", settings("111111111", "222222222", ""), {aidePlus}, Verdict::other},
+        {"no NOVA in the file, its whole SIRET",
+         settings("111111111", "", "22222222200015"),
+         {company("", "", "22222222200015")},
+         Verdict::own},
+        {"no NOVA in the file, another SIREN",
+         settings("111111111", "333333333", ""),
+         {company("", "222 222 222", "")},
+         Verdict::other},
+        {"no number in common",
+         settings("111111111", "", ""),
+         {company("", "222222222", "")},
+         Verdict::unknown},
+        {"no company", settings("111111111", "", ""), {}, Verdict::unknown},
+        {"one of its companies",
+         settings("111111111", "", ""),
+         {aidePlus, company("SAP 111 111 111", "", "")},
+         Verdict::own},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(LinkedProvider::judge(c.settings, c.companies).verdict, c.verdict);
+    }
+    const LinkedProvider other = LinkedProvider::judge(settings("111 111 111", "", ""), {aidePlus});
+    EXPECT_EQ(other.text(), QStringLiteral("Ce fichier comptable est celui de Aide Plus (n° "
+                                           "222222222)\u00A0; les paramètres sont ceux de "
+                                           "l'entreprise (n° 111 111 111)."));
+}

@@ -43,21 +43,25 @@ const std::array<ComparedNumber, 3> comparedNumbers{{
 
 enum class Agreement { none, agrees, differs };
 
-// Whether a company has the settings' numbers: every one both know is the same, and there is
-// at least one.
+// The number both sides know that tells a provider best (NOVA, then SIREN, then SIRET: an
+// establishment code typed otherwise never hides that the provider is the same); none.
+const ComparedNumber *decidingNumber(const ProviderNumbers &file, const ProviderNumbers &settings)
+{
+    for (const ComparedNumber &number : comparedNumbers) {
+        if (!(file.*number.member).isEmpty() && !(settings.*number.member).isEmpty())
+            return &number;
+    }
+    return nullptr;
+}
+
+// Whether a company has the settings' numbers, by the number that decides.
 Agreement agreementOf(const ProviderNumbers &file, const ProviderNumbers &settings)
 {
-    Agreement agreement = Agreement::none;
-    for (const ComparedNumber &number : comparedNumbers) {
-        const QString &ofFile = file.*number.member;
-        const QString &ofSettings = settings.*number.member;
-        if (ofFile.isEmpty() || ofSettings.isEmpty())
-            continue;
-        if (ofFile != ofSettings)
-            return Agreement::differs;
-        agreement = Agreement::agrees;
-    }
-    return agreement;
+    const ComparedNumber *number = decidingNumber(file, settings);
+    if (!number)
+        return Agreement::none;
+    return file.*number->member == settings.*number->member ? Agreement::agrees
+                                                            : Agreement::differs;
 }
 
 } // namespace
@@ -132,15 +136,9 @@ LinkedProvider LinkedProvider::judge(const SettingCompanyData &settings,
     LinkedProvider other{.verdict = Verdict::other,
                          .fileCompany = differing->name,
                          .settingsCompany = settings.companyname.simplified()};
-    for (const ComparedNumber &number : comparedNumbers) {
-        const QString &ofFile = differing->numbers.*number.member;
-        const QString &ofSettings = own.*number.member;
-        if (ofFile.isEmpty() || ofSettings.isEmpty() || ofFile == ofSettings)
-            continue;
-        other.fileNumber = (*differing).*number.fileText;
-        other.settingsNumber = (settings.*number.settingsText).trimmed();
-        break;
-    }
+    const ComparedNumber *number = decidingNumber(differing->numbers, own);
+    other.fileNumber = (*differing).*number->fileText;
+    other.settingsNumber = (settings.*number->settingsText).trimmed();
     return other;
 }
 

@@ -46,9 +46,10 @@ struct LinkedProvider
         // Not known: no file linked, its companies unread, no number on one side, or no NOVA
         // number in the settings yet (the start-up copy takes the linked file's).
         unknown,
-        // A company of the file has the settings' numbers (every one both sides know).
+        // A company of the file has the settings' numbers: the first both sides know of NOVA,
+        // SIREN and SIRET is the same.
         own,
-        // Its companies have numbers and every one of them differs from the settings'.
+        // Its companies have numbers and every one of them differs from the settings' so.
         other,
     };
     Verdict verdict = Verdict::unknown;
