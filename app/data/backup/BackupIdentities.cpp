@@ -81,9 +81,9 @@ public:
 
     QString ofCustomer(const AccountingCustomerIdentity &identity) const
     {
-        const auto found = _accounting.customers.constFind(identity.id);
-        if (!_usable || found == _accounting.customers.cend() || found->key.isEmpty() ||
-            _sharedCustomers.contains(found->key))
+        const BackupAccountingCustomer *found =
+            keyedRow(_accounting.customers, _sharedCustomers, identity.id);
+        if (!found)
             return {};
         QuarvoComptaCustomerModel row;
         row.Id = identity.id;
@@ -97,9 +97,9 @@ public:
 
     QString ofInvoice(const RequestInvoice &invoice) const
     {
-        const auto found = _accounting.invoices.constFind(invoice.id);
-        if (!_usable || found == _accounting.invoices.cend() || found->key.isEmpty() ||
-            _sharedInvoices.contains(found->key))
+        const BackupAccountingInvoice *found =
+            keyedRow(_accounting.invoices, _sharedInvoices, invoice.id);
+        if (!found)
             return {};
         QuarvoComptaAccountingDocumentModel row;
         row.Id = invoice.id;
@@ -112,6 +112,17 @@ public:
     }
 
 private:
+    // The row of `id` when its GUID may tell it: a file usable, a GUID no other row has.
+    template <class Row>
+    const Row *keyedRow(const QHash<qint64, Row> &rows, const QSet<QString> &shared,
+                        qint64 id) const
+    {
+        const auto found = rows.constFind(id);
+        if (!_usable || found == rows.cend() || found->key.isEmpty() || shared.contains(found->key))
+            return nullptr;
+        return &*found;
+    }
+
     const BackupAccountingIdentities &_accounting;
     bool _usable;
     QSet<QString> _sharedCustomers;
