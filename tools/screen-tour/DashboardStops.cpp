@@ -1,6 +1,6 @@
 // The dashboard (empty, filled, each evolution chart with its tooltip, not connected, the
-// accounting file locked or damaged, the own file damaged) and the URSSAF search dialog
-// (empty, the period message, results, no result).
+// accounting file locked or damaged, another provider's file, the own file damaged) and the URSSAF
+// search dialog (empty, the period message, results, no result).
 
 #include "Tour.h"
 
@@ -288,6 +288,40 @@ void addDashboardStops(Tour &tour)
                              !AppFlags::shellRebuildRequested;
                   },
               .leave = [](TourScene &) { lock.reset(); },
+              .restored = accountingLinked,
+              .timeoutMs = 30000});
+    // A copy of the file made for another provider (its company's numbers not the settings'),
+    // linked for the stop: what is shown of it, under the notice that it is another
+    // provider's.
+    tour.add({.name = QStringLiteral("dashboard-10-another-providers-file"),
+              .enter =
+                  [](TourScene &scene) {
+                      original = QuarvoCompta::dbPath;
+                      const QString copy =
+                          QDir(scene.harness.folder()).filePath("autre-prestataire.db");
+                      QFile::remove(copy);
+                      QFile::copy(original, copy);
+                      {
+                          SqliteConnection file(copy, {});
+                          file.execute(QStringLiteral(
+                              "UPDATE [COMPANY] SET [CompanyName] = 'Aide Plus Services', "
+                              "[SAP_RegistrationNo] = 'SAP 998 765 432', [NoSIREN] = '', "
+                              "[NoSIRET] = ''"));
+                      }
+                      QCoro::waitFor(QuarvoCompta::connectToFileAsync(copy));
+                      AppFlags::requestRefresh();
+                  },
+              .ready =
+                  [](TourScene &scene) {
+                      return dashboardSettled(scene, 5) &&
+                             dashboard(scene)->providerNotice()->isVisible() &&
+                             !AppFlags::shellRebuildRequested;
+                  },
+              .leave =
+                  [](TourScene &) {
+                      QCoro::waitFor(QuarvoCompta::connectToFileAsync(original));
+                      AppFlags::requestRefresh();
+                  },
               .restored = accountingLinked,
               .timeoutMs = 30000});
     // A copy of the application's own file with a bad page in its requests, opened in its
