@@ -39,6 +39,7 @@ public:
         return value;
     }
     QString text(int column) const { return DataUtils::checkString(_statement.value(column)); }
+    QVariant value(int column) const { return _statement.value(column); }
     std::optional<QDate> day(int column) const
     {
         std::optional<QDateTime> value;
@@ -106,8 +107,7 @@ public:
         row.IdKey = found->key;
         row.DocumentRef = found->number;
         row.Id_Ref = found->customer;
-        if (found->day)
-            row.DocumentDate = QDateTime(*found->day, QTime());
+        sqlColumnValue::read(row.DocumentDate, found->date, {}, std::nullopt);
         return invoice.check(row).isTheInvoice() ? found->key : QString();
     }
 
@@ -154,7 +154,7 @@ BackupAccountingIdentities::read(const std::shared_ptr<SqliteConnection> &connec
         .each([&read](const IdentityRows &row) {
             const qint64 id = row.id(0);
             if (!read.invoices.contains(id))
-                read.invoices.insert(id, {row.text(1), row.text(2), row.id(3), row.day(4)});
+                read.invoices.insert(id, {row.text(1), row.text(2), row.id(3), row.value(4)});
         });
     read.companies = LinkedProvider::readCompanies(connection);
     return read;
@@ -241,13 +241,13 @@ std::vector<BackupLocalRequest> BackupIdentities::readRequests(SqliteConnection 
                                 "[PAYMENT_REQUEST] LEFT JOIN [CUSTOMER] ON [CUSTOMER].[Id] = "
                                 "[PAYMENT_REQUEST].[IdCustomer] ORDER BY [PAYMENT_REQUEST].[Id]"))
         .each([&requests](const IdentityRows &row) {
-            // The invoice's customer: that of its local customer, when it has one.
-            requests.push_back({row.id(0),
-                                {.id = row.id(1),
-                                 .key = row.text(2),
-                                 .number = row.text(3),
-                                 .customer = row.id(5),
-                                 .date = row.day(4)}});
+            // The invoice's customer: that of its local customer, when it has one. Its date
+            // tells its invoice only when its GUID was not kept.
+            RequestInvoice invoice{
+                .id = row.id(1), .key = row.text(2), .number = row.text(3), .customer = row.id(5)};
+            if (invoice.key.isEmpty())
+                invoice.date = row.day(4);
+            requests.push_back({row.id(0), std::move(invoice)});
         });
     return requests;
 }

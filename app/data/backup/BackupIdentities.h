@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 #include <vector>
@@ -31,7 +32,8 @@ struct BackupAccountingInvoice
     QString key;
     QString number;
     qint64 customer = -1;
-    std::optional<QDate> day;
+    // DocumentDate as stored: read only for a request kept without its invoice's GUID.
+    QVariant date;
 };
 
 // What a backup reads of the linked accounting file to tell which of its records the local
