@@ -5,6 +5,7 @@
 #include "app/data/accounting/customer/QuarvoComptaCustomerModel.h"
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentModel.h"
 #include "app/data/accounting/invoice/RequestInvoice.h"
+#include "app/data/backup/BackupIdentities.h"
 
 #include <gtest/gtest.h>
 
@@ -86,4 +87,35 @@ TEST(AccountingIdentityTest, aRequestKeptWithItsInvoicesGuidIsNeverARowWithoutOn
     EXPECT_EQ(request.check(row).row, RequestInvoiceRow::other);
     row.IdKey = request.key;
     EXPECT_EQ(request.check(row).row, RequestInvoiceRow::same);
+}
+
+// A backup writes a request's invoice as its record's GUID only when that is surely its invoice:
+// the GUID it kept, else the linked file's row whose values are the request's and whose GUID no
+// other row has, never another provider's.
+TEST(AccountingIdentityTest, aBackupWritesTheGuidOfARequestsOwnInvoiceOnly)
+{
+    const QString fileKey = QStringLiteral("0b7d2e00-0000-1000-8000-000000000007");
+    const QString keptKey = QStringLiteral("0b7d2e00-0000-1000-8000-0000000000a7");
+    BackupAccountingIdentities file;
+    file.invoices.insert(
+        7, {fileKey, QStringLiteral("FA0007"), 5, QStringLiteral("2026-05-12 00:00:00.000")});
+    file.invoices.insert(8, {QStringLiteral("0b7d2e00-0000-1000-8000-000000000008"),
+                             QStringLiteral("FA0008"), 5, QVariant()});
+    file.invoices.insert(9, {QStringLiteral("0b7d2e00-0000-1000-8000-000000000008"),
+                             QStringLiteral("FA0009"), 5, QVariant()});
+    const std::optional<QDate> day = QDate(2026, 5, 12);
+    const std::vector<BackupLocalRequest> requests = {
+        {1, {.id = 7, .key = keptKey, .number = QStringLiteral("FA0007")}},
+        {2, {.id = 7, .number = QStringLiteral("FA0007"), .customer = 5, .date = day}},
+        {3, {.id = 7, .number = QStringLiteral("B-0001"), .customer = 5, .date = day}},
+        {4, {.id = 8, .number = QStringLiteral("FA0008"), .customer = 5}},
+    };
+    const BackupIdentities linked = BackupIdentities::of({}, requests, file, false);
+    EXPECT_EQ(linked.requestInvoiceKeys.getGuidFromId(1), keptKey) << "the GUID it kept";
+    EXPECT_EQ(linked.requestInvoiceKeys.getGuidFromId(2), fileKey) << "its invoice, by values";
+    EXPECT_EQ(linked.requestInvoiceKeys.getGuidFromId(3), QString()) << "another invoice";
+    EXPECT_EQ(linked.requestInvoiceKeys.getGuidFromId(4), QString()) << "a GUID two rows share";
+    const BackupIdentities anotherProvider = BackupIdentities::of({}, requests, file, true);
+    EXPECT_EQ(anotherProvider.requestInvoiceKeys.getGuidFromId(1), keptKey);
+    EXPECT_EQ(anotherProvider.requestInvoiceKeys.getGuidFromId(2), QString());
 }
