@@ -75,10 +75,15 @@ ApiResponse responseOf(const ApiTransport::Answer &answer)
     return response;
 }
 
-// A 401 means URSSAF no longer takes the token the call carried.
+// A 401 means URSSAF no longer takes the token the call carried; no answer at all, that the
+// connection is lost.
 void checkToken(const QString &call, const ApiTransport::Answer &answer, ApiAccessDatas &access,
                 const QString &token)
 {
+    if (!answer.received && unanswered(answer.failure)) {
+        access.callUnanswered(token);
+        return;
+    }
     if (answer.status != 401)
         return;
     warn(call, QStringLiteral("HTTP status 401, the token was refused."));

@@ -81,6 +81,16 @@ QCoro::Task<bool> ApiAccessDatas::logout()
 
 void ApiAccessDatas::tokenRefused(const QString &token)
 {
+    dropToken(token);
+}
+
+void ApiAccessDatas::callUnanswered(const QString &token)
+{
+    dropToken(token);
+}
+
+void ApiAccessDatas::dropToken(const QString &token)
+{
     if (token.isEmpty() || accessToken != token)
         return;
     accessToken.clear();

@@ -76,6 +76,11 @@ public:
     // dropped as `logout` drops it, so that the shell's next tick asks for a new one. A token
     // obtained since is kept.
     void tokenRefused(const QString &token);
+    // A call made with `token` got no answer from URSSAF (unanswered(failure)): while it is
+    // still the token held, it is dropped as `logout` drops it, so that nothing says connected
+    // after an exchange that failed, and the shell's ticks ask for a new one. A token obtained
+    // since is kept.
+    void callUnanswered(const QString &token);
 
     // Reads "client-id" and "client-secret" from the secure store; an absent or unreadable
     // key gives the empty text. The record must outlive the returned task.
@@ -87,6 +92,9 @@ public:
     QCoro::Task<bool> saveCredentialsLogin();
 
 private:
+    // Drops `token` when it is still the one held, telling onConnexionChange.
+    void dropToken(const QString &token);
+
     QFuture<bool> _underWay = QtFuture::makeReadyFuture(false);
 };
 

@@ -6,6 +6,8 @@
 
 #include <QCoroTask>
 
+#include <optional>
+
 class ApiAccessDatas;
 namespace kit {
 class KitTimer;
@@ -15,19 +17,22 @@ class KitTimer;
 //
 // - auto-connect (every 500 ms): when the accounting database is connected, credentials are
 //   present, no valid token is held, no token request is under way, no earlier tick is still
-//   at work, the back-off allows these credentials and the network is up, requests a token.
+//   at work and the back-off allows these credentials, requests a token, whatever network
+//   state the system reports (a report may be out of date for as long as the process runs).
 //   An expired token is never refreshed: once it has expired the next tick requests a new one.
 //   After a request that gave no token (refused credentials, an error status, no answer, a
 //   refused certificate) the tick waits, longer after each failure (AutoConnectBackoff); new
 //   credentials try at once, a token held forgets the failures, and the user's own attempt
 //   (the credentials dialog) starts the waits again from the first.
-// - connectivity watchdog (every second): when the network goes down (the system reported it
-//   up when either tick last looked) while a token is held, drops the token (logout) and asks
-//   for a shell rebuild. A token obtained while the system reported no network all along (a
-//   user's press asks whatever that report) is kept: the report was out of date.
+// - connectivity watchdog (every second): reads the network state the system reports. Its
+//   changes only make the keeper try sooner: the network reported back while no token is held
+//   lets the next auto-connect tick ask at once, whatever the back-off; the network reported
+//   gone while a token is held makes it ask URSSAF at once (a new token), whose answer tells
+//   whether the connection still stands: none came, and the token is dropped.
 //
-// The network state the system reports is a hint for these ticks only: the user's own presses
-// ask for their token whatever it says (ApiUtils::connectForUser).
+// So the status bar, which shows whether a token is held, tells the outcome of the last
+// exchange with URSSAF (a call that got no answer drops the token too: Api), never the
+// system's guess.
 //
 // The ticks never overlap themselves: a tick that finds the previous one still at work does
 // nothing. UI thread only; `access` must outlive the keeper.
@@ -60,6 +65,9 @@ private:
     bool mayConnect() const;
     // Brings the back-off in step with the attempts made elsewhere.
     void followOtherAttempts();
+    // What the system reports of the network now; a change from what it reported before makes
+    // the next auto-connect tick ask URSSAF at once.
+    void followNetworkReport(bool online);
 
     ApiAccessDatas &_access;
     Options _options;
@@ -68,8 +76,11 @@ private:
     AutoConnectBackoff _backoff;
     bool _autoConnectPending = false;
     bool _watchdogPending = false;
-    // The system reported the network up when a tick last looked.
-    bool _networkSeenUp = false;
+    // What the system reported of the network when a tick last looked; none before the first.
+    std::optional<bool> _networkSeen;
+    // The next auto-connect tick asks URSSAF at once: the network was reported back while no
+    // token was held, or gone while one was.
+    bool _askNow = false;
     // The token requests of ApiAccess counted when this keeper last looked.
     quint64 _attemptsSeen = 0;
 };
