@@ -150,55 +150,37 @@ TEST_F(JsonCallsTest, anExpiredOrMissingTokenIsSentAsHeldAndTheRefusalMapped)
     EXPECT_EQ(server->requests().first().header("Authorization"), "Bearer stale-token");
 }
 
-// A call that URSSAF left without an answer (out of reach, no answer in time, the connection cut)
-// drops the token it carried, as a refused token is dropped: nothing may say "connected" after
-// an exchange that failed. An answer, whatever it says, keeps it; a token obtained meanwhile is
-// kept.
-TEST_F(JsonCallsTest, aCallWithoutAnAnswerDropsItsToken)
+// A call that URSSAF left without an answer (out of reach, the connection cut) tells that the
+// connection is lost: the token is kept for the roads under way, but nothing says "connected"
+// until URSSAF answers again. An answer, whatever it says, tells it back; a token obtained
+// meanwhile is not concerned by a late call's silence.
+TEST_F(JsonCallsTest, aCallWithoutAnAnswerTellsTheConnectionLostUntilTheNextAnswer)
 {
+    std::vector<bool> changes;
+    ApiAccess.onConnexionChange = [&](bool connected) { changes.push_back(connected); };
     const QUrl closedPort = UrssafTestServer::closedAddress();
-    struct Case
-    {
-        const char *name;
-        std::function<void()> arrange;
-        bool kept;
-    } cases[] = {
-        {"out of reach", [&] { ApiAccess.apiBaseUrl = closedPort; }, false},
-        {"the connection cut",
-         [&] {
-             for (const Call &call : calls)
-                 server->enqueue(call.endpoint, UrssafTestServer::closingAfterBody());
-         },
-         false},
-        {"an error answered",
-         [&] {
-             for (const Call &call : calls)
-                 server->enqueue(call.endpoint, UrssafTestServer::htmlBadGateway());
-         },
-         true},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        c.arrange();
-        for (const Call &call : calls) {
-            SCOPED_TRACE(call.name);
-            connectDirectly();
-            std::vector<bool> changes;
-            ApiAccess.onConnexionChange = [&](bool connected) { changes.push_back(connected); };
-            run(call);
-            EXPECT_EQ(ApiAccess.checkConnexion(), c.kept);
-            EXPECT_EQ(changes, c.kept ? std::vector<bool>{} : std::vector<bool>{false});
-        }
+    for (const Call &call : calls) {
+        SCOPED_TRACE(call.name);
+        changes.clear();
+        ApiAccess.apiBaseUrl = closedPort;
+        run(call);
+        EXPECT_TRUE(ApiAccess.checkConnexion()) << "the token is kept";
+        EXPECT_FALSE(ApiAccess.isConnected());
+        server->enqueue(call.endpoint, UrssafTestServer::closingAfterBody());
         ApiAccess.apiBaseUrl = server->baseUrl();
+        run(call);
+        EXPECT_FALSE(ApiAccess.isConnected()) << "the connection cut: still no answer";
+        server->enqueue(call.endpoint, UrssafTestServer::htmlBadGateway());
+        run(call);
+        EXPECT_TRUE(ApiAccess.isConnected()) << "an error answered is an answer";
+        EXPECT_EQ(changes, (std::vector<bool>{false, true}));
     }
 
-    // Another token taken while the call was on its way stays.
     ApiAccess.apiBaseUrl = closedPort;
-    connectDirectly();
     QCoro::Task<ApiResponse> late = Api::search(QStringLiteral("{}"));
     ApiAccess.accessToken = QStringLiteral("a-newer-token");
     QCoro::waitFor(std::move(late));
-    EXPECT_EQ(ApiAccess.accessToken, QStringLiteral("a-newer-token"));
+    EXPECT_TRUE(ApiAccess.isConnected());
     ApiAccess.onConnexionChange = nullptr;
 }
 
@@ -269,8 +251,6 @@ TEST_F(JsonCallsTest, failuresWithoutAnAnswerLeaveBothPayloadsEmpty)
         c.arrange();
         for (const Call &call : calls) {
             SCOPED_TRACE(call.name);
-            // A call without an answer drops its token (see below): each call holds one.
-            connectDirectly();
             const ApiResponse response = run(call);
             EXPECT_FALSE(response.success);
             EXPECT_TRUE(std::holds_alternative<std::monostate>(response.datas));
@@ -337,12 +317,8 @@ TEST_F(JsonCallsTest, aTruncatedChunkedAnswerGivesNothingUsable)
         for (const Call &call : calls)
             server->enqueue(call.endpoint, cut);
 
-        // A cut answer may drop the token (no whole answer came): each call holds one.
-        connectDirectly();
         const ApiResponse sent = QCoro::waitFor(Api::sendRequest(QStringLiteral("{}")));
-        connectDirectly();
         const ApiResponse added = QCoro::waitFor(Api::addCustomer(QStringLiteral("{}")));
-        connectDirectly();
         const ApiResponse searched = QCoro::waitFor(Api::search(QStringLiteral("{}")));
 
         if (const auto *datas = sent.datasAs<SendRequestResponse>()) {

@@ -56,8 +56,6 @@ TEST_F(OnePostTest, aConnectionClosedAfterTheBodyGetsOnePost)
             server = std::make_unique<UrssafTestServer>(UrssafTestServer::Security::plain,
                                                         UrssafTestServer::Connections::keptAlive);
             ApiAccess.apiBaseUrl = server->baseUrl();
-            // The cut connection of the call before dropped its token.
-            connectDirectly();
             if (c.earlierCall) {
                 ASSERT_TRUE(QCoro::waitFor(Api::search(QStringLiteral("{}"))).success);
             }

@@ -57,11 +57,10 @@ TEST_F(BackupLeftoversTest, theNextBackupIntoTheFolderTakesAwayWhatAKilledOneLef
     writeBytes(folder + u'/' + killed, text);
     writeBytes(folder + u'/' + killedUnnamed, text);
     // The user's own files, among them names close to the application's.
-    const QStringList users{QStringLiteral(".notes.txt.tmp"),
-                            QStringLiteral(".backup.json.1234.tmp"),
-                            QStringLiteral("backup.json.") +
-                                QUuid::createUuid().toString(QUuid::Id128) + ".tmp",
-                            QStringLiteral("rapport.json")};
+    const QStringList users{
+        QStringLiteral(".notes.txt.tmp"), QStringLiteral(".backup.json.1234.tmp"),
+        QStringLiteral("backup.json.") + QUuid::createUuid().toString(QUuid::Id128) + ".tmp",
+        QStringLiteral("rapport.json")};
     for (const QString &name : users)
         writeBytes(folder + u'/' + name, "mes données");
     // Another folder's leftover is not this backup's business.

@@ -60,7 +60,8 @@ TEST_F(ScreenReader, theButtonsListsAndFieldsReadWithTheirRolesAndNames)
         SCOPED_TRACE(name);
         const QJsonObject found = shown(button, QString::fromUtf8(name), mainTitle);
         ASSERT_FALSE(found.isEmpty()) << "no button of that name in the buttons bar";
-        EXPECT_TRUE(found.value(QStringLiteral("states")).toArray().contains(QStringLiteral("enabled")))
+        EXPECT_TRUE(
+            found.value(QStringLiteral("states")).toArray().contains(QStringLiteral("enabled")))
             << shape(found);
     }
 
@@ -79,8 +80,9 @@ TEST_F(ScreenReader, theButtonsListsAndFieldsReadWithTheirRolesAndNames)
                           QStringLiteral("Press")));
     ASSERT_TRUE(RealDesktop::waitUntil([this] { return hasWindow(credentials); }));
     EXPECT_FALSE(shown(QStringLiteral("text"), QStringLiteral("client-id"), credentials).isEmpty());
-    EXPECT_FALSE(shown(QStringLiteral("password text"), QStringLiteral("client-secret"), credentials)
-                     .isEmpty());
+    EXPECT_FALSE(
+        shown(QStringLiteral("password text"), QStringLiteral("client-secret"), credentials)
+            .isEmpty());
     for (const char *name : {"Tester la connexion", "Annuler", "Ok"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(shown(button, QString::fromUtf8(name), credentials).isEmpty());

@@ -3,6 +3,7 @@
 // ever makes the keeper ask sooner.
 
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/api/Api.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/shell/AppFlags.h"
 #include "app/shell/AppServices.h"
@@ -366,4 +367,26 @@ TEST_F(ConnectionKeeperTest, aNetworkReportedGoneIsCheckedWithUrssaf)
     EXPECT_FALSE(ApiAccess.checkConnexion());
     EXPECT_TRUE(ApiAccess.accessToken.isEmpty());
     EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+}
+
+// A call URSSAF left unanswered while a token is held: nothing says connected any more, and the
+// keeper asks a new token at its next tick, whose answer tells whether the connection stands.
+TEST_F(ConnectionKeeperTest, aCallLeftUnansweredIsCheckedWithANewToken)
+{
+    tick();
+    ASSERT_TRUE(ApiAccess.isConnected());
+    for (const bool urssafAnswers : {true, false}) {
+        SCOPED_TRACE(urssafAnswers ? "URSSAF back" : "URSSAF still out of reach");
+        const qsizetype before = tokenRequests();
+        ApiAccess.apiBaseUrl = UrssafTestServer::closedAddress();
+        QCoro::waitFor(Api::search(QStringLiteral("{}")));
+        EXPECT_TRUE(ApiAccess.checkConnexion()) << "kept for the roads under way";
+        EXPECT_FALSE(ApiAccess.isConnected());
+        if (urssafAnswers)
+            ApiAccess.apiBaseUrl = server.baseUrl();
+        tick();
+        EXPECT_EQ(tokenRequests(), before + (urssafAnswers ? 1 : 0));
+        EXPECT_EQ(ApiAccess.isConnected(), urssafAnswers);
+        EXPECT_EQ(ApiAccess.checkConnexion(), urssafAnswers) << "a failed request drops it";
+    }
 }

@@ -462,7 +462,7 @@ TEST_F(StartupTest, theStatusBarTellsTheLastExchangeWhateverTheNetworkReport)
         return told != nullptr;
     }));
     EXPECT_EQ(told->titleText()->text(), QStringLiteral("Mise à jour impossible"));
-    EXPECT_TRUE(ApiAccess.accessToken.isEmpty());
+    EXPECT_FALSE(ApiAccess.isConnected());
     EXPECT_TRUE(AppHarness::waitUntil(
         [&] { return app.statusBar()->connectionText() == QStringLiteral("Déconnecté"); }));
     Pages::popUntilRoot(&app.window());

@@ -76,13 +76,15 @@ TEST_F(KitAccessibilityTest, buttonsAreToldAsButtonsByTheirCaptionOrTooltipAndPr
              return new ZuIconButton(0xFF2196F3, count, {}, 40,
                                      {.icon = Glyphs::check, .text = QStringLiteral("Valider")});
          },
-         {QAccessible::Button, QStringLiteral("Valider")}, true},
+         {QAccessible::Button, QStringLiteral("Valider")},
+         true},
         {"a disabled raised button",
          [&] {
              return new ZuIconButton(0xFF2196F3, count, {}, 40,
                                      {.enabled = false, .text = QStringLiteral("Valider")});
          },
-         {QAccessible::Button, QStringLiteral("Valider"), true}, false},
+         {QAccessible::Button, QStringLiteral("Valider"), true},
+         false},
         {"a bar's icon with its caption",
          [&] {
              return new ZuIcon(Glyphs::send, std::nullopt, 24,
@@ -92,34 +94,40 @@ TEST_F(KitAccessibilityTest, buttonsAreToldAsButtonsByTheirCaptionOrTooltipAndPr
                                 .textVisible = true,
                                 .tooltip = QStringLiteral("Envoyer vos demandes")});
          },
-         {QAccessible::Button, QStringLiteral("Demandes")}, true},
+         {QAccessible::Button, QStringLiteral("Demandes")},
+         true},
         {"an icon known by its tooltip",
          [&] {
              return new ZuIcon(Glyphs::eye, std::nullopt, 18,
                                {.onPressed = count, .tooltip = QStringLiteral("Voir le détail")});
          },
-         {QAccessible::Button, QStringLiteral("Voir le détail")}, true},
+         {QAccessible::Button, QStringLiteral("Voir le détail")},
+         true},
         {"an icon that does not react",
          [] { return new ZuIcon(Glyphs::eye, std::nullopt, 18, {}); },
-         {QAccessible::Graphic, QString(), true}, false},
+         {QAccessible::Graphic, QString(), true},
+         false},
         {"a text that reacts",
          [&] {
              return new ZuText(QStringLiteral("10 factures"),
                                {.keyboardFocus = true, .onPressed = count});
          },
-         {QAccessible::Button, QStringLiteral("10 factures")}, true},
+         {QAccessible::Button, QStringLiteral("10 factures")},
+         true},
         {"a text that does not",
          [] { return new ZuText(QStringLiteral("Demandes préparées")); },
-         {QAccessible::StaticText, QStringLiteral("Demandes préparées")}, false},
+         {QAccessible::StaticText, QStringLiteral("Demandes préparées")},
+         false},
         {"a message's button",
          [&] {
              auto *yes = new DialogButton(
-                 {.result = ModalDialogActionResults::yes, .caption = QStringLiteral("Oui")},
-                 true, false);
+                 {.result = ModalDialogActionResults::yes, .caption = QStringLiteral("Oui")}, true,
+                 false);
              yes->onTapped = count;
              return yes;
          },
-         {QAccessible::Button, QStringLiteral("Oui")}, true},
+         {QAccessible::Button, QStringLiteral("Oui")},
+         true},
         {"a dialog frame's button",
          [&] {
              auto *ok =
@@ -127,13 +135,15 @@ TEST_F(KitAccessibilityTest, buttonsAreToldAsButtonsByTheirCaptionOrTooltipAndPr
              ok->onPressed = [&](ModalDialogActionResults) { count(); };
              return ok;
          },
-         {QAccessible::Button, QStringLiteral("Ok")}, true},
+         {QAccessible::Button, QStringLiteral("Ok")},
+         true},
         {"a picture button",
          [&] {
              return new ImageButton(Glyphs::faEye, 0xFF000000, count,
                                     QStringLiteral("Ne plus voir ce message"));
          },
-         {QAccessible::Button, QStringLiteral("Ne plus voir ce message")}, true},
+         {QAccessible::Button, QStringLiteral("Ne plus voir ce message")},
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

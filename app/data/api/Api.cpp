@@ -80,10 +80,9 @@ ApiResponse responseOf(const ApiTransport::Answer &answer)
 void checkToken(const QString &call, const ApiTransport::Answer &answer, ApiAccessDatas &access,
                 const QString &token)
 {
-    if (!answer.received && unanswered(answer.failure)) {
-        access.callUnanswered(token);
-        return;
-    }
+    // Nothing was sent to an address the client may not call: no exchange to tell.
+    if (answer.failure != ApiFailure::addressRefused)
+        access.callEnded(token, !unanswered(answer.failure));
     if (answer.status != 401)
         return;
     warn(call, QStringLiteral("HTTP status 401, the token was refused."));

@@ -25,9 +25,10 @@ struct TicketGrant
 // unless one is given, which must then outlive the call). None throws: every failure is a
 // neutral result and a diagnostic line that never shows the credentials or the token.
 //
-// A JSON call answered 401, or that got no answer at all (ApiFailure: unanswered), drops the
-// token it was made with from the access record, as a logout does (unless another token is held
-// by then), so that a new one is asked for; nothing is sent again. Every result also tells the HTTP
+// A JSON call answered 401 drops the token it was made with from the access record, as a
+// logout does (unless another token is held by then), so that a new one is asked for; nothing
+// is sent again. One that got no answer at all (ApiFailure: unanswered) tells the connection
+// lost (ApiAccessDatas::callEnded) until URSSAF answers again. Every result also tells the HTTP
 // status, why no usable answer came and whether the request was handed over (ApiResponse).
 //
 // Results of the JSON calls by HTTP status, the same for the three calls:

@@ -52,6 +52,7 @@ QCoro::Task<bool> ApiAccessDatas::connexion()
         if (auth.check()) {
             accessToken = auth.accessToken;
             expiration = auth.expiration;
+            lastExchangeAnswered = true;
         } else {
             accessToken.clear();
             expiration.reset();
@@ -81,22 +82,21 @@ QCoro::Task<bool> ApiAccessDatas::logout()
 
 void ApiAccessDatas::tokenRefused(const QString &token)
 {
-    dropToken(token);
-}
-
-void ApiAccessDatas::callUnanswered(const QString &token)
-{
-    dropToken(token);
-}
-
-void ApiAccessDatas::dropToken(const QString &token)
-{
     if (token.isEmpty() || accessToken != token)
         return;
     accessToken.clear();
     expiration.reset();
     if (onConnexionChange)
         onConnexionChange(false);
+}
+
+void ApiAccessDatas::callEnded(const QString &token, bool answered)
+{
+    if (token.isEmpty() || accessToken != token || lastExchangeAnswered == answered)
+        return;
+    lastExchangeAnswered = answered;
+    if (onConnexionChange)
+        onConnexionChange(isConnected());
 }
 
 QCoro::Task<void> ApiAccessDatas::loadCredentialsLogin()

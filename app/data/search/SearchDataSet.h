@@ -89,7 +89,6 @@ private:
     // Marks the invoices of the requests linked from `linked[first]` on.
     QCoro::Task<void> markLinked(qsizetype first);
     void clearSearch();
-    // The last call lost the connection: its token was refused (HTTP 401) or no answer came
-    // (the token is then dropped too: every further call would fail the same way).
-    bool connectionLost() const;
+    // The last call's token was refused (HTTP 401).
+    bool tokenRefused() const;
 };

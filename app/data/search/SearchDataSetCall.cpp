@@ -135,7 +135,7 @@ QCoro::Task<void> SearchDataSet::lookUp(QList<QDate> days)
         const auto [start, end] = wholeDay(day);
         const QStringList none;
         co_await callAPI(false, start, end, none);
-        if (connectionLost())
+        if (tokenRefused())
             co_return;
     }
 }
@@ -155,7 +155,7 @@ QCoro::Task<void> SearchDataSet::search(QStringList ids, bool addPaymentRequestD
             const QDateTime end = window.second;
             const QStringList none;
             co_await callAPI(addPaymentRequestData, start, end, none, state);
-            if (connectionLost())
+            if (tokenRefused())
                 co_return;
         }
         co_return;
@@ -164,15 +164,14 @@ QCoro::Task<void> SearchDataSet::search(QStringList ids, bool addPaymentRequestD
     for (const QStringList &batch : batches) {
         const QDateTime current = now ? now() : ApiAccess.now();
         co_await callAPI(addPaymentRequestData, current, current, batch, state);
-        if (connectionLost())
+        if (tokenRefused())
             co_return;
     }
 }
 
-bool SearchDataSet::connectionLost() const
+bool SearchDataSet::tokenRefused() const
 {
-    return !failures.isEmpty() &&
-           (failures.last().httpStatus == 401 || unanswered(failures.last().failure));
+    return !failures.isEmpty() && failures.last().httpStatus == 401;
 }
 
 QCoro::Task<void> SearchDataSet::callAPI(bool addPaymentRequestData, QDateTime dateDebut,

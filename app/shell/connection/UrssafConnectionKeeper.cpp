@@ -40,11 +40,14 @@ bool UrssafConnectionKeeper::mayConnect() const
     if (!QuarvoCompta::connected || !_access.checkLogin() || _access.isConnecting ||
         _autoConnectPending)
         return false;
-    // A token held is asked again only when the network was reported gone: URSSAF tells.
-    if (_access.checkConnexion())
-        return _askNow;
-    return _askNow || _backoff.allows(kit::nowMs(), AutoConnectBackoff::fingerprint(
-                                                        _access.clientId, _access.clientSecret));
+    if (_askNow)
+        return true;
+    // A token held is asked again only when URSSAF left the last exchange unanswered: the new
+    // token, or its failure, tells whether the connection stands.
+    if (_access.checkConnexion() && _access.lastExchangeAnswered)
+        return false;
+    return _backoff.allows(kit::nowMs(),
+                           AutoConnectBackoff::fingerprint(_access.clientId, _access.clientSecret));
 }
 
 void UrssafConnectionKeeper::followOtherAttempts()
@@ -70,8 +73,8 @@ void UrssafConnectionKeeper::followNetworkReport(bool online)
     if (!changed)
         return;
     // The report never stops an attempt; it only brings one forward: the network back while
-    // no token is held, or gone while one is (only URSSAF can tell whether it still answers).
-    if (online != _access.checkConnexion())
+    // not connected, or gone while connected (only URSSAF can tell whether it still answers).
+    if (online != _access.isConnected())
         _askNow = true;
 }
 

@@ -16,23 +16,23 @@ class KitTimer;
 // Keeps the URSSAF connection in the background with two periodic ticks on the kit clock:
 //
 // - auto-connect (every 500 ms): when the accounting database is connected, credentials are
-//   present, no valid token is held, no token request is under way, no earlier tick is still
-//   at work and the back-off allows these credentials, requests a token, whatever network
-//   state the system reports (a report may be out of date for as long as the process runs).
+//   present, no valid token is held (or URSSAF left the last exchange unanswered), no token
+//   request is under way, no earlier tick is still at work and the back-off allows these
+//   credentials, requests a token, whatever network state the system reports (a report may be
+//   out of date for as long as the process runs).
 //   An expired token is never refreshed: once it has expired the next tick requests a new one.
 //   After a request that gave no token (refused credentials, an error status, no answer, a
 //   refused certificate) the tick waits, longer after each failure (AutoConnectBackoff); new
 //   credentials try at once, a token held forgets the failures, and the user's own attempt
 //   (the credentials dialog) starts the waits again from the first.
 // - connectivity watchdog (every second): reads the network state the system reports. Its
-//   changes only make the keeper try sooner: the network reported back while no token is held
+//   changes only make the keeper try sooner: the network reported back while not connected
 //   lets the next auto-connect tick ask at once, whatever the back-off; the network reported
-//   gone while a token is held makes it ask URSSAF at once (a new token), whose answer tells
+//   gone while connected makes it ask URSSAF at once (a new token), whose answer tells
 //   whether the connection still stands: none came, and the token is dropped.
 //
-// So the status bar, which shows whether a token is held, tells the outcome of the last
-// exchange with URSSAF (a call that got no answer drops the token too: Api), never the
-// system's guess.
+// So the status bar (ApiAccessDatas::isConnected: a token held and the last exchange answered)
+// tells the outcome of the last exchange with URSSAF, never the system's guess.
 //
 // The ticks never overlap themselves: a tick that finds the previous one still at work does
 // nothing. UI thread only; `access` must outlive the keeper.

@@ -63,7 +63,8 @@ const ControlDescription controlDescriptions[] = {
     {"ZuIconButton", aButton,
      [](const QWidget *c) { return controlAs<ZuIconButton>(c).options().text; },
      [](const QWidget *c) {
-         return controlAs<ZuIconButton>(c).options().enabled && controlAs<ZuIconButton>(c).options().visible;
+         return controlAs<ZuIconButton>(c).options().enabled &&
+                controlAs<ZuIconButton>(c).options().visible;
      }},
     {"ModalButton", aButton, [](const QWidget *c) { return controlAs<ModalButton>(c).caption(); },
      [](const QWidget *c) { return controlAs<ModalButton>(c).isButtonEnabled(); }},

@@ -26,10 +26,7 @@ public:
     }
 
     QObject *object() const override { return nullptr; }
-    QWindow *window() const override
-    {
-        return _list ? _list->window()->windowHandle() : nullptr;
-    }
+    QWindow *window() const override { return _list ? _list->window()->windowHandle() : nullptr; }
     QList<std::pair<QAccessibleInterface *, QAccessible::Relation>>
     relations(QAccessible::Relation) const override
     {
@@ -107,8 +104,7 @@ QString rowText(const ListRow &row)
             const auto *text = std::get_if<CellText>(&part);
             if (!text || text->text.isEmpty())
                 continue;
-            texts << (text->textBelow.isEmpty() ? text->text
-                                                : text->text + u' ' + text->textBelow);
+            texts << (text->textBelow.isEmpty() ? text->text : text->text + u' ' + text->textBelow);
         }
     }
     return texts.join(QStringLiteral(", "));
@@ -161,8 +157,8 @@ public:
             return state;
         }
         state.focusable = true;
-        state.focused = grid()->hasFocus() && grid()->selectedIndex() == _row &&
-                        grid()->keyboardPart() == at;
+        state.focused =
+            grid()->hasFocus() && grid()->selectedIndex() == _row && grid()->keyboardPart() == at;
         state.invisible = !grid()->isVisible() || !grid()->visibleRange().contains(_row);
         if (const auto *button = std::get_if<CellButton>(described()))
             state.disabled = !button->enabled;
@@ -241,23 +237,18 @@ public:
         state.focusable = true;
         state.selectable = true;
         state.selected = grid()->selectedIndex() == _row;
-        state.focused =
-            state.selected && grid()->hasFocus() && !grid()->keyboardPart().isValid();
+        state.focused = state.selected && grid()->hasFocus() && !grid()->keyboardPart().isValid();
         state.invisible = !grid()->isVisible() || !grid()->visibleRange().contains(_row);
         return state;
     }
 
-    int childCount() const override
-    {
-        return isValid() ? int(grid()->rowActions(_row).size()) : 0;
-    }
+    int childCount() const override { return isValid() ? int(grid()->rowActions(_row).size()) : 0; }
     QAccessibleInterface *child(int index) const override
     {
         if (index < 0 || index >= childCount())
             return nullptr;
-        return _parts.at(index, [this, index] {
-            return new GridPartAccessible(grid(), _row, index);
-        });
+        return _parts.at(index,
+                         [this, index] { return new GridPartAccessible(grid(), _row, index); });
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
