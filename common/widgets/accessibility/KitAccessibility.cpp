@@ -68,8 +68,10 @@ const ControlDescription controlDescriptions[] = {
      }},
     {"ModalButton", aButton, [](const QWidget *c) { return controlAs<ModalButton>(c).caption(); },
      [](const QWidget *c) { return controlAs<ModalButton>(c).isButtonEnabled(); }},
-    {"DialogButton", aButton, [](const QWidget *c) { return controlAs<DialogButton>(c).caption(); },
-     [](const QWidget *c) { return controlAs<DialogButton>(c).isButtonEnabled(); }},
+    // Pressed whatever it shows, as a tap is: the message decides (the validating button counts
+    // its taps down while it shows disabled).
+    {"DialogButton", aButton,
+     [](const QWidget *c) { return controlAs<DialogButton>(c).caption(); }},
     {"ImageButton", aButton, [](const QWidget *c) { return controlAs<ImageButton>(c).tooltip(); }},
     // An icon that reacts is a button (the buttons bar's); one that does not, a picture.
     {"ZuIcon",

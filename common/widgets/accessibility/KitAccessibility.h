@@ -10,6 +10,8 @@ class QWidget;
 //   ZuText): a button named by its caption, else by its tooltip; disabled while it ignores
 //   presses; its press action presses it as Space does;
 // - ZuSwitch: a check box, checked while on, named by accessibleName() (its owner's caption);
+// - the combo box's anchor and the date field: a combo box named by the field's caption (the
+//   text boxes of a field take that caption too: DecoratedField);
 // - a ZuText that cannot be pressed: a label holding its text;
 // - the data grid (DatasListView) and the popup menu's rows (zuMenuList): a list whose items
 //   are its rows (RowsAccessible).
