@@ -370,23 +370,46 @@ TEST_F(ConnectionKeeperTest, aNetworkReportedGoneIsCheckedWithUrssaf)
 }
 
 // A call URSSAF left unanswered while a token is held: nothing says connected any more, and the
-// keeper asks a new token at its next tick, whose answer tells whether the connection stands.
-TEST_F(ConnectionKeeperTest, aCallLeftUnansweredIsCheckedWithANewToken)
+// keeper asks a new token, whose answer tells whether the connection stands. While the calls go
+// unanswered though tokens come (one endpoint down), each check waits longer than the last; an
+// answered call starts the waits again from the first.
+TEST_F(ConnectionKeeperTest, aCallLeftUnansweredIsCheckedWithANewTokenAtItsOwnPace)
 {
+    kit::ManualClock clock;
     tick();
     ASSERT_TRUE(ApiAccess.isConnected());
-    for (const bool urssafAnswers : {true, false}) {
-        SCOPED_TRACE(urssafAnswers ? "URSSAF back" : "URSSAF still out of reach");
-        const qsizetype before = tokenRequests();
+    const auto unansweredCall = [] {
+        const QUrl urssaf = ApiAccess.apiBaseUrl;
         ApiAccess.apiBaseUrl = UrssafTestServer::closedAddress();
         QCoro::waitFor(Api::search(QStringLiteral("{}")));
-        EXPECT_TRUE(ApiAccess.checkConnexion()) << "kept for the roads under way";
-        EXPECT_FALSE(ApiAccess.isConnected());
-        if (urssafAnswers)
-            ApiAccess.apiBaseUrl = server.baseUrl();
-        tick();
-        EXPECT_EQ(tokenRequests(), before + (urssafAnswers ? 1 : 0));
-        EXPECT_EQ(ApiAccess.isConnected(), urssafAnswers);
-        EXPECT_EQ(ApiAccess.checkConnexion(), urssafAnswers) << "a failed request drops it";
-    }
+        ApiAccess.apiBaseUrl = urssaf;
+    };
+
+    unansweredCall();
+    EXPECT_TRUE(ApiAccess.checkConnexion()) << "kept for the roads under way";
+    EXPECT_FALSE(ApiAccess.isConnected());
+    tick();
+    EXPECT_EQ(tokenRequests(), 2) << "checked at once";
+    EXPECT_TRUE(ApiAccess.isConnected());
+
+    unansweredCall();
+    tick();
+    EXPECT_EQ(tokenRequests(), 2) << "the second check waits";
+    clock.advance(5'000);
+    tick();
+    EXPECT_EQ(tokenRequests(), 3);
+
+    // A call answered: the next check comes at once again.
+    QCoro::waitFor(Api::search(QStringLiteral("{}")));
+    unansweredCall();
+    tick();
+    EXPECT_EQ(tokenRequests(), 4);
+
+    // URSSAF out of reach: the check fails, and the token goes.
+    unansweredCall();
+    ApiAccess.apiBaseUrl = UrssafTestServer::closedAddress();
+    clock.advance(5'000);
+    tick();
+    EXPECT_FALSE(ApiAccess.checkConnexion());
+    EXPECT_FALSE(ApiAccess.isConnected());
 }

@@ -318,6 +318,34 @@ void addDashboardStops(Tour &tour)
                       AppFlags::requestRefresh();
                   },
               .timeoutMs = 30000});
+    // The file at the accounting program's place has lost its customers' table: the panel
+    // names the file and why it is not linked.
+    const auto renameCustomers = [](TourScene &scene, const char *from, const char *to) {
+        SqliteConnection file(scene.harness.accountingPath());
+        file.execute(QStringLiteral("ALTER TABLE [%1] RENAME TO [%2]")
+                         .arg(QLatin1String(from), QLatin1String(to)));
+    };
+    tour.add({.name = QStringLiteral("dashboard-10-not-an-accounting-file"),
+              .enter =
+                  [renameCustomers](TourScene &scene) {
+                      renameCustomers(scene, "CUSTOMER", "CLIENTS");
+                      // Found again as at a start-up.
+                      QuarvoCompta::linkId = 0;
+                      QuarvoCompta::connected = false;
+                      AppFlags::shellRebuildRequested = true;
+                  },
+              .ready =
+                  [](TourScene &scene) {
+                      MainView *view = dashboard(scene);
+                      return view->shown() == MainView::Shown::notConnected &&
+                             !QuarvoCompta::refusal.isEmpty() &&
+                             view->notConnectedPanel()->reason()->isVisibleTo(view) &&
+                             !AppFlags::shellRebuildRequested;
+                  },
+              .leave = [renameCustomers](
+                           TourScene &scene) { renameCustomers(scene, "CLIENTS", "CUSTOMER"); },
+              .restored = accountingLinked,
+              .timeoutMs = 30000});
 }
 
 void addSearchStops(Tour &tour)

@@ -92,6 +92,8 @@ void ApiAccessDatas::tokenRefused(const QString &token)
 
 void ApiAccessDatas::callEnded(const QString &token, bool answered)
 {
+    if (answered)
+        ++answeredCalls;
     if (token.isEmpty() || accessToken != token || lastExchangeAnswered == answered)
         return;
     lastExchangeAnswered = answered;

@@ -87,6 +87,9 @@ public:
     bool lastExchangeAnswered = true;
     // A valid token is held and URSSAF answered the last exchange.
     bool isConnected() const { return checkConnexion() && lastExchangeAnswered; }
+    // Calls URSSAF answered since the record was made (token requests aside): the shell's
+    // keeper tells a connection that works again from a token that merely came.
+    quint64 answeredCalls = 0;
 
     // Reads "client-id" and "client-secret" from the secure store; an absent or unreadable
     // key gives the empty text. The record must outlive the returned task.

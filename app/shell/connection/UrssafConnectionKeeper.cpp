@@ -42,12 +42,15 @@ bool UrssafConnectionKeeper::mayConnect() const
         return false;
     if (_askNow)
         return true;
+    const QByteArray credentials =
+        AutoConnectBackoff::fingerprint(_access.clientId, _access.clientSecret);
     // A token held is asked again only when URSSAF left the last exchange unanswered: the new
-    // token, or its failure, tells whether the connection stands.
-    if (_access.checkConnexion() && _access.lastExchangeAnswered)
-        return false;
-    return _backoff.allows(kit::nowMs(),
-                           AutoConnectBackoff::fingerprint(_access.clientId, _access.clientSecret));
+    // token, or its failure, tells whether the connection stands. At a pace of its own: a
+    // token that comes while the calls still go unanswered (one endpoint down) waits longer
+    // each time.
+    if (_access.checkConnexion())
+        return !_access.lastExchangeAnswered && _checks.allows(kit::nowMs(), credentials);
+    return _backoff.allows(kit::nowMs(), credentials);
 }
 
 void UrssafConnectionKeeper::followOtherAttempts()
@@ -81,10 +84,17 @@ void UrssafConnectionKeeper::followNetworkReport(bool online)
 QCoro::Task<void> UrssafConnectionKeeper::autoConnectTick()
 {
     followOtherAttempts();
+    // A call answered since the last check: the connection works, the checks start again
+    // from the first wait.
+    if (_access.answeredCalls != _answeredCallsSeen) {
+        _answeredCallsSeen = _access.answeredCalls;
+        _checks.reset();
+    }
     if (!mayConnect())
         co_return;
     _autoConnectPending = true;
     _askNow = false;
+    const bool checking = _access.checkConnexion();
     QPointer<UrssafConnectionKeeper> self(this);
     const QByteArray credentials =
         AutoConnectBackoff::fingerprint(_access.clientId, _access.clientSecret);
@@ -99,6 +109,8 @@ QCoro::Task<void> UrssafConnectionKeeper::autoConnectTick()
         _backoff.reset();
     else
         _backoff.failed(kit::nowMs(), credentials);
+    if (checking)
+        _checks.failed(kit::nowMs(), credentials);
     _autoConnectPending = false;
 }
 

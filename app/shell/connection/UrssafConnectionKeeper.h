@@ -16,10 +16,11 @@ class KitTimer;
 // Keeps the URSSAF connection in the background with two periodic ticks on the kit clock:
 //
 // - auto-connect (every 500 ms): when the accounting database is connected, credentials are
-//   present, no valid token is held (or URSSAF left the last exchange unanswered), no token
-//   request is under way, no earlier tick is still at work and the back-off allows these
-//   credentials, requests a token, whatever network state the system reports (a report may be
-//   out of date for as long as the process runs).
+//   present, no valid token is held, no token request is under way, no earlier tick is still
+//   at work and the back-off allows these credentials, requests a token, whatever network
+//   state the system reports (a report may be out of date for as long as the process runs).
+//   A token held is asked again when URSSAF left the last exchange unanswered, at a back-off
+//   of its own that starts again from the first wait once a call is answered.
 //   An expired token is never refreshed: once it has expired the next tick requests a new one.
 //   After a request that gave no token (refused credentials, an error status, no answer, a
 //   refused certificate) the tick waits, longer after each failure (AutoConnectBackoff); new
@@ -74,6 +75,10 @@ private:
     kit::KitTimer *_autoConnect = nullptr;
     kit::KitTimer *_watchdog = nullptr;
     AutoConnectBackoff _backoff;
+    // The waits between checks of a token held after an unanswered call; they start again from
+    // the first once a call is answered.
+    AutoConnectBackoff _checks;
+    quint64 _answeredCallsSeen = 0;
     bool _autoConnectPending = false;
     bool _watchdogPending = false;
     // What the system reported of the network when a tick last looked; none before the first.
