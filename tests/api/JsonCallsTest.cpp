@@ -4,6 +4,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <vector>
 
 using Endpoint = UrssafTestServer::Endpoint;
 using Reply = UrssafTestServer::Reply;
@@ -147,6 +148,40 @@ TEST_F(JsonCallsTest, anExpiredOrMissingTokenIsSentAsHeldAndTheRefusalMapped)
     ASSERT_NE(response.datasAs<QString>(), nullptr);
     EXPECT_TRUE(response.datasAs<QString>()->contains(QStringLiteral("Jeton absent")));
     EXPECT_EQ(server->requests().first().header("Authorization"), "Bearer stale-token");
+}
+
+// A call that URSSAF left without an answer (out of reach, the connection cut) tells that the
+// connection is lost: the token is kept for the roads under way, but nothing says "connected"
+// until URSSAF answers again. An answer, whatever it says, tells it back; a token obtained
+// meanwhile is not concerned by a late call's silence.
+TEST_F(JsonCallsTest, aCallWithoutAnAnswerTellsTheConnectionLostUntilTheNextAnswer)
+{
+    std::vector<bool> changes;
+    ApiAccess.onConnexionChange = [&](bool connected) { changes.push_back(connected); };
+    const QUrl closedPort = UrssafTestServer::closedAddress();
+    for (const Call &call : calls) {
+        SCOPED_TRACE(call.name);
+        changes.clear();
+        ApiAccess.apiBaseUrl = closedPort;
+        run(call);
+        EXPECT_TRUE(ApiAccess.checkConnexion()) << "the token is kept";
+        EXPECT_FALSE(ApiAccess.isConnected());
+        server->enqueue(call.endpoint, UrssafTestServer::closingAfterBody());
+        ApiAccess.apiBaseUrl = server->baseUrl();
+        run(call);
+        EXPECT_FALSE(ApiAccess.isConnected()) << "the connection cut: still no answer";
+        server->enqueue(call.endpoint, UrssafTestServer::htmlBadGateway());
+        run(call);
+        EXPECT_TRUE(ApiAccess.isConnected()) << "an error answered is an answer";
+        EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+    }
+
+    ApiAccess.apiBaseUrl = closedPort;
+    QCoro::Task<ApiResponse> late = Api::search(QStringLiteral("{}"));
+    ApiAccess.accessToken = QStringLiteral("a-newer-token");
+    QCoro::waitFor(std::move(late));
+    EXPECT_TRUE(ApiAccess.isConnected());
+    ApiAccess.onConnexionChange = nullptr;
 }
 
 TEST_F(JsonCallsTest, failuresWithoutAnAnswerLeaveBothPayloadsEmpty)

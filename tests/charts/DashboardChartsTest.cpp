@@ -228,10 +228,10 @@ TEST_F(DashboardChartsTest, customerPieShowsCountsAndShares)
     chart->rebuild();
     EXPECT_EQ(chart->registeredLine()->text(), "3");
     EXPECT_EQ(chart->registeredLine()->options().textAbove, "Clients inscrits");
-    EXPECT_EQ(chart->registeredLine()->options().textAfter, "(75.00 %)");
+    EXPECT_EQ(chart->registeredLine()->options().textAfter, "(75.00\u00A0%)");
     EXPECT_EQ(chart->nonRegisteredLine()->text(), "1");
     EXPECT_EQ(chart->nonRegisteredLine()->options().textAbove, "Clients non inscrits");
-    EXPECT_EQ(chart->nonRegisteredLine()->options().textAfter, "(25.00 %)");
+    EXPECT_EQ(chart->nonRegisteredLine()->options().textAfter, "(25.00\u00A0%)");
     EXPECT_EQ(chart->pie()->sections(),
               (QList<ZuPieSection>{{1, blueAccent60, 35}, {3, blueAccent, 35}}));
 
@@ -240,5 +240,5 @@ TEST_F(DashboardChartsTest, customerPieShowsCountsAndShares)
     chart->rebuild();
     EXPECT_EQ(chart->pie()->sections(), (QList<ZuPieSection>{{4, blueAccent, 35}}));
     EXPECT_EQ(chart->nonRegisteredLine()->text(), "0");
-    EXPECT_EQ(chart->nonRegisteredLine()->options().textAfter, "(0.00 %)");
+    EXPECT_EQ(chart->nonRegisteredLine()->options().textAfter, "(0.00\u00A0%)");
 }

@@ -102,8 +102,8 @@ TEST_F(DashboardSeriesTest, seriesOfAYearOfRequests)
     EXPECT_EQ(data.nonRegisteredCount, 1);
     EXPECT_DOUBLE_EQ(data.registeredShare, 75);
     EXPECT_DOUBLE_EQ(data.nonRegisteredShare, 25);
-    EXPECT_EQ(CustomerDistributionChart::shareText(data.registeredShare), "(75.00 %)");
-    EXPECT_EQ(CustomerDistributionChart::shareText(data.nonRegisteredShare), "(25.00 %)");
+    EXPECT_EQ(CustomerDistributionChart::shareText(data.registeredShare), "(75.00\u00A0%)");
+    EXPECT_EQ(CustomerDistributionChart::shareText(data.nonRegisteredShare), "(25.00\u00A0%)");
 }
 
 TEST_F(DashboardSeriesTest, refreshesReplaceThePreviousFigures)
@@ -134,7 +134,7 @@ TEST_F(DashboardSeriesTest, refreshesReplaceThePreviousFigures)
               (QStringList{"0 clients non incrits", "0 clients inscrits"}));
     EXPECT_EQ(data.registeredShare, 0);
     EXPECT_EQ(data.nonRegisteredShare, 0);
-    EXPECT_EQ(CustomerDistributionChart::shareText(0), "(0.00 %)");
+    EXPECT_EQ(CustomerDistributionChart::shareText(0), "(0.00\u00A0%)");
 }
 
 TEST(ChartAxisTextTest, verticalRangeContainsZeroAndDefaultsToAThousand)

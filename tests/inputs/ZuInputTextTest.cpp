@@ -6,6 +6,7 @@
 #include "common/widgets/input/text/MaskedTextInputFormatter.h"
 #include "common/widgets/input/text/ZuInputText.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -370,3 +371,19 @@ TEST_F(ZuInputTextTest, aMaskedFieldFormatsWhatIsTypedAndPasted)
 }
 
 } // namespace
+
+// A screen reader names the text box by the field's caption, and follows it when the owner
+// changes it.
+TEST_F(ZuInputTextTest, theTextBoxIsNamedByTheFieldsCaption)
+{
+    Owner owner{.value = "Dupont"};
+    owner.options.labelText = QStringLiteral("Nom de naissance");
+    auto *field = show(owner.make());
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(field->editor());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->role(), QAccessible::EditableText);
+    EXPECT_EQ(box->text(QAccessible::Name), QStringLiteral("Nom de naissance"));
+    owner.options.labelText = QStringLiteral("Nom d'usage");
+    owner.rebuild();
+    EXPECT_EQ(box->text(QAccessible::Name), QStringLiteral("Nom d'usage"));
+}

@@ -6,6 +6,8 @@
 #include "common/widgets/menu/ZuMenuPopup.h"
 #include "common/widgets/menu/zuMenuList.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -411,3 +413,43 @@ TEST_F(DatasListViewTest, rowsAreDescribedOnlyWhenShownAndAgainAfterEachRebuild)
 }
 
 } // namespace
+
+// The grid as assistive technologies see it: a list of its rows, each an item named by what it
+// shows, whose eye is a button named by its tooltip that their press action presses. The
+// keyboard's place is the selected row, then the button Right reaches in it.
+TEST_F(DatasListViewTest, theGridIsAListOfNamedRowsWithTheirButtons)
+{
+    DatasListView *grid = open(30);
+    QList<int> eyes;
+    screen->controller.onEye = [&eyes](int index) { eyes.append(index); };
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), 30);
+
+    QAccessibleInterface *third = list->child(2);
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->role(), QAccessible::ListItem);
+    EXPECT_EQ(third->text(QAccessible::Name), QStringLiteral("Ligne 2, 1003"));
+    EXPECT_EQ(third->parent(), list);
+    EXPECT_FALSE(third->state().invisible);
+    EXPECT_TRUE(list->child(29)->state().invisible) << "below the visible rows";
+    ASSERT_EQ(third->childCount(), 1);
+    QAccessibleInterface *eye = third->child(0);
+    EXPECT_EQ(eye->role(), QAccessible::Button);
+    EXPECT_EQ(eye->text(QAccessible::Name), QStringLiteral("Voir le détail"));
+    EXPECT_TRUE(grid->rect().contains(grid->mapFromGlobal(eye->rect().center())));
+    eye->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(eyes, QList<int>{2});
+
+    // The keyboard's place.
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    EXPECT_EQ(list->focusChild(), list->child(1));
+    EXPECT_TRUE(list->child(1)->state().selected);
+    EXPECT_TRUE(list->child(1)->state().focused);
+    press(Qt::Key_Right);
+    EXPECT_EQ(list->focusChild(), list->child(1)->child(0));
+    EXPECT_TRUE(list->child(1)->child(0)->state().focused);
+    EXPECT_FALSE(list->child(1)->state().focused);
+}

@@ -1,7 +1,9 @@
 // The background URSSAF connection: auto-connect conditions, one request at a time, the
-// back-off after refused credentials and the connectivity watchdog.
+// back-off after refused credentials, and the network state the system reports, which only
+// ever makes the keeper ask sooner.
 
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/api/Api.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/shell/AppFlags.h"
 #include "app/shell/AppServices.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 using Endpoint = UrssafTestServer::Endpoint;
 
@@ -107,9 +110,6 @@ TEST_F(ConnectionKeeperTest, requestsATokenOnlyWhenEveryConditionHolds)
              ApiAccess.expiration = QDateTime::currentDateTime().addSecs(60);
          }},
         {"a token request under way", [] { ApiAccess.isConnecting = true; }},
-        {"no network", [this] { network.connections = QList<ConnectionKind>{}; }},
-        {"a network the platform cannot tell", [this] { network.connections = std::nullopt; }},
-        {"Bluetooth only", [this] { network.connections = QList{ConnectionKind::Bluetooth}; }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -120,19 +120,36 @@ TEST_F(ConnectionKeeperTest, requestsATokenOnlyWhenEveryConditionHolds)
         EXPECT_EQ(tokenRequests(), 0);
     }
 
-    TearDown();
-    SetUp();
-    network.connections = QList{ConnectionKind::Wifi};
+    // Whatever network the system reports: the report may be out of date, URSSAF tells.
+    const struct
+    {
+        const char *name;
+        std::optional<QList<ConnectionKind>> reported;
+    } reports[] = {
+        {"no network", QList<ConnectionKind>{}},
+        {"a network the platform cannot tell", std::nullopt},
+        {"Bluetooth only", QList{ConnectionKind::Bluetooth}},
+        {"Wi-Fi", QList{ConnectionKind::Wifi}},
+    };
+    for (const auto &report : reports) {
+        SCOPED_TRACE(report.name);
+        TearDown();
+        SetUp();
+        network.connections = report.reported;
+        const qsizetype before = tokenRequests();
+        QCoro::waitFor(keeper->watchdogTick());
+        tick();
+        EXPECT_EQ(tokenRequests(), before + 1);
+        EXPECT_TRUE(ApiAccess.checkConnexion());
+    }
+    const qsizetype asked = tokenRequests();
     tick();
-    EXPECT_EQ(tokenRequests(), 1);
-    EXPECT_TRUE(ApiAccess.checkConnexion());
-    tick();
-    EXPECT_EQ(tokenRequests(), 1) << "a valid token is kept";
+    EXPECT_EQ(tokenRequests(), asked) << "a valid token is kept";
 
     // An expired token is not refreshed: the next tick asks for a new one.
     ApiAccess.expiration = QDateTime::currentDateTime().addSecs(-1);
     tick();
-    EXPECT_EQ(tokenRequests(), 2);
+    EXPECT_EQ(tokenRequests(), asked + 1);
 }
 
 TEST_F(ConnectionKeeperTest, aTickWhileATokenRequestRunsStartsNone)
@@ -261,55 +278,138 @@ TEST_F(ConnectionKeeperTest, theUsersOwnAttemptStartsTheWaitsAgain)
     EXPECT_EQ(tokenRequests(), 8) << "an expired token is asked for again at once";
 }
 
-TEST_F(ConnectionKeeperTest, theWatchdogDropsTheTokenWhenTheNetworkGoes)
+// The system's report of the network never changes (a backend that keeps its first answer for
+// the life of the process): it neither stops the keeper nor drops a token. Started while URSSAF
+// was out of reach, the keeper tries again at its back-off pace and connects once it answers.
+TEST_F(ConnectionKeeperTest, aReportThatNeverChangesNeitherStopsNorDropsAnything)
 {
+    kit::ManualClock clock;
+    network.connections = QList<ConnectionKind>{};
+    ApiAccess.apiBaseUrl = UrssafTestServer::closedAddress();
+    QCoro::waitFor(keeper->watchdogTick());
+    tick();
+    EXPECT_FALSE(ApiAccess.checkConnexion());
+    EXPECT_EQ(keeper->backoff().delayMs(), 5'000) << "URSSAF out of reach waits as any failure";
+
+    // URSSAF within reach again; the report still says no network.
+    ApiAccess.apiBaseUrl = server.baseUrl();
+    for (int elapsed = 500; elapsed < 5'000; elapsed += 500) {
+        clock.advance(500);
+        tick();
+    }
+    EXPECT_EQ(tokenRequests(), 0) << "the back-off's wait";
+    clock.advance(500);
+    tick();
+    EXPECT_EQ(tokenRequests(), 1);
+    EXPECT_TRUE(ApiAccess.checkConnexion());
+
+    for (int second = 0; second < 3; ++second) {
+        clock.advance(1'000);
+        QCoro::waitFor(keeper->watchdogTick());
+        tick();
+    }
+    EXPECT_TRUE(ApiAccess.checkConnexion()) << "the token is kept";
+    EXPECT_EQ(tokenRequests(), 1);
+}
+
+// The network reported back while no token is held: the keeper asks at once, whatever wait
+// the back-off had left.
+TEST_F(ConnectionKeeperTest, aNetworkReportedBackIsTriedAtOnce)
+{
+    kit::ManualClock clock;
+    network.connections = QList<ConnectionKind>{};
+    QCoro::waitFor(keeper->watchdogTick());
+    server.enqueue(Endpoint::token, UrssafTestServer::htmlBadGateway());
+    tick();
+    ASSERT_EQ(tokenRequests(), 1);
+    ASSERT_TRUE(keeper->backoff().waiting());
+    tick();
+    EXPECT_EQ(tokenRequests(), 1);
+
+    network.connections = QList{ConnectionKind::Ethernet};
+    QCoro::waitFor(keeper->watchdogTick());
+    tick();
+    EXPECT_EQ(tokenRequests(), 2) << "no wait for the back-off";
+    EXPECT_TRUE(ApiAccess.checkConnexion());
+}
+
+// The network reported gone while a token is held: URSSAF is asked at once (a new token), and
+// only its silence drops the token; a report that was wrong leaves the connection standing.
+TEST_F(ConnectionKeeperTest, aNetworkReportedGoneIsCheckedWithUrssaf)
+{
+    QCoro::waitFor(keeper->watchdogTick());
     tick();
     ASSERT_TRUE(ApiAccess.checkConnexion());
     std::vector<bool> changes;
     ApiAccess.onConnexionChange = [&](bool connected) { changes.push_back(connected); };
 
     QCoro::waitFor(keeper->watchdogTick());
-    EXPECT_TRUE(ApiAccess.checkConnexion()) << "the network is up: nothing happens";
-    EXPECT_FALSE(AppFlags::shellRebuildRequested);
-
-    network.connections = QList<ConnectionKind>{};
-    QCoro::waitFor(keeper->watchdogTick());
-    EXPECT_FALSE(ApiAccess.check());
-    EXPECT_TRUE(ApiAccess.accessToken.isEmpty());
-    EXPECT_TRUE(AppFlags::shellRebuildRequested);
-    EXPECT_EQ(changes, std::vector<bool>{false});
-
     tick();
-    EXPECT_EQ(tokenRequests(), 1) << "no token request while the network is down";
-}
+    EXPECT_EQ(tokenRequests(), 1) << "the network is still reported: nothing to check";
 
-TEST_F(ConnectionKeeperTest, aTokenAskedWhileNoNetworkWasReportedIsKeptUntilTheNetworkGoes)
-{
+    // Reported gone, URSSAF still answers: the report was wrong.
     network.connections = QList<ConnectionKind>{};
     QCoro::waitFor(keeper->watchdogTick());
     tick();
-    ASSERT_EQ(tokenRequests(), 0);
-    // The user's press asks anyway, and URSSAF answers: the report was out of date.
-    ASSERT_TRUE(QCoro::waitFor(ApiAccess.connexion()));
-    QCoro::waitFor(keeper->watchdogTick());
-    EXPECT_TRUE(ApiAccess.checkConnexion()) << "still no network reported: the token is kept";
+    EXPECT_EQ(tokenRequests(), 2);
+    EXPECT_TRUE(ApiAccess.checkConnexion());
+    EXPECT_EQ(changes, std::vector<bool>{true});
 
-    // The report catches up, then the network goes: the token is dropped.
+    // Reported back, then gone again, URSSAF out of reach now: the token goes.
     network.connections = QList{ConnectionKind::Wifi};
     QCoro::waitFor(keeper->watchdogTick());
-    EXPECT_TRUE(ApiAccess.checkConnexion());
+    tick();
+    EXPECT_EQ(tokenRequests(), 2) << "back while a token is held: nothing to ask";
+    ApiAccess.apiBaseUrl = UrssafTestServer::closedAddress();
     network.connections = QList<ConnectionKind>{};
     QCoro::waitFor(keeper->watchdogTick());
-    EXPECT_FALSE(ApiAccess.check());
+    tick();
+    EXPECT_FALSE(ApiAccess.checkConnexion());
+    EXPECT_TRUE(ApiAccess.accessToken.isEmpty());
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
 }
 
-TEST_F(ConnectionKeeperTest, aNetworkReportedBackLetsTheKeeperConnect)
+// A call URSSAF left unanswered while a token is held: nothing says connected any more, and the
+// keeper asks a new token, whose answer tells whether the connection stands. While the calls go
+// unanswered though tokens come (one endpoint down), each check waits longer than the last; an
+// answered call starts the waits again from the first.
+TEST_F(ConnectionKeeperTest, aCallLeftUnansweredIsCheckedWithANewTokenAtItsOwnPace)
 {
-    network.connections = QList<ConnectionKind>{};
+    kit::ManualClock clock;
     tick();
-    ASSERT_EQ(tokenRequests(), 0);
-    network.connections = QList{ConnectionKind::Ethernet};
+    ASSERT_TRUE(ApiAccess.isConnected());
+    const auto unansweredCall = [] {
+        const QUrl urssaf = ApiAccess.apiBaseUrl;
+        ApiAccess.apiBaseUrl = UrssafTestServer::closedAddress();
+        QCoro::waitFor(Api::search(QStringLiteral("{}")));
+        ApiAccess.apiBaseUrl = urssaf;
+    };
+
+    unansweredCall();
+    EXPECT_TRUE(ApiAccess.checkConnexion()) << "kept for the roads under way";
+    EXPECT_FALSE(ApiAccess.isConnected());
     tick();
-    EXPECT_EQ(tokenRequests(), 1);
-    EXPECT_TRUE(ApiAccess.checkConnexion());
+    EXPECT_EQ(tokenRequests(), 2) << "checked at once";
+    EXPECT_TRUE(ApiAccess.isConnected());
+
+    unansweredCall();
+    tick();
+    EXPECT_EQ(tokenRequests(), 2) << "the second check waits";
+    clock.advance(5'000);
+    tick();
+    EXPECT_EQ(tokenRequests(), 3);
+
+    // A call answered: the next check comes at once again.
+    QCoro::waitFor(Api::search(QStringLiteral("{}")));
+    unansweredCall();
+    tick();
+    EXPECT_EQ(tokenRequests(), 4);
+
+    // URSSAF out of reach: the check fails, and the token goes.
+    unansweredCall();
+    ApiAccess.apiBaseUrl = UrssafTestServer::closedAddress();
+    clock.advance(5'000);
+    tick();
+    EXPECT_FALSE(ApiAccess.checkConnexion());
+    EXPECT_FALSE(ApiAccess.isConnected());
 }

@@ -1,8 +1,8 @@
 // One running copy of the application per data folder, with real processes started on one
 // folder: a second copy stops before it opens any database and only says why; the lock a
 // killed copy left is taken over by the next start, also when it was left read-only, empty or
-// cut short; the lock is never followed through a link; a lock that cannot be written is told
-// with its cause and file.
+// cut short; the lock is never followed through a link; a lock that cannot be written, or taken
+// though nobody holds it, is told with its cause and file.
 
 #include "common/core/database/DataFolderLock.h"
 #include "common/core/storage/PreferenceStore.h"
@@ -11,6 +11,8 @@
 #include "tests/support/urssaf/UrssafTestServer.h"
 #ifdef Q_OS_UNIX
 #include "tests/support/FileSizeLimit.h"
+
+#include <unistd.h>
 #endif
 
 #include <QDate>
@@ -238,6 +240,65 @@ TEST_F(DataFolderLockTest, aLockLeftEmptyOrCutShortByAKillIsTakenOver)
 }
 
 #ifdef Q_OS_UNIX
+// A lock that no running copy holds is never told as another copy: left by a killed copy in a
+// folder that refuses this user writing though its owner may write (the folder of another user,
+// as a read-only disk is for everyone), or a folder standing at its place. The message says
+// why and names the lock file; the folder at its place is left as it is.
+TEST_F(DataFolderLockTest, aLockNobodyHoldsIsToldWithWhyItCannotBeTaken)
+{
+    const QString appdatas = folder.filePath(QStringLiteral("appdatas"));
+    const QFile::Permissions rights = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const struct
+    {
+        const char *name;
+        // Makes the case; false when this system cannot.
+        std::function<bool()> arrange;
+        std::function<void()> undo;
+        QString cause;
+        // What must still be there afterwards.
+        QString kept;
+    } cases[] = {
+        // Its owner may write (rwxr-xr-x), this user may not.
+        {"a folder of another user",
+         [&] {
+             return QFile::setPermissions(appdatas, QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ExeOwner | QFile::ReadOther |
+                                                        QFile::ExeOther) &&
+                    ::chown(QFile::encodeName(appdatas).constData(), 65534, 65534) == 0;
+         },
+         [&] {
+             ::chown(QFile::encodeName(appdatas).constData(), ::getuid(), ::getgid());
+             QFile::setPermissions(appdatas, rights);
+         },
+         QStringLiteral("le dossier n'autorise pas l'écriture"), appdatas},
+        {"a folder at the lock's place",
+         [&] { return QFile::remove(lockFile()) && QDir().mkpath(lockFile() + "/mes notes"); },
+         [&] { QDir(lockFile()).removeRecursively(); },
+         QStringLiteral("un dossier porte le nom de son fichier de verrou"),
+         lockFile() + QStringLiteral("/mes notes")},
+    };
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        killedCopy();
+        if (!testCase.arrange()) {
+            GTEST_LOG_(INFO) << testCase.name << ": not possible for this user";
+            continue;
+        }
+        const QJsonObject told = start();
+        EXPECT_TRUE(QFileInfo(testCase.kept).isDir());
+        testCase.undo();
+        EXPECT_EQ(told.value(QStringLiteral("initialized")), QJsonValue(false));
+        EXPECT_EQ(told.value(QStringLiteral("ownDatabaseOpen")), QJsonValue(false));
+        const QString failure = told.value(QStringLiteral("failure")).toString();
+        EXPECT_FALSE(failure.startsWith(QStringLiteral("L'application est déjà ouverte")))
+            << failure.toStdString();
+        EXPECT_TRUE(failure.contains(QDir::toNativeSeparators(lockFile()) + u'\n'))
+            << failure.toStdString();
+        EXPECT_TRUE(failure.contains(testCase.cause)) << failure.toStdString();
+        QFile::remove(lockFile());
+    }
+}
+
 // A link planted at the lock's place, to a file of the user's that is read-only: the start
 // neither writes through it nor changes the file's rights; it takes its lock in the link's place.
 TEST_F(DataFolderLockTest, aLinkAtTheLocksPlaceIsNeverFollowed)

@@ -3,6 +3,7 @@
 
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/screens/api_utils/ApiUtils.h"
 #include "app/shell/AppFlags.h"
 #include "app/shell/AppServices.h"
 #include "app/shell/bars/DesktopButtonsBar.h"
@@ -248,22 +249,21 @@ TEST_F(MenuTest, theHelpEntriesOpenTheManualAndTheWebSite)
     EXPECT_EQ(urls.opened[1], QUrl(QStringLiteral("https://www.halvern.fr/")));
 }
 
-// Without a connection nothing could be asked: the user is told so, never that the statuses
-// were updated.
-TEST_F(MenuTest, theStatusUpdateAsksForARefreshAndTellsTheUser)
+// Without credentials no token can be asked for: the user is told why, as every press that needs
+// URSSAF tells it, never that the statuses were updated, and nothing is refreshed.
+TEST_F(MenuTest, theStatusUpdateWithoutCredentialsSaysWhy)
 {
     AppFlags::dashboardRefreshRequested = false;
     QCoro::Task<void> update = MenuBarItems::statusUpdate(&window);
     ASSERT_TRUE(QTest::qWaitFor([] { return ModalRoute::top() != nullptr; }));
-    EXPECT_TRUE(AppFlags::dashboardRefreshRequested);
-    EXPECT_TRUE(AppFlags::shellRebuildRequested);
     auto *body = qobject_cast<ZuDialogButtons *>(ModalRoute::top()->content());
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->titleText()->text(), QStringLiteral("Mise à jour impossible"));
+    EXPECT_EQ(body->titleText()->text(), QStringLiteral("Pas de connexion"));
     EXPECT_EQ(body->messageText()->text(),
-              QStringLiteral("Le statut des demandes de paiement n'a pas pu être mis à jour\u00A0: "
-                             "vous n'êtes pas connecté au serveur de l'Urssaf.\nVérifiez vos "
-                             "identifiants d'accès au service ou votre connexion internet."));
+              MenuBarItems::statusUpdatePrefix() +
+                  QStringLiteral(", vous devez être connecté au serveur de L'urssaf.\n") +
+                  ApiUtils::noCredentialsCause());
+    EXPECT_FALSE(AppFlags::dashboardRefreshRequested);
     Pages::popUntilRoot(&window);
     QCoro::waitFor(update);
 }

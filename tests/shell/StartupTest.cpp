@@ -27,7 +27,11 @@
 #include "common/desktop/frame/DesktopLoadingView.h"
 #include "common/desktop/frame/DesktopMenuBarView.h"
 #include "common/desktop/frame/WindowsSetting.h"
+#include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/desktop/windows_manager/Pages.h"
 #include "common/desktop/windows_manager/WindowsManager.h"
+#include "common/widgets/dialogs/ZuDialogButtons.h"
+#include "common/widgets/display/ZuText.h"
 #include "common/widgets/kit/DesktopMetrics.h"
 #include "host/Host.h"
 #include "tests/support/app/AppHarness.h"
@@ -419,26 +423,55 @@ TEST_F(StartupTest, connectsOnceThenSynchronisesTheOpenRequestsThenAsksForADashb
     }));
 }
 
-TEST_F(StartupTest, theNetworkGoingDownDropsTheTokenAndNoneIsAskedForWhileItIsDown)
+// The system's report of the network never changes (no network, from the start to the end, as
+// a backend that keeps its first answer says): the application connects by itself all the
+// same, and its status bar tells what the last exchange with URSSAF gave: "Déconnecté" once a
+// call the user asked for went unanswered, "Connecté à l'Urssaf" again once the keeper, at its
+// back-off pace, reached URSSAF.
+TEST_F(StartupTest, theStatusBarTellsTheLastExchangeWhateverTheNetworkReport)
 {
-    AppHarness harness({.credentials = true});
-    MyApp *started = connected(harness);
-    ASSERT_NE(started, nullptr) << "not connected";
-    MyApp &app = *started;
-
+    AppHarness::Options options;
+    options.credentials = true;
+    options.ownDatabase = [] {
+        storeRequest(sentRequest(QStringLiteral("DEMANDE-1"),
+                                 QDateTime::currentDateTime().addDays(-3), QStringLiteral("10")));
+    };
+    AppHarness harness(options);
     harness.network().connections = QList<ConnectionKind>{};
-    QElapsedTimer clock;
-    clock.start();
-    ASSERT_TRUE(AppHarness::waitUntil([] { return ApiAccess.accessToken.isEmpty(); }));
-    // The watchdog ticks every second; the bound leaves room for a slow sanitized build.
-    EXPECT_LT(clock.elapsed(), 4000) << "dropped by the watchdog";
+    MyApp *started = connected(harness);
+    ASSERT_NE(started, nullptr) << "not connected, though URSSAF answers";
+    MyApp &app = *started;
+    ASSERT_TRUE(AppHarness::waitUntil(
+        [&] { return harness.server().requests(Endpoint::search).size() == 1; }));
+
+    // URSSAF out of reach: the status update the user asks for gets no answer.
+    ApiAccess.apiBaseUrl = UrssafTestServer::closedAddress();
+    QAction *update = nullptr;
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        QMenu *functions = app.container()->menuBar()->menuAt(1);
+        for (QAction *entry : functions ? functions->actions() : QList<QAction *>())
+            if (entry->text() == QStringLiteral("Mise à jour du statut des demandes"))
+                update = entry;
+        return update && update->isEnabled();
+    }));
+    update->trigger();
+    ZuDialogButtons *told = nullptr;
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        ModalRoute *route = ModalRoute::top();
+        told = route ? qobject_cast<ZuDialogButtons *>(route->content()) : nullptr;
+        return told != nullptr;
+    }));
+    EXPECT_EQ(told->titleText()->text(), QStringLiteral("Mise à jour impossible"));
+    EXPECT_FALSE(ApiAccess.isConnected());
     EXPECT_TRUE(AppHarness::waitUntil(
         [&] { return app.statusBar()->connectionText() == QStringLiteral("Déconnecté"); }));
-    QTest::qWait(1200);
-    EXPECT_EQ(harness.server().requests(Endpoint::token).size(), 1);
+    Pages::popUntilRoot(&app.window());
 
-    harness.network().connections = QList{ConnectionKind::Wifi};
-    EXPECT_TRUE(AppHarness::waitUntil([] { return ApiAccess.checkConnexion(); }));
+    // URSSAF answers again; the report still says no network.
+    ApiAccess.apiBaseUrl = harness.server().baseUrl();
+    EXPECT_TRUE(AppHarness::waitUntil([&] {
+        return app.statusBar()->connectionText() == QStringLiteral("Connecté à l'Urssaf");
+    }));
 }
 
 // URSSAF refuses the token on a call: it is dropped as a logout drops it, the status bar says

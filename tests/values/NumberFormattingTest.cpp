@@ -102,7 +102,29 @@ TEST(RateFormatToString, alwaysWritesTwoDecimalsWithAPoint)
     ScopedLocale french(frenchLocale());
     EXPECT_EQ(Rate::formatToString(12.5), QStringLiteral("12.50"));
     EXPECT_EQ(Rate::formatToString(-0.001), QStringLiteral("0.00"));
-    EXPECT_EQ(Strings::formatRateToString(5.555), QStringLiteral("5.56 %"));
+}
+
+// A share is written as the amounts beside it: "9,09 %" next to "2003,50 €" in French, the sign
+// held to its number by a non-breaking space.
+TEST(RateFormatToString, aShareTakesTheAmountsDecimalMark)
+{
+    const struct
+    {
+        const char *language;
+        QLocale locale;
+        double share;
+        QString expected;
+    } cases[] = {
+        {"French", frenchLocale(), 100.0 / 11, QStringLiteral("9,09\u00A0%")},
+        {"French", frenchLocale(), 5.555, QStringLiteral("5,56\u00A0%")},
+        {"French", frenchLocale(), 0, QStringLiteral("0,00\u00A0%")},
+        {"English", englishLocale(), 5.555, QStringLiteral("5.56\u00A0%")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        ScopedLocale locale(c.locale);
+        EXPECT_EQ(Strings::formatRateToString(c.share), c.expected);
+    }
 }
 
 TEST(NumericFormatToString, usesTheCallersSeparatorAndReducesLargeValues)

@@ -290,10 +290,66 @@ void addDashboardStops(Tour &tour)
               .leave = [](TourScene &) { lock.reset(); },
               .restored = accountingLinked,
               .timeoutMs = 30000});
+    // A copy of the application's own file with a bad page in its requests, opened in its
+    // place for the stop: the notice instead of the own figures and charts, and the file, its
+    // backups and that it was left as it is over each request list.
+    static std::shared_ptr<SqliteConnection> ownFile;
+    tour.add({.name = QStringLiteral("dashboard-09-own-file-damaged"),
+              .enter =
+                  [](TourScene &scene) {
+                      ownFile = sqlite::database;
+                      const QString copy =
+                          QDir(scene.harness.folder()).filePath("quarvo_desk-endommagé.db");
+                      QFile::remove(copy);
+                      QFile::copy(OwnDatabaseNotice::filePath(), copy);
+                      damageTable(copy, QStringLiteral("PAYMENT_REQUEST"));
+                      sqlite::database = SqliteConnection::open(copy);
+                      AppFlags::requestRefresh();
+                  },
+              .ready =
+                  [](TourScene &scene) {
+                      return dashboardSettled(scene, 5) &&
+                             dashboard(scene)->datas().ownFailure() == FailureKind::damaged;
+                  },
+              .leave =
+                  [](TourScene &) {
+                      sqlite::database = ownFile;
+                      ownFile.reset();
+                      AppFlags::requestRefresh();
+                  },
+              .timeoutMs = 30000});
+    // The file at the accounting program's place has lost its customers' table: the panel
+    // names the file and why it is not linked.
+    const auto renameCustomers = [](TourScene &scene, const char *from, const char *to) {
+        SqliteConnection file(scene.harness.accountingPath());
+        file.execute(QStringLiteral("ALTER TABLE [%1] RENAME TO [%2]")
+                         .arg(QLatin1String(from), QLatin1String(to)));
+    };
+    tour.add({.name = QStringLiteral("dashboard-10-not-an-accounting-file"),
+              .enter =
+                  [renameCustomers](TourScene &scene) {
+                      renameCustomers(scene, "CUSTOMER", "CLIENTS");
+                      // Found again as at a start-up.
+                      QuarvoCompta::linkId = 0;
+                      QuarvoCompta::connected = false;
+                      AppFlags::shellRebuildRequested = true;
+                  },
+              .ready =
+                  [](TourScene &scene) {
+                      MainView *view = dashboard(scene);
+                      return view->shown() == MainView::Shown::notConnected &&
+                             !QuarvoCompta::refusal.isEmpty() &&
+                             view->notConnectedPanel()->reason()->isVisibleTo(view) &&
+                             !AppFlags::shellRebuildRequested;
+                  },
+              .leave = [renameCustomers](
+                           TourScene &scene) { renameCustomers(scene, "CLIENTS", "CUSTOMER"); },
+              .restored = accountingLinked,
+              .timeoutMs = 30000});
     // A copy of the file made for another provider (its company's numbers not the settings'),
     // linked for the stop: what is shown of it, under the notice that it is another
     // provider's.
-    tour.add({.name = QStringLiteral("dashboard-10-another-providers-file"),
+    tour.add({.name = QStringLiteral("dashboard-11-another-providers-file"),
               .enter =
                   [](TourScene &scene) {
                       original = QuarvoCompta::dbPath;
@@ -323,34 +379,6 @@ void addDashboardStops(Tour &tour)
                       AppFlags::requestRefresh();
                   },
               .restored = accountingLinked,
-              .timeoutMs = 30000});
-    // A copy of the application's own file with a bad page in its requests, opened in its
-    // place for the stop: the notice instead of the own figures and charts, and the file, its
-    // backups and that it was left as it is over each request list.
-    static std::shared_ptr<SqliteConnection> ownFile;
-    tour.add({.name = QStringLiteral("dashboard-09-own-file-damaged"),
-              .enter =
-                  [](TourScene &scene) {
-                      ownFile = sqlite::database;
-                      const QString copy =
-                          QDir(scene.harness.folder()).filePath("quarvo_desk-endommagé.db");
-                      QFile::remove(copy);
-                      QFile::copy(OwnDatabaseNotice::filePath(), copy);
-                      damageTable(copy, QStringLiteral("PAYMENT_REQUEST"));
-                      sqlite::database = SqliteConnection::open(copy);
-                      AppFlags::requestRefresh();
-                  },
-              .ready =
-                  [](TourScene &scene) {
-                      return dashboardSettled(scene, 5) &&
-                             dashboard(scene)->datas().ownFailure() == FailureKind::damaged;
-                  },
-              .leave =
-                  [](TourScene &) {
-                      sqlite::database = ownFile;
-                      ownFile.reset();
-                      AppFlags::requestRefresh();
-                  },
               .timeoutMs = 30000});
 }
 

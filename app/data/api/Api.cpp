@@ -75,10 +75,14 @@ ApiResponse responseOf(const ApiTransport::Answer &answer)
     return response;
 }
 
-// A 401 means URSSAF no longer takes the token the call carried.
+// A 401 means URSSAF no longer takes the token the call carried; no answer at all, that the
+// connection is lost.
 void checkToken(const QString &call, const ApiTransport::Answer &answer, ApiAccessDatas &access,
                 const QString &token)
 {
+    // Nothing was sent to an address the client may not call: no exchange to tell.
+    if (answer.failure != ApiFailure::addressRefused)
+        access.callEnded(token, !unanswered(answer.failure));
     if (answer.status != 401)
         return;
     warn(call, QStringLiteral("HTTP status 401, the token was refused."));

@@ -27,8 +27,9 @@ struct TicketGrant
 //
 // A JSON call answered 401 drops the token it was made with from the access record, as a
 // logout does (unless another token is held by then), so that a new one is asked for; nothing
-// is sent again. Every result also tells the HTTP status, why no usable answer came and
-// whether the request was handed over (ApiResponse).
+// is sent again. One that got no answer at all (ApiFailure: unanswered) tells the connection
+// lost (ApiAccessDatas::callEnded) until URSSAF answers again. Every result also tells the HTTP
+// status, why no usable answer came and whether the request was handed over (ApiResponse).
 //
 // Results of the JSON calls by HTTP status, the same for the three calls:
 //   200: success; `datas` = SendRequestResponse / AddCustomerResponse / the body text (search)

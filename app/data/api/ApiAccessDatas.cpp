@@ -52,6 +52,7 @@ QCoro::Task<bool> ApiAccessDatas::connexion()
         if (auth.check()) {
             accessToken = auth.accessToken;
             expiration = auth.expiration;
+            lastExchangeAnswered = true;
         } else {
             accessToken.clear();
             expiration.reset();
@@ -87,6 +88,17 @@ void ApiAccessDatas::tokenRefused(const QString &token)
     expiration.reset();
     if (onConnexionChange)
         onConnexionChange(false);
+}
+
+void ApiAccessDatas::callEnded(const QString &token, bool answered)
+{
+    if (answered)
+        ++answeredCalls;
+    if (token.isEmpty() || accessToken != token || lastExchangeAnswered == answered)
+        return;
+    lastExchangeAnswered = answered;
+    if (onConnexionChange)
+        onConnexionChange(isConnected());
 }
 
 QCoro::Task<void> ApiAccessDatas::loadCredentialsLogin()

@@ -76,6 +76,20 @@ public:
     // dropped as `logout` drops it, so that the shell's next tick asks for a new one. A token
     // obtained since is kept.
     void tokenRefused(const QString &token);
+    // A call made with `token` ended, answered by URSSAF or not (unanswered(failure)). While
+    // `token` is still the one held, `lastExchangeAnswered` follows it, and a change is told to
+    // `onConnexionChange` (isConnected()). The token itself is kept for the roads under way.
+    void callEnded(const QString &token, bool answered);
+
+    // URSSAF answered the last exchange (any answer, an error's too); false after a call that
+    // got none, until the next answer or token. What tells the user whether the connection
+    // stands, not the network state the system reports.
+    bool lastExchangeAnswered = true;
+    // A valid token is held and URSSAF answered the last exchange.
+    bool isConnected() const { return checkConnexion() && lastExchangeAnswered; }
+    // Calls URSSAF answered since the record was made (token requests aside): the shell's
+    // keeper tells a connection that works again from a token that merely came.
+    quint64 answeredCalls = 0;
 
     // Reads "client-id" and "client-secret" from the secure store; an absent or unreadable
     // key gives the empty text. The record must outlive the returned task.

@@ -17,3 +17,11 @@ enum class ApiFailure {
     // cannot be decoded.
     unreadable,
 };
+
+// URSSAF gave no answer at all: it could not be reached, the secure connection was refused, no
+// answer came in time or the connection was cut. The connection is then taken as lost.
+constexpr bool unanswered(ApiFailure failure)
+{
+    return failure == ApiFailure::unreachable || failure == ApiFailure::secureConnection ||
+           failure == ApiFailure::timeout || failure == ApiFailure::dropped;
+}

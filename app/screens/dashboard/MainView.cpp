@@ -101,7 +101,8 @@ void MainView::showFigures()
     const std::optional<FailureKind> failure = _datas.accountingFailure();
     _tiles[0]->setNotice(failure ? AccountingNotice::shortText(*failure) : QString());
     _customerChart->setNotice(failure ? AccountingNotice::text(*failure) : QString());
-    _notConnected->setFailure(QuarvoCompta::lastFailure);
+    _notConnected->setFailure(QuarvoCompta::lastFailure, QuarvoCompta::refusal,
+                              QuarvoCompta::dbPath);
     _tiles[1]->setFigures(figures.preparedAmount, figures.preparedCount);
     _tiles[2]->setFigures(figures.sentAmount, figures.sentCount);
     _tiles[3]->setFigures(figures.paidAmount, figures.paidCount);

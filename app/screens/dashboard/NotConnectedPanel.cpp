@@ -6,6 +6,7 @@
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/kit/Glyphs.h"
 
+#include <QDir>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -32,10 +33,23 @@ QString NotConnectedPanel::reasonText(FailureKind failure)
     return FailureWording::accountingLink(failure);
 }
 
-void NotConnectedPanel::setFailure(std::optional<FailureKind> failure)
+QString NotConnectedPanel::refusalText(const QString &path, const QString &refusal)
 {
-    _reason->setText(failure ? reasonText(*failure) : QString());
-    _reason->setVisible(failure.has_value());
+    return QStringLiteral("Le fichier trouvé\n%1\nn'est pas un fichier de la base de données du "
+                          "logiciel Quarvo Compta\u00A0: %2.")
+        .arg(QDir::toNativeSeparators(path), refusal);
+}
+
+void NotConnectedPanel::setFailure(std::optional<FailureKind> failure, const QString &refusal,
+                                   const QString &path)
+{
+    QString reason;
+    if (failure)
+        reason = reasonText(*failure);
+    else if (!refusal.isEmpty())
+        reason = refusalText(path, refusal);
+    _reason->setText(reason);
+    _reason->setVisible(!reason.isEmpty());
 }
 
 NotConnectedPanel::NotConnectedPanel(std::function<void()> onSelectFile, QWidget *parent)

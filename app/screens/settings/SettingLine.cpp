@@ -15,6 +15,9 @@ SettingLine::SettingLine(const QString &text, QWidget *control, QWidget *parent)
     options.circleRippleVisible = false;
     _caption = new ZuText(text, options, this);
     _caption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The caption says what the control sets: assistive technologies name it so.
+    if (_control && _control->accessibleName().isEmpty())
+        _control->setAccessibleName(text);
 
     auto *row = new QHBoxLayout(this);
     // The rule takes the last pixel row.

@@ -39,7 +39,7 @@ DesktopButtonsBar::DesktopButtonsBar(QWidget *context, QWidget *parent)
 QList<ZuButtonBarItem> DesktopButtonsBar::items() const
 {
     const bool linked = QuarvoCompta::connected;
-    const bool connected = ApiAccess.checkConnexion();
+    const bool connected = ApiAccess.isConnected();
     const QPointer<QWidget> context = _context;
     auto item = [&](const char *key, const QString &text, Glyph icon, ScreenAction action,
                     bool enabled, bool visible = true) {

@@ -9,9 +9,10 @@ struct ZuButtonBarItem;
 
 // The buttons bar at the top of the home page: "Connexion", "Clients", "Demandes",
 // "Recherche" (and the hidden "Factures"), enabled while the accounting database is connected
-// and their screen exists. The "Connexion" plug shows the URSSAF token: checked and light green
-// while a valid token is held. The buttons do not look at open dialogs: every screen they
-// open is modal and covers the bar. rebuild() follows the flags (the home page calls it).
+// and their screen exists. The "Connexion" plug shows the URSSAF connection: checked and light
+// green while a valid token is held and URSSAF answered the last exchange. The buttons do not look
+// at open dialogs: every screen they open is modal and covers the bar. rebuild() follows the flags
+// (the home page calls it).
 class DesktopButtonsBar : public QWidget
 {
     Q_OBJECT

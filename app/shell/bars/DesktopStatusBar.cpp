@@ -58,7 +58,8 @@ QString DesktopStatusBar::connectionText() const
 
 void DesktopStatusBar::rebuild()
 {
-    const bool connected = ApiAccess.checkConnexion();
+    // The last exchange with URSSAF, not only a token held.
+    const bool connected = ApiAccess.isConnected();
     _icon->setOptions(connected ? Glyphs::plug : Glyphs::plugOff,
                       connected ? connectedColor : disconnectedColor, iconSize, iconOptions());
     _text->setOptions(connected ? QStringLiteral("Connecté à l'Urssaf")

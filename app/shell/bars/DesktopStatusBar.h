@@ -8,8 +8,9 @@ class ZuText;
 
 // The status bar of the main window: a DesktopStateBar whose left text is the publisher's
 // caption ending with the current year, and whose right part tells whether the application
-// holds a valid URSSAF token: a green plug and "Connecté à l'Urssaf", else a red struck-out
-// plug and "Déconnecté". rebuild() follows the token (the shell calls it at each rebuild).
+// holds a valid URSSAF token and URSSAF answered its last exchange (ApiAccessDatas::
+// isConnected): a green plug and "Connecté à l'Urssaf", else a red struck-out plug and
+// "Déconnecté". rebuild() follows them (the shell calls it at each rebuild).
 class DesktopStatusBar : public QWidget
 {
     Q_OBJECT

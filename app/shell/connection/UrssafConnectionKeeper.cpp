@@ -2,7 +2,6 @@
 
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/api/ApiAccessDatas.h"
-#include "app/shell/AppFlags.h"
 #include "app/shell/Internet.h"
 #include "common/widgets/kit/KitTime.h"
 
@@ -38,10 +37,20 @@ void UrssafConnectionKeeper::stop()
 
 bool UrssafConnectionKeeper::mayConnect() const
 {
-    return QuarvoCompta::connected && _access.checkLogin() && !_access.checkConnexion() &&
-           !_access.isConnecting && !_autoConnectPending &&
-           _backoff.allows(kit::nowMs(),
-                           AutoConnectBackoff::fingerprint(_access.clientId, _access.clientSecret));
+    if (!QuarvoCompta::connected || !_access.checkLogin() || _access.isConnecting ||
+        _autoConnectPending)
+        return false;
+    if (_askNow)
+        return true;
+    const QByteArray credentials =
+        AutoConnectBackoff::fingerprint(_access.clientId, _access.clientSecret);
+    // A token held is asked again only when URSSAF left the last exchange unanswered: the new
+    // token, or its failure, tells whether the connection stands. At a pace of its own: a
+    // token that comes while the calls still go unanswered (one endpoint down) waits longer
+    // each time.
+    if (_access.checkConnexion())
+        return !_access.lastExchangeAnswered && _checks.allows(kit::nowMs(), credentials);
+    return _backoff.allows(kit::nowMs(), credentials);
 }
 
 void UrssafConnectionKeeper::followOtherAttempts()
@@ -60,34 +69,48 @@ void UrssafConnectionKeeper::followOtherAttempts()
                         AutoConnectBackoff::fingerprint(_access.clientId, _access.clientSecret));
 }
 
+void UrssafConnectionKeeper::followNetworkReport(bool online)
+{
+    const bool changed = _networkSeen && *_networkSeen != online;
+    _networkSeen = online;
+    if (!changed)
+        return;
+    // The report never stops an attempt; it only brings one forward: the network back while
+    // not connected, or gone while connected (only URSSAF can tell whether it still answers).
+    if (online != _access.isConnected())
+        _askNow = true;
+}
+
 QCoro::Task<void> UrssafConnectionKeeper::autoConnectTick()
 {
     followOtherAttempts();
+    // A call answered since the last check: the connection works, the checks start again
+    // from the first wait.
+    if (_access.answeredCalls != _answeredCallsSeen) {
+        _answeredCallsSeen = _access.answeredCalls;
+        _checks.reset();
+    }
     if (!mayConnect())
         co_return;
-    // Set before the network test, so that a tick arriving meanwhile starts nothing.
     _autoConnectPending = true;
+    _askNow = false;
+    const bool checking = _access.checkConnexion();
     QPointer<UrssafConnectionKeeper> self(this);
     const QByteArray credentials =
         AutoConnectBackoff::fingerprint(_access.clientId, _access.clientSecret);
-    const bool online = co_await Internet::checkDatasConnectionAsync();
+    ApiAccessDatas &access = _access;
+    co_await access.connexion();
     if (!self)
         co_return;
-    _networkSeenUp = online;
-    // A user's send or registration may have asked for a token during the network test.
-    if (online && !_access.isConnecting && !_access.checkConnexion()) {
-        ApiAccessDatas &access = _access;
-        co_await access.connexion();
-        if (!self)
-            co_return;
-        _attemptsSeen = access.connexionAttempts;
-        // Any request that gave no token waits, not only refused credentials: an outage or a
-        // refused certificate would otherwise cost URSSAF a request every tick.
-        if (access.checkConnexion())
-            _backoff.reset();
-        else
-            _backoff.failed(kit::nowMs(), credentials);
-    }
+    _attemptsSeen = access.connexionAttempts;
+    // Any request that gave no token waits, not only refused credentials: an outage or a
+    // refused certificate would otherwise cost URSSAF a request every tick.
+    if (access.checkConnexion())
+        _backoff.reset();
+    else
+        _backoff.failed(kit::nowMs(), credentials);
+    if (checking)
+        _checks.failed(kit::nowMs(), credentials);
     _autoConnectPending = false;
 }
 
@@ -100,17 +123,6 @@ QCoro::Task<void> UrssafConnectionKeeper::watchdogTick()
     const bool online = co_await Internet::checkDatasConnectionAsync();
     if (!self)
         co_return;
-    // Only a network that goes away drops the token: a token asked while the system already
-    // reported none (a user's press, which does not trust that report) proves the network is
-    // there, and is kept.
-    const bool lost = !online && _networkSeenUp;
-    _networkSeenUp = online;
-    if (lost && _access.check()) {
-        ApiAccessDatas &access = _access;
-        co_await access.logout();
-        AppFlags::shellRebuildRequested = true;
-        if (!self)
-            co_return;
-    }
+    followNetworkReport(online);
     _watchdogPending = false;
 }

@@ -3,6 +3,7 @@
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/paymentrequest/PaymentRequest.h"
 #include "app/screens/api_utils/ApiCause.h"
+#include "app/screens/api_utils/ApiUtils.h"
 #include "app/shell/AppFlags.h"
 #include "app/shell/DialogState.h"
 #include "app/shell/Internet.h"
@@ -144,10 +145,20 @@ DesktopMenuBarItem MenuBarItems::manual() const
 
 QCoro::Task<void> MenuBarItems::statusUpdate(QPointer<QWidget> context)
 {
+    // The user's press asks its token as every press does, and says why when none comes.
+    const QString prefix = statusUpdatePrefix();
+    const bool connected = co_await ApiUtils::connectForUser(context, prefix);
+    if (!connected)
+        co_return;
     const PaymentRequest::SynchronisationReport report = co_await PaymentRequest::synchronise();
     AppFlags::requestRefresh();
     if (context)
         co_await showStatusUpdated(context, report);
+}
+
+QString MenuBarItems::statusUpdatePrefix()
+{
+    return QStringLiteral("Pour mettre à jour le statut des demandes");
 }
 
 QCoro::Task<void> MenuBarItems::showStatusUpdated(QPointer<QWidget> context,

@@ -35,9 +35,13 @@ public:
     DesktopMenuBarItem website() const;
     DesktopMenuBarItem manual() const;
 
-    // "Mise à jour du statut des demandes": synchronises the statuses with URSSAF, asks for a
-    // dashboard refresh and a shell rebuild, then tells the user.
+    // "Mise à jour du statut des demandes": connects as the user's presses do (its token asked
+    // for, or the request under way awaited, the pointer busy meanwhile; "Pas de connexion" and
+    // why when none came, ApiUtils::connectForUser), then synchronises the statuses with
+    // URSSAF, asks for a dashboard refresh and a shell rebuild, and tells the user.
     static QCoro::Task<void> statusUpdate(QPointer<QWidget> context);
+    // "Pour mettre à jour le statut des demandes": how its "Pas de connexion" message begins.
+    static QString statusUpdatePrefix();
 
 private:
     // "Le statut de demandes de paiement a été mis à jour." in an information dialog when

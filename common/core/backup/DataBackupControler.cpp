@@ -14,6 +14,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -42,6 +43,9 @@ QString writeBackupText(const std::vector<const QByteArray *> &pieces, const QSt
     // Unbuffered, as fileUtils::writeBytes, so that a failing write is seen before the commit
     // and the earlier file stays whole. A quarter of a megabyte at a time.
     constexpr qsizetype sliceBytes = 1 << 18;
+    // A backup killed before its end left its fresh file beside its target, often as large as
+    // the backup itself: the next one into the folder takes it away.
+    ReplacingSaveFile::removeLeftoversIn(QFileInfo(path).absolutePath());
     ReplacingSaveFile file(path);
     bool ok =
         file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && PrivateFiles::keepToOwner(file);

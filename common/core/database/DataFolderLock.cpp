@@ -3,6 +3,7 @@
 #include "common/core/database/DatabaseFile.h"
 #include "common/core/failures/OutsideFailure.h"
 #include "common/core/storage/PrivateFiles.h"
+#include "common/core/storage/UnheldFiles.h"
 
 #include <QDebug>
 #include <QDir>
@@ -13,10 +14,10 @@
 #include <QTemporaryFile>
 
 #include <memory>
+#include <system_error>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -38,11 +39,6 @@ HeldDataFolderLock &heldDataFolderLock()
 QString sameFolderKey(const QString &folder)
 {
     return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-}
-
-bool writableFolder(const QString &folder)
-{
-    return QFileInfo(folder).permissions().testFlag(QFile::WriteOwner);
 }
 
 // Removes what stands at the lock's place when it is not a plain file (a link, also one to
@@ -77,36 +73,19 @@ bool namesAnotherComputer(const QLockFile &file)
            hostname != QSysInfo::machineHostName();
 }
 
-// Removes the lock file at `path` when no running process holds it, whatever it holds (empty,
-// cut short, a process number another program now has); true when removed. A running copy
-// holds its lock file for as long as it runs: on Unix an advisory lock on it, on Windows the
-// file open without sharing its deletion. Never through a link.
-bool removedWhenUnheld(const QString &path)
+// The system refused to remove or write a file there: the folder's rights, a read-only disk.
+bool writingRefused(std::error_code error)
 {
-#ifdef Q_OS_UNIX
-    const QByteArray name = QFile::encodeName(path);
-    const int descriptor = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0)
-        return false;
-    bool removed = false;
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
-        // Still the file at the path, not one a starting copy made there since.
-        // Filled by fstat and lstat.
-        struct stat opened;
-        struct stat atPath;
-        if (::fstat(descriptor, &opened) == 0 && ::lstat(name.constData(), &atPath) == 0 &&
-            opened.st_dev == atPath.st_dev && opened.st_ino == atPath.st_ino)
-            removed = ::unlink(name.constData()) == 0;
-    }
-    // Closing lets the advisory lock go.
-    ::close(descriptor);
-    return removed;
-#else
-    // A read-only file cannot be deleted: writable again, it is judged as any other.
-    if (QFileInfo::exists(path) && !QFileInfo(path).isWritable())
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    return QFile::remove(path);
-#endif
+    return error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
+           error == std::errc::read_only_file_system;
+}
+
+// A folder stands at the lock's place: nothing of the application makes one, and it is never
+// removed (it may hold the user's files).
+bool folderAt(const QString &path)
+{
+    const QFileInfo entry(path);
+    return entry.isDir() && !entry.isSymLink();
 }
 
 // Keeps the lock file to its user, without following a link.
@@ -154,20 +133,32 @@ DataFolderLock::Outcome DataFolderLock::take(const QString &appdatas)
 
     const QString path = fileIn(appdatas);
     removeWhatIsNoLock(path);
+    if (folderAt(path)) {
+        qWarning().noquote() << "ERROR: DataFolderLock.take => a folder stands at" << path;
+        return Outcome::folderInPlace;
+    }
     auto file = std::make_unique<QLockFile>(path);
     // Only a lock whose process is gone is stale, never an old one: the first copy may have
     // been open for days.
     file->setStaleLockTime(0);
     bool locked = file->tryLock(0);
     // QLockFile takes over only a lock it can read and that names a process of this computer
-    // that is gone; the others are judged by whether a running process holds the file.
-    if (!locked && file->error() == QLockFile::LockFailedError && !namesAnotherComputer(*file) &&
-        removedWhenUnheld(path))
-        locked = file->tryLock(0);
+    // that is gone; the others are judged by whether a running process holds the file. Only
+    // such a process, or a lock of another computer, means another copy: a lock nobody holds
+    // that cannot be removed is told as that.
+    bool heldByAnother = true;
+    std::error_code notRemoved;
+    if (!locked && file->error() == QLockFile::LockFailedError && !namesAnotherComputer(*file)) {
+        const UnheldFiles::Removal removal = UnheldFiles::removeUnlessHeld(path);
+        if (removal.outcome == UnheldFiles::Removal::Outcome::removed)
+            locked = file->tryLock(0);
+        heldByAnother = removal.outcome != UnheldFiles::Removal::Outcome::failed;
+        notRemoved = removal.error;
+    }
     if (!locked) {
         const QLockFile::LockError error = file->error();
         qWarning().noquote() << "ERROR: DataFolderLock.take =>" << path << "lock error"
-                             << int(error);
+                             << int(error) << QString::fromStdString(notRemoved.message());
         if (error == QLockFile::PermissionError)
             return Outcome::refused;
         if (error != QLockFile::LockFailedError) {
@@ -180,8 +171,11 @@ DataFolderLock::Outcome DataFolderLock::take(const QString &appdatas)
                 return Outcome::failed;
             }
         }
-        // Taking a stale lock over removes its file: a folder that refuses writing keeps it.
-        return writableFolder(appdatas) ? Outcome::heldElsewhere : Outcome::stuck;
+        if (heldByAnother)
+            return Outcome::heldElsewhere;
+        // Taking a lock left by a copy that ended removes its file: a folder that refuses
+        // writing keeps it.
+        return writingRefused(notRemoved) ? Outcome::stuck : Outcome::failed;
     }
     // It names this process and host only, but lies among the user's files.
     keepLockToOwner(path);
@@ -224,6 +218,12 @@ QString DataFolderLock::message(Outcome outcome, const QString &appdatas)
                               "l'écriture.\n\nSi l'application n'est pas déjà ouverte, supprimez "
                               "ce fichier (ou autorisez l'écriture dans le dossier), puis relancez "
                               "l'application.")
+                   .arg(lockFile);
+    case Outcome::folderInPlace:
+        return notReserved +
+               QStringLiteral("un dossier porte le nom de son fichier de verrou\n%1\net "
+                              "l'application ne le supprime pas.\n\nDéplacez ce dossier (ou "
+                              "supprimez-le s'il ne vous sert pas), puis relancez l'application.")
                    .arg(lockFile);
     case Outcome::diskFull:
         return notReserved +

@@ -15,7 +15,9 @@
 // data folder on a network share) is left to its owner. It is never judged stale by its age: a
 // copy may run for days. The lock is never followed through a link: what is not a plain file
 // at its place (a link planted there) is removed, not written through, and nothing is changed
-// at what it points to. UI thread only.
+// at what it points to. Another copy is said to hold the folder only when a running process
+// holds the lock file; a lock that cannot be taken for another reason is told with that reason
+// and the file. UI thread only.
 class DataFolderLock
 {
 public:
@@ -30,9 +32,12 @@ public:
         diskFull,
         // The lock file could not be made or written, for another reason.
         failed,
-        // A lock file is there that can be neither removed nor taken over: the folder refuses
-        // writing, so a lock left by a copy that has ended stays.
+        // A lock file is there that no running copy holds, and that can be neither removed nor
+        // taken over: the folder refuses writing (its rights, a read-only disk), so a lock
+        // left by a copy that has ended stays.
         stuck,
+        // A folder stands at the lock file's place (never removed: it may hold files).
+        folderInPlace,
     };
 
     // The lock file of the data folder `appdatas`.

@@ -1,11 +1,13 @@
 #include "common/core/storage/ReplacingSaveFile.h"
 
 #include "common/core/storage/PrivateFiles.h"
+#include "common/core/storage/UnheldFiles.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <filesystem>
@@ -17,6 +19,15 @@
 #endif
 
 namespace {
+
+// ".<file name>.<32 hexadecimal digits>.tmp", and the toolkit's six letters or digits after it
+// while its own file has no name of its own yet.
+const QRegularExpression &freshNamePattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^\..+\.[0-9a-f]{32}\.tmp(\.[A-Za-z0-9]{6})?$)"));
+    return pattern;
+}
 
 QString freshNameBeside(const QString &path)
 {
@@ -75,8 +86,11 @@ ReplacingSaveFile::~ReplacingSaveFile()
 
 bool ReplacingSaveFile::open(QIODevice::OpenMode mode)
 {
-    if (_file.open(mode))
+    if (_file.open(mode)) {
+        // Held while it is written: removeLeftoversIn leaves it alone.
+        UnheldFiles::hold(_file.handle());
         return true;
+    }
     _failed = Step::write;
     return false;
 }
@@ -115,4 +129,23 @@ QString ReplacingSaveFile::errorString() const
     if (_failed == Step::replace)
         return QString::fromStdString(_replaceError.message());
     return _file.errorString();
+}
+
+int ReplacingSaveFile::removeLeftoversIn(const QString &folder)
+{
+    int removed = 0;
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        if (!freshNamePattern().match(entry.fileName()).hasMatch())
+            continue;
+        const UnheldFiles::Removal removal = UnheldFiles::removeUnlessHeld(entry.filePath());
+        if (removal.outcome == UnheldFiles::Removal::Outcome::removed) {
+            qDebug().noquote()
+                << "ReplacingSaveFile => a file left by an interrupted write removed:"
+                << entry.filePath();
+            ++removed;
+        }
+    }
+    return removed;
 }

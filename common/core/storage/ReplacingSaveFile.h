@@ -16,7 +16,8 @@
 // Open, write, commit. It holds its QSaveFile rather than being one: a QSaveFile's commit()
 // would put the bytes at the fresh name only, so no caller can reach it. On failure nothing is
 // left at the fresh name, the file at the path is as it was, and failedStep() says what was
-// refused, for OutsideFailure::forFailedWrite.
+// refused, for OutsideFailure::forFailedWrite. A process killed while it writes leaves its fresh
+// file: removeLeftoversIn takes such files away.
 class ReplacingSaveFile
 {
 public:
@@ -49,6 +50,11 @@ public:
     std::error_code replaceError() const { return _replaceError; }
     // The toolkit's or the system's text of the failure (English; diagnostics only).
     QString errorString() const;
+
+    // Removes from `folder` the fresh files that writes cut short left there (a kill, a power
+    // cut before the rename): those of this class's naming only, and not those a write under
+    // way holds (of this process or another). Gives how many were removed.
+    static int removeLeftoversIn(const QString &folder);
 
 private:
     QSaveFile _file;

@@ -1,7 +1,6 @@
 #include "common/core/values/Strings.h"
 
 #include "common/core/values/Currency.h"
-#include "common/core/values/DecimalText.h"
 
 namespace {
 
@@ -87,5 +86,7 @@ QString Strings::repeat(const QString &piece, int count)
 
 QString Strings::formatRateToString(double value)
 {
-    return DecimalText::fixed(value, Currency::decimals) + QStringLiteral(" %");
+    // Written as the amounts beside it are: the language's decimal mark, and the sign kept on
+    // the number's line.
+    return Currency::formatToString(value, Currency::decimals, false) + QStringLiteral("\u00A0%");
 }

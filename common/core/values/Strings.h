@@ -25,6 +25,7 @@ public:
     static QString trimRight(const QString &text, const QString &suffix);
     // `piece` joined `count` times; empty when `count` < 1.
     static QString repeat(const QString &piece, int count);
-    // The value with `Currency::decimals` decimals (half away from zero) followed by " %".
+    // The value with `Currency::decimals` decimals (half away from zero) and the decimal mark
+    // of the amounts (Currency::formatToString), followed by a non-breaking space and "%".
     static QString formatRateToString(double value);
 };

@@ -77,10 +77,15 @@ void DesktopMenuBarView::applyBlocking()
     const bool isBlocked = blocked();
     const QList<QAction *> tops = actions();
     for (qsizetype i = 0; i < tops.size(); ++i) {
-        const bool enabled = size_t(i) < _entries.size() && _entries[size_t(i)].enabled;
-        tops[i]->setEnabled(enabled && !isBlocked);
+        const bool known = size_t(i) < _entries.size();
+        tops[i]->setEnabled(known && _entries[size_t(i)].enabled && !isBlocked);
         if (isBlocked && tops[i]->menu())
             tops[i]->menu()->hide();
+        // Their entries too: an entry reached otherwise (an assistive technology's press) does
+        // nothing while blocked, and says so.
+        if (known && tops[i]->menu())
+            syncMenu(tops[i]->menu(),
+                     _entries[size_t(i)].children.value_or(std::vector<MenuEntry>{}));
     }
 }
 
@@ -197,7 +202,7 @@ void DesktopMenuBarView::updateAction(QAction *action, const MenuEntry &entry)
     const QIcon icon = entry.icon ? iconFor(*entry.icon, entry.iconColor) : QIcon();
     if (icon.cacheKey() != action->icon().cacheKey())
         action->setIcon(icon);
-    action->setEnabled(entry.enabled);
+    action->setEnabled(entry.enabled && !blocked());
     if (QMenu *sub = action->menu()) {
         sub->setTitle(entry.label);
         syncMenu(sub, entry.children.value_or(std::vector<MenuEntry>{}));

@@ -61,7 +61,7 @@ private:
     QMenu *makeMenu(const QString &title);
     void pressed(QAction *action);
     bool blocked() const;
-    // Follows the barrier: the top-level entries enabled as their entries say, unless blocked.
+    // Follows the barrier: every entry enabled as it says, unless blocked.
     void applyBlocking();
 
     std::vector<MenuEntry> _entries;

@@ -1,5 +1,6 @@
 #include "common/desktop/modal/ModalButtonRow.h"
 
+#include "common/widgets/accessibility/KitAccessibility.h"
 #include "common/widgets/gesture/GestureCore.h"
 #include "common/widgets/gfx/TextPainter.h"
 #include "common/widgets/kit/KitTheme.h"
@@ -34,6 +35,7 @@ ModalButton::ModalButton(ModalActionButton button, ModalButtonLook look, QWidget
     , _look(look)
     , _caption(button.caption())
 {
+    KitAccessibility::install();
     setFocusPolicy(_look.clickFocus ? Qt::StrongFocus : Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     _gesture = new GestureCore(this);

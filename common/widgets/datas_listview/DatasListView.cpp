@@ -1,5 +1,6 @@
 #include "common/widgets/datas_listview/DatasListView.h"
 
+#include "common/widgets/accessibility/KitAccessibility.h"
 #include "common/widgets/container/ZuCardContainer.h"
 #include "common/widgets/datas_listview/DatasListViewController.h"
 #include "common/widgets/gesture/ZuTooltip.h"
@@ -25,6 +26,7 @@ DatasListView::DatasListView(DatasListViewController *controller, qint64 selecte
                              QList<ZuMenuItem> menuItems, Options options, QWidget *parent)
     : IndexedScrollView(parent)
 {
+    KitAccessibility::install();
     // Reached by Tab; a press takes the focus itself, after its reports.
     setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
@@ -51,8 +53,11 @@ void DatasListView::setOptions(DatasListViewController *controller, qint64 selec
     // The screen rebuilt: its rows may have changed.
     _rows.clear();
     setRowCount(_controller ? _controller->length() : 0);
+    const int before = _selectedIndex;
     _selectedIndex = findSelectedIndex();
     update();
+    if (_selectedIndex != before)
+        KitAccessibility::tellFocusMoved(this);
 }
 
 int DatasListView::findSelectedIndex() const
@@ -455,16 +460,23 @@ void DatasListView::stepKeyboardPart(int step)
     _keyboardPart = to < 0 ? CellPartRef{} : actions[std::size_t(to)];
     _keyboardPartId = _selectedId;
     update();
+    KitAccessibility::tellFocusMoved(this);
 }
 
 void DatasListView::pressKeyboardPart()
 {
     const CellPartRef reached = keyboardPart();
-    if (!reached.isValid())
+    if (reached.isValid())
+        pressPart(_selectedIndex, reached);
+}
+
+void DatasListView::pressPart(int index, CellPartRef part)
+{
+    if (!part.isValid() || !_controller || index < 0 || index >= _controller->length())
         return;
-    const Described &d = described(_selectedIndex);
-    if (const CellPart *part = ListRowPainter::part(d.row, reached)) {
-        if (const auto action = ListRowPainter::pressActionOf(*part))
+    const Described &d = described(index);
+    if (const CellPart *found = ListRowPainter::part(d.row, part)) {
+        if (const auto action = ListRowPainter::pressActionOf(*found))
             action();
     }
 }
@@ -567,6 +579,7 @@ void DatasListView::focusInEvent(QFocusEvent *event)
     if (const auto onFocusChange = _options.onFocusChange)
         onFocusChange(true);
     update();
+    KitAccessibility::tellFocusMoved(this);
 }
 
 void DatasListView::focusOutEvent(QFocusEvent *event)

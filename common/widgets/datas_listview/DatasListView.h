@@ -90,6 +90,9 @@ public:
     CellPartRef keyboardPart();
     // The icons and buttons of a row the keyboard can reach, left to right.
     std::vector<CellPartRef> rowActions(int index);
+    // Presses the icon or button `part` of row `index` as a click on it does (assistive
+    // technologies' press); nothing when it does not react.
+    void pressPart(int index, CellPartRef part);
 
 protected:
     bool event(QEvent *event) override;

@@ -1,6 +1,7 @@
 #include "common/widgets/dialogs/DialogButtonRow.h"
 
 #include "common/desktop/modal/ModalButtonSets.h"
+#include "common/widgets/accessibility/KitAccessibility.h"
 #include "common/widgets/gesture/GestureCore.h"
 #include "common/widgets/gfx/TextPainter.h"
 #include "common/widgets/kit/KitTheme.h"
@@ -53,6 +54,7 @@ DialogButton::DialogButton(const DialogButtonDefinition &definition, bool roundB
     , _roundLeft(roundBottomLeft)
     , _roundRight(roundBottomRight)
 {
+    KitAccessibility::install();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     // Tab reaches it; a click leaves the focus where it was.
     setFocusPolicy(Qt::TabFocus);

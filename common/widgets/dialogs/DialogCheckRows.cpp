@@ -54,6 +54,8 @@ DialogCheckRows::DialogCheckRows(
                     onChanged(*target, value);
             },
             line);
+        // Named by the option's title, which it sets.
+        row.control->setAccessibleName(option->title);
         layout->addWidget(row.title, 1, Qt::AlignVCenter);
         layout->addWidget(row.control, 0, Qt::AlignVCenter);
         column->addWidget(line);

@@ -1,5 +1,6 @@
 #include "common/widgets/dialogs/ZuSwitch.h"
 
+#include "common/widgets/accessibility/KitAccessibility.h"
 #include "common/widgets/gfx/Shadows.h"
 #include "common/widgets/kit/KitTime.h"
 
@@ -20,6 +21,7 @@ ZuSwitch::ZuSwitch(bool value, std::function<void(bool)> onChanged, QWidget *par
     , _position(value ? 1 : 0)
     , _onChanged(std::move(onChanged))
 {
+    KitAccessibility::install();
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -1,5 +1,6 @@
 #include "common/widgets/display/ImageButton.h"
 
+#include "common/widgets/accessibility/KitAccessibility.h"
 #include "common/widgets/gesture/GestureCore.h"
 #include "common/widgets/gesture/ZuTooltip.h"
 
@@ -53,6 +54,7 @@ ImageButton::ImageButton(Glyph icon, QRgb iconColor, std::function<void()> onPre
                          const QString &tooltip, QWidget *parent)
     : QWidget(parent)
 {
+    KitAccessibility::install();
     _gesture = new GestureCore(this);
     _tooltip = new ZuTooltip(this, QString());
     _icons = new zuIcons({}, this);

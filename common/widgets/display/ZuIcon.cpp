@@ -1,5 +1,6 @@
 #include "common/widgets/display/ZuIcon.h"
 
+#include "common/widgets/accessibility/KitAccessibility.h"
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/gesture/GestureCore.h"
 #include "common/widgets/gesture/ZuTooltip.h"
@@ -42,6 +43,7 @@ QString enumText(ZuIconEvent value)
 ZuIcon::ZuIcon(Glyph icon, std::optional<QRgb> color, qreal size, Options options, QWidget *parent)
     : QWidget(parent)
 {
+    KitAccessibility::install();
     _gesture = new GestureCore(this);
     _tooltip = new ZuTooltip(this, QString());
     _scaleAnimation = new QVariantAnimation(this);

@@ -1,5 +1,6 @@
 #include "common/widgets/display/ZuIconButton.h"
 
+#include "common/widgets/accessibility/KitAccessibility.h"
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/gfx/Shadows.h"
 #include "common/widgets/kit/KeyboardPress.h"
@@ -24,6 +25,7 @@ ZuIconButton::ZuIconButton(QRgb color, std::function<void()> onPressed, QMargins
                            qreal height, Options options, QWidget *parent)
     : QWidget(parent)
 {
+    KitAccessibility::install();
     setOptions(color, std::move(onPressed), outerSpace, height, std::move(options));
 }
 

@@ -2,6 +2,7 @@
 #include "common/widgets/display/ZuTextBadge.h"
 #include "common/widgets/display/ZuTextParts.h"
 
+#include "common/widgets/accessibility/KitAccessibility.h"
 #include "common/widgets/gesture/GestureCore.h"
 #include "common/widgets/gfx/Shadows.h"
 #include "common/widgets/gfx/TextFit.h"
@@ -88,6 +89,7 @@ struct ZuText::Geometry
 ZuText::ZuText(const QString &text, Options options, QWidget *parent)
     : QWidget(parent)
 {
+    KitAccessibility::install();
     _gesture = new GestureCore(this);
     _badgeAnimation = new QVariantAnimation(this);
     _badgeAnimation->setDuration(500);

@@ -1,5 +1,6 @@
 #include "common/widgets/menu/zuMenuList.h"
 
+#include "common/widgets/accessibility/KitAccessibility.h"
 #include "common/widgets/gfx/TextPainter.h"
 #include "common/widgets/menu/zuMenuStyle.h"
 
@@ -16,6 +17,7 @@ zuMenuList::zuMenuList(Options options, QWidget *parent)
     : IndexedScrollView(parent)
     , _options(std::move(options))
 {
+    KitAccessibility::install();
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -30,6 +32,7 @@ void zuMenuList::moveHighlight(int index)
     _highlighted = index;
     scrollCheck(index);
     update();
+    KitAccessibility::tellFocusMoved(this);
 }
 
 void zuMenuList::choose(int index)

@@ -41,6 +41,8 @@ public:
     int itemCount() const { return static_cast<int>(_options.items.size()); }
     // Highlight move: the index, then the scroll check on it, then a repaint.
     void moveHighlight(int index);
+    // Chooses the item at `index` (onChoose), as a click on its row does.
+    void choose(int index);
 
 protected:
     bool event(QEvent *event) override;
@@ -51,7 +53,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void choose(int index);
     void paintRow(QPainter &painter, int index, const QRectF &slot) const;
 
     Options _options;

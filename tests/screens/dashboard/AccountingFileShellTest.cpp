@@ -46,6 +46,7 @@
 #include "tests/support/accounting/AccountingDbBuilder.h"
 #include "tests/support/accounting/AccountingFileLink.h"
 #include "tests/support/accounting/AccountingFileTroubles.h"
+#include "tests/support/accounting/AccountingSample.h"
 #include "tests/support/app/AppHarness.h"
 
 #include <QDir>
@@ -479,4 +480,35 @@ TEST_F(AccountingFileShellTest, aFileChosenWhileTheLinkIsRetriedWaitsForItAndIsL
     ASSERT_TRUE(AppHarness::waitUntil([] { return !AccountingLinkKeeper::shared().working(); }));
     EXPECT_EQ(QuarvoCompta::dbPath, chosen);
     EXPECT_TRUE(figuresShown(app));
+}
+
+// The file at the accounting program's place is not an accounting file (its customers' table
+// is missing): the panel names the file and says why, beside its button; once the file is the
+// accounting program's again, the link comes by itself and the reason goes.
+TEST_F(AccountingFileShellTest, aFileThatIsNoAccountingFileIsNamedWithWhyOnThePanel)
+{
+    AppHarness harness({.accounting = [](AccountingDbBuilder &db) {
+        AccountingSample::fill(db, QDate::currentDate());
+        db.execute(QStringLiteral("ALTER TABLE [CUSTOMER] RENAME TO [CLIENTS]"));
+    }});
+    MyApp &app = harness.start();
+    MainView *view = nullptr;
+    ASSERT_TRUE(AppHarness::waitUntil([&] {
+        view = AppHarness::dashboardOf(app);
+        return view && view->shown() == MainView::Shown::notConnected &&
+               view->notConnectedPanel()->reason()->isVisibleTo(view);
+    }));
+    EXPECT_EQ(view->notConnectedPanel()->reason()->text(),
+              QStringLiteral("Le fichier trouvé\n") +
+                  QDir::toNativeSeparators(harness.accountingPath()) +
+                  QStringLiteral("\nn'est pas un fichier de la base de données du logiciel "
+                                 "Quarvo Compta\u00A0: la table CUSTOMER n'y est pas."));
+    EXPECT_FALSE(QuarvoCompta::connected);
+
+    {
+        SqliteConnection file(harness.accountingPath());
+        file.execute(QStringLiteral("ALTER TABLE [CLIENTS] RENAME TO [CUSTOMER]"));
+    }
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return figuresShown(app); }));
+    EXPECT_FALSE(view->notConnectedPanel()->reason()->isVisibleTo(view));
 }

@@ -1,8 +1,9 @@
 // The application writes its numbers the French way whatever the language of the system it runs
-// on: an English or C system gives "2249,00 €", never "2249.00 €".
+// on: an English or C system gives "2249,00 €", never "2249.00 €", and "(9,09 %)" beside it.
 
 #include "app/screens/dashboard/DashboardTile.h"
 #include "app/screens/dashboard/MainView.h"
+#include "app/screens/dashboard/charts/DistributionCharts.h"
 #include "app/shell/AppFlags.h"
 #include "common/widgets/display/ZuText.h"
 #include "tests/support/app/AppHarness.h"
@@ -50,6 +51,13 @@ TEST(FrenchNumbers, theDashboardsAmountsAreFrenchOnAnEnglishOrCSystem)
             const QString amount = tile->amountText()->text();
             EXPECT_TRUE(french.match(amount).hasMatch())
                 << tile->label()->text().toStdString() << ": " << amount.toStdString();
+        }
+        // The customer pie's shares are written as the amounts are.
+        static const QRegularExpression share(QStringLiteral(R"(^\(\d+,\d\d\x{A0}%\)$)"));
+        for (const ZuText *line : {view->customerChart()->registeredLine(),
+                                   view->customerChart()->nonRegisteredLine()}) {
+            const QString shown = line->options().textAfter;
+            EXPECT_TRUE(share.match(shown).hasMatch()) << shown.toStdString();
         }
     }
 }

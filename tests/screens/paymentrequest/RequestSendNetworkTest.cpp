@@ -27,14 +27,17 @@ namespace {
 using Endpoint = UrssafTestServer::Endpoint;
 
 // The application started with the send road's files and credentials while the system reports
-// no network; its request list open.
+// no network; its request list open. The keeper's own requests are held back for the test's
+// length (its tick due in an hour), so that every token request is a press's.
 class RequestSendNetworkTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        harness = std::make_unique<AppHarness>(AppHarness::Options{
-            .accounting = sendRoadAccounting, .credentials = true, .ownDatabase = sendRoadRequest});
+        AppHarness::Options options{
+            .accounting = sendRoadAccounting, .credentials = true, .ownDatabase = sendRoadRequest};
+        options.app.connection.autoConnectIntervalMs = 3'600'000;
+        harness = std::make_unique<AppHarness>(options);
         harness->network().connections = QList<ConnectionKind>{};
         MyApp &app = harness->start();
         ASSERT_TRUE(AppHarness::waitUntil([&] { return shellShown(*harness, app); }));
@@ -44,7 +47,7 @@ protected:
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(AppHarness::waitUntil([&] { return list->dataSet().length() == 1; }));
         request = list->dataSet().getFirstId();
-        ASSERT_EQ(tokens(), 0) << "the keeper trusts the system's report";
+        ASSERT_EQ(tokens(), 0) << "the keeper is held back";
     }
     void TearDown() override
     {
@@ -129,19 +132,17 @@ TEST_F(RequestSendNetworkTest, aPressAsksItsTokenAndSendsWhateverTheNetworkRepor
     EXPECT_TRUE(ApiAccess.checkConnexion()) << "the token is kept: the network is there";
 }
 
-// Two presses while URSSAF takes its time to refuse the token the application asked for when
-// the network came back: the first press waits for that answer and shows it waits, the second
-// does nothing; one token request, one message, and the button back to "Envoyer" once answered.
+// Two presses while URSSAF takes its time to refuse the token the first one asked for: the
+// first press waits for that answer and shows it waits, the second does nothing; one token
+// request, one message, and the button back to "Envoyer" once answered.
 TEST_F(RequestSendNetworkTest, twoPressesWhileTheTokenWaitsBringOneMessage)
 {
     harness->server().enqueue(
         Endpoint::token,
         {.status = 503, .body = "{}", .behaviour = UrssafTestServer::Behaviour::untilReleased});
-    harness->network().connections = QList{ConnectionKind::Wifi};
-    ASSERT_TRUE(AppHarness::waitUntil([&] { return harness->server().heldReplies() == 1; }));
     pressSend();
-    EXPECT_TRUE(AppHarness::waitUntil([&] { return !sendButton().enabled; }, 5000))
-        << "shown busy while it waits";
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return harness->server().heldReplies() == 1; }));
+    EXPECT_FALSE(sendButton().enabled) << "shown busy while it waits";
     EXPECT_EQ(sendButton().text, PaymentRequestListController::sendingText());
     pressSend();
     harness->server().releaseHeldReplies();

@@ -4,7 +4,12 @@
 
 #include "tests/screens/paymentrequest/RequestSendTest.h"
 
+#include "app/data/api/ApiAccessDatas.h"
 #include "common/core/sql/SqliteConnection.h"
+
+#include <QColor>
+#include <QCoreApplication>
+#include <QImage>
 
 namespace {
 
@@ -97,4 +102,34 @@ TEST_F(RequestSendNotPostedTest, aRequestDeletedMeanwhileIsNamedInItsMessage)
     }
     EXPECT_EQ(server->posts(UrssafTestServer::Endpoint::paymentRequest), 0);
     EXPECT_EQ(server->posts(UrssafTestServer::Endpoint::search), 0);
+}
+
+// A token held, URSSAF out of reach: nothing left for it. Behind the message that says so, the
+// row shows what is stored, a request still to send, never a send in doubt.
+TEST_F(RequestSendNotPostedTest, aSendThatReachedNobodyLeavesTheRowAsStored)
+{
+    ASSERT_TRUE(ApiAccess.checkConnexion());
+    ApiAccess.apiBaseUrl = UrssafTestServer::closedAddress();
+    sendAndConfirm();
+    EXPECT_EQ(outcomeTitle(), QStringLiteral("Echec d'envoi de la demande"));
+    EXPECT_TRUE(topMessageText().contains(QStringLiteral("n'a pas été envoyée")))
+        << topMessageText().toStdString();
+
+    const PaymentRequestModel stored = storedRequest(request.Id);
+    EXPECT_FALSE(stored.RequestSend);
+    EXPECT_FALSE(stored.AtpUnconfirmedSendDate.has_value());
+    // What the row shows while the message is open: the pink "Envoyer", drawn.
+    QCoreApplication::processEvents();
+    const int index = list->dataSet().indexOfId(request.Id);
+    const ListRow row = list->controller().rowChild(index);
+    const auto *send = std::get_if<CellButton>(&row.cells.at(6).child->parts.at(0));
+    ASSERT_NE(send, nullptr) << "the row shows a send in doubt";
+    EXPECT_EQ(send->text, QStringLiteral("Envoyer"));
+    EXPECT_TRUE(send->enabled);
+    const QRectF button = list->grid()->partRect(index, 6, 0);
+    ASSERT_FALSE(button.isEmpty());
+    const QImage drawn = list->grid()->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor((button.topLeft() + QPointF(3, button.height() / 2)).toPoint()),
+              QColor::fromRgba(PaymentRequestListController::sendColor));
+    answer(ModalDialogActionResults::close);
 }

@@ -1,5 +1,7 @@
 // "Mise à jour du statut des demandes": the statuses stored change and the user is told.
 
+#include "app/data/api/ApiAccessDatas.h"
+#include "app/screens/api_utils/ApiCause.h"
 #include "app/shell/AppFlags.h"
 #include "app/shell/menu/MenuBarItems.h"
 #include "common/widgets/dialogs/DialogButtonRow.h"
@@ -59,8 +61,8 @@ TEST_F(StatusUpdateTest, theStoredStatusesChangeAndTheUserIsTold)
     ASSERT_TRUE(QTest::qWaitFor([&update] { return update.isReady(); }));
 }
 
-// An update that could not be made is never told as made: without a connection, and when
-// URSSAF refuses the token (dropped, as a logout does).
+// An update that could not be made is never told as made: when URSSAF refuses the token
+// (dropped, as a logout does), and when it cannot be reached though a token is held.
 TEST_F(StatusUpdateTest, anUpdateThatCouldNotBeMadeSaysSo)
 {
     storeRequest(QStringLiteral("SENT"), QDateTime(QDate(2024, 3, 1), QTime(9, 0)));
@@ -77,10 +79,14 @@ TEST_F(StatusUpdateTest, anUpdateThatCouldNotBeMadeSaysSo)
                         "n'accepte plus la connexion en cours (jeton refusé)\u00A0: l'application "
                         "s'est déconnectée et va se reconnecter. Réessayez dans quelques "
                         "instants.")},
-        {"no connection", [] {},
-         QStringLiteral("Le statut des demandes de paiement n'a pas pu être mis à jour\u00A0: vous "
-                        "n'êtes pas connecté au serveur de l'Urssaf.\nVérifiez vos identifiants "
-                        "d'accès au service ou votre connexion internet.")},
+        {"URSSAF out of reach",
+         [] {
+             ApiAccess.accessToken = QStringLiteral("held");
+             ApiAccess.expiration = QDateTime::currentDateTime().addSecs(600);
+             ApiAccess.apiBaseUrl = UrssafTestServer::closedAddress();
+         },
+         QStringLiteral("Le statut des demandes de paiement n'a pas pu être mis à jour.\n") +
+             ApiCause::ofCall({.failure = ApiFailure::unreachable})},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

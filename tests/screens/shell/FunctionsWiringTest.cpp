@@ -1,5 +1,6 @@
 // The "Fonctions" entries of the running application that ask URSSAF about the requests sent:
-// the search screen from its menu entry and from the "Recherche" button, and the status update.
+// the search screen from its menu entry and from the "Recherche" button, and the status update,
+// which asks its token as a press does.
 
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
@@ -25,6 +26,8 @@
 #include "tests/support/requests/StoredRequests.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QTest>
 
@@ -157,6 +160,40 @@ TEST_F(FunctionsWiringTest, theStatusUpdateEntryStoresTheNewStatusesTellsTheUser
     EXPECT_TRUE(AppHarness::waitUntil([&] {
         return view->refresher().endedCount() > refreshes && !view->refresher().isRunning();
     }));
+    Pages::popUntilRoot(&app.window());
+}
+
+// No token held (URSSAF refused the keeper's request a moment ago, and the keeper waits): the
+// entry asks its own at once as a press does, shows that it waits, then updates and says so.
+TEST_F(FunctionsWiringTest, theStatusUpdateEntryAsksItsTokenWhenNoneIsHeld)
+{
+    harness->server().enqueue(Endpoint::token, {.status = 503, .body = "{}"});
+    MyApp &app = harness->start();
+    const auto tokens = [&] { return harness->server().requests(Endpoint::token).size(); };
+    ASSERT_TRUE(AppHarness::waitUntil(
+        [&] { return shellShown(*harness, app) && tokens() == 1 && !ApiAccess.isConnecting; }));
+    ASSERT_FALSE(ApiAccess.checkConnexion());
+    UrssafTestServer::Reply paid;
+    paid.body = R"({"infoDemandePaiements":[{"idDemandePaiement":"DEMANDE-1",)"
+                R"("statut":{"code":"70","libelle":"Payée"}}]})";
+    harness->server().setDefaultReply(Endpoint::search, paid);
+    harness->server().holdAnswers(Endpoint::token);
+
+    ASSERT_TRUE(choose(app, statusEntry));
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return tokens() == 2; }));
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr) << "it shows that it waits";
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    harness->server().releaseAnswers(Endpoint::token);
+
+    ZuDialogButtons *message = openedMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->titleText()->text(), QStringLiteral("Information"));
+    EXPECT_EQ(message->messageText()->text(),
+              QStringLiteral("Le statut de demandes de paiement a été mis à jour."));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(tokens(), 2);
+    EXPECT_TRUE(ApiAccess.checkConnexion());
+    EXPECT_EQ(storedStatus(QStringLiteral("DEMANDE-1")), QStringLiteral("70"));
     Pages::popUntilRoot(&app.window());
 }
 

@@ -21,6 +21,7 @@ void link(const QString &path)
     QuarvoCompta::linkId = QuarvoCompta::newLinkId();
     QuarvoCompta::connected = true;
     QuarvoCompta::lastFailure.reset();
+    QuarvoCompta::refusal.clear();
 }
 
 void unlink()
@@ -29,6 +30,7 @@ void unlink()
     QuarvoCompta::connected = false;
     QuarvoCompta::linkId = 0;
     QuarvoCompta::lastFailure.reset();
+    QuarvoCompta::refusal.clear();
 }
 
 } // namespace AccountingFileLink

@@ -148,6 +148,7 @@ void AppHarness::resetProcessState()
     QuarvoCompta::linkId = 0;
     QuarvoCompta::dbPath.clear();
     QuarvoCompta::lastFailure.reset();
+    QuarvoCompta::refusal.clear();
     AccountingLinkKeeper::shared().reset();
     dbObject::releaseStatements();
     sqlite::database.reset();

@@ -472,6 +472,18 @@ bool RealApp::act(const QString &role, const QString &name, const QString &actio
         .toBool();
 }
 
+QStringList RealApp::states(const QString &role, const QString &name)
+{
+    QStringList held;
+    const QJsonArray states = ask(QStringLiteral("states ") + role + QLatin1Char('|') + name)
+                                  .toObject()
+                                  .value(QStringLiteral("states"))
+                                  .toArray();
+    for (const QJsonValue &state : states)
+        held << state.toString();
+    return held;
+}
+
 QString RealApp::text(const QString &role, const QString &name)
 {
     return ask(QStringLiteral("text ") + role + QLatin1Char('|') + name)

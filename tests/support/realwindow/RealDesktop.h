@@ -113,6 +113,9 @@ public:
     // ("role:dialog": the first dialog).
     QJsonObject find(const QString &role, const QString &name, const QString &within = {});
     bool act(const QString &role, const QString &name, const QString &action);
+    // The states of the first object with that role and name, shown or not ("enabled",
+    // "sensitive", ...: accessibility.py); empty when there is none.
+    QStringList states(const QString &role, const QString &name);
     QString text(const QString &role, const QString &name);
     QJsonArray accessibleWindows();
     // The centre of what `find` finds (a null point when nothing).

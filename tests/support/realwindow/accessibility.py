@@ -10,6 +10,8 @@
 #   act ROLE|NAME|ACTION      does the named action of that object (shown or not):
 #                             {"done": true|false}; {} when there is no such object
 #   text ROLE|NAME            the text of that object, {"text": ...}; {} when none
+#   states ROLE|NAME          the first object with that role and name, shown or not (a closed
+#                             menu's entry): {"role", "name", "states"}; {} when none
 #   windows                   the application's top-level objects: [{"role", "name", "states"}]
 #
 # The application is the one of process PID (argument 1) on the desktop's accessibility bus.
@@ -123,6 +125,9 @@ def answer(app, line):
             return {}
         text = acc.queryText()
         return {'text': text.getText(0, text.characterCount)}
+    if command == 'states':
+        acc = first(app, parts[0], parts[1], False)
+        return describe(acc) if acc else {}
     if command == 'windows':
         return [describe(app.getChildAtIndex(i)) for i in range(app.childCount)
                 if app.getChildAtIndex(i) is not None]

@@ -95,9 +95,11 @@ QCoro::Task<> AccountingLinkKeeper::companyStep()
 QCoro::Task<> AccountingLinkKeeper::reconnect()
 {
     const std::optional<FailureKind> before = QuarvoCompta::lastFailure;
+    const QString refusedBefore = QuarvoCompta::refusal;
     // A link made here calls QuarvoCompta::linked: the shell refreshes everything.
     const bool linked = co_await QuarvoCompta::connectAsync();
-    if (QuarvoCompta::lastFailure != before && onFailureChanged)
+    if ((QuarvoCompta::lastFailure != before || QuarvoCompta::refusal != refusedBefore) &&
+        onFailureChanged)
         onFailureChanged();
     if (linked) {
         _busy = false;

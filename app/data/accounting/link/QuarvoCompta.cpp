@@ -76,11 +76,13 @@ void setLink(quint64 linkId, bool connected)
 bool adoptAtStartUp(const QuarvoCompta::Examination &found, const char *operation)
 {
     QuarvoCompta::lastFailure = found.failure;
+    QuarvoCompta::refusal.clear();
     if (found.failure || !found.opened) {
         diagnosticOnce(operation, found.error);
         setLink(0, false);
         return false;
     }
+    QuarvoCompta::refusal = found.problemForUser;
     if (!found.problem.isEmpty())
         diagnosticOnce(operation, QStringLiteral("not an accounting file: ") + found.problem);
     else
@@ -102,6 +104,7 @@ bool adoptChosen(const QString &path, const QuarvoCompta::Examination &found)
     QuarvoCompta::savePath(path);
     QuarvoCompta::dbPath = path;
     QuarvoCompta::lastFailure.reset();
+    QuarvoCompta::refusal.clear();
     setLink(QuarvoCompta::newLinkId(), true);
     return true;
 }
@@ -172,7 +175,10 @@ QuarvoCompta::Examination QuarvoCompta::examine(const QString &path,
             SqliteConnection::open(rebuiltPath(path), options);
         found.opened = true;
         // Checked before anything reads it: start-up goes on to read the company.
-        found.problem = QuarvoComptaFileCheck::problem(*connection, statements);
+        const QuarvoComptaFileCheck::Problem problem =
+            QuarvoComptaFileCheck::check(*connection, statements);
+        found.problem = problem.diagnostic;
+        found.problemForUser = problem.forUser;
         found.error = found.problem;
     } catch (const SqlError &error) {
         found.failure = OutsideFailure::kindOfSqlite(error.code());
@@ -205,6 +211,7 @@ QCoro::Task<bool> QuarvoCompta::connectAsync()
     initPath();
     if (!dbExist()) {
         lastFailure.reset();
+        refusal.clear();
         setLink(0, false);
         co_return false;
     }
@@ -221,6 +228,8 @@ QCoro::Task<QuarvoCompta::Examination> QuarvoCompta::checkConnectAsync()
     if (!dbExist() || linkId == 0) {
         if (connected)
             setLink(linkId, false);
+        if (!dbExist())
+            refusal.clear();
         co_return Examination{};
     }
     const QString path = dbPath;
@@ -239,6 +248,7 @@ QCoro::Task<QuarvoCompta::Examination> QuarvoCompta::checkConnectAsync()
         diagnosticOnce("checkConnectAsync",
                        QStringLiteral("not an accounting file: ") + found->problem);
     lastFailure.reset();
+    refusal = found->problemForUser;
     // The same linking of the file: the worker keeps its connections.
     setLink(held, found->problem.isEmpty());
     co_return *found;

@@ -46,6 +46,8 @@ public:
         // Why the file is not an accounting file (a table or column missing, ...); "" when it
         // is one or when it could not be read.
         QString problem;
+        // The same, for the user, in French ("la table CUSTOMER n'y est pas").
+        QString problemForUser;
         // The file could not be read: locked by the accounting program past the busy timeout,
         // damaged, missing.
         std::optional<FailureKind> failure;
@@ -75,6 +77,9 @@ public:
     // not an accounting file); none after a success or while no file exists. Shown by the
     // dashboard's not-connected panel.
     static inline std::optional<FailureKind> lastFailure;
+    // Why the file held (dbPath) is not an accounting file, for the user, while it is held but
+    // not connected; "" otherwise. Shown by the dashboard's not-connected panel with the path.
+    static inline QString refusal;
 
     // How long a statement on the accounting file waits for the accounting program's lock
     // (replaceable, for tests).

@@ -178,22 +178,33 @@ QStringList tables()
 
 QString problem(SqliteConnection &connection)
 {
-    return problem(connection, statements());
+    return check(connection, statements()).diagnostic;
 }
 
 QString problem(SqliteConnection &connection, const QStringList &texts)
 {
+    return check(connection, texts).diagnostic;
+}
+
+Problem check(SqliteConnection &connection, const QStringList &texts)
+{
     for (const QString &table : tablesOf(texts)) {
         const QString kind = kindOf(connection, table);
         if (kind.isEmpty())
-            return QStringLiteral("no table %1").arg(table);
+            return {QStringLiteral("no table %1").arg(table),
+                    QStringLiteral("la table %1 n'y est pas").arg(table)};
         if (kind != u"table")
-            return QStringLiteral("%1 is a %2, not a table").arg(table, kind);
+            return {QStringLiteral("%1 is a %2, not a table").arg(table, kind),
+                    QStringLiteral("%1 y est %2, pas une table")
+                        .arg(table, kind == u"view" ? QStringLiteral("une vue")
+                                                    : QStringLiteral("une table virtuelle"))};
     }
     for (const TableColumns &family : familyColumns()) {
         const QString column = missingColumn(connection, family);
         if (!column.isEmpty())
-            return QStringLiteral("no column %1 in %2").arg(column, family.table);
+            return {QStringLiteral("no column %1 in %2").arg(column, family.table),
+                    QStringLiteral("la colonne %1 de la table %2 n'y est pas")
+                        .arg(column, family.table)};
     }
     for (const QString &text : texts) {
         try {
@@ -202,7 +213,7 @@ QString problem(SqliteConnection &connection, const QStringList &texts)
             // A file that cannot be read at all is not "another file": its error goes on.
             if (error.primaryCode() != SQLITE_ERROR)
                 throw;
-            return error.message();
+            return {error.message(), QStringLiteral("ses tables n'ont pas la forme attendue")};
         }
     }
     return {};

@@ -20,10 +20,22 @@ QStringList statements();
 // The tables named in `statements()`, upper-cased, each once, in order of first mention.
 QStringList tables();
 
+// Why a file is not the accounting file, told twice: for the diagnostic output, and for the
+// user, in French ("la table CUSTOMER n'y est pas"). Both empty when it is one.
+struct Problem
+{
+    QString diagnostic;
+    QString forUser;
+
+    bool none() const { return diagnostic.isEmpty(); }
+};
+
 // Why the database of `connection` cannot be the accounting file: the first table missing or
 // not a plain table, the first column missing, or the first statement that SQLite cannot
-// prepare, as a diagnostic text; "" when it can be. Throws SqlError when the file cannot be
-// read at all (not a database, locked by another program past the busy timeout).
+// prepare; none when it can be. Throws SqlError when the file cannot be read at all (not a
+// database, locked by another program past the busy timeout).
+Problem check(SqliteConnection &connection, const QStringList &texts);
+// check() against statements(), its diagnostic text.
 QString problem(SqliteConnection &connection);
 // The same against `texts` (statements() made beforehand, on the interface thread).
 QString problem(SqliteConnection &connection, const QStringList &texts);

@@ -1,5 +1,6 @@
 #include "common/widgets/input/field/DecoratedField.h"
 
+#include "common/widgets/accessibility/KitAccessibility.h"
 #include "common/widgets/gesture/GestureCore.h"
 #include "common/widgets/input/decoration/vellInputUtils.h"
 #include "common/widgets/input/field/FocusRelay.h"
@@ -8,6 +9,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -18,6 +20,7 @@ DecoratedField::DecoratedField(vellInputDecoration::Args decoration, QWidget *pa
     : QWidget(parent)
     , _decoration(std::move(decoration))
 {
+    KitAccessibility::install();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus);
     _row = new QWidget(this);
@@ -75,6 +78,7 @@ void DecoratedField::buildNow()
 void DecoratedField::setFrameLook(FieldFrameLook look)
 {
     _look = std::move(look);
+    nameTextBoxes();
     const int height = frameGeometry().height;
     if (height != _lastHeight) {
         _lastHeight = height;
@@ -82,6 +86,21 @@ void DecoratedField::setFrameLook(FieldFrameLook look)
     }
     placeRow();
     update();
+}
+
+QString DecoratedField::caption() const
+{
+    const QString label = _look.decoration.labelText.value_or(QString());
+    return label.isEmpty() ? _look.decoration.hintText.value_or(QString()) : label;
+}
+
+void DecoratedField::nameTextBoxes()
+{
+    const QString name = caption();
+    for (QLineEdit *box : _row->findChildren<QLineEdit *>()) {
+        if (box->accessibleName() != name)
+            box->setAccessibleName(name);
+    }
 }
 
 FieldFrame::Geometry DecoratedField::frameGeometry() const

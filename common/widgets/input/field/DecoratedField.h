@@ -53,6 +53,9 @@ public:
     bool buildPending() const { return _buildPending; }
     // Whether the control only passes the focus on (disabled).
     bool relaysFocus() const { return _relaysFocus; }
+    // What the field shows of its purpose: its label, else its hint (the name assistive
+    // technologies give it and its text boxes).
+    QString caption() const;
     // Runs a pending build now.
     void flushBuild();
 
@@ -106,6 +109,8 @@ protected:
 
 private:
     void placeRow();
+    // Gives the row's text boxes the field's caption (its label, else its hint) as their name.
+    void nameTextBoxes();
     QSize rowHint() const;
 
     vellInputDecoration _decoration;

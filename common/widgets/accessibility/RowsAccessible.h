@@ -1,0 +1,23 @@
+#pragma once
+
+class DatasListView;
+class QAccessibleInterface;
+class zuMenuList;
+
+// The painted lists as assistive technologies see them: no row is a widget, so each row is
+// described here as a child of its list.
+//
+// - the data grid: a list whose items are its rows, named by the texts their cells show
+//   ("FA00001, MARTIN Zoé, 120,00 €, ..."), selected while selected, holding the keyboard's
+//   place while the grid has the keyboard and no button of the row is reached; an item's
+//   children are the icons and buttons of its row ("Envoyer", "Voir le détail de la demande"),
+//   named by their caption or tooltip, that the Right key reaches, and whose press action
+//   presses them;
+// - the popup menu's rows: a popup menu whose items are its entries, named by their captions,
+//   the highlighted one holding the keyboard's place.
+namespace RowsAccessible {
+
+QAccessibleInterface *ofGrid(DatasListView *grid);
+QAccessibleInterface *ofMenu(zuMenuList *menu);
+
+} // namespace RowsAccessible
