@@ -31,6 +31,10 @@ signals:
     // Rows of `table` (upper case, as the schema names it) were written: their Ids, each once.
     // A deleted row's Id is among them.
     void written(const QString &table, const QList<qint64> &ids);
+    // `table` was emptied whole (a DELETE without a condition: delete-all, a restore's wipe),
+    // its rows not told one by one: whatever shows its rows reads them again. Told before the
+    // rows written in the same transaction.
+    void emptied(const QString &table);
 
 private:
     StoredRowChanges() = default;

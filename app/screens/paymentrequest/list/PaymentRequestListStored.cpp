@@ -3,13 +3,16 @@
 
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 
+#include "app/data/customer/CustomerSql.h"
+#include "app/data/paymentrequest/PaymentRequestSql.h"
+#include "app/screens/list_parts/FollowedRows.h"
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqlText.h"
 
 #include <QDebug>
 #include <QSet>
 
-std::optional<RowList<PaymentRequestModel>>
+std::optional<PaymentRequestList::StoredRead>
 PaymentRequestList::storeIntoRows(const QList<qint64> &ids)
 {
     PaymentRequestDataSet stored;
@@ -21,18 +24,23 @@ PaymentRequestList::storeIntoRows(const QList<qint64> &ids)
         qWarning().noquote() << "**ERROR (PaymentRequestList.storeIntoRows) =>" << error.what();
         return std::nullopt;
     }
-    QSet<qint64> found;
+    StoredRead read{.rows = stored.rows()};
+    QSet<qint64> gone(ids.cbegin(), ids.cend());
     for (const PaymentRequestModel &row : stored.rows()) {
-        found.insert(row.Id);
-        if (PaymentRequestModel *held = _dataSet.anyRowOfId(row.Id))
-            *held = row;
+        gone.remove(row.Id);
+        PaymentRequestModel *held = _dataSet.anyRowOfId(row.Id);
+        if (!held)
+            continue;
+        if (!PaymentRequestListController::showsAlike(*held, row))
+            read.shownChanged = true;
+        *held = row;
     }
     // Deleted (or the own data emptied): it shows under no group any more.
-    for (const qint64 id : ids) {
-        if (!found.contains(id))
-            _dataSet.removeRowsOfId(id);
+    if (!gone.isEmpty()) {
+        _dataSet.removeRowsOfIds(gone);
+        read.shownChanged = true;
     }
-    return stored.rows();
+    return read;
 }
 
 void PaymentRequestList::followStored(const QList<qint64> &ids)
@@ -44,21 +52,48 @@ void PaymentRequestList::followStored(const QList<qint64> &ids)
         if (_dataSet.anyRowOfId(id))
             held.append(id);
     }
-    if (held.isEmpty() || !storeIntoRows(held))
+    _followed->add(held);
+}
+
+void PaymentRequestList::applyStored(const QList<qint64> &ids)
+{
+    // Taken out or read again whole since the ids were told: only those still held.
+    QList<qint64> held;
+    for (const qint64 id : ids) {
+        if (_dataSet.anyRowOfId(id))
+            held.append(id);
+    }
+    if (held.isEmpty())
         return;
-    showAgain();
+    const std::optional<StoredRead> read = storeIntoRows(held);
+    if (read && read->shownChanged)
+        showAgain();
+}
+
+void PaymentRequestList::followEmptied(const QString &table)
+{
+    if (!_loaded || (table != PaymentRequestSql::t && table != CustomerSql::t))
+        return;
+    _followed->clear();
+    loadData();
+    rebuildBottomBar();
+}
+
+bool PaymentRequestList::followsCaughtUp() const
+{
+    return _followed->idle();
 }
 
 std::optional<PaymentRequestModel> PaymentRequestList::readAgain(const PaymentRequestModel &listed)
 {
-    const std::optional<RowList<PaymentRequestModel>> stored = storeIntoRows({listed.Id});
+    const std::optional<StoredRead> stored = storeIntoRows({listed.Id});
     if (!stored)
         return listed;
-    if (_loaded)
+    if (_loaded && stored->shownChanged)
         showAgain();
-    if (stored->isEmpty())
+    if (stored->rows.isEmpty())
         return std::nullopt;
-    return (*stored)[0];
+    return stored->rows[0];
 }
 
 void PaymentRequestList::showAgain()
