@@ -121,9 +121,9 @@ protected:
     void registerCustomer(const QString &idClient, const QString &lastName)
     {
         using namespace RoadDriver;
-        harness->server().enqueue(Endpoint::customer,
-                                  {.body = QByteArray(R"({"idClient":")") + idClient.toUtf8() +
-                                           QByteArray(R"("})")});
+        harness->server().enqueue(
+            Endpoint::customer,
+            {.body = QByteArray(R"({"idClient":")") + idClient.toUtf8() + QByteArray(R"("})")});
         const qsizetype posted = harness->server().requests(Endpoint::customer).size();
         QuarvoComptaCustomerList *list = pressRegister();
         ASSERT_NE(list, nullptr);
@@ -227,8 +227,8 @@ protected:
         ASSERT_NE(told, nullptr) << topMessageTitle().toStdString();
         ASSERT_TRUE(answer(told, R::close));
         ASSERT_TRUE(AppHarness::waitUntil([&] { return deleting.isReady(); }));
-        EXPECT_EQ(ownRow(QStringLiteral("SELECT COUNT(*) AS n FROM [CUSTOMER]")).value(u"n").toInt(),
-                  0);
+        EXPECT_EQ(
+            ownRow(QStringLiteral("SELECT COUNT(*) AS n FROM [CUSTOMER]")).value(u"n").toInt(), 0);
     }
 
     // Both customers, each with its own URSSAF client identifier and accounting identity.
@@ -275,11 +275,13 @@ protected:
         click(list->buttonBar()->itemWidgets().value(0));
         QuarvoComptaCustomerList *customers = waitForBody<QuarvoComptaCustomerList>();
         ASSERT_NE(customers, nullptr);
-        ASSERT_TRUE(AppHarness::waitUntil(
-            [&] { return customers->dataSet().indexOfId(customerId) >= 0; }));
-        QTest::mouseClick(
-            customers->grid(), Qt::LeftButton, {},
-            customers->grid()->rowRect(customers->dataSet().indexOfId(customerId)).center().toPoint());
+        ASSERT_TRUE(
+            AppHarness::waitUntil([&] { return customers->dataSet().indexOfId(customerId) >= 0; }));
+        QTest::mouseClick(customers->grid(), Qt::LeftButton, {},
+                          customers->grid()
+                              ->rowRect(customers->dataSet().indexOfId(customerId))
+                              .center()
+                              .toPoint());
         ASSERT_TRUE(AppHarness::waitUntil([&] { return customers->selectedId() == customerId; }));
         click(customers->buttons()->row()->button(R::ok));
         QuarvoComptaAccountingDocumentList *invoices =
@@ -318,9 +320,9 @@ TEST_F(TwoProvidersRoad, oneDataFolderServesOneProviderAndEachBackupRestoresBoth
     }
     const QString fileA = harness->accountingPath();
     const auto keyOf = [this](const QString &file) {
-        return AccountingRows::valueOf(AccountingRows::read(file, QStringLiteral("CUSTOMER"),
-                                                            customerId),
-                                       QStringLiteral("IdKey"))
+        return AccountingRows::valueOf(
+                   AccountingRows::read(file, QStringLiteral("CUSTOMER"), customerId),
+                   QStringLiteral("IdKey"))
             .mid(5);
     };
     keyA = keyOf(fileA);
@@ -334,13 +336,13 @@ TEST_F(TwoProvidersRoad, oneDataFolderServesOneProviderAndEachBackupRestoresBoth
     EXPECT_EQ(setting::data->company.numnova, QStringLiteral("111111111"));
 
     // A's customer registered.
-    ASSERT_NO_FATAL_FAILURE(registerCustomer(QStringLiteral("urssaf-martin"),
-                                             QStringLiteral("MARTIN")));
+    ASSERT_NO_FATAL_FAILURE(
+        registerCustomer(QStringLiteral("urssaf-martin"), QStringLiteral("MARTIN")));
 
     // B's file linked while the settings are A's: said at the link and on the home page, and
     // its customer of the same Id is not registered; nothing is written into it.
-    const QStringList leroyBefore = AccountingRows::read(fileB, QStringLiteral("CUSTOMER"),
-                                                         customerId);
+    const QStringList leroyBefore =
+        AccountingRows::read(fileB, QStringLiteral("CUSTOMER"), customerId);
     ASSERT_NO_FATAL_FAILURE(linkFromTheSettings(fileB, true));
     EXPECT_TRUE(lastNotice.startsWith(QStringLiteral(
         "Ce fichier comptable est celui de Aide Plus (n° 222222222)\u00A0; les paramètres sont "
@@ -354,8 +356,8 @@ TEST_F(TwoProvidersRoad, oneDataFolderServesOneProviderAndEachBackupRestoresBoth
     ASSERT_NE(list, nullptr);
     ZuDialogButtons *refused = message(CustomerRegistration::failureTitle());
     ASSERT_NE(refused, nullptr) << topMessageTitle().toStdString();
-    EXPECT_TRUE(refused->messageText()->text().contains(
-        QStringLiteral("rien n'a été envoyé à l'Urssaf")));
+    EXPECT_TRUE(
+        refused->messageText()->text().contains(QStringLiteral("rien n'a été envoyé à l'Urssaf")));
     shoot(QStringLiteral("providers-02-registration-refused"));
     ASSERT_TRUE(answer(refused, R::close));
     closeList(list);
@@ -365,8 +367,8 @@ TEST_F(TwoProvidersRoad, oneDataFolderServesOneProviderAndEachBackupRestoresBoth
     // The folder now serves B: its numbers put in the settings, its customer registered.
     ASSERT_NO_FATAL_FAILURE(linkFromTheSettings(fileB, false, QStringLiteral("222222222")));
     ASSERT_TRUE(AppHarness::waitUntil([&] { return !home()->providerNotice()->isVisible(); }));
-    ASSERT_NO_FATAL_FAILURE(registerCustomer(QStringLiteral("urssaf-leroy"),
-                                             QStringLiteral("LEROY")));
+    ASSERT_NO_FATAL_FAILURE(
+        registerCustomer(QStringLiteral("urssaf-leroy"), QStringLiteral("LEROY")));
     ASSERT_NO_FATAL_FAILURE(expectBothCustomers());
 
     // A backup with B linked, with A linked (another provider's now), with a third company's.
