@@ -95,6 +95,7 @@ void StoredRowChanges::tell()
         emptiedTables = std::exchange(_watch->endedEmptied, {});
         _watch->telling = false;
     }
+    ++_toldCount;
     for (const QByteArray &table : std::as_const(emptiedTables))
         emit emptied(QString::fromUtf8(table).toUpper());
     for (auto table = ended.cbegin(); table != ended.cend(); ++table) {

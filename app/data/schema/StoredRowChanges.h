@@ -26,6 +26,9 @@ public:
 
     // Follows the writes of the application's connection from now on (once per connection).
     static void follow();
+    // How many times rows were told so far: rows read again while it stays the same are those
+    // stored after the last rows told, which several readers of them may share.
+    quint64 toldCount() const { return _toldCount; }
 
 signals:
     // Rows of `table` (upper case, as the schema names it) were written: their Ids, each once.
@@ -42,4 +45,5 @@ private:
 
     struct Watch;
     std::shared_ptr<Watch> _watch;
+    quint64 _toldCount = 0;
 };

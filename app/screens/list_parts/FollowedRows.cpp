@@ -15,9 +15,10 @@ FollowedRows::FollowedRows(int runSize, Apply apply, QObject *parent)
 
 void FollowedRows::add(const QList<qint64> &ids)
 {
-    for (const qint64 id : ids)
-        _waiting.insert(id);
-    if (_running || _waiting.isEmpty())
+    if (ids.isEmpty())
+        return;
+    _waiting.append(ids);
+    if (_running)
         return;
     _running = true;
     runAll();
@@ -26,6 +27,23 @@ void FollowedRows::add(const QList<qint64> &ids)
 void FollowedRows::clear()
 {
     _waiting.clear();
+    _taken = 0;
+}
+
+QList<qint64> FollowedRows::takeRun()
+{
+    QList<qint64> run;
+    while (run.size() < _runSize && !_waiting.isEmpty()) {
+        const QList<qint64> &first = _waiting.first();
+        const qsizetype count = qMin(_runSize - run.size(), first.size() - _taken);
+        run.append(first.mid(_taken, count));
+        _taken += count;
+        if (_taken == first.size()) {
+            _waiting.removeFirst();
+            _taken = 0;
+        }
+    }
+    return run;
 }
 
 QCoro::Task<> FollowedRows::runAll()
@@ -36,14 +54,9 @@ QCoro::Task<> FollowedRows::runAll()
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         if (!self)
             co_return;
-        if (_waiting.isEmpty())
+        QList<qint64> run = takeRun();
+        if (run.isEmpty())
             break;
-        QList<qint64> run;
-        run.reserve(qMin<qsizetype>(_runSize, _waiting.size()));
-        for (auto id = _waiting.begin(); id != _waiting.end() && run.size() < _runSize;) {
-            run.append(*id);
-            id = _waiting.erase(id);
-        }
         co_await _apply(std::move(run));
         if (!self)
             co_return;

@@ -2,7 +2,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QSet>
 
 #include <qcoro/qcorotask.h>
 
@@ -11,11 +10,13 @@
 // The rows of a list that were written (StoredRowChanges), applied a run of ids at a time, one
 // run per turn of the event loop: a write of any size (a backup's relinking, a restore, a sync
 // over every request) keeps each turn of the window short, and each run costs the rows it
-// takes, not the list. An id told again while it waits is applied once.
+// takes, not the list. The ids told are queued as told, whatever their number, without being
+// looked at: lists told the same ids take the same runs, and may share their reads. An id told
+// twice may be applied twice.
 //
 //     _followed = new FollowedRows(256, [this](QList<qint64> ids) { return apply(ids); }, this);
 //     ...
-//     _followed->add(idsTheListHolds);  // the runs follow on the next turns
+//     _followed->add(ids);  // the runs follow on the next turns
 //
 // Interface thread only.
 class FollowedRows : public QObject
@@ -40,9 +41,13 @@ signals:
 
 private:
     QCoro::Task<> runAll();
+    // The next run: up to _runSize ids from the front of those waiting.
+    QList<qint64> takeRun();
 
     int _runSize;
     Apply _apply;
-    QSet<qint64> _waiting;
+    // The lists of ids as told (shared with the teller's), and how far the first one is taken.
+    QList<QList<qint64>> _waiting;
+    qsizetype _taken = 0;
     bool _running = false;
 };

@@ -109,6 +109,9 @@ public:
     // rows() becomes filterEngine(unfilteredRows()) when the family filters in memory and
     // unfilteredRows() is not empty; otherwise nothing changes.
     void filterExec();
+    // Whether the in-memory filter keeps `row` (always, for a family without one): a caller
+    // that changed a few rows knows whether filterExec() would show other rows.
+    bool passesFilter(const Model &row);
     // Appends a copy (fromMap(toMap(model, true, true)), state none), makes it current and
     // returns its index.
     int addRow(const Model &model);

@@ -113,6 +113,15 @@ template <class Model> void sqlDataSet<Model>::filterExec()
     }
 }
 
+template <class Model> bool sqlDataSet<Model>::passesFilter(const Model &row)
+{
+    if (!useFilterEngine)
+        return true;
+    RowList<Model> one;
+    one.append(row);
+    return !filterEngine(one).isEmpty();
+}
+
 template <class Model> int sqlDataSet<Model>::removeRowsOfId(qint64 id)
 {
     return removeRowsOfIds({id});

@@ -100,7 +100,7 @@ QCoro::Task<> QuarvoComptaCustomerList::loadData()
         qWarning().noquote() << "**ERROR (QuarvoComptaCustomerList.loadData) =>" << read.error;
     showNotice(read.ok() ? QString() : AccountingNotice::text(read.failure));
     _dataSet.setFilledRows(read.value);
-    _unconfirmed = CustomerRegistering::unconfirmedAccountingCustomers(_dataSet.unfilteredRows());
+    _unconfirmed = CustomerRegistering::unconfirmedAccountingCustomers(_dataSet);
     _loaded = true;
     refreshFilter();
     setBusy(false);
@@ -224,8 +224,8 @@ void QuarvoComptaCustomerList::startEdit(const QuarvoComptaCustomerModel &row)
 
 void QuarvoComptaCustomerList::loadUnconfirmed()
 {
-    QSet<qint64> unconfirmed =
-        CustomerRegistering::unconfirmedAccountingCustomers(_dataSet.unfilteredRows());
+
+    QSet<qint64> unconfirmed = CustomerRegistering::unconfirmedAccountingCustomers(_dataSet);
     if (unconfirmed == _unconfirmed)
         return;
     _unconfirmed = std::move(unconfirmed);

@@ -195,17 +195,20 @@ private:
     // when it is no longer stored (its row is taken out); the row as listed when it cannot be
     // read.
     std::optional<PaymentRequestModel> readAgain(const PaymentRequestModel &listed);
-    // What storeIntoRows read, and whether a row shows otherwise since (a row taken out too).
+    // What storeIntoRows wrote: the rows, whether a row shows otherwise since (a row taken out
+    // too), and whether a row entered or left the status group.
     struct StoredRead
     {
         RowList<PaymentRequestModel> rows;
         bool shownChanged = false;
+        bool groupChanged = false;
     };
-    // Writes the stored requests of `ids` into their rows (takes out those no longer stored);
-    // none when the read failed.
-    std::optional<StoredRead> storeIntoRows(const QList<qint64> &ids);
-    // The status group applied again after rows changed, the selection kept while shown.
-    void showAgain();
+    // Writes `stored`, the requests of `ids` as stored now, into their rows, and takes out those
+    // of `ids` no longer stored.
+    StoredRead storeIntoRows(const QList<qint64> &ids, const RowList<PaymentRequestModel> &stored);
+    // The rows shown again after some changed (the status group applied again when `refilter`),
+    // the selection kept while shown.
+    void showAgain(bool refilter);
     // The add road's choices (PaymentRequestListRoads.cpp).
     QCoro::Task<std::optional<QuarvoComptaCustomerModel>> pickRegisteredCustomer();
 
