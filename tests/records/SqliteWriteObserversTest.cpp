@@ -184,8 +184,9 @@ TEST_F(SqliteWriteObserversTest, takingTheLastObserverAwayWhileAnotherThreadWrit
     });
 
     // Far longer than either takes; a deadlock never ends.
-    const bool ended = writerEnded.wait_for(std::chrono::seconds(60)) == std::future_status::ready &&
-                       removerEnded.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    const bool ended =
+        writerEnded.wait_for(std::chrono::seconds(60)) == std::future_status::ready &&
+        removerEnded.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
     if (!ended) {
         // Both threads are stuck on the connection: left to the process's end with it.
         writer.detach();

@@ -157,7 +157,8 @@ TEST_F(ListsFollowWritesTest, theDashboardAndAnOpenListShowEachKindOfWriteAsStor
     PaymentRequestList *list = openAll();
     ASSERT_NE(list, nullptr);
     const qint64 firstSent = followedPrepared + 1;
-    ASSERT_EQ(shownOnceCaughtUp(view, list), (ShownRequests{{followedPrepared, followedSent, 0}, 600}));
+    ASSERT_EQ(shownOnceCaughtUp(view, list),
+              (ShownRequests{{followedPrepared, followedSent, 0}, 600}));
     ASSERT_EQ(statusOf(list, 1), QStringLiteral(" "));
 
     SqliteConnection &own = sqlite::connection();
