@@ -133,7 +133,8 @@ TEST_F(SqliteWriteObserversTest, aTableEmptiedWholeIsToldAsSuch)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const auto connection = fresh(QStringLiteral("case%1.db").arg(++made));
-        EXPECT_EQ(toldOf(*connection, [&] { c.write(*connection); }), c.told);
+        EXPECT_EQ(toldOf(*connection, [&] { c.write(*connection); }).join(u" | ").toStdString(),
+                  c.told.join(u" | ").toStdString());
     }
 }
 
