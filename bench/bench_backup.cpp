@@ -29,6 +29,8 @@
 #include "app/data/backup/BackupControler.h"
 #include "app/data/schema/database.h"
 #include "app/screens/backup/backupUtils.h"
+#include "bench/support/BenchOwnRows.h"
+#include "bench/support/BenchStallWatch.h"
 #include "bench/support/BenchWidgets.h"
 #include "common/core/backup/BackupFile.h"
 #include "common/core/database/StoreSchema.h"
@@ -128,65 +130,8 @@ private:
         StoreSchema::createMissingTables(*sqlite::database);
         database::checkTable();
         database::updateTable();
-        QString script = QStringLiteral("BEGIN;");
-        script +=
-            QStringLiteral(
-                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                "INSERT INTO CUSTOMER (IdKey, IdFile, IdCustomerQVO, AddDate, ModDate, "
-                "Deleted, DeletedDate, Civility, CivilityCode, LastName, UseName, FirstName, "
-                "DateOfBirth, CountryCodeOfBirth, CountryOfBirth, DepartmentCodeOfBirth, "
-                "DepartmentOfBirth, CityPostCodeOfBirth, CityCodeOfBirth, CityOfBirth, "
-                "Phone, Email, AddressNo, AddressRepeatIndex, AddressRepeatIndexCode, "
-                "AddressType, AddressTypeCode, Address, AddressComplement, AddressName, "
-                "Country, CityCode, City, PostCode, CountryCode, BankHolder, BankBIC, "
-                "BankIBAN, AtpIdClient, AtpRegistrationDate, Comment) "
-                "SELECT printf('%08x-cccc-11ef-9a3b-0242ac120002', i), 1, i, "
-                "'2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, NULL, 'Madame', "
-                "2, 'Lefèvre ' || i, '', 'Zoé', '1980-01-02 00:00:00.000', '99100', "
-                "'FRANCE', '69', 'Rhône', '69001', '69381', 'Lyon', '0612345678', "
-                "'zoe@example.fr', '12', '', '', 'RUE', 'R', 'des Lilas', '', '', 'FRANCE', "
-                "'75111', 'Paris', '75011', '99100', 'Zoé Lefèvre', 'BNPAFRPPXXX', "
-                "'FR7630006000011234567890189', "
-                "printf('%08x-0000-4000-8000-000000000001', i), "
-                "'2024-03-05 09:07:03.045', '' FROM n;")
-                .arg(shape.customers);
-        if (shape.requests > 0) {
-            script +=
-                QStringLiteral(
-                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
-                    "INSERT INTO PAYMENT_REQUEST (IdKey, IdFile, IdCustomer, IdInvoice, AddDate, "
-                    "ModDate, Deleted, DeletedDate, RequestNumber, RequestSend, RequestSendDate, "
-                    "AtpIdDemandePaiement, AtpIdClient, AtpIdTiersFacturation, "
-                    "CustomerDateOfBirth, InvoiceNo, InvoiceDate, BeginDate, EndDate, "
-                    "AdvanceDate, AdvanceAmount, InvoiceAmountHT, InvoiceAmountTTC, "
-                    "CodeServiceType, CodeActivity, StatusCode, StatusLabel, TransfertAmount, "
-                    "TransfertDate, RejectCode, RejectComment, Comment) "
-                    "SELECT printf('%08x-aaaa-11ef-9a3b-0242ac120002', i), 1, 1 + i % %1, i, "
-                    "'2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, NULL, i, 1, "
-                    "'2024-03-07 08:00:00.000', 'DP' || i, 'CL' || (i % %1), '', "
-                    "'1950-06-07 00:00:00.000', 'FA' || printf('%05d', i), "
-                    "'2024-02-29 00:00:00.000', '2024-02-01 00:00:00.000', "
-                    "'2024-02-29 00:00:00.000', '2024-02-15 00:00:00.000', 0, i * 1.25, i * 1.5, "
-                    "'10', '', '70', 'Payée', i * 0.75, '2024-04-02 00:00:00.000', '', '', "
-                    "'Mme Bérénice \"Noël\" n° ' || i FROM n;")
-                    .arg(shape.customers)
-                    .arg(shape.requests);
-        }
-        if (shape.lines > 0) {
-            script +=
-                QStringLiteral(
-                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                    "INSERT INTO PAYMENT_REQUEST_DETAIL (IdKey, IdFile, IdRequest, "
-                    "IdInvoiceDetail, AddDate, ModDate, Deleted, DeletedDate, BeginDate, EndDate, "
-                    "CodeServiceType, CodeActivity, Quantity, Unit, UnitTTC, TotalTTC, TotalHT, "
-                    "TotalTVA, Complement1, Complement2) "
-                    "SELECT printf('%08x-bbbb-11ef-9a3b-0242ac120002', i), 1, 1 + (i - 1) / 3, "
-                    "i, '2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, NULL, "
-                    "'2024-02-01 00:00:00.000', '2024-02-29 00:00:00.000', '10', '', 2, 'HEURE', "
-                    "30, 60, 50, 10, '', '' FROM n;")
-                    .arg(shape.lines);
-        }
-        script += QStringLiteral("COMMIT;");
+        const QString script = benchOwnRowsScript(
+            {.customers = shape.customers, .requests = shape.requests, .lines = shape.lines});
         sqlite::database->executeScript(script);
     }
 
@@ -203,44 +148,6 @@ private:
     std::shared_ptr<SqliteConnection> _accounting;
     quint64 _linkId = 0;
     std::shared_ptr<SqliteConnection> _own;
-};
-
-// The processor time this thread has used, in milliseconds.
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-// The longest wait of the event loop while it runs: a zero timer notes the gaps between its
-// turns. On a loaded machine a gap also holds the time the process waited for a processor;
-// longestBusyMs is the longest processor time of the interface thread between two turns.
-class StallWatch
-{
-public:
-    StallWatch()
-    {
-        _timer.setInterval(0);
-        QObject::connect(&_timer, &QTimer::timeout, [this] {
-            _longest = std::max(_longest, _clock.restart());
-            const double cpu = threadCpuMs();
-            _longestBusy = std::max(_longestBusy, cpu - _cpuAtTurn);
-            _cpuAtTurn = cpu;
-        });
-        _clock.start();
-        _cpuAtTurn = threadCpuMs();
-        _timer.start();
-    }
-    qint64 longestMs() const { return std::max(_longest, _clock.elapsed()); }
-    double longestBusyMs() const { return std::max(_longestBusy, threadCpuMs() - _cpuAtTurn); }
-
-private:
-    QTimer _timer;
-    QElapsedTimer _clock;
-    qint64 _longest = 0;
-    double _cpuAtTurn = 0;
-    double _longestBusy = 0;
 };
 
 // The application's own reads and writes on the interface thread while a backup runs: at

@@ -3,6 +3,8 @@
 #include "tests/records/RecordsFixture.h"
 #include "tests/records/family/TestItemDataSet.h"
 
+#include <functional>
+
 namespace {
 
 // A data set that records the condition text its getCommand was handed.
@@ -208,6 +210,91 @@ TEST_F(DataSetFillTest, aRemovedRowLeavesTheShownAndTheLoadedRows)
     EXPECT_EQ(set.unfilteredRows().size(), 2);
     set.fill();
     EXPECT_EQ(set.length(), 3) << "nothing was written";
+}
+
+// A row is found by its Id, shown or filtered out, however the lists changed since the last
+// look-up: read again (other row objects of the same number), filtered, rows taken out, a row
+// added, a row given its Id by a save, a row appended through rows().
+TEST_F(DataSetFillTest, anyRowOfIdFindsTheRowHeldNow)
+{
+    TestItemDataSet set;
+    set.fill();
+    const qint64 first = set.rows()[0].Id;
+    const qint64 second = set.rows()[1].Id;
+    const qint64 third = set.rows()[2].Id;
+    struct Case
+    {
+        const char *what;
+        std::function<void()> change;
+        // Ids found, and the title of the row found for `first` ("" when none is).
+        QList<qint64> found;
+        QList<qint64> missing;
+        QString firstTitle;
+    };
+    const Case cases[] = {
+        {"read", [] {}, {first, second, third}, {}, QStringLiteral("Ménage")},
+        {"read again, the first row renamed meanwhile",
+         [&] {
+             db->execute(QStringLiteral("UPDATE TEST_ITEM SET Title = 'Lessive' WHERE Id = ?"),
+                         {first});
+             set.fill();
+         },
+         {first, second, third},
+         {},
+         QStringLiteral("Lessive")},
+        {"filtered",
+         [&] {
+             set.search = QStringLiteral("lessive");
+             set.filterExec();
+         },
+         {first, second, third},
+         {},
+         QStringLiteral("Lessive")},
+        {"rows taken out",
+         [&] {
+             set.removeRowsOfIds({second, -third});
+         },
+         {first},
+         {second, third},
+         QStringLiteral("Lessive")},
+        {"a row added, then saved",
+         [&] {
+             TestItemModel added;
+             added.Title = QStringLiteral("Courses");
+             added.IdKey = QStringLiteral("item-courses");
+             set.addRow(added);
+             set.sqlUpdateCurrent();
+         },
+         {first},
+         {second, third},
+         QStringLiteral("Lessive")},
+        {"a row appended through rows(), with the Id of one taken out",
+         [&] {
+             TestItemModel appended;
+             appended.Id = second;
+             appended.Title = QStringLiteral("Bricolage");
+             set.rows().append(appended);
+         },
+         {first, second},
+         {third},
+         QStringLiteral("Lessive")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        for (const qint64 id : c.found) {
+            const TestItemModel *row = set.anyRowOfId(id);
+            ASSERT_NE(row, nullptr) << id;
+            EXPECT_EQ(row->Id, id);
+        }
+        for (const qint64 id : c.missing)
+            EXPECT_EQ(set.anyRowOfId(id), nullptr) << id;
+        EXPECT_EQ(set.anyRowOfId(-first)->Title, c.firstTitle);
+    }
+    const qint64 saved = set.datarow()->Id;
+    ASSERT_GT(saved, third);
+    ASSERT_NE(set.anyRowOfId(saved), nullptr);
+    EXPECT_EQ(set.anyRowOfId(saved)->Title, QStringLiteral("Courses"));
 }
 
 TEST_F(DataSetFillTest, filterExecNeedsLoadedRows)

@@ -5,6 +5,8 @@
 #include "app/data/customer/CustomerSql.h"
 #include "common/core/records/sqlColumnValue.h"
 #include "common/core/records/sqlRowMark.h"
+#include "common/core/sql/SqlText.h"
+#include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/SqliteTransaction.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/values/Strings.h"
@@ -101,6 +103,20 @@ QList<CustomerModel> CustomerUtils::getListAsync(bool defaultFilters, const QStr
     sqlite::connection().query(
         sql, arguments, [&](const RowMap &row) { list.append(CustomerHelper::fromMap(row)); });
     return list;
+}
+
+QList<qint64> CustomerUtils::accountingCustomersOf(const QList<qint64> &ids)
+{
+    QList<qint64> accounting;
+    if (ids.isEmpty())
+        return accounting;
+    sqlite::connection().query(
+        QStringLiteral("SELECT DISTINCT [IdCustomerQVO] FROM [CUSTOMER] WHERE [Deleted]=0 AND "
+                       "[IdCustomerQVO] >= 0 AND ") +
+            SqlText::inIdList(QStringLiteral("[Id]")),
+        {SqlText::idList(ids)},
+        [&](const RowMap &row) { accounting.append(row.valueAt(0).toLongLong()); });
+    return accounting;
 }
 
 qint64 CustomerUtils::insertAsync(const CustomerModel &model)

@@ -52,6 +52,9 @@ public:
                                              const QString &condition = {},
                                              const QVariantList &arguments = {},
                                              bool orderBy = true, bool tableOnly = false);
+    // The accounting customers (IdCustomerQVO) that the stored local customers of `ids` were
+    // made for, each once; deleted customers and those made for none left out.
+    static QList<qint64> accountingCustomersOf(const QList<qint64> &ids);
     // Inserts the stored map of `model` (without Id) and returns the new row's Id; the model
     // is not changed.
     static qint64 insertAsync(const CustomerModel &model);

@@ -1,6 +1,7 @@
 #include "app/data/roads/CustomerRegistering.h"
 
 #include "app/data/accounting/company/AccountingProvider.h"
+#include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
 #include "app/data/accounting/writes/AccountingWrites.h"
 #include "app/data/api/Api.h"
 #include "app/data/api/InFlightWork.h"
@@ -224,21 +225,16 @@ std::optional<QDateTime> CustomerRegistering::unconfirmedSince(const CustomerMod
     return stored.Id >= 0 ? stored.AtpUnconfirmedRegistrationDate : std::nullopt;
 }
 
-QSet<qint64> CustomerRegistering::unconfirmedAccountingCustomers(
-    const RowList<QuarvoComptaCustomerModel> &listed)
+QSet<qint64>
+CustomerRegistering::unconfirmedAccountingCustomers(QuarvoComptaCustomerDataSet &listed)
 {
     QSet<qint64> ids;
     try {
         const QList<CustomerModel> inDoubt = CustomerUtils::getListAsync(
             true, QStringLiteral("[CUSTOMER].[AtpUnconfirmedRegistrationDate] IS NOT NULL AND "
                                  "[CUSTOMER].[IdCustomerQVO] >= 0"));
-        if (inDoubt.isEmpty())
-            return ids;
-        QHash<qint64, const QuarvoComptaCustomerModel *> listedById;
-        for (const QuarvoComptaCustomerModel &row : listed)
-            listedById.insert(row.Id, &row);
         for (const CustomerModel &local : inDoubt) {
-            const QuarvoComptaCustomerModel *row = listedById.value(local.IdCustomerQVO);
+            const QuarvoComptaCustomerModel *row = listed.anyRowOfId(local.IdCustomerQVO);
             if (row && local.accountingIdentity().isRow(*row))
                 ids.insert(row->Id);
         }

@@ -14,6 +14,8 @@
 
 #include <optional>
 
+class QuarvoComptaCustomerDataSet;
+
 // What storing an accepted registration did in each database.
 struct RegistrationWrites
 {
@@ -109,10 +111,10 @@ public:
     // registered) when none is stored yet. The accounting file is not touched. False, with a
     // diagnostic line, when the write failed.
     static bool rememberUnconfirmed(const CustomerModel &customer, const QDateTime &when);
-    // The Ids of those of the accounting customers `listed` (the linked file's) whose last
-    // registration URSSAF did not confirm: their own local customer keeps the doubt (not
-    // another company's of the same Id). Empty, with a diagnostic line, when they cannot be
-    // read.
-    static QSet<qint64>
-    unconfirmedAccountingCustomers(const RowList<QuarvoComptaCustomerModel> &listed);
+    // The Ids of those of the accounting customers `listed` holds (the linked file's, shown or
+    // filtered out) whose last registration URSSAF did not confirm: their own local customer
+    // keeps the doubt (not another company's of the same Id). Each customer in doubt is looked
+    // up by Id: the cost is theirs, not the list's. Empty, with a diagnostic line, when they
+    // cannot be read.
+    static QSet<qint64> unconfirmedAccountingCustomers(QuarvoComptaCustomerDataSet &listed);
 };

@@ -17,10 +17,12 @@ struct StoredRowChanges::Watch
     int observer = -1;
 
     std::mutex mutex;
-    // Written by a transaction still open.
+    // Written, or emptied, by a transaction still open.
     QHash<QByteArray, QSet<qint64>> pending;
-    // Written by transactions that ended, not told yet.
+    QSet<QByteArray> pendingEmptied;
+    // Written, or emptied, by transactions that ended, not told yet.
     QHash<QByteArray, QSet<qint64>> ended;
+    QSet<QByteArray> endedEmptied;
     bool telling = false;
 };
 
@@ -50,10 +52,22 @@ void StoredRowChanges::follow()
         const std::lock_guard lock(watch->mutex);
         watch->pending[QByteArray(table)].insert(rowId);
     };
+    const auto onEmptied = [watch](const char *table) {
+        const std::lock_guard lock(watch->mutex);
+        const QByteArray name(table);
+        // Rows written before it are gone with it.
+        watch->pending.remove(name);
+        watch->pendingEmptied.insert(name);
+    };
     const auto onEnd = [watch] {
         const std::lock_guard lock(watch->mutex);
-        if (watch->pending.isEmpty())
+        if (watch->pending.isEmpty() && watch->pendingEmptied.isEmpty())
             return;
+        for (const QByteArray &table : std::as_const(watch->pendingEmptied)) {
+            watch->ended.remove(table);
+            watch->endedEmptied.insert(table);
+        }
+        watch->pendingEmptied.clear();
         for (auto table = watch->pending.cbegin(); table != watch->pending.cend(); ++table)
             watch->ended[table.key()].unite(table.value());
         watch->pending.clear();
@@ -64,7 +78,8 @@ void StoredRowChanges::follow()
         QMetaObject::invokeMethod(
             &instance(), [] { instance().tell(); }, Qt::QueuedConnection);
     };
-    watch->observer = current->addWriteObserver({.onRow = onRow, .onEnd = onEnd});
+    watch->observer =
+        current->addWriteObserver({.onRow = onRow, .onEmptied = onEmptied, .onEnd = onEnd});
     changes._watch = std::move(watch);
 }
 
@@ -73,11 +88,16 @@ void StoredRowChanges::tell()
     if (!_watch)
         return;
     QHash<QByteArray, QSet<qint64>> ended;
+    QSet<QByteArray> emptiedTables;
     {
         const std::lock_guard lock(_watch->mutex);
         ended = std::exchange(_watch->ended, {});
+        emptiedTables = std::exchange(_watch->endedEmptied, {});
         _watch->telling = false;
     }
+    ++_toldCount;
+    for (const QByteArray &table : std::as_const(emptiedTables))
+        emit emptied(QString::fromUtf8(table).toUpper());
     for (auto table = ended.cbegin(); table != ended.cend(); ++table) {
         const QList<qint64> ids(table.value().cbegin(), table.value().cend());
         emit written(QString::fromUtf8(table.key()).toUpper(), ids);

@@ -26,11 +26,18 @@ public:
 
     // Follows the writes of the application's connection from now on (once per connection).
     static void follow();
+    // How many times rows were told so far: rows read again while it stays the same are those
+    // stored after the last rows told, which several readers of them may share.
+    quint64 toldCount() const { return _toldCount; }
 
 signals:
     // Rows of `table` (upper case, as the schema names it) were written: their Ids, each once.
     // A deleted row's Id is among them.
     void written(const QString &table, const QList<qint64> &ids);
+    // `table` was emptied whole (a DELETE without a condition: delete-all, a restore's wipe),
+    // its rows not told one by one: whatever shows its rows reads them again. Told before the
+    // rows written in the same transaction.
+    void emptied(const QString &table);
 
 private:
     StoredRowChanges() = default;
@@ -38,4 +45,5 @@ private:
 
     struct Watch;
     std::shared_ptr<Watch> _watch;
+    quint64 _toldCount = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "app/data/accounting/company/AccountingProvider.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/paymentrequest/PaymentRequestSql.h"
+#include "app/data/schema/StoredRowChanges.h"
 #include "app/screens/common/AccountingNotice.h"
 #include "app/screens/common/ProviderNotice.h"
 #include "app/screens/dashboard/DashboardRefresher.h"
@@ -32,6 +34,13 @@ MainView::MainView(QWidget *context, QWidget *parent)
 {
     _refresher = new DashboardRefresher([this] { return _datas.updateDatas(); }, this);
     connect(_refresher, &DashboardRefresher::finished, this, &MainView::refreshed);
+    // The requests emptied whole (delete-all): no figure, chart nor list keeps them.
+    StoredRowChanges::follow();
+    connect(&StoredRowChanges::instance(), &StoredRowChanges::emptied, this,
+            [this](const QString &table) {
+                if (table == PaymentRequestSql::t)
+                    _refresher->request();
+            });
     _pages = new QStackedLayout(this);
     _dashboard = buildDashboard();
     _empty = new QWidget;

@@ -32,11 +32,11 @@ class ZuText;
 // connected, the panel that chooses the accounting file.
 //
 // Refreshes: a rebuild (the shell's, at most every 500 ms) that finds dashboardRefreshRequested
-// set clears it and asks for a refresh; so do the file choice of the not-connected panel and
-// every change made from a request panel. Refreshes run one at a time and coalesce
-// (DashboardRefresher); each one that succeeds redraws the charts, reloads the three embedded
-// lists and redraws the dashboard. Other rebuilds (focus, dialogs, connection changes)
-// reload nothing.
+// set clears it and asks for a refresh; so do the file choice of the not-connected panel, every
+// change made from a request panel and the payment requests emptied whole (delete-all). Refreshes
+// run one at a time and coalesce (DashboardRefresher); each one that succeeds redraws the charts,
+// reloads the three embedded lists and redraws the dashboard. Other rebuilds (focus, dialogs,
+// connection changes) reload nothing.
 class MainView : public HomeView
 {
     Q_OBJECT

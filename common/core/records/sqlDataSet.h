@@ -5,6 +5,9 @@
 #include "common/core/records/sqlDataSetModel.h"
 #include "common/core/records/sqlModelHelper.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <nlohmann/json.hpp>
 
 #include <concepts>
@@ -106,6 +109,9 @@ public:
     // rows() becomes filterEngine(unfilteredRows()) when the family filters in memory and
     // unfilteredRows() is not empty; otherwise nothing changes.
     void filterExec();
+    // Whether the in-memory filter keeps `row` (always, for a family without one): a caller
+    // that changed a few rows knows whether filterExec() would show other rows.
+    bool passesFilter(const Model &row);
     // Appends a copy (fromMap(toMap(model, true, true)), state none), makes it current and
     // returns its index.
     int addRow(const Model &model);
@@ -123,11 +129,17 @@ public:
     qint64 sqlUpdateCurrent(bool updateDate = true);
     // Saves `row` the same way, ModDate always set on an update.
     qint64 sqlUpdateRow(Model &row);
-    void clear() { _rows->clear(); }
+    void clear()
+    {
+        _rows->clear();
+        ++_listsVersion;
+    }
     // Takes the rows whose |Id| is `id` out of the shown rows and out of the unfiltered copy
     // (a row deleted from its table: it shows under no filter until the next fill). Nothing is
     // written. Returns the number of rows taken out of the shown rows.
     int removeRowsOfId(qint64 id);
+    // The same for every id of `ids` at once, in one pass over each list.
+    int removeRowsOfIds(const QSet<qint64> &ids);
 
     int length() const { return _rows->size(); }
     bool isEmpty() const { return _rows->isEmpty(); }
@@ -144,6 +156,9 @@ public:
     int indexOfId(qint64 id, bool abs = true) const;
     Model *rowOfId(qint64 id);
     // The row object whose |Id| is `id`, shown or left out by the filter; nullptr if none.
+    // Looked up in an index by Id, made again by the first look-up after the lists were
+    // replaced or grew, or a row's Id was set by a save: a caller following many written rows
+    // pays for each row, not for the list.
     Model *anyRowOfId(qint64 id);
     // |Id| of the row at `index`; -1 outside the rows.
     qint64 idOfIndex(int index) const;
@@ -179,9 +194,26 @@ public:
 
 private:
     qint64 save(Model &row, bool updateDate);
+    bool idIndexIsCurrent() const;
+    void makeIdIndex();
 
     std::shared_ptr<RowList<Model>> _rows = std::make_shared<RowList<Model>>();
     std::shared_ptr<RowList<Model>> _unfilteredRows = std::make_shared<RowList<Model>>();
+
+    // anyRowOfId's index: the row objects of both lists by |Id| (the unfiltered copy's first),
+    // with the version and sizes of the lists it was made from.
+    struct IdIndex
+    {
+        QHash<qint64, Model *> rows;
+        int shownSize = -1;
+        int unfilteredSize = -1;
+        // Every shown row is one of the unfiltered copy's: a filtering keeps the index true.
+        bool shownAmongUnfiltered = false;
+        quint64 listsVersion = 0;
+    };
+    IdIndex _idIndex;
+    // Counts the replacements of the lists, the rows added and the Ids set by a save.
+    quint64 _listsVersion = 1;
 };
 
 #include "common/core/records/sqlDataSetImpl.h"

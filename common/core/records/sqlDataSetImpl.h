@@ -68,6 +68,7 @@ RowMap sqlDataSet<Model>::toJsonRow(const Model &row, const std::vector<sqlJsonL
 template <class Model> void sqlDataSet<Model>::setRows(RowList<Model> rows)
 {
     _rows = std::make_shared<RowList<Model>>(std::move(rows));
+    ++_listsVersion;
 }
 
 template <class Model> void sqlDataSet<Model>::setFilledRows(RowList<Model> rows)
@@ -75,6 +76,7 @@ template <class Model> void sqlDataSet<Model>::setFilledRows(RowList<Model> rows
     _rows = std::make_shared<RowList<Model>>(std::move(rows));
     if (useFilterEngine)
         _unfilteredRows = _rows;
+    ++_listsVersion;
 }
 
 template <class Model> int sqlDataSet<Model>::fill(const sqlFillOptions &options)
@@ -83,6 +85,7 @@ template <class Model> int sqlDataSet<Model>::fill(const sqlFillOptions &options
     _rows = std::make_shared<RowList<Model>>(_getListAsync(sql, commandArguments()));
     if (useFilterEngine)
         _unfilteredRows = _rows;
+    ++_listsVersion;
     if (options.createKeyGuidList)
         keyGuidList.load(tableName(), &connection());
     return _rows->size();
@@ -100,23 +103,60 @@ template <class Model> void sqlDataSet<Model>::filterExec()
 {
     if (!useFilterEngine || _unfilteredRows->isEmpty())
         return;
+    const bool indexed = idIndexIsCurrent() && _idIndex.shownAmongUnfiltered;
     _rows = std::make_shared<RowList<Model>>(filterEngine(*_unfilteredRows));
+    ++_listsVersion;
+    // The filtered rows are the unfiltered copy's objects, all indexed already.
+    if (indexed) {
+        _idIndex.listsVersion = _listsVersion;
+        _idIndex.shownSize = _rows->size();
+    }
+}
+
+template <class Model> bool sqlDataSet<Model>::passesFilter(const Model &row)
+{
+    if (!useFilterEngine)
+        return true;
+    RowList<Model> one;
+    one.append(row);
+    return !filterEngine(one).isEmpty();
 }
 
 template <class Model> int sqlDataSet<Model>::removeRowsOfId(qint64 id)
 {
-    const auto sameId = [id](const Model &row) { return qAbs(qint64(row.Id)) == qAbs(id); };
-    const int removed = _rows->removeIf(sameId);
+    return removeRowsOfIds({id});
+}
+
+template <class Model> int sqlDataSet<Model>::removeRowsOfIds(const QSet<qint64> &ids)
+{
+    if (ids.isEmpty())
+        return 0;
+    QSet<qint64> absolute;
+    for (const qint64 id : ids)
+        absolute.insert(std::llabs(id));
+    const bool indexed = idIndexIsCurrent();
+    const auto listed = [&absolute](const Model &row) {
+        return absolute.contains(std::llabs(qint64(row.Id)));
+    };
+    const int removed = _rows->removeIf(listed);
     if (_unfilteredRows != _rows)
-        _unfilteredRows->removeIf(sameId);
+        _unfilteredRows->removeIf(listed);
     if (currentIndex >= _rows->size())
         currentIndex = _rows->size() - 1;
+    // The rows taken out leave the index; the others stay where they were.
+    if (indexed) {
+        for (const qint64 id : std::as_const(absolute))
+            _idIndex.rows.remove(id);
+        _idIndex.shownSize = _rows->size();
+        _idIndex.unfilteredSize = _unfilteredRows->size();
+    }
     return removed;
 }
 
 template <class Model> int sqlDataSet<Model>::addRow(const Model &model)
 {
     _rows->append(fromMap(toMap(model, true, true)));
+    ++_listsVersion;
     currentIndex = _rows->size() - 1;
     return currentIndex;
 }
@@ -156,6 +196,7 @@ template <class Model> qint64 sqlDataSet<Model>::save(Model &row, bool updateDat
 {
     if (row.Id < 0) {
         row.Id = insertMap(toMap(row));
+        ++_listsVersion;
         return row.Id;
     }
     if constexpr (requires { row.ModDate = QDateTime::currentDateTime(); }) {
@@ -210,13 +251,46 @@ template <class Model> Model *sqlDataSet<Model>::rowOfId(qint64 id)
 
 template <class Model> Model *sqlDataSet<Model>::anyRowOfId(qint64 id)
 {
-    for (const std::shared_ptr<RowList<Model>> &list : {_unfilteredRows, _rows}) {
-        for (Model &row : *list) {
-            if (std::llabs(qint64(row.Id)) == std::llabs(id))
-                return &row;
-        }
+    const qint64 key = std::llabs(id);
+    if (!idIndexIsCurrent())
+        makeIdIndex();
+    Model *row = _idIndex.rows.value(key);
+    // A row whose Id a caller changed in place since: the index is made again.
+    if (row && std::llabs(qint64(row->Id)) != key) {
+        makeIdIndex();
+        row = _idIndex.rows.value(key);
     }
-    return nullptr;
+    return row;
+}
+
+template <class Model> bool sqlDataSet<Model>::idIndexIsCurrent() const
+{
+    // The sizes also catch rows a caller appended or took out through rows().
+    return _idIndex.listsVersion == _listsVersion && _idIndex.shownSize == _rows->size() &&
+           _idIndex.unfilteredSize == _unfilteredRows->size();
+}
+
+template <class Model> void sqlDataSet<Model>::makeIdIndex()
+{
+    _idIndex.rows.clear();
+    _idIndex.rows.reserve(_unfilteredRows->size() + _rows->size());
+    // The first row of an Id wins, as a scan of the lists would find it.
+    for (Model &row : *_unfilteredRows) {
+        Model *&indexed = _idIndex.rows[std::llabs(qint64(row.Id))];
+        if (!indexed)
+            indexed = &row;
+    }
+    bool among = true;
+    for (Model &row : *_rows) {
+        Model *&indexed = _idIndex.rows[std::llabs(qint64(row.Id))];
+        if (!indexed)
+            indexed = &row;
+        among = among && (_rows == _unfilteredRows || indexed == &row);
+    }
+    _idIndex.shownSize = _rows->size();
+    _idIndex.unfilteredSize = _unfilteredRows->size();
+    _idIndex.shownAmongUnfiltered = among;
+    _idIndex.listsVersion = _listsVersion;
 }
 
 template <class Model> qint64 sqlDataSet<Model>::idOfIndex(int index) const

@@ -5,6 +5,7 @@
 #include "common/core/sql/RowMap.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <concepts>
 
@@ -63,6 +64,21 @@ public:
         if (isBlank(model))
             return {};
         return sqlColumnValue::jsonText(toMap(model, addId, calcColumns));
+    }
+
+    // Whether `a` and `b` hold the same value in every column, computed ones included, but
+    // those named in `ignored`.
+    static bool sameValues(const Model &a, const Model &b, const QStringList &ignored = {})
+    {
+        for (const sqlColumn<Model> &column : Model::columns()) {
+            if (ignored.contains(column.name))
+                continue;
+            const bool same =
+                std::visit([&](auto field) { return a.*field == b.*field; }, column.member);
+            if (!same)
+                return false;
+        }
+        return true;
     }
 
     // The model's own isEmpty() when it has one; otherwise every stored column holds the

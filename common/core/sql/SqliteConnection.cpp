@@ -1,6 +1,7 @@
 #include "common/core/sql/SqliteConnection.h"
 
 #include "common/core/sql/SqlError.h"
+#include "common/core/sql/SqliteHeld.h"
 #include "common/core/sql/SqliteStatement.h"
 
 #include <sqlite3.h>
@@ -56,6 +57,7 @@ SqliteConnection::SqliteConnection(const QString &path, const SqliteOpenOptions 
         sqlite3_db_config(_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     }
     setStatementDeadline(options.statementDeadline);
+    sqlite3_set_authorizer(_db, &SqliteConnection::onAuthorize, this);
 }
 
 SqliteConnection::~SqliteConnection()
@@ -64,6 +66,7 @@ SqliteConnection::~SqliteConnection()
     sqlite3_update_hook(_db, nullptr, nullptr);
     sqlite3_commit_hook(_db, nullptr, nullptr);
     sqlite3_rollback_hook(_db, nullptr, nullptr);
+    sqlite3_set_authorizer(_db, nullptr, nullptr);
     // close_v2 defers the close while statements are alive instead of failing.
     sqlite3_close_v2(_db);
 }
@@ -251,7 +254,13 @@ void SqliteConnection::executeScript(const QString &sql)
     while (cursor < end) {
         sqlite3_stmt *statement = nullptr;
         const char *tail = nullptr;
-        int result = sqlite3_prepare_v2(_db, cursor, int(end - cursor), &statement, &tail);
+        QByteArray deletedTable;
+        int result = SQLITE_OK;
+        {
+            const Preparing preparing;
+            result = sqlite3_prepare_v2(_db, cursor, int(end - cursor), &statement, &tail);
+            deletedTable = preparing.deletedTable();
+        }
         const QString statementText =
             QString::fromUtf8(cursor, tail ? tail - cursor : end - cursor);
         if (result != SQLITE_OK)
@@ -265,8 +274,12 @@ void SqliteConnection::executeScript(const QString &sql)
             }
             std::chrono::nanoseconds spent{0};
             do {
-                const Work work(*this, spent);
-                result = sqlite3_step(statement);
+                DeleteRun run(*this, deletedTable);
+                {
+                    const Work work(*this, spent);
+                    result = sqlite3_step(statement);
+                }
+                run.ended(result);
             } while (result == SQLITE_ROW);
             sqlite3_finalize(statement);
             if (result != SQLITE_DONE)
@@ -326,6 +339,10 @@ void SqliteConnection::throwError(int code, const QString &statement) const
 
 int SqliteConnection::addWriteObserver(WriteObserver observer)
 {
+    // SQLite's mutex before the observers': the order in which its hooks, called while a
+    // statement holds SQLite's, take them. The other order deadlocks with a writer on another
+    // thread.
+    const SqliteHeld held(_db);
     const std::lock_guard lock(_writeObservers->mutex);
     const int key = _writeObservers->nextKey++;
     if (_writeObservers->observers.empty()) {
@@ -339,6 +356,7 @@ int SqliteConnection::addWriteObserver(WriteObserver observer)
 
 void SqliteConnection::removeWriteObserver(int key)
 {
+    const SqliteHeld held(_db);
     const std::lock_guard lock(_writeObservers->mutex);
     if (_writeObservers->observers.erase(key) == 0 || !_writeObservers->observers.empty())
         return;
@@ -353,7 +371,9 @@ void SqliteConnection::onRowWritten(void *connection, int, const char *database,
     // Attached databases (a backup's or a restore's own files) are not this file's rows.
     if (qstrcmp(database, "main") != 0)
         return;
-    WriteObservers &written = *static_cast<SqliteConnection *>(connection)->_writeObservers;
+    auto *self = static_cast<SqliteConnection *>(connection);
+    self->_rowsTold.fetch_add(1, std::memory_order_relaxed);
+    WriteObservers &written = *self->_writeObservers;
     const std::lock_guard lock(written.mutex);
     for (const auto &[key, observer] : written.observers) {
         if (observer.onRow)
@@ -380,4 +400,73 @@ void SqliteConnection::tellEnd()
         if (observer.onEnd)
             observer.onEnd();
     }
+}
+
+void SqliteConnection::tellEmptied(const char *table)
+{
+    const std::lock_guard lock(_writeObservers->mutex);
+    for (const auto &[key, observer] : _writeObservers->observers) {
+        if (observer.onEmptied)
+            observer.onEmptied(table);
+    }
+}
+
+namespace {
+
+// Where the statement being prepared on this thread notes the table it deletes from; null
+// outside SqliteConnection::Preparing.
+thread_local QByteArray *preparingDeletedTable = nullptr;
+
+} // namespace
+
+int SqliteConnection::onAuthorize(void *, int action, const char *first, const char *,
+                                  const char *database, const char *trigger)
+{
+    // The statement's own DELETE, not one of a trigger's; SQLite's own tables (its schema,
+    // its counters) are never cleared by one.
+    if (action == SQLITE_DELETE && !trigger && preparingDeletedTable && first &&
+        qstrcmp(database, "main") == 0 && qstrnicmp(first, "sqlite_", 7) != 0)
+        *preparingDeletedTable = first;
+    return SQLITE_OK;
+}
+
+SqliteConnection::Preparing::Preparing()
+    : _previous(std::exchange(preparingDeletedTable, &_deletedTable))
+{
+}
+
+SqliteConnection::Preparing::~Preparing()
+{
+    preparingDeletedTable = _previous;
+}
+
+SqliteConnection::DeleteRun::DeleteRun(SqliteConnection &connection, const QByteArray &deletedTable)
+    : _connection(connection)
+    , _table(deletedTable)
+{
+    if (_table.isEmpty())
+        return;
+    _mutex = sqlite3_db_mutex(_connection._db);
+    sqlite3_mutex_enter(_mutex);
+    _toldBefore = _connection._rowsTold.load(std::memory_order_relaxed);
+}
+
+SqliteConnection::DeleteRun::~DeleteRun()
+{
+    if (!_table.isEmpty())
+        sqlite3_mutex_leave(_mutex);
+}
+
+void SqliteConnection::DeleteRun::ended(int result)
+{
+    // A DELETE that goes row by row tells each row through the update hook; one that cleared
+    // the whole table told none of the rows it counts as changed.
+    if (_table.isEmpty() || result != SQLITE_DONE || sqlite3_changes64(_connection._db) == 0 ||
+        _connection._rowsTold.load(std::memory_order_relaxed) != _toldBefore)
+        return;
+    _connection.tellEmptied(_table.constData());
+    // Outside a transaction SQLite committed within the step, before the table could be told:
+    // its end is told again after it.
+    if (sqlite3_get_autocommit(_connection._db))
+        _connection.tellEnd();
 }

@@ -2,6 +2,7 @@
 
 #include "common/core/sql/RowMap.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -13,6 +14,7 @@
 #include <memory>
 
 struct sqlite3;
+struct sqlite3_mutex;
 struct sqlite3_stmt;
 
 struct SqliteOpenOptions
@@ -141,17 +143,62 @@ public:
 
     // What is told of the rows written through this connection: `onRow` for each row a
     // statement inserts, updates or deletes (SQLite's update hook: the table as named in the
-    // schema, the rowid), `onEnd` when a write transaction ends, committed or rolled back.
-    // Both are called on the writing thread while its statement runs: they must not use the
-    // connection, nor add or remove an observer. Either may be empty.
+    // schema, the rowid), `onEmptied` for a table a statement emptied whole without telling
+    // its rows (a DELETE without a condition, which SQLite carries out by clearing the table;
+    // told once the statement has run, so outside a transaction after its commit, then `onEnd`
+    // once more), `onEnd` when a write transaction ends, committed or rolled back. All are
+    // called on the writing thread while its statement runs, holding the connection's SQLite
+    // mutex: they must not use the connection, nor add or remove an observer. Any may be empty.
     struct WriteObserver
     {
         std::function<void(const char *table, qint64 rowId)> onRow;
+        std::function<void(const char *table)> onEmptied;
         std::function<void()> onEnd;
     };
-    // Tells `observer` from now on; gives the key that removes it. Any thread.
+    // Tells `observer` from now on; gives the key that removes it. Any thread; waits for a
+    // statement or a job of SqliteOffThread running on the connection to end.
     int addWriteObserver(WriteObserver observer);
     void removeWriteObserver(int key);
+
+    // Made by the statements' code around SQLite's prepare: learns, through SQLite's
+    // authorizer, the table a DELETE statement removes rows from (empty for other statements,
+    // and for SQLite's own tables).
+    class Preparing
+    {
+    public:
+        Preparing();
+        ~Preparing();
+        Preparing(const Preparing &) = delete;
+        Preparing &operator=(const Preparing &) = delete;
+
+        const QByteArray &deletedTable() const { return _deletedTable; }
+
+    private:
+        QByteArray _deletedTable;
+        QByteArray *_previous;
+    };
+    // Made by the statements' code around a step of a statement that deletes from
+    // `deletedTable` (Preparing; nothing for an empty name): once the step has ended the
+    // statement, rows it deleted without SQLite telling any of them mean the table was
+    // cleared whole, which the observers are told (onEmptied). Holds the connection's SQLite
+    // mutex meanwhile, so that what it compares is that statement's.
+    class DeleteRun
+    {
+    public:
+        DeleteRun(SqliteConnection &connection, const QByteArray &deletedTable);
+        ~DeleteRun();
+        DeleteRun(const DeleteRun &) = delete;
+        DeleteRun &operator=(const DeleteRun &) = delete;
+
+        // The step's result code.
+        void ended(int result);
+
+    private:
+        SqliteConnection &_connection;
+        const QByteArray &_table;
+        sqlite3_mutex *_mutex = nullptr;
+        quint64 _toldBefore = 0;
+    };
 
     // Throws SqlError with SQLite's current message for `code` on this connection.
     [[noreturn]] void throwError(int code, const QString &statement = {}) const;
@@ -188,6 +235,10 @@ private:
     static int onCommit(void *connection);
     static void onRollback(void *connection);
     void tellEnd();
+    void tellEmptied(const char *table);
+    // SQLite's authorizer, installed at open: allows everything, and notes what Preparing asks.
+    static int onAuthorize(void *connection, int action, const char *first, const char *second,
+                           const char *database, const char *trigger);
     // The busy handler: another try in a millisecond, until the busy timeout has passed.
     static int onBusy(void *connection, int tries);
     // The progress handler, installed while there is a deadline or a cancel flag.
@@ -209,5 +260,7 @@ private:
     std::atomic<bool> _writesHeld{false};
     struct WriteObservers;
     std::unique_ptr<WriteObservers> _writeObservers;
+    // Rows SQLite's update hook told, while it is installed (DeleteRun compares them).
+    std::atomic<quint64> _rowsTold{0};
     QString _heldReason;
 };

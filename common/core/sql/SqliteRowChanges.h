@@ -15,8 +15,9 @@ class SqliteConnection;
 // a little at a time, while the application goes on writing them, learns which rows to read
 // again. The writes of the watcher's own work are left out when it pauses the watch around them.
 //
-// A table emptied whole by "DELETE FROM table" without a condition is not reported (SQLite's
-// truncation skips the hook); nothing is lost for a reader that only reads rows again.
+// A table emptied whole by "DELETE FROM table" without a condition gives no ids (the connection
+// tells it as emptied, which this watch leaves out): nothing is lost for a reader that only reads
+// rows again.
 //
 // The hook is called on whatever thread writes through the connection; take() and pause() may
 // be called from any thread. Made and destroyed on the connection's thread, which must outlive

@@ -60,8 +60,13 @@ SqliteStatement::SqliteStatement(SqliteConnection &connection, const QString &sq
 {
     const QByteArray text = sql.toUtf8();
     const char *tail = nullptr;
-    const int result = sqlite3_prepare_v2(connection.handle(), text.constData(),
-                                          int(text.size()) + 1, &_statement, &tail);
+    int result = SQLITE_OK;
+    {
+        const SqliteConnection::Preparing preparing;
+        result = sqlite3_prepare_v2(connection.handle(), text.constData(), int(text.size()) + 1,
+                                    &_statement, &tail);
+        _deletedTable = preparing.deletedTable();
+    }
     if (result != SQLITE_OK)
         fail(result);
     if (hasFurtherStatement(connection.handle(), tail)) {
@@ -192,8 +197,12 @@ bool SqliteStatement::step()
         _connection.refuseWriteWhileHeld(_statement, _sql);
     int result = SQLITE_OK;
     {
-        const SqliteConnection::Work work(_connection, _spent);
-        result = sqlite3_step(_statement);
+        SqliteConnection::DeleteRun run(_connection, _deletedTable);
+        {
+            const SqliteConnection::Work work(_connection, _spent);
+            result = sqlite3_step(_statement);
+        }
+        run.ended(result);
     }
     if (result == SQLITE_ROW)
         return true;

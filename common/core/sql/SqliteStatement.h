@@ -2,6 +2,7 @@
 
 #include "common/core/sql/RowMap.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -64,4 +65,6 @@ private:
     std::chrono::nanoseconds _spent{0};
     // Position in the row map of each result column (differs only for repeated names).
     QList<int> _targets;
+    // The table the statement deletes from; empty for any other statement.
+    QByteArray _deletedTable;
 };

@@ -1,11 +1,14 @@
 // An open customer list follows its customers: a registration started from a list that was
 // closed while URSSAF's answer was on its way shows its outcome in the list opened since,
-// without a reload.
+// without a reload; so do customers written by the thousand, or emptied whole.
 
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/customer/CustomerUtils.h"
 #include "app/screens/customer/edit/CustomerEditCustomForm.h"
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/SqliteTransaction.h"
+#include "common/core/sql/sqlite.h"
 #include "common/desktop/modal/CustomModalDialog.h"
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/windows_manager/Pages.h"
@@ -15,6 +18,8 @@
 #include "tests/screens/customer/CustomerListScreenTest.h"
 
 #include <QPointer>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -105,5 +110,63 @@ TEST_F(CustomerListFollowsTest, aRegistrationEndingAfterItsListClosedShowsInTheL
         Pages::popUntilRoot(&mainWindow());
         settle();
         server->clearRequests();
+    }
+}
+
+// Customers written by the thousand in one transaction (a restore), Durand's among them while
+// the accounting file now holds his registration, show what the file holds; the local customers
+// emptied whole take Durand's doubt along.
+TEST_F(CustomerListFollowsTest, customersWrittenByTheThousandOrEmptiedShowAsStored)
+{
+    const qint64 storedDurand = CustomerUtils::getAsync({.idCustomerQVO = durand}).Id;
+    ASSERT_GE(storedDurand, 0);
+    struct Case
+    {
+        const char *what;
+        std::function<void()> before;
+        std::function<void()> write;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"every local customer deleted without a condition",
+         [&] {
+             ASSERT_TRUE(CustomerUtils::setUnconfirmedRegistrationDate(
+                 storedDurand, QDateTime::currentDateTime()));
+         },
+         [] { sqlite::connection().execute(QStringLiteral("DELETE FROM [CUSTOMER]")); },
+         QStringLiteral("Inscrire")},
+        {"a restore's customers, Durand's among them", [] {},
+         [this] {
+             accounting->execute(
+                 QStringLiteral("UPDATE [CUSTOMER] SET [UrssafApiRegistration] = 1, "
+                                "[UrssafApiIdClient] = 'urssaf-durand' WHERE [Id] = ?"),
+                 {durand});
+             SqliteTransaction restored(sqlite::connection());
+             for (int customer = 0; customer < 1200; ++customer) {
+                 CustomerModel other = validCustomer();
+                 other.IdKey = QStringLiteral("restored-%1").arg(customer);
+                 other.IdCustomerQVO = customer == 600 ? durand : -1;
+                 CustomerUtils::insertAsync(other);
+             }
+             restored.commit();
+         },
+         QStringLiteral("registered")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        QuarvoComptaCustomerList *list = open();
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(waitFor([list] { return list->isLoaded(); }));
+        ASSERT_NE(registrationShown(list, durand), c.shown);
+
+        c.write();
+        EXPECT_TRUE(waitFor([&] {
+            return list->followsCaughtUp() && registrationShown(list, durand) == c.shown;
+        })) << registrationShown(list, durand).toStdString();
+        EXPECT_EQ(registrationShown(list, bernard), QStringLiteral("Inscrire"));
+
+        Pages::popUntilRoot(&mainWindow());
+        settle();
     }
 }

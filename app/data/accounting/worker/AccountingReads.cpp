@@ -2,6 +2,7 @@
 
 #include "app/data/accounting/worker/AccountingReadContext.h"
 #include "common/core/sql/SqlError.h"
+#include "common/core/sql/SqlText.h"
 #include "common/core/sql/SqliteConnection.h"
 
 #include <QHash>
@@ -156,6 +157,16 @@ void QuarvoComptaInvoiceQuery::applyTo(QuarvoComptaAccountingDocumentDataSet &in
     invoices.excludeInvoiceIdList = excludeInvoiceIdList;
 }
 
+void QuarvoComptaCustomerQuery::applyTo(QuarvoComptaCustomerDataSet &customers) const
+{
+    customers.showAll = showAll.value_or(false);
+    customers.idFilter = idFilter;
+    if (ids.isEmpty())
+        return;
+    customers.filter = SqlText::inIdList(u'[' + customers.tableName() + QStringLiteral("].[Id]"));
+    customers.filterArguments = {SqlText::idList(ids)};
+}
+
 namespace AccountingReads {
 
 RowList<Invoice> invoices(AccountingReadContext &context, const QuarvoComptaInvoiceQuery &query)
@@ -187,8 +198,7 @@ RowList<QuarvoComptaCustomerModel> customers(AccountingReadContext &context,
                                              const QuarvoComptaCustomerQuery &query)
 {
     QuarvoComptaCustomerDataSet customers(context.connection());
-    customers.showAll = query.showAll.value_or(false);
-    customers.idFilter = query.idFilter;
+    query.applyTo(customers);
     customers.fill();
     return customers.rows();
 }
@@ -197,8 +207,7 @@ QuarvoComptaCustomerFigures customerFigures(AccountingReadContext &context,
                                             const QuarvoComptaCustomerQuery &query)
 {
     QuarvoComptaCustomerDataSet customers(context.connection());
-    customers.showAll = query.showAll.value_or(false);
-    customers.idFilter = query.idFilter;
+    query.applyTo(customers);
     return customers.figures();
 }
 

@@ -33,6 +33,10 @@ struct QuarvoComptaCustomerQuery
     std::optional<bool> showAll;
     // One customer; -1 for all.
     qint64 idFilter = -1;
+    // These customers only (those of them listed); empty for all.
+    QList<qint64> ids;
+
+    void applyTo(QuarvoComptaCustomerDataSet &customers) const;
 };
 
 // The reads of AccountingWorker, run on a context: on the worker thread, or directly

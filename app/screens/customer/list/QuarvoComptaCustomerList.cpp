@@ -6,6 +6,8 @@
 #include "app/data/roads/CustomerRegistering.h"
 #include "app/data/schema/StoredRowChanges.h"
 #include "app/screens/common/AccountingNotice.h"
+#include "app/screens/list_parts/FollowedRows.h"
+#include "common/core/records/sqlModelHelper.h"
 #include "common/core/sql/SqlError.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/feedback/ZuBusyIndicator.h"
@@ -39,12 +41,19 @@ QuarvoComptaCustomerList::QuarvoComptaCustomerList(Options options, QWidget *par
     rebuildGrid();
     placeParts();
 
+    static int lists = 0;
+    _followKind = QStringLiteral("customerList.followed.%1").arg(++lists);
+    _followed = new FollowedRows(
+        followRunRows, [this](QList<qint64> ids) { return applyStored(std::move(ids)); }, this);
+    connect(_followed, &FollowedRows::caughtUp, this, &QuarvoComptaCustomerList::loadUnconfirmed);
     StoredRowChanges::follow();
     connect(&StoredRowChanges::instance(), &StoredRowChanges::written, this,
             [this](const QString &table, const QList<qint64> &ids) {
                 if (table == CustomerSql::t)
                     followStored(ids);
             });
+    connect(&StoredRowChanges::instance(), &StoredRowChanges::emptied, this,
+            &QuarvoComptaCustomerList::followEmptied);
 }
 
 QuarvoComptaCustomerList::~QuarvoComptaCustomerList() = default;
@@ -91,7 +100,7 @@ QCoro::Task<> QuarvoComptaCustomerList::loadData()
         qWarning().noquote() << "**ERROR (QuarvoComptaCustomerList.loadData) =>" << read.error;
     showNotice(read.ok() ? QString() : AccountingNotice::text(read.failure));
     _dataSet.setFilledRows(read.value);
-    _unconfirmed = CustomerRegistering::unconfirmedAccountingCustomers(_dataSet.unfilteredRows());
+    _unconfirmed = CustomerRegistering::unconfirmedAccountingCustomers(_dataSet);
     _loaded = true;
     refreshFilter();
     setBusy(false);
@@ -215,7 +224,11 @@ void QuarvoComptaCustomerList::startEdit(const QuarvoComptaCustomerModel &row)
 
 void QuarvoComptaCustomerList::loadUnconfirmed()
 {
-    _unconfirmed = CustomerRegistering::unconfirmedAccountingCustomers(_dataSet.unfilteredRows());
+
+    QSet<qint64> unconfirmed = CustomerRegistering::unconfirmedAccountingCustomers(_dataSet);
+    if (unconfirmed == _unconfirmed)
+        return;
+    _unconfirmed = std::move(unconfirmed);
     rebuildGrid();
 }
 
@@ -230,37 +243,56 @@ void QuarvoComptaCustomerList::markRegistered(qint64 accountingId, const QString
     rebuildGrid();
 }
 
-QCoro::Task<> QuarvoComptaCustomerList::followStored(QList<qint64> ids)
+void QuarvoComptaCustomerList::followStored(const QList<qint64> &ids)
 {
-    if (!_loaded)
-        co_return;
+    if (_loaded)
+        _followed->add(ids);
+}
+
+QCoro::Task<> QuarvoComptaCustomerList::applyStored(QList<qint64> ids)
+{
     QPointer<QuarvoComptaCustomerList> self(this);
-    loadUnconfirmed();
     // Their accounting customers shown here: the registration the file holds now.
     QList<qint64> listed;
-    for (const qint64 id : std::as_const(ids)) {
-        try {
-            const CustomerModel local = CustomerUtils::getAsync({.id = id});
-            if (local.IdCustomerQVO >= 0 && _dataSet.anyRowOfId(local.IdCustomerQVO) &&
-                !listed.contains(local.IdCustomerQVO))
-                listed.append(local.IdCustomerQVO);
-        } catch (const SqlError &error) {
-            qWarning().noquote() << "**ERROR (QuarvoComptaCustomerList.followStored) =>"
-                                 << error.what();
+    try {
+        for (const qint64 accountingId : CustomerUtils::accountingCustomersOf(ids)) {
+            if (_dataSet.anyRowOfId(accountingId))
+                listed.append(accountingId);
         }
+    } catch (const SqlError &error) {
+        qWarning().noquote() << "**ERROR (QuarvoComptaCustomerList.applyStored) =>" << error.what();
     }
-    for (const qint64 accountingId : std::as_const(listed)) {
-        const QuarvoComptaCustomerQuery query{.idFilter = accountingId};
-        const QString kind = QStringLiteral("customerList.row.%1").arg(accountingId);
-        const AccountingRead<RowList<QuarvoComptaCustomerModel>> read =
-            co_await AccountingWorker::shared().customers(kind, query);
-        if (!self)
-            co_return;
-        if (!read.ok() || read.value.isEmpty())
-            continue;
+    if (listed.isEmpty())
+        co_return;
+    const QuarvoComptaCustomerQuery query{.ids = listed};
+    const QString kind = _followKind;
+    const AccountingRead<RowList<QuarvoComptaCustomerModel>> read =
+        co_await AccountingWorker::shared().customers(kind, query);
+    if (!self || !read.ok())
+        co_return;
+    bool changed = false;
+    for (const QuarvoComptaCustomerModel &row : read.value) {
         // The row keeps its place: the filter is applied again only when the user changes it.
-        if (QuarvoComptaCustomerModel *row = _dataSet.anyRowOfId(accountingId))
-            *row = read.value[0];
-        rebuildGrid();
+        QuarvoComptaCustomerModel *held = _dataSet.anyRowOfId(row.Id);
+        if (!held || sqlModelHelper<QuarvoComptaCustomerModel>::sameValues(*held, row))
+            continue;
+        *held = row;
+        changed = true;
     }
+    if (changed)
+        rebuildGrid();
+}
+
+void QuarvoComptaCustomerList::followEmptied(const QString &table)
+{
+    if (!_loaded || table != CustomerSql::t)
+        return;
+    // The accounting rows are the file's: only the doubts went with the local customers.
+    _followed->clear();
+    loadUnconfirmed();
+}
+
+bool QuarvoComptaCustomerList::followsCaughtUp() const
+{
+    return _followed->idle();
 }

@@ -20,6 +20,7 @@
 
 class CustomModalDialogButtons;
 class DatasListView;
+class FollowedRows;
 class HeaderCellListView;
 class QHBoxLayout;
 class ZuBusyIndicator;
@@ -51,7 +52,9 @@ struct QuarvoComptaCustomerListOptions
 // list), and its row shows the call to URSSAF while it runs. The edit road's save reads the
 // stored customer again and writes nothing over a registration stored meanwhile. A customer
 // written by any road while the list is open (a registration started from a list closed
-// since, an owed registration written into the file) is read again and shown as stored.
+// since, an owed registration written into the file) is read again and shown as stored, a run
+// of customers per turn of the event loop: a restore or a backup's relinking of every customer
+// keeps the window answering, and changes nothing on screen when the rows read are as shown.
 class QuarvoComptaCustomerList : public QWidget, public ListScreenParts
 {
     Q_OBJECT
@@ -68,6 +71,10 @@ public:
     qint64 selectedId() const { return _selectedId; }
     // The first read of the customers has ended (with rows or, when it failed, none).
     bool isLoaded() const { return _loaded; }
+    // Every local customer written since it was told has been read again and shown.
+    bool followsCaughtUp() const;
+    // Written local customers read again per run (a local read, then one accounting read).
+    static constexpr int followRunRows = 512;
     // A registration road of that accounting customer is under way (in any list) / calling
     // URSSAF (from this list).
     bool isRegistering(qint64 accountingId) const { return _registering.contains(accountingId); }
@@ -119,11 +126,15 @@ private:
     // client identifier already: nothing is posted; the identifier is written into `row` when
     // it is the same person, else the difference is told.
     QCoro::Task<> registeredAlready(CustomerModel local, QuarvoComptaCustomerModel row);
-    // Reads again which customers' last registration URSSAF did not confirm, and redraws.
+    // Reads again which customers' last registration URSSAF did not confirm, and redraws when
+    // that changed.
     void loadUnconfirmed();
-    // The local customers `ids` were written (by any road): their doubts and the rows of their
-    // accounting customers are read again, and shown as stored.
-    QCoro::Task<> followStored(QList<qint64> ids);
+    // The local customers `ids` were written (by any road): the rows of their accounting
+    // customers are read again a run at a time (`_followed`), and shown as stored when they
+    // changed; the doubts are read again once the runs have caught up.
+    void followStored(const QList<qint64> &ids);
+    QCoro::Task<> applyStored(QList<qint64> ids);
+    void followEmptied(const QString &table);
     void finish(ModalDialogReturn result);
 
     // Parts (QuarvoComptaCustomerListBars.cpp).
@@ -147,6 +158,10 @@ private:
     QSet<qint64> _calling;
     // The accounting customers whose last registration is in doubt.
     QSet<qint64> _unconfirmed;
+    FollowedRows *_followed = nullptr;
+    // The kind of this list's reads of written customers (AccountingWorker): a newer one of
+    // another list never supersedes them.
+    QString _followKind;
 
     QWidget *_header = nullptr;
     ZuInputText *_search = nullptr;

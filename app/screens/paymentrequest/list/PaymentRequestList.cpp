@@ -4,6 +4,7 @@
 #include "app/data/paymentrequest/RequestStatus.h"
 #include "app/data/roads/RoadsInFlight.h"
 #include "app/data/schema/StoredRowChanges.h"
+#include "app/screens/list_parts/FollowedRows.h"
 #include "common/core/database/OwnDatabaseNotice.h"
 #include "common/core/sql/SqlError.h"
 #include "common/widgets/datas_listview/DatasListView.h"
@@ -45,12 +46,21 @@ PaymentRequestList::PaymentRequestList(Options options, QWidget *parent)
     rebuildGrid();
     placeParts();
 
+    _followed = new FollowedRows(
+        followRunRows,
+        [this](QList<qint64> ids) -> QCoro::Task<> {
+            applyStored(ids);
+            co_return;
+        },
+        this);
     StoredRowChanges::follow();
     connect(&StoredRowChanges::instance(), &StoredRowChanges::written, this,
             [this](const QString &table, const QList<qint64> &ids) {
                 if (table == PaymentRequestSql::t)
                     followStored(ids);
             });
+    connect(&StoredRowChanges::instance(), &StoredRowChanges::emptied, this,
+            &PaymentRequestList::followEmptied);
     connect(&RoadsInFlight::instance(), &RoadsInFlight::changed, this,
             [this](RoadsInFlight::Road road, qint64 id) {
                 if (road == RoadsInFlight::Road::send && _dataSet.rowOfId(id))
@@ -128,6 +138,8 @@ void PaymentRequestList::loadData()
     if (_options.onUpdateDatas)
         _options.onUpdateDatas();
     setBusy(true);
+    // Every row is read: none waits to be read again.
+    _followed->clear();
     try {
         _dataSet.fill();
         showNotice(QString());

@@ -23,6 +23,7 @@
 
 class CustomModalDialogButtons;
 class DatasListView;
+class FollowedRows;
 class HeaderCellListView;
 class ZuBusyIndicator;
 class ZuButtonBar;
@@ -91,7 +92,10 @@ struct PaymentRequestListOptions
 //
 // The list follows its records: whenever a request it holds is written, by any road (a send,
 // a look-up that links it, the status synchronisation, a search), its row is read again and
-// shown as stored, without a reload. A road started from a row reads its request again first
+// shown as stored, without a reload; the written rows are read a run at a time, one run per
+// turn of the event loop, found by Id, and a write that changes nothing a row shows (a backup's
+// relinking) changes nothing on screen. A table of requests or customers emptied whole
+// (delete-all) is read again whole. A road started from a row reads its request again first
 // and acts on what is stored: a request sent meanwhile opens its detail, a send now in doubt
 // is looked up.
 class PaymentRequestList : public QWidget, public ListScreenParts
@@ -100,6 +104,8 @@ class PaymentRequestList : public QWidget, public ListScreenParts
 public:
     using Options = PaymentRequestListOptions;
     static constexpr int dialogHeight = 580;
+    // Written requests read again per turn of the event loop: about a millisecond of reading.
+    static constexpr int followRunRows = 256;
 
     explicit PaymentRequestList(Options options = {}, QWidget *parent = nullptr);
     ~PaymentRequestList() override;
@@ -118,6 +124,8 @@ public:
     const PaymentRequestModel &selectedRequest() const { return _selectedRequest; }
     // The rows have been read at least once.
     bool isLoaded() const { return _loaded; }
+    // Every request written since it was told has been read again and shown.
+    bool followsCaughtUp() const;
 
     // --- The list's operations -----------------------------------------------------------
 
@@ -177,17 +185,30 @@ private:
     void validateIndex(int index);
     void close();
     void applySent(const PaymentRequestModel &stored);
-    // The rows of `ids` the list holds, read again as stored (PaymentRequestListStored.cpp).
+    // Following the stored requests (PaymentRequestListStored.cpp): the requests of `ids` that
+    // the list holds wait for a run of `_followed`, which reads them again.
     void followStored(const QList<qint64> &ids);
+    void applyStored(const QList<qint64> &ids);
+    // The request table was emptied whole: every row is read again.
+    void followEmptied(const QString &table);
     // The request of a row as stored now, written into its row before a road acts on it: none
     // when it is no longer stored (its row is taken out); the row as listed when it cannot be
     // read.
     std::optional<PaymentRequestModel> readAgain(const PaymentRequestModel &listed);
-    // Writes the stored requests of `ids` into their rows (takes out those no longer stored);
-    // gives what was read, none when the read failed.
-    std::optional<RowList<PaymentRequestModel>> storeIntoRows(const QList<qint64> &ids);
-    // The status group applied again after rows changed, the selection kept while shown.
-    void showAgain();
+    // What storeIntoRows wrote: the rows, whether a row shows otherwise since (a row taken out
+    // too), and whether a row entered or left the status group.
+    struct StoredRead
+    {
+        RowList<PaymentRequestModel> rows;
+        bool shownChanged = false;
+        bool groupChanged = false;
+    };
+    // Writes `stored`, the requests of `ids` as stored now, into their rows, and takes out those
+    // of `ids` no longer stored.
+    StoredRead storeIntoRows(const QList<qint64> &ids, const RowList<PaymentRequestModel> &stored);
+    // The rows shown again after some changed (the status group applied again when `refilter`),
+    // the selection kept while shown.
+    void showAgain(bool refilter);
     // The add road's choices (PaymentRequestListRoads.cpp).
     QCoro::Task<std::optional<QuarvoComptaCustomerModel>> pickRegisteredCustomer();
 
@@ -210,6 +231,7 @@ private:
     bool _loaded = false;
     // The requests whose "Envoyer" pressed here waits for the URSSAF connection.
     QSet<qint64> _pressWaiting;
+    FollowedRows *_followed = nullptr;
 
     QWidget *_header = nullptr;
     ZuButtonBar *_buttonBar = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/data/paymentrequest/RequestStatus.h"
 #include "app/screens/list_parts/ListCells.h"
+#include "common/core/records/sqlModelHelper.h"
 #include "common/core/values/Currency.h"
 #include "common/core/values/Date.h"
 #include "common/widgets/kit/Glyphs.h"
@@ -48,6 +49,14 @@ QString PaymentRequestListController::requestNumberText(qint64 number)
 bool PaymentRequestListController::isSentWithReference(const PaymentRequestModel &request)
 {
     return request.RequestSend && !request.AtpIdDemandePaiement.isEmpty();
+}
+
+bool PaymentRequestListController::showsAlike(const PaymentRequestModel &a,
+                                              const PaymentRequestModel &b)
+{
+    static const QStringList notShown = {QStringLiteral("IdKey"), QStringLiteral("IdFile"),
+                                         QStringLiteral("ModDate")};
+    return sqlModelHelper<PaymentRequestModel>::sameValues(a, b, notShown);
 }
 
 ListRow PaymentRequestListController::rowChild(int index)

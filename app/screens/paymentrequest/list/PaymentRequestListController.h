@@ -45,6 +45,10 @@ public:
     static QString requestNumberText(qint64 number);
     // Sent, with URSSAF's reference.
     static bool isSentWithReference(const PaymentRequestModel &request);
+    // Whether a row shows `a` and `b` alike, under every status group and in its menu: they
+    // differ at most in what no list reads (the GUID, the user file, the date of the last
+    // change, which a backup's relinking writes).
+    static bool showsAlike(const PaymentRequestModel &a, const PaymentRequestModel &b);
     // The caption of the "Envoyer" button while its request is being sent.
     static QString sendingText() { return QStringLiteral("Envoi…"); }
     // The status of a request whose send URSSAF did not confirm.

@@ -3,69 +3,116 @@
 
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 
+#include "app/data/customer/CustomerSql.h"
+#include "app/data/paymentrequest/PaymentRequestSql.h"
+#include "app/screens/list_parts/FollowedRows.h"
+#include "app/screens/paymentrequest/list/FollowedRequestReads.h"
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqlText.h"
 
 #include <QDebug>
 #include <QSet>
 
-std::optional<RowList<PaymentRequestModel>>
-PaymentRequestList::storeIntoRows(const QList<qint64> &ids)
+PaymentRequestList::StoredRead
+PaymentRequestList::storeIntoRows(const QList<qint64> &ids,
+                                  const RowList<PaymentRequestModel> &stored)
 {
-    PaymentRequestDataSet stored;
-    stored.filter = SqlText::inIdList(QStringLiteral("[PAYMENT_REQUEST].[Id]"));
-    stored.filterArguments = {SqlText::idList(ids)};
-    try {
-        stored.fill();
-    } catch (const SqlError &error) {
-        qWarning().noquote() << "**ERROR (PaymentRequestList.storeIntoRows) =>" << error.what();
-        return std::nullopt;
-    }
-    QSet<qint64> found;
-    for (const PaymentRequestModel &row : stored.rows()) {
-        found.insert(row.Id);
-        if (PaymentRequestModel *held = _dataSet.anyRowOfId(row.Id))
-            *held = row;
+    StoredRead read{.rows = stored};
+    QSet<qint64> gone(ids.cbegin(), ids.cend());
+    for (const PaymentRequestModel &row : stored) {
+        gone.remove(row.Id);
+        PaymentRequestModel *held = _dataSet.anyRowOfId(row.Id);
+        if (!held)
+            continue;
+        if (!PaymentRequestListController::showsAlike(*held, row)) {
+            read.shownChanged = true;
+            // Only a row that enters or leaves the status group changes which rows show.
+            if (_dataSet.passesFilter(*held) != _dataSet.passesFilter(row))
+                read.groupChanged = true;
+        }
+        *held = row;
     }
     // Deleted (or the own data emptied): it shows under no group any more.
-    for (const qint64 id : ids) {
-        if (!found.contains(id))
-            _dataSet.removeRowsOfId(id);
+    if (!gone.isEmpty()) {
+        _dataSet.removeRowsOfIds(gone);
+        read.shownChanged = true;
     }
-    return stored.rows();
+    return read;
 }
 
 void PaymentRequestList::followStored(const QList<qint64> &ids)
 {
-    if (!_loaded)
-        return;
+    // Those the list holds are picked run by run: the turn that tells them stays short.
+    if (_loaded)
+        _followed->add(ids);
+}
+
+void PaymentRequestList::applyStored(const QList<qint64> &ids)
+{
+
+    // Taken out or read again whole since the ids were told: only those still held.
     QList<qint64> held;
     for (const qint64 id : ids) {
         if (_dataSet.anyRowOfId(id))
             held.append(id);
     }
-    if (held.isEmpty() || !storeIntoRows(held))
+    if (held.isEmpty())
         return;
-    showAgain();
+    RowList<PaymentRequestModel> stored;
+    try {
+        stored = FollowedRequestReads::read(held);
+    } catch (const SqlError &error) {
+        qWarning().noquote() << "**ERROR (PaymentRequestList.applyStored) =>" << error.what();
+        return;
+    }
+    const StoredRead read = storeIntoRows(held, stored);
+    if (read.shownChanged)
+        showAgain(read.groupChanged);
+}
+
+void PaymentRequestList::followEmptied(const QString &table)
+{
+    if (!_loaded || (table != PaymentRequestSql::t && table != CustomerSql::t))
+        return;
+    _followed->clear();
+    loadData();
+    rebuildBottomBar();
+}
+
+bool PaymentRequestList::followsCaughtUp() const
+{
+    return _followed->idle();
 }
 
 std::optional<PaymentRequestModel> PaymentRequestList::readAgain(const PaymentRequestModel &listed)
 {
-    const std::optional<RowList<PaymentRequestModel>> stored = storeIntoRows({listed.Id});
-    if (!stored)
+    // What is stored this very moment, written since the last rows told or not.
+    PaymentRequestDataSet stored;
+    stored.filter = SqlText::inIdList(QStringLiteral("[PAYMENT_REQUEST].[Id]"));
+    stored.filterArguments = {SqlText::idList({listed.Id})};
+    try {
+        stored.fill();
+    } catch (const SqlError &error) {
+        qWarning().noquote() << "**ERROR (PaymentRequestList.readAgain) =>" << error.what();
         return listed;
-    if (_loaded)
-        showAgain();
-    if (stored->isEmpty())
+    }
+    const StoredRead read = storeIntoRows({listed.Id}, stored.rows());
+    if (_loaded && read.shownChanged)
+        showAgain(read.groupChanged);
+    if (read.rows.isEmpty())
         return std::nullopt;
-    return (*stored)[0];
+    return read.rows[0];
 }
 
-void PaymentRequestList::showAgain()
+void PaymentRequestList::showAgain(bool refilter)
 {
-    _dataSet.filterExec();
+
+    if (refilter)
+        _dataSet.filterExec();
     if (const PaymentRequestModel *selected = _dataSet.rowOfId(_selectedId)) {
-        onChangeData(*selected);
+        // The bar and the host follow the selected request when it shows otherwise.
+        if (!PaymentRequestListController::showsAlike(*selected, _selectedRequest))
+            onChangeData(*selected);
     } else if (_dataSet.isNotEmpty()) {
         _selectedId = _dataSet.getFirstId();
         onChangeData(searchDataFromId(_selectedId));
@@ -75,6 +122,5 @@ void PaymentRequestList::showAgain()
     }
     if (_options.onCount)
         _options.onCount(_dataSet.length());
-    rebuildBottomBar();
     rebuildGrid();
 }
