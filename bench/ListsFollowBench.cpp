@@ -106,9 +106,9 @@ private:
     {
         accountingPath = folder().filePath(QStringLiteral("compta-%1.db").arg(scale));
         AccountingDbBuilder accounting(accountingPath);
-        AccountingBulk::generate(accounting, {.invoices = rows.requests,
-                                              .linesPerInvoice = 3,
-                                              .customers = rows.customers});
+        AccountingBulk::generate(
+            accounting,
+            {.invoices = rows.requests, .linesPerInvoice = 3, .customers = rows.customers});
     }
     static QTemporaryDir &folder()
     {
@@ -119,9 +119,8 @@ private:
     static QString makeRestoreFile()
     {
         const QString accounting = folder().filePath(QStringLiteral("compta-restore.db"));
-        openGeneratedAccountingFile(accounting, {.invoices = 1,
-                                                 .linesPerInvoice = 1,
-                                                 .customers = restoredCustomers});
+        openGeneratedAccountingFile(
+            accounting, {.invoices = 1, .linesPerInvoice = 1, .customers = restoredCustomers});
         const auto own = openOwnDatabase(folder().filePath(QStringLiteral("restore-own.db")));
         StoreSchema::createMissingTables(*own);
         own->executeScript(benchOwnRowsScript({.customers = restoredCustomers,
@@ -214,8 +213,9 @@ private:
             },
             600000);
         QWidget *window = &_harness->host().window();
-        _dialogs.push_back(ShowPaymentRequestListDialog(window, RequestStatus::all)
-                               .then([](ModalDialogReturn) {}));
+        _dialogs.push_back(
+            ShowPaymentRequestListDialog(window, RequestStatus::all).then([](ModalDialogReturn) {
+            }));
         AppHarness::waitUntil(
             [&] {
                 _requests = ModalRoute::top() ? ModalRoute::top()->findChild<PaymentRequestList *>()
@@ -223,7 +223,8 @@ private:
                 return _requests && _requests->isLoaded();
             },
             600000);
-        _dialogs.push_back(ShowQuarvoComptaCustomerListDialog(window).then([](ModalDialogReturn) {}));
+        _dialogs.push_back(
+            ShowQuarvoComptaCustomerListDialog(window).then([](ModalDialogReturn) {}));
         AppHarness::waitUntil(
             [&] {
                 _customers = ModalRoute::top()
@@ -252,8 +253,8 @@ private:
         bool caughtUp = _requests->followsCaughtUp() && _customers->followsCaughtUp() &&
                         !_dashboard->refresher().isRunning();
         for (RequestPanel *panel : _dashboard->panels())
-            caughtUp = caughtUp && qobject_cast<PaymentRequestList *>(panel->list())
-                                       ->followsCaughtUp();
+            caughtUp =
+                caughtUp && qobject_cast<PaymentRequestList *>(panel->list())->followsCaughtUp();
         return caughtUp;
     }
 
@@ -442,8 +443,8 @@ void BM_OneTransactionOverAllRequests(benchmark::State &state)
         });
     }
     measure.report(state);
-    state.counters["write_ms"] = writeMs / double(std::max<benchmark::IterationCount>(
-                                               state.iterations(), 1));
+    state.counters["write_ms"] =
+        writeMs / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 } // namespace
@@ -484,4 +485,3 @@ int main(int argc, char **argv)
     Session::close();
     return 0;
 }
-

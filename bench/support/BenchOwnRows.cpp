@@ -3,27 +3,26 @@
 QString benchOwnRowsScript(const BenchOwnRows &rows)
 {
     QString script = QStringLiteral("BEGIN;");
-    script +=
-        QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-            "INSERT INTO CUSTOMER (IdKey, IdFile, IdCustomerQVO, AddDate, ModDate, "
-            "Deleted, DeletedDate, Civility, CivilityCode, LastName, UseName, FirstName, "
-            "DateOfBirth, CountryCodeOfBirth, CountryOfBirth, DepartmentCodeOfBirth, "
-            "DepartmentOfBirth, CityPostCodeOfBirth, CityCodeOfBirth, CityOfBirth, "
-            "Phone, Email, AddressNo, AddressRepeatIndex, AddressRepeatIndexCode, "
-            "AddressType, AddressTypeCode, Address, AddressComplement, AddressName, "
-            "Country, CityCode, City, PostCode, CountryCode, BankHolder, BankBIC, "
-            "BankIBAN, AtpIdClient, AtpRegistrationDate, Comment) "
-            "SELECT printf('%08x-cccc-11ef-9a3b-0242ac120002', i), 1, i, "
-            "'2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, NULL, 'Madame', "
-            "2, 'Lefèvre ' || i, '', 'Zoé', '1980-01-02 00:00:00.000', '99100', "
-            "'FRANCE', '69', 'Rhône', '69001', '69381', 'Lyon', '0612345678', "
-            "'zoe@example.fr', '12', '', '', 'RUE', 'R', 'des Lilas', '', '', 'FRANCE', "
-            "'75111', 'Paris', '75011', '99100', 'Zoé Lefèvre', 'BNPAFRPPXXX', "
-            "'FR7630006000011234567890189', "
-            "printf('%08x-0000-4000-8000-000000000001', i), "
-            "'2024-03-05 09:07:03.045', '' FROM n;")
-            .arg(rows.customers);
+    script += QStringLiteral(
+                  "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                  "INSERT INTO CUSTOMER (IdKey, IdFile, IdCustomerQVO, AddDate, ModDate, "
+                  "Deleted, DeletedDate, Civility, CivilityCode, LastName, UseName, FirstName, "
+                  "DateOfBirth, CountryCodeOfBirth, CountryOfBirth, DepartmentCodeOfBirth, "
+                  "DepartmentOfBirth, CityPostCodeOfBirth, CityCodeOfBirth, CityOfBirth, "
+                  "Phone, Email, AddressNo, AddressRepeatIndex, AddressRepeatIndexCode, "
+                  "AddressType, AddressTypeCode, Address, AddressComplement, AddressName, "
+                  "Country, CityCode, City, PostCode, CountryCode, BankHolder, BankBIC, "
+                  "BankIBAN, AtpIdClient, AtpRegistrationDate, Comment) "
+                  "SELECT printf('%08x-cccc-11ef-9a3b-0242ac120002', i), 1, i, "
+                  "'2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, NULL, 'Madame', "
+                  "2, 'Lefèvre ' || i, '', 'Zoé', '1980-01-02 00:00:00.000', '99100', "
+                  "'FRANCE', '69', 'Rhône', '69001', '69381', 'Lyon', '0612345678', "
+                  "'zoe@example.fr', '12', '', '', 'RUE', 'R', 'des Lilas', '', '', 'FRANCE', "
+                  "'75111', 'Paris', '75011', '99100', 'Zoé Lefèvre', 'BNPAFRPPXXX', "
+                  "'FR7630006000011234567890189', "
+                  "printf('%08x-0000-4000-8000-000000000001', i), "
+                  "'2024-03-05 09:07:03.045', '' FROM n;")
+                  .arg(rows.customers);
     if (rows.requests > 0) {
         script +=
             QStringLiteral(

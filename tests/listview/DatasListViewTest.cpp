@@ -412,6 +412,36 @@ TEST_F(DatasListViewTest, rowsAreDescribedOnlyWhenShownAndAgainAfterEachRebuild)
     }
 }
 
+// A rebuild shapes again only the rows that show otherwise: a row whose text changed is laid
+// out anew (a name grown past its cell is cut, and no longer once short again), and a row
+// described anew presses its own action.
+TEST_F(DatasListViewTest, aRebuildShowsTheRowsAsTheyAreNow)
+{
+    DatasListView *grid = open(50);
+    GridRow *first = screen->dataSet.rowOfId(1001);
+    ASSERT_TRUE(first);
+    grid->repaint();
+    EXPECT_FALSE(grid->isCellTextCut(0, 0));
+
+    first->Name = QStringLiteral("Une ligne dont le nom est bien trop long pour tenir dans la "
+                                 "cellule qui le montre, même sur un écran large");
+    screen->rebuild();
+    grid->repaint();
+    EXPECT_TRUE(grid->isCellTextCut(0, 0));
+
+    first->Name = QStringLiteral("Ligne 0");
+    screen->rebuild();
+    grid->repaint();
+    EXPECT_FALSE(grid->isCellTextCut(0, 0));
+
+    int eyes = -1;
+    screen->controller.onEye = [&](int index) { eyes = index; };
+    screen->rebuild();
+    grid->repaint();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->partRect(1, 2, 0).center().toPoint());
+    EXPECT_EQ(eyes, 1);
+}
+
 } // namespace
 
 // The grid as assistive technologies see it: a list of its rows, each an item named by what it

@@ -199,3 +199,31 @@ TEST_F(SqliteWriteObserversTest, takingTheLastObserverAwayWhileAnotherThreadWrit
     remover.join();
     EXPECT_EQ(db->query(QStringLiteral("SELECT COUNT(*) FROM t")).first().valueAt(0).toInt(), 4);
 }
+
+// The end of a transaction is told once its commit is written: a reader the observer wakes, on
+// another connection, reads the rows committed instead of waiting for the writer (or finding
+// the file locked), whether the transaction was explicit or a lone statement's.
+TEST_F(SqliteWriteObserversTest, theEndIsToldOnceTheCommitIsWritten)
+{
+    const auto reader = SqliteConnection::open(dir.filePath(QStringLiteral("observed.db")));
+    reader->setBusyTimeout(std::chrono::milliseconds(0));
+    QStringList seen;
+    const int key = db->addWriteObserver({.onEnd = [&] {
+        try {
+            seen.append(reader->query(QStringLiteral("SELECT COUNT(*) FROM t"))
+                            .first()
+                            .valueAt(0)
+                            .toString());
+        } catch (const std::exception &error) {
+            seen.append(QString::fromUtf8(error.what()));
+        }
+    }});
+    db->execute(QStringLiteral("INSERT INTO t (v) VALUES ('d')"));
+    {
+        SqliteTransaction transaction(*db);
+        db->execute(QStringLiteral("INSERT INTO t (v) VALUES ('e')"));
+        transaction.commit();
+    }
+    db->removeWriteObserver(key);
+    EXPECT_EQ(seen.join(u" | ").toStdString(), "4 | 5");
+}

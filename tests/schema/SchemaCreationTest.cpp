@@ -128,6 +128,41 @@ TEST_F(SchemaCreationTest, updateTableAddsTheLaterColumnsLastToTheStoredRows)
     }
 }
 
+// The marks the application looks for again and again (owed accounting writes, registrations
+// and sends URSSAF did not confirm) are found through an index of the marked rows, in a file
+// of an earlier release too: finding them costs those rows, not the table.
+TEST_F(SchemaCreationTest, theMarkedRowsAreFoundThroughAnIndex)
+{
+    database::checkTable();
+    database::updateTable();
+    const struct
+    {
+        const char *query;
+        const char *index;
+    } cases[] = {
+        {"SELECT [Id] FROM [CUSTOMER] WHERE [AtpAccountingWriteOwed] IS NOT NULL "
+         "ORDER BY [AtpAccountingWriteOwed], [Id]",
+         "CUSTOMER_AtpAccountingWriteOwed"},
+        {"SELECT [Id] FROM [CUSTOMER] WHERE [AtpUnconfirmedRegistrationDate] IS NOT NULL AND "
+         "[IdCustomerQVO] >= 0",
+         "CUSTOMER_AtpUnconfirmedRegistrationDate"},
+        {"SELECT [Id] FROM [PAYMENT_REQUEST] WHERE [AtpAccountingWriteOwed] IS NOT NULL "
+         "ORDER BY [AtpAccountingWriteOwed], [Id]",
+         "PAYMENT_REQUEST_AtpAccountingWriteOwed"},
+        {"SELECT [Id] FROM [PAYMENT_REQUEST] WHERE [AtpUnconfirmedSendDate] IS NOT NULL",
+         "PAYMENT_REQUEST_AtpUnconfirmedSendDate"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.query);
+        QStringList plan;
+        for (const RowMap &step :
+             db->query(QStringLiteral("EXPLAIN QUERY PLAN ") + QString::fromLatin1(c.query)))
+            plan.append(step.value(u"detail").toString());
+        EXPECT_TRUE(plan.join(u' ').contains(QString::fromLatin1(c.index)))
+            << plan.join(u" | ").toStdString();
+    }
+}
+
 TEST_F(SchemaCreationTest, runningCreationAndUpgradeAgainChangesNothing)
 {
     database::checkTable();
@@ -165,10 +200,12 @@ TEST_F(SchemaCreationTest, aFileMissingOnlyOneTableGetsThatTableAlone)
     QStringList added = schemaSnapshot();
     for (const QString &entry : schemaWithout)
         EXPECT_TRUE(added.removeOne(entry)) << "changed: " << entry.toStdString();
-    EXPECT_EQ(added.size(), 4) << "the table and its three indexes";
+    EXPECT_EQ(added.size(), 6) << "the table, its three indexes and those of its two marks";
     for (const QString &entry : added)
         EXPECT_TRUE(entry.contains(QStringLiteral("PAYMENT_REQUEST"))) << entry.toStdString();
-    EXPECT_EQ(indexesOf(QStringLiteral("PAYMENT_REQUEST")), expectedTables[3].indexes);
+    const QStringList marks{"PAYMENT_REQUEST_AtpUnconfirmedSendDate(AtpUnconfirmedSendDate)",
+                            "PAYMENT_REQUEST_AtpAccountingWriteOwed(AtpAccountingWriteOwed)"};
+    EXPECT_EQ(indexesOf(QStringLiteral("PAYMENT_REQUEST")), expectedTables[3].indexes + marks);
     EXPECT_EQ(contentSnapshot(), content);
 }
 
@@ -191,7 +228,14 @@ TEST_F(SchemaCreationTest, namesThatDifferOnlyInCaseCountAsPresent)
     database::checkTable();
     database::updateTable();
 
-    EXPECT_EQ(schemaSnapshot(), schema);
+    // No table nor column made again: only the indexes of the marks are added.
+    QStringList added = schemaSnapshot();
+    for (const QString &entry : schema)
+        EXPECT_TRUE(added.removeOne(entry)) << "changed: " << entry.toStdString();
+    EXPECT_EQ(added.size(), 4) << added.join(u" | ").toStdString();
+    for (const QString &entry : added)
+        EXPECT_TRUE(entry.startsWith(QStringLiteral("index ")) && entry.contains(u"IS NOT NULL"))
+            << entry.toStdString();
     EXPECT_EQ(rowCount(QStringLiteral("database")), 0)
         << "the identity row comes with a new table only";
 }

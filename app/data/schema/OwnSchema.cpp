@@ -95,6 +95,7 @@ SchemaTable customerTable()
                          {"AtpAccountingCode", text},
                          {"AtpAccountingName", text},
                          {"AtpAccountingKey", text}},
+        .markColumns = {"AtpUnconfirmedRegistrationDate", "AtpAccountingWriteOwed"},
     };
 }
 
@@ -152,6 +153,7 @@ SchemaTable paymentRequestTable()
         .addedColumns = {{"AtpUnconfirmedSendDate", dateTime},
                          {"AtpAccountingWriteOwed", dateTime},
                          {"AtpInvoiceKey", text}},
+        .markColumns = {"AtpUnconfirmedSendDate", "AtpAccountingWriteOwed"},
     };
 }
 

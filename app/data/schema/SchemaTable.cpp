@@ -34,6 +34,20 @@ QStringList SchemaTable::indexStatements() const
     return statements;
 }
 
+QStringList SchemaTable::markIndexStatements() const
+{
+    QStringList statements;
+    statements.reserve(markColumns.size());
+    for (const QString &column : markColumns) {
+        const QString quoted = SqlText::quoteIdentifier(column);
+        statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ") +
+                          SqlText::quoteIdentifier(name + u'_' + column) + QStringLiteral(" ON ") +
+                          SqlText::quoteIdentifier(name) + QStringLiteral(" (") + quoted +
+                          QStringLiteral(") WHERE ") + quoted + QStringLiteral(" IS NOT NULL"));
+    }
+    return statements;
+}
+
 QString SchemaTable::addColumnStatement(const SchemaColumn &column) const
 {
     return QStringLiteral("ALTER TABLE ") + SqlText::quoteIdentifier(name) +

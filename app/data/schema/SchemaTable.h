@@ -24,6 +24,10 @@ struct SchemaTable
     // Columns added after the table first shipped: absent from CREATE TABLE, added to every
     // file that lacks them, in this order.
     QList<SchemaColumn> addedColumns;
+    // Dated marks (added columns) that few rows hold and that are looked for by "IS NOT NULL":
+    // each given a partial index "<table>_<column>" over the marked rows only, created in
+    // every file that lacks it, so that finding them costs the marked rows, not the table.
+    QStringList markColumns;
     // Run right after the table is created, within the same transaction (nullptr: nothing).
     void (*afterCreate)() = nullptr;
 
@@ -31,6 +35,9 @@ struct SchemaTable
     QString createStatement() const;
     // "CREATE INDEX [name_column] ON [name] ([column])", one per indexed column, in order.
     QStringList indexStatements() const;
+    // "CREATE INDEX IF NOT EXISTS [name_column] ON [name] ([column]) WHERE [column] IS NOT
+    // NULL", one per mark column, in order.
+    QStringList markIndexStatements() const;
     // "ALTER TABLE [name] ADD [column] TYPE"
     QString addColumnStatement(const SchemaColumn &column) const;
 };

@@ -39,6 +39,8 @@ void database::updateTable()
             if (!sqlite::columnExistAsync(table.name, column.name))
                 db.execute(table.addColumnStatement(column));
         }
+        for (const QString &statement : table.markIndexStatements())
+            db.execute(statement);
     }
 }
 

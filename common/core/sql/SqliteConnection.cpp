@@ -274,7 +274,7 @@ void SqliteConnection::executeScript(const QString &sql)
             }
             std::chrono::nanoseconds spent{0};
             do {
-                DeleteRun run(*this, deletedTable);
+                StepRun run(*this, deletedTable);
                 {
                     const Work work(*this, spent);
                     result = sqlite3_step(statement);
@@ -383,14 +383,14 @@ void SqliteConnection::onRowWritten(void *connection, int, const char *database,
 
 int SqliteConnection::onCommit(void *connection)
 {
-    static_cast<SqliteConnection *>(connection)->tellEnd();
+    static_cast<SqliteConnection *>(connection)->_endDue = true;
     // Zero: the commit goes on.
     return 0;
 }
 
 void SqliteConnection::onRollback(void *connection)
 {
-    static_cast<SqliteConnection *>(connection)->tellEnd();
+    static_cast<SqliteConnection *>(connection)->_endDue = true;
 }
 
 void SqliteConnection::tellEnd()
@@ -440,7 +440,7 @@ SqliteConnection::Preparing::~Preparing()
     preparingDeletedTable = _previous;
 }
 
-SqliteConnection::DeleteRun::DeleteRun(SqliteConnection &connection, const QByteArray &deletedTable)
+SqliteConnection::StepRun::StepRun(SqliteConnection &connection, const QByteArray &deletedTable)
     : _connection(connection)
     , _table(deletedTable)
 {
@@ -451,22 +451,21 @@ SqliteConnection::DeleteRun::DeleteRun(SqliteConnection &connection, const QByte
     _toldBefore = _connection._rowsTold.load(std::memory_order_relaxed);
 }
 
-SqliteConnection::DeleteRun::~DeleteRun()
+SqliteConnection::StepRun::~StepRun()
 {
     if (!_table.isEmpty())
         sqlite3_mutex_leave(_mutex);
+    if (_connection._endDue.exchange(false))
+        _connection.tellEnd();
 }
 
-void SqliteConnection::DeleteRun::ended(int result)
+void SqliteConnection::StepRun::ended(int result)
 {
     // A DELETE that goes row by row tells each row through the update hook; one that cleared
     // the whole table told none of the rows it counts as changed.
     if (_table.isEmpty() || result != SQLITE_DONE || sqlite3_changes64(_connection._db) == 0 ||
         _connection._rowsTold.load(std::memory_order_relaxed) != _toldBefore)
         return;
+    // Outside a transaction SQLite committed within the step: its end is told after this.
     _connection.tellEmptied(_table.constData());
-    // Outside a transaction SQLite committed within the step, before the table could be told:
-    // its end is told again after it.
-    if (sqlite3_get_autocommit(_connection._db))
-        _connection.tellEnd();
 }

@@ -145,10 +145,11 @@ public:
     // statement inserts, updates or deletes (SQLite's update hook: the table as named in the
     // schema, the rowid), `onEmptied` for a table a statement emptied whole without telling
     // its rows (a DELETE without a condition, which SQLite carries out by clearing the table;
-    // told once the statement has run, so outside a transaction after its commit, then `onEnd`
-    // once more), `onEnd` when a write transaction ends, committed or rolled back. All are
-    // called on the writing thread while its statement runs, holding the connection's SQLite
-    // mutex: they must not use the connection, nor add or remove an observer. Any may be empty.
+    // told once the statement has run), `onEnd` when a write transaction ended, committed or
+    // rolled back. All are called on the writing thread, `onRow` while its statement runs,
+    // `onEmptied` and `onEnd` once the step that did it returned: a reader `onEnd` wakes on
+    // another thread does not wait for the commit's writes to the disk. They must not use the
+    // connection, nor add or remove an observer. Any may be empty.
     struct WriteObserver
     {
         std::function<void(const char *table, qint64 rowId)> onRow;
@@ -177,18 +178,20 @@ public:
         QByteArray _deletedTable;
         QByteArray *_previous;
     };
-    // Made by the statements' code around a step of a statement that deletes from
+    // Made by the statements' code around each step. Of a statement that deletes from
     // `deletedTable` (Preparing; nothing for an empty name): once the step has ended the
     // statement, rows it deleted without SQLite telling any of them mean the table was
-    // cleared whole, which the observers are told (onEmptied). Holds the connection's SQLite
-    // mutex meanwhile, so that what it compares is that statement's.
-    class DeleteRun
+    // cleared whole, which the observers are told (onEmptied); it holds the connection's
+    // SQLite mutex meanwhile, so that what it compares is that statement's. Of any statement:
+    // once the step returned, the end of a transaction it committed or rolled back is told
+    // (onEnd).
+    class StepRun
     {
     public:
-        DeleteRun(SqliteConnection &connection, const QByteArray &deletedTable);
-        ~DeleteRun();
-        DeleteRun(const DeleteRun &) = delete;
-        DeleteRun &operator=(const DeleteRun &) = delete;
+        StepRun(SqliteConnection &connection, const QByteArray &deletedTable);
+        ~StepRun();
+        StepRun(const StepRun &) = delete;
+        StepRun &operator=(const StepRun &) = delete;
 
         // The step's result code.
         void ended(int result);
@@ -260,7 +263,10 @@ private:
     std::atomic<bool> _writesHeld{false};
     struct WriteObservers;
     std::unique_ptr<WriteObservers> _writeObservers;
-    // Rows SQLite's update hook told, while it is installed (DeleteRun compares them).
+    // Rows SQLite's update hook told, while it is installed (StepRun compares them).
     std::atomic<quint64> _rowsTold{0};
+    // A transaction ended within a step (SQLite's commit and rollback hooks, which run before
+    // the commit is written): told once the step returned (StepRun).
+    std::atomic<bool> _endDue{false};
     QString _heldReason;
 };

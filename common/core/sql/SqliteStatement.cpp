@@ -197,7 +197,7 @@ bool SqliteStatement::step()
         _connection.refuseWriteWhileHeld(_statement, _sql);
     int result = SQLITE_OK;
     {
-        SqliteConnection::DeleteRun run(_connection, _deletedTable);
+        SqliteConnection::StepRun run(_connection, _deletedTable);
         {
             const SqliteConnection::Work work(_connection, _spent);
             result = sqlite3_step(_statement);

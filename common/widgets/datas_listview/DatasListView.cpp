@@ -50,7 +50,9 @@ void DatasListView::setOptions(DatasListViewController *controller, qint64 selec
     _selectedId = selectedId;
     _menuItems = std::move(menuItems);
     _options = std::move(options);
-    // The screen rebuilt: its rows may have changed.
+    // The screen rebuilt: its rows may have changed. Those not asked again since the last
+    // rebuild are forgotten.
+    _rowsBefore = std::move(_rows);
     _rows.clear();
     setRowCount(_controller ? _controller->length() : 0);
     const int before = _selectedIndex;
@@ -79,7 +81,15 @@ DatasListView::Described &DatasListView::described(int index)
     auto found = _rows.find(index);
     if (found == _rows.end()) {
         ListRow row = _controller ? _controller->rowChild(index) : ListRow{};
-        RowGeometry geometry = ListRowPainter::layout(row, width());
+        RowGeometry geometry;
+        const auto before = _rowsBefore.find(index);
+        if (before != _rowsBefore.end() && before->second.geometry.width == width() &&
+            ListRowPainter::laysOutAlike(before->second.row, row))
+            geometry = std::move(before->second.geometry);
+        else
+            geometry = ListRowPainter::layout(row, width());
+        if (before != _rowsBefore.end())
+            _rowsBefore.erase(before);
         found = _rows.emplace(index, Described{std::move(row), std::move(geometry)}).first;
     }
     return found->second;
@@ -90,11 +100,14 @@ void DatasListView::forgetFarRows()
     const Range range = visibleRange();
     if (range.isEmpty()) {
         _rows.clear();
+        _rowsBefore.clear();
         return;
     }
-    std::erase_if(_rows, [&](const auto &entry) {
+    const auto far = [&](const auto &entry) {
         return entry.first < range.first - keptRows || entry.first > range.last + keptRows;
-    });
+    };
+    std::erase_if(_rows, far);
+    std::erase_if(_rowsBefore, far);
 }
 
 void DatasListView::viewChanged()
@@ -138,6 +151,7 @@ void DatasListView::resizeEvent(QResizeEvent *event)
     IndexedScrollView::resizeEvent(event);
     for (auto &[index, d] : _rows)
         d.geometry = ListRowPainter::layout(d.row, width());
+    _rowsBefore.clear();
 }
 
 void DatasListView::paintEvent(QPaintEvent *)

@@ -139,6 +139,9 @@ private:
     int _indexHint = -1;
     bool _movePending = false;
     std::unordered_map<int, Described> _rows;
+    // The rows described before the screen was rebuilt: a row made again alike takes its
+    // geometry back instead of shaping its texts again.
+    std::unordered_map<int, Described> _rowsBefore;
     int _hoveredRow = -1;
     CellPartRef _hoveredPart;
     int _pressedRow = -1;

@@ -290,6 +290,51 @@ RowGeometry layout(const ListRow &row, qreal width)
     return geometry;
 }
 
+bool laysOutAlike(const ListRow &a, const ListRow &b)
+{
+    // Every field but the press actions, which a row made again always holds anew.
+    const auto sameText = [](const CellText &x, const CellText &y) {
+        return x.text == y.text && x.style == y.style && x.multiLines == y.multiLines &&
+               x.textBelow == y.textBelow && x.belowStyle == y.belowStyle && x.align == y.align &&
+               x.expanded == y.expanded;
+    };
+    const auto sameIcon = [](const CellIcon &x, const CellIcon &y) {
+        return x.icon == y.icon && x.color == y.color && x.size == y.size &&
+               x.hoverColor == y.hoverColor && x.tooltip == y.tooltip &&
+               bool(x.onPressed) == bool(y.onPressed);
+    };
+    const auto sameButton = [](const CellButton &x, const CellButton &y) {
+        return x.text == y.text && x.icon == y.icon && x.color == y.color && x.height == y.height &&
+               x.textFontSize == y.textFontSize && x.textFontWeight == y.textFontWeight &&
+               x.iconSize == y.iconSize && x.width == y.width && x.enabled == y.enabled &&
+               x.disableColor == y.disableColor && x.disableIconColor == y.disableIconColor &&
+               x.disableTextColor == y.disableTextColor && x.tooltip == y.tooltip &&
+               bool(x.onPressed) == bool(y.onPressed);
+    };
+    const auto samePart = [&](const CellPart &x, const CellPart &y) {
+        if (x.index() != y.index())
+            return false;
+        return std::visit(
+            Visitor{[&](const CellText &t) { return sameText(t, std::get<CellText>(y)); },
+                    [&](const CellIcon &i) { return sameIcon(i, std::get<CellIcon>(y)); },
+                    [&](const CellButton &b) { return sameButton(b, std::get<CellButton>(y)); },
+                    [&](const CellGap &g) { return g.width == std::get<CellGap>(y).width; }},
+            x);
+    };
+    const auto sameContent = [&](const CellContent &x, const CellContent &y) {
+        return x.spacing == y.spacing && std::equal(x.parts.cbegin(), x.parts.cend(),
+                                                    y.parts.cbegin(), y.parts.cend(), samePart);
+    };
+    const auto sameCell = [&](const BodyCellListView &x, const BodyCellListView &y) {
+        return x.flex == y.flex && x.alignment == y.alignment && x.multiLines == y.multiLines &&
+               x.padding == y.padding && x.rightBorder == y.rightBorder && x.text == y.text &&
+               x.textAlign == y.textAlign && x.textMinFontSize == y.textMinFontSize &&
+               x.child.has_value() == y.child.has_value() &&
+               (!x.child || sameContent(*x.child, *y.child));
+    };
+    return std::equal(a.cells.cbegin(), a.cells.cend(), b.cells.cbegin(), b.cells.cend(), sameCell);
+}
+
 void paint(QPainter &painter, const ListRow &row, const RowGeometry &geometry, CellPartRef hovered,
            CellPartRef pressed)
 {

@@ -57,6 +57,9 @@ struct RowGeometry
 namespace ListRowPainter {
 
 RowGeometry layout(const ListRow &row, qreal width);
+// Whether two descriptions lay out the same (their actions aside): one's geometry serves the
+// other, and a list shown again after a write shapes only the rows that changed.
+bool laysOutAlike(const ListRow &a, const ListRow &b);
 // Paints the row with its top-left corner at the painter's origin.
 void paint(QPainter &painter, const ListRow &row, const RowGeometry &geometry,
            CellPartRef hovered = {}, CellPartRef pressed = {});

@@ -18,6 +18,8 @@ struct TextShadow
     QRgb color = 0x50000000;
     QPointF offset{2, 2};
     qreal blurRadius = 5;
+
+    bool operator==(const TextShadow &) const = default;
 };
 
 // A resolved text style: what a caption is painted with.
@@ -33,6 +35,7 @@ struct TextStyle
     QString family; // empty: the default family
 
     QFont toFont() const;
+    bool operator==(const TextStyle &) const = default;
 };
 
 } // namespace kit

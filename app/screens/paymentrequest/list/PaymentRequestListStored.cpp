@@ -49,7 +49,6 @@ void PaymentRequestList::followStored(const QList<qint64> &ids)
 
 void PaymentRequestList::applyStored(const QList<qint64> &ids)
 {
-
     // Taken out or read again whole since the ids were told: only those still held.
     QList<qint64> held;
     for (const qint64 id : ids) {
@@ -106,7 +105,6 @@ std::optional<PaymentRequestModel> PaymentRequestList::readAgain(const PaymentRe
 
 void PaymentRequestList::showAgain(bool refilter)
 {
-
     if (refilter)
         _dataSet.filterExec();
     if (const PaymentRequestModel *selected = _dataSet.rowOfId(_selectedId)) {
