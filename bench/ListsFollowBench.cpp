@@ -233,8 +233,24 @@ private:
                 return _customers && _customers->isLoaded();
             },
             600000);
+        if (_dashboard)
+            settle();
         _ready = _dashboard && _requests && _customers && panelsLoaded() &&
                  _requests->dataSet().length() == templates.rows.requests;
+    }
+
+    // The start-up's last refreshes of the dashboard (the synchronisation that follows the
+    // connection asks for one more, which reads the lists again once it ends) are over before
+    // any write is measured: no refresh runs nor ends for a few turns of the shell's timer.
+    void settle()
+    {
+        int ended = -1;
+        while (_dashboard->refresher().isRunning() ||
+               ended != _dashboard->refresher().endedCount()) {
+            ended = _dashboard->refresher().endedCount();
+            QCoro::waitFor(QCoro::sleepFor(std::chrono::milliseconds(2000)));
+        }
+        catchUp();
     }
 
     bool panelsLoaded() const
@@ -402,7 +418,9 @@ void BM_SyncInTransactionsOfTen(benchmark::State &state)
     Measure measure(*session);
     int round = 0;
     for (auto _ : state) {
-        const QString status = ++round % 2 ? QStringLiteral("20") : QStringLiteral("30");
+        // Paid requests back to "sent" and again to "paid": each round moves the rows between
+        // the dashboard's lists.
+        const QString status = ++round % 2 ? QStringLiteral("20") : QStringLiteral("70");
         measure.time([&](const auto &) {
             for (int from = 1; from <= 1000; from += 10) {
                 QCoro::waitFor(QCoro::sleepFor(std::chrono::milliseconds(1)));

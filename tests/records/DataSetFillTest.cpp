@@ -168,6 +168,37 @@ TEST_F(DataSetFillTest, filtersTheLoadedCopyInMemory)
     EXPECT_EQ(set.length(), 3);
 }
 
+// Rows changed in place are judged again alone: one leaving the filter and one entering it
+// show as a whole filtering would show them, in the loaded order; the other rows keep their
+// place.
+TEST_F(DataSetFillTest, rowsChangedInPlaceAreFilteredAgainAlone)
+{
+    TestItemDataSet set;
+    set.fill();
+    set.search = QStringLiteral("ménage");
+    set.filterExec();
+    ASSERT_EQ(set.length(), 2);
+    // The first shown row leaves the filter, the hidden "Jardinage" enters it.
+    TestItemModel &leaving = set.rows()[0];
+    leaving.Title = QStringLiteral("Vitres");
+    TestItemModel *entering = nullptr;
+    for (qint64 id = 1; id <= 3 && !entering; ++id) {
+        TestItemModel *row = set.anyRowOfId(id);
+        if (row && row->Title == u"Jardinage")
+            entering = row;
+    }
+    ASSERT_TRUE(entering);
+    entering->Title = QStringLiteral("Jardinage et ménage");
+
+    set.filterRowsAgain({leaving.Id, entering->Id});
+    const QStringList again = titles(set);
+    set.filterExec();
+    EXPECT_EQ(again, titles(set));
+    EXPECT_EQ(again, (QStringList{QStringLiteral("Jardinage et ménage"),
+                                  QStringLiteral("Ménage du soir")}));
+    EXPECT_EQ(set.unfilteredRows().size(), 3);
+}
+
 TEST_F(DataSetFillTest, clearEmptiesTheLoadedListUntilFilterExecSplitsThem)
 {
     TestItemDataSet set;

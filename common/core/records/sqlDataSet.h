@@ -109,6 +109,12 @@ public:
     // rows() becomes filterEngine(unfilteredRows()) when the family filters in memory and
     // unfilteredRows() is not empty; otherwise nothing changes.
     void filterExec();
+    // rows() becomes what filterExec() would give when, since the last filtering, only the rows
+    // of `ids` changed: the others keep whether they show, and only those are judged again (a
+    // walk of the lists without the filter: a sync writing ten requests at a time pays for
+    // those ten). Falls back on filterExec() when rows() is not a filtering of
+    // unfilteredRows().
+    void filterRowsAgain(const QSet<qint64> &ids);
     // Whether the in-memory filter keeps `row` (always, for a family without one): a caller
     // that changed a few rows knows whether filterExec() would show other rows.
     bool passesFilter(const Model &row);

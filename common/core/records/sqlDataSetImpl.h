@@ -113,6 +113,46 @@ template <class Model> void sqlDataSet<Model>::filterExec()
     }
 }
 
+template <class Model> void sqlDataSet<Model>::filterRowsAgain(const QSet<qint64> &ids)
+{
+    if (!useFilterEngine || _unfilteredRows->isEmpty())
+        return;
+    if (_rows == _unfilteredRows) {
+        filterExec();
+        return;
+    }
+    QSet<const Model *> judged;
+    for (const qint64 id : ids) {
+        if (const Model *row = anyRowOfId(id))
+            judged.insert(row);
+    }
+    const bool indexed = idIndexIsCurrent() && _idIndex.shownAmongUnfiltered;
+    const RowList<Model> &all = *_unfilteredRows;
+    const RowList<Model> &before = *_rows;
+    RowList<Model> shown;
+    shown.reserve(before.size() + int(judged.size()));
+    // The rows shown are some of the unfiltered ones in their order: one walk of both.
+    int next = 0;
+    for (int index = 0; index < all.size(); ++index) {
+        const Model &row = all[index];
+        const bool wasShown = next < before.size() && &before[next] == &row;
+        if (wasShown)
+            ++next;
+        if (judged.contains(&row) ? passesFilter(row) : wasShown)
+            shown.appendShared(all, index);
+    }
+    if (next != before.size()) {
+        filterExec();
+        return;
+    }
+    _rows = std::make_shared<RowList<Model>>(std::move(shown));
+    ++_listsVersion;
+    if (indexed) {
+        _idIndex.listsVersion = _listsVersion;
+        _idIndex.shownSize = _rows->size();
+    }
+}
+
 template <class Model> bool sqlDataSet<Model>::passesFilter(const Model &row)
 {
     if (!useFilterEngine)

@@ -196,19 +196,19 @@ private:
     // read.
     std::optional<PaymentRequestModel> readAgain(const PaymentRequestModel &listed);
     // What storeIntoRows wrote: the rows, whether a row shows otherwise since (a row taken out
-    // too), and whether a row entered or left the status group.
+    // too), and the rows that entered or left the status group.
     struct StoredRead
     {
         RowList<PaymentRequestModel> rows;
         bool shownChanged = false;
-        bool groupChanged = false;
+        QSet<qint64> regrouped;
     };
     // Writes `stored`, the requests of `ids` as stored now, into their rows, and takes out those
     // of `ids` no longer stored.
     StoredRead storeIntoRows(const QList<qint64> &ids, const RowList<PaymentRequestModel> &stored);
-    // The rows shown again after some changed (the status group applied again when `refilter`),
-    // the selection kept while shown.
-    void showAgain(bool refilter);
+    // The rows shown again after some changed (the status group applied again to those of
+    // `regrouped`), the selection kept while shown.
+    void showAgain(const QSet<qint64> &regrouped);
     // The add road's choices (PaymentRequestListRoads.cpp).
     QCoro::Task<std::optional<QuarvoComptaCustomerModel>> pickRegisteredCustomer();
 

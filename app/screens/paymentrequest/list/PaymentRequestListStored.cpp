@@ -28,7 +28,7 @@ PaymentRequestList::storeIntoRows(const QList<qint64> &ids,
             read.shownChanged = true;
             // Only a row that enters or leaves the status group changes which rows show.
             if (_dataSet.passesFilter(*held) != _dataSet.passesFilter(row))
-                read.groupChanged = true;
+                read.regrouped.insert(row.Id);
         }
         *held = row;
     }
@@ -66,7 +66,7 @@ void PaymentRequestList::applyStored(const QList<qint64> &ids)
     }
     const StoredRead read = storeIntoRows(held, stored);
     if (read.shownChanged)
-        showAgain(read.groupChanged);
+        showAgain(read.regrouped);
 }
 
 void PaymentRequestList::followEmptied(const QString &table)
@@ -97,16 +97,16 @@ std::optional<PaymentRequestModel> PaymentRequestList::readAgain(const PaymentRe
     }
     const StoredRead read = storeIntoRows({listed.Id}, stored.rows());
     if (_loaded && read.shownChanged)
-        showAgain(read.groupChanged);
+        showAgain(read.regrouped);
     if (read.rows.isEmpty())
         return std::nullopt;
     return read.rows[0];
 }
 
-void PaymentRequestList::showAgain(bool refilter)
+void PaymentRequestList::showAgain(const QSet<qint64> &regrouped)
 {
-    if (refilter)
-        _dataSet.filterExec();
+    if (!regrouped.isEmpty())
+        _dataSet.filterRowsAgain(regrouped);
     if (const PaymentRequestModel *selected = _dataSet.rowOfId(_selectedId)) {
         // The bar and the host follow the selected request when it shows otherwise.
         if (!PaymentRequestListController::showsAlike(*selected, _selectedRequest))
