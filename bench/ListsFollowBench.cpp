@@ -30,6 +30,7 @@
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 #include "app/screens/paymentrequest/list/ShowPaymentRequestListDialog.h"
 #include "app/shell/MyApp.h"
+#include "bench/support/BenchBackupControler.h"
 #include "bench/support/BenchDatabases.h"
 #include "bench/support/BenchOwnRows.h"
 #include "bench/support/BenchStallWatch.h"
@@ -67,16 +68,6 @@
 namespace {
 
 constexpr int restoredCustomers = 30000;
-
-std::shared_ptr<BackupControler> benchControler(FileDialogService *dialogs)
-{
-    auto controler = std::make_shared<BackupControler>();
-    controler->fileDialogs = dialogs;
-    controler->appTitle = QStringLiteral("Quarvo Urssaf - Avance Immédiate");
-    controler->appAlias = QStringLiteral("quarvo_desk");
-    controler->appVersion = 1.22;
-    return controler;
-}
 
 // The files every session of one scale starts from, made once: the accounting file, and the
 // backup of 30 000 customers that the restore reads (made from a database of its own).
@@ -130,7 +121,8 @@ private:
         const QString path = folder().filePath(QStringLiteral("customers.json"));
         FakeFileDialogService dialogs;
         dialogs.choices = {path};
-        if (!QCoro::waitFor(benchControler(&dialogs)->backup(QStringLiteral("customers.json"), {})))
+        if (!QCoro::waitFor(
+                benchBackupControler(&dialogs)->backup(QStringLiteral("customers.json"), {})))
             qFatal("the customers' backup failed");
         sqlite::database.reset();
         AccountingFileLink::unlink();
@@ -342,7 +334,8 @@ bool backupOnce(const Session &session)
 {
     FakeFileDialogService dialogs;
     dialogs.choices = {session.backupPath()};
-    return QCoro::waitFor(benchControler(&dialogs)->backup(QStringLiteral("backup.json"), {}));
+    return QCoro::waitFor(
+        benchBackupControler(&dialogs)->backup(QStringLiteral("backup.json"), {}));
 }
 
 void BM_BackupNothingToRelink(benchmark::State &state)
@@ -401,7 +394,7 @@ void BM_RestoreCustomers(benchmark::State &state)
             BackupFile::Checked checked = QCoro::waitFor(
                 BackupFile::loadAndCheckWithHeader(file, {}, QStringLiteral("quarvo_desk")));
             if (!checked.accepted() ||
-                !QCoro::waitFor(benchControler(nullptr)->restore(false, checked.document)))
+                !QCoro::waitFor(benchBackupControler(nullptr)->restore(false, checked.document)))
                 state.SkipWithError("restore failed");
         });
     }

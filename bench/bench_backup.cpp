@@ -29,6 +29,7 @@
 #include "app/data/backup/BackupControler.h"
 #include "app/data/schema/database.h"
 #include "app/screens/backup/backupUtils.h"
+#include "bench/support/BenchBackupControler.h"
 #include "bench/support/BenchOwnRows.h"
 #include "bench/support/BenchStallWatch.h"
 #include "bench/support/BenchWidgets.h"
@@ -229,16 +230,6 @@ qint64 resetPeakKb()
     return statusKb("VmRSS");
 }
 
-std::shared_ptr<BackupControler> makeControler(FileDialogService *dialogs)
-{
-    auto controler = std::make_shared<BackupControler>();
-    controler->fileDialogs = dialogs;
-    controler->appTitle = QStringLiteral("Quarvo Urssaf - Avance Immédiate");
-    controler->appAlias = QStringLiteral("quarvo_desk");
-    controler->appVersion = 1.22;
-    return controler;
-}
-
 // The floor of the loading: every column of every row the backup loads, stepped through
 // SQLite and read as text or number, nothing kept. Returns the rows read.
 qint64 rawScanOfTheSameRows(const Fixture &fixture)
@@ -335,7 +326,7 @@ void BM_Backup(benchmark::State &state)
     for (auto _ : state) {
         FakeFileDialogService dialogs;
         dialogs.choices = {fixture.backupPath()};
-        auto controler = makeControler(&dialogs);
+        auto controler = benchBackupControler(&dialogs);
         reports = 0;
         controler->progressCallback = [&reports](int, int) { ++reports; };
         // The probe's table made before the watch starts: its creation is not the backup's.
@@ -412,7 +403,7 @@ void BM_WriteDuringBackup(benchmark::State &state)
     for (auto _ : state) {
         FakeFileDialogService dialogs;
         dialogs.choices = {fixture.backupPath()};
-        auto controler = makeControler(&dialogs);
+        auto controler = benchBackupControler(&dialogs);
         controler->progressCallback = [&](int, int) { longest = std::max(longest, timedWrite()); };
         if (!QCoro::waitFor(controler->backup(QStringLiteral("backup.json"), {})))
             state.SkipWithError("backup failed");
@@ -447,7 +438,7 @@ void BM_BackupRelinkingEveryRow(benchmark::State &state)
         state.ResumeTiming();
         FakeFileDialogService dialogs;
         dialogs.choices = {fixture.backupPath()};
-        auto controler = makeControler(&dialogs);
+        auto controler = benchBackupControler(&dialogs);
         // The probe's table made before the watch starts: its creation is not the backup's.
         std::optional<InterfaceProbe> probe(std::in_place);
         StallWatch watch;
@@ -491,7 +482,7 @@ void BM_BackupLoading(benchmark::State &state)
     qint64 stall = 0;
     double busy = 0;
     for (auto _ : state) {
-        const auto controler = makeControler(nullptr);
+        const auto controler = benchBackupControler(nullptr);
         StallWatch watch;
         QCoro::waitFor(controler->loadDatas());
         stall = std::max(stall, watch.longestMs());
@@ -505,7 +496,7 @@ void BM_BackupLoading(benchmark::State &state)
 void BM_BackupText(benchmark::State &state)
 {
     Fixture::of(int(state.range(0)));
-    const auto controler = makeControler(nullptr);
+    const auto controler = benchBackupControler(nullptr);
     QCoro::waitFor(controler->loadDatas());
     qint64 stall = 0;
     double busy = 0;
@@ -570,7 +561,7 @@ void measureRestore(benchmark::State &state, Fixture &fixture)
         BackupFile::Checked checked = QCoro::waitFor(BackupFile::loadAndCheckWithHeader(
             fixture.backupPath(), {}, QStringLiteral("quarvo_desk")));
         checkMs += clock.restart();
-        const auto controler = makeControler(nullptr);
+        const auto controler = benchBackupControler(nullptr);
         if (!checked.accepted() ||
             !QCoro::waitFor(controler->restore(false, std::move(checked.document))))
             state.SkipWithError("restore failed");
@@ -609,7 +600,8 @@ void BM_RestoreCustomers(benchmark::State &state)
     if (QFileInfo(fixture.backupPath()).size() == 0) {
         FakeFileDialogService dialogs;
         dialogs.choices = {fixture.backupPath()};
-        if (!QCoro::waitFor(makeControler(&dialogs)->backup(QStringLiteral("backup.json"), {}))) {
+        if (!QCoro::waitFor(
+                benchBackupControler(&dialogs)->backup(QStringLiteral("backup.json"), {}))) {
             state.SkipWithError("backup failed");
             return;
         }
@@ -642,7 +634,7 @@ void BM_BackupWhileTheFileIsHeld(benchmark::State &state)
         });
         FakeFileDialogService dialogs;
         dialogs.choices = {fixture.backupPath()};
-        auto controler = makeControler(&dialogs);
+        auto controler = benchBackupControler(&dialogs);
         StallWatch watch;
         if (!QCoro::waitFor(controler->backup(QStringLiteral("backup.json"), {})))
             state.SkipWithError("backup failed");
@@ -673,7 +665,7 @@ void BM_ConfirmClick(benchmark::State &state)
     for (auto _ : state) {
         FakeFileDialogService dialogs;
         dialogs.choices = {std::nullopt};
-        auto controler = makeControler(&dialogs);
+        auto controler = benchBackupControler(&dialogs);
         auto ended = std::make_shared<bool>(false);
         QCoro::Task<> flow = [](QWidget *context, std::shared_ptr<BackupControler> backup,
                                 std::shared_ptr<bool> done) -> QCoro::Task<> {

@@ -1,5 +1,7 @@
 #include "common/widgets/accessibility/RowsAccessible.h"
 
+#include "common/widgets/accessibility/PressAction.h"
+
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/datas_listview/DatasListViewController.h"
 #include "common/widgets/datas_listview/ListRowPainter.h"
@@ -121,7 +123,7 @@ QString partName(const CellPart &part)
 class GridAccessible;
 
 // One icon or button of a grid row.
-class GridPartAccessible : public PaintedChild, public QAccessibleActionInterface
+class GridPartAccessible : public PaintedChild, public PressAction
 {
 public:
     GridPartAccessible(DatasListView *grid, int row, int index)
@@ -164,20 +166,14 @@ public:
             state.disabled = !button->enabled;
         return state;
     }
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface
-                   ? static_cast<QAccessibleActionInterface *>(this)
-                   : nullptr;
-    }
+    void *interface_cast(QAccessible::InterfaceType type) override { return actionCast(type); }
 
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString &name) override
+protected:
+    void press() override
     {
-        if (name == pressAction() && isValid())
+        if (isValid())
             grid()->pressPart(_row, ref());
     }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
     DatasListView *grid() const { return static_cast<DatasListView *>(_list.data()); }
@@ -318,7 +314,7 @@ private:
 };
 
 // One entry of a popup menu.
-class MenuRowAccessible : public PaintedChild, public QAccessibleActionInterface
+class MenuRowAccessible : public PaintedChild, public PressAction
 {
 public:
     MenuRowAccessible(zuMenuList *menu, int row)
@@ -350,20 +346,14 @@ public:
         state.invisible = !menu()->isVisible() || !menu()->visibleRange().contains(_row);
         return state;
     }
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface
-                   ? static_cast<QAccessibleActionInterface *>(this)
-                   : nullptr;
-    }
+    void *interface_cast(QAccessible::InterfaceType type) override { return actionCast(type); }
 
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString &name) override
+protected:
+    void press() override
     {
-        if (name == pressAction() && isValid())
+        if (isValid())
             menu()->choose(_row);
     }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
     zuMenuList *menu() const { return static_cast<zuMenuList *>(_list.data()); }

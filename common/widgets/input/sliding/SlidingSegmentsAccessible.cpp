@@ -1,5 +1,7 @@
 #include "common/widgets/input/sliding/SlidingSegmentsAccessible.h"
 
+#include "common/widgets/accessibility/PressAction.h"
+
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
 
 #include <QPointer>
@@ -7,7 +9,7 @@
 namespace {
 
 // One segment: a button with the segment's label, checked while selected.
-class SegmentAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+class SegmentAccessible : public QAccessibleInterface, public PressAction
 {
 public:
     SegmentAccessible(ZuSlidingSegmentedControl *control, int index)
@@ -66,20 +68,14 @@ public:
         state.disabled = !_control->isEnabled();
         return state;
     }
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface
-                   ? static_cast<QAccessibleActionInterface *>(this)
-                   : nullptr;
-    }
+    void *interface_cast(QAccessible::InterfaceType type) override { return actionCast(type); }
 
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString &name) override
+protected:
+    void press() override
     {
-        if (name == pressAction() && isValid() && _control->isEnabled())
+        if (isValid() && _control->isEnabled())
             _control->pressSegment(value());
     }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
     QVariant value() const { return _control->values().value(_index); }
