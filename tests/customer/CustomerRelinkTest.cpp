@@ -298,9 +298,9 @@ TEST(BackupKeysTest, twoCustomersOfOneKeyAreFoundBeforeTheBackupIsTold)
                         {3, QStringLiteral("null")},
                         {4, QStringLiteral(" ")},
                         {5, QStringLiteral(" ")}});
-    EXPECT_EQ(BackupIdentities::sharedKeyText(customers), QString());
+    EXPECT_EQ(BackupIdentities::sharedKeyText(customers.items()), QString());
     customers.setItems({{1, QStringLiteral("k-1")}, {7, QStringLiteral("k-1")}});
-    EXPECT_EQ(BackupIdentities::sharedKeyText(customers),
+    EXPECT_EQ(BackupIdentities::sharedKeyText(customers.items()),
               QStringLiteral("deux clients de l'application (fiches n° 1 et n° 7) portent le même "
                              "identifiant\u00A0: la sauvegarde ne pourrait pas être restaurée"));
 }

@@ -165,8 +165,13 @@ QCoro::Task<void> BackupControler::loadDatas()
     co_await requestKeys;
     _lineRows = co_await lineCount;
     _identities = co_await identities;
-    // Told as done only when its own restore would take it: no two customers of one key.
-    const QString shared = BackupIdentities::sharedKeyText(customer.keyGuidList);
+    // Told as done only when its own restore would take it: no two customers of one key. The
+    // keys of tens of thousands of customers are compared off the interface thread.
+    QFuture<QString> checking = QtConcurrent::run(
+        [keys = customer.keyGuidList.items()] { return BackupIdentities::sharedKeyText(keys); });
+    QFuture<void> checked(checking);
+    co_await checked;
+    const QString shared = checking.takeResult();
     if (!shared.isEmpty())
         throw BackupError(shared.toStdString());
     co_await DataBackupControler::loadDatas();

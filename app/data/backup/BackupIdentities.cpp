@@ -252,10 +252,11 @@ std::vector<BackupLocalRequest> BackupIdentities::readRequests(SqliteConnection 
     return requests;
 }
 
-QString BackupIdentities::sharedKeyText(const linkPrimaryKeyGuidList &customers)
+QString BackupIdentities::sharedKeyText(const QList<linkPrimaryKeyGuid> &customers)
 {
     QHash<QString, qint64> owners;
-    for (const linkPrimaryKeyGuid &pair : customers.items()) {
+    owners.reserve(customers.size());
+    for (const linkPrimaryKeyGuid &pair : customers) {
         if (!usableKey(pair.idKey))
             continue;
         const auto found = owners.constFind(pair.idKey);

@@ -87,7 +87,7 @@ struct BackupIdentities
 
     // Why a restore would refuse customers of these id and key pairs (two of one usable key,
     // which would overwrite each other): "" when it would not.
-    static QString sharedKeyText(const linkPrimaryKeyGuidList &customers);
+    static QString sharedKeyText(const QList<linkPrimaryKeyGuid> &customers);
 
     // Every local customer and request, by Id, from `connection`. Throw SqlError.
     static std::vector<BackupLocalCustomer> readCustomers(SqliteConnection &connection);

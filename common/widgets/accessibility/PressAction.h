@@ -20,8 +20,9 @@ protected:
     // What interface_cast gives for `type`: this action, or nothing.
     void *actionCast(QAccessible::InterfaceType type)
     {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this)
-                                                    : nullptr;
+        return type == QAccessible::ActionInterface
+                   ? static_cast<QAccessibleActionInterface *>(this)
+                   : nullptr;
     }
     // Presses the control, when it still stands and can be pressed.
     virtual void press() = 0;
