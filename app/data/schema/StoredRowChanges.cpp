@@ -73,7 +73,7 @@ void StoredRowChanges::follow()
         watch->pending.clear();
         if (std::exchange(watch->telling, true))
             return;
-        // The writer may be another thread, and may still be inside its commit: the rows are
+        // The writer may be another thread, and may still hold the connection: the rows are
         // told from the interface thread's event loop.
         QMetaObject::invokeMethod(
             &instance(), [] { instance().tell(); }, Qt::QueuedConnection);

@@ -50,9 +50,10 @@ void DatasListView::setOptions(DatasListViewController *controller, qint64 selec
     _selectedId = selectedId;
     _menuItems = std::move(menuItems);
     _options = std::move(options);
-    // The screen rebuilt: its rows may have changed. Those not asked again since the last
-    // rebuild are forgotten.
-    _rowsBefore = std::move(_rows);
+    // The screen rebuilt: its rows may have changed. Two rebuilds without a paint between
+    // them keep the rows described before the first.
+    if (!_rows.empty())
+        _rowsBefore = std::move(_rows);
     _rows.clear();
     setRowCount(_controller ? _controller->length() : 0);
     const int before = _selectedIndex;
