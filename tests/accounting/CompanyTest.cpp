@@ -63,7 +63,8 @@ protected:
     }
 };
 
-TEST(CompanyNumbers, TheNovaNumberIsTheRegistrationNumberWithoutSapAndSpaces)
+// More writings are read by ProviderNumberTextTest.
+TEST(CompanyNumbers, TheNovaNumberIsTheNineDigitsOfTheRegistrationNumber)
 {
     struct Case
     {
@@ -75,12 +76,14 @@ TEST(CompanyNumbers, TheNovaNumberIsTheRegistrationNumberWithoutSapAndSpaces)
         {"  SAP123456789  ", "123456789"},
         {"123456789", "123456789"},
         {"SAP 123 SAP 456 789", "123456789"},
-        {"sap123456789", ""}, // lower-case prefix kept: 12 characters
+        {"sap123456789", "123456789"}, // the prefix in any case
+        {"N° SAP 123 456 789", "123456789"},
         {"12345678", ""},
         {"1234567890", ""},
         {"SAP 12345678", ""},
         {"", ""},
-        {"ABCDEFGHI", "ABCDEFGHI"}, // not checked for digits here
+        {"ABCDEFGHI", ""}, // no number
+        {"'OR'1'='1", ""},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(
@@ -175,9 +178,11 @@ TEST(CompanyNumbersTest, TheSettingsKeepTheEstablishmentCodeOfTheSiret)
     } const cases[] = {
         {"123456789", "12345678900018", "00018"},
         {"123 456 789", "123 456 789 00018", "00018"},
-        {"123456789", "00018", "00018"},                   // already the code
-        {"123456789", "98765432100018", "98765432100018"}, // another company's: kept as stored
-        {"", "12345678900018", "12345678900018"},
+        {"123456789", "00018", "00018"},     // already the code
+        {"123456789", "98765432100018", ""}, // another company's: nothing sure
+        {"", "12345678900018", "00018"},
+        {"123 456 789 00018", "", "00018"}, // a whole SIRET in the SIREN column
+        {"123456789", "18", ""},            // a text that lost its zeros: not known
         {"123456789", "", ""},
     };
     for (const Case &c : cases)
@@ -290,6 +295,6 @@ TEST(LinkedProviderTest, theFirstNumberBothSidesKnowTellsTheProvider)
     }
     const LinkedProvider other = LinkedProvider::judge(settings("111 111 111", "", ""), {aidePlus});
     EXPECT_EQ(other.text(), QStringLiteral("Ce fichier comptable est celui de Aide Plus (n° "
-                                           "222222222)\u00A0; les paramètres sont ceux de "
+                                           "222 222 222)\u00A0; les paramètres sont ceux de "
                                            "l'entreprise (n° 111 111 111)."));
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,11 @@ struct sqlColumnOptions
     // by statements of its own, so that neither a write of a whole (perhaps stale) row nor a
     // backup carries it.
     bool writtenApart = false;
+    // Text column that another program may fill with numbers stored as integers (a column of
+    // numeric affinity turns "012345678" into 12345678): such a value reads as its digits, the
+    // leading zeros put back up to the first of these lengths that holds them. Empty: an
+    // integer reads as the empty text, as DataUtils::checkString reads it.
+    QList<int> integerDigits;
 };
 
 // One column of a model: its name in the table and row maps, the field that holds it and how

@@ -3,8 +3,11 @@
 #include "common/core/records/dbImage.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/values/DataUtils.h"
+#include "common/core/values/VariantKinds.h"
 
 #include <QDebug>
+
+#include <cmath>
 
 namespace {
 
@@ -39,6 +42,32 @@ std::optional<QDateTime> readStoredForm(QStringView text)
     return QDateTime(date, time);
 }
 
+// An integer of a text column as its digits, leading zeros put back up to the first length of
+// `widths` that holds them; none for a value that is no whole number.
+std::optional<QString> integerAsDigits(const QVariant &value, const QList<int> &widths)
+{
+    qint64 number = 0;
+    if (VariantKinds::isInteger(value)) {
+        number = value.toLongLong();
+    } else if (VariantKinds::isReal(value)) {
+        const double real = value.toDouble();
+        // Exactly a whole number that a 64-bit integer holds.
+        if (!(real >= 0 && real < 1e15) || real != std::floor(real))
+            return std::nullopt;
+        number = static_cast<qint64>(real);
+    } else {
+        return std::nullopt;
+    }
+    if (number < 0)
+        return std::nullopt;
+    const QString written = QString::number(number);
+    for (const int width : widths) {
+        if (written.size() <= width)
+            return written.rightJustified(width, u'0');
+    }
+    return written;
+}
+
 } // namespace
 
 namespace sqlColumnValue {
@@ -50,8 +79,14 @@ void read(qint64 &field, const QVariant &value, const sqlColumnOptions &options,
                                 options.readDefault ? qint64(*options.readDefault) : modelDefault);
 }
 
-void read(QString &field, const QVariant &value, const sqlColumnOptions &, const QString &)
+void read(QString &field, const QVariant &value, const sqlColumnOptions &options, const QString &)
 {
+    if (!options.integerDigits.isEmpty()) {
+        if (std::optional<QString> number = integerAsDigits(value, options.integerDigits)) {
+            field = std::move(*number);
+            return;
+        }
+    }
     field = DataUtils::checkString(value);
 }
 

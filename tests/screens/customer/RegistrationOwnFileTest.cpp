@@ -386,8 +386,8 @@ TEST_F(RegistrationOwnFileTest, anotherProvidersFileIsNeverRegisteredFrom)
     ASSERT_NE(refused, nullptr);
     const QString told = refused->messageText()->text();
     EXPECT_TRUE(told.startsWith(QStringLiteral("Ce fichier comptable est celui de Aide Plus (n° "
-                                               "912345678)\u00A0; les paramètres sont ceux de "
-                                               "l'entreprise (n° 812345678).")))
+                                               "912 345 678)\u00A0; les paramètres sont ceux de "
+                                               "l'entreprise (n° 812 345 678).")))
         << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("rien n'a été envoyé à l'Urssaf")));
     answer(refused, ModalDialogActionResults::close);

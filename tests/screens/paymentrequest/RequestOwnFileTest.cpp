@@ -324,8 +324,8 @@ TEST_F(RequestOwnFileTest, nothingIsSentFromAnotherProvidersCopyNorFromAFileWith
                    QStringLiteral("INSERT INTO [COMPANY] ([Id], [Id_File], [CompanyName], "
                                   "[SAP_RegistrationNo]) VALUES (1, 1, 'Aide Plus', "
                                   "'SAP 912 345 678')")),
-         QStringLiteral("Ce fichier comptable est celui de Aide Plus (n° 912345678)\u00A0; les "
-                        "paramètres sont ceux de l'entreprise (n° 812345678).")},
+         QStringLiteral("Ce fichier comptable est celui de Aide Plus (n° 912 345 678)\u00A0; les "
+                        "paramètres sont ceux de l'entreprise (n° 812 345 678).")},
         {"its invoices' GUIDs lost",
          copyOfOwn(QStringLiteral("copie-null.db"),
                    QStringLiteral("UPDATE [BOOKDOCUMENT] SET [IdKey] = NULL")),

@@ -210,8 +210,8 @@ public:
     static CustomerListingScenario customerListing(AccountingDbBuilder &db);
     // "SAP 123 456 789" is taken as 123456789 with its SIREN and SIRET.
     static CompanyRecordScenario companyWithSpacedNumber(AccountingDbBuilder &db);
-    // "sap123456789" and an 8-character number are skipped; the next row is taken, the row
-    // after it is not looked at; an Id_File -1 row sorted first is ignored.
+    // "sap 123 456 7890" (10 digits) and an 8-digit number are skipped; the next row is taken, the
+    // row after it is not looked at; an Id_File -1 row sorted first is ignored.
     static CompanyRecordScenario companyNumberAfterSkippedRows(AccountingDbBuilder &db);
     // Only unusable numbers: nothing is taken.
     static CompanyRecordScenario companyWithoutUsableNumber(AccountingDbBuilder &db);

@@ -48,14 +48,14 @@ CompanyRecordScenario AccountingScenarios::companyNumberAfterSkippedRows(Account
     const qint64 ignored =
         addCompany(db, "A Modèle", "SAP 111 222 333", "111222333", "11122233300011", -1);
     const qint64 lowerCase =
-        addCompany(db, "B Minuscules", "sap123456789", "222333444", "22233344400012");
+        addCompany(db, "B Minuscules", "sap 123 456 7890", "222333444", "22233344400012");
     const qint64 short8 = addCompany(db, "C Court", "12345678", "333444555", "33344455500013");
     s.taken = addCompany(db, "D Services", "SAP 987 654 321", "987654321", "98765432100014");
     const qint64 later =
         addCompany(db, "E Suivante", "SAP 555 666 777", "555666777", "55566677700015");
     s.rows = {
         {ignored, false, QStringLiteral("Id_File -1: never read, although sorted first")},
-        {lowerCase, false, QStringLiteral("\"sap\" in lower case stays: 12 characters")},
+        {lowerCase, false, QStringLiteral("10 digits, \"sap\" in lower case")},
         {short8, false, QStringLiteral("8 characters")},
         {s.taken, true, QStringLiteral("first usable number in CompanyName order")},
         {later, false, QStringLiteral("after the taken row: not looked at")},
@@ -75,12 +75,12 @@ CompanyRecordScenario AccountingScenarios::companyWithoutUsableNumber(Accounting
     const qint64 ignored =
         addCompany(db, "A Modèle", "SAP 111 222 333", "111222333", "11122233300011", -1);
     const qint64 lowerCase =
-        addCompany(db, "B Minuscules", "sap123456789", "222333444", "22233344400012");
+        addCompany(db, "B Minuscules", "sap 123 456 7890", "222333444", "22233344400012");
     const qint64 short8 = addCompany(db, "C Court", "12345678", "333444555", "33344455500013");
     const qint64 empty = addCompany(db, "D Sans numéro", "", "444555666", "44455566600014");
     s.rows = {
         {ignored, false, QStringLiteral("Id_File -1: never read")},
-        {lowerCase, false, QStringLiteral("\"sap\" in lower case stays: 12 characters")},
+        {lowerCase, false, QStringLiteral("10 digits, \"sap\" in lower case")},
         {short8, false, QStringLiteral("8 characters")},
         {empty, false, QStringLiteral("no number")},
     };

@@ -1,5 +1,6 @@
 #include "app/data/accounting/company/LinkedProvider.h"
 
+#include "app/data/accounting/company/ProviderNumberText.h"
 #include "app/data/accounting/company/QuarvoComptaCompanyDataSet.h"
 #include "app/data/accounting/company/QuarvoComptaCompanyUtils.h"
 #include "app/data/settings/SettingData.h"
@@ -8,43 +9,25 @@
 
 namespace {
 
-QString numberWithoutBlanks(const QString &text)
-{
-    QString kept = text.trimmed();
-    kept.remove(u' ');
-    return kept;
-}
-
-// SIREN and establishment code of a provider, however its SIRET was written: a whole SIRET
-// (14 digits) is the SIREN followed by the establishment code.
-void splitSiret(ProviderNumbers &numbers)
-{
-    if (numbers.siret.size() != 14)
-        return;
-    if (numbers.siren.isEmpty())
-        numbers.siren = numbers.siret.left(9);
-    numbers.siret = numbers.siret.right(5);
-}
-
-// One number of the two sides, with how each side writes it for the user.
+// One number of the two sides, with how it is named to the user.
 struct ComparedNumber
 {
     QString ProviderNumbers::*member;
-    QString ProviderCompany::*fileText;
-    QString SettingCompanyData::*settingsText;
+    // A SIREN known only from its SIRET is named by the SIRET.
+    bool namedBySiret;
 };
 
-// In the order a number is named to the user.
+// In the order a number decides (NOVA, then SIREN, then SIRET: an establishment code typed
+// otherwise never hides that the provider is the same).
 const std::array<ComparedNumber, 3> comparedNumbers{{
-    {&ProviderNumbers::nova, &ProviderCompany::novaText, &SettingCompanyData::numnova},
-    {&ProviderNumbers::siren, &ProviderCompany::sirenText, &SettingCompanyData::numsiren},
-    {&ProviderNumbers::siret, &ProviderCompany::siretText, &SettingCompanyData::numsiret},
+    {&ProviderNumbers::nova, false},
+    {&ProviderNumbers::siren, true},
+    {&ProviderNumbers::siret, false},
 }};
 
 enum class Agreement { none, agrees, differs };
 
-// The number both sides know that tells a provider best (NOVA, then SIREN, then SIRET: an
-// establishment code typed otherwise never hides that the provider is the same); none.
+// The number both sides know that tells a provider best; none.
 const ComparedNumber *decidingNumber(const ProviderNumbers &file, const ProviderNumbers &settings)
 {
     for (const ComparedNumber &number : comparedNumbers) {
@@ -64,44 +47,77 @@ Agreement agreementOf(const ProviderNumbers &file, const ProviderNumbers &settin
                                                             : Agreement::differs;
 }
 
+// The deciding number of one side as people write it.
+QString namedNumber(const ComparedNumber &number, const ProviderNumbers &side)
+{
+    const QString &digits =
+        number.namedBySiret && side.sirenFromSiret ? side.siret : side.*number.member;
+    return ProviderNumberText::written(digits);
+}
+
 } // namespace
+
+ProviderNumbers ProviderNumbers::read(const QString &nova, const QString &siren,
+                                      const QString &siret)
+{
+    using namespace ProviderNumberText;
+    ProviderNumbers numbers{.nova = digitsOf(nova, novaDigits)};
+    const QString sirenColumn = digitsOf(siren);
+    const QString siretColumn = digitsOf(siret);
+    // A whole SIRET written where the SIREN goes.
+    if (sirenColumn.size() == siretDigits)
+        numbers.siret = sirenColumn;
+    else if (sirenColumn.size() == sirenDigits)
+        numbers.siren = sirenColumn;
+    if (siretColumn.size() == siretDigits) {
+        // Another company's SIRET next to the SIREN tells nothing sure.
+        if (numbers.siret.isEmpty() &&
+            (numbers.siren.isEmpty() || siretColumn.startsWith(numbers.siren)))
+            numbers.siret = siretColumn;
+    } else if (siretColumn.size() == establishmentDigits) {
+        numbers.establishment = siretColumn;
+    }
+    if (!numbers.siret.isEmpty()) {
+        if (numbers.siren.isEmpty()) {
+            numbers.siren = numbers.siret.left(sirenDigits);
+            numbers.sirenFromSiret = true;
+        }
+        numbers.establishment = numbers.siret.right(establishmentDigits);
+    } else if (!numbers.siren.isEmpty() && !numbers.establishment.isEmpty()) {
+        numbers.siret = numbers.siren + numbers.establishment;
+    }
+    return numbers;
+}
 
 ProviderNumbers ProviderNumbers::ofCompany(const QuarvoComptaCompanyModel &company)
 {
-    ProviderNumbers numbers{
-        QuarvoComptaCompanyUtils::novaFromRegistrationNo(company.SAP_RegistrationNo),
-        numberWithoutBlanks(company.NoSIREN), numberWithoutBlanks(company.NoSIRET)};
-    splitSiret(numbers);
-    return numbers;
+    return read(company.SAP_RegistrationNo, company.NoSIREN, company.NoSIRET);
 }
 
 ProviderNumbers ProviderNumbers::ofSettings(const SettingCompanyData &settings)
 {
-    ProviderNumbers numbers{numberWithoutBlanks(settings.numnova),
-                            numberWithoutBlanks(settings.numsiren),
-                            numberWithoutBlanks(settings.numsiret)};
-    splitSiret(numbers);
-    return numbers;
+    return read(settings.numnova, settings.numsiren, settings.numsiret);
 }
 
 ProviderCompany ProviderCompany::of(const QuarvoComptaCompanyModel &company)
 {
-    QString name = company.CompanyName.simplified();
+    // Cut before anything else is done with it: a file may hold a name of any size.
+    QString name = ProviderNumberText::readable(company.CompanyName);
     if (name.isEmpty())
-        name = (company.Name + u' ' + company.ForeName).simplified();
-    const ProviderNumbers numbers = ProviderNumbers::ofCompany(company);
-    return {name, numbers, numbers.nova, company.NoSIREN.trimmed(), company.NoSIRET.trimmed()};
+        name = ProviderNumberText::readable(ProviderNumberText::readable(company.Name) + u' ' +
+                                            ProviderNumberText::readable(company.ForeName));
+    return {name, ProviderNumbers::ofCompany(company)};
 }
 
 QString LinkedProvider::text() const
 {
-    const QString file =
-        fileCompany.isEmpty() ? QStringLiteral("une autre entreprise") : fileCompany;
-    const QString settings = settingsCompany.isEmpty() ? QString() : settingsCompany + u' ';
-    return QStringLiteral("Ce fichier comptable est celui de %1 (n° %2)\u00A0; les paramètres "
-                          "sont ceux de %3(n° %4).")
-        .arg(file, fileNumber, settings.isEmpty() ? QStringLiteral("l'entreprise ") : settings,
-             settingsNumber);
+    const QString file = fileCompany.isEmpty() ? QStringLiteral("d'une autre entreprise")
+                                               : QStringLiteral("de ") + fileCompany;
+    const QString settings = settingsCompany.isEmpty() ? QStringLiteral("de l'entreprise")
+                                                       : QStringLiteral("de ") + settingsCompany;
+    return QStringLiteral("Ce fichier comptable est celui %1 (n° %2)\u00A0; les paramètres "
+                          "sont ceux %3 (n° %4).")
+        .arg(file, fileNumber, settings, settingsNumber);
 }
 
 QString LinkedProvider::remedyText()
@@ -114,10 +130,10 @@ QString LinkedProvider::remedyText()
 LinkedProvider LinkedProvider::judge(const SettingCompanyData &settings,
                                      const QList<ProviderCompany> &companies)
 {
-    const ProviderNumbers own = ProviderNumbers::ofSettings(settings);
     // No NOVA number yet: the start-up copy takes the linked file's.
-    if (own.nova.isEmpty())
+    if (QString(settings.numnova).remove(u' ').trimmed().isEmpty())
         return {};
+    const ProviderNumbers own = ProviderNumbers::ofSettings(settings);
     const ProviderCompany *differing = nullptr;
     for (const ProviderCompany &company : companies) {
         switch (agreementOf(company.numbers, own)) {
@@ -135,10 +151,10 @@ LinkedProvider LinkedProvider::judge(const SettingCompanyData &settings,
         return {};
     LinkedProvider other{.verdict = Verdict::other,
                          .fileCompany = differing->name,
-                         .settingsCompany = settings.companyname.simplified()};
+                         .settingsCompany = ProviderNumberText::readable(settings.companyname)};
     const ComparedNumber *number = decidingNumber(differing->numbers, own);
-    other.fileNumber = (*differing).*number->fileText;
-    other.settingsNumber = (settings.*number->settingsText).trimmed();
+    other.fileNumber = namedNumber(*number, differing->numbers);
+    other.settingsNumber = namedNumber(*number, own);
     return other;
 }
 

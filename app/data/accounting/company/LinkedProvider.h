@@ -9,15 +9,21 @@ class SqliteConnection;
 struct QuarvoComptaCompanyModel;
 struct SettingCompanyData;
 
-// A provider's numbers written alike whoever holds them: no spaces, the NOVA number as the
-// start-up copy reads a SAP_RegistrationNo, the SIRET as its establishment code (the SIREN
-// taken from a whole SIRET when none is given). Empty when not known.
+// A provider's numbers read alike whoever holds them (ProviderNumberText): each one its digits
+// when it reads as such a number, else empty (not known). A whole SIRET, in either column,
+// gives the SIREN when none is given and the establishment code; a SIREN and an establishment
+// code give the SIRET.
 struct ProviderNumbers
 {
     QString nova;
     QString siren;
     QString siret;
+    QString establishment;
+    // The SIREN is known only as the start of the SIRET: the SIRET is the number to name.
+    bool sirenFromSiret = false;
 
+    // From a NOVA, a SIREN (or a whole SIRET) and a SIRET (or an establishment code) as written.
+    static ProviderNumbers read(const QString &nova, const QString &siren, const QString &siret);
     static ProviderNumbers ofCompany(const QuarvoComptaCompanyModel &company);
     static ProviderNumbers ofSettings(const SettingCompanyData &settings);
 };
@@ -25,13 +31,9 @@ struct ProviderNumbers
 // A company of an accounting file, as the data folder's provider is compared with it.
 struct ProviderCompany
 {
-    // CompanyName, else the person's name.
+    // CompanyName, else the person's name, cut to a readable length.
     QString name;
     ProviderNumbers numbers;
-    // The numbers as the file writes them, for the user.
-    QString novaText;
-    QString sirenText;
-    QString siretText;
 
     static ProviderCompany of(const QuarvoComptaCompanyModel &company);
 };
@@ -47,13 +49,14 @@ struct LinkedProvider
         // number in the settings yet (the start-up copy takes the linked file's).
         unknown,
         // A company of the file has the settings' numbers: the first both sides know of NOVA,
-        // SIREN and SIRET is the same.
+        // SIREN and SIRET is the same (only a number read whole on both sides decides).
         own,
         // Its companies have numbers and every one of them differs from the settings' so.
         other,
     };
     Verdict verdict = Verdict::unknown;
-    // For `other`: the file's company and the number of it that differs, and the settings'.
+    // For `other`: the file's company and the number of it that differs, and the settings',
+    // names cut to a readable length, numbers as people write them.
     QString fileCompany;
     QString fileNumber;
     QString settingsCompany;

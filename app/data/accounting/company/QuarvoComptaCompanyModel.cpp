@@ -22,8 +22,10 @@ const sqlColumns<Company> &Company::columns()
         {"PostCode", &Company::PostCode},
         {"City", &Company::City},
         {"Country", &Company::Country},
-        {"NoSIREN", &Company::NoSIREN},
-        {"NoSIRET", &Company::NoSIRET},
+        // The accounting program may keep the numbers as integers: a SIREN (or a whole SIRET)
+        // and a SIRET (or its establishment code) get their leading zeros back.
+        {"NoSIREN", &Company::NoSIREN, {.integerDigits = {9, 14}}},
+        {"NoSIRET", &Company::NoSIRET, {.integerDigits = {5, 14}}},
         {"NoTVA", &Company::NoTVA},
         {"RCS", &Company::RCS},
         {"CodeNAF", &Company::CodeNAF},
@@ -100,7 +102,7 @@ const sqlColumns<Company> &Company::columns()
         {"Misc10", &Company::Misc10},
         {"Misc11", &Company::Misc11},
         {"Misc12", &Company::Misc12},
-        {"SAP_RegistrationNo", &Company::SAP_RegistrationNo},
+        {"SAP_RegistrationNo", &Company::SAP_RegistrationNo, {.integerDigits = {9}}},
         {"SAP_RegistrationDate", &Company::SAP_RegistrationDate},
         {"InsuranceMention", &Company::InsuranceMention},
         {"Artisan", &Company::Artisan},

@@ -1,6 +1,7 @@
 #include "app/data/accounting/company/QuarvoComptaCompanyUtils.h"
 
 #include "app/data/accounting/company/LinkedProvider.h"
+#include "app/data/accounting/company/ProviderNumberText.h"
 #include "app/data/accounting/company/QuarvoComptaCompanyDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/accounting/worker/AccountingWorker.h"
@@ -28,19 +29,12 @@ QString withoutSpaces(const QString &text)
 
 QString QuarvoComptaCompanyUtils::novaFromRegistrationNo(const QString &registrationNo)
 {
-    const QString number = withoutSpaces(registrationNo).remove(QStringLiteral("SAP"));
-    return number.size() == 9 ? number : QString();
+    return ProviderNumberText::digitsOf(registrationNo, ProviderNumberText::novaDigits);
 }
 
 QString QuarvoComptaCompanyUtils::establishmentCodeOf(const QString &siren, const QString &siret)
 {
-    // The accounting company holds the whole SIRET; the settings keep only the part written
-    // after the SIREN. A number of another shape is kept as it is, for the user to correct.
-    const QString sirenDigits = withoutSpaces(siren);
-    const QString siretDigits = withoutSpaces(siret);
-    if (siretDigits.size() == 14 && sirenDigits.size() == 9 && siretDigits.startsWith(sirenDigits))
-        return siretDigits.right(5);
-    return siret;
+    return ProviderNumbers::read(QString(), siren, siret).establishment;
 }
 
 std::optional<CompanyRegistrationNumbers> QuarvoComptaCompanyUtils::registrationNumbersToCopy(
@@ -49,11 +43,10 @@ std::optional<CompanyRegistrationNumbers> QuarvoComptaCompanyUtils::registration
     if (!withoutSpaces(currentNova).isEmpty())
         return std::nullopt;
     for (const QuarvoComptaCompanyModel &company : companies) {
-        const QString nova = novaFromRegistrationNo(company.SAP_RegistrationNo);
-        if (!nova.isEmpty())
-            return CompanyRegistrationNumbers{nova, company.NoSIREN,
-                                              establishmentCodeOf(company.NoSIREN, company.NoSIRET),
-                                              ProviderCompany::of(company).name};
+        const ProviderCompany read = ProviderCompany::of(company);
+        if (!read.numbers.nova.isEmpty())
+            return CompanyRegistrationNumbers{read.numbers.nova, read.numbers.siren,
+                                              read.numbers.establishment, read.name};
     }
     return std::nullopt;
 }

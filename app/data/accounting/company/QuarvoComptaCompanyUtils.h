@@ -25,18 +25,20 @@ struct CompanyRegistrationNumbers
 class QuarvoComptaCompanyUtils
 {
 public:
-    // The NOVA number written in a SAP_RegistrationNo: trimmed, every space removed, every
-    // "SAP" (upper case only) removed; taken only when exactly 9 characters remain (they are
-    // not checked for digits here). "" otherwise.
+    // The NOVA number written in a SAP_RegistrationNo, as its 9 digits (ProviderNumberText:
+    // blanks, dots, dashes, a "SAP" prefix in any case, a "N°" let go); "" when it does not
+    // read as such a number.
     static QString novaFromRegistrationNo(const QString &registrationNo);
 
-    // The establishment code the settings keep for a company's NoSIRET: the last 5 digits when
-    // the SIRET (spaces removed) is the 9-digit SIREN followed by 5 more, else NoSIRET as stored.
+    // The establishment code the settings keep for a company's NoSIREN and NoSIRET: the last
+    // 5 digits of a whole SIRET (in either column) that agrees with the SIREN, or a code
+    // written alone; "" when none reads so.
     static QString establishmentCodeOf(const QString &siren, const QString &siret);
 
     // What to copy: nothing when `currentNova` (trimmed, spaces removed) is set, else the
-    // first row, in the given order, with a usable number: that number with the row's NoSIREN
-    // as stored and the establishment code of its NoSIRET. Rows after it are not looked at.
+    // first row, in the given order, whose NOVA number reads whole: its numbers as digits
+    // (ProviderNumbers: the SIREN and establishment code when they read so, else empty) and
+    // its name cut to a readable length. Rows after it are not looked at.
     static std::optional<CompanyRegistrationNumbers>
     registrationNumbersToCopy(const QString &currentNova,
                               const RowList<QuarvoComptaCompanyModel> &companies);
