@@ -248,8 +248,8 @@ protected:
         for (const auto &rows : ownRows) {
             fill({rows[0], rows[1]});
             const bool readable = keptAsNumber(rows[0], numberColumns);
-            const QString trace = rows[0].nova.toString() + u'|' + rows[0].siren.toString() +
-                                  u'|' + rows[0].siret.toString();
+            const QString trace = rows[0].nova.toString() + u'|' + rows[0].siren.toString() + u'|' +
+                                  rows[0].siret.toString();
             SCOPED_TRACE(trace.toStdString());
             for (const auto &s : ownSettings) {
                 SCOPED_TRACE(s.what);
@@ -261,7 +261,8 @@ protected:
             }
             const SettingCompanyData copied = copiedAtStartUp();
             const LinkedProvider afterCopy = judged(copied);
-            EXPECT_NE(afterCopy.verdict, LinkedProvider::Verdict::other) << afterCopy.text().toStdString();
+            EXPECT_NE(afterCopy.verdict, LinkedProvider::Verdict::other)
+                << afterCopy.text().toStdString();
             // Digits only: nothing but a number is taken.
             for (const QString &number : {copied.numnova, copied.numsiren, copied.numsiret}) {
                 for (const QChar c : number)
@@ -288,8 +289,8 @@ protected:
                     continue;
                 }
                 EXPECT_EQ(provider.verdict, LinkedProvider::Verdict::other);
-                EXPECT_TRUE(provider.text().contains(QStringLiteral("(n° %1)").arg(
-                    QString::fromUtf8(other.fileNumber))))
+                EXPECT_TRUE(provider.text().contains(
+                    QStringLiteral("(n° %1)").arg(QString::fromUtf8(other.fileNumber))))
                     << provider.text().toStdString();
                 if (QString::fromUtf8(other.row.name).isEmpty()) {
                     EXPECT_TRUE(provider.text().startsWith(

@@ -153,7 +153,8 @@ protected:
     }
 
     // "Paramètres": `path` chosen as the accounting file (another provider's told over the
-    // dialog), the NOVA number typed when given, then "Ok".
+    // dialog), the NOVA number typed when given, then "Ok" (the stored credentials kept for
+    // the number typed).
     void linkFromTheSettings(const QString &path, bool anotherProvider, const QString &nova = {})
     {
         using namespace RoadDriver;
@@ -175,6 +176,13 @@ protected:
         if (!nova.isEmpty())
             typeInto(form->novaField(), nova);
         click(form->buttons()->row()->button(R::ok));
+        if (!nova.isEmpty()) {
+            // Another provider's number while credentials are stored: asked whether they are
+            // its own too (the stand-in takes them for both).
+            ZuDialogButtons *asked = message(QStringLiteral("Identifiants Urssaf"));
+            ASSERT_NE(asked, nullptr) << topMessageTitle().toStdString();
+            ASSERT_TRUE(answer(asked, R::yes));
+        }
         ASSERT_TRUE(closed(form));
     }
 
@@ -345,8 +353,8 @@ TEST_F(TwoProvidersRoad, oneDataFolderServesOneProviderAndEachBackupRestoresBoth
         AccountingRows::read(fileB, QStringLiteral("CUSTOMER"), customerId);
     ASSERT_NO_FATAL_FAILURE(linkFromTheSettings(fileB, true));
     EXPECT_TRUE(lastNotice.startsWith(QStringLiteral(
-        "Ce fichier comptable est celui de Aide Plus (n° 222222222)\u00A0; les paramètres sont "
-        "ceux de Services A (n° 111111111).")))
+        "Ce fichier comptable est celui de Aide Plus (n° 222 222 222)\u00A0; les paramètres sont "
+        "ceux de Services A (n° 111 111 111).")))
         << lastNotice.toStdString();
     ASSERT_TRUE(AppHarness::waitUntil([&] { return home()->providerNotice()->isVisible(); }));
     EXPECT_TRUE(home()->providerNotice()->text().startsWith(

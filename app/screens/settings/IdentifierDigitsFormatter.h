@@ -6,10 +6,12 @@
 
 #include <memory>
 
-// The digit filter of the provider's identifier fields. Each edit first loses every character
-// that is not a digit (a blank is kept where `keepBlanks` allows it), the rest of the text
-// staying as it was, so a letter typed among digits cuts nothing; then only the start of the
-// text that `pattern` matches is kept. The caret follows the characters it was between.
+// The digit filter of the provider's identifier fields. Each edit keeps the digits of the
+// text (and its blanks where `keepBlanks` allows them and they stand where `pattern` has
+// them), whatever else was typed or pasted around them ("SAP", "N°", dots, dashes), so a
+// letter typed among digits cuts nothing. An edit that leaves more digits than `pattern`
+// takes is refused: the text stays as it was, never cut. The caret follows the characters it
+// was between.
 class IdentifierDigitsFormatter : public TextInputFormatter
 {
 public:

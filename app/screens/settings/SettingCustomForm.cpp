@@ -5,9 +5,12 @@
 #include "app/data/settings/SettingData.h"
 #include "app/screens/common/OwnDatabaseRefusal.h"
 #include "app/screens/common/ProviderNotice.h"
+#include "app/screens/settings/CredentialsQuestion.h"
 #include "app/screens/settings/IdentifierDigitsFormatter.h"
 #include "app/screens/settings/SettingContainer.h"
 #include "app/screens/settings/SettingLine.h"
+#include "app/screens/settings/SettingNumbersCheck.h"
+#include "app/screens/urssaf_login/ShowUrssafLoginEditDialog.h"
 #include "common/core/failures/OutsideFailure.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
@@ -373,8 +376,30 @@ QCoro::Task<void> SettingCustomForm::saveAndClose()
         _busy = false;
         co_return;
     }
-    QuarvoCompta::savePath(_databasePath);
+    // A number of another length than its own is refused, saying which one.
+    const QString wrongNumbers = SettingNumbersCheck::refusal(temp().company, _openedCompany);
+    if (!wrongNumbers.isEmpty()) {
+        const ShowInformationOptions message{.messageText = wrongNumbers,
+                                             .title = SettingNumbersCheck::refusalTitle(),
+                                             .type = dialogInformations::error};
+        co_await Dialogs::showInformation(this, message);
+        if (alive)
+            _busy = false;
+        co_return;
+    }
     takeNumbersCopiedMeanwhile();
+    // Another provider's numbers: are the stored credentials still the right ones?
+    CredentialsQuestion::Answer credentials = CredentialsQuestion::Answer::keep;
+    if (CredentialsQuestion::asked(setting::data->company, temp().company)) {
+        credentials = co_await CredentialsQuestion::ask(this);
+        if (!alive)
+            co_return;
+        if (credentials == CredentialsQuestion::Answer::cancel) {
+            _busy = false;
+            co_return;
+        }
+    }
+    QuarvoCompta::savePath(_databasePath);
     // Stored first: the settings in force change only once the working copy is stored.
     if (!setting::temp->save()) {
         // A restore under way holds the file's writes: the message says so.
@@ -402,6 +427,12 @@ QCoro::Task<void> SettingCustomForm::saveAndClose()
         setting::data->load();
     } catch (const std::exception &error) {
         qWarning().noquote() << "SettingCustomForm.save() => ERROR:" << error.what();
+    }
+    if (credentials == CredentialsQuestion::Answer::enterNew) {
+        co_await CredentialsQuestion::forgetStored();
+        // The new provider's credentials, over the settings that close after.
+        if (alive)
+            co_await ShowUrssafLoginEditDialog(this);
     }
     if (!alive)
         co_return;

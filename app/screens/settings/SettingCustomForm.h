@@ -25,10 +25,14 @@ class ZuText;
 //
 // A chosen accounting file is connected at once (QuarvoCompta::connectToFileAsync), which
 // also remembers its path; a refused file shows "Fichier non valide !" and leaves the
-// connection and the remembered path as they were. "Ok" remembers the shown path, stores the
-// working copy (a failed store shows an error and keeps the dialog open), makes it the settings
-// in force and reads them back, then hands `ok` to the result callback; "Annuler" hands
-// `cancel` and stores nothing. The owner closes the dialog from the result callback.
+// connection and the remembered path as they were. "Ok" refuses a provider's number typed with
+// another number of digits than its own (SettingNumbersCheck), asks about the stored URSSAF
+// credentials when the numbers become another provider's (CredentialsQuestion), remembers the
+// shown path, stores the working copy (a failed store shows an error and keeps the dialog
+// open), makes it the settings in force and reads them back (then, when the credentials were
+// not the new provider's, lets them be entered in "Connexion à l'Urssaf"), then hands `ok` to
+// the result callback; "Annuler" hands `cancel` and stores nothing. The owner closes the
+// dialog from the result callback.
 class SettingCustomForm : public QWidget
 {
     Q_OBJECT

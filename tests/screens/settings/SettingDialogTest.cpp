@@ -140,8 +140,8 @@ TEST_F(SettingDialogTest, okStoresWhatWasTypedAndSwitchedAndReopeningShowsIt)
 
     type(form->novaField(), QStringLiteral("123456789"));
     type(form->sirenField(), QStringLiteral("987654321"));
-    type(form->establishmentField(), QStringLiteral("1234"));
-    EXPECT_EQ(form->siretLine()->text(), QStringLiteral("987 654 321 1234"));
+    type(form->establishmentField(), QStringLiteral("12345"));
+    EXPECT_EQ(form->siretLine()->text(), QStringLiteral("987 654 321 12345"));
     click(form->showAllCustomersSwitch());
     click(form->useSiretSwitch());
     settle();
@@ -157,7 +157,7 @@ TEST_F(SettingDialogTest, okStoresWhatWasTypedAndSwitchedAndReopeningShowsIt)
     const SettingData values = stored();
     EXPECT_EQ(values.company.numnova, QStringLiteral("123 456 789"));
     EXPECT_EQ(values.company.numsiren, QStringLiteral("987 654 321"));
-    EXPECT_EQ(values.company.numsiret, QStringLiteral("1234"));
+    EXPECT_EQ(values.company.numsiret, QStringLiteral("12345"));
     EXPECT_FALSE(values.company.usenova);
     EXPECT_FALSE(values.customer.showAll);
     EXPECT_EQ(setting::data->company.numnova, QStringLiteral("123 456 789"));
@@ -166,7 +166,7 @@ TEST_F(SettingDialogTest, okStoresWhatWasTypedAndSwitchedAndReopeningShowsIt)
     answer.reset();
     form = open();
     EXPECT_EQ(form->novaField()->editor()->text(), QStringLiteral("123 456 789"));
-    EXPECT_EQ(form->siretLine()->text(), QStringLiteral("987 654 321 1234"));
+    EXPECT_EQ(form->siretLine()->text(), QStringLiteral("987 654 321 12345"));
     EXPECT_FALSE(form->showAllCustomersSwitch()->value());
     EXPECT_TRUE(form->useSiretSwitch()->value());
 }
@@ -386,7 +386,7 @@ TEST_F(SettingDialogTest, okRemembersTheShownPathAndReadsTheSettingsBack)
 TEST_F(SettingDialogTest, aStoreThatRefusesTheSettingsKeepsTheDialogOpenWithAnError)
 {
     SettingCustomForm *form = open();
-    type(form->novaField(), QStringLiteral("123"));
+    type(form->novaField(), QStringLiteral("123456789"));
     sqlite::execute(QStringLiteral("PRAGMA query_only = ON"));
     press(form, R::ok);
     auto *message = topContent<ZuDialogButtons>();
@@ -399,11 +399,11 @@ TEST_F(SettingDialogTest, aStoreThatRefusesTheSettingsKeepsTheDialogOpenWithAnEr
     EXPECT_TRUE(dialog.isOpen()) << "the typed values stay on screen";
     EXPECT_FALSE(answer);
     EXPECT_EQ(setting::data->company.numnova, QString());
-    EXPECT_EQ(form->novaField()->editor()->text(), QStringLiteral("123"));
+    EXPECT_EQ(form->novaField()->editor()->text(), QStringLiteral("123 456 789"));
     // The store answers again: "Ok" now stores and closes.
     press(form, R::ok);
     EXPECT_TRUE(answer);
-    EXPECT_EQ(stored().company.numnova, QStringLiteral("123"));
+    EXPECT_EQ(stored().company.numnova, QStringLiteral("123 456 789"));
 }
 
 } // namespace
