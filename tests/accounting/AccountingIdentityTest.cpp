@@ -69,10 +69,55 @@ TEST(AccountingIdentityTest, aCustomerIsNeverTakenForARowTheEvidenceContradicts)
          Match::other},
         {"names: another family name", named, accountingRow(martinKey, "Leroy", "Jeanne"),
          Match::other},
+        // A company's row: its CompanyName alone, no person name.
+        {"its record made a company's", keyed, accountingRow(martinKey, "", ""), Match::other},
+        {"names: a company's row", named, accountingRow(martinKey, "", ""), Match::other},
+        {"names: no family name, another first name", named, accountingRow(martinKey, "", "Paul"),
+         Match::other},
+        {"names: no family name, her first name", named, accountingRow(martinKey, "", "Jeanne"),
+         Match::likely},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.local.match(c.row), c.found);
+    }
+}
+
+// URSSAF's references go onto a row only when the whole evidence agrees: a copy of the file
+// keeps the GUIDs of the people it renamed, and a company's row names nobody.
+TEST(AccountingIdentityTest, referencesGoOnlyOntoARowWhoseNamesAgree)
+{
+    const AccountingCustomerIdentity dubois{.id = 5,
+                                            .key = martinKey,
+                                            .code = QStringLiteral("C0005"),
+                                            .name = QStringLiteral("DUBOIS"),
+                                            .idClient = QStringLiteral("urssaf-dubois"),
+                                            .lastName = QStringLiteral("Dubois"),
+                                            .useName = QStringLiteral("Martin"),
+                                            .firstName = QStringLiteral("Claire")};
+    struct Case
+    {
+        const char *what;
+        QuarvoComptaCustomerModel row;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"her record", accountingRow(martinKey, "DUBOIS", "Claire"), true},
+        {"her record under her use name", accountingRow(martinKey, "Martin", "Claire"), true},
+        {"her record, its name lengthened", accountingRow(martinKey, "Dubois-Lefèvre", "Claire"),
+         true},
+        {"her record, another first name typed", accountingRow(martinKey, "Dubois", "Cl."), true},
+        {"her record, registered under her id",
+         accountingRow(martinKey, "DUBOIS", "Claire", "urssaf-dubois"), true},
+        {"her record given to another person", accountingRow(martinKey, "PETIT", "Luc"), false},
+        {"her record registered for someone else",
+         accountingRow(martinKey, "DUBOIS", "Claire", "urssaf-petit"), false},
+        {"her record made a company's", accountingRow(martinKey, "", ""), false},
+        {"another record", accountingRow({}, "DUBOIS", "Claire"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(dubois.holdsWholly(c.row), c.holds);
     }
 }
 

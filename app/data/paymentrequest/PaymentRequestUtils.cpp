@@ -128,8 +128,15 @@ RequestInvoice PaymentRequestUtils::invoiceOf(const PaymentRequestModel &request
     if (request.IdCustomer != -1) {
         const CustomerModel customer =
             CustomerUtils::getAsync({.id = request.IdCustomer, .defaultFilters = false});
-        if (customer.isNotEmpty())
+        if (customer.isNotEmpty()) {
             invoice.customer = customer.IdCustomerQVO;
+            if (customer.IdCustomerQVO >= 0) {
+                invoice.holder = customer.accountingIdentity();
+                // The identifier the request was prepared under, when its customer lost it.
+                if (invoice.holder->idClient.isEmpty())
+                    invoice.holder->idClient = request.AtpIdClient;
+            }
+        }
     }
     // A copy made through the row map (an edited one) lacks the GUID, written apart.
     if (invoice.key.isEmpty() && request.Id >= 0) {

@@ -41,7 +41,7 @@ public:
                                                const std::optional<QDateTime> &settled = {});
     // What `request` knows of its accounting invoice: its Id and GUID (as stored, when the model
     // is a copy without it), its number, its date and total, and the accounting customer of
-    // its local customer (-1 when that one is not stored).
+    // its local customer (-1 and no holder when that one is not stored).
     // Throws SqlError.
     static RequestInvoice invoiceOf(const PaymentRequestModel &request);
 

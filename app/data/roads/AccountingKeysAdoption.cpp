@@ -1,6 +1,6 @@
 #include "app/data/roads/AccountingKeysAdoption.h"
 
-#include "app/data/accounting/company/AccountingProvider.h"
+#include "app/data/accounting/company/LinkedProvider.h"
 #include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/data/accounting/worker/AccountingWorker.h"
@@ -10,6 +10,7 @@
 #include "app/data/paymentrequest/PaymentRequestSql.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/roads/RoadsInFlight.h"
+#include "app/data/settings/SettingData.h"
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqliteTransaction.h"
 #include "common/core/sql/sqlite.h"
@@ -124,12 +125,17 @@ QCoro::Task<int> AccountingKeysAdoption::run()
     if (records.customers.isEmpty() && records.requests.isEmpty())
         co_return 0;
     // Taken only from the file of the provider this data folder serves: a copy of it made for
-    // another company keeps its GUIDs and its Ids.
-    const LinkedProvider provider = co_await AccountingProvider::ofLinkedFile();
-    if (provider.verdict != LinkedProvider::Verdict::own)
-        co_return 0;
+    // another company keeps its GUIDs and its Ids. Its companies are read in the same job as
+    // its rows, as the file is then; a file whose companies cannot be read gives nothing.
+    const SettingCompanyData provider = setting::data->company;
     std::function<AdoptedKeys(AccountingReadContext &)> read =
-        [records](AccountingReadContext &context) { return keysOf(records, context); };
+        [records, provider](AccountingReadContext &context) {
+            const QList<ProviderCompany> companies =
+                LinkedProvider::readCompanies(context.connection());
+            if (LinkedProvider::judge(provider, companies).verdict != LinkedProvider::Verdict::own)
+                return AdoptedKeys{};
+            return keysOf(records, context);
+        };
     const AccountingRead<AdoptedKeys> found = co_await AccountingWorker::shared().read<AdoptedKeys>(
         QStringLiteral("link.keysAdoption"), std::move(read));
     if (!found.ok()) {

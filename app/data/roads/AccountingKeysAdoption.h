@@ -8,7 +8,8 @@
 // name agree (AccountingCustomerIdentity), every value the request knows of its invoice agrees
 // (RequestInvoice). A record renamed or corrected later in its own file then stays theirs, and
 // another company's record of the same Id never becomes theirs. Only the file of the provider
-// the settings name gives them (AccountingProvider). Interface thread.
+// the settings name gives them, as its companies read in the same job say (none when they
+// cannot be read). Interface thread.
 namespace AccountingKeysAdoption {
 
 // One pass over the records without a GUID, their rows read on the accounting worker; gives

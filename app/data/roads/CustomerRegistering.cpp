@@ -112,11 +112,20 @@ QCoro::Task<CustomerRegistered> CustomerRegistering::registerCustomer(CustomerMo
         co_return result;
     }
     // Another provider's accounting file: none of its customers is registered under the
-    // identity and credentials of the provider the settings name.
-    const LinkedProvider provider = co_await AccountingProvider::ofLinkedFile();
-    if (provider.isOther()) {
+    // identity and credentials of the provider the settings name. Read as the file is now (it
+    // may have been edited while linked); a file that cannot be read is judged by nothing.
+    const QString providerKind =
+        QStringLiteral("registration.provider.%1").arg(customer.IdCustomerQVO);
+    const AccountingProvider::ProviderNow provider =
+        co_await AccountingProvider::readNow(providerKind);
+    if (provider.unread) {
+        result.outcome = CustomerRegistered::Outcome::providerUnchecked;
+        result.providerFailure = *provider.unread;
+        co_return result;
+    }
+    if (provider.provider.isOther()) {
         result.outcome = CustomerRegistered::Outcome::otherProvider;
-        result.provider = provider;
+        result.provider = provider.provider;
         co_return result;
     }
     // Closing the application waits until the answer is stored.

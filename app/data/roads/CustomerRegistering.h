@@ -52,6 +52,9 @@ struct CustomerRegistered
         // Nothing was posted: the linked accounting file is another provider's than the one
         // the settings name (`provider` says whose).
         otherProvider,
+        // Nothing was posted: whose the linked accounting file is could not be read at that
+        // moment (`providerFailure`: held by the accounting program, damaged, none linked).
+        providerUnchecked,
         // Nothing was posted: the doubt of the registration could not be kept with the local
         // customer before the body was to leave (`doubtFailure`: a full disk, a refused
         // write), and a registration whose doubt a kill could lose is never sent.
@@ -70,6 +73,8 @@ struct CustomerRegistered
     Outcome outcome = Outcome::busy;
     ApiResponse answer;
     LinkedProvider provider;
+    // Why the linked file's companies could not be read (providerUnchecked).
+    FailureKind providerFailure = FailureKind::unexpected;
     bool remembered = true;
     // Why the doubt could not be kept (doubtNotKept).
     FailureKind doubtFailure = FailureKind::unexpected;

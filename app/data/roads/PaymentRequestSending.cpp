@@ -268,6 +268,13 @@ PaymentRequestSending::send(qint64 id, SapRequestStatusList statusLabels, OnStor
     const RequestInvoiceCheck &invoice = inFile.invoice;
     switch (invoice.row) {
     case RequestInvoiceRow::same:
+        // Its customer's record given to someone else (a copy of the file): never sent as the
+        // request's.
+        if (invoice.otherCustomer) {
+            result.outcome = SentOutcome::otherCustomer;
+            result.invoiceCustomer = *invoice.otherCustomer;
+            co_return result;
+        }
         break;
     case RequestInvoiceRow::changed:
         result.outcome = SentOutcome::invoiceChanged;

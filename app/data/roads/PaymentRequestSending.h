@@ -30,6 +30,11 @@ struct PaymentRequestSent
         // Nothing was posted: the linked accounting file is another provider's than the one
         // the settings name (`provider` says whose).
         otherProvider,
+        // Nothing was posted: its invoice in the linked file names another customer than the
+        // request's (`invoiceCustomer` says whom): another person, a company, registered under
+        // another URSSAF client identifier, or none (a copy of the file that gave the record to
+        // someone else).
+        otherCustomer,
         // Nothing was posted: its invoice was changed in the accounting file since the request
         // was prepared (`invoiceChanges` says how).
         invoiceChanged,
@@ -91,6 +96,8 @@ struct PaymentRequestSent
     LinkedProvider provider;
     // Why its invoice could not be checked (invoiceUnchecked).
     FailureKind checkFailure = FailureKind::unexpected;
+    // The customer its invoice names in the linked file (otherCustomer).
+    RequestInvoiceOtherCustomer invoiceCustomer;
     // What changed in its invoice (invoiceChanged), for the user.
     QString invoiceChanges;
     // Why the time of the send could not be kept (doubtNotKept).

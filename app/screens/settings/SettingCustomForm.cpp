@@ -1,7 +1,6 @@
 #include "app/screens/settings/SettingCustomForm.h"
 
 #include "app/data/accounting/link/QuarvoCompta.h"
-#include "app/data/accounting/writes/WritesAwaitingTheirFile.h"
 #include "app/data/settings/SettingData.h"
 #include "app/screens/common/OwnDatabaseRefusal.h"
 #include "app/screens/common/ProviderNotice.h"
@@ -415,14 +414,9 @@ QCoro::Task<void> SettingCustomForm::saveAndClose()
             _busy = false;
         co_return;
     }
-    const SettingCompanyData previous = setting::data->company;
+    // The writes waiting for their own file keep waiting for it: other numbers do not make the
+    // file linked now theirs (a copy started as another company would take them).
     setting::data = setting::temp;
-    // Another provider's numbers: the writes that waited for their own provider's file are
-    // tried again on the file linked now.
-    const SettingCompanyData &now = setting::data->company;
-    if (now.numnova != previous.numnova || now.numsiren != previous.numsiren ||
-        now.numsiret != previous.numsiret)
-        WritesAwaitingTheirFile::forgetAll();
     try {
         setting::data->load();
     } catch (const std::exception &error) {

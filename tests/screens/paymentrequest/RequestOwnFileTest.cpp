@@ -355,3 +355,56 @@ TEST_F(RequestOwnFileTest, nothingIsSentFromAnotherProvidersCopyNorFromAFileWith
     link(accounting->path());
     expectSentOnce();
 }
+
+// A copy of Martin's file that keeps its GUIDs, whose customer at Martin's record is now
+// someone else: "Envoyer" posts nothing, tells whose the invoice is, and marks nothing in the
+// copy; Martin's own file linked again, the request is sent and marked there.
+TEST_F(RequestOwnFileTest, aSendGoesOnlyWhenTheInvoiceIsStillItsCustomers)
+{
+    const QString copyPath = current->filePath(QStringLiteral("copie-client.db"));
+    ASSERT_TRUE(QFile::copy(accounting->path(), copyPath));
+    const std::shared_ptr<SqliteConnection> copy = AccountingFileLink::open(copyPath);
+    const struct
+    {
+        const char *name;
+        const char *customer;
+        QString told;
+    } cases[] = {
+        {"another person registered under her own identifier",
+         "[Name] = 'Leroy', [ForeName] = 'Anne', [UrssafApiRegistration] = 1, "
+         "[UrssafApiIdClient] = 'urssaf-leroy'",
+         QStringLiteral("est au nom de Leroy Anne (inscrit à l'Urssaf sous la référence "
+                        "urssaf-leroy), et non du client de la demande")},
+        {"another person, not registered",
+         "[Name] = 'Petit', [ForeName] = 'Luc', [UrssafApiRegistration] = 0, "
+         "[UrssafApiIdClient] = ''",
+         QStringLiteral("est au nom de Petit Luc, et non du client de la demande")},
+        {"a company",
+         "[Name] = '', [ForeName] = '', [CompanyName] = 'SARL Propre', "
+         "[UrssafApiRegistration] = 0, [UrssafApiIdClient] = ''",
+         QStringLiteral("est au nom de SARL Propre, et non du client de la demande")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        copy->execute(QStringLiteral("UPDATE [CUSTOMER] SET ") + QLatin1String(c.customer) +
+                          QStringLiteral(" WHERE [Id] = ?"),
+                      {martin.accountingId});
+        link(copyPath);
+        const QString told = sendRefusedText();
+        EXPECT_TRUE(told.contains(c.told)) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("rien n'a été transmis à l'Urssaf")));
+        EXPECT_EQ(posts(), 0);
+        EXPECT_FALSE(storedRequest(request.Id).RequestSend);
+        EXPECT_FALSE(storedRequest(request.Id).AtpUnconfirmedSendDate.has_value());
+    }
+    // The copy's counter counts the test's own updates of its customer, and no mark.
+    EXPECT_EQ(copy->query(QStringLiteral("SELECT COUNT(*) FROM [QVO_TEST_WRITES] WHERE [Row] "
+                                         "LIKE 'BOOKDOCUMENT.%'"))
+                  .value(0)
+                  .valueAt(0)
+                  .toLongLong(),
+              0);
+
+    link(accounting->path());
+    expectSentOnce();
+}

@@ -11,6 +11,7 @@
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/datas_listview/DatasListView.h"
+#include "common/widgets/dialogs/DialogButtonRow.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuText.h"
 #include "host/Host.h"

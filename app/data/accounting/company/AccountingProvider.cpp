@@ -76,6 +76,32 @@ QCoro::Task<LinkedProvider> AccountingProvider::ofLinkedFile()
     co_return known();
 }
 
+QCoro::Task<AccountingProvider::ProviderNow> AccountingProvider::readNow(QString kind)
+{
+    const quint64 link = QuarvoCompta::linkId;
+    // Named: GCC 12 destroys a lambda made inside a co_await expression twice.
+    std::function<QList<ProviderCompany>(AccountingReadContext &)> read =
+        [](AccountingReadContext &context) {
+            return LinkedProvider::readCompanies(context.connection());
+        };
+    const AccountingRead<QList<ProviderCompany>> companies =
+        co_await AccountingWorker::shared().read<QList<ProviderCompany>>(kind, std::move(read));
+    if (!companies.ok()) {
+        qWarning().noquote() << "**ERROR (AccountingProvider.readNow) =>" << companies.error;
+        co_return ProviderNow{.unread = companies.failure};
+    }
+    // Read from another file than the one linked when asked: judged by nothing.
+    if (QuarvoCompta::linkId != link)
+        co_return ProviderNow{.unread = FailureKind::unexpected};
+    ProviderReads &reads = providerReads();
+    reads.readFor = link;
+    reads.companies = companies.value;
+    if (judged)
+        judged();
+    co_return ProviderNow{.provider =
+                              LinkedProvider::judge(setting::data->company, companies.value)};
+}
+
 LinkedProvider AccountingProvider::known()
 {
     const ProviderReads &reads = providerReads();

@@ -30,6 +30,12 @@ AccountingCustomerMatch firstNamesMatch(const QString &rowFirstName, const QStri
     return longer.mid(0, shorter.size()) == shorter ? Match::likely : Match::other;
 }
 
+// A row without any person name (a company: its CompanyName alone) names no person.
+bool namesNoPerson(const QuarvoComptaCustomerModel &row)
+{
+    return foldedName(row.Name).isEmpty() && foldedName(row.ForeName).isEmpty();
+}
+
 } // namespace
 
 AccountingCustomerMatch
@@ -44,6 +50,10 @@ AccountingCustomerIdentity::match(const QuarvoComptaCustomerModel &row) const
         // file keeps its GUIDs: URSSAF's client identifiers still tell two people apart.
         if (row.IdKey != key)
             return Match::other;
+        // A name kept on one side and none on the other is no agreement: a person's row the
+        // copy made a company's is another customer.
+        if (!name.isEmpty() && namesNoPerson(row))
+            return Match::other;
         return bothRegistered && row.UrssafApiIdClient != idClient ? Match::other : Match::same;
     }
     if (bothRegistered)
@@ -52,16 +62,45 @@ AccountingCustomerIdentity::match(const QuarvoComptaCustomerModel &row) const
         return row.Code == code && row.Name == name ? Match::same : Match::other;
     const QString rowName = foldedName(row.Name);
     if (rowName.isEmpty())
-        return Match::likely;
+        return otherPerson(row) ? Match::other : Match::likely;
     if (otherPerson(row))
         return Match::other;
     return firstNamesMatch(row.ForeName, firstName);
 }
 
+bool AccountingCustomerIdentity::localPersonWithoutRowPerson(
+    const QuarvoComptaCustomerModel &row) const
+{
+    const bool localPerson = !foldedName(lastName).isEmpty() || !foldedName(useName).isEmpty();
+    return localPerson && namesNoPerson(row);
+}
+
+bool AccountingCustomerIdentity::holdsWholly(const QuarvoComptaCustomerModel &row) const
+{
+    if (!isRow(row) || localPersonWithoutRowPerson(row))
+        return false;
+    // The family name shares a word with a local name or the Name kept: "Durand" renamed
+    // "Durand-Lefèvre" in its own file still agrees, another person put in its place does not.
+    const QStringList rowWords = foldedName(row.Name).split(u' ', Qt::SkipEmptyParts);
+    if (rowWords.isEmpty())
+        return true;
+    for (const QString &known : {lastName, useName, name}) {
+        for (const QString &word : foldedName(known).split(u' ', Qt::SkipEmptyParts)) {
+            if (rowWords.contains(word))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool AccountingCustomerIdentity::otherPerson(const QuarvoComptaCustomerModel &row) const
 {
+    // A person's names on one side and none on the other: a company is not that person.
+    if (localPersonWithoutRowPerson(row))
+        return true;
     const QString rowName = foldedName(row.Name);
-    if (!rowName.isEmpty() && rowName != foldedName(lastName) && rowName != foldedName(useName))
+    if (!rowName.isEmpty() && rowName != foldedName(lastName) && rowName != foldedName(useName) &&
+        rowName != foldedName(name))
         return true;
     return firstNamesMatch(row.ForeName, firstName) == AccountingCustomerMatch::other;
 }

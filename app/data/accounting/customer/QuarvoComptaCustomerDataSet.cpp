@@ -172,8 +172,9 @@ QuarvoComptaWriteResult QuarvoComptaCustomerDataSet::writeRegistration(
     if (customer.id < 0 || customers.fill({.id = customer.id}) == 0)
         return QuarvoComptaWriteResult::notFound;
     Customer row = customers.rows()[0];
-    // URSSAF's identifier goes onto the registered customer only, renamed since or not.
-    if (!customer.isRow(row))
+    // URSSAF's identifier goes onto the registered customer only, renamed since or not, never
+    // onto a row registered under another identifier or naming another person (or none).
+    if (!customer.holdsWholly(row))
         return QuarvoComptaWriteResult::otherRow;
     // Already registered under that identifier (an earlier run was stopped before it could
     // say so): written once.

@@ -73,9 +73,10 @@ public:
     // conditions and writes UrssafApiRegistration true, `idClient` and `when` into its row (one
     // UPDATE by Id; every other column, Mod_Date included, left as stored). notFound when the
     // customer is no longer listed (archived meanwhile, ...); otherRow, nothing written, when
-    // the row of its Id is another customer (another company's file:
-    // AccountingCustomerIdentity); nothing is written when it holds that identifier already
-    // (written: each is written once). Throws SqlError when SQLite fails.
+    // the row of its Id is another customer or names another person, or none (another
+    // company's file, a copy: AccountingCustomerIdentity::holdsWholly); nothing is written when it
+    // holds that identifier already (written: each is written once). Throws SqlError when SQLite
+    // fails.
     static QuarvoComptaWriteResult writeRegistration(std::shared_ptr<SqliteConnection> connection,
                                                      bool showAll,
                                                      const AccountingCustomerIdentity &customer,

@@ -3,6 +3,7 @@
 #include "app/data/accounting/QuarvoComptaCommand.h"
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentSql.h"
 #include "app/data/accounting/invoice/QuarvoComptaInvoiceSets.h"
+#include "app/data/accounting/invoice/RequestInvoiceHolder.h"
 #include "common/core/records/sqlColumnValue.h"
 #include "common/core/sql/SqlText.h"
 #include "common/core/sql/sqlite.h"
@@ -205,12 +206,16 @@ RequestInvoiceCheck QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(
     std::shared_ptr<SqliteConnection> connection, const RequestInvoice &invoice)
 {
     // The row of that Id under no condition, with its computed total.
-    QuarvoComptaAccountingDocumentDataSet invoices(std::move(connection),
+    QuarvoComptaAccountingDocumentDataSet invoices(connection,
                                                    {.defaultFilters = false, .orderBy = false});
     const std::optional<Invoice> row = storedInvoice(invoices, invoice.id);
     if (!row)
         return {RequestInvoiceRow::missing, {}};
-    return invoice.check(*row);
+    RequestInvoiceCheck checked = invoice.check(*row);
+    if (checked.isTheInvoice())
+        checked.otherCustomer =
+            RequestInvoiceHolder::otherCustomer(connection, invoice, row->Id_Ref);
+    return checked;
 }
 
 QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
@@ -218,16 +223,20 @@ QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::recordAcceptedReq
     const QString &idDemandePaiement, const QDateTime &when, RequestInvoiceCheck *found)
 {
     // The row of that Id under no condition, with its computed total.
-    QuarvoComptaAccountingDocumentDataSet invoices(std::move(connection),
+    QuarvoComptaAccountingDocumentDataSet invoices(connection,
                                                    {.defaultFilters = false, .orderBy = false});
     std::optional<Invoice> row = storedInvoice(invoices, invoice.id);
     if (!row)
         return QuarvoComptaWriteResult::notFound;
-    // URSSAF's reference goes onto the request's own invoice only, corrected since or not.
-    const RequestInvoiceCheck checked = invoice.check(*row);
+    // URSSAF's reference goes onto the request's own invoice only, corrected since or not, and
+    // only while it is its customer's.
+    RequestInvoiceCheck checked = invoice.check(*row);
+    if (checked.isTheInvoice())
+        checked.otherCustomer =
+            RequestInvoiceHolder::otherCustomer(connection, invoice, row->Id_Ref);
     if (found)
         *found = checked;
-    if (!checked.isTheInvoice())
+    if (!checked.isTheInvoice() || checked.otherCustomer)
         return QuarvoComptaWriteResult::otherRow;
     // Already marked with that reference (an earlier run was stopped before it could say so):
     // written once.

@@ -105,7 +105,8 @@ public:
     // it was offered (paid, archived, ... meanwhile: URSSAF holds the request all the same),
     // one UPDATE by Id, every other column (Mod_Date included) left as stored. Nothing is
     // written when no row has that Id (notFound), when the row of that Id is not the
-    // request's invoice (otherRow: another accounting file is linked), or when it holds that
+    // request's invoice or names another customer than the request's (otherRow: another
+    // accounting file is linked, or a copy of it: RequestInvoiceHolder), or when it holds that
     // reference already (written: each mark is written once). The request's invoice corrected
     // in its own file since is that invoice: it is written, and `found` (when given) tells
     // what changed. Throws SqlError when SQLite fails.
@@ -115,7 +116,8 @@ public:
                           const QDateTime &when, RequestInvoiceCheck *found = nullptr);
     // The row of Id `invoice.id` read by its Id alone (with its computed total) on
     // `connection` (one of the accounting worker's, on its worker), and what it is to the
-    // invoice a payment request was prepared from. Nothing is written. Throws SqlError.
+    // invoice a payment request was prepared from, with its customer when that is not the
+    // request's (RequestInvoiceCheck::otherCustomer). Nothing is written. Throws SqlError.
     static RequestInvoiceCheck findRequestInvoice(std::shared_ptr<SqliteConnection> connection,
                                                   const RequestInvoice &invoice);
 

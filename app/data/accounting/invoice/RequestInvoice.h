@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/data/accounting/customer/AccountingCustomerIdentity.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -25,12 +27,26 @@ struct RequestInvoiceChange
     QString now;
 };
 
+// The customer an invoice of the linked file names, when it is not the request's customer: as
+// the file holds it, for the user.
+struct RequestInvoiceOtherCustomer
+{
+    // Its Name and ForeName (its CompanyName when it has none); empty when the file has no
+    // customer under the invoice's Id_Ref.
+    QString name;
+    // The URSSAF client identifier the file holds for it; empty when none.
+    QString idClient;
+};
+
 // The row found under a request's invoice Id, with what changed when it is that invoice
 // changed since.
 struct RequestInvoiceCheck
 {
     RequestInvoiceRow row = RequestInvoiceRow::missing;
     QList<RequestInvoiceChange> changes;
+    // The request's invoice whose customer in the file is not the request's customer (a copy of
+    // the file that gave the record to another person): none when it is, or when not known.
+    std::optional<RequestInvoiceOtherCustomer> otherCustomer;
 
     // The request's invoice, changed or not.
     bool isTheInvoice() const
@@ -60,6 +76,10 @@ struct RequestInvoice
     std::optional<QDate> date;
     // TotalTTC: the request's InvoiceAmountTTC, compared to the cent; none when not known.
     std::optional<double> totalTTC;
+    // The accounting customer as the request's local customer knows it (GUID, URSSAF client
+    // identifier, names); none when not known. The invoice's customer in the file must be
+    // that one wholly (AccountingCustomerIdentity::holdsWholly).
+    std::optional<AccountingCustomerIdentity> holder;
 
     // What `row`, the stored row of Id `id` with its computed amounts, is to the request: the
     // GUID kept decides (then the values tell what changed; a row without a GUID is another

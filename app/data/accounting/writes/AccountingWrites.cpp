@@ -170,8 +170,6 @@ QCoro::Task<AccountingWriteResult> AccountingWrites::customerRegistered(Registra
 {
     if (mark.idClient.isEmpty() || mark.customer.id < 0)
         co_return AccountingWriteResult{AccountingWriteOutcome::notFound};
-    // The row holds the identifier being written, or none yet: only the identity compares.
-    mark.customer.idClient.clear();
     // Read here, on the interface thread: the write runs on the worker.
     const bool showAll = setting::data->customer.showAll;
     const SettingCompanyData provider = setting::data->company;

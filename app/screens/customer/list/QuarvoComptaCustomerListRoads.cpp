@@ -188,6 +188,15 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
             co_await Dialogs::showInformation(context, refused);
             co_return;
         }
+        case CustomerRegistered::Outcome::providerUnchecked: {
+            const ShowInformationOptions notSent{
+                .messageText =
+                    CustomerRegistration::providerUncheckedText(typed, registered.providerFailure),
+                .title = CustomerRegistration::failureTitle(),
+                .type = dialogInformations::error};
+            co_await Dialogs::showInformation(context, notSent);
+            co_return;
+        }
         case CustomerRegistered::Outcome::doubtNotKept: {
             const ShowInformationOptions notSent{
                 .messageText =

@@ -169,6 +169,18 @@ QString CustomerRegistration::doubtNotKeptText(const CustomerModel &customer, Fa
                           "le client à nouveau.");
 }
 
+QString CustomerRegistration::providerUncheckedText(const CustomerModel &customer,
+                                                    FailureKind failure)
+{
+    return QStringLiteral("L'inscription du client ") + customer.LastName + u' ' +
+           customer.FirstName +
+           QStringLiteral(" n'a pas été envoyée, rien n'a été transmis à l'Urssaf\u00A0: le "
+                          "fichier de Quarvo Compta n'a pas pu être lu pour vérifier à quelle "
+                          "entreprise il appartient (") +
+           OutsideFailure::text(failure) + QStringLiteral(").") + lineBreak +
+           QStringLiteral("Réessayez dans quelques instants.");
+}
+
 QString CustomerRegistration::alreadyRegisteredText(const CustomerModel &customer,
                                                     const RegistrationWrites &writes)
 {

@@ -52,6 +52,9 @@ public:
     // The registration could not be noted in the application before it was to be sent
     // (`failure`: a full disk, a refused write): nothing was sent.
     static QString doubtNotKeptText(const CustomerModel &customer, FailureKind failure);
+    // Whose the linked accounting file is could not be read before the registration was to be
+    // sent (`failure`: held by the accounting program, damaged): nothing was sent.
+    static QString providerUncheckedText(const CustomerModel &customer, FailureKind failure);
 
     static QString successTitle() { return QStringLiteral("Inscription effectuée\u00A0!!"); }
     static QString incompleteTitle()

@@ -232,6 +232,11 @@ QCoro::Task<> tellOutcome(QPointer<QWidget> context, PaymentRequestSent result)
         co_await showSendError(context, sendImpossibleTitle, text);
         co_return;
     }
+    case SendOutcome::otherCustomer: {
+        const QString text = PaymentRequestSend::otherCustomerMessage(sent, result.invoiceCustomer);
+        co_await showSendError(context, sendImpossibleTitle, text);
+        co_return;
+    }
     case SendOutcome::invoiceChanged: {
         const QString text =
             PaymentRequestSend::invoiceChangedMessage(sent.InvoiceNo, result.invoiceChanges);
@@ -426,6 +431,34 @@ QString PaymentRequestSend::notInLinkedFileMessage(const QString &invoiceNo)
                "n° d'agrément (Nova) et le n° de SIRET ne sont pas ceux des paramètres, "
                "ou la facture a été supprimée. Connectez le fichier de Quarvo Compta "
                "sur lequel elle a été préparée, puis envoyez-la à nouveau.");
+}
+
+QString PaymentRequestSend::otherCustomerMessage(const PaymentRequestModel &request,
+                                                 const RequestInvoiceOtherCustomer &holder)
+{
+    QString text = QStringLiteral("La facture n°") + request.InvoiceNo;
+    if (holder.name.isEmpty()) {
+        text += QStringLiteral(" du fichier de Quarvo Compta connecté n'est plus celle d'aucun "
+                               "client de ce fichier");
+    } else {
+        text +=
+            QStringLiteral(" du fichier de Quarvo Compta connecté est au nom de ") + holder.name;
+        if (!holder.idClient.isEmpty())
+            text +=
+                QStringLiteral(" (inscrit à l'Urssaf sous la référence ") + holder.idClient + u')';
+    }
+    text += QStringLiteral(", et non du client de la demande");
+    const QString customer = request.CustomerDesc.simplified();
+    if (!customer.isEmpty())
+        text += QStringLiteral(", ") + customer;
+    if (!request.AtpIdClient.isEmpty())
+        text += QStringLiteral(" (référence ") + request.AtpIdClient + u')';
+    return text +
+           QStringLiteral("\u00A0: la demande de paiement n'a pas été envoyée, rien n'a été "
+                          "transmis à l'Urssaf.\nLe fichier connecté n'est pas celui sur lequel "
+                          "la demande a été préparée, ou ce client y a été modifié depuis. "
+                          "Connectez le fichier de Quarvo Compta sur lequel elle a été préparée, "
+                          "puis envoyez-la à nouveau.");
 }
 
 QString PaymentRequestSend::otherProviderMessage(const QString &invoiceNo,

@@ -75,6 +75,10 @@ public:
     static QString notInLinkedFileMessage(const QString &invoiceNo);
     // Refused before anything left: the linked file is another provider's.
     static QString otherProviderMessage(const QString &invoiceNo, const LinkedProvider &provider);
+    // A send refused before anything left: its invoice in the linked file names `holder`, not
+    // the request's customer.
+    static QString otherCustomerMessage(const PaymentRequestModel &request,
+                                        const RequestInvoiceOtherCustomer &holder);
     // A send refused before anything left: its invoice changed since (`changes`).
     static QString invoiceChangedMessage(const QString &invoiceNo, const QString &changes);
     // The linked accounting file could not be read to check the request's invoice (`failure`:
