@@ -5,10 +5,13 @@
 #include <QAction>
 #include <QHash>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QPair>
 #include <QPixmap>
+
+#include <utility>
 
 namespace {
 
@@ -43,6 +46,15 @@ QPixmap glyphPixmap(const Glyph &glyph, QRgb color)
     painter.setPen(QColor::fromRgba(color));
     painter.drawText(QRectF(0, 0, menuIconSize, menuIconSize), Qt::AlignCenter, glyph.text());
     return pixmap;
+}
+
+// The release of a lone Alt (or Meta).
+bool isLoneAltRelease(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyRelease)
+        return false;
+    const int key = static_cast<const QKeyEvent *>(event)->key();
+    return key == Qt::Key_Alt || key == Qt::Key_Meta;
 }
 
 } // namespace
@@ -93,6 +105,35 @@ DesktopMenuBarView::~DesktopMenuBarView()
 {
     // The barrier may tell of a dialog ending while the window's children go.
     disconnect(&RouteBarrier::instance(), nullptr, this, nullptr);
+}
+
+bool DesktopMenuBarView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The menu bar turns its keyboard mode on and off at each release of a lone Alt. With an
+    // assistive technology listening to the keyboard (a screen reader), the accessibility
+    // bridge holds each key the window system gives to a window until the listener lets it
+    // through, then sends a copy of it (not spontaneous) to that window some milliseconds later.
+    // When the menu bar has seen the Alt the user released, its copy is not a second Alt: taken
+    // so, it handed the keyboard back to the control it came from, and the next keys (Down,
+    // Return) went there. When the bridge held the release before the menu bar saw it, the copy
+    // is the only one and is taken. Each event is judged where it first comes, at the window;
+    // the widgets it then goes through follow that judgement.
+    if (!isLoneAltRelease(event))
+        return QMenuBar::eventFilter(watched, event);
+    if (watched->isWindowType()) {
+        if (event->spontaneous()) {
+            _altCopyToCome = true;
+            _droppingAltCopy = false;
+        } else {
+            _droppingAltCopy = std::exchange(_altCopyToCome, false);
+        }
+    } else if (event->spontaneous()) {
+        // The window handed the release on: the bridge did not hold it, no copy comes.
+        _altCopyToCome = false;
+    }
+    if (!event->spontaneous() && _droppingAltCopy)
+        return false;
+    return QMenuBar::eventFilter(watched, event);
 }
 
 QMenu *DesktopMenuBarView::menuAt(int index) const

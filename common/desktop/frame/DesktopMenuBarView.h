@@ -22,6 +22,11 @@ class QMenu;
 // the same kind (divider, leaf, submenu) keeps its QAction and only its text, icon, enabled
 // state and press action change, so a menu that is open stays open across shell rebuilds.
 //
+// Once Alt has given it the keyboard, the menu bar keeps it until the user leaves it (Escape,
+// Alt again, an entry chosen, a click elsewhere): an Alt that the accessibility bridge sends
+// again, after an assistive technology listening to the keys let it through, is not taken for
+// a second one.
+//
 // While a dialog blocks its window (RouteBarrier), nothing of it acts, by whatever way it is
 // asked (pointer, keys, an assistive technology's actions): its menus are closed and cannot
 // open (the top-level entries are disabled meanwhile), and a press of an entry does nothing.
@@ -47,6 +52,10 @@ public:
     // The popup menu of a top-level entry, by position (null when none).
     QMenu *menuAt(int index) const;
 
+protected:
+    // Keeps the keyboard on the menu bar once Alt has given it (see the source).
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     enum class Kind { divider, leaf, submenu };
     static Kind kindOf(const MenuEntry &entry);
@@ -68,6 +77,10 @@ private:
     QHash<QAction *, std::function<void()>> _presses;
     using IconKey = QPair<quint64, QRgb>;
     QHash<IconKey, QIcon> _icons;
+    // An Alt release was seen as the window system gave it, and the accessibility bridge may
+    // still send its copy (eventFilter); whether the copy going through now is that one.
+    bool _altCopyToCome = false;
+    bool _droppingAltCopy = false;
 };
 
 // The icon of a menu entry: the glyph in `color` (or #787878), #C8C8C8 in the disabled mode.

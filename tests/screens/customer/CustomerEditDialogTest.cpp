@@ -144,7 +144,7 @@ TEST_F(CustomerEditDialogTest, registrationOkKeepsTheDialogOpenUntilTheDataPass)
     EXPECT_EQ(shownError(form, "addresstype"), "");
     EXPECT_EQ(shownError(form, "addresscity"), "");
 
-    // The error text follows the value typed, the flag stays until the next OK.
+    // The error text follows the value typed: still wrong, each tells its own error.
     type(form->textField("email"), "marie@");
     type(form->textField("bankiban"), "FR76");
     EXPECT_EQ(shownError(form, "bankiban"), "Saisie incorrecte");

@@ -22,6 +22,7 @@
 #include "common/widgets/input/text/ZuInputText.h"
 #include "tests/support/accounting/AccountingFileLink.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
@@ -595,4 +596,43 @@ TEST_F(RequestEditTest, aFailingSaveWritesNothingAndSaysWhy)
     EXPECT_FALSE(result.has_value()) << "the dialog stays open";
     EXPECT_EQ(count(QStringLiteral("PAYMENT_REQUEST")), 0);
     EXPECT_EQ(count(QStringLiteral("PAYMENT_REQUEST_DETAIL")), 0);
+}
+
+// OK refused by the period: the keyboard goes to its start, whose boxes tell the error to
+// assistive technologies, and the error leaves once the end typed brings the period within one
+// month, without another OK.
+TEST_F(RequestEditTest, aRefusedPeriodTakesTheKeyboardAndItsErrorLeavesOnceCorrected)
+{
+    using Part = ZuInputDateDesktopPicker::Part;
+    PaymentRequestEditCustomForm *form = openNew();
+    ASSERT_NE(form, nullptr);
+    chooseNature(form, QStringLiteral("30"));
+    setPeriod(form, on(2026, 5, 10), on(2026, 6, 12));
+    press(R::ok);
+    ASSERT_FALSE(result.has_value());
+    ZuInputDateSpanDesktopPicker *period = form->serviceDatesField();
+    PersonTyping typing(clock());
+    typing.wait(ZuInputDateDesktopPicker::focusDelayMs * 2);
+    ASSERT_EQ(PersonTyping::target(), period->beginField()->box(Part::day));
+    QAccessibleInterface *told = QAccessible::queryAccessibleInterface(PersonTyping::target());
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->text(QAccessible::Name), QStringLiteral("Début prestation, jour"));
+    EXPECT_EQ(told->text(QAccessible::Description), QStringLiteral("Saisie incorrecte"));
+
+    // The end's month typed as 5.
+    ZuInputDateDesktopPicker *end = period->endField();
+    QTest::mouseClick(end, Qt::LeftButton, {}, QPoint(30, end->height() / 2));
+    typing.wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() +
+                ZuInputDateDesktopPicker::focusDelayMs);
+    typing.press(Qt::Key_Right);
+    ASSERT_EQ(PersonTyping::target(), end->box(Part::month));
+    typing.press(Qt::Key_A, Qt::ControlModifier);
+    typing.type(QStringLiteral("5"));
+    typing.press(Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(period->endDate(), on(2026, 5, 12));
+    EXPECT_EQ(shownError(period->beginField()), QString());
+    EXPECT_EQ(shownError(period->endField()), QString());
+    press(R::ok);
+    ASSERT_TRUE(result && result->ok());
 }

@@ -1,17 +1,19 @@
 # What an assistive technology sees of the application under test, through the accessibility
 # bus (AT-SPI): one request a line on stdin, one JSON answer a line on stdout.
 #
-#   focus                     the focused object: {"role", "name", "x", "y", "w", "h"} and its
-#                             "text" when it holds one, or {} when nothing has the focus
+#   focus                     the focused object: {"role", "name", "description", "x", "y",
+#                             "w", "h"} and its "text" when it holds one, or {} when nothing
+#                             has the focus
 #   find ROLE|NAME[|WITHIN]   the first object shown with that role and name (either may be
-#                             empty: any), with its extents and states, only inside the
-#                             top-level object whose name starts with WITHIN when given
-#                             ("role:ROLE": whose role is ROLE); {} when none
+#                             empty: any), with its description, extents and states, only
+#                             inside the top-level object whose name starts with WITHIN when
+#                             given ("role:ROLE": whose role is ROLE); {} when none
 #   act ROLE|NAME|ACTION      does the named action of that object (shown or not):
 #                             {"done": true|false}; {} when there is no such object
 #   text ROLE|NAME            the text of that object, {"text": ...}; {} when none
 #   states ROLE|NAME          the first object with that role and name, shown or not (a closed
-#                             menu's entry): {"role", "name", "states"}; {} when none
+#                             menu's entry): {"role", "name", "description", "states"}; {}
+#                             when none
 #   windows                   the application's top-level objects: [{"role", "name", "states"}]
 #
 # The application is the one of process PID (argument 1) on the desktop's accessibility bus.
@@ -53,7 +55,8 @@ def extents_of(acc):
 
 
 def describe(acc):
-    found = {'role': acc.getRoleName(), 'name': acc.name, 'states': states_of(acc)}
+    found = {'role': acc.getRoleName(), 'name': acc.name, 'description': acc.description,
+             'states': states_of(acc)}
     found.update(extents_of(acc))
     return found
 
@@ -87,7 +90,8 @@ def answer(app, line):
     if command == 'focus':
         for acc in walk(app, True):
             if acc.getState().contains(pyatspi.STATE_FOCUSED):
-                found = {'role': acc.getRoleName(), 'name': acc.name}
+                found = {'role': acc.getRoleName(), 'name': acc.name,
+                         'description': acc.description}
                 found.update(extents_of(acc))
                 try:
                     text = acc.queryText()

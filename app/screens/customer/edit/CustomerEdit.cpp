@@ -121,6 +121,7 @@ bool CustomerEdit::check(const QDateTime &today)
     errorFlags.allToFalse();
     if (!isRegistration)
         return true;
+    _judged = true;
     const CustomerModel c = customer();
     const auto flag = [this](const char *name, bool wrong) {
         errorFlags.set(QLatin1String(name), wrong);
@@ -149,6 +150,12 @@ bool CustomerEdit::check(const QDateTime &today)
              !cityList.checkCityPostCode(c.CityPostCodeOfBirth, c.CityOfBirth, c.CityCodeOfBirth));
     flag("countryofbirth", !countryList.check(c.CountryCodeOfBirth, c.CountryOfBirth));
     return !errorFlags.containTrue();
+}
+
+void CustomerEdit::judgeAgain(const QDateTime &today)
+{
+    if (_judged)
+        check(today);
 }
 
 QString CustomerEdit::errorText(const QString &name, const CustomerModel &c)

@@ -36,7 +36,8 @@ public:
     AddressCity cityList;
     // Holds exactly one row after `load`: the edited customer, as its current row.
     CustomerDataSet dataSet;
-    // One flag per field name, true when the field is wrong; set only by check().
+    // One flag per field name, true when the field is wrong; set by check(), and by
+    // judgeAgain() once a check has judged the fields.
     BoolStrucList errorFlags;
 
     // Loads the four lists (a list that cannot be read stays as read, with a diagnostic), then
@@ -56,6 +57,10 @@ public:
     // Clears every flag; in registration mode sets the flag of every wrong field (URSSAF's
     // rules, birth years against `today`). True when the customer may be handed back.
     bool check(const QDateTime &today);
+    // After a check in registration mode: the fields judged again, as check() judges them, so
+    // that a field corrected loses its flag and a field made wrong shows its own error. Before
+    // any check nothing is flagged while the user types.
+    void judgeAgain(const QDateTime &today);
 
     // The text shown under the field `name` while its flag is set, from the field's current
     // value ("Donnée obligatoire" for an empty value, else the field's own text); "" for a
@@ -64,4 +69,6 @@ public:
 
 private:
     void loadLists();
+
+    bool _judged = false;
 };

@@ -160,6 +160,17 @@ bool CustomerEditCustomForm::fieldEnabled(const QString &name) const
            _unlocked.contains(name);
 }
 
+void CustomerEditCustomForm::focusFirstError()
+{
+    for (const QWidget *control : std::as_const(_tabOrder)) {
+        const QString name = _fields.key(const_cast<QWidget *>(control));
+        if (!name.isEmpty() && flagged(name) && fieldEnabled(name)) {
+            setFocusFlag(name, true);
+            return;
+        }
+    }
+}
+
 bool CustomerEditCustomForm::flagged(const QString &name) const
 {
     return _edit->errorFlags.get(name);

@@ -46,6 +46,8 @@ public:
     bool isUnlocked(const QString &name) const { return _unlocked.contains(name); }
     // Whether the field `name` takes input now.
     bool fieldEnabled(const QString &name) const;
+    // Gives the focus flag to the first flagged field in the Tab order (none: nothing moves).
+    void focusFirstError();
 
     // The controls by field name; null for a name of another kind.
     QWidget *field(const QString &name) const { return _fields.value(name); }

@@ -63,6 +63,8 @@ QCoro::Task<ModalDialogReturn> ShowCustomerEdit(QWidget *context,
     auto frame = std::make_shared<QPointer<CustomModalDialog>>();
     auto *form = new CustomerEditCustomForm(edit, [edit, frame](const CustomerModel &changed) {
         edit->setCustomer(changed);
+        // Corrected as OK would judge it: the texts under the fields tell them as they are.
+        edit->judgeAgain(Today::now());
         if (*frame)
             Pages::rebuildAllChildren(*frame);
     });
@@ -83,6 +85,9 @@ QCoro::Task<ModalDialogReturn> ShowCustomerEdit(QWidget *context,
                  show.result = pressed;
                  if (pressed.ok()) {
                      if (!edit->check(Today::now())) {
+                         // The keyboard, and a screen reader with it, goes to the first
+                         // field in error, which tells its error.
+                         form->focusFirstError();
                          Pages::rebuildAllChildren(*frame);
                          return;
                      }

@@ -105,6 +105,12 @@ bool PaymentRequestEdit::check()
     return valid;
 }
 
+void PaymentRequestEdit::judgeAgain()
+{
+    if (checkMode)
+        check();
+}
+
 QCoro::Task<bool> PaymentRequestEdit::readInvoice()
 {
     invoiceRead.reset();

@@ -42,6 +42,9 @@ public:
     // valid nature, a service period within one calendar month ("servicedates": same year and
     // month; a missing date counts as today). The flags stay set only in `checkMode`.
     bool check();
+    // In `checkMode` (once OK has checked): the request judged again as check() judges it, so
+    // that a field corrected loses its flag and its error text.
+    void judgeAgain();
     // Reads what save() needs from the accounting file on the accounting worker,
     // so that the window never waits for the accounting program's lock; save() then uses it.
     // False when a newer read took over (that one's save is the one to make).

@@ -230,6 +230,14 @@ void PaymentRequestEditCustomForm::changed()
     rebuild();
 }
 
+void PaymentRequestEditCustomForm::focusFirstError()
+{
+    if (_edit->errors.get(jobTypeKey))
+        setFocusFlag(jobTypeKey, true);
+    else if (_edit->errors.get(QStringLiteral("servicedates")))
+        setFocusFlag(beginDate, true);
+}
+
 void PaymentRequestEditCustomForm::setFocusFlag(const QString &name, bool value)
 {
     if (_focus.get(name) == value)

@@ -38,6 +38,9 @@ public:
     // Ends a date still being typed in the service period, so that the request holds the
     // period the user meant (the span's rule applied) before it is checked.
     void finishTyping();
+    // Gives the focus flag to the first flagged field (the job nature, else the start of the
+    // service period).
+    void focusFirstError();
 
     const FocusDataList &focusList() const { return _focus; }
     // The read-only fields in form order (code, send date, reference, name, customer code,

@@ -25,7 +25,8 @@ QCoro::Task<ModalDialogReturn> ShowPaymentRequestEdit(QWidget *context, PaymentR
     // The form may report a last change (a field left) after the sequence has ended.
     auto frame = std::make_shared<QPointer<CustomModalDialog>>();
     QPointer<PaymentRequestEditCustomForm> form =
-        new PaymentRequestEditCustomForm(edit, [frame](const PaymentRequestModel &) {
+        new PaymentRequestEditCustomForm(edit, [edit, frame](const PaymentRequestModel &) {
+            edit->judgeAgain();
             if (*frame)
                 Pages::rebuildAllChildren(*frame);
         });
@@ -43,7 +44,10 @@ QCoro::Task<ModalDialogReturn> ShowPaymentRequestEdit(QWidget *context, PaymentR
                      form->finishTyping();
                  edit->checkMode = true;
                  if (!edit->check()) {
-                     // The flagged fields show their error; the dialog stays open.
+                     // The flagged fields show their error; the dialog stays open, the
+                     // keyboard (and a screen reader with it) on the first of them.
+                     if (form)
+                         form->focusFirstError();
                      Pages::rebuildAllChildren(*frame);
                      co_return;
                  }

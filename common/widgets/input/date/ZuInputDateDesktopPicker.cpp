@@ -212,6 +212,15 @@ ZuInputDateDesktopPicker::Part ZuInputDateDesktopPicker::partOf(const QObject *b
     return Part::year;
 }
 
+QString ZuInputDateDesktopPicker::boxName(const QLineEdit *box) const
+{
+    static const QString partNames[] = {QStringLiteral("jour"), QStringLiteral("mois"),
+                                        QStringLiteral("année")};
+    const QString part = partNames[static_cast<int>(partOf(box))];
+    const QString name = caption();
+    return name.isEmpty() ? part : name + QStringLiteral(", ") + part;
+}
+
 QString ZuInputDateDesktopPicker::dateString() const
 {
     return Date::getLocalString(date());

@@ -104,6 +104,8 @@ protected:
     void build() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void frameFocusChanged(bool focused) override;
+    // "Date de naissance, jour": the boxes are told apart by their part.
+    QString boxName(const QLineEdit *box) const override;
     bool focusNextPrevChild(bool next) override;
 
 private:

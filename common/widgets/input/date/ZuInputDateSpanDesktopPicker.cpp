@@ -148,6 +148,16 @@ void ZuInputDateSpanDesktopPicker::build()
     _au->setOptions(QStringLiteral("au"), std::move(au));
     _gap->setFixedWidth(static_cast<int>(std::round(o.spaceBetweenDates)));
 
+    // A half without a label is named by the text before it ("du", "au"), else by the span's.
+    const auto nameHalf = [&o](ZuInputDateDesktopPicker *half, const QString &label,
+                               const QString &prefix) {
+        const QString name =
+            !label.isEmpty() ? QString() : (o.prefixBeginDateVisible ? prefix : o.labelText);
+        if (half->accessibleName() != name)
+            half->setAccessibleName(name);
+    };
+    nameHalf(_begin, _beginDateLabelText, QStringLiteral("du"));
+    nameHalf(_end, _endDateLabelText, QStringLiteral("au"));
     buildHalf(_begin, true);
     buildHalf(_end, false);
     // The halves show the span's values when the span has built.

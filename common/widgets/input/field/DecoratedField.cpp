@@ -78,7 +78,7 @@ void DecoratedField::buildNow()
 void DecoratedField::setFrameLook(FieldFrameLook look)
 {
     _look = std::move(look);
-    nameTextBoxes();
+    describeParts();
     const int height = frameGeometry().height;
     if (height != _lastHeight) {
         _lastHeight = height;
@@ -91,15 +91,48 @@ void DecoratedField::setFrameLook(FieldFrameLook look)
 QString DecoratedField::caption() const
 {
     const QString label = _look.decoration.labelText.value_or(QString());
-    return label.isEmpty() ? _look.decoration.hintText.value_or(QString()) : label;
+    if (!label.isEmpty())
+        return label;
+    const QString hint = _look.decoration.hintText.value_or(QString());
+    return hint.isEmpty() ? accessibleName() : hint;
 }
 
-void DecoratedField::nameTextBoxes()
+QString DecoratedField::shownError() const
 {
-    const QString name = caption();
-    for (QLineEdit *box : _row->findChildren<QLineEdit *>()) {
-        if (box->accessibleName() != name)
-            box->setAccessibleName(name);
+    return _look.decoration.hasError() ? *_look.decoration.errorText : QString();
+}
+
+QString DecoratedField::boxName(const QLineEdit *) const
+{
+    return caption();
+}
+
+bool DecoratedField::isOwnPart(const QWidget *part) const
+{
+    // A field nested in this one, and what lies in it, tell themselves.
+    for (const QWidget *at = part; at && at != this; at = at->parentWidget()) {
+        if (qobject_cast<const DecoratedField *>(at))
+            return false;
+    }
+    return true;
+}
+
+void DecoratedField::describeParts()
+{
+    const QString error = shownError();
+    if (accessibleDescription() != error)
+        setAccessibleDescription(error);
+    for (QWidget *part : _row->findChildren<QWidget *>()) {
+        if (!isOwnPart(part))
+            continue;
+        auto *box = qobject_cast<QLineEdit *>(part);
+        if (box) {
+            const QString name = boxName(box);
+            if (box->accessibleName() != name)
+                box->setAccessibleName(name);
+        }
+        if ((box || part->focusPolicy() != Qt::NoFocus) && part->accessibleDescription() != error)
+            part->setAccessibleDescription(error);
     }
 }
 

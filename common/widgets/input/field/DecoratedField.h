@@ -9,6 +9,7 @@
 #include <optional>
 
 class GestureCore;
+class QLineEdit;
 
 // The base of every decorated input control (text field, combo box, auto-complete, postal-code
 // and city picker, file path picker, date fields): one widget that paints the field frame of
@@ -53,9 +54,13 @@ public:
     bool buildPending() const { return _buildPending; }
     // Whether the control only passes the focus on (disabled).
     bool relaysFocus() const { return _relaysFocus; }
-    // What the field shows of its purpose: its label, else its hint (the name assistive
-    // technologies give it and its text boxes).
+    // What the field shows of its purpose: its label, else its hint, else the name its owner
+    // gave it (setAccessibleName: a field whose purpose a text beside it tells). Assistive
+    // technologies name it and its text boxes so.
     QString caption() const;
+    // The error line shown since the last build ("" when none): what assistive technologies
+    // read as the description of the field and of its text boxes.
+    QString shownError() const;
     // Runs a pending build now.
     void flushBuild();
 
@@ -101,6 +106,9 @@ protected:
     void handFocusOn();
     // Called when the field widget itself gains or loses the keyboard focus.
     virtual void frameFocusChanged(bool focused) { Q_UNUSED(focused) }
+    // The name assistive technologies give one of the field's own text boxes: its caption
+    // unless the field tells its boxes apart.
+    virtual QString boxName(const QLineEdit *box) const;
 
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -109,8 +117,11 @@ protected:
 
 private:
     void placeRow();
-    // Gives the row's text boxes the field's caption (its label, else its hint) as their name.
-    void nameTextBoxes();
+    // Tells assistive technologies what the field shows: its own text boxes named by
+    // boxName(), and the error line as the description of the field and of what of it takes
+    // the keyboard. The parts of a field nested in this one are that field's to tell.
+    void describeParts();
+    bool isOwnPart(const QWidget *part) const;
     QSize rowHint() const;
 
     vellInputDecoration _decoration;
