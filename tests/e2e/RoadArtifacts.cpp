@@ -9,6 +9,29 @@
 #include <QPixmap>
 #include <QWidget>
 
+namespace {
+
+QStringList &roadArtifactsWritten()
+{
+    static QStringList written;
+    return written;
+}
+
+// Notes a file written, when it was.
+bool noteRoadArtifact(bool written, const QString &path)
+{
+    if (written)
+        roadArtifactsWritten().append(path);
+    return written;
+}
+
+} // namespace
+
+QStringList RoadArtifacts::writtenInThisRun()
+{
+    return roadArtifactsWritten();
+}
+
 RoadArtifacts::RoadArtifacts(const QString &folder)
     : _folder(folder)
 {
@@ -20,8 +43,9 @@ RoadArtifacts::RoadArtifacts(const QString &folder)
 bool RoadArtifacts::keep(const QString &fileName, const QByteArray &bytes)
 {
     QFile file(_folder.filePath(fileName));
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
+    return noteRoadArtifact(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                                file.write(bytes) == bytes.size(),
+                            file.fileName());
 }
 
 bool RoadArtifacts::shoot(const QString &name, QWidget &window)
@@ -44,5 +68,6 @@ bool RoadArtifacts::shoot(const QString &name, QWidget &window)
                 draw(top);
         }
     }
-    return image.save(_folder.filePath(name + QStringLiteral(".png")));
+    const QString path = _folder.filePath(name + QStringLiteral(".png"));
+    return noteRoadArtifact(image.save(path), path);
 }

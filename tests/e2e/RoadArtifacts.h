@@ -3,18 +3,22 @@
 #include <QByteArray>
 #include <QDir>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
-// What a run of the road leaves for a person to look at, in one folder of the build (emptied
-// when a run starts): the exact bodies URSSAF received and one picture per step.
+// What a run of a road leaves for a person to look at, in a folder of the build of its own
+// (emptied when the road starts, never by another road): the exact bodies URSSAF received and
+// one picture per step.
 class RoadArtifacts
 {
 public:
-    // The folder is made when missing; what an earlier run left in it is removed.
+    // The folder is made when missing; what an earlier run of the road left in it is removed.
     explicit RoadArtifacts(const QString &folder);
 
     QDir folder() const { return _folder; }
+    // Every file the roads of this process wrote, by path: what the roads leave at their end.
+    static QStringList writtenInThisRun();
 
     // Writes `bytes` as they are; false when the file could not be written.
     bool keep(const QString &fileName, const QByteArray &bytes);

@@ -75,6 +75,15 @@ QString WholeRoad::artifactsFolder()
     return chosen.isEmpty() ? QStringLiteral(E2E_ARTIFACTS_DIR) : chosen;
 }
 
+QString WholeRoad::roadFolder()
+{
+    const ::testing::TestInfo *road = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString name =
+        road ? QString::fromUtf8(road->test_suite_name()) + u'.' + QString::fromUtf8(road->name())
+             : QStringLiteral("road");
+    return QDir(artifactsFolder()).filePath(name);
+}
+
 void WholeRoad::expectNoWidgetTreeFault()
 {
     const QStringList faults = warnings.take();

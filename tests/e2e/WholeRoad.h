@@ -70,6 +70,9 @@ protected:
     // The build's test-artifacts folder, or the one E2E_ARTIFACTS names (two runs at once
     // each keep their own).
     static QString artifactsFolder();
+    // The folder of the road that runs, in artifactsFolder(): "<fixture>.<test>", the road's
+    // whole name (each road keeps its own, whatever the order they run in).
+    static QString roadFolder();
 
     // The rows of a query on the application's own database.
     static QList<RowMap> ownRows(const QString &sql, const QVariantList &arguments = {});
@@ -78,7 +81,7 @@ protected:
     QStringList accountingRow(const QString &table, qint64 id) const;
 
     WidgetTreeWarnings warnings;
-    RoadArtifacts artifacts{artifactsFolder()};
+    RoadArtifacts artifacts{roadFolder()};
     std::optional<AppHarness> harness;
     RoadAccounting accounting;
     QString accountingFile;

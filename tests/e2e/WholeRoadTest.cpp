@@ -4,9 +4,29 @@
 
 #include "tests/e2e/WholeRoad.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QWidget>
+
+namespace {
+
+// Once every road has run: each road's folder still holds the bodies and pictures it left,
+// whatever road ran after it.
+class RoadArtifactsStayCheck : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        for (const QString &path : RoadArtifacts::writtenInThisRun())
+            EXPECT_TRUE(QFileInfo::exists(path)) << "gone after the roads: " << path.toStdString();
+    }
+};
+
+[[maybe_unused]] ::testing::Environment *const roadArtifactsStayCheck =
+    ::testing::AddGlobalTestEnvironment(new RoadArtifactsStayCheck);
+
+} // namespace
 
 // The guard of the road: the faults of the widget tree fail it, the platform's notes do not.
 TEST(WidgetTreeWarningsTest, catchesTheFaultsOfTheWidgetTreeOnly)

@@ -349,24 +349,30 @@ TEST_F(SynchronisationTest, aPeriodSearchGivesItsRowsTheLocalSendDateAndCustomer
     EXPECT_EQ(results.rows()[0].RequestSendDate, sentOn(4));
     EXPECT_EQ(stored(QStringLiteral("EARLY")).StatusCode, "70");
     EXPECT_EQ(stored(QStringLiteral("LATE")).StatusCode, "70");
-    // Sent outside the period and not named: not a candidate of this call.
-    EXPECT_EQ(stored(QStringLiteral("OUTSIDE")).StatusCode, "10");
+    // Sent after the period (URSSAF's period is on the invoice date): named all the same.
+    EXPECT_EQ(results.rows()[2].RequestSendDate, sentOn(20));
+    EXPECT_EQ(stored(QStringLiteral("OUTSIDE")).StatusCode, "70");
 }
 
 TEST_F(SynchronisationTest, identifiersReachSqliteAsBoundValues)
 {
-    const QString hostile = QStringLiteral("x') OR 1=1 OR ('a'='a");
-    addRequest(hostile, sentOn(1));
+    // Identifiers that would read as SQL if they were spliced into a statement: one that keeps
+    // it well formed and widens it, one that breaks it.
+    const QStringList hostile{QStringLiteral("x') OR 1=1 OR ('a'='a"),
+                              QStringLiteral("l'autre\"]) --")};
+    for (const QString &id : hostile)
+        addRequest(id, sentOn(1));
     addRequest(QStringLiteral("OTHER"), sentOn(1));
-    server->enqueue(Endpoint::search,
-                    answer({result(R"(x') OR 1=1 OR ('a'='a)", paid), result("OTHER", paid)}));
+    server->enqueue(Endpoint::search, answer({result(R"(x') OR 1=1 OR ('a'='a)", paid),
+                                              result(R"(l'autre\"]) --)", paid)}));
     SearchDataSet results;
 
-    runSearch(results, {hostile});
+    runSearch(results, hostile);
 
     EXPECT_EQ(results.failures.size(), 0);
-    EXPECT_EQ(stored(hostile).StatusCode, "70");
-    // OTHER was sent long before today and was not asked about: not a candidate.
+    for (const QString &id : hostile)
+        EXPECT_EQ(stored(id).StatusCode, "70") << id.toStdString();
+    // OTHER was not asked about nor answered: left as it was.
     EXPECT_EQ(stored(QStringLiteral("OTHER")).StatusCode, "10");
 }
 

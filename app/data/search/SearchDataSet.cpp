@@ -100,18 +100,21 @@ SearchDataSet::SearchDataSet()
 {
 }
 
-void SearchDataSet::fillFromJsonString(const QString &answer)
+QStringList SearchDataSet::fillFromJsonString(const QString &answer)
 {
+    QStringList read;
     const auto fail = [](const QString &reason) {
         qWarning().noquote() << QStringLiteral("SearchDataSet.fillFromJsonString() => ERROR: ") +
                                     reason;
     };
     QString error;
     const std::optional<Json> decoded = ApiJson::parse(answer, &error);
-    if (!decoded)
-        return fail(error);
+    if (!decoded) {
+        fail(error);
+        return read;
+    }
     if (decoded->is_null())
-        return;
+        return read;
     // The results are under "infoDemandePaiements"; URSSAF's paged answer names them
     // "resultats", next to its "infoRecherche".
     auto list = decoded->end();
@@ -120,8 +123,10 @@ void SearchDataSet::fillFromJsonString(const QString &answer)
         if (list == decoded->end())
             list = decoded->find("resultats");
     }
-    if (list == decoded->end() || !list->is_array())
-        return fail(QStringLiteral("infoDemandePaiements is not an array"));
+    if (list == decoded->end() || !list->is_array()) {
+        fail(QStringLiteral("infoDemandePaiements is not an array"));
+        return read;
+    }
 
     // Neighbouring windows of a period share their boundary day: a request named again takes
     // the place of its earlier row (the latest answer stands), so each is kept once.
@@ -129,8 +134,10 @@ void SearchDataSet::fillFromJsonString(const QString &answer)
     for (int index = 0; index < length(); ++index)
         held.insert(rows()[index].idDemandePaiement, index);
     for (const Json &element : *list) {
-        if (!element.is_object())
-            return fail(QStringLiteral("a result is not an object"));
+        if (!element.is_object()) {
+            fail(QStringLiteral("a result is not an object"));
+            return read;
+        }
         SearchModel row = SearchHelper::New();
         // URSSAF does not send the send date: it comes from the matching stored request
         // only, and a result that matches none has none.
@@ -149,6 +156,8 @@ void SearchDataSet::fillFromJsonString(const QString &answer)
             date.isValid())
             row.receivedAt = date;
 
+        if (!row.idDemandePaiement.isEmpty())
+            read.append(row.idDemandePaiement);
         const auto earlier = row.idDemandePaiement.isEmpty()
                                  ? held.constEnd()
                                  : held.constFind(row.idDemandePaiement);
@@ -164,6 +173,7 @@ void SearchDataSet::fillFromJsonString(const QString &answer)
         rows().last().Id = length();
         held.insert(row.idDemandePaiement, length() - 1);
     }
+    return read;
 }
 
 void SearchDataSet::reorder()

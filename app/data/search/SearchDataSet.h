@@ -62,9 +62,10 @@ public:
                              std::optional<QDateTime> dateDebut = std::nullopt,
                              std::optional<QDateTime> dateFin = std::nullopt, Redraw state = {});
     // One call of the search endpoint: appends the answer's results (a request already among
-    // the rows is not appended again), updates the local requests that match the rows held
-    // and links the unconfirmed ones (stored before it returns), sorts, redraws. An answer
-    // that is not a success changes nothing.
+    // the rows is not appended again), updates the local requests its results name (by
+    // URSSAF identifier, whatever their send date: URSSAF's period is on the invoice date) and
+    // links the unconfirmed ones (stored before it returns), sorts, redraws. An answer that is
+    // not a success changes nothing.
     QCoro::Task<void> callAPI(bool addPaymentRequestData, QDateTime dateDebut, QDateTime dateFin,
                               QStringList ids, Redraw state = {});
     // Clears the rows, then asks URSSAF about each of `days` (one call per day, from its
@@ -73,8 +74,8 @@ public:
     QCoro::Task<void> lookUp(QList<QDate> days);
 
     // Appends the results of one answer text. A malformed answer keeps the rows read before
-    // the fault and prints a diagnostic line.
-    void fillFromJsonString(const QString &text);
+    // the fault and prints a diagnostic line. Gives the URSSAF identifiers of the results read.
+    QStringList fillFromJsonString(const QString &text);
     // Sorts the rows by RequestSendDate, oldest first (an absent date counts as now).
     void reorder();
 
@@ -82,10 +83,10 @@ public:
     SearchModel row();
 
 private:
-    // Copies what each row received into the first matching local request, links the
-    // unconfirmed requests the rows name (appended to `linked`), and stores them.
-    void updatePaymentRequests(bool addPaymentRequestData, const QDateTime &dateDebut,
-                               const QDateTime &dateFin, const QStringList &ids);
+    // Copies what each row of the answer (its identifiers `answered`) received into the local
+    // request of that identifier, links the unconfirmed requests the rows name (appended to
+    // `linked`), and stores them.
+    void updatePaymentRequests(bool addPaymentRequestData, const QStringList &answered);
     // Marks the invoices of the requests linked from `linked[first]` on.
     QCoro::Task<void> markLinked(qsizetype first);
     void clearSearch();

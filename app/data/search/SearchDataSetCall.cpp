@@ -7,9 +7,12 @@
 #include "app/data/paymentrequest/RequestInvoiceMarks.h"
 #include "app/data/roads/RoadsInFlight.h"
 #include "app/data/search/SearchQuery.h"
-#include "common/core/sql/sqliteExpression.h"
+#include "common/core/sql/SqlText.h"
 
 #include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
 
 #include <exception>
 
@@ -23,26 +26,21 @@ bool isEmptySearch(const ApiResponse &response)
     return response.error && response.error->code == emptySearchCode;
 }
 
-// The requests sent within the period, or named in `ids`, and those whose send URSSAF has
-// not confirmed; each id a bound argument.
-QString candidateCondition(const QDateTime &dateDebut, const QDateTime &dateFin,
-                           const QStringList &ids)
+// The requests an answer names by their URSSAF identifier, whatever their send date (URSSAF's
+// period is on the invoice date), and those whose send URSSAF has not confirmed. The
+// identifiers are one bound value, however many.
+QString candidateCondition()
 {
-    const QString column = QStringLiteral("[PAYMENT_REQUEST].[RequestSendDate]");
-    QString condition = QStringLiteral("(") +
-                        sqliteExpression::dateCompare(column, QStringLiteral(">="), dateDebut) +
-                        QStringLiteral(" AND ") +
-                        sqliteExpression::dateCompare(column, QStringLiteral("<="), dateFin) +
-                        QStringLiteral(")");
-    if (!ids.isEmpty()) {
-        QStringList placeholders;
-        for (qsizetype index = 0; index < ids.size(); ++index)
-            placeholders.append(QStringLiteral("?"));
-        condition += QStringLiteral(" OR [PAYMENT_REQUEST].[AtpIdDemandePaiement] IN (") +
-                     placeholders.join(QStringLiteral(",")) + QStringLiteral(")");
-    }
-    condition += QStringLiteral(" OR [PAYMENT_REQUEST].[AtpUnconfirmedSendDate] IS NOT NULL");
-    return QStringLiteral("(") + condition + QStringLiteral(")");
+    return QStringLiteral("(") +
+           SqlText::inIdList(QStringLiteral("[PAYMENT_REQUEST].[AtpIdDemandePaiement]")) +
+           QStringLiteral(" OR [PAYMENT_REQUEST].[AtpUnconfirmedSendDate] IS NOT NULL)");
+}
+
+// The JSON array of the identifiers, for candidateCondition.
+QString identifierList(const QStringList &ids)
+{
+    return QString::fromUtf8(
+        QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact));
 }
 
 // The request whose unconfirmed send a result names: same invoice number and customer, not
@@ -199,8 +197,8 @@ QCoro::Task<void> SearchDataSet::callAPI(bool addPaymentRequestData, QDateTime d
     const qsizetype firstLinked = linked.size();
     bool updated = false;
     try {
-        fillFromJsonString(*answer);
-        updatePaymentRequests(addPaymentRequestData, dateDebut, dateFin, ids);
+        const QStringList answered = fillFromJsonString(*answer);
+        updatePaymentRequests(addPaymentRequestData, answered);
         reorder();
         updated = true;
     } catch (const std::exception &error) {
@@ -224,19 +222,19 @@ QCoro::Task<void> SearchDataSet::markLinked(qsizetype first)
     }
 }
 
-void SearchDataSet::updatePaymentRequests(bool addPaymentRequestData, const QDateTime &dateDebut,
-                                          const QDateTime &dateFin, const QStringList &ids)
+void SearchDataSet::updatePaymentRequests(bool addPaymentRequestData, const QStringList &answered)
 {
     PaymentRequestDataSet requests;
-    requests.filter = candidateCondition(dateDebut, dateFin, ids);
-    for (const QString &id : ids)
-        requests.filterArguments.append(id);
+    requests.filter = candidateCondition();
+    requests.filterArguments.append(identifierList(answered));
     requests.fill();
 
+    // The rows of earlier answers were matched when they came.
+    const QSet<QString> inAnswer(answered.cbegin(), answered.cend());
     QList<const PaymentRequestModel *> newlyLinked;
     for (SearchModel &row : rows()) {
         // A result without an identifier would match a request that was never sent.
-        if (row.idDemandePaiement.isEmpty())
+        if (row.idDemandePaiement.isEmpty() || !inAnswer.contains(row.idDemandePaiement))
             continue;
         PaymentRequestModel *request = requests.rowFromIdDemandePaiement(row.idDemandePaiement);
         if (!request) {

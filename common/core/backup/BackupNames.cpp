@@ -119,6 +119,16 @@ QString BackupNames::fileName(const QString &appAlias, const QDate &date)
            QStringLiteral(".json");
 }
 
+bool BackupNames::isFileName(const QString &appAlias, const QString &name)
+{
+    const QString prefix = QStringLiteral("backup_") + appAlias + u'_';
+    const QString suffix = QStringLiteral(".json");
+    if (appAlias.isEmpty() || !name.startsWith(prefix) || !name.endsWith(suffix))
+        return false;
+    const QString date = name.mid(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return date.size() == 8 && QDate::fromString(date, QStringLiteral("yyyyMMdd")).isValid();
+}
+
 const std::array<const char *, 7> &BackupNames::wipedTables()
 {
     static const std::array<const char *, 7> tables = {

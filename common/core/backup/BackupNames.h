@@ -54,6 +54,8 @@ QString elementLabel(const QString &member, const QString &lastName, const QStri
 
 // "backup_<alias>_<yyyyMMdd>.json" for the given local date.
 QString fileName(const QString &appAlias, const QDate &date);
+// Whether `name` is one fileName gives for `appAlias`, whatever the date.
+bool isFileName(const QString &appAlias, const QString &name);
 
 // The attribute-store tables that the wipe before a restore empties, in order.
 const std::array<const char *, 7> &wipedTables();

@@ -38,14 +38,20 @@ DecodedBackup decodeBackupText(const QByteArray &text)
 
 // Writes the backup text (`pieces` in order) to `path`, atomically (an existing file is
 // replaced only by the whole new one), on the calling thread. The reason of a failure, or "".
-QString writeBackupText(const std::vector<const QByteArray *> &pieces, const QString &path)
+QString writeBackupText(const std::vector<const QByteArray *> &pieces, const QString &path,
+                        const QString &appAlias)
 {
     // Unbuffered, as fileUtils::writeBytes, so that a failing write is seen before the commit
     // and the earlier file stays whole. A quarter of a megabyte at a time.
     constexpr qsizetype sliceBytes = 1 << 18;
     // A backup killed before its end left its fresh file beside its target, often as large as
-    // the backup itself: the next one into the folder takes it away.
-    ReplacingSaveFile::removeLeftoversIn(QFileInfo(path).absolutePath());
+    // the backup itself: the next one into the folder takes it away. Only the fresh files of a
+    // backup's names: the folder is the user's, other programs may name theirs alike.
+    const QFileInfo target(path);
+    const QString chosenName = target.fileName();
+    ReplacingSaveFile::removeLeftoversIn(target.absolutePath(), [&](const QString &name) {
+        return name == chosenName || BackupNames::isFileName(appAlias, name);
+    });
     ReplacingSaveFile file(path);
     bool ok =
         file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && PrivateFiles::keepToOwner(file);
@@ -284,7 +290,7 @@ QCoro::Task<bool> DataBackupControler::backup(QString fileName, QString folder)
             for (const QByteArray &piece : _steps->textBefore)
                 pieces.push_back(&piece);
             pieces.push_back(&_steps->jsonText);
-            QFuture<QString> writing = QtConcurrent::run(&writeBackupText, pieces, *path);
+            QFuture<QString> writing = QtConcurrent::run(&writeBackupText, pieces, *path, appAlias);
             const QString error = co_await writing;
             if (error.isEmpty()) {
                 result = true;

@@ -25,7 +25,7 @@ namespace {
 const QRegularExpression &freshNamePattern()
 {
     static const QRegularExpression pattern(
-        QStringLiteral(R"(^\..+\.[0-9a-f]{32}\.tmp(\.[A-Za-z0-9]{6})?$)"));
+        QStringLiteral(R"(^\.(.+)\.[0-9a-f]{32}\.tmp(\.[A-Za-z0-9]{6})?$)"));
     return pattern;
 }
 
@@ -131,13 +131,20 @@ QString ReplacingSaveFile::errorString() const
     return _file.errorString();
 }
 
-int ReplacingSaveFile::removeLeftoversIn(const QString &folder)
+QString ReplacingSaveFile::targetNameOfFresh(const QString &fileName)
+{
+    const QRegularExpressionMatch match = freshNamePattern().match(fileName);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+int ReplacingSaveFile::removeLeftoversIn(const QString &folder, const OwnTarget &isOwnTarget)
 {
     int removed = 0;
     const QFileInfoList entries = QDir(folder).entryInfoList(
         QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDir::Name);
     for (const QFileInfo &entry : entries) {
-        if (!freshNamePattern().match(entry.fileName()).hasMatch())
+        const QString target = targetNameOfFresh(entry.fileName());
+        if (target.isEmpty() || !isOwnTarget || !isOwnTarget(target))
             continue;
         const UnheldFiles::Removal removal = UnheldFiles::removeUnlessHeld(entry.filePath());
         if (removal.outcome == UnheldFiles::Removal::Outcome::removed) {

@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <functional>
 #include <system_error>
 
 // A file written whole or not at all, that replaces whatever stands at its path without
@@ -17,7 +18,7 @@
 // would put the bytes at the fresh name only, so no caller can reach it. On failure nothing is
 // left at the fresh name, the file at the path is as it was, and failedStep() says what was
 // refused, for OutsideFailure::forFailedWrite. A process killed while it writes leaves its fresh
-// file: removeLeftoversIn takes such files away.
+// file: removeLeftoversIn takes such files away, for the paths its caller owns.
 class ReplacingSaveFile
 {
 public:
@@ -51,10 +52,17 @@ public:
     // The toolkit's or the system's text of the failure (English; diagnostics only).
     QString errorString() const;
 
+    // Tells whether a file name of the folder is one the caller writes there ("backup.json"):
+    // only the fresh files for those names are its leftovers.
+    using OwnTarget = std::function<bool(const QString &fileName)>;
     // Removes from `folder` the fresh files that writes cut short left there (a kill, a power
-    // cut before the rename): those of this class's naming only, and not those a write under
-    // way holds (of this process or another). Gives how many were removed.
-    static int removeLeftoversIn(const QString &folder);
+    // cut before the rename): those of this class's naming for a name `isOwnTarget` accepts
+    // only (another program may name its own temporary files the same way), and not those a
+    // write under way holds (of this process or another). Gives how many were removed.
+    static int removeLeftoversIn(const QString &folder, const OwnTarget &isOwnTarget);
+    // The name a fresh file of this class stands for: "backup.json" for
+    // ".backup.json.<32 hexadecimal digits>.tmp"; "" for a name not of this class's naming.
+    static QString targetNameOfFresh(const QString &fileName);
 
 private:
     QSaveFile _file;

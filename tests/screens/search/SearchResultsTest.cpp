@@ -3,6 +3,8 @@
 
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/api/ApiJson.h"
+#include "app/data/customer/CustomerHelper.h"
+#include "app/data/customer/CustomerUtils.h"
 #include "app/data/search/SearchQuery.h"
 #include "app/screens/search/SearchResultList.h"
 #include "common/core/values/Currency.h"
@@ -90,7 +92,7 @@ TEST_F(SearchResultsTest, onePostPerWindowAFailingWindowSkippedResultsSortedAndR
     ASSERT_EQ(windows.size(), 4);
 
     // Answers in window order (1-3, 3-5, 5-7 and 7 March): a stored request is matched in the
-    // window of its send date; the second window fails.
+    // window whose answer names it; the second window fails.
     server->enqueue(Endpoint::search,
                     answer({result("EARLY", R"("statut":{"code":"30","libelle":"Validée"})")}));
     server->enqueue(Endpoint::search, failure(500));
@@ -136,6 +138,36 @@ TEST_F(SearchResultsTest, onePostPerWindowAFailingWindowSkippedResultsSortedAndR
     EXPECT_EQ(late.StatusCode, QStringLiteral("70"));
     EXPECT_EQ(late.StatusLabel, QStringLiteral("Payée"));
     EXPECT_DOUBLE_EQ(late.TransfertAmount, 120.5);
+}
+
+// URSSAF's period is on the invoice date: a request invoiced within it may have been sent after
+// it, and is shown with its send date and customer all the same, and takes what URSSAF sent.
+TEST_F(SearchResultsTest, aRequestInvoicedInThePeriodAndSentAfterItShowsItsDateAndCustomer)
+{
+    CustomerModel customer = CustomerHelper::New();
+    customer.LastName = QStringLiteral("FAURE");
+    customer.FirstName = QStringLiteral("Elise");
+    const qint64 idCustomer = CustomerUtils::insertAsync(customer);
+    ASSERT_GT(idCustomer, 0);
+    const QDateTime sent = resultDay(3, 12, 9);
+    storeRequest(QStringLiteral("SENT-LATER"), sent, QStringLiteral("10"), idCustomer);
+    SearchResultList *list = openOnFirstWeekOfMarch();
+    ASSERT_NE(list, nullptr);
+
+    server->enqueue(Endpoint::search,
+                    answer({result("SENT-LATER", R"("statut":{"code":"30","libelle":"Validée"},)"
+                                                 R"("demandePaiement":{"numFactureTiers":"F-12",)"
+                                                 R"("dateFacture":"2024-03-02T00:00:00",)"
+                                                 R"("mntFactureTTC":133,"idClient":"C-12"})")}));
+    searchAndWait(list);
+
+    ASSERT_EQ(shownIds(list), QStringList{"SENT-LATER"});
+    const QStringList cells = cellTexts(list, 0);
+    ASSERT_GE(cells.size(), 3);
+    EXPECT_EQ(cells[0], Date::getLocalString(sent));
+    EXPECT_EQ(cells[1], QStringLiteral("F-12"));
+    EXPECT_EQ(cells[2], QStringLiteral("FAURE Elise"));
+    EXPECT_EQ(stored(QStringLiteral("SENT-LATER")).StatusCode, QStringLiteral("30"));
 }
 
 TEST_F(SearchResultsTest, aPeriodWithoutAnswerShowsTheNoResultMessageWithBothDates)
