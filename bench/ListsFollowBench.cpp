@@ -10,7 +10,10 @@
 // - BM_SyncInTransactionsOfTen: 1 000 requests' statuses written ten a transaction, as the
 //   synchronisation stores each search answer, the event loop turning between them as it does
 //   while the next answer is awaited;
-// - BM_OneTransactionOverAllRequests: one statement over every request.
+// - BM_OneTransactionOverAllRequests: one statement over every request;
+// - BM_DashboardRefreshAfterSync: the dashboard's refresh that follows a synchronisation (its
+//   1 000 requests' statuses written ten a transaction first, not timed), with the whole window
+//   as the application runs it, or (lists:0) the same refresh of the dashboard's data alone.
 // Each reports, from its start until every list has read again what was written:
 // "longest_wait_ms" (the longest time the event loop did not turn; for the one statement, from
 // its end on), "longest_busy_ms" (the longest processor time of the interface thread between
@@ -24,6 +27,7 @@
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 #include "app/screens/customer/list/ShowQuarvoComptaCustomerListDialog.h"
+#include "app/screens/dashboard/DashboardDatas.h"
 #include "app/screens/dashboard/DashboardRefresher.h"
 #include "app/screens/dashboard/MainView.h"
 #include "app/screens/dashboard/RequestPanel.h"
@@ -166,6 +170,8 @@ public:
     }
     QString backupPath() const { return _dir.filePath(QStringLiteral("backup.json")); }
     bool ready() const { return _ready; }
+    // The dashboard of the whole window; none without the window.
+    MainView *dashboard() const { return _dashboard; }
 
 private:
     static std::unique_ptr<Session> &current()
@@ -403,6 +409,23 @@ void BM_RestoreCustomers(benchmark::State &state)
 
 // The statuses of requests 1 to 1 000 written as the synchronisation stores its answers: ten a
 // transaction, each after an answer awaited (the event loop turning for a millisecond).
+void writeSyncAnswers(const QString &status)
+{
+    for (int from = 1; from <= 1000; from += 10) {
+        QCoro::waitFor(QCoro::sleepFor(std::chrono::milliseconds(1)));
+        PaymentRequestDataSet answered;
+        answered.filter = QStringLiteral("[PAYMENT_REQUEST].[Id] BETWEEN ? AND ?");
+        answered.filterArguments = {from, from + 9};
+        answered.fill();
+        for (PaymentRequestModel &row : answered.rows()) {
+            row.StatusCode = status;
+            row.StatusLabel = QStringLiteral("Statut ") + status;
+            row.state = sqlDataSetStates::update;
+        }
+        answered.post();
+    }
+}
+
 void BM_SyncInTransactionsOfTen(benchmark::State &state)
 {
     Session *session = sessionFor(state);
@@ -414,20 +437,42 @@ void BM_SyncInTransactionsOfTen(benchmark::State &state)
         // Paid requests back to "sent" and again to "paid": each round moves the rows between
         // the dashboard's lists.
         const QString status = ++round % 2 ? QStringLiteral("20") : QStringLiteral("70");
+        measure.time([&](const auto &) { writeSyncAnswers(status); });
+    }
+    measure.report(state);
+}
+
+// The refresh the application asks for once a synchronisation has stored its answers; the
+// writes are made and followed first, untimed.
+void BM_DashboardRefreshAfterSync(benchmark::State &state)
+{
+    Session *session = sessionFor(state);
+    if (!session)
+        return;
+    // Without the window: the dashboard's data alone, refreshed as the dashboard does.
+    std::unique_ptr<DashboardDatas> alone;
+    if (!session->dashboard()) {
+        alone = std::make_unique<DashboardDatas>();
+        alone->panelGroups = {RequestStatus::prepare, RequestStatus::sent, RequestStatus::paid};
+    }
+    Measure measure(*session);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        writeSyncAnswers(++round % 2 ? QStringLiteral("20") : QStringLiteral("70"));
+        session->catchUp();
+        state.ResumeTiming();
         measure.time([&](const auto &) {
-            for (int from = 1; from <= 1000; from += 10) {
-                QCoro::waitFor(QCoro::sleepFor(std::chrono::milliseconds(1)));
-                PaymentRequestDataSet answered;
-                answered.filter = QStringLiteral("[PAYMENT_REQUEST].[Id] BETWEEN ? AND ?");
-                answered.filterArguments = {from, from + 9};
-                answered.fill();
-                for (PaymentRequestModel &row : answered.rows()) {
-                    row.StatusCode = status;
-                    row.StatusLabel = QStringLiteral("Statut ") + status;
-                    row.state = sqlDataSetStates::update;
-                }
-                answered.post();
+            if (alone) {
+                if (!QCoro::waitFor(alone->updateDatas()))
+                    state.SkipWithError("the refresh failed");
+                return;
             }
+            DashboardRefresher &refresher = session->dashboard()->refresher();
+            const int ended = refresher.endedCount();
+            QCoro::waitFor(refresher.requestAndWait());
+            if (refresher.endedCount() <= ended)
+                state.SkipWithError("no refresh ran");
         });
     }
     measure.report(state);
@@ -477,6 +522,7 @@ int main(int argc, char **argv)
         {"BM_RestoreCustomers", BM_RestoreCustomers},
         {"BM_SyncInTransactionsOfTen", BM_SyncInTransactionsOfTen},
         {"BM_OneTransactionOverAllRequests", BM_OneTransactionOverAllRequests},
+        {"BM_DashboardRefreshAfterSync", BM_DashboardRefreshAfterSync},
     };
     // The writes of one scale and kind of session follow each other: each session opens once.
     for (const int scale : {1, 10}) {

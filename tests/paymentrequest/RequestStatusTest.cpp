@@ -144,3 +144,58 @@ TEST(PaymentRequestCommand, statementTexts)
             << c.name;
     }
 }
+
+// What SQL narrows a group to keeps every stored request of the group: the lists that read one
+// group alone show what a read of every request, filtered in memory, shows.
+TEST_F(PaymentRequestTest, theGroupsConditionKeepsEveryStoredRequestOfTheGroup)
+{
+    struct Stored
+    {
+        const char *code;
+        bool send;
+        const char *id;
+    };
+    const Stored stored[] = {
+        {"10", true, "DP1"},   {"20", true, "DP2"}, {"30", true, "DP3"},   {"30", false, "DP4"},
+        {"30", true, ""},      {"40", true, "DP6"}, {"60", true, "DP7"},   {"70", true, "DP8"},
+        {"120", true, "DP9"},  {"120", false, ""},  {"110", true, "DP11"}, {"111", true, "DP12"},
+        {"112", true, "DP13"}, {"", true, "DP14"},  {"", false, ""},       {"50", true, "DP16"},
+        {"10", false, "DP17"},
+    };
+    qint64 number = 0;
+    for (const Stored &s : stored) {
+        PaymentRequestModel r = request(++number);
+        r.StatusCode = QString::fromLatin1(s.code);
+        r.RequestSend = s.send;
+        r.AtpIdDemandePaiement = QString::fromLatin1(s.id);
+        store(r);
+    }
+    // A missing identifier or code as SQL NULL, as earlier releases may have left them.
+    own->execute(QStringLiteral("UPDATE [PAYMENT_REQUEST] SET [AtpIdDemandePaiement] = NULL "
+                                "WHERE [AtpIdDemandePaiement] = '' AND [Id] % 2 = 0"));
+    own->execute(QStringLiteral("UPDATE [PAYMENT_REQUEST] SET [StatusCode] = NULL "
+                                "WHERE [StatusCode] = '' AND [Id] % 3 = 0"));
+    PaymentRequestDataSet every;
+    every.fill();
+    ASSERT_EQ(every.length(), int(std::size(stored)));
+    const auto ids = [](const RowList<PaymentRequestModel> &rows) {
+        QList<qint64> list;
+        for (const PaymentRequestModel &row : rows)
+            list.append(row.Id);
+        return list;
+    };
+    for (const RequestStatus status : allStatuses) {
+        SCOPED_TRACE(toString(status).toStdString());
+        every.requestStatus = status;
+        every.filterExec();
+        const RequestStatusCondition condition = requestStatusCondition(status);
+        PaymentRequestDataSet group;
+        group.filter = condition.sql;
+        group.filterArguments = condition.arguments;
+        group.requestStatus = status;
+        group.fill();
+        group.filterExec();
+        EXPECT_EQ(ids(group.rows()), ids(every.rows()));
+        EXPECT_FALSE(ids(every.rows()).isEmpty());
+    }
+}

@@ -199,6 +199,54 @@ TEST_F(DataSetFillTest, rowsChangedInPlaceAreFilteredAgainAlone)
     EXPECT_EQ(set.unfilteredRows().size(), 3);
 }
 
+// Rows read since that the lists did not hold take their place in the loaded order, among the
+// shown rows when the filter keeps them, and are found by Id at once.
+TEST_F(DataSetFillTest, rowsPutInTakeTheirPlaceInTheLoadedOrder)
+{
+    const auto byId = [](const TestItemModel &row, const TestItemModel &other) {
+        return row.Id < other.Id;
+    };
+    const auto ids = [](const RowList<TestItemModel> &rows) {
+        QList<qint64> list;
+        for (const TestItemModel &row : rows)
+            list.append(row.Id);
+        return list;
+    };
+    for (const bool filtered : {false, true}) {
+        SCOPED_TRACE(filtered ? "filtered" : "not filtered");
+        TestItemDataSet set;
+        set.fill();
+        if (filtered) {
+            set.search = QStringLiteral("ménage");
+            set.filterExec();
+        }
+        // The index by Id made before the rows come in.
+        ASSERT_NE(set.anyRowOfId(1), nullptr);
+        RowList<TestItemModel> read;
+        for (const auto &[id, title] : {std::pair{6, "Ménage tardif"}, std::pair{3, "Vitres"},
+                                        std::pair{0, "Ménage d'abord"}}) {
+            TestItemModel row;
+            row.Id = id;
+            row.Title = QString::fromUtf8(title);
+            read.append(row);
+        }
+        set.insertRowsInOrder(read, byId);
+
+        EXPECT_EQ(ids(set.unfilteredRows().isEmpty() ? set.rows() : set.unfilteredRows()),
+                  (QList<qint64>{0, 1, 2, 3, 4, 6}));
+        const QList<qint64> shown = ids(set.rows());
+        set.filterExec();
+        EXPECT_EQ(shown, ids(set.rows())) << "as a whole filtering shows them";
+        EXPECT_EQ(shown,
+                  filtered ? (QList<qint64>{0, 1, 4, 6}) : (QList<qint64>{0, 1, 2, 3, 4, 6}));
+        for (const qint64 id : {0, 3, 6}) {
+            const TestItemModel *row = set.anyRowOfId(id);
+            ASSERT_NE(row, nullptr) << id;
+            EXPECT_EQ(row->Id, id);
+        }
+    }
+}
+
 TEST_F(DataSetFillTest, clearEmptiesTheLoadedListUntilFilterExecSplitsThem)
 {
     TestItemDataSet set;

@@ -67,6 +67,19 @@ BackupRowShape PaymentRequestDataSet::backupRowShape() const
     return shape;
 }
 
+bool PaymentRequestDataSet::listedBefore(const PaymentRequestModel &row,
+                                         const PaymentRequestModel &other)
+{
+    const std::optional<QDateTime> &sent = row.RequestSendDate;
+    const std::optional<QDateTime> &otherSent = other.RequestSendDate;
+    // SQL's descending order puts the requests without a date (NULL) last.
+    if (sent.has_value() != otherSent.has_value())
+        return sent.has_value();
+    if (sent && *sent != *otherSent)
+        return *sent > *otherSent;
+    return row.Id < other.Id;
+}
+
 PaymentRequestModel PaymentRequestDataSet::row()
 {
     if (const PaymentRequestModel *current = datarow())

@@ -42,6 +42,10 @@ public:
     // What toJsonRow writes, for a backup written straight from the table.
     BackupRowShape backupRowShape() const;
 
+    // The order of the lists (PaymentRequestSql::orderby): the most recent send first, the
+    // requests never sent last, then by Id.
+    static bool listedBefore(const PaymentRequestModel &row, const PaymentRequestModel &other);
+
     // The current row, or PaymentRequestHelper::New() (not held) when there is none.
     PaymentRequestModel row();
     // IdInvoice of every row, in order: the invoices already used.

@@ -17,6 +17,18 @@ bool isSent(const PaymentRequestModel &request)
     return request.RequestSend && !request.AtpIdDemandePaiement.isEmpty();
 }
 
+// The requests whose status code is one of `codes`.
+RequestStatusCondition statusCodeAmong(const QStringList &codes)
+{
+    RequestStatusCondition condition{.sql = QStringLiteral("[PAYMENT_REQUEST].[StatusCode] IN (")};
+    for (qsizetype at = 0; at < codes.size(); ++at) {
+        condition.sql += at ? QStringLiteral(", ?") : QStringLiteral("?");
+        condition.arguments.append(codes.at(at));
+    }
+    condition.sql += u')';
+    return condition;
+}
+
 } // namespace
 
 QString toString(RequestStatus status)
@@ -24,6 +36,27 @@ QString toString(RequestStatus status)
     static const char *const names[] = {"all",  "prepare", "sent",  "valid",
                                         "paid", "cancel",  "reject"};
     return QStringLiteral("RequestStatus.") + QLatin1String(names[int(status)]);
+}
+
+RequestStatusCondition requestStatusCondition(RequestStatus status)
+{
+    switch (status) {
+    case RequestStatus::all:
+        return {};
+    case RequestStatus::prepare:
+        return {.sql = QStringLiteral("IFNULL([PAYMENT_REQUEST].[AtpIdDemandePaiement], '') = ''")};
+    case RequestStatus::sent:
+        return statusCodeAmong(sentCodes);
+    case RequestStatus::valid:
+        return statusCodeAmong(validCodes);
+    case RequestStatus::paid:
+        return statusCodeAmong(paidCodes);
+    case RequestStatus::cancel:
+        return statusCodeAmong(cancelCodes);
+    case RequestStatus::reject:
+        return statusCodeAmong(rejectCodes);
+    }
+    return {};
 }
 
 bool requestStatusContains(RequestStatus status, const PaymentRequestModel &request)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 
 struct PaymentRequestModel;
 
@@ -17,6 +18,16 @@ enum class RequestStatus {
 
 // "RequestStatus." followed by the value's name.
 QString toString(RequestStatus status);
+
+// What SQL can tell of a status group: a condition on [PAYMENT_REQUEST] with its values bound
+// to its "?" in order. It keeps every request of the group (and may keep a few others, which
+// requestStatusContains then leaves out); empty for `all`.
+struct RequestStatusCondition
+{
+    QString sql;
+    QVariantList arguments;
+};
+RequestStatusCondition requestStatusCondition(RequestStatus status);
 
 // Whether `request` belongs to `status`.
 bool requestStatusContains(RequestStatus status, const PaymentRequestModel &request);

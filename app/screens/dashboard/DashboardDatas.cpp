@@ -3,6 +3,7 @@
 #include "app/data/accounting/link/AccountingLinkKeeper.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/accounting/worker/AccountingWorker.h"
+#include "app/screens/dashboard/DashboardRead.h"
 
 #include <QDebug>
 
@@ -35,31 +36,20 @@ QCoro::Task<bool> DashboardDatas::updateDatas()
         co_return false;
     const bool accounting = QuarvoCompta::connected;
     std::optional<FailureKind> failure = check.failure;
+    std::optional<QuarvoComptaInvoiceFigures> invoiceFigures;
+    std::optional<QuarvoComptaCustomerFigures> customerFigures;
     if (accounting && !failure) {
         const AccountingRead<QuarvoComptaInvoiceFigures> invoices =
             co_await AccountingWorker::shared().invoiceFigures(
                 QStringLiteral("dashboard.invoiceFigures"));
         if (alive.expired() || invoices.superseded())
             co_return false;
-        if (invoices.ok()) {
-            _figures.invoiceCount = int(invoices.value.count);
-            _figures.invoiceAmount = invoices.value.totalTTC;
-        } else {
+        if (invoices.ok())
+            invoiceFigures = invoices.value;
+        else
             failure = failureOf(invoices);
-        }
     }
-    try {
-        updateRequests();
-        const int year = today().year();
-        DashboardSeries::buildTurnover(_charts->turnover, _requests, year);
-        DashboardSeries::buildRequestEvolution(_charts->validated, _charts->paid, _requests, year);
-        DashboardSeries::buildStatusPie(_charts->statusPie, _requests);
-        _ownFailure.reset();
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "**ERROR (MainView.updateDatas) =>" << error.what();
-        _ownFailure = OutsideFailure::kindOf(error);
-    }
-    // The customer pie is the accounting file's alone: drawn whatever happened to the own file.
+    // The customer pie is the accounting file's alone: drawn whatever happens to the own file.
     if (accounting && !failure) {
         const AccountingRead<QuarvoComptaCustomerFigures> customers =
             co_await AccountingWorker::shared().customerFigures(
@@ -67,37 +57,52 @@ QCoro::Task<bool> DashboardDatas::updateDatas()
         if (alive.expired() || customers.superseded())
             co_return false;
         if (customers.ok())
-            DashboardSeries::buildCustomerPie(*_charts, customers.value.notRegistered,
-                                              customers.value.registered);
+            customerFigures = customers.value;
         else
             failure = failureOf(customers);
+    }
+    // The own requests last: a refresh asked for until now is served by this read.
+    if (onOwnRead)
+        onOwnRead();
+    std::optional<DashboardOwnRead> own;
+    std::optional<FailureKind> ownFailure;
+    try {
+        own = co_await DashboardRead::read(today().year(), panelGroups);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "**ERROR (MainView.updateDatas) =>" << error.what();
+        ownFailure = OutsideFailure::kindOf(error);
+    }
+    if (alive.expired())
+        co_return false;
+
+    // Everything read: applied at once.
+    if (invoiceFigures) {
+        _figures.invoiceCount = int(invoiceFigures->count);
+        _figures.invoiceAmount = invoiceFigures->totalTTC;
+    }
+    if (customerFigures)
+        DashboardSeries::buildCustomerPie(*_charts, customerFigures->notRegistered,
+                                          customerFigures->registered);
+    _ownFailure = ownFailure;
+    _readOverWrites = own && own->writtenMeanwhile;
+    if (own) {
+        _figures.preparedCount = own->figures.preparedCount;
+        _figures.preparedAmount = own->figures.preparedAmount;
+        _figures.sentCount = own->figures.sentCount;
+        _figures.sentAmount = own->figures.sentAmount;
+        _figures.paidCount = own->figures.paidCount;
+        _figures.paidAmount = own->figures.paidAmount;
+        _charts->turnover = std::move(own->turnover);
+        _charts->validated = std::move(own->validated);
+        _charts->paid = std::move(own->paid);
+        _charts->statusPie = std::move(own->statusPie);
+        _panelRows = std::move(own->groups);
+    } else {
+        _panelRows.clear();
     }
     _accountingFailure = accounting ? failure : std::nullopt;
     // The figures come back by themselves once the accounting program lets the file go.
     if (_accountingFailure == FailureKind::locked)
         AccountingLinkKeeper::shared().reportBusy();
     co_return !_ownFailure;
-}
-
-void DashboardDatas::updateRequests()
-{
-    _requests.fill();
-    const auto group = [this](RequestStatus status, int &count, double &amount) {
-        _requests.requestStatus = status;
-        _requests.filterExec();
-        count = 0;
-        amount = 0;
-        // A send in doubt is no ordinary prepared request: URSSAF may hold it.
-        for (const PaymentRequestModel &request : _requests.rows()) {
-            if (requestIsInDoubt(request))
-                continue;
-            ++count;
-            amount += request.InvoiceAmountTTC;
-        }
-    };
-    group(RequestStatus::prepare, _figures.preparedCount, _figures.preparedAmount);
-    group(RequestStatus::sent, _figures.sentCount, _figures.sentAmount);
-    group(RequestStatus::paid, _figures.paidCount, _figures.paidAmount);
-    _requests.requestStatus = RequestStatus::all;
-    _requests.filterExec();
 }

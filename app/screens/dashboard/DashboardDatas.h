@@ -1,33 +1,40 @@
 #pragma once
 
-#include "app/data/paymentrequest/PaymentRequestDataSet.h"
+#include "app/data/paymentrequest/PaymentRequestModel.h"
+#include "app/data/paymentrequest/RequestStatus.h"
 #include "app/screens/dashboard/DashboardFigures.h"
 #include "app/screens/dashboard/charts/DashboardSeries.h"
 #include "common/core/failures/OutsideFailure.h"
+#include "common/core/records/RowList.h"
 
 #include <QDate>
+#include <QList>
 
 #include <qcoro/qcorotask.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // What the dashboard shows and how a refresh recomputes it: the payment requests (every user
 // file), the invoices offered for a new request and the accounting customers, the tile
-// figures and the chart inputs. No widget here.
+// figures, the chart inputs and the rows of the request panels. No widget here.
 //
-// A refresh runs its steps in order: the accounting file's check and the invoices to
-// transmit, request figures, turnover series, validated and paid series, status pie, and the
-// customer pie. The accounting check and figures (counts and sums) run on the accounting
-// accounting worker, from the file linked when the refresh runs. While no file is connected
-// they keep their values; when the file cannot be read (busy, damaged, a read past its
-// deadline) they keep their values too and `accountingFailure` says why, for the dashboard to
-// show in their place; the application's own figures are computed in every case. An error of
-// the own database ends the own steps: what was recomputed before it stays, the rest keeps its
-// previous values, and `ownFailure` says why, for the dashboard to show in place of the own
-// figures and charts (a damaged file must not look like requests that are gone); the customer
-// pie, the accounting file's alone, is still read, and the refresh answers false.
+// A refresh runs its steps in order: the accounting file's check, the invoices to transmit and
+// the customer pie's counts, then the application's own requests. The accounting check and
+// figures (counts and sums) run on the accounting worker, from the file linked when the
+// refresh runs; the own requests are read off the interface thread too, all at one moment
+// (DashboardRead): request figures, turnover series, validated and paid series, status pie and
+// the rows of each panel's group (a read that met writes says so: readOverWrites). Nothing is
+// applied before every read has ended; then everything is, at once. While no file is connected the
+// accounting figures keep their values; when the file cannot be read (busy, damaged, a read past
+// its deadline) they keep their values too and `accountingFailure` says why, for the dashboard to
+// show in their place; the application's own figures are computed in every case. An error of the
+// own database leaves the own figures and charts as they were and `ownFailure` says why, for the
+// dashboard to show in place of the own figures, charts and panels (a damaged file must not look
+// like requests that are gone); the customer pie, the accounting file's alone, is still read, and
+// the refresh answers false.
 class DashboardDatas
 {
 public:
@@ -38,6 +45,11 @@ public:
 
     // The current date of a refresh (its year is the charts' current year).
     std::function<QDate()> today = [] { return QDate::currentDate(); };
+    // The status groups of the panels, whose rows a refresh reads.
+    QList<RequestStatus> panelGroups;
+    // Told when a refresh begins reading the own requests: what is written from then on may
+    // be missing from what it read.
+    std::function<void()> onOwnRead;
 
     const DashboardFigures &figures() const { return _figures; }
     // Why the last refresh could not read the accounting file's figures; none when it read
@@ -48,19 +60,22 @@ public:
     std::optional<FailureKind> ownFailure() const { return _ownFailure; }
     // Shared with the chart controls, which read it when they are rebuilt.
     std::shared_ptr<DashboardChartData> charts() const { return _charts; }
-    PaymentRequestDataSet &requests() { return _requests; }
+    // The last refresh read the own requests while they were being written: what it read may
+    // tell two states, a new refresh is due.
+    bool readOverWrites() const { return _readOverWrites; }
+    // The rows the last refresh read for each of panelGroups, handed over once.
+    std::vector<RowList<PaymentRequestModel>> takePanelRows() { return std::move(_panelRows); }
 
     // One refresh; false when a database error ended it.
     QCoro::Task<bool> updateDatas();
 
 private:
-    void updateRequests();
-
-    PaymentRequestDataSet _requests;
     // Expires with the dashboard: a refresh awaiting a read ends without touching it.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     DashboardFigures _figures;
     std::optional<FailureKind> _accountingFailure;
     std::optional<FailureKind> _ownFailure;
     std::shared_ptr<DashboardChartData> _charts = std::make_shared<DashboardChartData>();
+    std::vector<RowList<PaymentRequestModel>> _panelRows;
+    bool _readOverWrites = false;
 };

@@ -5,14 +5,20 @@
 
 #include <QCoroSignal>
 
-DashboardRefresher::DashboardRefresher(Work work, QObject *parent)
+DashboardRefresher::DashboardRefresher(Work work, QObject *parent, Joining joining)
     : QObject(parent)
     , _work(std::move(work))
+    , _joining(joining)
 {
 }
 
 void DashboardRefresher::request()
 {
+    if (_running && _joinable && !_pending) {
+        ++_joined;
+        _joinedThisRun = true;
+        return;
+    }
     if (_running) {
         _pending = true;
         return;
@@ -25,8 +31,9 @@ void DashboardRefresher::request()
 QCoro::Task<> DashboardRefresher::requestAndWait()
 {
     QPointer<DashboardRefresher> self(this);
-    // Whether one runs or not, the refresh that serves this request is the next to begin.
-    const int target = _started + 1;
+    // The running refresh when the request joins it, else the next to begin.
+    const bool joins = _running && _joinable && !_pending;
+    const int target = joins ? _started : _started + 1;
     request();
     while (self && self->_ended < target)
         co_await qCoro(self.data(), &DashboardRefresher::finished);
@@ -38,10 +45,16 @@ QCoro::Task<> DashboardRefresher::run()
     while (self && _pending) {
         _pending = false;
         ++_started;
+        _joinable = _joining == Joining::untilRead;
+        _joinedThisRun = false;
         const bool succeeded = co_await _work();
         if (!self)
             co_return;
         ++_ended;
+        // A refresh that ended before reading served none of the requests that joined it.
+        if (_joinable && _joinedThisRun)
+            _pending = true;
+        _joinable = false;
         emit finished(succeeded);
     }
     if (self)

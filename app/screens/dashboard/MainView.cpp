@@ -2,6 +2,7 @@
 
 #include "app/data/accounting/company/AccountingProvider.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/customer/CustomerSql.h"
 #include "app/data/paymentrequest/PaymentRequestSql.h"
 #include "app/data/schema/StoredRowChanges.h"
 #include "app/screens/common/AccountingNotice.h"
@@ -32,17 +33,30 @@ MainView::MainView(QWidget *context, QWidget *parent)
     : HomeView(parent)
     , _context(context)
 {
-    _refresher = new DashboardRefresher([this] { return _datas.updateDatas(); }, this);
+    _refresher = new DashboardRefresher([this] { return _datas.updateDatas(); }, this,
+                                        DashboardRefresher::Joining::untilRead);
     connect(_refresher, &DashboardRefresher::finished, this, &MainView::refreshed);
-    // The requests emptied whole (delete-all): no figure, chart nor list keeps them.
+    // The requests or customers emptied whole (delete-all): no figure, chart nor list keeps
+    // them, nor a customer's name.
     StoredRowChanges::follow();
     connect(&StoredRowChanges::instance(), &StoredRowChanges::emptied, this,
             [this](const QString &table) {
-                if (table == PaymentRequestSql::t)
+                if (table == PaymentRequestSql::t || table == CustomerSql::t)
                     _refresher->request();
             });
     _pages = new QStackedLayout(this);
     _dashboard = buildDashboard();
+    for (RequestPanel *panel : _panels)
+        _datas.panelGroups.append(panel->status());
+    // From the moment the own requests are read, the panels note what is written: it is read
+    // again over the rows the refresh brings.
+    _datas.onOwnRead = [this] {
+        _refresher->readBegun();
+        for (RequestPanel *panel : _panels) {
+            if (auto *list = qobject_cast<PaymentRequestList *>(panel->list()))
+                list->markHostRead();
+        }
+    };
     _empty = new QWidget;
     _notConnected = new NotConnectedPanel([this] { selectDatabaseFile(); });
     _pages->addWidget(_dashboard);
@@ -134,13 +148,16 @@ void MainView::showFigures()
 
 void MainView::refreshed(bool succeeded)
 {
+    // Read while the requests were written: once more, from the state they have now.
+    if (_datas.readOverWrites())
+        _refresher->request();
     // A refresh that failed keeps what it could recompute but draws nothing, except why the
     // application's own file could not be read (the lists below tell it with its path).
     if (!succeeded) {
         if (_datas.ownFailure()) {
             // The customer pie is the accounting file's: read whatever happened to the own file.
             _customerChart->rebuild();
-            reloadLists();
+            showPanelRows();
             rebuild();
         }
         return;
@@ -149,16 +166,24 @@ void MainView::refreshed(bool succeeded)
     _requestsChart->rebuild();
     _customerChart->rebuild();
     _statusChart->rebuild();
-    reloadLists();
+    showPanelRows();
     ++_redraws;
     rebuild();
 }
 
-void MainView::reloadLists()
+void MainView::showPanelRows()
 {
-    for (RequestPanel *panel : _panels)
-        if (auto *list = qobject_cast<PaymentRequestList *>(panel->list()))
-            list->reload();
+    std::vector<RowList<PaymentRequestModel>> rows = _datas.takePanelRows();
+    const std::optional<FailureKind> own = _datas.ownFailure();
+    for (std::size_t at = 0; at < _panels.size(); ++at) {
+        auto *list = qobject_cast<PaymentRequestList *>(_panels[at]->list());
+        if (!list)
+            continue;
+        if (own)
+            list->showReadFailure(*own);
+        else if (at < rows.size())
+            list->takeRows(std::move(rows[at]));
+    }
 }
 
 FileDialogService *MainView::fileDialogs() const

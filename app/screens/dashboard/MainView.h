@@ -32,11 +32,14 @@ class ZuText;
 // connected, the panel that chooses the accounting file.
 //
 // Refreshes: a rebuild (the shell's, at most every 500 ms) that finds dashboardRefreshRequested
-// set clears it and asks for a refresh; so do the file choice of the not-connected panel, every
-// change made from a request panel and the payment requests emptied whole (delete-all). Refreshes
-// run one at a time and coalesce (DashboardRefresher); each one that succeeds redraws the charts,
-// reloads the three embedded lists and redraws the dashboard. Other rebuilds (focus, dialogs,
-// connection changes) reload nothing.
+// set clears it and asks for a refresh; so do the file choice of the not-connected panel and
+// the payment requests or customers emptied whole (delete-all). Refreshes run one at a time; a
+// request joins the running one until it reads the own requests, later ones coalesce into one
+// more (DashboardRefresher). A refresh reads everything off the interface thread, the own
+// requests at one moment; each one that succeeds then, in one step, redraws the charts, gives
+// the three embedded lists the rows of their groups and redraws the dashboard. The lists read
+// nothing themselves: between refreshes they follow the requests written. Other rebuilds
+// (focus, dialogs, connection changes) read nothing.
 class MainView : public HomeView
 {
     Q_OBJECT
@@ -94,7 +97,8 @@ private:
     void showState();
     void showFigures();
     void refreshed(bool succeeded);
-    void reloadLists();
+    // The rows the refresh read, given to the three panels' lists (or why they could not be).
+    void showPanelRows();
     FileDialogService *fileDialogs() const;
 
     QPointer<QWidget> _context;

@@ -101,12 +101,13 @@ void MainView::buildPanels(QWidget *row)
                                   RequestStatus::paid, open);
     for (std::size_t at = 0; at < _panels.size(); ++at) {
         // The count reported is shown from the dashboard's next redraw on.
-        _panels[at]->setList(new PaymentRequestList(
-            {.requestStatus = _panels[at]->status(),
-             .headerVisible = false,
-             .listMode = RequestListMode::widget,
-             .listPadding = QMargins(0, RequestPanel::headerHeight, 0, 0),
-             .onCount = [this, at](int count) { _badgeCounts[at] = count; }}));
+        _panels[at]->setList(
+            new PaymentRequestList({.requestStatus = _panels[at]->status(),
+                                    .headerVisible = false,
+                                    .listMode = RequestListMode::widget,
+                                    .listPadding = QMargins(0, RequestPanel::headerHeight, 0, 0),
+                                    .onCount = [this, at](int count) { _badgeCounts[at] = count; },
+                                    .rowsFromHost = true}));
         layout->addWidget(_panels[at], 1);
     }
 }

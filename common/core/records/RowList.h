@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -61,21 +62,22 @@ public:
     Model &last() { return *_items.back(); }
 
     // Appends a new row object holding a copy of `row`.
-    void append(Model row)
-    {
-        // Rows are placed in blocks that are never reallocated, one allocation for many rows;
-        // each row still has its own owner count through the block's.
-        if (!_block || _block->size() == _block->capacity()) {
-            _block = std::make_shared<std::vector<Model>>();
-            _block->reserve(_items.size() < 64 ? 16 : 1024);
-        }
-        _block->push_back(std::move(row));
-        _items.push_back(std::shared_ptr<Model>(_block, &_block->back()));
-    }
+    void append(Model row) { _items.push_back(made(std::move(row))); }
     // Appends the row object at `index` of `other` (the two lists then share it).
     void appendShared(const RowList &other, int index)
     {
         _items.push_back(other._items[std::size_t(index)]);
+    }
+    // Puts a new row object holding a copy of `row` at `index` (0 <= index <= size()); the
+    // other row objects stay where they are in memory.
+    void insert(int index, Model row)
+    {
+        _items.insert(_items.begin() + index, made(std::move(row)));
+    }
+    // Puts the row object at `at` of `other` at `index` (the two lists then share it).
+    void insertShared(int index, const RowList &other, int at)
+    {
+        _items.insert(_items.begin() + index, other._items[std::size_t(at)]);
     }
     void reserve(int count) { _items.reserve(std::size_t(count)); }
     void clear()
@@ -106,12 +108,34 @@ public:
         return result;
     }
 
+    // Orders the rows by `before` (a strict order on rows), keeping the order of equal ones.
+    template <class Before> void sort(Before before)
+    {
+        std::stable_sort(
+            _items.begin(), _items.end(),
+            [&before](const std::shared_ptr<Model> &row, const std::shared_ptr<Model> &other) {
+                return before(static_cast<const Model &>(*row), static_cast<const Model &>(*other));
+            });
+    }
+
     iterator begin() { return iterator(_items.cbegin()); }
     iterator end() { return iterator(_items.cend()); }
     const_iterator begin() const { return const_iterator(_items.cbegin()); }
     const_iterator end() const { return const_iterator(_items.cend()); }
 
 private:
+    std::shared_ptr<Model> made(Model row)
+    {
+        // Rows are placed in blocks that are never reallocated, one allocation for many rows;
+        // each row still has its own owner count through the block's.
+        if (!_block || _block->size() == _block->capacity()) {
+            _block = std::make_shared<std::vector<Model>>();
+            _block->reserve(_items.size() < 64 ? 16 : 1024);
+        }
+        _block->push_back(std::move(row));
+        return std::shared_ptr<Model>(_block, &_block->back());
+    }
+
     Items _items;
     std::shared_ptr<std::vector<Model>> _block;
 };

@@ -118,6 +118,11 @@ public:
     // Whether the in-memory filter keeps `row` (always, for a family without one): a caller
     // that changed a few rows knows whether filterExec() would show other rows.
     bool passesFilter(const Model &row);
+    // Puts a copy of each row of `rows` among the rows, at the first place whose row `before`
+    // says it comes before (the lists being in that order): in the unfiltered copy, and in the
+    // shown rows when the filter keeps it. For rows read since that the lists did not hold; the
+    // index by Id stays current.
+    template <class Before> void insertRowsInOrder(const RowList<Model> &rows, Before before);
     // Appends a copy (fromMap(toMap(model, true, true)), state none), makes it current and
     // returns its index.
     int addRow(const Model &model);

@@ -193,6 +193,46 @@ template <class Model> int sqlDataSet<Model>::removeRowsOfIds(const QSet<qint64>
     return removed;
 }
 
+template <class Model>
+template <class Before>
+void sqlDataSet<Model>::insertRowsInOrder(const RowList<Model> &rows, Before before)
+{
+    if (rows.isEmpty())
+        return;
+    const bool indexed = idIndexIsCurrent();
+    // The first place whose row `row` comes before: a halving search of the ordered list.
+    const auto placeIn = [&before](const RowList<Model> &list, const Model &row) {
+        int low = 0;
+        int high = list.size();
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (before(row, list[middle]))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        return low;
+    };
+    for (const Model &row : rows) {
+        RowList<Model> &all = useFilterEngine ? *_unfilteredRows : *_rows;
+        const int at = placeIn(all, row);
+        all.insert(at, row);
+        if (useFilterEngine && _rows != _unfilteredRows && passesFilter(row))
+            _rows->insertShared(placeIn(*_rows, row), all, at);
+        if (indexed) {
+            Model *&entry = _idIndex.rows[std::llabs(qint64(row.Id))];
+            if (!entry)
+                entry = &all[at];
+        }
+    }
+    ++_listsVersion;
+    if (indexed) {
+        _idIndex.listsVersion = _listsVersion;
+        _idIndex.shownSize = _rows->size();
+        _idIndex.unfilteredSize = _unfilteredRows->size();
+    }
+}
+
 template <class Model> int sqlDataSet<Model>::addRow(const Model &model)
 {
     _rows->append(fromMap(toMap(model, true, true)));

@@ -63,6 +63,24 @@ void DatasListView::setOptions(DatasListViewController *controller, qint64 selec
         KitAccessibility::tellFocusMoved(this);
 }
 
+void DatasListView::rowsChanged(const std::function<bool(int index)> &changed)
+{
+    const Range range = visibleRange();
+    bool onScreen = false;
+    for (auto row = _rows.begin(); row != _rows.end();) {
+        if (!changed(row->first)) {
+            ++row;
+            continue;
+        }
+        onScreen = onScreen || range.contains(row->first);
+        // Its geometry may serve again when it lays out alike.
+        _rowsBefore.insert_or_assign(row->first, std::move(row->second));
+        row = _rows.erase(row);
+    }
+    if (onScreen)
+        update();
+}
+
 int DatasListView::findSelectedIndex() const
 {
     if (!_controller || _selectedId == -1)

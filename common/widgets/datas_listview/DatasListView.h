@@ -86,6 +86,10 @@ public:
     bool isCellTextCut(int row, int cell);
     // Rows described and kept for painting (the visible ones and a small margin).
     int describedRowCount() const { return static_cast<int>(_rows.size()); }
+    // Some rows show otherwise while no row came or went: the rows described that `changed`
+    // names (by index) are described again when next painted, and the grid repaints only when
+    // one of them is on screen. A cheaper rebuild for a few rows written.
+    void rowsChanged(const std::function<bool(int index)> &changed);
     // The icon or button of the selected row the keyboard reached; invalid when none.
     CellPartRef keyboardPart();
     // The icons and buttons of a row the keyboard can reach, left to right.

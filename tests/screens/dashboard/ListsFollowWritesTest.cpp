@@ -18,6 +18,7 @@
 #include "common/core/sql/sqlite.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/dialogs/DialogButtonRow.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuText.h"
@@ -27,6 +28,8 @@
 #include "tests/support/app/AppHarness.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,35 @@
 #include <functional>
 
 namespace {
+
+// Counts the paints of a widget while it lives.
+class PaintCounter : public QObject
+{
+public:
+    PaintCounter(QWidget *widget, int &paints)
+        : _widget(widget)
+        , _paints(paints)
+    {
+        widget->installEventFilter(this);
+    }
+    ~PaintCounter() override
+    {
+        if (_widget)
+            _widget->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++_paints;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> _widget;
+    int &_paints;
+};
 
 // More than a list reads again in one turn of the event loop.
 constexpr int followedPrepared = 300;
@@ -237,6 +269,52 @@ TEST_F(ListsFollowWritesTest, theDashboardAndAnOpenListShowEachKindOfWriteAsStor
         return view->tiles()[1]->countLine()->text() == DashboardTile::countText(0) &&
                view->tiles()[3]->countLine()->text() == DashboardTile::countText(0);
     })) << view->tiles()[3]->countLine()->text().toStdString();
+}
+
+// A write the list follows repaints its grid only when a row on screen shows otherwise: a
+// request far below the rows shown changes nothing on screen, one among them is painted again
+// as stored.
+TEST_F(ListsFollowWritesTest, anOpenListRepaintsOnlyForARowOnScreen)
+{
+    MainView *view = started();
+    ASSERT_NE(view, nullptr);
+    PaymentRequestList *list = openAll();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(shownOnceCaughtUp(view, list).listed, followedPrepared + followedSent);
+    DatasListView *grid = list->grid();
+    const IndexedScrollView::Range onScreen = grid->visibleRange();
+    ASSERT_FALSE(onScreen.isEmpty());
+    ASSERT_LT(onScreen.last, list->dataSet().length() - 100) << "many rows out of sight";
+    int paints = 0;
+    PaintCounter counter(grid, paints);
+    struct Case
+    {
+        const char *what;
+        // The row written, by its index in the list.
+        int index;
+        bool repainted;
+    };
+    const Case cases[] = {
+        {"a row far below those shown", list->dataSet().length() - 1, false},
+        {"a row on screen, not selected", onScreen.first + 2, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 id = list->dataSet().idOfIndex(c.index);
+        ASSERT_NE(id, list->selectedId());
+        shownOnceCaughtUp(view, list);
+        QCoreApplication::processEvents();
+        paints = 0;
+        const int rebuilds = list->gridRebuildCount();
+        sqlite::connection().execute(
+            QStringLiteral("UPDATE [PAYMENT_REQUEST] SET [InvoiceAmountTTC] = 4321 WHERE [Id] = ?"),
+            {id});
+        shownOnceCaughtUp(view, list);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list->dataSet().rowOfIndex(c.index)->InvoiceAmountTTC, 4321);
+        EXPECT_EQ(list->gridRebuildCount(), rebuilds) << "the same rows in the same places";
+        EXPECT_EQ(paints > 0, c.repainted) << paints << " paints";
+    }
 }
 
 // "Supprimer toutes les données", confirmed: the dashboard's figures, panels and lists show no

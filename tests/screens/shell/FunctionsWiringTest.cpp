@@ -103,8 +103,10 @@ protected:
             auto *view = qobject_cast<MainView *>(app.homeView());
             return AppFlags::appInitialized && ApiAccess.checkConnexion() && view &&
                    harness->server().requests(Endpoint::search).size() == 1 &&
-                   view->refresher().endedCount() >= 2 && !view->refresher().isRunning() &&
-                   !AppFlags::dashboardRefreshRequested;
+                   // The start-up's refresh and the one asked after the synchronisation (served by
+                   // the first when it had not read yet).
+                   view->refresher().endedCount() + view->refresher().joinedCount() >= 2 &&
+                   !view->refresher().isRunning() && !AppFlags::dashboardRefreshRequested;
         }));
         return app;
     }

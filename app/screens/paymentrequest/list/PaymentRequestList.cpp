@@ -13,12 +13,18 @@
 
 #include <QDebug>
 #include <QShowEvent>
+#include <QThreadPool>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 PaymentRequestList::PaymentRequestList(Options options, QWidget *parent)
     : QWidget(parent)
     , _options(std::move(options))
 {
     _options.reload = false;
+    narrowToGroup();
     _controller.setDataSet(&_dataSet);
     _controller.listMode = _options.listMode;
     // Each row action first selects its row, then acts on it.
@@ -83,6 +89,7 @@ void PaymentRequestList::setOptions(Options options)
                                options.listMode != _options.listMode;
     _options = std::move(options);
     _options.reload = false;
+    narrowToGroup();
     _controller.listMode = _options.listMode;
     if (layoutChanged) {
         rebuildHeader();
@@ -92,6 +99,63 @@ void PaymentRequestList::setOptions(Options options)
         reload();
     else
         rebuildGrid();
+}
+
+void PaymentRequestList::narrowToGroup()
+{
+    if (!_options.rowsFromHost)
+        return;
+    const RequestStatusCondition group = requestStatusCondition(_options.requestStatus);
+    _dataSet.filter = group.sql;
+    _dataSet.filterArguments = group.arguments;
+}
+
+void PaymentRequestList::markHostRead()
+{
+    _toldSinceHostRead.emplace();
+}
+
+void PaymentRequestList::takeRows(RowList<PaymentRequestModel> rows)
+{
+    if (_options.onUpdateDatas)
+        _options.onUpdateDatas();
+    _firstBuild = false;
+    // The rows held before are freed on a worker thread: a hundred thousand of them would hold
+    // the window for longer than a frame.
+    std::vector<std::shared_ptr<void>> before;
+    before.push_back(std::make_shared<RowList<PaymentRequestModel>>(std::move(_dataSet.rows())));
+    before.push_back(std::make_shared<RowList<PaymentRequestModel>>(_dataSet.unfilteredRows()));
+    _dataSet.setFilledRows(std::move(rows));
+    QThreadPool::globalInstance()->start(
+        [before = std::move(before)]() mutable { before.clear(); });
+    showNotice(QString());
+    _loaded = true;
+    // The requests written since the read began are read again over what it read.
+    _followed->clear();
+    if (_toldSinceHostRead)
+        _followed->add(*std::exchange(_toldSinceHostRead, std::nullopt));
+    _dataSet.requestStatus = _options.requestStatus;
+    refreshFilter();
+    onChangeData(searchDataFromId(_selectedId));
+    rebuildBottomBar();
+    setBusy(false);
+    rebuildGrid();
+}
+
+void PaymentRequestList::showReadFailure(FailureKind kind)
+{
+    _firstBuild = false;
+    _followed->clear();
+    _toldSinceHostRead.reset();
+    // No row of an earlier read stays: the filter would bring them back from its copy.
+    _dataSet.setFilledRows({});
+    // An empty list would read as requests that are gone: the file is named instead.
+    showNotice(OwnDatabaseNotice::text(kind));
+    _loaded = true;
+    refreshFilter();
+    onChangeData(searchDataFromId(_selectedId));
+    setBusy(false);
+    rebuildGrid();
 }
 
 void PaymentRequestList::reload()
@@ -105,7 +169,8 @@ void PaymentRequestList::reload()
 void PaymentRequestList::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!_firstBuild)
+    // The host's rows come with its read.
+    if (!_firstBuild || _options.rowsFromHost)
         return;
     _firstBuild = false;
     // Read once the list has been painted with its busy indicator.

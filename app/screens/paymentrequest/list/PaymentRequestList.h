@@ -7,6 +7,7 @@
 #include "app/screens/paymentrequest/list/PaymentRequestListController.h"
 #include "app/screens/paymentrequest/list/RequestListMode.h"
 #include "common/administration/SapRequestStatus.h"
+#include "common/core/failures/OutsideFailure.h"
 #include "common/desktop/modal/ModalDialogReturn.h"
 #include "common/widgets/menu/ZuMenuItem.h"
 
@@ -57,6 +58,11 @@ struct PaymentRequestListOptions
     std::function<void(int)> onCount;
     // A reload has started.
     std::function<void()> onUpdateDatas;
+    // The host reads the rows of the status group and gives them (takeRows): the list reads
+    // none when shown, and its own reads (after an edit, a table emptied) read that group
+    // alone. A written request that enters the group joins the rows, one that leaves it
+    // leaves them.
+    bool rowsFromHost = false;
 };
 
 // The payment request list: the stored requests of PAYMENT_REQUEST (not deleted, with their
@@ -116,6 +122,14 @@ public:
     // Before the first load, nothing (the first showing loads).
     void reload();
 
+    // The host's read (rowsFromHost): markHostRead() when it begins, then takeRows() with the
+    // rows it read, shown as a reload shows them (the requests written since the mark are
+    // read again over them), or showReadFailure() when the application's file could not be
+    // read.
+    void markHostRead();
+    void takeRows(RowList<PaymentRequestModel> rows);
+    void showReadFailure(FailureKind kind);
+
     const Options &options() const { return _options; }
     PaymentRequestDataSet &dataSet() { return _dataSet; }
     const SapRequestStatus &statusLabels() const { return _statusLabels; }
@@ -126,6 +140,8 @@ public:
     bool isLoaded() const { return _loaded; }
     // Every request written since it was told has been read again and shown.
     bool followsCaughtUp() const;
+    // The grid's rebuilds (each repaints its rows on screen) since the list was made.
+    int gridRebuildCount() const { return _gridRebuilds; }
 
     // --- The list's operations -----------------------------------------------------------
 
@@ -191,24 +207,30 @@ private:
     void applyStored(const QList<qint64> &ids);
     // The request table was emptied whole: every row is read again.
     void followEmptied(const QString &table);
+    // With rowsFromHost: only the rows of the status group are read.
+    void narrowToGroup();
     // The request of a row as stored now, written into its row before a road acts on it: none
     // when it is no longer stored (its row is taken out); the row as listed when it cannot be
     // read.
     std::optional<PaymentRequestModel> readAgain(const PaymentRequestModel &listed);
     // What storeIntoRows wrote: the rows, whether a row shows otherwise since (a row taken out
-    // too), and the rows that entered or left the status group.
+    // or put in too), the rows that entered or left the status group, whether rows were taken
+    // out or put in, and the rows that show otherwise.
     struct StoredRead
     {
         RowList<PaymentRequestModel> rows;
         bool shownChanged = false;
         QSet<qint64> regrouped;
+        bool rowsCameOrWent = false;
+        QSet<qint64> changed;
     };
     // Writes `stored`, the requests of `ids` as stored now, into their rows, and takes out those
     // of `ids` no longer stored.
     StoredRead storeIntoRows(const QList<qint64> &ids, const RowList<PaymentRequestModel> &stored);
-    // The rows shown again after some changed (the status group applied again to those of
-    // `regrouped`), the selection kept while shown.
-    void showAgain(const QSet<qint64> &regrouped);
+    // The rows shown again after some changed (the status group applied again to those that
+    // entered or left it), the selection kept while shown; the grid repaints only when the
+    // rows shown came or went, or a row on screen changed.
+    void showAgain(const StoredRead &read);
     // The add road's choices (PaymentRequestListRoads.cpp).
     QCoro::Task<std::optional<QuarvoComptaCustomerModel>> pickRegisteredCustomer();
 
@@ -232,6 +254,9 @@ private:
     // The requests whose "Envoyer" pressed here waits for the URSSAF connection.
     QSet<qint64> _pressWaiting;
     FollowedRows *_followed = nullptr;
+    // The requests told written since the host's read began (markHostRead).
+    std::optional<QList<qint64>> _toldSinceHostRead;
+    int _gridRebuilds = 0;
 
     QWidget *_header = nullptr;
     ZuButtonBar *_buttonBar = nullptr;

@@ -57,6 +57,7 @@ void PaymentRequestList::rebuildHeader()
 
 void PaymentRequestList::rebuildGrid()
 {
+    ++_gridRebuilds;
     _controller.listMode = _options.listMode;
     _grid->setOptions(
         &_controller, _selectedId, menuItems(_selectedId),

@@ -9,6 +9,7 @@
 #include "app/screens/paymentrequest/list/FollowedRequestReads.h"
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqlText.h"
+#include "common/widgets/datas_listview/DatasListView.h"
 
 #include <QDebug>
 #include <QSet>
@@ -18,14 +19,24 @@ PaymentRequestList::storeIntoRows(const QList<qint64> &ids,
                                   const RowList<PaymentRequestModel> &stored)
 {
     StoredRead read{.rows = stored};
-    QSet<qint64> gone(ids.cbegin(), ids.cend());
+    QSet<qint64> gone;
+    for (const qint64 id : ids) {
+        if (_dataSet.anyRowOfId(id))
+            gone.insert(id);
+    }
+    // The rows of the group the list did not hold (rowsFromHost: it holds that group alone).
+    RowList<PaymentRequestModel> entering;
     for (const PaymentRequestModel &row : stored) {
         gone.remove(row.Id);
         PaymentRequestModel *held = _dataSet.anyRowOfId(row.Id);
-        if (!held)
+        if (!held) {
+            if (_options.rowsFromHost && _dataSet.passesFilter(row))
+                entering.append(row);
             continue;
+        }
         if (!PaymentRequestListController::showsAlike(*held, row)) {
             read.shownChanged = true;
+            read.changed.insert(row.Id);
             // Only a row that enters or leaves the status group changes which rows show.
             if (_dataSet.passesFilter(*held) != _dataSet.passesFilter(row))
                 read.regrouped.insert(row.Id);
@@ -36,12 +47,20 @@ PaymentRequestList::storeIntoRows(const QList<qint64> &ids,
     if (!gone.isEmpty()) {
         _dataSet.removeRowsOfIds(gone);
         read.shownChanged = true;
+        read.rowsCameOrWent = true;
+    }
+    if (!entering.isEmpty()) {
+        _dataSet.insertRowsInOrder(entering, &PaymentRequestDataSet::listedBefore);
+        read.shownChanged = true;
+        read.rowsCameOrWent = true;
     }
     return read;
 }
 
 void PaymentRequestList::followStored(const QList<qint64> &ids)
 {
+    if (_toldSinceHostRead)
+        _toldSinceHostRead->append(ids);
     // Those the list holds are picked run by run: the turn that tells them stays short.
     if (_loaded)
         _followed->add(ids);
@@ -49,11 +68,16 @@ void PaymentRequestList::followStored(const QList<qint64> &ids)
 
 void PaymentRequestList::applyStored(const QList<qint64> &ids)
 {
-    // Taken out or read again whole since the ids were told: only those still held.
+    // Taken out or read again whole since the ids were told: only those still held. A list
+    // holding its group alone reads every one: a request may have entered the group.
     QList<qint64> held;
-    for (const qint64 id : ids) {
-        if (_dataSet.anyRowOfId(id))
-            held.append(id);
+    if (_options.rowsFromHost) {
+        held = ids;
+    } else {
+        for (const qint64 id : ids) {
+            if (_dataSet.anyRowOfId(id))
+                held.append(id);
+        }
     }
     if (held.isEmpty())
         return;
@@ -66,13 +90,23 @@ void PaymentRequestList::applyStored(const QList<qint64> &ids)
     }
     const StoredRead read = storeIntoRows(held, stored);
     if (read.shownChanged)
-        showAgain(read.regrouped);
+        showAgain(read);
 }
 
 void PaymentRequestList::followEmptied(const QString &table)
 {
     if (!_loaded || (table != PaymentRequestSql::t && table != CustomerSql::t))
         return;
+    // The host reads again (the dashboard refreshes); no request is left meanwhile.
+    if (_options.rowsFromHost) {
+        if (table == PaymentRequestSql::t) {
+            _followed->clear();
+            _dataSet.setFilledRows({});
+            refreshFilter();
+            rebuildGrid();
+        }
+        return;
+    }
     _followed->clear();
     loadData();
     rebuildBottomBar();
@@ -97,28 +131,40 @@ std::optional<PaymentRequestModel> PaymentRequestList::readAgain(const PaymentRe
     }
     const StoredRead read = storeIntoRows({listed.Id}, stored.rows());
     if (_loaded && read.shownChanged)
-        showAgain(read.regrouped);
+        showAgain(read);
     if (read.rows.isEmpty())
         return std::nullopt;
     return read.rows[0];
 }
 
-void PaymentRequestList::showAgain(const QSet<qint64> &regrouped)
+void PaymentRequestList::showAgain(const StoredRead &read)
 {
-    if (!regrouped.isEmpty())
-        _dataSet.filterRowsAgain(regrouped);
+    if (!read.regrouped.isEmpty())
+        _dataSet.filterRowsAgain(read.regrouped);
+    bool selectionMoved = false;
     if (const PaymentRequestModel *selected = _dataSet.rowOfId(_selectedId)) {
         // The bar and the host follow the selected request when it shows otherwise.
-        if (!PaymentRequestListController::showsAlike(*selected, _selectedRequest))
+        if (!PaymentRequestListController::showsAlike(*selected, _selectedRequest)) {
             onChangeData(*selected);
+            selectionMoved = true;
+        }
     } else if (_dataSet.isNotEmpty()) {
         _selectedId = _dataSet.getFirstId();
         onChangeData(searchDataFromId(_selectedId));
+        selectionMoved = true;
     } else if (_selectedId != -1) {
         _selectedId = -1;
         onChangeData(PaymentRequestModel());
+        selectionMoved = true;
     }
     if (_options.onCount)
         _options.onCount(_dataSet.length());
-    rebuildGrid();
+    if (read.rowsCameOrWent || !read.regrouped.isEmpty() || selectionMoved) {
+        rebuildGrid();
+        return;
+    }
+    // The same rows in the same places: only those on screen are painted again.
+    if (_grid)
+        _grid->rowsChanged(
+            [&](int index) { return read.changed.contains(_dataSet.idOfIndex(index)); });
 }
