@@ -10,6 +10,7 @@
 #include "app/data/roads/RoadsInFlight.h"
 #include "app/screens/paymentrequest/edit/PaymentRequestEditCustomForm.h"
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
+#include "app/screens/paymentrequest/send/PaymentRequestSend.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/windows_manager/Pages.h"
