@@ -8,12 +8,13 @@
 // - BM_StartUpKeysAdoption: the keeper's adoption of accounting keys at a first start (none of
 //   those records looked up before), then at a second start over the same files. From the
 //   adoption's start to its end: "longest_wait_ms", "longest_busy_ms", "interface_cpu_ms",
-//   "total_ms" and "adopted" (first start); without a window, "again_total_ms" and
-//   "again_longest_wait_ms" (the second start). The window's own first refresh of the dashboard is over before the adoption
-//   starts (its waits are the dashboard's).
-// - BM_BackupRightAfterStartUp: a backup started as the keeper starts the adoption at a first
-//   start ("after_start_ms"), and the same backup once the start-up settled
-//   ("settled_ms"), their ratio "to_settled".
+//   "total_ms", "adopted" and "looked_up" (the records looked up in the accounting file) at the
+//   first start; without a window, "again_total_ms", "again_longest_wait_ms" and
+//   "again_looked_up" (the second start). The window's own first refresh of the dashboard is
+//   over before the adoption starts (its waits are the dashboard's).
+// - BM_BackupRightAfterStartUp: the first backup of a start, started as the keeper starts the
+//   adoption ("after_start_ms"), and the same backup of another start once the adoption has
+//   ended ("settled_ms"); their ratio "to_settled".
 //
 // Run with TZ=:/etc/localtime on Linux (as the host does).
 
@@ -106,8 +107,8 @@ QString startUpAccountingFile(int scale)
                 {.invoices = rows.requests, .linesPerInvoice = 3, .customers = rows.customers});
         }
         SqliteConnection::open(path)->execute(
-            QStringLiteral("INSERT INTO [COMPANY] ([CompanyName], [SAP_RegistrationNo]) VALUES "
-                           "('Aide Plus', ?)"),
+            QStringLiteral("INSERT INTO [COMPANY] ([Id_File], [CompanyName], [SAP_RegistrationNo]) "
+                           "SELECT MIN([Id]), 'Aide Plus', ? FROM [USERFILE]"),
             {QStringLiteral("SAP ") + startUpProviderNumber});
     }
     return path;
@@ -121,6 +122,7 @@ struct AdoptionTimes
     double waitMs = 0;
     double busyMs = 0;
     int adopted = 0;
+    int lookedUp = 0;
 };
 
 // One adoption as the keeper runs it, watched.
@@ -131,7 +133,9 @@ QCoro::Task<AdoptionTimes> watchedAdoption()
     QElapsedTimer clock;
     clock.start();
     const double cpu = threadCpuMs();
-    times.adopted = co_await AccountingKeysAdoption::run();
+    const AccountingKeysAdoption::Outcome outcome = co_await AccountingKeysAdoption::adopt();
+    times.adopted = outcome.adopted;
+    times.lookedUp = outcome.lookedUp;
     times.totalMs = double(clock.nsecsElapsed()) / 1e6;
     times.cpuMs = threadCpuMs() - cpu;
     times.waitMs = double(watch.longestMs());
@@ -233,9 +237,11 @@ void reportAdoption(benchmark::State &state, const AdoptionTimes &first, const A
     state.counters["longest_wait_ms"] = first.waitMs;
     state.counters["longest_busy_ms"] = first.busyMs;
     state.counters["adopted"] = first.adopted;
+    state.counters["looked_up"] = first.lookedUp;
     if (again.totalMs > 0) {
         state.counters["again_total_ms"] = again.totalMs;
         state.counters["again_longest_wait_ms"] = again.waitMs;
+        state.counters["again_looked_up"] = again.lookedUp;
     }
 }
 
@@ -277,25 +283,34 @@ void BM_BackupRightAfterStartUp(benchmark::State &state)
     double afterStart = 0;
     double settled = 0;
     for (auto _ : state) {
+        // Started as the keeper starts the adoption: the backup first, the adoption at once.
+        {
+            StartedWindow started(scale, {});
+            const QString backupPath =
+                QDir(started.folder()).filePath(QStringLiteral("backup.json"));
+            bool backedUp = false;
+            const bool adopted = started.startUntilAdopted([&]() -> QCoro::Task<AdoptionTimes> {
+                QElapsedTimer clock;
+                clock.start();
+                QCoro::Task<AdoptionTimes> adoption = watchedAdoption();
+                backedUp = startUpBackup(backupPath);
+                afterStart = double(clock.nsecsElapsed()) / 1e6;
+                co_return co_await std::move(adoption);
+            });
+            if (!adopted || !backedUp) {
+                state.SkipWithError("the backup or the adoption failed");
+                return;
+            }
+        }
+        // The same first backup of a start, once the adoption has ended.
         StartedWindow started(scale, {});
-        const QString backupPath = QDir(started.folder()).filePath(QStringLiteral("backup.json"));
-        bool backedUp = false;
-        const bool adopted = started.startUntilAdopted([&]() -> QCoro::Task<AdoptionTimes> {
-            // The backup goes first; the adoption follows at once, as the keeper's tick would.
-            QElapsedTimer clock;
-            clock.start();
-            QCoro::Task<AdoptionTimes> adoption = watchedAdoption();
-            backedUp = startUpBackup(backupPath);
-            afterStart = double(clock.nsecsElapsed()) / 1e6;
-            co_return co_await std::move(adoption);
-        });
-        if (!adopted || !backedUp) {
-            state.SkipWithError("the backup or the adoption failed");
+        if (!started.startUntilAdopted(watchedAdoption)) {
+            state.SkipWithError("the adoption never ran");
             return;
         }
         QElapsedTimer clock;
         clock.start();
-        if (!startUpBackup(backupPath)) {
+        if (!startUpBackup(QDir(started.folder()).filePath(QStringLiteral("backup.json")))) {
             state.SkipWithError("the settled backup failed");
             return;
         }

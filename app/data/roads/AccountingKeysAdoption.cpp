@@ -9,6 +9,7 @@
 #include "app/data/roads/KeylessRecords.h"
 #include "app/data/roads/KeysAdoptionMemory.h"
 #include "app/data/roads/RoadsInFlight.h"
+#include "common/core/backup/DataBackupControler.h"
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/SqliteOffThread.h"
@@ -20,12 +21,17 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
+#include <QCoroTimer>
 
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <optional>
 
 namespace {
+
+// Records looked up in the accounting file by one job of its worker.
+constexpr std::size_t keysLookUpSlice = 2048;
 
 void warnAdoption(const QString &error)
 {
@@ -39,6 +45,14 @@ struct KeylessRead
     QString file;
     QString failure;
 };
+
+// Back once no backup builds its text: a backup reads the same files and wants the
+// processors, the adoption can wait.
+QCoro::Task<> afterBackups()
+{
+    while (DataBackupControler::anyBuilding())
+        co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+}
 
 // Read on a worker thread through a read-only connection of its own (a database that is not
 // a file has no other connection: read on the application's).
@@ -106,6 +120,7 @@ QCoro::Task<int> keepAdoptedKeys(const AdoptedKeys &keys)
 
 QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
 {
+    co_await afterBackups();
     if (RoadsInFlight::wiping())
         co_return Outcome{};
     const KeylessRead read = co_await readKeyless();
@@ -131,15 +146,23 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
     const LinkedProvider provider = co_await AccountingProvider::ofLinkedFile();
     if (provider.verdict != LinkedProvider::Verdict::own)
         co_return Outcome{};
-    auto records = std::make_shared<const KeylessRecords>(toLookUp);
-    std::function<AdoptedKeys(AccountingReadContext &)> lookUp =
-        [records](AccountingReadContext &context) { return adoptedKeysOf(*records, context); };
-    const AccountingRead<AdoptedKeys> found = co_await AccountingWorker::shared().read<AdoptedKeys>(
-        QStringLiteral("link.keysAdoption"), std::move(lookUp));
-    if (!found.ok()) {
-        if (!found.superseded())
-            warnAdoption(found.error);
-        co_return Outcome{};
+    // In slices, each a job of its own: another read asked meanwhile (a backup's) waits for
+    // one slice at most.
+    AdoptedKeys found;
+    for (KeylessRecords &slice : toLookUp.slices(keysLookUpSlice)) {
+        co_await afterBackups();
+        auto records = std::make_shared<const KeylessRecords>(std::move(slice));
+        std::function<AdoptedKeys(AccountingReadContext &)> lookUp =
+            [records](AccountingReadContext &context) { return adoptedKeysOf(*records, context); };
+        const AccountingRead<AdoptedKeys> part =
+            co_await AccountingWorker::shared().read<AdoptedKeys>(
+                QStringLiteral("link.keysAdoption"), std::move(lookUp));
+        if (!part.ok()) {
+            if (!part.superseded())
+                warnAdoption(part.error);
+            co_return Outcome{};
+        }
+        found.add(part.value);
     }
     const Outcome lookedUp{.lookedUp = int(toLookUp.size())};
     // A restore or a deletion begun meanwhile: what was read may be gone or undone.
@@ -147,12 +170,12 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
         co_return lookedUp;
     Outcome outcome = lookedUp;
     try {
-        outcome.adopted = co_await keepAdoptedKeys(found.value);
+        outcome.adopted = co_await keepAdoptedKeys(found);
     } catch (const SqlError &error) {
         warnAdoption(QString::fromUtf8(error.what()));
         co_return lookedUp;
     }
-    KeysAdoptionMemory{.file = read.file, .records = found.value.digestsLeft(read.records)}.store();
+    KeysAdoptionMemory{.file = read.file, .records = found.digestsLeft(read.records)}.store();
     co_return outcome;
 }
 

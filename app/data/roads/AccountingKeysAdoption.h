@@ -11,12 +11,13 @@
 // the settings name gives them (AccountingProvider).
 //
 // The own rows are read on a worker thread through a read-only connection of their own, the
-// accounting rows in one job of the accounting worker (one pass per table), and the GUIDs found
-// written in one transaction on a worker thread holding the application's connection: the
-// interface thread only starts and ends each step. The records that found none are remembered
-// with the linked file as it stood (KeysAdoptionMemory): they are looked up again only once
-// another file is linked, the file was written since, or what they know of their record
-// changed. Interface thread.
+// accounting rows by jobs of the accounting worker of a few thousand records each (one pass per
+// table each: a backup asked meanwhile waits for one job at most, and while a backup builds its
+// text the adoption waits), and the GUIDs found written in one transaction on a worker thread
+// holding the application's connection: the interface thread only starts and ends each step.
+// The records that found none are remembered with the linked file as it stood
+// (KeysAdoptionMemory): they are looked up again only once another file is linked, the file was
+// written since, or what they know of their record changed. Interface thread.
 namespace AccountingKeysAdoption {
 
 struct Outcome

@@ -13,6 +13,7 @@
 #include <QtEndian>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -135,11 +136,11 @@ quint64 keylessCustomerDigest(const KeylessRecords::Customer &customer)
 quint64 keylessRequestDigest(const KeylessRecords::Request &request)
 {
     const RequestInvoice &invoice = request.invoice;
-    return keylessDigest(
-        {QStringLiteral("request"), keylessNumber(request.id), keylessNumber(invoice.id),
-         invoice.number, keylessNumber(invoice.customer),
-         invoice.date ? invoice.date->toString(Qt::ISODate) : QString(),
-         invoice.totalTTC ? SqlText::doubleText(*invoice.totalTTC) : QString()});
+    return keylessDigest({QStringLiteral("request"), keylessNumber(request.id),
+                          keylessNumber(invoice.id), invoice.number,
+                          keylessNumber(invoice.customer),
+                          invoice.date ? invoice.date->toString(Qt::ISODate) : QString(),
+                          invoice.totalTTC ? SqlText::doubleText(*invoice.totalTTC) : QString()});
 }
 
 // The first row of each Id among `rows`.
@@ -199,6 +200,37 @@ KeylessRecords KeylessRecords::without(const QSet<quint64> &tried) const
     return left;
 }
 
+std::vector<KeylessRecords> KeylessRecords::slices(std::size_t size) const
+{
+    std::vector<Customer> byCustomer = customers;
+    std::sort(byCustomer.begin(), byCustomer.end(),
+              [](const Customer &a, const Customer &b) { return a.identity.id < b.identity.id; });
+    std::vector<Request> byInvoice = requests;
+    std::sort(byInvoice.begin(), byInvoice.end(),
+              [](const Request &a, const Request &b) { return a.invoice.id < b.invoice.id; });
+    std::vector<KeylessRecords> sliced;
+    size = std::max<std::size_t>(size, 1);
+    for (std::size_t from = 0; from < byCustomer.size() || from < byInvoice.size(); from += size) {
+        KeylessRecords slice;
+        if (from < byCustomer.size())
+            slice.customers.assign(byCustomer.begin() + std::ptrdiff_t(from),
+                                   byCustomer.begin() +
+                                       std::ptrdiff_t(std::min(from + size, byCustomer.size())));
+        if (from < byInvoice.size())
+            slice.requests.assign(byInvoice.begin() + std::ptrdiff_t(from),
+                                  byInvoice.begin() +
+                                      std::ptrdiff_t(std::min(from + size, byInvoice.size())));
+        sliced.push_back(std::move(slice));
+    }
+    return sliced;
+}
+
+void AdoptedKeys::add(const AdoptedKeys &more)
+{
+    customers.insert(more.customers);
+    requests.insert(more.requests);
+}
+
 QSet<quint64> AdoptedKeys::digestsLeft(const KeylessRecords &records) const
 {
     QSet<quint64> left;
@@ -247,6 +279,9 @@ AdoptedKeys adoptedKeysOf(const KeylessRecords &records, AccountingReadContext &
                                                    {.defaultFilters = false, .orderBy = false});
         rows.filter = SqlText::inIdList(QStringLiteral("[BOOKDOCUMENT].[Id]"));
         rows.filterArguments = {SqlText::idList(ids)};
+        // Every pass over the lines and payments keeps to the range of those Ids.
+        const auto [lowest, highest] = std::minmax_element(ids.cbegin(), ids.cend());
+        rows.idRange = {*lowest, *highest};
         rows.fill();
         const auto byId = keylessFirstRowOfEachId(rows.rows());
         for (const KeylessRecords::Request &request : records.requests) {

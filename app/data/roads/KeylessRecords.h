@@ -43,6 +43,9 @@ struct KeylessRecords
 
     // The records whose digest is not in `tried`.
     KeylessRecords without(const QSet<quint64> &tried) const;
+    // The records in slices of at most `size` customers and `size` requests, each slice's by
+    // the Ids of their accounting records (a slice's invoices then lie within a short range).
+    std::vector<KeylessRecords> slices(std::size_t size) const;
 };
 
 // The GUIDs the linked file gives to keyless records, by local Id.
@@ -54,9 +57,11 @@ struct AdoptedKeys
     bool isEmpty() const { return customers.isEmpty() && requests.isEmpty(); }
     // The digests of `records` that took no GUID here.
     QSet<quint64> digestsLeft(const KeylessRecords &records) const;
+    void add(const AdoptedKeys &more);
 };
 
 // On the accounting worker: the GUID of each record's row of its Id, when that row is surely
 // the record's (a customer's URSSAF identifier, Code and Name, or whole name agree; a request's
-// every value). The rows of each table are read in one pass. Throws SqlError.
+// every value). The rows of each table are read in one pass (the invoices' within the range of
+// their Ids). Throws SqlError.
 AdoptedKeys adoptedKeysOf(const KeylessRecords &records, AccountingReadContext &context);

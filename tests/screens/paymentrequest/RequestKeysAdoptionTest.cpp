@@ -51,7 +51,8 @@ protected:
         addProviderCompany(*accounting);
         // The keeper adopts as the shell wires it; what each run did is kept here.
         AccountingLinkKeeper::shared().keysAdoption = [this]() -> QCoro::Task<int> {
-            const AccountingKeysAdoption::Outcome outcome = co_await AccountingKeysAdoption::adopt();
+            const AccountingKeysAdoption::Outcome outcome =
+                co_await AccountingKeysAdoption::adopt();
             last = {outcome.adopted, outcome.lookedUp};
             co_return outcome.adopted;
         };
@@ -88,9 +89,9 @@ protected:
     QString fileKey(const char *table, qint64 id) const
     {
         return accounting
-            ->scalar(QStringLiteral("SELECT [IdKey] FROM [%1] WHERE [Id] = ?")
-                         .arg(QLatin1String(table)),
-                     {id})
+            ->scalar(
+                QStringLiteral("SELECT [IdKey] FROM [%1] WHERE [Id] = ?").arg(QLatin1String(table)),
+                {id})
             .toString();
     }
     QString requestKey() const
@@ -167,8 +168,9 @@ TEST_F(RequestKeysAdoptionTest, aRecordIsLookedUpAgainOnceItsFileOrItsValuesChan
                  {martin.local.Id});
     EXPECT_EQ(keeperRun(), (AdoptionCounts{0, 1}));
 
-    accounting->execute(QStringLiteral("UPDATE [BOOKDOCUMENT] SET [DocumentRef] = ? WHERE [Id] = ?"),
-                        {request.InvoiceNo, invoice});
+    accounting->execute(
+        QStringLiteral("UPDATE [BOOKDOCUMENT] SET [DocumentRef] = ? WHERE [Id] = ?"),
+        {request.InvoiceNo, invoice});
     EXPECT_EQ(keeperRun(), (AdoptionCounts{1, 2}));
     EXPECT_EQ(requestKey(), fileKey("BOOKDOCUMENT", invoice));
     EXPECT_TRUE(customerKey().isEmpty());
