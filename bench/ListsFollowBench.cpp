@@ -34,6 +34,7 @@
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 #include "app/screens/paymentrequest/list/ShowPaymentRequestListDialog.h"
 #include "app/shell/MyApp.h"
+#include "bench/ListsFollowStartUpBench.h"
 #include "bench/support/BenchBackupControler.h"
 #include "bench/support/BenchDatabases.h"
 #include "bench/support/BenchOwnRows.h"
@@ -512,6 +513,8 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     // Made before any session: it takes the application's connection for a while.
     Templates::restoreFile();
+    // The start-ups first: each opens and closes its own window.
+    registerStartUpBenchmarks();
     const struct
     {
         const char *name;

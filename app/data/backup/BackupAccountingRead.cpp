@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 
+#include <functional>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -32,8 +33,17 @@ const sqlDataSetOptions backupWholeTable{
 // The table's own select ("SELECT * FROM [table] ...") is run with those columns in place of
 // its star: a select around it would first copy every column of every row it groups, and a
 // whole model built per row took most of the read.
+// Columns a pass over a table reads beside Id and Id_File, and what takes them (the first of
+// them is the statement's third column).
+struct BackupAlsoRead
+{
+    QString columns;
+    std::function<void(qint64 id, const SqliteStatement &)> take;
+};
+
 template <class DataSet>
-BackupAccountingTable readTable(DataSet &set, SqliteConnection &connection, bool withIdFiles)
+BackupAccountingTable readTable(DataSet &set, SqliteConnection &connection, bool withIdFiles,
+                                const BackupAlsoRead &also = {})
 {
     using Model = std::decay_t<decltype(set.rows()[0])>;
     const sqlColumn<Model> *idColumn = nullptr;
@@ -47,8 +57,12 @@ BackupAccountingTable readTable(DataSet &set, SqliteConnection &connection, bool
     withIdFiles = withIdFiles && idColumn && idFileColumn;
     static const Model defaults{};
     static const QRegularExpression star(QStringLiteral(R"(^SELECT\s+\*\s+FROM\s)"));
-    const QString columns = withIdFiles ? QStringLiteral("SELECT [Id], [Id_File] FROM ")
-                                        : QStringLiteral("SELECT 1 FROM ");
+    const QString columns =
+        withIdFiles
+            ? QStringLiteral("SELECT [Id], [Id_File]") +
+                  (also.columns.isEmpty() ? QString() : QStringLiteral(", ") + also.columns) +
+                  QStringLiteral(" FROM ")
+            : QStringLiteral("SELECT 1 FROM ");
     QString select = sqlFillSelect(set);
     const QRegularExpressionMatch head = star.match(select);
     select =
@@ -74,6 +88,8 @@ BackupAccountingTable readTable(DataSet &set, SqliteConnection &connection, bool
             sqlColumnValue::read(idFile, statement.value(1), idFileColumn->options, idFile);
         if (!table.idFiles.contains(id))
             table.idFiles.insert(id, idFile);
+        if (also.take)
+            also.take(id, statement);
     }
     // A backup only turns ids into GUIDs.
     table.keys.load(set.tableName(), &connection, linkPrimaryKeyGuidList::Lookups::guidsOfIds);
@@ -112,10 +128,20 @@ BackupAccountingRows readNow(const QString &path, std::chrono::milliseconds dead
         QuarvoComptaAccountingDocumentDataSet invoices(connection, backupWholeTable);
         QuarvoComptaAccountingDocumentDetailDataSet lines(connection, -1, backupWholeTable);
         read.userFiles = readTable(userFiles, *connection, false);
-        read.customers = readTable(customers, *connection, true);
-        read.invoices = readTable(invoices, *connection, true);
+        // The identities of the customers and invoices taken on the same passes.
+        BackupAccountingIdentities &identities = read.identities;
+        read.customers = readTable(customers, *connection, true,
+                                   {BackupAccountingIdentities::customerColumns(),
+                                    [&identities](qint64 id, const SqliteStatement &row) {
+                                        identities.takeCustomer(id, row, 2);
+                                    }});
+        read.invoices = readTable(invoices, *connection, true,
+                                  {BackupAccountingIdentities::invoiceColumns(),
+                                   [&identities](qint64 id, const SqliteStatement &row) {
+                                       identities.takeInvoice(id, row, 2);
+                                   }});
         read.invoiceLines = readTable(lines, *connection, true);
-        read.identities = BackupAccountingIdentities::read(connection);
+        identities.companies = LinkedProvider::readCompanies(connection);
     }
     connection->execute(QStringLiteral("COMMIT"));
     return read;

@@ -14,6 +14,8 @@
 #include <QCoroFuture>
 
 #include <exception>
+#include <functional>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -53,6 +55,26 @@ BackupTexts applicationTexts()
                        QStringLiteral(" du fichier n'a pas pu être lue");
             },
     };
+}
+
+// What a worker of the backup's moment decided, or why it could not.
+using MomentIdentities = std::pair<BackupIdentities, std::exception_ptr>;
+
+// `decide` run on a worker of the backup's moment, with a connection of it.
+QFuture<MomentIdentities>
+identitiesDecidedOnTheMoment(const std::shared_ptr<BackupSnapshot> &snapshot,
+                             std::function<BackupIdentities(SqliteConnection &)> decide)
+{
+    return QtConcurrent::run(&BackupSnapshot::workers(), [snapshot, decide = std::move(decide)] {
+        MomentIdentities decided;
+        try {
+            const BackupSnapshot::Lease lease = snapshot->lend();
+            decided.first = decide(lease.connection());
+        } catch (...) {
+            decided.second = std::current_exception();
+        }
+        return decided;
+    });
 }
 
 } // namespace
@@ -183,30 +205,36 @@ QCoro::Task<BackupIdentities> BackupControler::identitiesAtTheMoment()
     const bool anotherProvider =
         LinkedProvider::judge(setting::data->company, accounting.identities.companies).isOther();
     const BackupAccountingIdentities *read = &accounting.identities;
-    const std::shared_ptr<BackupSnapshot> snapshot = steps().snapshot();
-    const auto decide = [read, anotherProvider](SqliteConnection &connection) {
-        return BackupIdentities::of(BackupIdentities::readCustomers(connection),
-                                    BackupIdentities::readRequests(connection), *read,
+    // The customers' identities and the requests' invoices depend on each other in nothing:
+    // each read and decided on a worker of its own, at once.
+    const auto customers = [read, anotherProvider](SqliteConnection &connection) {
+        return BackupIdentities::of(BackupIdentities::readCustomers(connection), {}, *read,
                                     anotherProvider);
     };
-    if (!snapshot)
-        co_return decide(sqlite::connection());
-    QFuture<std::pair<BackupIdentities, std::exception_ptr>> deciding =
-        QtConcurrent::run(&BackupSnapshot::workers(), [snapshot, decide] {
-            std::pair<BackupIdentities, std::exception_ptr> decided;
-            try {
-                const BackupSnapshot::Lease lease = snapshot->lend();
-                decided.first = decide(lease.connection());
-            } catch (...) {
-                decided.second = std::current_exception();
-            }
-            return decided;
-        });
-    QFuture<void> ended(deciding);
-    co_await ended;
-    std::pair<BackupIdentities, std::exception_ptr> decided = deciding.takeResult();
-    if (decided.second)
-        std::rethrow_exception(decided.second);
+    const auto requests = [read, anotherProvider](SqliteConnection &connection) {
+        return BackupIdentities::of({}, BackupIdentities::readRequests(connection), *read,
+                                    anotherProvider);
+    };
+    const std::shared_ptr<BackupSnapshot> snapshot = steps().snapshot();
+    if (!snapshot) {
+        BackupIdentities decided = customers(sqlite::connection());
+        decided.requestInvoiceKeys = requests(sqlite::connection()).requestInvoiceKeys;
+        co_return decided;
+    }
+    QFuture<MomentIdentities> ofCustomers = identitiesDecidedOnTheMoment(snapshot, customers);
+    QFuture<MomentIdentities> ofRequests = identitiesDecidedOnTheMoment(snapshot, requests);
+    // Both awaited whatever happened: they read what this controller holds.
+    QFuture<void> customersDecided(ofCustomers);
+    QFuture<void> requestsDecided(ofRequests);
+    co_await customersDecided;
+    co_await requestsDecided;
+    MomentIdentities decided = ofCustomers.takeResult();
+    MomentIdentities decidedRequests = ofRequests.takeResult();
+    for (const std::exception_ptr &failure : {decided.second, decidedRequests.second}) {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+    decided.first.requestInvoiceKeys = std::move(decidedRequests.first.requestInvoiceKeys);
     co_return std::move(decided.first);
 }
 

@@ -15,21 +15,13 @@
 
 namespace {
 
-// Each row of `sql` on `connection`, its columns read as the models read them.
-class IdentityRows
+// The columns of a statement's row, read as the models read them.
+class IdentityColumns
 {
 public:
-    IdentityRows(SqliteConnection &connection, const QString &sql)
-        : _connection(connection)
-        , _statement(connection, sql)
+    explicit IdentityColumns(const SqliteStatement &statement)
+        : _statement(statement)
     {
-    }
-
-    void each(const std::function<void(const IdentityRows &)> &take)
-    {
-        const SqliteHeld held(_connection.handle());
-        while (_statement.step())
-            take(*this);
     }
 
     qint64 id(int column, qint64 none = -1) const
@@ -46,6 +38,29 @@ public:
         sqlColumnValue::read(value, _statement.value(column), {}, std::nullopt);
         return value ? std::optional<QDate>(value->date()) : std::nullopt;
     }
+
+private:
+    const SqliteStatement &_statement;
+};
+
+// Each row of `sql` on `connection`.
+class IdentityRows
+{
+public:
+    IdentityRows(SqliteConnection &connection, const QString &sql)
+        : _connection(connection)
+        , _statement(connection, sql)
+    {
+    }
+
+    void each(const std::function<void(const IdentityColumns &)> &take)
+    {
+        const SqliteHeld held(_connection.handle());
+        const IdentityColumns row(_statement);
+        while (_statement.step())
+            take(row);
+    }
+    const SqliteStatement &statement() const { return _statement; }
 
 private:
     SqliteConnection &_connection;
@@ -75,15 +90,13 @@ public:
     FileKeys(const BackupAccountingIdentities &accounting, bool anotherProvidersFile)
         : _accounting(accounting)
         , _usable(!anotherProvidersFile)
-        , _sharedCustomers(sharedKeys(accounting.customers))
-        , _sharedInvoices(sharedKeys(accounting.invoices))
     {
     }
 
     QString ofCustomer(const AccountingCustomerIdentity &identity) const
     {
         const BackupAccountingCustomer *found =
-            keyedRow(_accounting.customers, _sharedCustomers, identity.id);
+            keyedRow(_accounting.customers, sharedOnce(_sharedCustomers), identity.id);
         if (!found)
             return {};
         QuarvoComptaCustomerModel row;
@@ -99,7 +112,7 @@ public:
     QString ofInvoice(const RequestInvoice &invoice) const
     {
         const BackupAccountingInvoice *found =
-            keyedRow(_accounting.invoices, _sharedInvoices, invoice.id);
+            keyedRow(_accounting.invoices, sharedOnce(_sharedInvoices), invoice.id);
         if (!found)
             return {};
         QuarvoComptaAccountingDocumentModel row;
@@ -123,10 +136,24 @@ private:
         return &*found;
     }
 
+    // The GUIDs rows of one table share, found at the first look-up in it (a pass over the
+    // customers alone never looks at the invoices).
+    template <class Row> struct SharedOnce
+    {
+        const QHash<qint64, Row> &rows;
+        std::optional<QSet<QString>> keys;
+    };
+    template <class Row> const QSet<QString> &sharedOnce(SharedOnce<Row> &shared) const
+    {
+        if (!shared.keys)
+            shared.keys = sharedKeys(shared.rows);
+        return *shared.keys;
+    }
+
     const BackupAccountingIdentities &_accounting;
     bool _usable;
-    QSet<QString> _sharedCustomers;
-    QSet<QString> _sharedInvoices;
+    mutable SharedOnce<BackupAccountingCustomer> _sharedCustomers{_accounting.customers, {}};
+    mutable SharedOnce<BackupAccountingInvoice> _sharedInvoices{_accounting.invoices, {}};
 };
 
 // A key a restore can match a stored customer by.
@@ -141,23 +168,47 @@ BackupAccountingIdentities
 BackupAccountingIdentities::read(const std::shared_ptr<SqliteConnection> &connection)
 {
     BackupAccountingIdentities read;
-    IdentityRows(*connection, QStringLiteral("SELECT [Id], [IdKey], [Code], [Name], [ForeName], "
-                                             "[UrssafApiIdClient] FROM [CUSTOMER]"))
-        .each([&read](const IdentityRows &row) {
-            const qint64 id = row.id(0);
-            if (!read.customers.contains(id))
-                read.customers.insert(
-                    id, {row.text(1), row.text(2), row.text(3), row.text(4), row.text(5)});
-        });
-    IdentityRows(*connection, QStringLiteral("SELECT [Id], [IdKey], [DocumentRef], [Id_Ref], "
-                                             "[DocumentDate] FROM [BOOKDOCUMENT]"))
-        .each([&read](const IdentityRows &row) {
-            const qint64 id = row.id(0);
-            if (!read.invoices.contains(id))
-                read.invoices.insert(id, {row.text(1), row.text(2), row.id(3), row.value(4)});
-        });
+    IdentityRows customers(*connection, QStringLiteral("SELECT [Id], ") + customerColumns() +
+                                            QStringLiteral(" FROM [CUSTOMER]"));
+    customers.each([&read, &customers](const IdentityColumns &row) {
+        read.takeCustomer(row.id(0), customers.statement(), 1);
+    });
+    IdentityRows invoices(*connection, QStringLiteral("SELECT [Id], ") + invoiceColumns() +
+                                           QStringLiteral(" FROM [BOOKDOCUMENT]"));
+    invoices.each([&read, &invoices](const IdentityColumns &row) {
+        read.takeInvoice(row.id(0), invoices.statement(), 1);
+    });
     read.companies = LinkedProvider::readCompanies(connection);
     return read;
+}
+
+QString BackupAccountingIdentities::customerColumns()
+{
+    return QStringLiteral("[IdKey], [Code], [Name], [ForeName], [UrssafApiIdClient]");
+}
+
+QString BackupAccountingIdentities::invoiceColumns()
+{
+    return QStringLiteral("[IdKey], [DocumentRef], [Id_Ref], [DocumentDate]");
+}
+
+void BackupAccountingIdentities::takeCustomer(qint64 id, const SqliteStatement &statement,
+                                              int first)
+{
+    if (customers.contains(id))
+        return;
+    const IdentityColumns row(statement);
+    customers.insert(id, {row.text(first), row.text(first + 1), row.text(first + 2),
+                          row.text(first + 3), row.text(first + 4)});
+}
+
+void BackupAccountingIdentities::takeInvoice(qint64 id, const SqliteStatement &statement, int first)
+{
+    if (invoices.contains(id))
+        return;
+    const IdentityColumns row(statement);
+    invoices.insert(
+        id, {row.text(first), row.text(first + 1), row.id(first + 2), row.value(first + 3)});
 }
 
 BackupIdentities BackupIdentities::of(const std::vector<BackupLocalCustomer> &customers,
@@ -216,7 +267,7 @@ std::vector<BackupLocalCustomer> BackupIdentities::readCustomers(SqliteConnectio
                  QStringLiteral("SELECT [Id], [IdKey], [IdCustomerQVO], [AtpAccountingKey], "
                                 "[AtpAccountingCode], [AtpAccountingName], [AtpIdClient], "
                                 "[LastName], [UseName], [FirstName] FROM [CUSTOMER] ORDER BY [Id]"))
-        .each([&customers](const IdentityRows &row) {
+        .each([&customers](const IdentityColumns &row) {
             customers.push_back({row.id(0),
                                  row.text(1),
                                  {.id = row.id(2),
@@ -240,7 +291,7 @@ std::vector<BackupLocalRequest> BackupIdentities::readRequests(SqliteConnection 
                                 "[PAYMENT_REQUEST].[InvoiceDate], [CUSTOMER].[IdCustomerQVO] FROM "
                                 "[PAYMENT_REQUEST] LEFT JOIN [CUSTOMER] ON [CUSTOMER].[Id] = "
                                 "[PAYMENT_REQUEST].[IdCustomer] ORDER BY [PAYMENT_REQUEST].[Id]"))
-        .each([&requests](const IdentityRows &row) {
+        .each([&requests](const IdentityColumns &row) {
             // The invoice's customer: that of its local customer, when it has one. Its date
             // tells its invoice only when its GUID was not kept.
             RequestInvoice invoice{

@@ -14,6 +14,7 @@
 #include <vector>
 
 class SqliteConnection;
+class SqliteStatement;
 
 // An accounting customer as a backup compares it with the local customers.
 struct BackupAccountingCustomer
@@ -46,6 +47,14 @@ struct BackupAccountingIdentities
 
     // Every row of CUSTOMER and BOOKDOCUMENT, on `connection`. Throws SqlError.
     static BackupAccountingIdentities read(const std::shared_ptr<SqliteConnection> &connection);
+
+    // What is read of a row of CUSTOMER, and of BOOKDOCUMENT, besides its Id: the columns, and
+    // the row of Id `id` taken from `statement`'s columns from `first` on (the first row of an
+    // Id is kept). A pass that reads those tables anyway takes them on its way.
+    static QString customerColumns();
+    static QString invoiceColumns();
+    void takeCustomer(qint64 id, const SqliteStatement &statement, int first);
+    void takeInvoice(qint64 id, const SqliteStatement &statement, int first);
 };
 
 // A local customer or payment request, as a backup compares it with the accounting records.

@@ -1,155 +1,194 @@
 #include "app/data/roads/AccountingKeysAdoption.h"
 
 #include "app/data/accounting/company/LinkedProvider.h"
-#include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
-#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
+#include "app/data/accounting/link/LinkedFileState.h"
+#include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/accounting/worker/AccountingWorker.h"
 #include "app/data/customer/CustomerSql.h"
-#include "app/data/customer/CustomerUtils.h"
-#include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestSql.h"
-#include "app/data/paymentrequest/PaymentRequestUtils.h"
+#include "app/data/roads/KeylessRecords.h"
+#include "app/data/roads/KeysAdoptionMemory.h"
 #include "app/data/roads/RoadsInFlight.h"
 #include "app/data/settings/SettingData.h"
+#include "common/core/backup/DataBackupControler.h"
 #include "common/core/sql/SqlError.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/SqliteOffThread.h"
 #include "common/core/sql/SqliteTransaction.h"
 #include "common/core/sql/sqlite.h"
 
 #include <QDebug>
-#include <QHash>
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
+#include <QCoroTimer>
+
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <optional>
 
 namespace {
+
+// Records looked up in the accounting file by one job of its worker.
+constexpr std::size_t keysLookUpSlice = 2048;
 
 void warnAdoption(const QString &error)
 {
     qWarning().noquote() << "**ERROR (AccountingKeysAdoption.run) =>" << error;
 }
 
-// The records without a GUID, as each knows its accounting record.
-struct KeylessRecords
-{
-    QHash<qint64, AccountingCustomerIdentity> customers; // by local Id
-    QHash<qint64, RequestInvoice> requests;              // by local Id
-};
-
-// The GUIDs found, by local Id.
-struct AdoptedKeys
-{
-    QHash<qint64, QString> customers;
-    QHash<qint64, QString> requests;
-};
-
-const QString noKey = QStringLiteral(" IS NULL OR %1 = ''");
-
-KeylessRecords keylessRecords()
+// The keyless records, and the linked file's state before any of them is looked up in it.
+struct KeylessRead
 {
     KeylessRecords records;
-    const QString customerKey = QStringLiteral("[CUSTOMER].[AtpAccountingKey]");
-    const QList<CustomerModel> customers =
-        CustomerUtils::getListAsync(true, QStringLiteral("[CUSTOMER].[IdCustomerQVO] >= 0 AND (") +
-                                              customerKey + noKey.arg(customerKey) + u')');
-    for (const CustomerModel &customer : customers)
-        records.customers.insert(customer.Id, customer.accountingIdentity());
-    // A request sent and marked no longer meets its invoice.
-    PaymentRequestDataSet requests;
-    requests.filter = QStringLiteral("[PAYMENT_REQUEST].[IdInvoice] >= 0 AND "
-                                     "([PAYMENT_REQUEST].[AtpInvoiceKey] IS NULL OR "
-                                     "[PAYMENT_REQUEST].[AtpInvoiceKey] = '') AND "
-                                     "([PAYMENT_REQUEST].[RequestSend] = 0 OR "
-                                     "[PAYMENT_REQUEST].[AtpAccountingWriteOwed] IS NOT NULL)");
-    requests.fill();
-    for (const PaymentRequestModel &request : requests.rows())
-        records.requests.insert(request.Id, PaymentRequestUtils::invoiceOf(request));
-    return records;
+    QString file;
+    QString failure;
+};
+
+// Back once no backup builds its text: a backup reads the same files and wants the
+// processors, the adoption can wait.
+QCoro::Task<> afterBackups()
+{
+    while (DataBackupControler::anyBuilding())
+        co_await QCoro::sleepFor(std::chrono::milliseconds(100));
 }
 
-// On the worker: the GUID of each record's row, when that row is surely the record's.
-AdoptedKeys keysOf(const KeylessRecords &records, AccountingReadContext &context)
+// Read on a worker thread through a read-only connection of its own (a database that is not
+// a file has no other connection: read on the application's).
+QCoro::Task<KeylessRead> readKeyless()
 {
-    AdoptedKeys keys;
-    QuarvoComptaCustomerDataSet customers(context.connection(), {.defaultFilters = false});
-    for (auto it = records.customers.cbegin(); it != records.customers.cend(); ++it) {
-        customers.idFilter = it->id;
-        if (customers.fill() == 0)
-            continue;
-        const QuarvoComptaCustomerModel &row = customers.rows()[0];
-        if (!row.IdKey.isEmpty() && it->match(row) == AccountingCustomerMatch::same)
-            keys.customers.insert(it.key(), row.IdKey);
-    }
-    QuarvoComptaAccountingDocumentDataSet invoices(context.connection(),
-                                                   {.defaultFilters = false, .orderBy = false});
-    for (auto it = records.requests.cbegin(); it != records.requests.cend(); ++it) {
-        if (invoices.fill({.id = it->id}) == 0)
-            continue;
-        const QuarvoComptaAccountingDocumentModel &row = invoices.rows()[0];
-        if (!row.IdKey.isEmpty() && it->check(row).row == RequestInvoiceRow::same)
-            keys.requests.insert(it.key(), row.IdKey);
-    }
-    return keys;
-}
-
-// Writes each GUID where none was kept meanwhile, in one transaction; gives how many.
-int keepKeys(const AdoptedKeys &keys)
-{
-    SqliteConnection &db = sqlite::connection();
-    SqliteTransaction transaction(db);
-    int kept = 0;
-    const auto keep = [&](const QString &table, const char *column,
-                          const QHash<qint64, QString> &byId) {
-        const QString name = u'[' + QLatin1String(column) + u']';
-        const QString sql = QStringLiteral("UPDATE [") + table + QStringLiteral("] SET ") + name +
-                            QStringLiteral(" = ? WHERE [Id] = ? AND (") + name + noKey.arg(name) +
-                            u')';
-        for (auto it = byId.cbegin(); it != byId.cend(); ++it)
-            kept += db.execute(sql, {it.value(), it.key()});
+    const std::shared_ptr<SqliteConnection> application = sqlite::database;
+    const QString accountingPath = QuarvoCompta::dbPath;
+    const auto readOn = [accountingPath](SqliteConnection &connection) {
+        KeylessRead read;
+        try {
+            read.records = KeylessRecords::read(connection);
+            read.file = LinkedFileState::of(accountingPath).durableText();
+        } catch (const std::exception &error) {
+            read.failure = QString::fromUtf8(error.what());
+        }
+        return read;
     };
-    keep(CustomerSql::t, "AtpAccountingKey", keys.customers);
-    keep(PaymentRequestSql::t, "AtpInvoiceKey", keys.requests);
-    transaction.commit();
-    return kept;
+    const QString path = application ? application->path() : QString();
+    if (!application || !QFileInfo(path).isFile()) {
+        if (!application)
+            co_return KeylessRead{.failure = QStringLiteral("no own database")};
+        co_return readOn(*application);
+    }
+    QFuture<KeylessRead> reading = QtConcurrent::run([path, readOn] {
+        try {
+            SqliteConnection connection(path, {.readOnly = true});
+            return readOn(connection);
+        } catch (const std::exception &error) {
+            return KeylessRead{.failure = QString::fromUtf8(error.what())};
+        }
+    });
+    QFuture<void> read(reading);
+    co_await read;
+    co_return reading.takeResult();
+}
+
+// Writes each GUID where none was kept meanwhile, in one transaction, on a worker thread
+// holding the application's connection; gives how many. Throws SqlError.
+QCoro::Task<int> keepAdoptedKeys(const AdoptedKeys &keys)
+{
+    if (keys.isEmpty())
+        co_return 0;
+    const std::shared_ptr<SqliteConnection> application = sqlite::database;
+    SqliteConnection &db = *application;
+    int kept = 0;
+    co_await SqliteOffThread::run(db, [&db, &keys, &kept] {
+        SqliteTransaction transaction(db);
+        const auto keep = [&](const QString &table, const char *column,
+                              const QHash<qint64, QString> &byId) {
+            const QString name = u'[' + QLatin1String(column) + u']';
+            const QString sql = QStringLiteral("UPDATE [") + table + QStringLiteral("] SET ") +
+                                name + QStringLiteral(" = ? WHERE [Id] = ? AND (") + name +
+                                QStringLiteral(" IS NULL OR ") + name + QStringLiteral(" = '')");
+            for (auto it = byId.cbegin(); it != byId.cend(); ++it)
+                kept += db.execute(sql, {it.value(), it.key()});
+        };
+        keep(CustomerSql::t, "AtpAccountingKey", keys.customers);
+        keep(PaymentRequestSql::t, "AtpInvoiceKey", keys.requests);
+        transaction.commit();
+    });
+    co_return kept;
 }
 
 } // namespace
 
-QCoro::Task<int> AccountingKeysAdoption::run()
+QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
 {
+    co_await afterBackups();
     if (RoadsInFlight::wiping())
-        co_return 0;
-    KeylessRecords records;
+        co_return Outcome{};
+    const KeylessRead read = co_await readKeyless();
+    if (!read.failure.isEmpty()) {
+        warnAdoption(read.failure);
+        co_return Outcome{};
+    }
+    if (read.records.isEmpty())
+        co_return Outcome{};
+    // Those looked up in this very file, unchanged since, found none then.
+    KeysAdoptionMemory memory;
     try {
-        records = keylessRecords();
+        memory = KeysAdoptionMemory::load();
     } catch (const SqlError &error) {
         warnAdoption(QString::fromUtf8(error.what()));
-        co_return 0;
     }
-    if (records.customers.isEmpty() && records.requests.isEmpty())
-        co_return 0;
+    const KeylessRecords toLookUp =
+        memory.file == read.file ? read.records.without(memory.records) : read.records;
+    if (toLookUp.isEmpty())
+        co_return Outcome{};
     // Taken only from the file of the provider this data folder serves: a copy of it made for
     // another company keeps its GUIDs and its Ids. Its companies are read in the same job as
-    // its rows, as the file is then; a file whose companies cannot be read gives nothing.
+    // each slice's rows, as the file is then; a file whose companies cannot be read, or that
+    // is not the provider's, gives nothing (and nothing is remembered of it). In slices, each
+    // a job of its own: another read asked meanwhile (a backup's) waits for one slice at most.
     const SettingCompanyData provider = setting::data->company;
-    std::function<AdoptedKeys(AccountingReadContext &)> read =
-        [records, provider](AccountingReadContext &context) {
+    AdoptedKeys found;
+    for (KeylessRecords &slice : toLookUp.slices(keysLookUpSlice)) {
+        co_await afterBackups();
+        auto records = std::make_shared<const KeylessRecords>(std::move(slice));
+        std::function<std::optional<AdoptedKeys>(AccountingReadContext &)> lookUp =
+            [records, provider](AccountingReadContext &context) -> std::optional<AdoptedKeys> {
             const QList<ProviderCompany> companies =
                 LinkedProvider::readCompanies(context.connection());
             if (LinkedProvider::judge(provider, companies).verdict != LinkedProvider::Verdict::own)
-                return AdoptedKeys{};
-            return keysOf(records, context);
+                return std::nullopt;
+            return adoptedKeysOf(*records, context);
         };
-    const AccountingRead<AdoptedKeys> found = co_await AccountingWorker::shared().read<AdoptedKeys>(
-        QStringLiteral("link.keysAdoption"), std::move(read));
-    if (!found.ok()) {
-        if (!found.superseded())
-            warnAdoption(found.error);
-        co_return 0;
+        const AccountingRead<std::optional<AdoptedKeys>> part =
+            co_await AccountingWorker::shared().read<std::optional<AdoptedKeys>>(
+                QStringLiteral("link.keysAdoption"), std::move(lookUp));
+        if (!part.ok()) {
+            if (!part.superseded())
+                warnAdoption(part.error);
+            co_return Outcome{};
+        }
+        if (!part.value)
+            co_return Outcome{};
+        found.add(*part.value);
     }
+    const Outcome lookedUp{.lookedUp = int(toLookUp.size())};
     // A restore or a deletion begun meanwhile: what was read may be gone or undone.
     if (RoadsInFlight::wiping())
-        co_return 0;
+        co_return lookedUp;
+    Outcome outcome = lookedUp;
     try {
-        co_return keepKeys(found.value);
+        outcome.adopted = co_await keepAdoptedKeys(found);
     } catch (const SqlError &error) {
         warnAdoption(QString::fromUtf8(error.what()));
-        co_return 0;
+        co_return lookedUp;
     }
+    KeysAdoptionMemory{.file = read.file, .records = found.digestsLeft(read.records)}.store();
+    co_return outcome;
+}
+
+QCoro::Task<int> AccountingKeysAdoption::run()
+{
+    const Outcome outcome = co_await adopt();
+    co_return outcome.adopted;
 }

@@ -8,13 +8,31 @@
 // name agree (AccountingCustomerIdentity), every value the request knows of its invoice agrees
 // (RequestInvoice). A record renamed or corrected later in its own file then stays theirs, and
 // another company's record of the same Id never becomes theirs. Only the file of the provider
-// the settings name gives them, as its companies read in the same job say (none when they
-// cannot be read). Interface thread.
+// the settings name gives them, as its companies read in the same job as the rows say (none
+// when they cannot be read).
+//
+// The own rows are read on a worker thread through a read-only connection of their own, the
+// accounting rows by jobs of the accounting worker of a few thousand records each (one pass per
+// table each: a backup asked meanwhile waits for one job at most, and while a backup builds its
+// text the adoption waits), and the GUIDs found written in one transaction on a worker thread
+// holding the application's connection: the interface thread only starts and ends each step.
+// The records that found none are remembered with the linked file as it stood
+// (KeysAdoptionMemory): they are looked up again only once another file is linked, the file was
+// written since, or what they know of their record changed. Interface thread.
 namespace AccountingKeysAdoption {
 
-// One pass over the records without a GUID, their rows read on the accounting worker; gives
-// how many took one. Nothing is written while the own data are emptied or restored. Never
-// throws.
+struct Outcome
+{
+    // Records that took a GUID.
+    int adopted = 0;
+    // Records whose row was looked up in the linked file.
+    int lookedUp = 0;
+};
+
+// One pass over the records without a GUID. Nothing is written while the own data are
+// emptied or restored. Never throws.
+QCoro::Task<Outcome> adopt();
+// The same pass; gives how many took a GUID (the keeper's step).
 QCoro::Task<int> run();
 
 } // namespace AccountingKeysAdoption

@@ -20,6 +20,8 @@
 
 #include <QCoroFuture>
 
+#include <optional>
+
 namespace {
 
 // What the worker thread made of a backup text.
@@ -259,13 +261,37 @@ QCoro::Task<void> DataBackupControler::endReading()
     co_await _steps->endReading();
 }
 
+namespace {
+
+// The backups building their text now.
+int backupsBuilding = 0;
+
+// Counts a backup building its text for as long as it lives.
+class BackupBuilding
+{
+public:
+    BackupBuilding() { ++backupsBuilding; }
+    ~BackupBuilding() { --backupsBuilding; }
+    BackupBuilding(const BackupBuilding &) = delete;
+    BackupBuilding &operator=(const BackupBuilding &) = delete;
+};
+
+} // namespace
+
+bool DataBackupControler::anyBuilding()
+{
+    return backupsBuilding > 0;
+}
+
 QCoro::Task<bool> DataBackupControler::backup(QString fileName, QString folder)
 {
     const std::shared_ptr<DataBackupControler> keep = weak_from_this().lock();
     _cancelled = false;
     _lastError.clear();
 
+    std::optional<BackupBuilding> building(std::in_place);
     bool result = co_await toJson(true);
+    building.reset();
     // The moment read is let go before anything is asked: the save dialog may stay open long.
     // The file keeps its log, emptied, until the backup is written: a write of the application
     // then creates no journal file beside it while the disk is busy with the backup.

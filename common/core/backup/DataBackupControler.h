@@ -132,6 +132,10 @@ public:
     // one. completedCallback gets the outcome. False when cancelled, when no file was chosen
     // and on failure (lastError set).
     QCoro::Task<bool> backup(QString fileName, QString folder);
+    // A backup of this process builds its text now (reads the databases, writes the rows):
+    // background work that can wait (the keeper's adoption of accounting keys) lets it go
+    // first. Interface thread.
+    static bool anyBuilding();
     // Decodes `text` (when not empty) and reads what the restore needs first (prepareRestore),
     // then, in one transaction, wipes the attribute store when `clearDataBase` and reads the
     // rows back (fromJson); the file is compacted after a wipe. Any failure leaves the own

@@ -18,25 +18,57 @@ QString invoiceDayText(const std::optional<QDate> &day)
     return day ? Date::getLocalString(QDateTime(*day, QTime())) : QStringLiteral("aucune");
 }
 
-// What differs between the request's invoice and `row`, in the order the user reads an invoice.
+// The values of an invoice a request knows.
+enum class RequestInvoiceValue { number, customer, date, total };
+
+std::optional<QDate> invoiceRowDay(const QuarvoComptaAccountingDocumentModel &row)
+{
+    return row.DocumentDate ? std::optional<QDate>(row.DocumentDate->date()) : std::nullopt;
+}
+
+// The values of the request's invoice that `row` holds otherwise, in the order the user reads
+// an invoice (no text made: a request kept without its invoice's GUID only asks whether any).
+QList<RequestInvoiceValue> differingValues(const RequestInvoice &invoice,
+                                           const QuarvoComptaAccountingDocumentModel &row)
+{
+    QList<RequestInvoiceValue> differing;
+    if (row.DocumentRef != invoice.number)
+        differing.append(RequestInvoiceValue::number);
+    if (invoice.customer != -1 && row.Id_Ref != invoice.customer)
+        differing.append(RequestInvoiceValue::customer);
+    if (invoice.date && invoiceRowDay(row) != invoice.date)
+        differing.append(RequestInvoiceValue::date);
+    if (invoice.totalTTC &&
+        requestInvoiceCents(row.TotalTTC) != requestInvoiceCents(*invoice.totalTTC))
+        differing.append(RequestInvoiceValue::total);
+    return differing;
+}
+
+// What differs between the request's invoice and `row`, told for the user.
 QList<RequestInvoiceChange> invoiceChanges(const RequestInvoice &invoice,
                                            const QuarvoComptaAccountingDocumentModel &row)
 {
     QList<RequestInvoiceChange> changes;
-    if (row.DocumentRef != invoice.number)
-        changes.append({QStringLiteral("numéro"), invoice.number, row.DocumentRef});
-    if (invoice.customer != -1 && row.Id_Ref != invoice.customer)
-        changes.append({QStringLiteral("client"), QString(),
-                        QStringLiteral("maintenant ") + row.CustomerDesc});
-    const std::optional<QDate> rowDay =
-        row.DocumentDate ? std::optional<QDate>(row.DocumentDate->date()) : std::nullopt;
-    if (invoice.date && rowDay != invoice.date)
-        changes.append(
-            {QStringLiteral("date"), invoiceDayText(invoice.date), invoiceDayText(rowDay)});
-    if (invoice.totalTTC &&
-        requestInvoiceCents(row.TotalTTC) != requestInvoiceCents(*invoice.totalTTC))
-        changes.append({QStringLiteral("montant TTC"), Currency::formatToString(*invoice.totalTTC),
-                        Currency::formatToString(row.TotalTTC)});
+    for (const RequestInvoiceValue value : differingValues(invoice, row)) {
+        switch (value) {
+        case RequestInvoiceValue::number:
+            changes.append({QStringLiteral("numéro"), invoice.number, row.DocumentRef});
+            break;
+        case RequestInvoiceValue::customer:
+            changes.append({QStringLiteral("client"), QString(),
+                            QStringLiteral("maintenant ") + row.CustomerDesc});
+            break;
+        case RequestInvoiceValue::date:
+            changes.append({QStringLiteral("date"), invoiceDayText(invoice.date),
+                            invoiceDayText(invoiceRowDay(row))});
+            break;
+        case RequestInvoiceValue::total:
+            changes.append({QStringLiteral("montant TTC"),
+                            Currency::formatToString(*invoice.totalTTC),
+                            Currency::formatToString(row.TotalTTC)});
+            break;
+        }
+    }
     return changes;
 }
 
@@ -59,15 +91,17 @@ RequestInvoiceCheck RequestInvoice::check(const QuarvoComptaAccountingDocumentMo
 {
     if (id == -1 || row.Id != id)
         return {RequestInvoiceRow::other, {}};
-    QList<RequestInvoiceChange> changes = invoiceChanges(*this, row);
-    if (!key.isEmpty()) {
-        // Kept with its GUID: only the row of that GUID, never one without any.
-        if (row.IdKey != key)
-            return {RequestInvoiceRow::other, {}};
-        if (changes.isEmpty())
-            return {RequestInvoiceRow::same, {}};
-        return {RequestInvoiceRow::changed, std::move(changes)};
+    if (key.isEmpty()) {
+        // Kept without the GUID: nothing tells a corrected invoice from another file's.
+        return {differingValues(*this, row).isEmpty() ? RequestInvoiceRow::same
+                                                      : RequestInvoiceRow::other,
+                {}};
     }
-    // Kept without the GUID: nothing tells a corrected invoice from another file's.
-    return {changes.isEmpty() ? RequestInvoiceRow::same : RequestInvoiceRow::other, {}};
+    // Kept with its GUID: only the row of that GUID, never one without any.
+    if (row.IdKey != key)
+        return {RequestInvoiceRow::other, {}};
+    QList<RequestInvoiceChange> changes = invoiceChanges(*this, row);
+    if (changes.isEmpty())
+        return {RequestInvoiceRow::same, {}};
+    return {RequestInvoiceRow::changed, std::move(changes)};
 }

@@ -1,11 +1,7 @@
 #include "app/data/accounting/writes/WritesAwaitingTheirFile.h"
 
-#include "app/data/accounting/link/QuarvoCompta.h"
+#include "app/data/accounting/link/LinkedFileState.h"
 
-#include <QByteArray>
-#include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QPair>
 #include <QSet>
@@ -15,40 +11,6 @@
 namespace {
 
 using AwaitingKey = QPair<int, qint64>;
-
-// The change counter SQLite keeps in a database file's header (bytes 24 to 27), raised by
-// every transaction that writes it outside write-ahead logging; empty when it cannot be read.
-QByteArray changeCounterOf(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(24))
-        return {};
-    return file.read(4);
-}
-
-// The linked file as it stood: its linking, its change counter, and when and how large its
-// file and its write-ahead log were last written (the accounting program may write either; a
-// time alone may not tell two writes of one instant apart).
-struct LinkedFileState
-{
-    quint64 linkId = 0;
-    QByteArray changeCounter;
-    QDateTime modified;
-    qint64 size = -1;
-    QDateTime logModified;
-    qint64 logSize = -1;
-
-    bool operator==(const LinkedFileState &) const = default;
-
-    static LinkedFileState now()
-    {
-        const QFileInfo file(QuarvoCompta::dbPath);
-        const QFileInfo log(QuarvoCompta::dbPath + QStringLiteral("-wal"));
-        return {QuarvoCompta::linkId, changeCounterOf(QuarvoCompta::dbPath),
-                file.lastModified(),  file.exists() ? file.size() : -1,
-                log.lastModified(),   log.exists() ? log.size() : -1};
-    }
-};
 
 struct AwaitingWrites
 {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+// What the last adoption of accounting keys looked up and found no GUID for: the linked file
+// as it stood then (LinkedFileState::durableText) and the digests of the records it left
+// without one (KeylessRecords). Kept in the attribute store, so that a later start does not
+// look them up again in the same file unchanged. Interface thread.
+struct KeysAdoptionMemory
+{
+    QString file;
+    QSet<quint64> records;
+
+    // What was kept; nothing when nothing was. Throws SqlError.
+    static KeysAdoptionMemory load();
+    // False when it could not be kept (a diagnostic line says why).
+    bool store() const;
+
+    // The stored text: the file's state, a new line, the digests (eight bytes each, in
+    // ascending order) in base 64.
+    QString text() const;
+    static KeysAdoptionMemory fromText(const QString &text);
+};

@@ -1,0 +1,342 @@
+// The start-up over payment requests kept without their invoice's GUID, in the whole window
+// (AppHarness, the dashboard as home page) beside the same work without a window ("lists:0"),
+// at scale 1 (5 000 customers, 10 000 requests and 30 000 lines, linked to an accounting file of
+// as many customers and invoices, three lines each) and 10. Besides those rows, 20 000 requests
+// still to send were kept by an earlier release without their invoice's GUID, with numbers no
+// invoice of the file has: they never take one, as requests from a file whose GUIDs are empty.
+// The accounting file is the provider's own (its company has a NOVA number).
+// - BM_StartUpKeysAdoption: the keeper's adoption of accounting keys at a first start (none of
+//   those records looked up before), then at a second start over the same files. From the
+//   adoption's start to its end: "longest_wait_ms", "longest_busy_ms", "interface_cpu_ms",
+//   "total_ms", "adopted" and "looked_up" (the records looked up in the accounting file) at the
+//   first start; without a window, "again_total_ms", "again_longest_wait_ms" and
+//   "again_looked_up" (the second start). The window's own first refresh of the dashboard is
+//   over before the adoption starts (its waits are the dashboard's).
+// - BM_BackupRightAfterStartUp: the first backup of a start, started as the keeper starts the
+//   adoption ("after_start_ms"), and the same backup of another start once the adoption has
+//   ended ("settled_ms"); their ratio "to_settled".
+//
+// Run with TZ=:/etc/localtime on Linux (as the host does).
+
+#include "bench/ListsFollowStartUpBench.h"
+
+#include "app/data/accounting/company/AccountingProvider.h"
+#include "app/data/accounting/link/AccountingLinkKeeper.h"
+#include "app/data/backup/BackupControler.h"
+#include "app/data/roads/AccountingKeysAdoption.h"
+#include "app/data/settings/SettingData.h"
+#include "app/screens/dashboard/DashboardRefresher.h"
+#include "app/screens/dashboard/MainView.h"
+#include "app/shell/MyApp.h"
+#include "bench/support/BenchBackupControler.h"
+#include "bench/support/BenchDatabases.h"
+#include "bench/support/BenchOwnRows.h"
+#include "bench/support/BenchStallWatch.h"
+#include "common/core/database/StoreSchema.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/sqlite.h"
+#include "tests/support/accounting/AccountingBulk.h"
+#include "tests/support/accounting/AccountingDbBuilder.h"
+#include "tests/support/accounting/AccountingFileLink.h"
+#include "tests/support/app/AppHarness.h"
+#include "tests/support/fakes/FakeFileDialogService.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <QCoroTask>
+#include <QCoroTimer>
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr int startUpKeylessRequests = 20000;
+const QString startUpProviderNumber = QStringLiteral("812345678");
+
+BenchOwnRows startUpRows(int scale)
+{
+    return {.customers = 5000 * scale, .requests = 10000 * scale, .lines = 30000 * scale};
+}
+
+// The scale's own rows and the keyless requests: invoices 1 to n in turn, of the customers in
+// turn, each numbered "ANCIEN-<i>".
+QString startUpOwnScript(int scale)
+{
+    const BenchOwnRows rows = startUpRows(scale);
+    return benchOwnRowsScript(rows) +
+           QStringLiteral(
+               "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+               "%1) INSERT INTO PAYMENT_REQUEST (IdKey, IdFile, IdCustomer, IdInvoice, AddDate, "
+               "ModDate, Deleted, RequestNumber, RequestSend, InvoiceNo, InvoiceDate, "
+               "InvoiceAmountHT, InvoiceAmountTTC, CodeServiceType, CodeActivity, StatusCode, "
+               "StatusLabel) SELECT printf('%08x-eeee-11ef-9a3b-0242ac120002', i), 1, 1 + i % "
+               "%2, 1 + i % %3, '2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, "
+               "1000000 + i, 0, 'ANCIEN-' || i, '2024-02-29 00:00:00.000', i * 1.25, i * 1.5, "
+               "'10', '', '', '' FROM n; COMMIT;")
+               .arg(startUpKeylessRequests)
+               .arg(rows.customers)
+               .arg(rows.requests);
+}
+
+QTemporaryDir &startUpFolder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// The scale's accounting file with the provider's company, made once.
+QString startUpAccountingFile(int scale)
+{
+    static std::map<int, QString> made;
+    QString &path = made[scale];
+    if (path.isEmpty()) {
+        path = startUpFolder().filePath(QStringLiteral("compta-%1.db").arg(scale));
+        {
+            AccountingDbBuilder accounting(path);
+            const BenchOwnRows rows = startUpRows(scale);
+            AccountingBulk::generate(
+                accounting,
+                {.invoices = rows.requests, .linesPerInvoice = 3, .customers = rows.customers});
+        }
+        SqliteConnection::open(path)->execute(
+            QStringLiteral("INSERT INTO [COMPANY] ([Id_File], [CompanyName], [SAP_RegistrationNo]) "
+                           "SELECT MIN([Id]), 'Aide Plus', ? FROM [USERFILE]"),
+            {QStringLiteral("SAP ") + startUpProviderNumber});
+    }
+    return path;
+}
+
+// What one adoption cost the interface thread, from its start to its end.
+struct AdoptionTimes
+{
+    double totalMs = 0;
+    double cpuMs = 0;
+    double waitMs = 0;
+    double busyMs = 0;
+    int adopted = 0;
+    int lookedUp = 0;
+};
+
+// One adoption as the keeper runs it, watched.
+QCoro::Task<AdoptionTimes> watchedAdoption()
+{
+    AdoptionTimes times;
+    StallWatch watch;
+    QElapsedTimer clock;
+    clock.start();
+    const double cpu = threadCpuMs();
+    const AccountingKeysAdoption::Outcome outcome = co_await AccountingKeysAdoption::adopt();
+    times.adopted = outcome.adopted;
+    times.lookedUp = outcome.lookedUp;
+    times.totalMs = double(clock.nsecsElapsed()) / 1e6;
+    times.cpuMs = threadCpuMs() - cpu;
+    times.waitMs = double(watch.longestMs());
+    times.busyMs = watch.longestBusyMs();
+    co_return times;
+}
+
+// The whole application started over a copy of the scale's files, up to the keeper's
+// adoption; `atAdoption` runs when the keeper starts it (after the dashboard's first refresh).
+class StartedWindow
+{
+public:
+    StartedWindow(int scale, const QString &accountingCopy)
+    {
+        AppHarness::Options options;
+        options.accountingFile = false;
+        const QString script = startUpOwnScript(scale);
+        options.ownDatabase = [script] { sqlite::connection().executeScript(script); };
+        _harness = std::make_unique<AppHarness>(options);
+        QDir().mkpath(QFileInfo(_harness->defaultAccountingPath()).absolutePath());
+        QFile::copy(accountingCopy.isEmpty() ? startUpAccountingFile(scale) : accountingCopy,
+                    _harness->defaultAccountingPath());
+    }
+    ~StartedWindow()
+    {
+        AccountingLinkKeeper::shared().keysAdoption = nullptr;
+        _harness.reset();
+    }
+
+    // Starts the application; the keeper's adoption, once the dashboard's first refresh is
+    // over, runs `adoption`; waits until it has ended. False when it never ran.
+    bool startUntilAdopted(const std::function<QCoro::Task<AdoptionTimes>()> &adoption)
+    {
+        MyApp &app = _harness->start();
+        bool ended = false;
+        AccountingLinkKeeper::shared().keysAdoption = [&app, &ended, &adoption,
+                                                       this]() -> QCoro::Task<int> {
+            while (!dashboardSettled(app))
+                co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+            times = co_await adoption();
+            ended = true;
+            co_return times.adopted;
+        };
+        return AppHarness::waitUntil([&] { return ended; }, 900000);
+    }
+    QString folder() const { return _harness->folder(); }
+
+    AdoptionTimes times;
+
+private:
+    static bool dashboardSettled(MyApp &app)
+    {
+        MainView *dashboard = AppHarness::dashboardOf(app);
+        return dashboard && dashboard->refresher().endedCount() >= 1 &&
+               !dashboard->refresher().isRunning();
+    }
+
+    std::unique_ptr<AppHarness> _harness;
+};
+
+// The same work without a window: the own database and the linked file, the settings naming
+// the file's provider.
+class BareStart
+{
+public:
+    BareStart(int scale, const QString &accountingCopy)
+    {
+        const auto own = openOwnDatabase(_dir.filePath(QStringLiteral("quarvo_desk.db")));
+        StoreSchema::createMissingTables(*own);
+        own->executeScript(startUpOwnScript(scale));
+        _accounting = _dir.filePath(QStringLiteral("rozurorad.db"));
+        QFile::copy(accountingCopy.isEmpty() ? startUpAccountingFile(scale) : accountingCopy,
+                    _accounting);
+        relink();
+    }
+    ~BareStart()
+    {
+        sqlite::database.reset();
+        AccountingFileLink::unlink();
+    }
+    // A new start over the same files.
+    void relink()
+    {
+        AccountingFileLink::link(_accounting);
+        setting::data->company.numnova = startUpProviderNumber;
+        AccountingProvider::forget();
+    }
+    QString accountingPath() const { return _accounting; }
+
+private:
+    QTemporaryDir _dir;
+    QString _accounting;
+};
+
+void reportAdoption(benchmark::State &state, const AdoptionTimes &first, const AdoptionTimes &again)
+{
+    state.counters["total_ms"] = first.totalMs;
+    state.counters["interface_cpu_ms"] = first.cpuMs;
+    state.counters["longest_wait_ms"] = first.waitMs;
+    state.counters["longest_busy_ms"] = first.busyMs;
+    state.counters["adopted"] = first.adopted;
+    state.counters["looked_up"] = first.lookedUp;
+    if (again.totalMs > 0) {
+        state.counters["again_total_ms"] = again.totalMs;
+        state.counters["again_longest_wait_ms"] = again.waitMs;
+        state.counters["again_looked_up"] = again.lookedUp;
+    }
+}
+
+void BM_StartUpKeysAdoption(benchmark::State &state)
+{
+    const int scale = int(state.range(0));
+    const bool window = state.range(1) != 0;
+    AdoptionTimes first;
+    AdoptionTimes again;
+    for (auto _ : state) {
+        if (!window) {
+            BareStart start(scale, {});
+            first = QCoro::waitFor(watchedAdoption());
+            start.relink();
+            again = QCoro::waitFor(watchedAdoption());
+            continue;
+        }
+        StartedWindow started(scale, {});
+        if (!started.startUntilAdopted(watchedAdoption)) {
+            state.SkipWithError("the adoption never ran");
+            return;
+        }
+        first = started.times;
+    }
+    reportAdoption(state, first, again);
+}
+
+bool startUpBackup(const QString &path)
+{
+    FakeFileDialogService dialogs;
+    dialogs.choices = {path};
+    return QCoro::waitFor(
+        benchBackupControler(&dialogs)->backup(QStringLiteral("backup.json"), {}));
+}
+
+void BM_BackupRightAfterStartUp(benchmark::State &state)
+{
+    const int scale = int(state.range(0));
+    double afterStart = 0;
+    double settled = 0;
+    for (auto _ : state) {
+        // Started as the keeper starts the adoption: the backup first, the adoption at once.
+        {
+            StartedWindow started(scale, {});
+            const QString backupPath =
+                QDir(started.folder()).filePath(QStringLiteral("backup.json"));
+            bool backedUp = false;
+            const bool adopted = started.startUntilAdopted([&]() -> QCoro::Task<AdoptionTimes> {
+                QElapsedTimer clock;
+                clock.start();
+                QCoro::Task<AdoptionTimes> adoption = watchedAdoption();
+                backedUp = startUpBackup(backupPath);
+                afterStart = double(clock.nsecsElapsed()) / 1e6;
+                co_return co_await std::move(adoption);
+            });
+            if (!adopted || !backedUp) {
+                state.SkipWithError("the backup or the adoption failed");
+                return;
+            }
+        }
+        // The same first backup of a start, once the adoption has ended.
+        StartedWindow started(scale, {});
+        if (!started.startUntilAdopted(watchedAdoption)) {
+            state.SkipWithError("the adoption never ran");
+            return;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        if (!startUpBackup(QDir(started.folder()).filePath(QStringLiteral("backup.json")))) {
+            state.SkipWithError("the settled backup failed");
+            return;
+        }
+        settled = double(clock.nsecsElapsed()) / 1e6;
+    }
+    state.counters["after_start_ms"] = afterStart;
+    state.counters["settled_ms"] = settled;
+    state.counters["to_settled"] = settled > 0 ? afterStart / settled : 0;
+}
+
+} // namespace
+
+void registerStartUpBenchmarks()
+{
+    for (const int scale : {1, 10}) {
+        for (const int window : {0, 1}) {
+            benchmark::RegisterBenchmark("BM_StartUpKeysAdoption", BM_StartUpKeysAdoption)
+                ->ArgNames({"scale", "lists"})
+                ->Args({scale, window})
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+        }
+        benchmark::RegisterBenchmark("BM_BackupRightAfterStartUp", BM_BackupRightAfterStartUp)
+            ->ArgNames({"scale"})
+            ->Args({scale})
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+    }
+}
