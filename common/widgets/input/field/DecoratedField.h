@@ -54,8 +54,10 @@ public:
     // Whether the control only passes the focus on (disabled).
     bool relaysFocus() const { return _relaysFocus; }
     // What the field shows of its purpose: its label, else its hint (the name assistive
-    // technologies give it and its text boxes).
+    // technologies give it and its text boxes); the name set by setSpokenName comes first.
     QString caption() const;
+    // The name assistive technologies give a field that shows no label nor hint (a search box).
+    void setSpokenName(const QString &name);
     // Runs a pending build now.
     void flushBuild();
 
