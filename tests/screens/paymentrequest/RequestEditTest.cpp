@@ -22,6 +22,8 @@
 #include "common/widgets/input/text/ZuInputText.h"
 #include "tests/support/accounting/AccountingFileLink.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
@@ -596,3 +598,25 @@ TEST_F(RequestEditTest, aFailingSaveWritesNothingAndSaysWhy)
     EXPECT_EQ(count(QStringLiteral("PAYMENT_REQUEST")), 0);
     EXPECT_EQ(count(QStringLiteral("PAYMENT_REQUEST_DETAIL")), 0);
 }
+
+namespace {
+
+// The form opens with the keyboard in the nature's text box, which a screen reader reads by
+// its caption: no unnamed or hidden control holds the focus.
+TEST_F(RequestEditTest, theFormOpensOnTheNamedNatureBoxForScreenReaders)
+{
+    PaymentRequestEditCustomForm *form = openNew();
+    ASSERT_NE(form, nullptr);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus, form->jobTypeField()->editor());
+    EXPECT_TRUE(focus->isVisible());
+    QAccessibleInterface *place = QAccessible::queryAccessibleInterface(focus);
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->role(), QAccessible::EditableText);
+    EXPECT_EQ(place->text(QAccessible::Name),
+              QStringLiteral(
+                  "Nature de l'emploi (définies par le code du travail\u00A0: article D7231-1)"));
+}
+
+} // namespace
