@@ -40,8 +40,7 @@ public:
     int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QString text(QAccessible::Text kind) const override
     {
-        return isValid() && kind == QAccessible::Name ? _list->overlay()->rowText(_row)
-                                                      : QString();
+        return isValid() && kind == QAccessible::Name ? _list->overlay()->rowText(_row) : QString();
     }
     void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
