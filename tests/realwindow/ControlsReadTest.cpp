@@ -13,7 +13,8 @@ namespace {
 const QString customersWindow = QStringLiteral("Liste des clients");
 const QString customerFormWindow =
     QStringLiteral("Inscription d'un client au service Tiers de Prestation");
-const QString sampleFirstRow = QStringLiteral("CL001, Mme DUBOIS Camille, 69002 Lyon (FRANCE), non inscrit");
+const QString sampleFirstRow =
+    QStringLiteral("CL001, Mme DUBOIS Camille, 69002 Lyon (FRANCE), non inscrit");
 
 class ControlsRead : public RealWindowTest
 {
@@ -61,7 +62,9 @@ protected:
                               QStringLiteral("Press")));
         ASSERT_TRUE(RealDesktop::waitUntil([this] { return hasWindow(customersWindow); }));
         ASSERT_TRUE(RealDesktop::waitUntil([this] {
-            return !app().find(QStringLiteral("list item"), sampleFirstRow, customersWindow).isEmpty();
+            return !app()
+                        .find(QStringLiteral("list item"), sampleFirstRow, customersWindow)
+                        .isEmpty();
         }));
     }
     // The last focus event once it names `name` (what it named when it never did).
@@ -97,8 +100,9 @@ protected:
 } // namespace
 
 // Opening the customer list puts the keyboard on its selected row: the last focus event is that
-// row, not the list around it, and so it is again when Shift+Tab comes back to the list. The search box and the filter read by their names, and a choice
-// in the filter is told as its radio button checked.
+// row, not the list around it, and so it is again when Shift+Tab comes back to the list. The search
+// box and the filter read by their names, and a choice in the filter is told as its radio button
+// checked.
 TEST_F(ControlsRead, theCustomerListsRowSearchBoxAndFilterAreTold)
 {
     startLinked();
@@ -108,18 +112,17 @@ TEST_F(ControlsRead, theCustomerListsRowSearchBoxAndFilterAreTold)
     EXPECT_TRUE(rowIsFocused(nameOf(opened))) << shape(opened);
     // Tab leaves the list, Shift+Tab comes back to it: its row again.
     desktop().keys({QStringLiteral("Tab")});
-    ASSERT_TRUE(RealDesktop::waitUntil([&] {
-        return roleOf(app().lastFocusEvent()) != QStringLiteral("list item");
-    }));
+    ASSERT_TRUE(RealDesktop::waitUntil(
+        [&] { return roleOf(app().lastFocusEvent()) != QStringLiteral("list item"); }));
     desktop().keys({QStringLiteral("shift+Tab")});
     const QJsonObject back = lastFocusOnARow();
     EXPECT_EQ(roleOf(back), QStringLiteral("list item")) << shape(back);
     EXPECT_EQ(nameOf(back), nameOf(opened)) << shape(back);
 
-    EXPECT_FALSE(app()
-                     .find(QStringLiteral("text"), QStringLiteral("Rechercher un client"),
-                           customersWindow)
-                     .isEmpty());
+    EXPECT_FALSE(
+        app()
+            .find(QStringLiteral("text"), QStringLiteral("Rechercher un client"), customersWindow)
+            .isEmpty());
 
     const QString registered = QStringLiteral("Inscrits");
     const QString radio = QStringLiteral("radio button");
@@ -144,21 +147,24 @@ TEST_F(ControlsRead, theCustomerListsRowSearchBoxAndFilterAreTold)
     EXPECT_TRUE(told) << "the choice sends its event";
 }
 
-// The customer form (Enter on the selected row of the list): "Civilité" gives the text it shows; typing
-// a postal code opens a list of communes whose rows a screen reader reads, the highlighted one
-// told as the keyboard's place.
+// The customer form (Enter on the selected row of the list): "Civilité" gives the text it shows;
+// typing a postal code opens a list of communes whose rows a screen reader reads, the highlighted
+// one told as the keyboard's place.
 TEST_F(ControlsRead, aComboGivesItsValueAndASuggestionListItsRows)
 {
     startLinked();
     openCustomerList();
     const QString row = nameOf(lastFocusOnARow());
-    const QRegularExpressionMatch postal = QRegularExpression(QStringLiteral("\\b(\\d{5})\\b")).match(row);
-    ASSERT_TRUE(postal.hasMatch()) << "the selected row shows no postal code: " << row.toStdString();
+    const QRegularExpressionMatch postal =
+        QRegularExpression(QStringLiteral("\\b(\\d{5})\\b")).match(row);
+    ASSERT_TRUE(postal.hasMatch())
+        << "the selected row shows no postal code: " << row.toStdString();
     desktop().keys({QStringLiteral("Return")});
     ASSERT_TRUE(RealDesktop::waitUntil([this] { return hasWindow(customerFormWindow); }));
     const QString combo = QStringLiteral("combo box");
-    ASSERT_TRUE(RealDesktop::waitUntil(
-        [&] { return !app().find(combo, QStringLiteral("Civilité"), customerFormWindow).isEmpty(); }));
+    ASSERT_TRUE(RealDesktop::waitUntil([&] {
+        return !app().find(combo, QStringLiteral("Civilité"), customerFormWindow).isEmpty();
+    }));
     EXPECT_EQ(app().text(combo, QStringLiteral("Civilité")), QStringLiteral("Madame"));
 
     // The address's postal code box, by the code it holds.
