@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QVariantAnimation>
 
+#include <functional>
+
 namespace {
 
 constexpr QRgb grey = 0xFFE6E6E6;
@@ -271,10 +273,10 @@ TEST_F(SlidingControlTest, contentsArePaintedOverTheThumbAndNeverShown)
     EXPECT_FALSE(square->isVisible());
 }
 
-// Assistive tools see one button per segment, named by its caption, checked while selected,
-// whose press action reports its value (the selected one too); the painted contents are not
-// in the tree.
-TEST_F(SlidingControlTest, eachSegmentIsAnAccessibleButton)
+// Assistive tools see one radio button per segment, named by its caption, checked while
+// selected, whose press action reports its value (the selected one too); the painted contents
+// are not in the tree.
+TEST_F(SlidingControlTest, eachSegmentIsAnAccessibleRadioButton)
 {
     const QStringList captions{"Tout", "Inscrits", "Non inscrits"};
     const auto captioned = [&] {
@@ -295,7 +297,7 @@ TEST_F(SlidingControlTest, eachSegmentIsAnAccessibleButton)
         for (int i = 0; i < 3; ++i) {
             QAccessibleInterface *segment = group->child(i);
             ASSERT_NE(segment, nullptr);
-            EXPECT_EQ(segment->role(), QAccessible::Button);
+            EXPECT_EQ(segment->role(), QAccessible::RadioButton);
             EXPECT_EQ(segment->text(QAccessible::Name), captions[i]);
             EXPECT_EQ(segment->state().checkable, true);
             EXPECT_EQ(segment->state().checked, i == selected) << selected << " " << i;
@@ -346,6 +348,61 @@ TEST_F(SlidingControlTest, theKeyboardRingsASegmentAndPressesItAsAClick)
     calls.clear();
     QTest::keyClick(control, Qt::Key_Return);
     EXPECT_EQ(calls, QStringList{"tap"}) << "the selected segment reports no change";
+}
+
+} // namespace
+
+namespace {
+
+// A screen reader follows the keyboard through the segments: the group is named by the
+// control's accessible name, the keyboard's segment is its focused radio button, and a choice
+// moves the check.
+TEST_F(SlidingControlTest, theKeyboardsSegmentIsTheFocusedRadioButtonAndAChoiceMovesTheCheck)
+{
+    const QStringList captions{"Tout", "Inscrits", "Non inscrits"};
+    const auto captioned = [&] {
+        ZuSlidingSegmentedControl::Children list;
+        for (int i = 0; i < captions.size(); ++i)
+            list.push_back({i, new ZuText(captions[i])});
+        return list;
+    };
+    std::function<void(const QVariant &)> choose = [&](const QVariant &value) {
+        control->setOptions(grey, captioned(), value, {}, choose, blue);
+    };
+    control = place(new ZuSlidingSegmentedControl(grey, captioned(), 0, {}, choose, blue));
+    control->setAccessibleName(QStringLiteral("Inscription"));
+    QAccessibleInterface *group = QAccessible::queryAccessibleInterface(control);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->text(QAccessible::Name), QStringLiteral("Inscription"));
+    QApplication::setActiveWindow(&host());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host()));
+    control->clearFocus();
+    EXPECT_EQ(group->focusChild(), nullptr) << "no place without the focus";
+
+    struct Step
+    {
+        const char *what;
+        std::function<void()> act;
+        int place;
+        int checked;
+    };
+    const Step steps[] = {
+        {"Tab into the control", [&] { control->setFocus(Qt::TabFocusReason); }, 0, 0},
+        {"Right", [&] { QTest::keyClick(control, Qt::Key_Right); }, 1, 0},
+        {"Space", [&] { QTest::keyClick(control, Qt::Key_Space); }, 1, 1},
+        {"Right", [&] { QTest::keyClick(control, Qt::Key_Right); }, 2, 1},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        QApplication::processEvents();
+        ASSERT_EQ(group->focusChild(), group->child(step.place));
+        for (int i = 0; i < group->childCount(); ++i) {
+            const QAccessible::State state = group->child(i)->state();
+            EXPECT_EQ(state.focused, i == step.place) << i;
+            EXPECT_EQ(state.checked, i == step.checked) << i;
+        }
+    }
 }
 
 } // namespace

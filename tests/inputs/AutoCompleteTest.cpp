@@ -6,6 +6,7 @@
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/suggestions/SuggestionOverlay.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
@@ -358,6 +359,52 @@ TEST_F(AutoCompleteTest, theReadOnlyDropDownOpensOnAClickAndNeverEdits)
     QTest::mouseClick(field, Qt::LeftButton, {}, field->valueText()->geometry().center());
     wait(20);
     EXPECT_EQ(field->overlay(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A screen reader sees the open list as a list named by its field, whose items are its rows
+// named by their labels, the highlighted one selected and the keyboard's place while the keys
+// stay in the field.
+TEST_F(AutoCompleteTest, screenReadersReadTheListItsRowsAndTheHighlightedOne)
+{
+    AutoCompleteOwner owner;
+    auto *field = show(owner.make(), {10, 10});
+    field->editor()->setFocus();
+    QTest::keyClick(field->editor(), Qt::Key_1);
+    settle();
+    ASSERT_TRUE(listShown(field));
+    QAccessibleInterface *described = QAccessible::queryAccessibleInterface(list(field));
+    ASSERT_NE(described, nullptr);
+    EXPECT_EQ(described->role(), QAccessible::List);
+    EXPECT_EQ(described->text(QAccessible::Name), QStringLiteral("Nature"));
+    ASSERT_EQ(described->childCount(), 2);
+
+    struct Step
+    {
+        Qt::Key key;
+        int highlighted;
+    };
+    const QStringList names{"12 - Aide", "13 - Bricolage"};
+    const Step steps[] = {{Qt::Key_unknown, 0}, {Qt::Key_Down, 1}, {Qt::Key_Down, 0}};
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.highlighted);
+        if (step.key != Qt::Key_unknown)
+            QTest::keyClick(field->editor(), step.key);
+        settle();
+        for (int i = 0; i < described->childCount(); ++i) {
+            QAccessibleInterface *row = described->child(i);
+            EXPECT_EQ(row->role(), QAccessible::ListItem);
+            EXPECT_EQ(row->parent(), described);
+            EXPECT_EQ(row->text(QAccessible::Name), names[i]);
+            EXPECT_EQ(row->state().selected, i == step.highlighted) << i;
+            EXPECT_EQ(list(field)->mapFromGlobal(row->rect().center()).y() / 30, i);
+        }
+        EXPECT_EQ(described->focusChild(), described->child(step.highlighted));
+        EXPECT_EQ(QApplication::focusWidget(), field->editor()) << "the keys stay in the field";
+    }
 }
 
 } // namespace

@@ -10,9 +10,12 @@
 #include "common/widgets/menu/ZuWidgetMenu.h"
 #include "common/widgets/menu/zuMenuList.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -278,6 +281,57 @@ TEST_F(ComboTest, theErrorLineShowsTheCurrentText)
     owner.rebuild();
     settle();
     EXPECT_FALSE(input->combo()->frameLook().decoration.errorText.has_value());
+}
+
+} // namespace
+
+namespace {
+
+// A screen reader reads the combo box by its caption and the text it shows as its value (and
+// as its text), after a choice in the list as after the owner's new text.
+TEST_F(ComboTest, screenReadersReadTheShownTextAsTheValue)
+{
+    ComboOwner owner{.text = "Avenue"};
+    auto *input = show(owner.make(), {10, 10});
+    ZuComboText *combo = input->combo();
+    QAccessibleInterface *described = QAccessible::queryAccessibleInterface(combo->anchor());
+    ASSERT_NE(described, nullptr);
+    EXPECT_EQ(described->role(), QAccessible::ComboBox);
+    EXPECT_EQ(described->text(QAccessible::Name), QStringLiteral("Type de voie"));
+
+    struct Step
+    {
+        const char *what;
+        std::function<void()> act;
+        QString shown;
+    };
+    const Step steps[] = {
+        {"as built", [] {}, QStringLiteral("Avenue")},
+        {"a choice in the list",
+         [&] {
+             open(combo);
+             key(combo, Qt::Key_Down);
+             key(combo, Qt::Key_Down);
+             key(combo, Qt::Key_Return);
+         },
+         QStringLiteral("Rue")},
+        {"the owner's new text",
+         [&] {
+             owner.text = QStringLiteral("Boulevard");
+             owner.rebuild();
+             settle();
+         },
+         QStringLiteral("Boulevard")},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(described->text(QAccessible::Value), step.shown);
+        QAccessibleTextInterface *text = described->textInterface();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->characterCount(), step.shown.size());
+        EXPECT_EQ(text->text(0, text->characterCount()), step.shown);
+    }
 }
 
 } // namespace

@@ -67,10 +67,11 @@ TEST_F(ScreenReader, theButtonsListsAndFieldsReadWithTheirRolesAndNames)
 
     // The customers' list: each row an item named by what it shows, with its "Inscrire".
     ASSERT_TRUE(opens(QStringLiteral("Clients"), customerList));
-    EXPECT_FALSE(shown(QStringLiteral("list item"),
-                       QStringLiteral("CL001, Mme DUBOIS Camille, 69002 Lyon (FRANCE)"),
-                       customerList)
-                     .isEmpty());
+    EXPECT_FALSE(
+        shown(QStringLiteral("list item"),
+              QStringLiteral("CL001, Mme DUBOIS Camille, 69002 Lyon (FRANCE), non inscrit"),
+              customerList)
+            .isEmpty());
     EXPECT_FALSE(shown(button, QStringLiteral("Inscrire"), customerList).isEmpty());
     ASSERT_TRUE(app().act(button, QStringLiteral("Fermer"), QStringLiteral("Press")));
     ASSERT_TRUE(RealDesktop::waitUntil([this] { return !hasWindow(customerList); }));

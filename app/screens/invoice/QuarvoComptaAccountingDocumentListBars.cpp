@@ -45,7 +45,8 @@ void QuarvoComptaAccountingDocumentList::buildBottomBar()
     using namespace listparts;
     auto *content = new PlacingRow([this] { placeBarControls(); }, true);
     _search = searchField(
-        _dataSet.search, [this](const QString &text) { setSearch(text); }, content);
+        QStringLiteral("Rechercher une facture"), _dataSet.search,
+        [this](const QString &text) { setSearch(text); }, content);
     _buttons = endingButtons(
         _options.selectDialog, [this] { select(_selectedId); },
         [this](ModalDialogActionResults end) {

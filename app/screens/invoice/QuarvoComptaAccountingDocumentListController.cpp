@@ -32,6 +32,7 @@ ListRow QuarvoComptaAccountingDocumentListController::rowChild(int index)
         return {};
     // The cells share the width as the header's captions do.
     const auto flex = [](int column) { return columns()[std::size_t(column)].flex; };
+    const auto title = [](int column) { return columns()[std::size_t(column)].title; };
     return {{{.flex = flex(0),
               .alignment = Qt::AlignCenter,
               .rightBorder = true,
@@ -45,8 +46,8 @@ ListRow QuarvoComptaAccountingDocumentListController::rowChild(int index)
               .padding = documentTextPadding,
               .rightBorder = true,
               .text = row->CustomerDesc},
-             amountCell(flex(3), row->TotalHT),
-             amountCell(flex(4), row->TotalTVA),
-             amountCell(flex(5), row->TotalTTC),
-             amountCell(flex(6), row->PaymentTotalTTC, false)}};
+             amountCell(flex(3), row->TotalHT, true, title(3)),
+             amountCell(flex(4), row->TotalTVA, true, title(4)),
+             amountCell(flex(5), row->TotalTTC, true, title(5)),
+             amountCell(flex(6), row->PaymentTotalTTC, false, title(6))}};
 }

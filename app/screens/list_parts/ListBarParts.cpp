@@ -76,15 +76,17 @@ ZuCardContainer *bottomBarCard(QWidget *child, int height, QWidget *parent)
                                parent);
 }
 
-ZuInputText *searchField(const QString &text, std::function<void(const QString &)> onChanged,
-                         QWidget *parent)
+ZuInputText *searchField(const QString &name, const QString &text,
+                         std::function<void(const QString &)> onChanged, QWidget *parent)
 {
-    return new ZuInputText(InputDecorationTypes::roundbordersearchdesktoplist, text,
-                           std::move(onChanged),
-                           {.labelText = QStringLiteral("-"),
-                            .padding = QMargins(),
-                            .suffix = new ZuIcon(Glyphs::search, 0xFF969696, 18)},
-                           parent);
+    auto *field = new ZuInputText(InputDecorationTypes::roundbordersearchdesktoplist, text,
+                                  std::move(onChanged),
+                                  {.labelText = QStringLiteral("-"),
+                                   .padding = QMargins(),
+                                   .suffix = new ZuIcon(Glyphs::search, 0xFF969696, 18)},
+                                  parent);
+    field->setSpokenName(name);
+    return field;
 }
 
 CustomModalDialogButtons *endingButtons(bool selectDialog, std::function<void()> onOk,
@@ -127,8 +129,11 @@ ZuSlidingSegmentedControl::Children filterSegments(const SegmentFilter &filter, 
 ZuSlidingSegmentedControl *segmentFilter(const SegmentFilter &filter, int current,
                                          std::function<void(int)> onValue, QWidget *parent)
 {
-    return new ZuSlidingSegmentedControl(filterBackground, filterSegments(filter, current), current,
-                                         {}, segmentValue(std::move(onValue)), filterThumb, parent);
+    auto *control =
+        new ZuSlidingSegmentedControl(filterBackground, filterSegments(filter, current), current,
+                                      {}, segmentValue(std::move(onValue)), filterThumb, parent);
+    control->setAccessibleName(filter.name);
+    return control;
 }
 
 void resetSegmentFilter(ZuSlidingSegmentedControl *control, const SegmentFilter &filter,

@@ -52,9 +52,10 @@ private:
 ZuCardContainer *headerCard(QWidget *child, int height, QWidget *parent);
 ZuCardContainer *bottomBarCard(QWidget *child, int height, QWidget *parent);
 
-// The search box of a bottom bar, with the magnifier at its end.
-ZuInputText *searchField(const QString &text, std::function<void(const QString &)> onChanged,
-                         QWidget *parent);
+// The search box of a bottom bar, with the magnifier at its end; `name` is what screen readers
+// call it (it shows no caption).
+ZuInputText *searchField(const QString &name, const QString &text,
+                         std::function<void(const QString &)> onChanged, QWidget *parent);
 
 // "Annuler" / "Ok" in select mode, "Fermer" otherwise. "Ok" calls onOk; any other button ends
 // the list through onEnd with `cancel` ("Annuler") or `close`.
@@ -78,11 +79,12 @@ struct SegmentLabelLook
     QRgb textColor = 0;
 };
 
-// A segment filter: its choices in order and their look.
+// A segment filter: its choices in order, their look and what screen readers call the group.
 struct SegmentFilter
 {
     std::span<const FilterSegment> segments;
     SegmentLabelLook look;
+    QString name;
 };
 
 // The filter's segments with `current` shown selected.

@@ -4,7 +4,7 @@
 
 namespace listparts {
 
-BodyCellListView amountCell(int flex, double amount, bool rightBorder)
+BodyCellListView amountCell(int flex, double amount, bool rightBorder, const QString &column)
 {
     return {.flex = flex,
             .alignment = Qt::AlignRight | Qt::AlignVCenter,
@@ -12,7 +12,8 @@ BodyCellListView amountCell(int flex, double amount, bool rightBorder)
             .rightBorder = rightBorder,
             .text = Currency::formatToString(amount),
             .textAlign = ZuTextAlign::right,
-            .textMinFontSize = amountMinFontSize};
+            .textMinFontSize = amountMinFontSize,
+            .spokenLabel = column};
 }
 
 } // namespace listparts

@@ -14,6 +14,9 @@ constexpr qreal amountMinFontSize = 9;
 
 // An amount in euros, right-aligned, with a line at its right when `rightBorder`; in a narrow
 // cell its font shrinks (down to `amountMinFontSize`) before a digit or the currency is cut.
-BodyCellListView amountCell(int flex, double amount, bool rightBorder = true);
+// `column`: the column's name, read before the amount by screen readers where amounts stand
+// side by side.
+BodyCellListView amountCell(int flex, double amount, bool rightBorder = true,
+                            const QString &column = {});
 
 } // namespace listparts

@@ -7,6 +7,7 @@
 #include "common/widgets/dialogs/Dialogs.h"
 #include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/display/ZuIconButton.h"
+#include "common/widgets/display/ZuNotice.h"
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/input/text/ZuInputText.h"
 #include "common/widgets/kit/Glyphs.h"
@@ -24,9 +25,11 @@ bool connected()
     return ApiAccess.checkConnexion();
 }
 
+// Told to screen readers as it shows, when a test has passed.
 QWidget *validCredentialsLine()
 {
-    auto *line = new QWidget;
+    const QString valid = QStringLiteral("Vos identifiants sont valides");
+    auto *line = new ZuNotice(valid);
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(5);
@@ -37,8 +40,7 @@ QWidget *validCredentialsLine()
     ZuText::Options text{.textColor = 0xFF282828, .textFontSize = 12, .textFontWeight = 400};
     text.circleVisible = false;
     text.circleRippleVisible = false;
-    row->addWidget(new ZuText(QStringLiteral("Vos identifiants sont valides"), text), 0,
-                   Qt::AlignVCenter);
+    row->addWidget(new ZuText(valid, text), 0, Qt::AlignVCenter);
     row->addStretch(1);
     return line;
 }

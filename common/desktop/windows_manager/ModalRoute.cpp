@@ -3,6 +3,7 @@
 #include "common/desktop/platform/ModalWindowHints.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/desktop/windows_manager/RouteBarrier.h"
+#include "common/widgets/input/field/FocusRelay.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -181,9 +182,11 @@ void ModalRoute::focusContent()
     if (!_content)
         return;
     // The content takes the keyboard focus: its first widget that takes Tab focus, else itself.
+    // A relay field (disabled, read-only) would only pass it on, after a screen reader was told
+    // of an unnamed control.
     for (QWidget *child : _content->findChildren<QWidget *>()) {
         if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled() &&
-            child->isVisibleTo(this)) {
+            child->isVisibleTo(this) && !isInsideFocusRelay(child)) {
             child->setFocus(Qt::OtherFocusReason);
             return;
         }

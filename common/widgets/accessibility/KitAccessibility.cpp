@@ -8,7 +8,9 @@
 #include "common/widgets/display/ImageButton.h"
 #include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/display/ZuIconButton.h"
+#include "common/widgets/display/ZuNotice.h"
 #include "common/widgets/display/ZuText.h"
+#include "common/widgets/input/combo/ZuComboText.h"
 #include "common/widgets/input/field/DecoratedField.h"
 #include "common/widgets/menu/zuMenuList.h"
 
@@ -32,6 +34,9 @@ struct ControlDescription
     bool (*checked)(const QWidget *control) = nullptr;
     // How it is pressed; none: as Space presses it.
     void (*press)(QWidget *control) = nullptr;
+    // The value it shows (a combo box's current text), read as its value and its text; none:
+    // it has no value.
+    QString (*value)(const QWidget *control) = nullptr;
 };
 
 template <class Control> const Control &controlAs(const QWidget *control)
@@ -55,6 +60,16 @@ QString fieldCaption(const QWidget *control)
     for (const QWidget *at = control; at; at = at->parentWidget()) {
         if (const auto *field = qobject_cast<const DecoratedField *>(at))
             return field->caption();
+    }
+    return {};
+}
+
+// The text a combo box shows, when `control` lies in one.
+QString comboValue(const QWidget *control)
+{
+    for (const QWidget *at = control; at; at = at->parentWidget()) {
+        if (const auto *combo = qobject_cast<const ZuComboText *>(at))
+            return combo->shownText();
     }
     return {};
 }
@@ -108,9 +123,13 @@ const ControlDescription controlDescriptions[] = {
      }},
     // What holds the keyboard in a field whose choice opens a list (the combo box's anchor) or
     // a calendar, named by the field's caption.
-    {"ZuWidgetMenu", [](const QWidget *) { return QAccessible::ComboBox; }, fieldCaption},
+    {"ZuWidgetMenu", [](const QWidget *) { return QAccessible::ComboBox; }, fieldCaption, nullptr,
+     nullptr, nullptr, comboValue},
     {"ZuInputDateDesktopPicker", [](const QWidget *) { return QAccessible::ComboBox; },
      fieldCaption},
+    // Read by screen readers as it shows (Qt tells every widget shown).
+    {"ZuNotice", [](const QWidget *) { return QAccessible::Notification; },
+     [](const QWidget *c) { return controlAs<ZuNotice>(c).text(); }},
     {"ZuSwitch", [](const QWidget *) { return QAccessible::CheckBox; },
      [](const QWidget *) { return QString(); }, nullptr,
      [](const QWidget *c) { return controlAs<ZuSwitch>(c).value(); }},
@@ -125,7 +144,7 @@ void pressAsSpaceDoes(QWidget *control)
     QCoreApplication::sendEvent(control, &up);
 }
 
-class ControlAccessible : public QAccessibleWidget
+class ControlAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 {
 public:
     ControlAccessible(QWidget *control, const ControlDescription &description)
@@ -140,7 +159,41 @@ public:
     {
         if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
             return _description.name(widget());
+        if (kind == QAccessible::Value && _description.value)
+            return _description.value(widget());
         return QAccessibleWidget::text(kind);
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface && _description.value)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // The value as a read-only text (what AT-SPI readers read of a combo box).
+    QString text(int startOffset, int endOffset) const override
+    {
+        return shown().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(shown().size()); }
+    void selection(int, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
     }
 
     QAccessible::State state() const override
@@ -176,6 +229,7 @@ public:
     }
 
 private:
+    QString shown() const { return _description.value ? _description.value(widget()) : QString(); }
     // The action that presses it; none for what cannot be pressed now.
     QString pressName() const
     {
@@ -233,6 +287,22 @@ void tellFocusMoved(QWidget *control)
         return;
     QAccessibleEvent event(place, QAccessible::Focus);
     QAccessible::updateAccessibility(&event);
+}
+
+void tellValueChanged(QWidget *control, const QString &value)
+{
+    if (!control || !QAccessible::isActive())
+        return;
+    QAccessibleValueChangeEvent event(control, value);
+    QAccessible::updateAccessibility(&event);
+}
+
+void tellFocusMovedAfterFocusIn(QWidget *control)
+{
+    if (!control || !QAccessible::isActive())
+        return;
+    QMetaObject::invokeMethod(
+        control, [control] { tellFocusMoved(control); }, Qt::QueuedConnection);
 }
 
 } // namespace KitAccessibility

@@ -92,24 +92,34 @@ private:
     mutable QHash<int, QAccessible::Id> _ids;
 };
 
-// The texts a grid row shows, cell after cell: what a screen reader reads of it.
+// What a grid row says to a screen reader, cell after cell: each cell's spoken label, then the
+// texts it shows and what its state icons say, one cell's words joined by spaces.
 QString rowText(const ListRow &row)
 {
-    QStringList texts;
+    QStringList cells;
     for (const BodyCellListView &cell : row.cells) {
+        QStringList words;
+        if (!cell.spokenLabel.isEmpty())
+            words << cell.spokenLabel;
         if (!cell.child) {
             if (!cell.text.isEmpty())
-                texts << cell.text;
-            continue;
+                words << cell.text;
+        } else {
+            for (const CellPart &part : cell.child->parts) {
+                if (const auto *icon = std::get_if<CellIcon>(&part);
+                    icon && !icon->spoken.isEmpty())
+                    words << icon->spoken;
+                const auto *text = std::get_if<CellText>(&part);
+                if (!text || text->text.isEmpty())
+                    continue;
+                words << (text->textBelow.isEmpty() ? text->text
+                                                    : text->text + u' ' + text->textBelow);
+            }
         }
-        for (const CellPart &part : cell.child->parts) {
-            const auto *text = std::get_if<CellText>(&part);
-            if (!text || text->text.isEmpty())
-                continue;
-            texts << (text->textBelow.isEmpty() ? text->text : text->text + u' ' + text->textBelow);
-        }
+        if (!words.isEmpty())
+            cells << words.join(u' ');
     }
-    return texts.join(QStringLiteral(", "));
+    return cells.join(QStringLiteral(", "));
 }
 
 // A button's caption, else its tooltip; an icon's tooltip.

@@ -38,6 +38,8 @@ struct CellIcon
     std::optional<QRgb> hoverColor;
     QString tooltip;
     std::function<void()> onPressed; // none: the icon does not react
+    // What a state the icon shows alone says in its row's name ("inscrit"); empty: nothing.
+    QString spoken;
 };
 
 // A rounded button with an icon and a caption (the pink "Envoyer" of a payment request), the
@@ -99,6 +101,10 @@ struct BodyCellListView
     // Above 0: a one-line `text` wider than the cell shrinks its font down to this size before
     // it is cut (a sum keeps its digits, its cents and its currency).
     qreal textMinFontSize = 0;
+    // Read before the cell's texts in its row's name, never shown: the column's name where
+    // amounts stand side by side ("Montant TTC"), or the state a cell shows only by its button
+    // ("à transmettre").
+    QString spokenLabel;
 };
 
 // What `rowChild` describes: the cells of one row, left to right. No cell: an empty box.

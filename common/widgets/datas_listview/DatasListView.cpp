@@ -612,7 +612,8 @@ void DatasListView::focusInEvent(QFocusEvent *event)
     if (const auto onFocusChange = _options.onFocusChange)
         onFocusChange(true);
     update();
-    KitAccessibility::tellFocusMoved(this);
+    // Its row is the keyboard's place, told after the grid itself.
+    KitAccessibility::tellFocusMovedAfterFocusIn(this);
 }
 
 void DatasListView::focusOutEvent(QFocusEvent *event)

@@ -22,6 +22,7 @@
 #include "common/widgets/input/text/ZuInputText.h"
 #include "tests/screens/customer/CustomerListScreenTest.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -271,6 +272,60 @@ TEST_F(CustomerListTest, aRowTooLargeToReadEndsTheListAtOnceWithANotice)
     EXPECT_TRUE(shownNames(list).isEmpty());
     ASSERT_TRUE(list->notice()->isVisible());
     EXPECT_EQ(list->notice()->text(), AccountingNotice::text(FailureKind::tooLarge));
+}
+
+} // namespace
+
+namespace {
+
+// What a screen reader reads of the list: each row as a sighted user reads it, its
+// registration included (the check of a registered customer, the "Inscrire" of one who is
+// not), the search box and the registration filter by their names.
+TEST_F(CustomerListTest, screenReadersReadTheRowsWithTheirRegistrationAndTheBarsControlsByName)
+{
+    QuarvoComptaCustomerList *list = open();
+    QAccessibleInterface *rows = QAccessible::queryAccessibleInterface(list->grid());
+    ASSERT_NE(rows, nullptr);
+    struct Case
+    {
+        qint64 id;
+        QString registration;
+    };
+    const Case cases[] = {
+        {martin, QStringLiteral("inscrit ") +
+                     Date::getLocalString(QDateTime(QDate(2026, 5, 2), QTime(9, 0)))},
+        {durand, QStringLiteral("non inscrit")},
+        {bernard, QStringLiteral("non inscrit")},
+    };
+    for (const Case &c : cases) {
+        const int index = list->dataSet().indexOfId(c.id);
+        ASSERT_GE(index, 0);
+        const QuarvoComptaCustomerModel &row = list->dataSet().rows()[index];
+        SCOPED_TRACE(row.Name.toStdString());
+        QAccessibleInterface *item = rows->child(index);
+        ASSERT_NE(item, nullptr);
+        // A cell that shows nothing (no town) says nothing.
+        QStringList shown{row.Code, row.PersonNameDesc, row.PersonCityDesc, c.registration};
+        shown.removeAll(QString());
+        EXPECT_EQ(item->text(QAccessible::Name), shown.join(QStringLiteral(", ")));
+    }
+
+    QAccessibleInterface *search =
+        QAccessible::queryAccessibleInterface(list->searchBox()->editor());
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->role(), QAccessible::EditableText);
+    EXPECT_EQ(search->text(QAccessible::Name), QStringLiteral("Rechercher un client"));
+
+    QAccessibleInterface *filter =
+        QAccessible::queryAccessibleInterface(list->registrationFilter());
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->text(QAccessible::Name), QStringLiteral("Inscription"));
+    QStringList choices;
+    for (int i = 0; i < filter->childCount(); ++i) {
+        EXPECT_EQ(filter->child(i)->role(), QAccessible::RadioButton);
+        choices << filter->child(i)->text(QAccessible::Name);
+    }
+    EXPECT_EQ(choices, (QStringList{"Tout", "Inscrits", "Non inscrits"}));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/screens/invoice/QuarvoComptaAccountingDocumentList.h"
 #include "app/screens/invoice/ShowQuarvoComptaAccountingDocumentListDialog.h"
+#include "common/core/values/Currency.h"
+#include "common/core/values/Date.h"
 #include "common/desktop/modal/CustomModalDialogButtons.h"
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/windows_manager/WindowsManager.h"
@@ -16,6 +18,7 @@
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/ZuInputText.h"
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -234,4 +237,35 @@ TEST_F(InvoiceListTest, aFailedReadShowsAnEmptyList)
     EXPECT_EQ(list->dataSet().length(), 0);
     press(list, R::ok);
     EXPECT_FALSE(result.has_value());
+}
+
+// A screen reader reads each row with the names of its amount columns (four amounts stand side
+// by side), and the search box by its name.
+TEST_F(InvoiceListTest, screenReadersReadTheAmountsWithTheirColumnsAndTheSearchBoxByName)
+{
+    QuarvoComptaAccountingDocumentList *list =
+        open({.title = QStringLiteral("Factures à transmettre"), .width = 800});
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface *rows = QAccessible::queryAccessibleInterface(list->grid());
+    ASSERT_NE(rows, nullptr);
+    for (const qint64 id : {first, second, third}) {
+        const int index = list->dataSet().indexOfId(id);
+        ASSERT_GE(index, 0);
+        const QuarvoComptaAccountingDocumentModel &row = list->dataSet().rows()[index];
+        SCOPED_TRACE(row.DocumentRef.toStdString());
+        const auto amount = [](const char *column, double value) {
+            return QString::fromUtf8(column) + u' ' + Currency::formatToString(value);
+        };
+        EXPECT_EQ(
+            rows->child(index)->text(QAccessible::Name),
+            QStringList({Date::getLocalString(row.DocumentDate.value_or(QDateTime())),
+                         row.DocumentRef, row.CustomerDesc, amount("Montant HT", row.TotalHT),
+                         amount("Montant TVA", row.TotalTVA), amount("Montant TTC", row.TotalTTC),
+                         amount("Payé", row.PaymentTotalTTC)})
+                .join(QStringLiteral(", ")));
+    }
+    QAccessibleInterface *search =
+        QAccessible::queryAccessibleInterface(list->searchBox()->editor());
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->text(QAccessible::Name), QStringLiteral("Rechercher une facture"));
 }

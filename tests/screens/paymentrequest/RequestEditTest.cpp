@@ -23,6 +23,7 @@
 #include "tests/support/accounting/AccountingFileLink.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
@@ -30,6 +31,7 @@
 #include <QTest>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -636,3 +638,54 @@ TEST_F(RequestEditTest, aRefusedPeriodTakesTheKeyboardAndItsErrorLeavesOnceCorre
     press(R::ok);
     ASSERT_TRUE(result && result->ok());
 }
+
+namespace {
+
+// Every widget that takes the keyboard focus while it watches: what a screen reader is told of
+// it (role, name) as it takes it.
+class NatureFocusJournal : public QObject
+{
+public:
+    struct Taken
+    {
+        QWidget *widget;
+        QAccessible::Role role;
+        QString name;
+    };
+    std::vector<Taken> taken;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            QAccessibleInterface *told = QAccessible::queryAccessibleInterface(widget);
+            taken.push_back({widget, told ? told->role() : QAccessible::NoRole,
+                             told ? told->text(QAccessible::Name) : QString()});
+        }
+        return false;
+    }
+};
+
+// The form opens with the keyboard in the nature's text box, which a screen reader reads by
+// its caption; no read-only field takes the focus on the way, to be told as an unnamed
+// control before it passes the focus on.
+TEST_F(RequestEditTest, theFormOpensOnTheNamedNatureBoxForScreenReaders)
+{
+    NatureFocusJournal journal;
+    qApp->installEventFilter(&journal);
+    PaymentRequestEditCustomForm *form = openNew();
+    qApp->removeEventFilter(&journal);
+    ASSERT_NE(form, nullptr);
+    ASSERT_FALSE(journal.taken.empty());
+    EXPECT_EQ(journal.taken.back().widget, form->jobTypeField()->editor());
+    EXPECT_EQ(QApplication::focusWidget(), form->jobTypeField()->editor());
+    EXPECT_EQ(journal.taken.back().role, QAccessible::EditableText);
+    EXPECT_EQ(journal.taken.back().name,
+              QStringLiteral(
+                  "Nature de l'emploi (définies par le code du travail\u00A0: article D7231-1)"));
+    for (const NatureFocusJournal::Taken &taken : journal.taken)
+        EXPECT_FALSE(taken.name.isEmpty())
+            << taken.widget->metaObject()->className() << " took the focus unnamed";
+}
+
+} // namespace

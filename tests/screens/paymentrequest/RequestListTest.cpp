@@ -14,6 +14,8 @@
 #include "common/core/database/OwnDatabaseNotice.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
+#include "common/core/values/Currency.h"
+#include "common/core/values/Date.h"
 #include "common/desktop/modal/CustomModalDialogButtons.h"
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
@@ -29,6 +31,7 @@
 #include "tests/support/accounting/AccountingFileLink.h"
 #include "tests/support/accounting/AccountingFileTroubles.h"
 
+#include <QAccessible>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -537,3 +540,56 @@ TEST_F(RequestListTest, theAddRoadCountsTheOfferedInvoicesOffTheInterfaceThread)
     answer(ModalDialogActionResults::ok);
     EXPECT_EQ(topBody<PaymentRequestList>(), list);
 }
+
+namespace {
+
+// A screen reader reads a row as a sighted user reads it: a prepared request says it is still
+// to send (its status shows only as its "Envoyer"), a sent one its status label; the two
+// amounts side by side come with their columns' names. The status filter is a group of radio
+// buttons named "Statut".
+TEST_F(RequestListTest, screenReadersReadEachRowWithItsStatusAndItsAmountsByColumn)
+{
+    number = 6;
+    const qint64 prepared = addRequest(QStringLiteral("FA7"), QString(), 1);
+    const qint64 sent = addRequest(QStringLiteral("FA8"), QStringLiteral("70"), 2);
+    PaymentRequestList *list = openList(RequestStatus::all);
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface *rows = QAccessible::queryAccessibleInterface(list->grid());
+    ASSERT_NE(rows, nullptr);
+    struct Case
+    {
+        qint64 id;
+        QString sendDate;
+        QString status;
+    };
+    const Case cases[] = {
+        {prepared, QStringLiteral("-"), QStringLiteral("à transmettre")},
+        {sent, QString(), QStringLiteral("statut 70")},
+    };
+    for (const Case &c : cases) {
+        const int index = list->dataSet().indexOfId(c.id);
+        ASSERT_GE(index, 0);
+        const PaymentRequestModel &row = list->dataSet().rows()[index];
+        SCOPED_TRACE(row.InvoiceNo.toStdString());
+        const QString sendDate =
+            c.sendDate.isEmpty() ? Date::getLocalString(*row.RequestSendDate) : c.sendDate;
+        const QString expected =
+            QStringList(
+                {PaymentRequestListController::requestNumberText(row.RequestNumber),
+                 QStringLiteral("Dupont Anne"),
+                 row.InvoiceNo + u' ' + Date::getLocalString(*row.InvoiceDate),
+                 QStringLiteral("Montant ") + Currency::formatToString(row.InvoiceAmountTTC),
+                 QStringLiteral("Paiement ") + Currency::formatToString(row.TransfertAmount),
+                 sendDate, c.status})
+                .join(QStringLiteral(", "));
+        EXPECT_EQ(rows->child(index)->text(QAccessible::Name), expected);
+    }
+
+    QAccessibleInterface *filter = QAccessible::queryAccessibleInterface(list->statusFilter());
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->text(QAccessible::Name), QStringLiteral("Statut"));
+    ASSERT_GT(filter->childCount(), 0);
+    EXPECT_EQ(filter->child(0)->role(), QAccessible::RadioButton);
+}
+
+} // namespace

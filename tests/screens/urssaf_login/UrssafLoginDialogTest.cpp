@@ -16,6 +16,7 @@
 #include "common/widgets/input/text/ZuInputText.h"
 #include "common/widgets/kit/Glyphs.h"
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QTest>
 
@@ -479,6 +480,26 @@ TEST_F(UrssafLoginDialogTest, neitherCredentialReachesThePreferenceFileOrTheDebu
         EXPECT_FALSE(line.contains(id)) << line.toStdString();
         EXPECT_FALSE(line.contains(secret)) << line.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The result of "Tester la connexion" reaches a screen reader: the line that tells it is a
+// notification named by its text, which screen readers read as it shows.
+TEST_F(UrssafLoginDialogTest, aPassedTestIsToldToScreenReadersAsANotification)
+{
+    UrssafLoginEditCustomForm *form = open();
+    ASSERT_NE(form, nullptr);
+    type(form->inputEntryClientId(), serverId);
+    type(form->inputEntryClientSecret(), serverSecret);
+    test(form);
+    ASSERT_TRUE(form->validLine()->isVisible());
+    QAccessibleInterface *line = QAccessible::queryAccessibleInterface(form->validLine());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->role(), QAccessible::Notification);
+    EXPECT_EQ(line->text(QAccessible::Name), QStringLiteral("Vos identifiants sont valides"));
 }
 
 } // namespace

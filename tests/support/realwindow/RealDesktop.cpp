@@ -497,6 +497,16 @@ QJsonArray RealApp::accessibleWindows()
     return ask(QStringLiteral("windows")).toArray();
 }
 
+QJsonArray RealApp::events()
+{
+    return ask(QStringLiteral("events")).toArray();
+}
+
+QJsonObject RealApp::lastFocusEvent()
+{
+    return ask(QStringLiteral("lastfocus")).toObject();
+}
+
 QPoint RealApp::centreOf(const QString &role, const QString &name, const QString &within)
 {
     const QJsonObject found = find(role, name, within);

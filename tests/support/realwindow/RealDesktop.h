@@ -118,6 +118,11 @@ public:
     QStringList states(const QString &role, const QString &name);
     QString text(const QString &role, const QString &name);
     QJsonArray accessibleWindows();
+    // The events it sent to assistive technologies since the last call (focus moves, states
+    // checked, selected or shown, names changed), oldest first: {"type", "detail", "role",
+    // "name"}; and the object of the last focus event ({"role", "name"}, empty when none).
+    QJsonArray events();
+    QJsonObject lastFocusEvent();
     // The centre of what `find` finds (a null point when nothing).
     QPoint centreOf(const QString &role, const QString &name, const QString &within = {});
 

@@ -5,9 +5,11 @@
 #                             "w", "h"} and its "text" when it holds one, or {} when nothing
 #                             has the focus
 #   find ROLE|NAME[|WITHIN]   the first object shown with that role and name (either may be
-#                             empty: any), with its description, extents and states, only
-#                             inside the top-level object whose name starts with WITHIN when
-#                             given ("role:ROLE": whose role is ROLE); {} when none
+#                             empty: any; "text:T" for the object whose text is T,
+#                             "prefix:P" for a name that starts with P), with its description,
+#                             extents and states, only inside the top-level object whose name
+#                             starts with WITHIN when given ("role:ROLE": whose role is ROLE);
+#                             {} when none
 #   act ROLE|NAME|ACTION      does the named action of that object (shown or not):
 #                             {"done": true|false}; {} when there is no such object
 #   text ROLE|NAME            the text of that object, {"text": ...}; {} when none
@@ -15,12 +17,21 @@
 #                             menu's entry): {"role", "name", "description", "states"}; {}
 #                             when none
 #   windows                   the application's top-level objects: [{"role", "name", "states"}]
+#   events                    the events the application sent since the last `events` (focus
+#                             moves, states checked, selected or shown, names changed), oldest
+#                             first: [{"type", "detail", "role", "name"}]
+#   lastfocus                 the object of the last focus event: {"role", "name"}, {} when none
 #
 # The application is the one of process PID (argument 1) on the desktop's accessibility bus.
 import json
+import os
 import sys
 
-import pyatspi
+import gi
+
+gi.require_version('Atspi', '2.0')
+import pyatspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 STATES = {
     'showing': pyatspi.STATE_SHOWING,
@@ -29,7 +40,16 @@ STATES = {
     'sensitive': pyatspi.STATE_SENSITIVE,
     'active': pyatspi.STATE_ACTIVE,
     'modal': pyatspi.STATE_MODAL,
+    'checked': pyatspi.STATE_CHECKED,
+    'selected': pyatspi.STATE_SELECTED,
 }
+
+# What the application told, as it came (see `events`).
+EVENTS = ('focus:', 'object:state-changed:focused', 'object:state-changed:checked',
+          'object:state-changed:selected', 'object:state-changed:showing',
+          'object:property-change:accessible-name')
+told = []
+last_focus = {}
 
 
 def application(pid):
@@ -37,6 +57,10 @@ def application(pid):
     for i in range(desktop.childCount):
         app = desktop.getChildAtIndex(i)
         if app is not None and app.get_process_id() == pid:
+            # While events are listened to, the library would answer from what it kept, which
+            # a change told by no event (a state, a name) leaves behind: every answer is asked.
+            app.set_cache_mask(Atspi.Cache.NONE)
+            app.clear_cache()
             return app
     return None
 
@@ -73,8 +97,23 @@ def walk(acc, shown_only):
         yield from walk(child, shown_only)
 
 
+def text_of(acc):
+    try:
+        text = acc.queryText()
+        return text.getText(0, text.characterCount)
+    except NotImplementedError:
+        return None
+
+
 def matches(acc, role, name):
-    return (not role or acc.getRoleName() == role) and (not name or acc.name == name)
+    """NAME "text:T": whose text is T; "prefix:P": whose name starts with P."""
+    if role and acc.getRoleName() != role:
+        return False
+    if name.startswith('text:'):
+        return text_of(acc) == name[len('text:'):]
+    if name.startswith('prefix:'):
+        return acc.name.startswith(name[len('prefix:'):])
+    return not name or acc.name == name
 
 
 def first(app, role, name, shown_only):
@@ -138,17 +177,57 @@ def answer(app, line):
     return {'error': 'unknown request: ' + line}
 
 
+def record(pid, event):
+    """Keeps an event of the application under test, read at once (its object may go)."""
+    global last_focus
+    try:
+        source = event.source
+        if source is None or source.get_process_id() != pid:
+            return
+        seen = {'type': event.type, 'detail': event.detail1, 'role': source.getRoleName(),
+                'name': source.name}
+    except Exception:  # the object went before it could be read
+        return
+    told.append(seen)
+    if event.type.startswith('focus') or (event.type.endswith(':focused') and event.detail1):
+        last_focus = {'role': seen['role'], 'name': seen['name']}
+
+
 def main():
     pid = int(sys.argv[1])
-    for line in sys.stdin:
-        line = line.rstrip('\n')
+    pending = bytearray()
+
+    def handle(line):
+        global told
         try:
-            app = application(pid)
-            result = answer(app, line) if app is not None else {'error': 'no application'}
+            if line == 'events':
+                result, told = told, []
+            elif line == 'lastfocus':
+                result = last_focus
+            else:
+                app = application(pid)
+                result = answer(app, line) if app is not None else {'error': 'no application'}
         except Exception as error:  # the application may be changing under the request
             result = {'error': str(error)}
         sys.stdout.write(json.dumps(result) + '\n')
         sys.stdout.flush()
+
+    def on_request(channel, condition):
+        chunk = os.read(sys.stdin.fileno(), 65536)
+        if not chunk:
+            pyatspi.Registry.stop()
+            return False
+        pending.extend(chunk)
+        while b'\n' in pending:
+            at = pending.index(b'\n')
+            line = pending[:at].decode('utf-8')
+            del pending[:at + 1]
+            handle(line)
+        return True
+
+    pyatspi.Registry.registerEventListener(lambda event: record(pid, event), *EVENTS)
+    GLib.io_add_watch(sys.stdin.fileno(), GLib.IO_IN | GLib.IO_HUP, on_request)
+    pyatspi.Registry.start()
 
 
 if __name__ == '__main__':

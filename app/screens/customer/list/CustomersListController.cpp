@@ -11,7 +11,8 @@ CellContent registeredCell(const QuarvoComptaCustomerModel &row, std::function<v
     const QDateTime date = row.UrssafApiRegistrationDate.value_or(QDateTime::currentDateTime());
     return CellContent{{CellIcon{.icon = Glyphs::checkCircle,
                                  .color = CustomersListController::registeredColor,
-                                 .size = 16},
+                                 .size = 16,
+                                 .spoken = QStringLiteral("inscrit")},
                         CellText{.text = Date::getLocalString(date),
                                  .style = {.color = 0xFF323232, .fontSize = 11, .fontWeight = 700}},
                         CellIcon{.icon = Glyphs::eye,
@@ -97,14 +98,18 @@ ListRow CustomersListController::rowChild(int index)
     };
 
     CellContent registration;
+    // What the cell says to a screen reader where it shows only its button.
+    QString spokenRegistration;
     if (isRegistering && isRegistering(id))
         registration = runningCell();
     else if (row->UrssafApiRegistration)
         registration = registeredCell(*row, act(&CustomersListController::onEdit));
     else if (isUnconfirmed && isUnconfirmed(id))
         registration = unconfirmedCell(act(&CustomersListController::onRegistration));
-    else
+    else {
         registration = registerCell(act(&CustomersListController::onRegistration));
+        spokenRegistration = QStringLiteral("non inscrit");
+    }
 
     const QMargins inside(5, 0, 5, 0);
     return {
@@ -113,5 +118,6 @@ ListRow CustomersListController::rowChild(int index)
          {.flex = cityFlex, .padding = inside, .rightBorder = true, .text = row->PersonCityDesc},
          {.flex = registrationFlex,
           .alignment = Qt::AlignCenter,
-          .child = std::move(registration)}}};
+          .child = std::move(registration),
+          .spokenLabel = spokenRegistration}}};
 }

@@ -21,7 +21,9 @@ const listparts::FilterSegment registrationSegments[] = {
     {int(States::registered), QStringLiteral("Inscrits")},
     {int(States::noregistered), QStringLiteral("Non inscrits")}};
 const listparts::SegmentFilter registrationChoices{
-    registrationSegments, {.margin = QMargins(12, 4, 12, 4), .textColor = 0xFF323232}};
+    registrationSegments,
+    {.margin = QMargins(12, 4, 12, 4), .textColor = 0xFF323232},
+    QStringLiteral("Inscription")};
 
 } // namespace
 
@@ -72,7 +74,8 @@ void QuarvoComptaCustomerList::buildBottomBar()
     using namespace listparts;
     auto *content = new PlacingRow([this] { placeBarControls(); });
     _search = searchField(
-        _dataSet.search, [this](const QString &text) { setSearch(text); }, content);
+        QStringLiteral("Rechercher un client"), _dataSet.search,
+        [this](const QString &text) { setSearch(text); }, content);
 
     if (!_options.selectDialog) {
         _filter = segmentFilter(

@@ -28,7 +28,9 @@ const listparts::FilterSegment statusSegments[] = {
     {int(RequestStatus::cancel), QStringLiteral("Annulées")},
     {int(RequestStatus::reject), QStringLiteral("Rejetées")}};
 const listparts::SegmentFilter statusChoices{
-    statusSegments, {.margin = QMargins(4, 4, 4, 4), .textColor = 0xFF505050}};
+    statusSegments,
+    {.margin = QMargins(4, 4, 4, 4), .textColor = 0xFF505050},
+    QStringLiteral("Statut")};
 
 } // namespace
 

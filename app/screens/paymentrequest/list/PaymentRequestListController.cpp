@@ -85,6 +85,8 @@ PaymentRequestListController::act(qint64 id, RowAction PaymentRequestListControl
 ListRow PaymentRequestListController::standardRow(const PaymentRequestModel &row)
 {
     CellContent status;
+    // What the status column says to a screen reader where it shows only a button.
+    QString spokenStatus;
     if (isSentWithReference(row)) {
         status = CellContent{
             {CellText{.text = row.StatusLabel,
@@ -121,6 +123,8 @@ ListRow PaymentRequestListController::standardRow(const PaymentRequestModel &row
                       .tooltip = QStringLiteral("Vérifier l'envoi auprès de l'Urssaf"),
                       .onPressed = act(row.Id, &PaymentRequestListController::onSend)}}};
     } else {
+        if (!row.RequestSend)
+            spokenStatus = toSendText();
         status = CellContent{
             {CellButton{.text = QStringLiteral("Envoyer"),
                         .icon = Glyphs::send,
@@ -134,6 +138,8 @@ ListRow PaymentRequestListController::standardRow(const PaymentRequestModel &row
                         .onPressed = act(row.Id, &PaymentRequestListController::onSend)}}};
     }
 
+    // The two amounts side by side are read with their columns' names.
+    const std::vector<RequestListColumn> heads = columns(RequestListMode::standard);
     return {{{.flex = 1,
               .alignment = Qt::AlignCenter,
               .rightBorder = true,
@@ -144,8 +150,8 @@ ListRow PaymentRequestListController::standardRow(const PaymentRequestModel &row
               .alignment = Qt::AlignCenter,
               .child = invoiceCell(row, ZuTextAlign::center),
               .rightBorder = true},
-             amountCell(2, row.InvoiceAmountTTC, true),
-             amountCell(2, row.TransfertAmount, true),
+             amountCell(2, row.InvoiceAmountTTC, true, heads[3].title),
+             amountCell(2, row.TransfertAmount, true, heads[4].title),
              {.flex = 2,
               .alignment = Qt::AlignCenter,
               .rightBorder = true,
@@ -154,7 +160,8 @@ ListRow PaymentRequestListController::standardRow(const PaymentRequestModel &row
              {.flex = 2,
               .alignment = Qt::AlignCenter,
               .child = std::move(status),
-              .padding = QMargins(4, 0, 4, 0)}}};
+              .padding = QMargins(4, 0, 4, 0),
+              .spokenLabel = spokenStatus}}};
 }
 
 ListRow PaymentRequestListController::widgetRow(const PaymentRequestModel &row)

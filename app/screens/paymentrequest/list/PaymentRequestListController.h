@@ -53,6 +53,8 @@ public:
     static QString sendingText() { return QStringLiteral("Envoi…"); }
     // The status of a request whose send URSSAF did not confirm.
     static QString unconfirmedText() { return QStringLiteral("Envoi non confirmé"); }
+    // What a screen reader reads of a prepared request's status, which shows as its "Envoyer".
+    static QString toSendText() { return QStringLiteral("à transmettre"); }
 
     ListRow rowChild(int index) override;
 

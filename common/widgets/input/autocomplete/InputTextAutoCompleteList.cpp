@@ -40,6 +40,11 @@ void InputTextAutoComplete::updateOverlay(bool fullList)
             [this](QPainter &painter, const QRect &rect, int index, bool highlighted) {
                 paintRow(painter, rect, index, highlighted);
             });
+        _overlay->setRowText([this](int index) {
+            return index >= 0 && index < _suggestions.size()
+                       ? _suggestions.at(index).value2.toString()
+                       : QString();
+        });
         _overlay->onRowClicked = [this](int row) {
             _highlight = row;
             selectSuggestion();
@@ -70,6 +75,7 @@ void InputTextAutoComplete::refreshOverlay()
 {
     if (!_overlay)
         return;
+    _overlay->setName(caption());
     _overlay->setRows(static_cast<int>(_suggestions.size()), _highlight);
     _overlay->setPlacement(overlayLocation(), QSize(overlayWidth(), overlayHeight()));
 }

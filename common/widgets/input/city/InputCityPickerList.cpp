@@ -36,6 +36,12 @@ void InputCityPicker::updateOverlay()
             [this](QPainter &painter, const QRect &rect, int index, bool highlighted) {
                 paintRow(painter, rect, index, highlighted);
             });
+        _overlay->setRowText([this](int index) {
+            if (index < 0 || index >= _suggestions.size())
+                return QString();
+            const AddressCityModel &city = _suggestions.at(index);
+            return city.postcode + u' ' + city.title;
+        });
         _overlay->onRowClicked = [this](int row) {
             _highlight = row;
             selectSuggestion();
@@ -54,6 +60,8 @@ void InputCityPicker::refreshOverlay()
     if (!_overlay)
         return;
     const int width = _listWidth > 0 ? _listWidth : contentRow()->width();
+    // A picker shown under a caption of its own has none: its list is named by what it offers.
+    _overlay->setName(caption().isEmpty() ? QStringLiteral("Communes") : caption());
     _overlay->setRows(static_cast<int>(_suggestions.size()), _highlight);
     _overlay->setPlacement(overlayLocation(), QSize(width, overlayHeight()));
 }

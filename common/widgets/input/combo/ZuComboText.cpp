@@ -1,5 +1,6 @@
 #include "common/widgets/input/combo/ZuComboText.h"
 
+#include "common/widgets/accessibility/KitAccessibility.h"
 #include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/display/ZuRotation.h"
 #include "common/widgets/display/ZuText.h"
@@ -23,6 +24,7 @@ ZuComboText::ZuComboText(Params params, QWidget *parent)
     , _params(std::move(params))
 {
     _holder = _params.text;
+    _toldText = _holder;
 
     // The anchor's content: the current text, then the arrow.
     _anchorContent = new QWidget;
@@ -164,6 +166,10 @@ void ZuComboText::build()
     text.textFontWeight = theme.fontWeight;
     text.textFontStyle = theme.fontStyle;
     _textView->setOptions(_holder, std::move(text));
+    if (_toldText != _holder) {
+        _toldText = _holder;
+        KitAccessibility::tellValueChanged(_anchor, _holder);
+    }
     _arrowTurn->setVisible(p.enabled);
     ZuIcon::Options arrow = _arrow->options();
     _arrow->setOptions(Glyphs::keyboardArrowDown, theme.color, comboArrowSize, std::move(arrow));

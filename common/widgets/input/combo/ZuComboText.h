@@ -77,6 +77,8 @@ private:
     bool _forceOpen = false;
     bool _dying = false;
     QString _holder;
+    // The text screen readers were last told it shows.
+    QString _toldText;
 
     ZuWidgetMenu *_anchor = nullptr;
     QWidget *_anchorContent = nullptr;

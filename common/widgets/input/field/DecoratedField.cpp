@@ -90,11 +90,16 @@ void DecoratedField::setFrameLook(FieldFrameLook look)
 
 QString DecoratedField::caption() const
 {
+    if (!accessibleName().isEmpty())
+        return accessibleName();
     const QString label = _look.decoration.labelText.value_or(QString());
-    if (!label.isEmpty())
-        return label;
-    const QString hint = _look.decoration.hintText.value_or(QString());
-    return hint.isEmpty() ? accessibleName() : hint;
+    return label.isEmpty() ? _look.decoration.hintText.value_or(QString()) : label;
+}
+
+void DecoratedField::setSpokenName(const QString &name)
+{
+    setAccessibleName(name);
+    describeParts();
 }
 
 QString DecoratedField::shownError() const

@@ -54,10 +54,11 @@ public:
     bool buildPending() const { return _buildPending; }
     // Whether the control only passes the focus on (disabled).
     bool relaysFocus() const { return _relaysFocus; }
-    // What the field shows of its purpose: its label, else its hint, else the name its owner
-    // gave it (setAccessibleName: a field whose purpose a text beside it tells). Assistive
-    // technologies name it and its text boxes so.
+    // What the field shows of its purpose: the name set by setSpokenName, else its label, else
+    // its hint. Assistive technologies name it and its text boxes so.
     QString caption() const;
+    // The name assistive technologies give a field that shows no label nor hint (a search box).
+    void setSpokenName(const QString &name);
     // The error line shown since the last build ("" when none): what assistive technologies
     // read as the description of the field and of its text boxes.
     QString shownError() const;

@@ -8,7 +8,8 @@
 
 namespace {
 
-// One segment: a button with the segment's label, checked while selected.
+// One segment: a radio button with the segment's label, checked while selected, focused while
+// it is the keyboard's segment.
 class SegmentAccessible : public QAccessibleInterface, public PressAction
 {
 public:
@@ -53,7 +54,7 @@ public:
         const QRect local = _control->segmentRect(value()).toAlignedRect();
         return QRect(_control->mapToGlobal(local.topLeft()), local.size());
     }
-    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::Role role() const override { return QAccessible::RadioButton; }
     QAccessible::State state() const override
     {
         QAccessible::State state;
@@ -64,6 +65,8 @@ public:
         state.checkable = true;
         state.selectable = true;
         state.checked = state.selected = _control->groupValue() == value();
+        state.focusable = true;
+        state.focused = _control->hasFocus() && _control->keyboardValue() == value();
         state.invisible = !_control->isVisible();
         state.disabled = !_control->isEnabled();
         return state;
@@ -140,6 +143,13 @@ int SlidingSegmentsAccessible::indexOfChild(const QAccessibleInterface *child) c
         if (QAccessible::accessibleInterface(at.value()) == child)
             return at.key();
     return -1;
+}
+
+QAccessibleInterface *SlidingSegmentsAccessible::focusChild() const
+{
+    if (!control()->hasFocus())
+        return nullptr;
+    return child(int(control()->values().indexOf(control()->keyboardValue())));
 }
 
 QAccessibleInterface *SlidingSegmentsAccessible::childAt(int x, int y) const

@@ -3,6 +3,8 @@
 
 #include "common/widgets/input/sliding/SlidingSegmentParts.h"
 
+#include "common/widgets/accessibility/KitAccessibility.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -24,6 +26,8 @@ bool ZuSlidingSegmentedControl::keyEvent(QEvent *event)
             _keyboardValue = _groupValue;
         else if (!order.empty())
             _keyboardValue = _segments[order.front()].value;
+        // The keyboard's segment is told after the control itself.
+        KitAccessibility::tellFocusMovedAfterFocusIn(this);
     }
     if (_keys.handle(event, indexOfValue(_keyboardValue) >= 0, [this] { pressKeyboardSegment(); }))
         return true;
@@ -50,6 +54,7 @@ void ZuSlidingSegmentedControl::moveKeyboardSegment(int step)
     const int to = std::clamp(from + step, 0, static_cast<int>(order.size()) - 1);
     _keyboardValue = _segments[order[to]].value;
     update();
+    KitAccessibility::tellFocusMoved(this);
 }
 
 void ZuSlidingSegmentedControl::pressKeyboardSegment()

@@ -1,33 +1,30 @@
 #include "common/widgets/input/suggestions/SuggestionOverlay.h"
 
-#include "common/widgets/display/ZuRotation.h"
+#include "common/widgets/input/suggestions/SuggestionListView.h"
+#include "common/widgets/input/suggestions/SuggestionsAccessible.h"
+
 #include "common/widgets/gfx/Shadows.h"
 #include "common/widgets/kit/KitTheme.h"
-#include "common/widgets/kit/KitTime.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFontMetrics>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QVariantAnimation>
-#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
-constexpr QRgb cardColor = 0xFFF5F5F5;
 constexpr QRgb shadowColor = 0x32000000;
 constexpr qreal shadowBlur = 6;
 constexpr QPointF suggestionShadowOffset{0, 3};
 constexpr QRgb highlightColor = 0xFF448AFF;
 constexpr QRgb suggestionTextColor = 0xFF141414;
-constexpr QRgb thumbColor = 0x55000000;
 constexpr qreal textSize = 12;
 constexpr int cellInset = 5;
-constexpr int rowsPerWheelNotch = 3;
 
 int shadowMargin()
 {
@@ -57,140 +54,11 @@ protected:
     }
 };
 
-// The card with the rows: paints the rows in view and takes clicks, the wheel and the pointer.
-class SuggestionListView : public QWidget
-{
-public:
-    explicit SuggestionListView(SuggestionOverlay *overlay, QWidget *parent)
-        : QWidget(parent)
-        , _overlay(overlay)
-    {
-        setFocusPolicy(Qt::NoFocus);
-        setAttribute(Qt::WA_NoMousePropagation);
-        _scroll = new QVariantAnimation(this);
-        _scroll->setEasingCurve(ZuAnimatedRotation::standardEase());
-        connect(_scroll, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-            _offset = v.toReal();
-            update();
-        });
-    }
-
-    qreal offset() const { return _offset; }
-    qreal maxOffset() const
-    {
-        return std::max<qreal>(0, _overlay->rowCount() * SuggestionOverlay::rowHeight - height());
-    }
-    void clampOffset()
-    {
-        const qreal clamped = std::clamp<qreal>(_offset, 0, maxOffset());
-        if (clamped != _offset) {
-            _scroll->stop();
-            _offset = clamped;
-        }
-    }
-    void animateTo(qreal target, int ms)
-    {
-        target = std::clamp<qreal>(target, 0, maxOffset());
-        _scroll->stop();
-        _scroll->setDuration(std::max(1, ms));
-        _scroll->setStartValue(_offset);
-        _scroll->setEndValue(target);
-        kit::runAnimation(*_scroll);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor::fromRgba(cardColor));
-        const SuggestionOverlay::RowPainter &paintRow = _rowPainter();
-        const int h = SuggestionOverlay::rowHeight;
-        const int count = _overlay->rowCount();
-        const int first = std::max(0, static_cast<int>(_offset) / h);
-        for (int i = first; i < count; ++i) {
-            const int top = i * h - static_cast<int>(std::lround(_offset));
-            if (top >= height())
-                break;
-            const QRect row(0, top, width(), h);
-            if (paintRow)
-                paintRow(painter, row, i, i == _overlay->highlight());
-        }
-        // A thin thumb shows where the view lies in a list longer than the card.
-        if (maxOffset() > 0) {
-            const qreal total = count * h;
-            const qreal thumbHeight = std::max<qreal>(20, height() * height() / total);
-            const qreal top = (height() - thumbHeight) * (_offset / maxOffset());
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor::fromRgba(thumbColor));
-            painter.drawRoundedRect(QRectF(width() - 6, top + 2, 4, thumbHeight - 4), 2, 2);
-        }
-    }
-
-    void mousePressEvent(QMouseEvent *event) override
-    {
-        _pressedRow = event->button() == Qt::LeftButton ? rowAt(event->position().y()) : -1;
-        event->accept();
-    }
-
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        event->accept();
-        const int row = rowAt(event->position().y());
-        if (event->button() != Qt::LeftButton || row < 0 || row != std::exchange(_pressedRow, -1))
-            return;
-        if (const auto onRowClicked = _overlay->onRowClicked)
-            onRowClicked(row);
-    }
-
-    void wheelEvent(QWheelEvent *event) override
-    {
-        event->accept();
-        const qreal step =
-            -event->angleDelta().y() / 120.0 * rowsPerWheelNotch * SuggestionOverlay::rowHeight;
-        _scroll->stop();
-        _offset = std::clamp<qreal>(_offset + step, 0, maxOffset());
-        update();
-    }
-
-    void enterEvent(QEnterEvent *) override
-    {
-        if (!std::exchange(_inside, true))
-            if (const auto onPointerInside = _overlay->onPointerInside)
-                onPointerInside(true);
-    }
-
-    void leaveEvent(QEvent *) override
-    {
-        if (std::exchange(_inside, false))
-            if (const auto onPointerInside = _overlay->onPointerInside)
-                onPointerInside(false);
-    }
-
-private:
-    friend class SuggestionOverlay;
-    const SuggestionOverlay::RowPainter &_rowPainter() const { return _painter; }
-
-    int rowAt(qreal y) const
-    {
-        if (y < 0 || y >= height())
-            return -1;
-        const int row = static_cast<int>((y + _offset) / SuggestionOverlay::rowHeight);
-        return row < _overlay->rowCount() ? row : -1;
-    }
-
-    SuggestionOverlay *_overlay;
-    SuggestionOverlay::RowPainter _painter;
-    QVariantAnimation *_scroll = nullptr;
-    qreal _offset = 0;
-    int _pressedRow = -1;
-    bool _inside = false;
-};
-
 SuggestionOverlay::SuggestionOverlay(QWidget *anchor)
     : QObject(anchor)
     , _anchor(anchor)
 {
+    SuggestionsAccessible::install();
     _window = anchor->window();
     _shadow = new SuggestionShadow(_window);
     _list = new SuggestionListView(this, _window);
@@ -220,6 +88,7 @@ void SuggestionOverlay::setRows(int count, int highlight)
         _list->clampOffset();
         _list->update();
     }
+    tellHighlight();
 }
 
 void SuggestionOverlay::setPlacement(QPoint offset, QSize size)
@@ -266,6 +135,7 @@ void SuggestionOverlay::dismiss()
         _list->hide();
     if (_shadow)
         _shadow->hide();
+    tellFieldFocusBack();
     deleteLater();
 }
 
@@ -308,6 +178,7 @@ void SuggestionOverlay::place()
     if (!shown) {
         _list->hide();
         _shadow->hide();
+        tellFieldFocusBack();
         return;
     }
     const QPoint topLeft = _anchor->mapTo(_window, QPoint(0, 0)) + _offset;
@@ -321,6 +192,41 @@ void SuggestionOverlay::place()
     _shadow->raise();
     _list->raise();
     _list->update();
+    tellHighlight();
+}
+
+void SuggestionOverlay::tellHighlight()
+{
+    if (!QAccessible::isActive() || !_list || !_list->isVisible() || _highlight < 0 ||
+        _highlight >= _count)
+        return;
+    const QString text = rowText(_highlight);
+    if (_toldRow == _highlight && _toldText == text)
+        return;
+    const int before = std::exchange(_toldRow, _highlight);
+    _toldText = text;
+    if (before >= 0 && before != _highlight && before < _count) {
+        // The row that lost the highlight: told unselected.
+        SuggestionsAccessible::tellHighlighted(_list, before, false, false);
+    }
+    // The keyboard's place only while the keys are the field's (not for a list the pointer
+    // opened over a field without the focus).
+    const QWidget *focus = QApplication::focusWidget();
+    const bool keysHere = focus && _anchor &&
+                          (focus == _anchor || _anchor->isAncestorOf(focus) ||
+                           (!focus->isWindow() && focus->isAncestorOf(_anchor)));
+    SuggestionsAccessible::tellHighlighted(_list, _highlight, true, keysHere);
+}
+
+void SuggestionOverlay::tellFieldFocusBack()
+{
+    if (std::exchange(_toldRow, -1) < 0)
+        return;
+    _toldText.clear();
+    if (QWidget *field = QApplication::focusWidget(); field && QAccessible::isActive()) {
+        QAccessibleEvent event(field, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 bool SuggestionOverlay::eventFilter(QObject *watched, QEvent *event)

@@ -33,6 +33,13 @@ public:
     // Paints one row in `rect`; `highlighted` for the highlighted index.
     using RowPainter = std::function<void(QPainter &, const QRect &, int, bool)>;
     void setRowPainter(RowPainter painter);
+    // What assistive technologies read: the list's name (its field's caption) and each row's
+    // texts.
+    using RowText = std::function<QString(int)>;
+    void setRowText(RowText text) { _rowText = std::move(text); }
+    QString rowText(int index) const { return _rowText ? _rowText(index) : QString(); }
+    void setName(const QString &name) { _name = name; }
+    const QString &name() const { return _name; }
 
     // The rows and the highlighted one; the list repaints.
     void setRows(int count, int highlight);
@@ -80,6 +87,10 @@ protected:
 private:
     void watchAncestors();
     void place();
+    // Tells assistive technologies the highlighted row while the list is shown, once for each
+    // row or text; when the list goes, hands the keyboard's place back to the field.
+    void tellHighlight();
+    void tellFieldFocusBack();
 
     QPointer<QWidget> _anchor;
     QPointer<QWidget> _window;
@@ -91,4 +102,9 @@ private:
     int _count = 0;
     int _highlight = 0;
     bool _watchPresses = false;
+    RowText _rowText;
+    QString _name;
+    // The row last told highlighted (-1: none) and its text.
+    int _toldRow = -1;
+    QString _toldText;
 };
