@@ -37,7 +37,12 @@ protected:
                 .person(QStringLiteral("Madame"), QStringLiteral("Durand"), QStringLiteral("Léa"))
                 .insert();
         withoutGuid = builder.addCustomer().file(fileA).setNull(QStringLiteral("IdKey")).insert();
-        archived = builder.addCustomer().file(fileB).archived(true).insert();
+        // Named as its local customer: a row without any person name is no person's.
+        archived = builder.addCustomer()
+                       .file(fileB)
+                       .person(QStringLiteral("Madame"), QStringLiteral("local-archived"), {})
+                       .archived(true)
+                       .insert();
         dupontGuid =
             builder.scalar(QStringLiteral("SELECT IdKey FROM CUSTOMER WHERE Id = ?"), {dupont})
                 .toString();

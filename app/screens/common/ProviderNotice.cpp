@@ -29,12 +29,8 @@ QCoro::Task<> ProviderNotice::tellLinked(QPointer<QWidget> context)
 QCoro::Task<bool> ProviderNotice::refused(QPointer<QWidget> context, QString refusedTitle,
                                           QString notDone)
 {
-    // As the file is now: it may have been edited while linked. A file that cannot be read is
-    // left to the action, which reads it again and refuses then.
-    const AccountingProvider::ProviderNow now =
-        co_await AccountingProvider::readNow(QStringLiteral("notice.provider"));
-    const LinkedProvider &provider = now.provider;
-    if (now.unread || !provider.isOther())
+    const LinkedProvider provider = co_await AccountingProvider::ofLinkedFile();
+    if (!provider.isOther())
         co_return false;
     if (!context)
         co_return true;

@@ -17,8 +17,8 @@ QString title();
 // shown of it, what is not done with it, what to do). Nothing otherwise.
 QCoro::Task<> tellLinked(QPointer<QWidget> context);
 // Before an action that sends to URSSAF (`refusedTitle`, `notDone`: "Aucune inscription n'est
-// faite"): true, after telling why over `context`, when the linked file, read again now, is
-// another provider's; false otherwise (also when it cannot be read: the action reads it again).
+// faite"): true, after telling why over `context`, when the linked file is another
+// provider's; false at once otherwise.
 QCoro::Task<bool> refused(QPointer<QWidget> context, QString refusedTitle, QString notDone);
 
 } // namespace ProviderNotice

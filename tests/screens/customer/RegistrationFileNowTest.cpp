@@ -81,9 +81,10 @@ protected:
     qint64 posts() const { return server->requests(UrssafTestServer::Endpoint::customer).size(); }
 };
 
-// Another provider's company put into the linked file, before "Inscrire" or while the form is
-// open; the file held by the accounting program while the form is open: nothing is posted,
-// nothing written, no doubt kept, and the user is told why.
+// Another provider's company put into the linked file, before "Inscrire" (the list read it as
+// the provider's own) or while the form is open; the file held by the accounting program while
+// the form is open: once the form is confirmed nothing is posted, nothing written, no doubt
+// kept, and the user is told why.
 TEST_F(RegistrationFileNowTest, inscrireJudgesTheFileAsItIsThen)
 {
     const std::shared_ptr<SqliteConnection> file = AccountingFileLink::open(accounting->path());
@@ -96,17 +97,20 @@ TEST_F(RegistrationFileNowTest, inscrireJudgesTheFileAsItIsThen)
         const char *what;
         // Done before "Inscrire" is pressed, or once the form is open.
         std::function<void()> before;
-        std::function<void()> whileTyping;
+        std::function<void()> whileTyping = [] {};
         QString told;
     };
     std::unique_ptr<AccountingFileLock> held;
     server->enqueue(UrssafTestServer::Endpoint::customer, durandAccepted());
     const Case cases[] = {
-        {"made another provider's before Inscrire", [&] { fileMadeAnotherProviders(); }, {},
+        {"made another provider's before Inscrire", [&] { fileMadeAnotherProviders(); }, [] {},
          anotherProvider},
-        {"made another provider's while the form is open", {},
-         [&] { fileMadeAnotherProviders(); }, anotherProvider},
-        {"held while the form is open", {},
+        {"made another provider's while the form is open",
+         {},
+         [&] { fileMadeAnotherProviders(); },
+         anotherProvider},
+        {"held while the form is open",
+         {},
          [&] { held = std::make_unique<AccountingFileLock>(accounting->path()); },
          QStringLiteral("L'inscription du client Durand Marie Anne n'a pas été envoyée")},
     };
@@ -123,11 +127,9 @@ TEST_F(RegistrationFileNowTest, inscrireJudgesTheFileAsItIsThen)
             c.before();
         QuarvoComptaCustomerList *list = open();
         pressRegistrationPart(list, durand, 0);
-        if (c.whileTyping) {
-            ASSERT_NE(customerDialog(), nullptr);
-            c.whileTyping();
-            pressOk();
-        }
+        ASSERT_NE(customerDialog(), nullptr);
+        c.whileTyping();
+        pressOk();
         ZuDialogButtons *refused = message(CustomerRegistration::failureTitle());
         ASSERT_NE(refused, nullptr) << "told instead: " << topMessageTitle().toStdString();
         const QString told = refused->messageText()->text();
@@ -143,6 +145,35 @@ TEST_F(RegistrationFileNowTest, inscrireJudgesTheFileAsItIsThen)
         EXPECT_TRUE(local.AtpIdClient.isEmpty());
         EXPECT_FALSE(local.AtpUnconfirmedRegistrationDate.has_value());
     }
+}
+
+// Durand registered here, her file lacking the mark, then made another provider's while
+// linked: "Inscrire" on her posts nothing and writes nothing into that file, and says why.
+TEST_F(RegistrationFileNowTest, aRegisteredCustomersMarkIsNeverWrittenIntoAnotherProvidersFile)
+{
+    own->execute(QStringLiteral("UPDATE [CUSTOMER] SET [AtpIdClient] = 'urssaf-durand' "
+                                "WHERE [Id] = ?"),
+                 {stored.Id});
+    // Registered with all her first names.
+    accounting->execute(QStringLiteral("UPDATE [CUSTOMER] SET [ForeName] = 'Marie' WHERE [Id] = ?"),
+                        {durand});
+    ASSERT_NO_FATAL_FAILURE(ownProvidersFile());
+    fileMadeAnotherProviders();
+    const std::shared_ptr<SqliteConnection> file = AccountingFileLink::open(accounting->path());
+    countCustomerWritesOf(*file);
+
+    QuarvoComptaCustomerList *list = open();
+    pressRegistrationPart(list, durand, 0);
+    ZuDialogButtons *refused = message(CustomerRegistration::failureTitle());
+    ASSERT_NE(refused, nullptr) << "told instead: " << topMessageTitle().toStdString();
+    const QString told = refused->messageText()->text();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Ce fichier comptable est celui de Aide Plus")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("rien n'a été envoyé à l'Urssaf")));
+    answer(refused, ModalDialogActionResults::close);
+    EXPECT_EQ(posts(), 0);
+    EXPECT_EQ(customerWritesOf(*file), 0);
+    EXPECT_FALSE(CustomerUtils::getAsync({.id = stored.Id}).AtpAccountingWriteOwed.has_value());
 }
 
 // A copy of Durand's file in which his record became a company's (its CompanyName alone): his

@@ -245,20 +245,25 @@ TEST_F(RegistrationOwnFileTest, aDoubtIsShownOnlyOnItsOwnCustomer)
     EXPECT_EQ(form->model().LastName, QStringLiteral("Leroy"));
 }
 
-// Durand registered while his file was held: the write is owed. Renamed in his own file
-// meanwhile, he is the same customer: the keeper writes it onto him, and nobody is told it
-// waits for another file.
+// Durand registered, URSSAF's answer coming while his file is held: the write is owed.
+// Renamed in his own file meanwhile, he is the same customer: the keeper writes it onto him,
+// and nobody is told it waits for another file.
 TEST_F(RegistrationOwnFileTest, anOwedRegistrationGoesOntoItsCustomerRenamedSince)
 {
     keepOwedWrites();
+    ApiAccess.transferTimeout = std::chrono::seconds(120);
     countOwnFileCustomerWrites(*accounting);
+    server->holdAnswers(UrssafTestServer::Endpoint::customer);
     server->enqueue(UrssafTestServer::Endpoint::customer, durandAccepted());
     QuarvoComptaCustomerList *list = open();
+    pressRegistrationPart(list, durand, 0);
+    ASSERT_NE(customerDialog(), nullptr);
+    pressOk();
+    ASSERT_TRUE(waitFor(
+        [&] { return server->requests(UrssafTestServer::Endpoint::customer).size() == 1; }));
     {
         AccountingFileLock busy(accounting->path());
-        pressRegistrationPart(list, durand, 0);
-        ASSERT_NE(customerDialog(), nullptr);
-        pressOk();
+        server->releaseAnswers(UrssafTestServer::Endpoint::customer);
         ZuDialogButtons *incomplete = message(CustomerRegistration::incompleteTitle());
         ASSERT_NE(incomplete, nullptr);
         answer(incomplete, ModalDialogActionResults::close);

@@ -173,7 +173,7 @@ QuarvoComptaWriteResult QuarvoComptaCustomerDataSet::writeRegistration(
         return QuarvoComptaWriteResult::notFound;
     Customer row = customers.rows()[0];
     // URSSAF's identifier goes onto the registered customer only, renamed since or not, never
-    // onto a row registered under another identifier or naming another person (or none).
+    // onto a row naming another person, or none (a copy of the file keeps its GUIDs).
     if (!customer.holdsWholly(row))
         return QuarvoComptaWriteResult::otherRow;
     // Already registered under that identifier (an earlier run was stopped before it could

@@ -18,8 +18,6 @@ RequestInvoiceHolder::otherCustomer(const std::shared_ptr<SqliteConnection> &con
     QString name = (row.Name + u' ' + row.ForeName).simplified();
     if (name.isEmpty())
         name = row.CompanyName.simplified();
-    return RequestInvoiceOtherCustomer{.name = name,
-                                       .idClient = row.UrssafApiRegistration
-                                                       ? row.UrssafApiIdClient
-                                                       : QString()};
+    return RequestInvoiceOtherCustomer{
+        .name = name, .idClient = row.UrssafApiRegistration ? row.UrssafApiIdClient : QString()};
 }

@@ -170,6 +170,9 @@ QCoro::Task<AccountingWriteResult> AccountingWrites::customerRegistered(Registra
 {
     if (mark.idClient.isEmpty() || mark.customer.id < 0)
         co_return AccountingWriteResult{AccountingWriteOutcome::notFound};
+    // The row holds the identifier being written, an earlier one of the same person (a second
+    // registration replaces it), or none yet: the identity and the names compare.
+    mark.customer.idClient.clear();
     // Read here, on the interface thread: the write runs on the worker.
     const bool showAll = setting::data->customer.showAll;
     const SettingCompanyData provider = setting::data->company;

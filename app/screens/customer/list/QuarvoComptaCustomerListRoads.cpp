@@ -4,6 +4,7 @@
 
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 
+#include "app/data/accounting/company/AccountingProvider.h"
 #include "app/data/accounting/writes/WritesAwaitingTheirFile.h"
 
 #include "app/data/api/ApiAccessDatas.h"
@@ -279,6 +280,28 @@ QCoro::Task<> QuarvoComptaCustomerList::registeredAlready(CustomerModel local,
             .title = CustomerRegistration::failureTitle(),
             .type = dialogInformations::error};
         co_await Dialogs::showInformation(self, told);
+        co_return;
+    }
+    // Written only into the file of the provider the settings name, as the file is now (it may
+    // have been edited while linked); a file that cannot be read is not written.
+    const QString providerKind = QStringLiteral("registered.provider.%1").arg(row.Id);
+    const AccountingProvider::ProviderNow provider =
+        co_await AccountingProvider::readNow(providerKind);
+    if (provider.unread || provider.provider.isOther()) {
+        if (!self)
+            co_return;
+        const QString text =
+            provider.unread
+                ? CustomerRegistration::providerUncheckedText(local, *provider.unread)
+                : provider.provider.text() +
+                      QStringLiteral("\nSa référence n'est pas reportée dans le fichier comptable "
+                                     "d'un autre prestataire\u00A0: rien n'a été envoyé à "
+                                     "l'Urssaf. ") +
+                      LinkedProvider::remedyText();
+        const ShowInformationOptions refused{.messageText = text,
+                                             .title = CustomerRegistration::failureTitle(),
+                                             .type = dialogInformations::error};
+        co_await Dialogs::showInformation(self, refused);
         co_return;
     }
     // The same person: the accounting customer is owed URSSAF's identifier, as after a
