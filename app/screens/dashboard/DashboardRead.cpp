@@ -23,11 +23,11 @@ namespace {
 constexpr int dashboardReadPageRows = 512;
 
 // The columns the figures and the charts use, of the requests not deleted, a page by Id.
-const QString dashboardFigureRowsSql = QStringLiteral(
-    "SELECT [Id], [RequestSend], [RequestSendDate], [AtpIdDemandePaiement], "
-    "[AtpUnconfirmedSendDate], [StatusCode], [InvoiceAmountTTC], [TransfertAmount], "
-    "[TransfertDate] FROM [PAYMENT_REQUEST] WHERE [Deleted]=0 AND [Id] > ? "
-    "ORDER BY [Id] LIMIT ?");
+const QString dashboardFigureRowsSql =
+    QStringLiteral("SELECT [Id], [RequestSend], [RequestSendDate], [AtpIdDemandePaiement], "
+                   "[AtpUnconfirmedSendDate], [StatusCode], [InvoiceAmountTTC], [TransfertAmount], "
+                   "[TransfertDate] FROM [PAYMENT_REQUEST] WHERE [Deleted]=0 AND [Id] > ? "
+                   "ORDER BY [Id] LIMIT ?");
 
 // The rows `sql` gives, page by page: its last two placeholders take the Id the page starts
 // after and the page's size, `arguments` the others. In the lists' order.
@@ -93,7 +93,8 @@ RowList<PaymentRequestModel> readDashboardGroup(const std::shared_ptr<SqliteConn
     PaymentRequestDataSet group;
     group.sqlitedatabase = connection;
     const QString sql =
-        group.getCommand(true, condition.sql.isEmpty() ? after : u'(' + condition.sql + ") AND " + after,
+        group.getCommand(true,
+                         condition.sql.isEmpty() ? after : u'(' + condition.sql + ") AND " + after,
                          false, false) +
         QStringLiteral(" ORDER BY [PAYMENT_REQUEST].[Id] LIMIT ?");
     return readDashboardPages(group, sql, condition.arguments);

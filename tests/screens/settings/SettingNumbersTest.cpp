@@ -194,8 +194,9 @@ TEST_F(SettingNumbersTest, okRefusesANumberOfAnotherLengthSayingWhich)
         {"123456789", "1234", "", "Le n° SIREN doit avoir 9 chiffres (il en a 4)."},
         {"123456789", "987654321", "123",
          "Le code établissement doit avoir 5 chiffres (il en a 3)."},
-        {"1", "12", "", "Le n° d'agrément NOVA doit avoir 9 chiffres (il en a 1).\nLe n° SIREN "
-                        "doit avoir 9 chiffres (il en a 2)."},
+        {"1", "12", "",
+         "Le n° d'agrément NOVA doit avoir 9 chiffres (il en a 1).\nLe n° SIREN "
+         "doit avoir 9 chiffres (il en a 2)."},
         {"123456789", "", "", ""},
         {"", "", "", ""},
         {"123456789", "987654321", "00012", ""},
@@ -268,7 +269,10 @@ TEST_F(SettingNumbersTest, aChangeOfProviderAsksAboutTheStoredCredentials)
          {nullptr, nullptr, "00013"},
          true,
          false},
-        {"no credentials stored", {"111 111 111", "", ""}, {"222222222", nullptr, nullptr}, false,
+        {"no credentials stored",
+         {"111 111 111", "", ""},
+         {"222222222", nullptr, nullptr},
+         false,
          false},
     };
     for (const auto &c : cases) {
@@ -280,8 +284,7 @@ TEST_F(SettingNumbersTest, aChangeOfProviderAsksAboutTheStoredCredentials)
             storeCredentials();
         inForce(c.before[0], c.before[1], c.before[2]);
         SettingCustomForm *form = open();
-        ZuInputText *fields[] = {form->novaField(), form->sirenField(),
-                                 form->establishmentField()};
+        ZuInputText *fields[] = {form->novaField(), form->sirenField(), form->establishmentField()};
         for (int i = 0; i < 3; ++i) {
             if (c.typed[i])
                 typeInto(fields[i], QString::fromUtf8(c.typed[i]));
