@@ -41,19 +41,7 @@ protected:
     void startLinked()
     {
         start();
-        ASSERT_TRUE(app().act(
-            QStringLiteral("push button"),
-            QStringLiteral(
-                "Sélectionner le fichier de la base de données du logiciel Quarvo Compta"),
-            QStringLiteral("Press")));
-        ASSERT_TRUE(RealDesktop::waitUntil([this] { return hasWindow(QStringLiteral("Ouvrir")); }));
-        desktop().type(accountingFile());
-        desktop().keys({QStringLiteral("Return")});
-        ASSERT_TRUE(
-            RealDesktop::waitUntil([this] { return !hasWindow(QStringLiteral("Ouvrir")); }));
-        ASSERT_TRUE(RealDesktop::waitUntil([this] {
-            return !app().find(QStringLiteral("push button"), QStringLiteral("Clients")).isEmpty();
-        }));
+        ASSERT_NO_FATAL_FAILURE(linkSampleFile());
     }
     // Opens the customer list from the buttons bar, as a screen reader presses it.
     void openCustomerList()

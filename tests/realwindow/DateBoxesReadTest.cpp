@@ -18,19 +18,6 @@ protected:
     {
         return app().act(pushButton, name, QStringLiteral("Press"));
     }
-    // The first link, from the home panel's button pressed as a screen reader presses it.
-    void linkAccountingFile()
-    {
-        ASSERT_TRUE(pressButton(QStringLiteral(
-            "Sélectionner le fichier de la base de données du logiciel Quarvo Compta")));
-        ASSERT_TRUE(RealDesktop::waitUntil([this] { return hasWindow(QStringLiteral("Ouvrir")); }));
-        desktop().type(accountingFile());
-        desktop().keys({QStringLiteral("Return")});
-        ASSERT_TRUE(
-            RealDesktop::waitUntil([this] { return !hasWindow(QStringLiteral("Ouvrir")); }));
-        ASSERT_TRUE(RealDesktop::waitUntil(
-            [this] { return !app().find(pushButton, QStringLiteral("Clients")).isEmpty(); }));
-    }
 };
 
 } // namespace
@@ -39,7 +26,7 @@ protected:
 TEST_F(DateBoxesRead, theBoxesOfTheSearchPeriodAreNamedByTheTextsBeforeThem)
 {
     start();
-    linkAccountingFile();
+    ASSERT_NO_FATAL_FAILURE(linkSampleFile());
     const QString search = QStringLiteral("Recherche d'informations sur les demandes de paiements");
     ASSERT_TRUE(pressButton(QStringLiteral("Recherche")));
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return hasWindow(search); }));

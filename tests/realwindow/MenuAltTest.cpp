@@ -49,16 +49,7 @@ protected:
     // The first link, from the home panel's button pressed as a screen reader presses it.
     void linkAccountingFile()
     {
-        ASSERT_TRUE(app().act(
-            QStringLiteral("push button"),
-            QStringLiteral(
-                "Sélectionner le fichier de la base de données du logiciel Quarvo Compta"),
-            QStringLiteral("Press")));
-        ASSERT_TRUE(RealDesktop::waitUntil([this] { return hasWindow(QStringLiteral("Ouvrir")); }));
-        desktop().type(accountingFile());
-        desktop().keys({QStringLiteral("Return")});
-        ASSERT_TRUE(
-            RealDesktop::waitUntil([this] { return !hasWindow(QStringLiteral("Ouvrir")); }));
+        ASSERT_NO_FATAL_FAILURE(linkSampleFile());
         // "Connexion à l'Urssaf" is offered once the file is linked.
         ASSERT_TRUE(RealDesktop::waitUntil([this] {
             return app()

@@ -103,3 +103,18 @@ bool RealWindowTest::hasWindow(const QString &title)
 {
     return app().windowTitles().contains(title);
 }
+
+void RealWindowTest::linkSampleFile()
+{
+    ASSERT_TRUE(app().act(
+        QStringLiteral("push button"),
+        QStringLiteral("Sélectionner le fichier de la base de données du logiciel Quarvo Compta"),
+        QStringLiteral("Press")));
+    ASSERT_TRUE(RealDesktop::waitUntil([this] { return hasWindow(QStringLiteral("Ouvrir")); }));
+    desktop().type(accountingFile());
+    desktop().keys({QStringLiteral("Return")});
+    ASSERT_TRUE(RealDesktop::waitUntil([this] { return !hasWindow(QStringLiteral("Ouvrir")); }));
+    ASSERT_TRUE(RealDesktop::waitUntil([this] {
+        return !app().find(QStringLiteral("push button"), QStringLiteral("Clients")).isEmpty();
+    }));
+}

@@ -38,6 +38,9 @@ protected:
     QJsonObject someFocus();
 
     bool hasWindow(const QString &title);
+    // The first link of the sample accounting file, from the home panel's button pressed as a
+    // screen reader presses it, typed in the file dialog; returns once the buttons bar shows.
+    void linkSampleFile();
     static bool sameObject(const QJsonObject &a, const QJsonObject &b);
 
 private:

@@ -235,17 +235,14 @@ public:
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override
     {
-        QAccessible::State state;
-        if (!isValid()) {
-            state.invalid = true;
-            return state;
-        }
-        state.focusable = true;
-        state.selectable = true;
-        state.selected = grid()->selectedIndex() == _row;
-        state.focused = state.selected && grid()->hasFocus() && !grid()->keyboardPart().isValid();
-        state.invisible = !grid()->isVisible() || !grid()->visibleRange().contains(_row);
-        return state;
+        if (!isValid())
+            return RowsAccessible::itemState({.valid = false});
+        const bool selected = grid()->selectedIndex() == _row;
+        return RowsAccessible::itemState(
+            {.valid = true,
+             .selected = selected,
+             .focused = selected && grid()->hasFocus() && !grid()->keyboardPart().isValid(),
+             .invisible = !grid()->isVisible() || !grid()->visibleRange().contains(_row)});
     }
 
     int childCount() const override { return isValid() ? int(grid()->rowActions(_row).size()) : 0; }
@@ -416,3 +413,18 @@ QAccessibleInterface *ofMenu(zuMenuList *menu)
 }
 
 } // namespace RowsAccessible
+
+QAccessible::State RowsAccessible::itemState(const RowStates &row)
+{
+    QAccessible::State state;
+    if (!row.valid) {
+        state.invalid = true;
+        return state;
+    }
+    state.focusable = true;
+    state.selectable = true;
+    state.selected = row.selected;
+    state.focused = row.focused;
+    state.invisible = row.invisible;
+    return state;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QAccessible>
+
 class DatasListView;
 class QAccessibleInterface;
 class zuMenuList;
@@ -21,5 +23,16 @@ namespace RowsAccessible {
 
 QAccessibleInterface *ofGrid(DatasListView *grid);
 QAccessibleInterface *ofMenu(zuMenuList *menu);
+
+// The state of a painted list's row: selectable and focusable, `invalid` alone once its row
+// is gone.
+struct RowStates
+{
+    bool valid;
+    bool selected;
+    bool focused;
+    bool invisible;
+};
+QAccessible::State itemState(const RowStates &row);
 
 } // namespace RowsAccessible

@@ -1,5 +1,6 @@
 #include "common/widgets/input/suggestions/SuggestionsAccessible.h"
 
+#include "common/widgets/accessibility/RowsAccessible.h"
 #include "common/widgets/input/suggestions/SuggestionListView.h"
 
 #include <QAccessibleWidget>
@@ -53,17 +54,14 @@ public:
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override
     {
-        QAccessible::State state;
-        if (!isValid()) {
-            state.invalid = true;
-            return state;
-        }
-        state.selectable = true;
-        state.focusable = true;
-        state.selected = _list->overlay()->highlight() == _row;
-        state.focused = state.selected && _list->isVisible();
-        state.invisible = !_list->isVisible() || _list->rowRect(_row).isEmpty();
-        return state;
+        if (!isValid())
+            return RowsAccessible::itemState({.valid = false});
+        const bool selected = _list->overlay()->highlight() == _row;
+        return RowsAccessible::itemState(
+            {.valid = true,
+             .selected = selected,
+             .focused = selected && _list->isVisible(),
+             .invisible = !_list->isVisible() || _list->rowRect(_row).isEmpty()});
     }
 
 private:
