@@ -26,7 +26,8 @@ class OwedWritesOwnFileTest : public RequestMarkFileTest
 protected:
     // The settings dialog stores into the attribute store.
     void prepareOwnDatabase() override { StoreSchema::createMissingTables(*own); }
-    // "Paramètres", the NOVA number replaced by `nova` as typed, then "Ok".
+    // "Paramètres", the NOVA number replaced by `nova` as typed, then "Ok" (and "Oui": the
+    // credentials stored are the new provider's).
     void typeNovaInTheSettings(const QString &nova)
     {
         FakeFileDialogService fileDialogs;
@@ -40,6 +41,11 @@ protected:
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, nova);
         click(dialog.form->buttons()->row()->button(ModalDialogActionResults::ok));
+        // Another provider's number: the credentials stored are said to be that provider's.
+        const QString credentials = QStringLiteral("Identifiants Urssaf");
+        ASSERT_TRUE(waitFor([&] { return !dialog.isOpen() || topMessageTitle() == credentials; }));
+        if (dialog.isOpen())
+            answer(ModalDialogActionResults::yes);
         ASSERT_TRUE(waitFor([&] { return !dialog.isOpen(); }));
         settle();
     }
