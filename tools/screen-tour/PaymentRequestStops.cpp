@@ -173,7 +173,7 @@ void prepareRequests()
         labels.write(statusLabels);
     labels.close();
     if (setting::data->company.numnova.isEmpty() || !setting::data->company.usenova) {
-        setting::data->company.numnova = QStringLiteral("123456789");
+        setting::data->company.numnova = QStringLiteral("812345678");
         setting::data->company.usenova = true;
     }
 
@@ -456,7 +456,7 @@ void addPaymentRequestStops(Tour &tour)
               .leave =
                   [](TourScene &) {
                       answer(ModalDialogActionResults::close);
-                      setting::data->company.numnova = QStringLiteral("123456789");
+                      setting::data->company.numnova = QStringLiteral("812345678");
                   }});
     tour.add({.name = QStringLiteral("requests-15-suppression"),
               .enter =
