@@ -6,7 +6,7 @@
 #include "app/data/paymentrequestdetail/PaymentRequestDetailUtils.h"
 #include "app/data/settings/SettingData.h"
 #include "common/core/sql/SqliteConnection.h"
-#include "common/core/sql/SqliteHeld.h"
+#include "common/core/sql/SqliteIdRuns.h"
 #include "common/core/sql/SqliteOffThread.h"
 #include "common/core/sql/SqliteRowChanges.h"
 #include "common/core/sql/SqliteStatement.h"
@@ -21,7 +21,6 @@
 #include <QCoroFuture>
 
 #include <algorithm>
-#include <limits>
 #include <span>
 #include <utility>
 
@@ -44,24 +43,9 @@ sqlRelink::Rows readRelinkRows(SqliteConnection &connection, const sqlRelink &re
     sqlRelink::Rows rows;
     SqliteStatement read(connection, relink.selectText() +
                                          QStringLiteral(" WHERE [Id] >= ? ORDER BY [Id] LIMIT ?"));
-    read.bind(2, relinkRunRows);
-    qint64 from = std::numeric_limits<qint64>::min();
-    for (bool more = true; more;) {
-        read.bind(1, from);
-        int count = 0;
-        qint64 last = from;
-        {
-            const SqliteHeld held(connection.handle());
-            while (read.step()) {
-                ++count;
-                last = read.value(0).toLongLong();
-                rows.push_back({last, read.value(1), read.value(2)});
-            }
-        }
-        read.reset();
-        more = count == relinkRunRows && last < std::numeric_limits<qint64>::max();
-        from = last + (more ? 1 : 0);
-    }
+    SqliteIdRuns::each(connection, read, relinkRunRows, [&read, &rows] {
+        rows.push_back({read.value(0).toLongLong(), read.value(1), read.value(2)});
+    });
     return rows;
 }
 

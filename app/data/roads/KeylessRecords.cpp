@@ -6,7 +6,7 @@
 #include "common/core/records/sqlColumnValue.h"
 #include "common/core/sql/SqlText.h"
 #include "common/core/sql/SqliteConnection.h"
-#include "common/core/sql/SqliteHeld.h"
+#include "common/core/sql/SqliteIdRuns.h"
 #include "common/core/sql/SqliteStatement.h"
 
 #include <QCryptographicHash>
@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -89,26 +88,11 @@ void eachKeylessRow(SqliteConnection &connection, const QString &sql,
                     const std::function<void(const KeylessRow &)> &take)
 {
     SqliteStatement read(connection, sql);
-    read.bind(2, keylessRunRows);
     const KeylessRow row(read);
-    qint64 from = std::numeric_limits<qint64>::min();
-    for (bool more = true; more;) {
-        read.bind(1, from);
-        int count = 0;
-        qint64 last = from;
-        {
-            const SqliteHeld held(connection.handle());
-            while (read.step()) {
-                ++count;
-                last = sqlite3_column_int64(read.handle(), 0);
-                if (row.keyless())
-                    take(row);
-            }
-        }
-        read.reset();
-        more = count == keylessRunRows && last < std::numeric_limits<qint64>::max();
-        from = last + (more ? 1 : 0);
-    }
+    SqliteIdRuns::each(connection, read, keylessRunRows, [&row, &take] {
+        if (row.keyless())
+            take(row);
+    });
 }
 
 // A record's values as one number: the first bytes of their hash, the same at every start.

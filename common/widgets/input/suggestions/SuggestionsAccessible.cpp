@@ -1,5 +1,6 @@
 #include "common/widgets/input/suggestions/SuggestionsAccessible.h"
 
+#include "common/widgets/accessibility/PaintedChild.h"
 #include "common/widgets/accessibility/RowsAccessible.h"
 #include "common/widgets/input/suggestions/SuggestionListView.h"
 
@@ -16,56 +17,45 @@ QAccessibleInterface *describedList(SuggestionListView *list)
 }
 
 // One row of a suggestion list: a list item named by what it shows.
-class SuggestionRowAccessible : public QAccessibleInterface
+class SuggestionRowAccessible : public PaintedChild
 {
 public:
     SuggestionRowAccessible(SuggestionListView *list, int row)
-        : _list(list)
+        : PaintedChild(list)
+        , _suggestions(list)
         , _row(row)
     {
     }
 
-    bool isValid() const override { return _list && _row < _list->overlay()->rowCount(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return _list ? _list->window()->windowHandle() : nullptr; }
-    QList<std::pair<QAccessibleInterface *, QAccessible::Relation>>
-    relations(QAccessible::Relation) const override
+    bool isValid() const override
     {
-        return {};
+        return _suggestions && _row < _suggestions->overlay()->rowCount();
     }
-    QAccessibleInterface *focusChild() const override { return nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *parent() const override { return describedList(_list.data()); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *parent() const override { return listInterface(); }
     QString text(QAccessible::Text kind) const override
     {
-        return isValid() && kind == QAccessible::Name ? _list->overlay()->rowText(_row) : QString();
+        return isValid() && kind == QAccessible::Name ? _suggestions->overlay()->rowText(_row)
+                                                      : QString();
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
-        if (!isValid())
-            return {};
-        const QRect local = _list->rowRect(_row);
-        return local.isEmpty() ? QRect() : QRect(_list->mapToGlobal(local.topLeft()), local.size());
+        return isValid() ? onScreen(_suggestions->rowRect(_row)) : QRect();
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override
     {
         if (!isValid())
             return RowsAccessible::itemState({.valid = false});
-        const bool selected = _list->overlay()->highlight() == _row;
+        const bool selected = _suggestions->overlay()->highlight() == _row;
         return RowsAccessible::itemState(
             {.valid = true,
              .selected = selected,
-             .focused = selected && _list->isVisible(),
-             .invisible = !_list->isVisible() || _list->rowRect(_row).isEmpty()});
+             .focused = selected && _suggestions->isVisible(),
+             .invisible = !_suggestions->isVisible() || _suggestions->rowRect(_row).isEmpty()});
     }
 
 private:
-    QPointer<SuggestionListView> _list;
+    QPointer<SuggestionListView> _suggestions;
     int _row;
 };
 
