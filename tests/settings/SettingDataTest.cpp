@@ -118,12 +118,18 @@ TEST_F(SettingDataTest, LoadOnANewDatabaseGivesAndStoresTheDefaults)
                                   "company.usenova[-1]=1",
                                   "customer.showAll[-1]=1",
                                   "searchrequest.showunvalidperioddatemsg[-1]=1",
+                                  "urssafcredentials.companyname[-1]=",
+                                  "urssafcredentials.confirmed[-1]=0",
+                                  "urssafcredentials.numnova[-1]=",
+                                  "urssafcredentials.numsiren[-1]=",
+                                  "urssafcredentials.numsiret[-1]=",
+                                  "urssafcredentials.recorded[-1]=1",
                                   "userinterface.canenterkeyboarddate[-1]=1",
                                   "userinterface.datepickercalendartype[-1]=2",
                                   "userinterface.useLastdatepickercalendartype[-1]=0",
                               }));
     settings.load();
-    EXPECT_EQ(storedValues().size(), 10);
+    EXPECT_EQ(storedValues().size(), 16);
 }
 
 TEST_F(SettingDataTest, EditedCopySavedAndReloadedIsEqual)
@@ -239,6 +245,75 @@ TEST_F(SettingDataTest, FailedSaveIsReportedAndChangesNothing)
     sqlite::database = SqliteConnection::open(databaseFile());
     EXPECT_EQ(storedValues(), stored);
     EXPECT_TRUE(settings.save());
+}
+
+// The provider the URSSAF credentials serve. A store of an earlier release (no such record) is
+// judged once by the numbers it holds: both NOVA and SIREN whole, the credentials served them;
+// otherwise they serve no numbers until the user confirms them. Numbers are compared as digits.
+TEST_F(SettingDataTest, CredentialsServeTheNumbersTheyWereConfirmedFor)
+{
+    const struct
+    {
+        const char *nova;
+        const char *siren;
+        bool confirmed;
+    } earlierStores[] = {
+        {"SAP 111 111 111", "111 111 111", true},
+        {"111111111", "", false},
+        {"", "111 111 111", false},
+        {"", "", false},
+        {"12345678", "111 111 111", false},
+    };
+    for (const auto &c : earlierStores) {
+        SCOPED_TRACE(std::string(c.nova) + " / " + c.siren);
+        sqlite::connection().execute(QStringLiteral(
+            "DELETE FROM OBJECT_VAL_BOOLEAN WHERE IdClass IN (SELECT Id FROM OBJECT_CLASS WHERE "
+            "Name = 'urssafcredentials')"));
+        SettingCompanyData earlier;
+        earlier.numnova = QString::fromUtf8(c.nova);
+        earlier.numsiren = QString::fromUtf8(c.siren);
+        ASSERT_TRUE(earlier.save(-1));
+
+        SettingData settings;
+        settings.load();
+        EXPECT_TRUE(settings.credentials.recorded);
+        EXPECT_EQ(settings.credentials.confirmed, c.confirmed);
+        EXPECT_EQ(settings.credentials.serves(settings.company), c.confirmed);
+
+        // Read once: other numbers stored since are not served, however the store reads them.
+        SettingCompanyData other = earlier;
+        other.numnova = QStringLiteral("222 222 222");
+        ASSERT_TRUE(other.save(-1));
+        settings.load();
+        EXPECT_FALSE(settings.credentials.serves(settings.company));
+        EXPECT_EQ(settings.credentials.confirmed, c.confirmed) << "judged once";
+    }
+
+    // Confirmed for numbers as typed, served however they are written.
+    SettingCompanyData typed;
+    typed.numnova = QStringLiteral("222 222 222");
+    typed.numsiren = QStringLiteral("333333333");
+    typed.companyname = QStringLiteral("Aide Plus");
+    ASSERT_TRUE(SettingCredentialsData::confirmedFor(typed).save(-1));
+    SettingData settings;
+    settings.load();
+    EXPECT_EQ(settings.credentials.numnova, QStringLiteral("222222222"));
+    EXPECT_EQ(settings.credentials.companyname, QStringLiteral("Aide Plus"));
+    SettingCompanyData written = typed;
+    written.numnova = QStringLiteral("SAP 222.222.222");
+    written.numsiren = QStringLiteral("333 333 333");
+    EXPECT_TRUE(settings.credentials.serves(written));
+    written.numsiren = QStringLiteral("333 333 334");
+    EXPECT_FALSE(settings.credentials.serves(written));
+    written.numsiren.clear();
+    EXPECT_FALSE(settings.credentials.serves(written)) << "a number erased";
+
+    // Another copy of the settings stored changes nothing of it.
+    ASSERT_TRUE(settings.save());
+    ASSERT_TRUE(SettingCredentialsData::unconfirmed().save(-1));
+    ASSERT_TRUE(settings.save());
+    settings.load();
+    EXPECT_FALSE(settings.credentials.confirmed);
 }
 
 TEST_F(SettingDataTest, FailedLoadStoresNothing)

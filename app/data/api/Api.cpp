@@ -9,6 +9,7 @@
 #include <QUrlQuery>
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -89,6 +90,22 @@ void checkToken(const QString &call, const ApiTransport::Answer &answer, ApiAcce
     access.tokenRefused(token);
 }
 
+// A token obtained with other credentials or for other provider numbers, or credentials not
+// confirmed for the numbers in force, serve no call: nothing is sent, and that token is dropped
+// (as a logout drops it) so that the next one is asked for the numbers in force.
+std::optional<ApiResponse> unservedCall(const QString &call, ApiAccessDatas &access,
+                                        const QString &token)
+{
+    if (access.tokenServesNow())
+        return std::nullopt;
+    warn(call, QStringLiteral("the token does not serve the provider's numbers in force; nothing "
+                              "was sent."));
+    access.tokenRefused(token);
+    ApiResponse response;
+    response.failure = ApiFailure::unconfirmed;
+    return response;
+}
+
 ErrorResponse errorFrom(const QString &answer)
 {
     ErrorResponse error;
@@ -103,6 +120,8 @@ QCoro::Task<ApiResponse> postRecord(QString call, QString path, QString body,
                                     ApiAccessDatas &access)
 {
     const QString token = access.accessToken;
+    if (std::optional<ApiResponse> refused = unservedCall(call, access, token))
+        co_return *refused;
     const ApiTransport::Answer answer = co_await ApiTransport::post(jsonPost(path, body, access));
     checkToken(call, answer, access, token);
     ApiResponse response = responseOf(answer);
@@ -210,6 +229,8 @@ QCoro::Task<ApiResponse> Api::search(QString body, ApiAccessDatas &access)
 {
     const QString call = QStringLiteral("Api.search() => ERROR: ");
     const QString token = access.accessToken;
+    if (std::optional<ApiResponse> refused = unservedCall(call, access, token))
+        co_return *refused;
     const ApiTransport::Answer answer =
         co_await ApiTransport::post(jsonPost(searchPath, body, access));
     checkToken(call, answer, access, token);

@@ -25,12 +25,27 @@ bool ApiAccessDatas::checkLogin() const
 
 bool ApiAccessDatas::check() const
 {
-    return !accessToken.isEmpty() && checkLogin() && expiration.has_value();
+    return !accessToken.isEmpty() && checkLogin() && expiration.has_value() && tokenServesNow();
 }
 
 bool ApiAccessDatas::checkConnexion() const
 {
-    return !accessToken.isEmpty() && expiration.has_value() && now() < *expiration;
+    return !accessToken.isEmpty() && expiration.has_value() && now() < *expiration &&
+           tokenServesNow();
+}
+
+bool ApiAccessDatas::mayCall() const
+{
+    return !servedNumbers || servedNumbers().has_value();
+}
+
+bool ApiAccessDatas::tokenServesNow() const
+{
+    if (!servedNumbers)
+        return true;
+    const std::optional<QString> numbers = servedNumbers();
+    return numbers && *numbers == _tokenServes.numbers && clientId == _tokenServes.clientId &&
+           clientSecret == _tokenServes.clientSecret;
 }
 
 QCoro::Task<bool> ApiAccessDatas::connexion()
@@ -44,22 +59,35 @@ QCoro::Task<bool> ApiAccessDatas::connexion()
     lastConnexionRefused = false;
     lastConnexionFailure = ApiFailure::none;
     lastConnexionStatus = 0;
-    try {
-        const AuthResponseDatas auth = co_await Api::oauth(*this);
-        lastConnexionRefused = auth.refused();
-        lastConnexionFailure = auth.failure;
-        lastConnexionStatus = auth.httpStatus;
-        if (auth.check()) {
-            accessToken = auth.accessToken;
-            expiration = auth.expiration;
-            lastExchangeAnswered = true;
-        } else {
-            accessToken.clear();
-            expiration.reset();
+    // What the token will serve, taken as the request starts (as the request takes the
+    // credentials): the credentials or the numbers may change while it waits.
+    const std::optional<QString> numbers =
+        servedNumbers ? servedNumbers() : std::optional<QString>(QString());
+    const TokenServes serves{clientId, clientSecret, numbers.value_or(QString())};
+    if (!numbers) {
+        // Not confirmed for the numbers in force: nothing is asked of URSSAF.
+        lastConnexionFailure = ApiFailure::unconfirmed;
+        accessToken.clear();
+        expiration.reset();
+    } else {
+        try {
+            const AuthResponseDatas auth = co_await Api::oauth(*this);
+            lastConnexionRefused = auth.refused();
+            lastConnexionFailure = auth.failure;
+            lastConnexionStatus = auth.httpStatus;
+            if (auth.check()) {
+                accessToken = auth.accessToken;
+                expiration = auth.expiration;
+                _tokenServes = serves;
+                lastExchangeAnswered = true;
+            } else {
+                accessToken.clear();
+                expiration.reset();
+            }
+        } catch (const std::exception &exception) {
+            qWarning().noquote() << QStringLiteral("ApiAccessDatas.connexion() => ERROR: ") +
+                                        QString::fromUtf8(exception.what());
         }
-    } catch (const std::exception &exception) {
-        qWarning().noquote() << QStringLiteral("ApiAccessDatas.connexion() => ERROR: ") +
-                                    QString::fromUtf8(exception.what());
     }
     isConnecting = false;
     const bool connected = checkConnexion();
@@ -101,6 +129,11 @@ void ApiAccessDatas::callEnded(const QString &token, bool answered)
         onConnexionChange(isConnected());
 }
 
+QString ApiAccessDatas::credentialKey(const QString &name) const
+{
+    return credentialsFolder.isEmpty() ? name : name + u'@' + credentialsFolder;
+}
+
 QCoro::Task<void> ApiAccessDatas::loadCredentialsLogin()
 {
     const std::shared_ptr<SecureStore> store = secureStore;
@@ -108,8 +141,18 @@ QCoro::Task<void> ApiAccessDatas::loadCredentialsLogin()
         qWarning("ApiAccessDatas.loadCredentialsLogin() => ERROR: no secure store.");
         co_return;
     }
-    const SecureStore::ReadResult id = co_await store->read(clientIdKey);
-    const SecureStore::ReadResult secret = co_await store->read(clientSecretKey);
+    const QString idKey = credentialKey(clientIdKey);
+    const QString secretKey = credentialKey(clientSecretKey);
+    SecureStore::ReadResult id = co_await store->read(idKey);
+    SecureStore::ReadResult secret = co_await store->read(secretKey);
+    // A folder without a pair of its own yet reads the pair earlier releases shared; one it
+    // emptied (another provider's) holds its empty pair and reads nothing else.
+    using Status = SecureStore::ReadResult::Status;
+    if (idKey != clientIdKey && id.status == Status::notFound &&
+        secret.status == Status::notFound) {
+        id = co_await store->read(clientIdKey);
+        secret = co_await store->read(clientSecretKey);
+    }
     clientId = id.value;
     clientSecret = secret.value;
 }
@@ -123,8 +166,10 @@ QCoro::Task<bool> ApiAccessDatas::saveCredentialsLogin()
         qWarning("ApiAccessDatas.saveCredentialsLogin() => ERROR: no secure store.");
         co_return false;
     }
-    const bool idSaved = co_await store->write(clientIdKey, id);
-    const bool secretSaved = co_await store->write(clientSecretKey, secret);
+    const QString idKey = credentialKey(clientIdKey);
+    const QString secretKey = credentialKey(clientSecretKey);
+    const bool idSaved = co_await store->write(idKey, id);
+    const bool secretSaved = co_await store->write(secretKey, secret);
     if (!idSaved || !secretSaved) {
         qWarning("ApiAccessDatas.saveCredentialsLogin() => ERROR: the secure store refused.");
         co_return false;

@@ -57,18 +57,38 @@ public:
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     // Where `saveCredentialsLogin` and `loadCredentialsLogin` keep the credentials.
     std::shared_ptr<SecureStore> secureStore;
+    // The data folder whose credentials these are: each data folder serves one provider and
+    // keeps its own pair, under keys naming the folder. Empty: the keys "client-id" and
+    // "client-secret" alone, which earlier releases shared between every folder, and which a
+    // folder without a pair of its own yet still reads.
+    QString credentialsFolder;
+    // The provider numbers the credentials serve now: those in force, when the credentials were
+    // confirmed for them; nullopt when they were not, and then nothing goes to URSSAF, the token
+    // request included, and a token obtained for other numbers or other credentials serves no
+    // call. Unset: no such check (a record of the client's own tests); the shell binds the
+    // application's record to the settings in force.
+    std::function<std::optional<QString>()> servedNumbers;
 
     // Client identifier and secret both non-empty.
     bool checkLogin() const;
     // Token, client identifier and secret non-empty and an expiry present; the expiry itself
     // is not compared with the time.
     bool check() const;
-    // Token non-empty and the current local time strictly before the expiry.
+    // Token non-empty, the current local time strictly before the expiry, and the token obtained
+    // for the credentials and the provider numbers served now (tokenServesNow).
     bool checkConnexion() const;
+    // URSSAF may be called with these credentials: they serve the numbers in force
+    // (servedNumbers).
+    bool mayCall() const;
+    // The token held was obtained with the credentials held, for the numbers served now; true
+    // whatever it is when no numbers are checked (servedNumbers unset).
+    bool tokenServesNow() const;
 
-    // Requests a token; on success keeps it and its expiry, otherwise clears both. Calls
-    // `onConnexionChange` in every case and gives `checkConnexion`. Never throws. The record
-    // must outlive the returned task.
+    // Requests a token; on success keeps it and its expiry, with the credentials and numbers it
+    // serves, otherwise clears both. Credentials that may not be used (mayCall) request nothing:
+    // the token is cleared and `lastConnexionFailure` says why. Calls `onConnexionChange` in
+    // every case and gives `checkConnexion`. Never throws. The record must outlive the returned
+    // task.
     QCoro::Task<bool> connexion();
     // Clears the token, then calls `onConnexionChange(false)`; gives false.
     QCoro::Task<bool> logout();
@@ -91,17 +111,29 @@ public:
     // keeper tells a connection that works again from a token that merely came.
     quint64 answeredCalls = 0;
 
-    // Reads "client-id" and "client-secret" from the secure store; an absent or unreadable
-    // key gives the empty text. The record must outlive the returned task.
+    // Reads "client-id" and "client-secret" of the data folder (credentialsFolder) from the
+    // secure store, or those shared by earlier releases when the folder has neither yet; an
+    // absent or unreadable key gives the empty text. The record must outlive the returned task.
     QCoro::Task<void> loadCredentialsLogin();
-    // Writes `clientId` under "client-id" and `clientSecret` under "client-secret". The values
-    // are taken when the call starts, so callers need not wait for it. False when the secure
-    // store is missing or refused either value (no platform keychain): nothing is then kept
-    // anywhere else.
+    // Writes `clientId` under "client-id" and `clientSecret` under "client-secret" of the data
+    // folder. The values are taken when the call starts, so callers need not wait for it. False
+    // when the secure store is missing or refused either value (no platform keychain): nothing
+    // is then kept anywhere else.
     QCoro::Task<bool> saveCredentialsLogin();
+    // The secure store's key of `name` ("client-id", "client-secret") for the data folder.
+    QString credentialKey(const QString &name) const;
 
 private:
+    // What the token held was obtained with and for.
+    struct TokenServes
+    {
+        QString clientId;
+        QString clientSecret;
+        QString numbers;
+    };
+
     QFuture<bool> _underWay = QtFuture::makeReadyFuture(false);
+    TokenServes _tokenServes;
 };
 
 // The application's URSSAF connection.

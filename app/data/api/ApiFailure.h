@@ -16,6 +16,9 @@ enum class ApiFailure {
     // An answer came that cannot be read: malformed, too large, in a coding or charset that
     // cannot be decoded.
     unreadable,
+    // Nothing was sent: the credentials were not confirmed for the provider's numbers in force,
+    // or the token held was obtained for other numbers or other credentials.
+    unconfirmed,
 };
 
 // URSSAF gave no answer at all: it could not be reached, the secure connection was refused, no

@@ -151,6 +151,7 @@ void SettingData::load()
             customer.load(-1);
             userInterface.load(globalVar::userfileId);
             searchRequest.load(globalVar::userfileId);
+            credentials.load(-1, company);
         });
         read = true;
     } catch (const std::exception &error) {

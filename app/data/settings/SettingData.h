@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/settings/SettingCredentialsData.h"
 #include "common/core/failures/OutsideFailure.h"
 #include "common/core/values/YearPeriods.h"
 
@@ -72,8 +73,9 @@ struct settingSearchRequestData
     bool save(int idFile) const;
 };
 
-// The five sections. A default-constructed record holds every default; a copy holds its own
-// sections (changes to it do not reach the source).
+// The five sections, and the provider the URSSAF credentials were confirmed for. A
+// default-constructed record holds every default; a copy holds its own sections (changes to it
+// do not reach the source).
 struct SettingData
 {
     SettingQuarvoComptaData database;
@@ -81,6 +83,9 @@ struct SettingData
     SettingCustomerData customer;
     settingUserInterfaceData userInterface;
     settingSearchRequestData searchRequest;
+    // Read with the settings, written only on its own (SettingCredentialsData): a copy of the
+    // settings stored never changes it.
+    SettingCredentialsData credentials;
 
     // Whether the values are the stored ones: false until a load has read them all, and again
     // after a load that could not (`readFailure` then says why, and the sections keep what they
@@ -89,7 +94,8 @@ struct SettingData
     FailureKind readFailure = FailureKind::unexpected;
 
     // The path, then company and customer with user file -1, then user interface and search
-    // with the current user file (globalVar::userfileId). Throws SqlError.
+    // with the current user file (globalVar::userfileId), then the credentials' provider (-1).
+    // Throws SqlError.
     void load();
     // The four attribute-store sections in the order of load, as one unit; the path is not
     // written here. False when anything could not be written.

@@ -33,6 +33,9 @@ constexpr FailureLine failureLines[] = {
      .sent = u"La connexion avec le serveur de l'Urssaf a été coupée avant sa réponse."},
     {.failure = ApiFailure::unreadable,
      .sent = u"La réponse du serveur de l'Urssaf n'a pas pu être lue."},
+    {.failure = ApiFailure::unconfirmed,
+     .sent = u"Rien n'a été envoyé à l'Urssaf\u00A0: les identifiants Urssaf enregistrés n'ont "
+             u"pas été confirmés pour les numéros du prestataire en vigueur."},
 };
 
 consteval bool apiCauseLinesInFailureOrder()
@@ -42,7 +45,7 @@ consteval bool apiCauseLinesInFailureOrder()
         if (static_cast<int>(line.failure) != ++position || !line.sent)
             return false;
     }
-    return position == static_cast<int>(ApiFailure::unreadable);
+    return position == static_cast<int>(ApiFailure::unconfirmed);
 }
 static_assert(apiCauseLinesInFailureOrder(), "one line per ApiFailure but none, in its order");
 

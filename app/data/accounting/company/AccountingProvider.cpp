@@ -110,6 +110,18 @@ LinkedProvider AccountingProvider::known()
     return LinkedProvider::judge(setting::data->company, reads.companies);
 }
 
+QString AccountingProvider::companyNameOf(const SettingCompanyData &numbers)
+{
+    const ProviderReads &reads = providerReads();
+    if (!QuarvoCompta::connected || reads.readFor == 0 || reads.readFor != QuarvoCompta::linkId)
+        return {};
+    for (const ProviderCompany &company : reads.companies) {
+        if (LinkedProvider::judge(numbers, {company}).verdict == LinkedProvider::Verdict::own)
+            return company.name;
+    }
+    return {};
+}
+
 void AccountingProvider::forget()
 {
     providerReads() = {};

@@ -31,6 +31,9 @@ struct ProviderNow
 QCoro::Task<ProviderNow> readNow(QString kind);
 // From what was read for this linking, without reading: unknown when nothing was.
 LinkedProvider known();
+// The name of the company of the linked file (as read for this linking) that has `numbers`
+// (LinkedProvider: the first number both know agrees); "" when none or nothing was read.
+QString companyNameOf(const SettingCompanyData &numbers);
 // Forgets what was read (a new run, in tests).
 void forget();
 
