@@ -8,6 +8,7 @@
 #include "app/data/paymentrequest/PaymentRequest.h"
 #include "app/data/roads/AccountingKeysAdoption.h"
 #include "app/data/roads/OwedAccountingWrites.h"
+#include "app/data/settings/SettingCredentialsData.h"
 #include "app/shell/AppExit.h"
 #include "app/shell/AppFlags.h"
 #include "app/shell/CopyRefusal.h"
@@ -16,6 +17,7 @@
 #include "app/shell/MainWindow.h"
 #include "app/shell/WaitingWritesNotice.h"
 #include "app/shell/bars/DesktopStatusBar.h"
+#include "app/shell/connection/CredentialsQuestionKeeper.h"
 #include "app/shell/menu/ScreenActions.h"
 #include "app/shell/window/FocusKeeper.h"
 #include "app/shell/window/WindowSetup.h"
@@ -77,6 +79,10 @@ MyApp::MyApp(MainWindow &window, AppServices services, Options options)
     ApiAccess.expiration.reset();
     ApiAccess.isConnecting = false;
     ApiAccess.onConnexionChange = _hook->callback();
+    // URSSAF is called only with credentials confirmed for the provider's numbers in force;
+    // numbers that came without the settings' "Ok" are asked about over the window.
+    ApiAccess.servedNumbers = &SettingCredentialsData::servedNumbersInForce;
+    _credentialsQuestion = std::make_unique<CredentialsQuestionKeeper>(_window);
 
     // A file linked or readable again, by any road: every figure and list is read again once.
     // Linked after the start-up (which copies them itself), the company numbers are copied from
@@ -120,6 +126,7 @@ MyApp::MyApp(MainWindow &window, AppServices services, Options options)
 
 MyApp::~MyApp()
 {
+    ApiAccess.servedNumbers = nullptr;
     QuarvoCompta::linked = nullptr;
     AccountingProvider::judged = nullptr;
     AccountingLinkKeeper::shared().onReadable = nullptr;
@@ -269,6 +276,7 @@ void MyApp::shellTick()
     // The accounting link is kept once the start-up has made its own attempt.
     if (AppFlags::appInitialized)
         AccountingLinkKeeper::shared().tick();
+    _credentialsQuestion->tick();
     if (_hook->takeShellRebuildRequest())
         AppFlags::shellRebuildRequested = true;
     if (_hook->takeDashboardRefreshRequest())

@@ -13,6 +13,7 @@
 #include <memory>
 
 class ConnexionChangeHook;
+class CredentialsQuestionKeeper;
 class DesktopContainer;
 class DesktopLoadingView;
 class DesktopStatusBar;
@@ -100,6 +101,7 @@ private:
     MainWindow &_window;
     Options _options;
     std::unique_ptr<ConnexionChangeHook> _hook;
+    std::unique_ptr<CredentialsQuestionKeeper> _credentialsQuestion;
     FocusKeeper *_focusKeeper = nullptr;
     UrssafConnectionKeeper *_connection = nullptr;
     kit::KitTimer *_shellTimer = nullptr;

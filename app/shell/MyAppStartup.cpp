@@ -18,6 +18,7 @@
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/storage/PreferenceStore.h"
+#include "common/core/storage/pathUtils.h"
 #include "common/widgets/dialogs/Dialogs.h"
 
 #include <QPointer>
@@ -81,9 +82,14 @@ QCoro::Task<void> MyApp::initApp()
         co_return;
     incProgress();
 
+    // The credentials of this data folder (one provider per folder), by the rule that chooses
+    // its root (the start-up trace is written with the databases' opening).
+    ApiAccess.credentialsFolder =
+        pathUtils::chooseDataRoot(pathUtils::appPath(), pathUtils::applicationSupportDirectory());
     co_await ApiAccess.loadCredentialsLogin();
     if (!self)
         co_return;
+
     // A restore the last run left unfinished has been undone by SQLite when the file was
     // opened; the user is told once the window is ready.
     bool restoreUndone = false;

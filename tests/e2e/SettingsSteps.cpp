@@ -2,11 +2,13 @@
 
 #include "tests/e2e/WholeRoad.h"
 
+#include "app/data/api/ApiAccessDatas.h"
 #include "app/data/settings/SettingData.h"
 #include "app/screens/settings/SettingCustomForm.h"
 #include "app/screens/urssaf_login/UrssafLoginEditCustomForm.h"
 #include "app/shell/MyApp.h"
 #include "app/shell/bars/DesktopStatusBar.h"
+#include "common/core/storage/pathUtils.h"
 #include "common/desktop/modal/CustomModalDialogButtons.h"
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/widgets/dialogs/ZuSwitch.h"
@@ -76,8 +78,15 @@ void WholeRoad::connectToUrssaf()
     click(login->testButton());
     ASSERT_TRUE(AppHarness::waitUntil([&] { return login->validLine()->isVisible(); }))
         << topMessageTitle().toStdString();
-    EXPECT_EQ(harness->keychain().entries.value(QStringLiteral("client-id")), clientId);
-    EXPECT_EQ(harness->keychain().entries.value(QStringLiteral("client-secret")), clientSecret);
+    // Kept for this data folder.
+    EXPECT_EQ(
+        harness->keychain().entries.value(ApiAccess.credentialKey(QStringLiteral("client-id"))),
+        clientId);
+    EXPECT_EQ(
+        harness->keychain().entries.value(ApiAccess.credentialKey(QStringLiteral("client-secret"))),
+        clientSecret);
+    EXPECT_TRUE(
+        ApiAccess.credentialKey(QStringLiteral("client-id")).endsWith(pathUtils::dataRoot()));
     shoot(QStringLiteral("04-credentials"));
 
     CustomModalDialog *frame = topFrame();

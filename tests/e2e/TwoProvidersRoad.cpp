@@ -36,6 +36,7 @@
 #include "tests/support/accounting/AccountingDbBuilder.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QTest>
 
 using R = ModalDialogActionResults;
@@ -153,8 +154,8 @@ protected:
     }
 
     // "Paramètres": `path` chosen as the accounting file (another provider's told over the
-    // dialog), the NOVA number typed when given, then "Ok" (the stored credentials kept for
-    // the number typed).
+    // dialog), the NOVA number typed when given, then "Ok" (the stored credentials said to be
+    // those of the numbers typed, or copied from the file meanwhile).
     void linkFromTheSettings(const QString &path, bool anotherProvider, const QString &nova = {})
     {
         using namespace RoadDriver;
@@ -176,14 +177,37 @@ protected:
         if (!nova.isEmpty())
             typeInto(form->novaField(), nova);
         click(form->buttons()->row()->button(R::ok));
+        // Numbers the stored credentials were not confirmed for: asked whether they are the
+        // same provider's (the stand-in takes them for both).
+        const QPointer<SettingCustomForm> open(form);
+        ASSERT_TRUE(
+            AppHarness::waitUntil([&] { return !open || topMessageTitle() == credentialsTitle; }));
         if (!nova.isEmpty()) {
-            // Another provider's number while credentials are stored: asked whether they are
-            // its own too (the stand-in takes them for both).
-            ZuDialogButtons *asked = message(QStringLiteral("Identifiants Urssaf"));
-            ASSERT_NE(asked, nullptr) << topMessageTitle().toStdString();
-            ASSERT_TRUE(answer(asked, R::yes));
+            ASSERT_EQ(topMessageTitle(), credentialsTitle);
         }
-        ASSERT_TRUE(closed(form));
+        if (topMessageTitle() == credentialsTitle) {
+            ASSERT_TRUE(answer(message(credentialsTitle), R::yes));
+        }
+        if (open) {
+            ASSERT_TRUE(closed(open));
+        }
+    }
+
+    // The numbers copied from the file linked, which the credentials no longer served (the
+    // data deleted): asked about over the window unless the settings' "Ok" asked, and said to
+    // be the same provider's.
+    void confirmTheCopiedNumbers()
+    {
+        using namespace RoadDriver;
+        ASSERT_TRUE(AppHarness::waitUntil([&] {
+            return SettingCredentialsData::servesNumbersInForce() ||
+                   topMessageTitle() == credentialsTitle;
+        }));
+        if (topMessageTitle() == credentialsTitle) {
+            ASSERT_TRUE(answer(message(credentialsTitle), R::yes));
+        }
+        EXPECT_TRUE(
+            AppHarness::waitUntil([] { return SettingCredentialsData::servesNumbersInForce(); }));
     }
 
     // "Outils" > "Sauvegarder les données" into `name`; its path.
@@ -303,6 +327,7 @@ protected:
         ASSERT_TRUE(noDialog());
     }
 
+    const QString credentialsTitle = QStringLiteral("Identifiants Urssaf");
     qint64 customerId = -1;
     QString keyA;
     QString keyB;
@@ -372,7 +397,8 @@ TEST_F(TwoProvidersRoad, oneDataFolderServesOneProviderAndEachBackupRestoresBoth
     EXPECT_EQ(harness->server().requests(Endpoint::customer).size(), 1);
     EXPECT_EQ(AccountingRows::read(fileB, QStringLiteral("CUSTOMER"), customerId), leroyBefore);
 
-    // The folder now serves B: its numbers put in the settings, its customer registered.
+    // B's number put in the settings, said to be the same provider's (numbers corrected): the
+    // folder keeps its data and its customer of B's file is registered.
     ASSERT_NO_FATAL_FAILURE(linkFromTheSettings(fileB, false, QStringLiteral("222222222")));
     ASSERT_TRUE(AppHarness::waitUntil([&] { return !home()->providerNotice()->isVisible(); }));
     ASSERT_NO_FATAL_FAILURE(
@@ -404,6 +430,7 @@ TEST_F(TwoProvidersRoad, oneDataFolderServesOneProviderAndEachBackupRestoresBoth
     ASSERT_NO_FATAL_FAILURE(linkFromTheSettings(fileA, false));
     ASSERT_TRUE(AppHarness::waitUntil(
         [] { return setting::data->company.numnova == QStringLiteral("111111111"); }));
+    ASSERT_NO_FATAL_FAILURE(confirmTheCopiedNumbers());
     ASSERT_NO_FATAL_FAILURE(addFindsTheCustomer());
     ASSERT_NO_FATAL_FAILURE(linkFromTheSettings(fileB, true, QStringLiteral("222222222")));
     ASSERT_NO_FATAL_FAILURE(addFindsTheCustomer());

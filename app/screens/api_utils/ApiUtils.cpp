@@ -2,6 +2,7 @@
 
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/screens/api_utils/ApiCause.h"
+#include "app/screens/settings/CredentialsQuestion.h"
 #include "app/shell/Internet.h"
 
 #include <QCoroFuture>
@@ -118,6 +119,15 @@ QCoro::Task<bool> ApiUtils::connectForUser(QPointer<QWidget> context, QString pr
     // Another press already waits for its answer: this one is ignored.
     if (UserPressWait::waiting)
         co_return false;
+    // Credentials not confirmed for the provider's numbers in force: the user says whose they
+    // are before anything goes to URSSAF.
+    if (ApiAccess.checkLogin() && !ApiAccess.mayCall()) {
+        const CredentialsQuestion::Settled settled = co_await CredentialsQuestion::settle(context);
+        if (settled == CredentialsQuestion::Settled::unserved)
+            co_return false;
+        if (ApiAccess.checkConnexion())
+            co_return true;
+    }
     QString cause;
     if (!ApiAccess.checkLogin()) {
         cause = noCredentialsCause();

@@ -32,7 +32,9 @@ public:
     using PressBusy = std::function<void(bool busy)>;
 
     // The URSSAF connection a user's own action needs (a send, a registration): true when a
-    // valid token is held, else a token is asked for at once, whatever the background
+    // valid token is held, else (once the user has said whose the stored credentials are when
+    // they were not confirmed for the provider's numbers in force: CredentialsQuestion, false
+    // when left unanswered or refused) a token is asked for at once, whatever the background
     // connection's back-off (which then starts its waits again from the first) and whatever
     // the network state the system reports (it may be out of date), or the answer of the token
     // request already under way is awaited. While it waits, `busy` shows the pressed control

@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -387,13 +388,23 @@ QCoro::Task<void> SettingCustomForm::saveAndClose()
         co_return;
     }
     takeNumbersCopiedMeanwhile();
-    // Another provider's numbers: are the stored credentials still the right ones?
-    CredentialsQuestion::Answer credentials = CredentialsQuestion::Answer::keep;
-    if (CredentialsQuestion::asked(setting::data->company, temp().company)) {
-        credentials = co_await CredentialsQuestion::ask(this);
+    // Numbers the stored credentials were not confirmed for: are they the same provider's?
+    std::optional<CredentialsQuestion::Answer> credentials;
+    if (CredentialsQuestion::asked(temp().company)) {
+        credentials = co_await CredentialsQuestion::ask(this, temp().company);
         if (!alive)
             co_return;
-        if (credentials == CredentialsQuestion::Answer::cancel) {
+        bool stays = credentials == CredentialsQuestion::Answer::cancel;
+        // Another provider while the folder holds the first one's records: refused, said why.
+        if (credentials == CredentialsQuestion::Answer::other) {
+            // Awaited into a variable: GCC 12 mishandles a co_await inside an assignment.
+            const bool refused =
+                co_await CredentialsQuestion::refusedAsAnother(this, temp().company);
+            stays = refused;
+        }
+        if (!alive)
+            co_return;
+        if (stays) {
             _busy = false;
             co_return;
         }
@@ -422,7 +433,10 @@ QCoro::Task<void> SettingCustomForm::saveAndClose()
     } catch (const std::exception &error) {
         qWarning().noquote() << "SettingCustomForm.save() => ERROR:" << error.what();
     }
-    if (credentials == CredentialsQuestion::Answer::enterNew) {
+    if (credentials == CredentialsQuestion::Answer::same &&
+        !SettingCredentialsData::confirmNumbersInForce())
+        qWarning("SettingCustomForm.save() => ERROR: the credentials' numbers were not stored");
+    if (credentials == CredentialsQuestion::Answer::other) {
         co_await CredentialsQuestion::forgetStored();
         // The new provider's credentials, over the settings that close after.
         if (alive)

@@ -26,13 +26,14 @@ class ZuText;
 // A chosen accounting file is connected at once (QuarvoCompta::connectToFileAsync), which
 // also remembers its path; a refused file shows "Fichier non valide !" and leaves the
 // connection and the remembered path as they were. "Ok" refuses a provider's number typed with
-// another number of digits than its own (SettingNumbersCheck), asks about the stored URSSAF
-// credentials when the numbers become another provider's (CredentialsQuestion), remembers the
-// shown path, stores the working copy (a failed store shows an error and keeps the dialog
-// open), makes it the settings in force and reads them back (then, when the credentials were
-// not the new provider's, lets them be entered in "Connexion à l'Urssaf"), then hands `ok` to
-// the result callback; "Annuler" hands `cancel` and stores nothing. The owner closes the
-// dialog from the result callback.
+// another number of digits than its own (SettingNumbersCheck), asks whether the stored URSSAF
+// credentials are the provider's of numbers they were not confirmed for (CredentialsQuestion:
+// another provider is refused while the data folder holds the first one's records), remembers
+// the shown path, stores the working copy (a failed store shows an error and keeps the dialog
+// open), makes it the settings in force and reads them back (then records the credentials
+// confirmed for the new numbers, or forgets them and lets the new provider's be entered in
+// "Connexion à l'Urssaf"), then hands `ok` to the result callback; "Annuler" hands `cancel` and
+// stores nothing. The owner closes the dialog from the result callback.
 class SettingCustomForm : public QWidget
 {
     Q_OBJECT

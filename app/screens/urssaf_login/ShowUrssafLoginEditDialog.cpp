@@ -1,6 +1,7 @@
 #include "app/screens/urssaf_login/ShowUrssafLoginEditDialog.h"
 
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/screens/settings/CredentialsQuestion.h"
 #include "app/shell/Internet.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/desktop/windows_manager/WindowsManager.h"
@@ -27,11 +28,18 @@ QCoro::Task<void> onResult(ModalDialogReturn pressed, std::shared_ptr<WorkingPai
         co_return; // a running test decides first
     if (pressed.ok() && !ApiAccess.checkConnexion() && !pair->clientId.isEmpty() &&
         !pair->clientSecret.isEmpty()) {
+        // Stored credentials not confirmed for the numbers in force: the question first; the
+        // dialog stays open when it leaves them unserved.
+        const CredentialsQuestion::Settled settled =
+            co_await CredentialsQuestion::settleBeforeTyped(form.data());
+        if (settled == CredentialsQuestion::Settled::unserved)
+            co_return;
         ApiAccess.clientId = pair->clientId;
         ApiAccess.clientSecret = pair->clientSecret;
         // Awaited into a variable: GCC 12 mishandles a co_await inside a condition.
         const bool stored = co_await ApiAccess.saveCredentialsLogin();
         if (stored) {
+            CredentialsQuestion::confirmTyped();
             co_await ApiAccess.connexion();
         } else {
             ApiAccess.clientId.clear();

@@ -2,6 +2,7 @@
 
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/screens/api_utils/ApiCause.h"
+#include "app/screens/settings/CredentialsQuestion.h"
 #include "app/screens/urssaf_login/StoredSecretFormatter.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/dialogs/Dialogs.h"
@@ -168,6 +169,14 @@ bool UrssafLoginEditCustomForm::event(QEvent *event)
     return QWidget::event(event);
 }
 
+void UrssafLoginEditCustomForm::clearFields()
+{
+    _clientId.clear();
+    _clientSecret.clear();
+    _secretFromStore = false;
+    _onDataChanged();
+}
+
 void UrssafLoginEditCustomForm::_onDataChanged()
 {
     if (const auto callback = _dataCallback)
@@ -207,6 +216,24 @@ QCoro::Task<void> UrssafLoginEditCustomForm::testConnexion()
     _testing = true;
     rebuild();
 
+    // Stored credentials not confirmed for the provider's numbers in force: the question first.
+    const QString storedId = ApiAccess.clientId;
+    const QString storedSecret = ApiAccess.clientSecret;
+    const CredentialsQuestion::Settled settled =
+        co_await CredentialsQuestion::settleBeforeTyped(this);
+    if (!alive)
+        co_return;
+    const bool sameAsForgotten = settled == CredentialsQuestion::Settled::forgotten &&
+                                 _clientId == storedId && _clientSecret == storedSecret;
+    if (settled == CredentialsQuestion::Settled::unserved || sameAsForgotten) {
+        _testing = false;
+        // Another provider's: its own credentials are to be typed.
+        if (sameAsForgotten)
+            clearFields();
+        rebuild();
+        co_return;
+    }
+
     // Stored before the test, as typed.
     ApiAccess.clientId = _clientId;
     ApiAccess.clientSecret = _clientSecret;
@@ -223,6 +250,8 @@ QCoro::Task<void> UrssafLoginEditCustomForm::testConnexion()
             co_await Dialogs::showInformation(this, message);
         }
     } else if (alive) {
+        // Typed for the provider in force: they serve its numbers.
+        CredentialsQuestion::confirmTyped();
         // The token is asked whatever network state the system reports (it may be out of
         // date); only when URSSAF could not be reached is the network checked, whose message
         // then replaces the failure's.

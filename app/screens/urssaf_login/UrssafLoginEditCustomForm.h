@@ -71,6 +71,8 @@ private:
     bool fieldsEnabled() const;
     void rebuild();
     void _onDataChanged();
+    // Empties both fields (the stored credentials were another provider's).
+    void clearFields();
     void onClientIdChanged(const QString &text);
     void onClientSecretChanged(const QString &text);
     void onFocusChanged(const QString &name, bool focused);

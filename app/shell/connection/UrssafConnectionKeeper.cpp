@@ -37,8 +37,9 @@ void UrssafConnectionKeeper::stop()
 
 bool UrssafConnectionKeeper::mayConnect() const
 {
-    if (!QuarvoCompta::connected || !_access.checkLogin() || _access.isConnecting ||
-        _autoConnectPending)
+    // Credentials not confirmed for the provider's numbers in force wait for the user's answer.
+    if (!QuarvoCompta::connected || !_access.checkLogin() || !_access.mayCall() ||
+        _access.isConnecting || _autoConnectPending)
         return false;
     if (_askNow)
         return true;

@@ -16,9 +16,10 @@ class KitTimer;
 // Keeps the URSSAF connection in the background with two periodic ticks on the kit clock:
 //
 // - auto-connect (every 500 ms): when the accounting database is connected, credentials are
-//   present, no valid token is held, no token request is under way, no earlier tick is still
-//   at work and the back-off allows these credentials, requests a token, whatever network
-//   state the system reports (a report may be out of date for as long as the process runs).
+//   present and confirmed for the provider's numbers in force, no valid token is held (a token
+//   obtained for other numbers or credentials is none), no token request is under way, no earlier
+//   tick is still at work and the back-off allows these credentials, requests a token, whatever
+//   network state the system reports (a report may be out of date for as long as the process runs).
 //   A token held is asked again when URSSAF left the last exchange unanswered, at a back-off
 //   of its own that starts again from the first wait once a call is answered.
 //   An expired token is never refreshed: once it has expired the next tick requests a new one.

@@ -223,11 +223,15 @@ TEST(OwnDatabaseDamageTest, aDamagedFileIsNeverWrittenAndItsWritersAreRefusedWit
     MainView *view = nullptr;
     ASSERT_TRUE(AppHarness::waitUntil([&] {
         view = AppHarness::dashboardOf(app);
-        return shellConnected(harness, app) && view &&
-               view->shown() == MainView::Shown::dashboard && view->refresher().endedCount() >= 1 &&
-               !view->refresher().isRunning();
+        return shellShown(harness, app) && view && view->shown() == MainView::Shown::dashboard &&
+               view->refresher().endedCount() >= 1 && !view->refresher().isRunning();
     }));
     EXPECT_EQ(md5Of(ownFile), damaged) << "the start-up wrote nothing";
+    // The numbers the credentials were confirmed for were not copied into the settings in
+    // force: nothing goes to URSSAF with them.
+    EXPECT_EQ(setting::data->company.numnova, QString());
+    EXPECT_FALSE(ApiAccess.mayCall());
+    EXPECT_EQ(harness.server().posts(UrssafTestServer::Endpoint::token), 0);
 
     // The own figures give way to the notice; the customer pie is the accounting file's.
     const QString inPlace = QStringLiteral("Fichier de l'application endommagé");
@@ -327,9 +331,9 @@ TEST(OwnDatabaseDamageTest, theUsersRoadsAndTheKeepersTicksWriteNothingOnceTheDa
         }
     };
     ASSERT_TRUE(AppHarness::waitUntil([] { return AppFlags::appInitialized; }));
-    for (int tick = 0; tick < 20 && !shellConnected(harness, app); ++tick)
+    for (int tick = 0; tick < 20 && !shellShown(harness, app); ++tick)
         shellTicks(1);
-    ASSERT_TRUE(shellConnected(harness, app));
+    ASSERT_TRUE(shellShown(harness, app));
     shellTicks(4);
     EXPECT_EQ(accountingMark(), QString()) << "the keeper made the owed mark";
     EXPECT_EQ(md5Of(ownFile), damaged);

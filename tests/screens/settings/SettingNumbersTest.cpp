@@ -4,11 +4,16 @@
 
 #include "tests/screens/support/ScreenTest.h"
 
+#include "app/data/accounting/company/LinkedProvider.h"
+#include "app/data/accounting/company/ProviderNumberText.h"
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/data/schema/database.h"
 #include "app/data/settings/SettingData.h"
 #include "app/screens/settings/SettingCustomForm.h"
 #include "app/screens/settings/ShowSettingDialog.h"
 #include "app/screens/urssaf_login/UrssafLoginEditCustomForm.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/sqlite.h"
 #include "common/desktop/modal/CustomModalDialog.h"
 #include "common/desktop/modal/CustomModalDialogButtons.h"
 #include "common/desktop/modal/ModalButtonRow.h"
@@ -46,6 +51,9 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
+        // The application's tables: what the folder holds is counted there.
+        database::checkTable();
+        database::updateTable();
         ApiAccess = ApiAccessDatas();
         ApiAccess.secureStore = keychain;
     }
@@ -102,13 +110,31 @@ protected:
         QCoro::waitFor(ApiAccess.loadCredentialsLogin());
     }
 
-    // Settings in force and stored.
+    // Settings in force and stored, the credentials confirmed for them.
     static void inForce(const char *nova, const char *siren, const char *establishment)
     {
         setting::data->company.numnova = QString::fromUtf8(nova);
         setting::data->company.numsiren = QString::fromUtf8(siren);
         setting::data->company.numsiret = QString::fromUtf8(establishment);
         ASSERT_TRUE(setting::data->save());
+        ASSERT_TRUE(SettingCredentialsData::confirmNumbersInForce());
+    }
+
+    // The question about the stored credentials on top: it names the provider of the typed
+    // numbers and the start of the client identifier, never the secret, and decides nothing.
+    ZuDialogButtons *credentialsQuestion(const QString &typedNova)
+    {
+        auto *question = topContent<ZuDialogButtons>();
+        if (!question)
+            return nullptr;
+        EXPECT_EQ(question->titleText()->text(), QStringLiteral("Identifiants Urssaf"));
+        const QString text = question->messageText()->text();
+        EXPECT_TRUE(text.contains(QStringLiteral("client-id id-m…"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("NOVA ") + typedNova)) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("conservés"))) << text.toStdString();
+        for (const QString &shown : visibleTexts(question))
+            EXPECT_FALSE(shown.contains(QStringLiteral("secret-martin")));
+        return question;
     }
 
     std::shared_ptr<FakeSecureStore> keychain = std::make_shared<FakeSecureStore>();
@@ -238,10 +264,10 @@ TEST_F(SettingNumbersTest, aStoredNumberLeftAsItIsIsNotRefused)
     EXPECT_FALSE(storedCompany().numnova.isEmpty());
 }
 
-// Another provider's NOVA number or SIREN while credentials are stored: the user says whether
-// they are the new provider's. Filling a number not known yet, the same number written
-// otherwise, or another establishment code asks nothing.
-TEST_F(SettingNumbersTest, aChangeOfProviderAsksAboutTheStoredCredentials)
+// Numbers the stored credentials were not confirmed for: the user says whether they are the
+// same provider's. A number filled or replaced asks (typed after it was erased too); the same
+// number written otherwise, or another establishment code, asks nothing.
+TEST_F(SettingNumbersTest, otherNumbersAskAboutTheStoredCredentials)
 {
     const struct
     {
@@ -257,8 +283,9 @@ TEST_F(SettingNumbersTest, aChangeOfProviderAsksAboutTheStoredCredentials)
          {nullptr, "222222222", nullptr},
          true,
          true},
-        {"NOVA filled", {"", "", ""}, {"222222222", nullptr, nullptr}, true, false},
-        {"SIREN filled", {"111111111", "", ""}, {nullptr, "222222222", nullptr}, true, false},
+        {"NOVA filled", {"", "", ""}, {"222222222", nullptr, nullptr}, true, true},
+        {"SIREN filled", {"111111111", "", ""}, {nullptr, "222222222", nullptr}, true, true},
+        {"both erased", {"111 111 111", "111 111 111", ""}, {"", "", nullptr}, true, false},
         {"the same NOVA typed again",
          {"111111111", "", ""},
          {"111 111 111", nullptr, nullptr},
@@ -294,13 +321,10 @@ TEST_F(SettingNumbersTest, aChangeOfProviderAsksAboutTheStoredCredentials)
             EXPECT_TRUE(answer.has_value()) << "stored and closed, nothing asked";
             continue;
         }
-        auto *question = topContent<ZuDialogButtons>();
+        ZuDialogButtons *question = credentialsQuestion(
+            ProviderNumberText::written(ProviderNumbers::ofSettings(setting::temp->company).nova));
         ASSERT_NE(question, nullptr);
-        EXPECT_EQ(question->titleText()->text(), QStringLiteral("Identifiants Urssaf"));
-        EXPECT_EQ(question->messageText()->text(),
-                  QStringLiteral("Les identifiants Urssaf enregistrés sont conservés pour ces "
-                                 "nouveaux numéros. Sont-ils ceux de ce prestataire\u00A0?"));
-        // "Oui": stored, the credentials kept.
+        // "Oui": the same provider; stored, the credentials kept and confirmed for the numbers.
         click(question->button(R::yes));
         settle();
         EXPECT_TRUE(answer.has_value());
@@ -308,6 +332,67 @@ TEST_F(SettingNumbersTest, aChangeOfProviderAsksAboutTheStoredCredentials)
         EXPECT_EQ(ApiAccess.clientId, QStringLiteral("id-martin"));
         EXPECT_EQ(keychain->entries.value(QStringLiteral("client-id")),
                   QStringLiteral("id-martin"));
+        EXPECT_TRUE(SettingCredentialsData::servesNumbersInForce());
+        SettingData stored;
+        stored.load();
+        EXPECT_TRUE(stored.credentials.serves(stored.company)) << "kept for the next start";
+    }
+}
+
+// "Non" while the data folder holds what the first provider registered or prepared: refused,
+// naming that provider and how to serve the other from another data folder; nothing stored,
+// the credentials kept.
+TEST_F(SettingNumbersTest, anotherProviderIsRefusedInAFolderHoldingTheFirstOnes)
+{
+    const struct
+    {
+        const char *held;
+        const char *row;
+        const char *told;
+    } cases[] = {
+        {"a registered customer",
+         "INSERT INTO CUSTOMER (IdKey, Deleted, LastName, AtpIdClient) VALUES ('k1', 0, "
+         "'MARTIN', 'urssaf-1')",
+         "1 client inscrit"},
+        {"a prepared request",
+         "INSERT INTO PAYMENT_REQUEST (IdKey, Deleted, RequestNumber) VALUES ('k2', 0, 1)",
+         "1 demande de paiement"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.held);
+        sqlite::connection().execute(QStringLiteral("DELETE FROM CUSTOMER"));
+        sqlite::connection().execute(QStringLiteral("DELETE FROM PAYMENT_REQUEST"));
+        sqlite::connection().execute(QString::fromUtf8(c.row));
+        storeCredentials();
+        setting::data->company.companyname = QStringLiteral("Services A");
+        inForce("111 111 111", "111 111 111", "");
+        SettingCustomForm *form = open();
+        typeInto(form->novaField(), QStringLiteral("222222222"));
+        press(form, R::ok);
+        ZuDialogButtons *question = credentialsQuestion(QStringLiteral("222 222 222"));
+        ASSERT_NE(question, nullptr);
+        click(question->button(R::no));
+        settle();
+
+        auto *refused = topContent<ZuDialogButtons>();
+        ASSERT_NE(refused, nullptr);
+        EXPECT_EQ(refused->titleText()->text(),
+                  QStringLiteral("Un seul prestataire par dossier de données"));
+        const QString text = refused->messageText()->text();
+        EXPECT_TRUE(
+            text.contains(QStringLiteral("Services A (NOVA 111 111 111, SIREN 111 111 111)")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.told))) << text.toStdString();
+        EXPECT_TRUE(refused->subText()->text().contains(QStringLiteral("un autre dossier")));
+        click(refused->button(R::close));
+        settle();
+        EXPECT_FALSE(answer.has_value()) << "the settings stay open with what was typed";
+        EXPECT_EQ(storedCompany().numnova, QStringLiteral("111 111 111"));
+        EXPECT_EQ(ApiAccess.clientId, QStringLiteral("id-martin"));
+        EXPECT_EQ(keychain->entries.value(QStringLiteral("client-id")),
+                  QStringLiteral("id-martin"));
+        EXPECT_TRUE(SettingCredentialsData::servesNumbersInForce());
+        press(form, R::cancel);
     }
 }
 
@@ -344,6 +429,7 @@ TEST_F(SettingNumbersTest, credentialsNotTheNewProvidersAreForgottenAndAskedFor)
     EXPECT_TRUE(ApiAccess.accessToken.isEmpty());
     EXPECT_EQ(keychain->entries.value(QStringLiteral("client-id")), QString());
     EXPECT_EQ(keychain->entries.value(QStringLiteral("client-secret")), QString());
+    EXPECT_FALSE(setting::data->credentials.confirmed) << "confirmed for no provider now";
     ModalRoute *route = topRoute();
     ASSERT_NE(route, nullptr);
     auto *login = qobject_cast<CustomModalDialog *>(route->content());

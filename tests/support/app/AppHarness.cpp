@@ -1,5 +1,7 @@
 #include "tests/support/app/AppHarness.h"
 
+#include "app/data/accounting/company/QuarvoComptaCompanyDataSet.h"
+#include "app/data/accounting/company/QuarvoComptaCompanyUtils.h"
 #include "app/data/accounting/link/AccountingLinkKeeper.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/api/ApiAccessDatas.h"
@@ -23,6 +25,7 @@
 #include "common/widgets/kit/DesktopMetrics.h"
 #include "host/Host.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 #include "tests/support/accounting/AccountingSample.h"
 #include "tests/support/app/HarnessSecureStore.h"
 
@@ -55,11 +58,14 @@ AppHarness::AppHarness(Options options)
             AccountingSample::fill(db, QDate::currentDate());
     }
 
-    if (_options.ownDatabase) {
+    if (_options.ownDatabase || _options.credentials) {
         sqlite::databaseInitialise(DatabaseFile::fileName());
         database::checkTable();
         database::updateTable();
-        _options.ownDatabase();
+        if (_options.credentials)
+            confirmCredentials();
+        if (_options.ownDatabase)
+            _options.ownDatabase();
         dbObject::releaseStatements();
         sqlite::database.reset();
         PreferenceStore::resetShared();
@@ -96,6 +102,24 @@ AppHarness::~AppHarness()
     resetProcessState();
     pathUtils::setApplicationSupportDirectory(QString());
     QDir::setCurrent(_previousFolder);
+}
+
+void AppHarness::confirmCredentials() const
+{
+    CompanyRegistrationNumbers numbers;
+    if (_options.accountingFile) {
+        QuarvoComptaCompanyDataSet companies(AccountingFileLink::open(accountingPath()));
+        companies.fill();
+        numbers = QuarvoComptaCompanyUtils::registrationNumbersToCopy(QString(), companies.rows())
+                      .value_or(CompanyRegistrationNumbers{});
+    }
+    SettingCompanyData company;
+    company.numnova = numbers.numnova;
+    company.numsiren = numbers.numsiren;
+    company.numsiret = numbers.numsiret;
+    company.companyname = numbers.companyname;
+    if (!SettingCredentialsData::confirmedFor(company).save(-1))
+        qFatal("AppHarness: the credentials' numbers could not be stored");
 }
 
 QString AppHarness::accountingPath() const

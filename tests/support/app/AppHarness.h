@@ -35,7 +35,8 @@ public:
         // Where that file is made: the default location (found at start-up), or a folder of its
         // own that only a user's choice links (the default location then holds no file).
         bool accountingAtDefaultLocation = true;
-        // The keychain holds the stand-in's credentials.
+        // The keychain holds the stand-in's credentials, confirmed (as a previous run left them)
+        // for the numbers of the accounting file's company, which the start-up copies.
         bool credentials = false;
         // Writes rows into the own database before the start (the file and its tables are
         // made first, as a previous run left them).
@@ -80,6 +81,10 @@ public:
     static void resetProcessState();
 
 private:
+    // Writes into the own database that the credentials were confirmed for the accounting
+    // file's numbers (none without a file).
+    void confirmCredentials() const;
+
     Options _options;
     QTemporaryDir _folder;
     QString _previousFolder;
