@@ -348,6 +348,7 @@ void addPaymentRequestStops(Tour &tour)
                       if (!ApiAccess.checkConnexion()) {
                           ApiAccess.clientId = QStringLiteral("test-client-id");
                           ApiAccess.clientSecret = QStringLiteral("test-client-secret");
+                          SettingCredentialsData::confirmNumbersInForce();
                       }
                       prepareRequests();
                       ScreenActions::open(ScreenAction::paymentRequestList, &scene.window);

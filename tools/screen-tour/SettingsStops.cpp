@@ -1,4 +1,5 @@
-// The settings dialog, the URSSAF credentials dialog (empty, refused, connected), the JSON viewer
+// The settings dialog, the URSSAF credentials dialog (empty, refused, connected), the question
+// about the credentials for other numbers and the refusal of another provider, the JSON viewer
 // and the not-connected message.
 
 #include "Tour.h"
@@ -10,18 +11,22 @@
 #include "app/screens/json_viewer/JsonDatasCustomForm.h"
 #include "app/screens/json_viewer/JsonDatasText.h"
 #include "app/screens/json_viewer/ShowJsonDatasDialog.h"
+#include "app/screens/settings/CredentialsQuestion.h"
 #include "app/screens/settings/SettingCustomForm.h"
 #include "app/screens/urssaf_login/UrssafLoginEditCustomForm.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/MyApp.h"
 #include "app/shell/bars/DesktopStatusBar.h"
 #include "app/shell/menu/ScreenActions.h"
+#include "common/desktop/modal/CustomModalDialogButtons.h"
+#include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/dialogs/DialogButtonRow.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/dialogs/ZuSwitch.h"
 #include "common/widgets/display/ZuIconButton.h"
+#include "common/widgets/display/ZuText.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/ZuInputText.h"
 
@@ -142,6 +147,47 @@ void addSettingsStops(Tour &tour)
                       return form && !form->isTesting() && form->validLine()->isVisible() &&
                              scene.app.statusBar()->connectionText() ==
                                  QStringLiteral("Connecté à l'Urssaf");
+                  },
+              .leave = closeAll});
+
+    // Another provider's numbers typed while the credentials serve the sample's: asked about,
+    // and the refusal shown when the folder holds the first provider's requests.
+    tour.add({.name = QStringLiteral("settings-05b-identifiants-autres-numeros"),
+              .enter =
+                  [](TourScene &scene) {
+                      openScreen(scene, ScreenAction::settings);
+                      SettingCustomForm *form = nullptr;
+                      if (!QTest::qWaitFor([&] { return (form = topForm<SettingCustomForm>()); }))
+                          return;
+                      typeInto(form->novaField(), QStringLiteral("912345678"));
+                      typeInto(form->sirenField(), QStringLiteral("912345678"));
+                      press(form->buttons()->row()->button(ModalDialogActionResults::ok));
+                  },
+              .ready =
+                  [](TourScene &) {
+                      return topMessage() && topMessage()->titleText()->text() ==
+                                                 QStringLiteral("Identifiants Urssaf");
+                  },
+              .leave =
+                  [](TourScene &) {
+                      if (ZuDialogButtons *question = topMessage())
+                          press(question->button(ModalDialogActionResults::cancel));
+                  }});
+    tour.add({.name = QStringLiteral("settings-05c-un-seul-prestataire"),
+              .enter =
+                  [](TourScene &scene) {
+                      SettingCompanyData other;
+                      other.numnova = QStringLiteral("912345678");
+                      other.numsiren = QStringLiteral("912345678");
+                      other.companyname = QStringLiteral("Aide Plus");
+                      Dialogs::openInformation(
+                          &scene.window,
+                          CredentialsQuestion::refusal(ProviderRecords{3, 12}, other, true));
+                  },
+              .ready =
+                  [](TourScene &) {
+                      return topMessage() && topMessage()->titleText()->text() ==
+                                                 CredentialsQuestion::refusalTitle();
                   },
               .leave = closeAll});
 

@@ -4,6 +4,7 @@
 #include "Tour.h"
 
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/data/settings/SettingData.h"
 #include "app/shell/AppFlags.h"
 #include "app/shell/HomeView.h"
 #include "app/shell/Internet.h"
@@ -95,6 +96,7 @@ void addShellStops(Tour &tour)
                   [](TourScene &) {
                       ApiAccess.clientId = QStringLiteral("test-client-id");
                       ApiAccess.clientSecret = QStringLiteral("test-client-secret");
+                      SettingCredentialsData::confirmNumbersInForce();
                   },
               .ready =
                   [](TourScene &scene) {
