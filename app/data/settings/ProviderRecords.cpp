@@ -9,7 +9,7 @@ ProviderRecords ProviderRecords::inFolder()
         QStringLiteral("[CUSTOMER]"),
         QStringLiteral("[Deleted] = 0 AND (TRIM(IFNULL([AtpIdClient], '')) <> '' OR "
                        "[AtpUnconfirmedRegistrationDate] IS NOT NULL)"));
-    held.requests =
-        sqlite::getRowsCountAsync(QStringLiteral("[PAYMENT_REQUEST]"), QStringLiteral("[Deleted] = 0"));
+    held.requests = sqlite::getRowsCountAsync(QStringLiteral("[PAYMENT_REQUEST]"),
+                                              QStringLiteral("[Deleted] = 0"));
     return held;
 }

@@ -46,15 +46,14 @@ bool keepInForce(const SettingCredentialsData &record)
 void SettingCredentialsData::load(int idFile, const SettingCompanyData &stored)
 {
     SqliteSavepoint savepoint(sqlite::connection(), credentialsSavepoint);
-    settingFields::load<SettingCredentialsData>(*this, credentialsClass, credentialsFields,
-                                                idFile);
+    settingFields::load<SettingCredentialsData>(*this, credentialsClass, credentialsFields, idFile);
     if (!recorded) {
         // Stored by an earlier release beside complete numbers, the credentials served them.
         const ProviderNumbers numbers = ProviderNumbers::ofSettings(stored);
         *this = completeNumbers(numbers) ? confirmedFor(stored) : unconfirmed();
         if (!OwnDatabaseDamage::found())
-            settingFields::save<SettingCredentialsData>(*this, credentialsClass,
-                                                        credentialsFields, idFile);
+            settingFields::save<SettingCredentialsData>(*this, credentialsClass, credentialsFields,
+                                                        idFile);
     }
     savepoint.release();
 }
@@ -63,8 +62,8 @@ bool SettingCredentialsData::save(int idFile) const
 {
     try {
         SqliteSavepoint savepoint(sqlite::connection(), credentialsSavepoint);
-        if (!settingFields::save<SettingCredentialsData>(*this, credentialsClass,
-                                                         credentialsFields, idFile)) {
+        if (!settingFields::save<SettingCredentialsData>(*this, credentialsClass, credentialsFields,
+                                                         idFile)) {
             qWarning("SettingCredentialsData.save() => ERROR: a value could not be written");
             return false;
         }

@@ -228,14 +228,10 @@ QCoro::Task<bool> CredentialsQuestion::refusedAsAnother(QPointer<QWidget> contex
     }
     if (held && !held->any())
         co_return false;
-    // Told as things stood when it was decided.
-    const ShowInformationOptions told = refusal(held, numbers, false);
     // Another provider's numbers never stay in force over the folder's data.
     const bool putBack = numbersOfTheFolderPutBack();
     if (context) {
-        ShowInformationOptions message = told;
-        if (putBack)
-            message.subText = refusal(held, numbers, true).subText;
+        const ShowInformationOptions message = refusal(held, numbers, putBack);
         co_await Dialogs::showInformation(context, message);
     }
     co_return true;

@@ -152,7 +152,10 @@ protected:
         QTest::keyClick(editor, Qt::Key_Delete);
         QTest::keyClicks(editor, digits);
     }
-    void press(SettingCustomForm *form, R result) { clickOn(form->buttons()->row()->button(result)); }
+    void press(SettingCustomForm *form, R result)
+    {
+        clickOn(form->buttons()->row()->button(result));
+    }
     bool settingsClosed()
     {
         return AppHarness::waitUntil([&] { return settingsScreen.isReady(); });
@@ -222,9 +225,8 @@ protected:
     // Confirmed for Aide Plus: a new token asked for it at once, and the status bar follows.
     void expectConnectedForAidePlus()
     {
-        EXPECT_TRUE(AppHarness::waitUntil([&] {
-            return connectionText() == QStringLiteral("Connecté à l'Urssaf");
-        }));
+        EXPECT_TRUE(AppHarness::waitUntil(
+            [&] { return connectionText() == QStringLiteral("Connecté à l'Urssaf"); }));
         EXPECT_EQ(tokens(), tokensBefore + 1);
         EXPECT_TRUE(SettingCredentialsData::servesNumbersInForce());
         EXPECT_EQ(setting::data->credentials.numnova, QStringLiteral("912345678"));
@@ -253,8 +255,8 @@ TEST_F(ProviderCredentialsRoadsTest, numbersTypedAfterErasingAsk)
     ASSERT_NO_FATAL_FAILURE(startConnected(std::move(options), 1));
 
     ASSERT_NO_FATAL_FAILURE(eraseTheNumbers());
-    ASSERT_TRUE(AppHarness::waitUntil(
-        [&] { return connectionText() == QStringLiteral("Déconnecté"); }));
+    ASSERT_TRUE(
+        AppHarness::waitUntil([&] { return connectionText() == QStringLiteral("Déconnecté"); }));
     SettingCustomForm *form = openSettings();
     ASSERT_NE(form, nullptr);
     typeNumber(form->novaField(), QStringLiteral("912345678"));
@@ -282,8 +284,8 @@ TEST_F(ProviderCredentialsRoadsTest, numbersTypedAfterErasingAsk)
     // Said to be the same provider, its numbers corrected: kept, a new token asked.
     activateTopRouteWindow();
     press(form, R::ok);
-    ASSERT_TRUE(answer(
-        question(QStringLiteral("(NOVA 912 345 678, SIREN 912 345 678)"), false), R::yes));
+    ASSERT_TRUE(
+        answer(question(QStringLiteral("(NOVA 912 345 678, SIREN 912 345 678)"), false), R::yes));
     ASSERT_TRUE(settingsClosed());
     expectConnectedForAidePlus();
 }
@@ -305,8 +307,9 @@ TEST_F(ProviderCredentialsRoadsTest, numbersCopiedAtTheLinkAsk)
     })) << topMessageTitle().toStdString();
     EXPECT_TRUE(ApiAccess.clientId.isEmpty());
     EXPECT_TRUE(ApiAccess.clientSecret.isEmpty());
-    EXPECT_EQ(harness->keychain().entries.value(ApiAccess.credentialKey(QStringLiteral("client-id"))),
-              QString());
+    EXPECT_EQ(
+        harness->keychain().entries.value(ApiAccess.credentialKey(QStringLiteral("client-id"))),
+        QString());
     EXPECT_FALSE(setting::data->credentials.confirmed);
     clickOn(login->buttonsRow()->button(R::cancel));
     ASSERT_TRUE(AppHarness::waitUntil([] { return ModalRoute::top() == nullptr; }));
@@ -334,8 +337,8 @@ TEST_F(ProviderCredentialsRoadsTest, aRestoreThenAnotherFileLinkedFirstAsks)
         clickOn(confirm->button(R::yes));
         QTest::qWait(50);
     }
-    ASSERT_TRUE(answer(messageTitled(QStringLiteral("Suppression de toutes les données")),
-                       R::close));
+    ASSERT_TRUE(
+        answer(messageTitled(QStringLiteral("Suppression de toutes les données")), R::close));
     ASSERT_TRUE(AppHarness::waitUntil([&] { return deleting.isReady(); }));
     EXPECT_EQ(setting::data->company.numnova, QString());
 
