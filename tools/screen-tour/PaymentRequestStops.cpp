@@ -447,7 +447,10 @@ void addPaymentRequestStops(Tour &tour)
     tour.add({.name = QStringLiteral("requests-14-envoi-impossible"),
               .enter =
                   [](TourScene &) {
+                      // Said to be the same provider's numbers, as the user answers the
+                      // question about the credentials.
                       setting::data->company.numnova = QStringLiteral("12345");
+                      SettingCredentialsData::confirmNumbersInForce();
                       startSend();
                   },
               .ready =
@@ -458,6 +461,7 @@ void addPaymentRequestStops(Tour &tour)
                   [](TourScene &) {
                       answer(ModalDialogActionResults::close);
                       setting::data->company.numnova = QStringLiteral("812345678");
+                      SettingCredentialsData::confirmNumbersInForce();
                   }});
     tour.add({.name = QStringLiteral("requests-15-suppression"),
               .enter =
