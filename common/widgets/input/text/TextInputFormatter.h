@@ -17,6 +17,22 @@ struct TextEditingValue
         return {std::move(text), caret, caret};
     }
     bool operator==(const TextEditingValue &) const = default;
+
+    // How many characters an edit brought: the new text less the start and the end it shares
+    // with the old one (1 for a typed character, more for a paste).
+    static qsizetype insertedLength(const QString &oldText, const QString &newText)
+    {
+        qsizetype start = 0;
+        while (start < oldText.size() && start < newText.size() && oldText[start] == newText[start])
+            ++start;
+        qsizetype oldEnd = oldText.size();
+        qsizetype newEnd = newText.size();
+        while (oldEnd > start && newEnd > start && oldText[oldEnd - 1] == newText[newEnd - 1]) {
+            --oldEnd;
+            --newEnd;
+        }
+        return newEnd - start;
+    }
 };
 
 // Turns each edit of a text field into the value the field keeps: `formatEditUpdate` gets the
