@@ -16,6 +16,9 @@ enum class ApiFailure {
     // An answer came that cannot be read: malformed, too large, in a coding or charset that
     // cannot be decoded.
     unreadable,
+    // Nothing was sent: a value of the body is one URSSAF's rules refuse (`refusedValue` of
+    // the response names it).
+    refusedBody,
 };
 
 // URSSAF gave no answer at all: it could not be reached, the secure connection was refused, no

@@ -9,6 +9,7 @@ std::optional<PostOutcome> outcomeOfFailure(const ApiResponse &answer)
     case ApiFailure::none:
         return std::nullopt;
     case ApiFailure::addressRefused:
+    case ApiFailure::refusedBody:
     case ApiFailure::unreachable:
     case ApiFailure::secureConnection:
         return PostOutcome::notSent;

@@ -33,6 +33,8 @@ constexpr FailureLine failureLines[] = {
      .sent = u"La connexion avec le serveur de l'Urssaf a été coupée avant sa réponse."},
     {.failure = ApiFailure::unreadable,
      .sent = u"La réponse du serveur de l'Urssaf n'a pas pu être lue."},
+    {.failure = ApiFailure::refusedBody,
+     .sent = u"Rien n'a été envoyé à l'Urssaf\u00A0: une valeur ne respecte pas ses règles."},
 };
 
 consteval bool apiCauseLinesInFailureOrder()
@@ -42,7 +44,7 @@ consteval bool apiCauseLinesInFailureOrder()
         if (static_cast<int>(line.failure) != ++position || !line.sent)
             return false;
     }
-    return position == static_cast<int>(ApiFailure::unreadable);
+    return position == static_cast<int>(ApiFailure::refusedBody);
 }
 static_assert(apiCauseLinesInFailureOrder(), "one line per ApiFailure but none, in its order");
 
@@ -62,6 +64,8 @@ QString ApiCause::of(const ApiResponse &answer)
 {
     if (answer.httpStatus == 401)
         return tokenRefused();
+    if (answer.failure == ApiFailure::refusedBody)
+        return ofFailure(answer.failure, false) + u'\n' + answer.refusedValue;
     if (answer.failure != ApiFailure::none)
         return ofFailure(answer.failure, answer.requestSent);
     if (const QString *body = answer.datasAs<QString>(); body && isHtmlPage(*body))
