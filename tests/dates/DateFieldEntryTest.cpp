@@ -146,7 +146,7 @@ TEST(DateFieldEntryTest, partsThatMakeNoDateAreShownAndToldAsTyped)
     entry.typed(EntryPart::month, "04");
     entry.typed(EntryPart::year, "1958");
     EXPECT_EQ(entry.typedText(), "31/04/1958");
-    EXPECT_EQ(entry.faultText(), "Date inexistante ou incomplète (jj/mm/aaaa)");
+    EXPECT_EQ(entry.faultText(), "Ce n'est pas une date");
     // Where the calendar and the arrows start from.
     EXPECT_EQ(entry.lastDate(), entryDay(2024, 5, 31));
     // An arrow step starts from there and holds a date again.
@@ -156,7 +156,7 @@ TEST(DateFieldEntryTest, partsThatMakeNoDateAreShownAndToldAsTyped)
 
     DateFieldEntry early(entryDay(2024, 5, 15));
     early.typed(EntryPart::year, "1899");
-    EXPECT_EQ(early.faultText(), "L'année doit être comprise entre 1900 et 2100");
+    EXPECT_EQ(early.faultText(), "Année entre 1900 et 2100");
     // The owner's date replaces what was typed.
     early.setDate(entryDay(1960, 1, 2));
     EXPECT_TRUE(early.isDate());

@@ -220,7 +220,7 @@ TEST_F(DateFieldTest, arrowsStepThePartsWithClampAndBounds)
 // the day.
 TEST_F(DateFieldTest, aTypedYearThatMakesNoDateIsToldNotClamped)
 {
-    const QString notADate = QStringLiteral("Date inexistante ou incomplète (jj/mm/aaaa)");
+    const QString notADate = QStringLiteral("Ce n'est pas une date");
     make(day(2024, 2, 29));
     focusByClick();
     click(box(Part::year));
@@ -246,7 +246,7 @@ TEST_F(DateFieldTest, aTypedYearThatMakesNoDateIsToldNotClamped)
     box(Part::year)->selectAll();
     type("1899");
     EXPECT_FALSE(value.isValid());
-    EXPECT_EQ(field->shownError(), "L'année doit être comprise entre 1900 et 2100");
+    EXPECT_EQ(field->shownError(), "Année entre 1900 et 2100");
     rebuild();
     EXPECT_EQ(box(Part::year)->text(), "1899") << "what was typed stays";
 }
@@ -279,7 +279,7 @@ TEST_F(DateFieldTest, aSecondDigitMakingThePartImpossibleMakesNoDateAndSaysSo)
     stroke(Qt::Key_Tab);
     EXPECT_FALSE(value.isValid());
     EXPECT_EQ(field->dateText()->text(), "31/13/2024");
-    EXPECT_EQ(field->shownError(), "Date inexistante ou incomplète (jj/mm/aaaa)");
+    EXPECT_EQ(field->shownError(), "Ce n'est pas une date");
 }
 
 // A date typed key by key as people write it, from the day box the field selects, then Tab:
@@ -287,7 +287,7 @@ TEST_F(DateFieldTest, aSecondDigitMakingThePartImpossibleMakesNoDateAndSaysSo)
 // or the field holds none and says so. Ctrl+V types what was copied the same way.
 TEST_F(DateFieldTest, aDateIsTypedAsPeopleWriteIt)
 {
-    const QString notADate = QStringLiteral("Date inexistante ou incomplète (jj/mm/aaaa)");
+    const QString notADate = QStringLiteral("Ce n'est pas une date");
     struct Case
     {
         QString keys;
@@ -313,6 +313,9 @@ TEST_F(DateFieldTest, aDateIsTypedAsPeopleWriteIt)
         {"12/04/1958", true, day(1958, 4, 12)},
         {" 12.04.1958\n", true, day(1958, 4, 12)},
         {"31/04/1958", true, {}},
+        {"12041958", true, day(1958, 4, 12)},
+        // Not a date: nothing of it is typed, the date stays.
+        {"le 12/04/1958", true, day(2024, 6, 3)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.pasted ? "pasted " : "typed ") + c.keys.toStdString());
@@ -337,6 +340,17 @@ TEST_F(DateFieldTest, aDateIsTypedAsPeopleWriteIt)
         delete field;
         field = nullptr;
     }
+
+    // A whole date pasted in the month box goes from the day on.
+    make(day(2024, 6, 3));
+    focusByClick();
+    click(box(Part::month));
+    ASSERT_TRUE(box(Part::month)->hasFocus());
+    QGuiApplication::clipboard()->setText(QStringLiteral("12/04/1958"));
+    PersonTyping typing(clock());
+    typing.press(Qt::Key_V, Qt::ControlModifier);
+    typing.press(Qt::Key_Tab);
+    EXPECT_EQ(value, day(1958, 4, 12));
 }
 
 TEST_F(DateFieldTest, tabIntoTheFieldSelectsTheDayBoxAndTabOutLeavesOnce)

@@ -45,8 +45,7 @@ TEST(TextValidator, findsTheCharactersThatAreNoTextAndTheBlanksAroundIt)
         {"a line separator", QStringLiteral("Rue\u2028Haute"), U'\u2028', false},
         {"a non-character", QStringLiteral("Rue\uFFFF"), U'\uFFFF', false},
         {"half a surrogate pair", QStringLiteral("Rue") + QChar(0xD83D), U'\xD83D', false},
-        {"a lone low surrogate", QString(QChar(0xDE00)) + QStringLiteral("Rue"), U'\xDE00',
-         false},
+        {"a lone low surrogate", QString(QChar(0xDE00)) + QStringLiteral("Rue"), U'\xDE00', false},
     };
     for (const TextCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,14 +59,14 @@ TEST(TextValidator, findsTheCharactersThatAreNoTextAndTheBlanksAroundIt)
 TEST(TextValidator, saysWhichCharacterIsRefusedAndThatBlanksSurroundTheText)
 {
     EXPECT_EQ(TextValidator::faultText(QStringLiteral("Mar\u200Btin")),
-              QStringLiteral("Caractère invisible ou de contrôle non autorisé (U+200B)"));
+              QStringLiteral("Caractère interdit (U+200B)"));
     EXPECT_EQ(TextValidator::faultText(QStringLiteral("Rue\tHaute")),
-              QStringLiteral("Caractère invisible ou de contrôle non autorisé (U+0009)"));
+              QStringLiteral("Caractère interdit (U+0009)"));
     EXPECT_EQ(TextValidator::faultText(QStringLiteral("DUPONT\n")),
-              QStringLiteral("Espace ou retour à la ligne en début ou en fin"));
+              QStringLiteral("Espace en début ou en fin"));
     // A refused character is told first: removing the blanks alone would not do.
     EXPECT_EQ(TextValidator::faultText(QStringLiteral(" Mar\u202Etin ")),
-              QStringLiteral("Caractère invisible ou de contrôle non autorisé (U+202E)"));
+              QStringLiteral("Caractère interdit (U+202E)"));
 }
 
 } // namespace

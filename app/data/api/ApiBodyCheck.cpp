@@ -9,8 +9,6 @@
 
 namespace {
 
-using Json = ApiJson::Json;
-
 // The keys of the bodies as the forms name them; others are named by their key.
 struct KeyLabel
 {
@@ -76,19 +74,18 @@ QString refusalOf(const std::string &key, const QString &text, ApiBodyCheck::Rul
     return {};
 }
 
-QString walk(const Json &value, const std::string &key, ApiBodyCheck::Rules rules)
+QString walk(const ApiJson::Json &value, const std::string &key, ApiBodyCheck::Rules rules)
 {
     switch (value.type()) {
-    case Json::value_t::string:
-        return refusalOf(key, QString::fromStdString(value.get_ref<const std::string &>()),
-                         rules);
-    case Json::value_t::array:
-        for (const Json &item : value) {
+    case ApiJson::Json::value_t::string:
+        return refusalOf(key, QString::fromStdString(value.get_ref<const std::string &>()), rules);
+    case ApiJson::Json::value_t::array:
+        for (const ApiJson::Json &item : value) {
             if (QString refused = walk(item, key, rules); !refused.isEmpty())
                 return refused;
         }
         return {};
-    case Json::value_t::object:
+    case ApiJson::Json::value_t::object:
         for (const auto &[member, item] : value.items()) {
             if (QString refused = walk(item, member, rules); !refused.isEmpty())
                 return refused;
@@ -103,7 +100,7 @@ QString walk(const Json &value, const std::string &key, ApiBodyCheck::Rules rule
 
 QString ApiBodyCheck::refusal(const QString &body, Rules rules)
 {
-    const std::optional<Json> json = ApiJson::parse(body, nullptr);
+    const std::optional<ApiJson::Json> json = ApiJson::parse(body, nullptr);
     if (!json)
         return QStringLiteral("Le message à envoyer n'est pas lisible");
     return walk(*json, std::string(), rules);

@@ -16,7 +16,7 @@ enum class Rules {
 };
 
 // "" when the body may be sent; else the first value refused, named for the user, and why
-// ("Nom de naissance\u00A0: Espace ou retour à la ligne en début ou en fin"). A body that is
+// ("Nom de naissance\u00A0: Espace en début ou en fin"). A body that is
 // not JSON is refused too.
 QString refusal(const QString &body, Rules rules);
 

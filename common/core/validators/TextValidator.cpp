@@ -50,13 +50,12 @@ QString TextValidator::refusedCharacterText(QStringView text)
         return {};
     const QString code =
         QString::number(static_cast<uint>(*found), 16).toUpper().rightJustified(4, u'0');
-    return QStringLiteral("Caractère invisible ou de contrôle non autorisé (U+%1)").arg(code);
+    return QStringLiteral("Caractère interdit (U+%1)").arg(code);
 }
 
 QString TextValidator::edgeBlanksText(QStringView text)
 {
-    return hasEdgeBlanks(text) ? QStringLiteral("Espace ou retour à la ligne en début ou en fin")
-                               : QString();
+    return hasEdgeBlanks(text) ? QStringLiteral("Espace en début ou en fin") : QString();
 }
 
 QString TextValidator::faultText(QStringView text)

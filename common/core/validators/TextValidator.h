@@ -20,9 +20,9 @@ public:
     static bool hasEdgeBlanks(QStringView text);
 
     // What a field says of its text, in French; "" when the text holds neither.
-    // "Caractère invisible ou de contrôle non autorisé (U+200B)".
+    // "Caractère interdit (U+200B)".
     static QString refusedCharacterText(QStringView text);
-    // "Espace ou retour à la ligne en début ou en fin".
+    // "Espace en début ou en fin".
     static QString edgeBlanksText(QStringView text);
     // The first of the two above that applies; "" for a clean text.
     static QString faultText(QStringView text);

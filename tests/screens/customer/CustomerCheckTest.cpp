@@ -145,9 +145,8 @@ TEST(CustomerCheckTest, editModeHandsAnythingBackAndEveryCheckClearsTheFlagsFirs
 // field's text says what of its value is refused.
 TEST(CustomerCheckTest, whatIsNoTextIsRefusedInEitherModeAndBlanksAroundAValueForUrssaf)
 {
-    const QString refused =
-        QStringLiteral("Caractère invisible ou de contrôle non autorisé (U+%1)");
-    const QString blanks = QStringLiteral("Espace ou retour à la ligne en début ou en fin");
+    const QString refused = QStringLiteral("Caractère interdit (U+%1)");
+    const QString blanks = QStringLiteral("Espace en début ou en fin");
     struct Case
     {
         const char *why;

@@ -43,8 +43,7 @@ protected:
 
     // The value put into the field as a person does: a click on the field, its text selected
     // (a date field selects its day box itself), then the value typed or pasted over it.
-    void enter(CustomerEditCustomForm *form, const QString &name, Entry entry,
-               const QString &value)
+    void enter(CustomerEditCustomForm *form, const QString &name, Entry entry, const QString &value)
     {
         PersonTyping typing(clock());
         if (name == u"dateofbirth") {
@@ -128,8 +127,7 @@ TEST_F(RegistrationTypedValuesTest, blanksAndLineEndsAroundAValueNeverReachUrssa
         {"bankiban", Entry::pasted, "FR7630006000011234567890189\n", "coordonneeBancaire", "iban",
          "FR7630006000011234567890189"},
         {"bankbic", Entry::pasted, "BNPAFRPPXXX\r\n", "coordonneeBancaire", "bic", "BNPAFRPPXXX"},
-        {"phone", Entry::pasted, " 0612345678\n", nullptr, "numeroTelephonePortable",
-         "0612345678"},
+        {"phone", Entry::pasted, " 0612345678\n", nullptr, "numeroTelephonePortable", "0612345678"},
         {"lastname", Entry::pasted, "   DUPONT   ", nullptr, "nomNaissance", "DUPONT"},
         {"usename", Entry::typed, "  DUPONT  ", nullptr, "nomUsage", "DUPONT"},
         {"firstname", Entry::pasted, "\tJean Pierre \n", nullptr, "prenoms", "Jean Pierre"},
@@ -193,13 +191,12 @@ TEST_F(RegistrationTypedValuesTest, aCharacterThatIsNoTextIsRefusedUnderItsField
     }
     pressOk();
 
-    EXPECT_EQ(topBody<CustomerEditCustomForm>(), form) << "the dialog stays open";
+    ASSERT_EQ(topBody<CustomerEditCustomForm>(), form) << "the dialog stays open";
     EXPECT_EQ(server->posts(Endpoint::customer), 0);
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + nameOf(c.entry));
         EXPECT_EQ(shownErrorOf(form, QString::fromLatin1(c.field)),
-                  QStringLiteral("Caractère invisible ou de contrôle non autorisé (U+%1)")
-                      .arg(QLatin1String(c.code)));
+                  QStringLiteral("Caractère interdit (U+%1)").arg(QLatin1String(c.code)));
     }
     pressCancel();
     EXPECT_EQ(server->posts(Endpoint::customer), 0);
@@ -210,7 +207,7 @@ TEST_F(RegistrationTypedValuesTest, aCharacterThatIsNoTextIsRefusedUnderItsField
 // writing a date are the date field's own tests).
 TEST_F(RegistrationTypedValuesTest, aBirthDateTypedAsPeopleWriteItIsTheDateSentOrNone)
 {
-    const QString notADate = QStringLiteral("Date inexistante ou incomplète (jj/mm/aaaa)");
+    const QString notADate = QStringLiteral("Ce n'est pas une date");
     struct Case
     {
         Entry entry;
@@ -239,7 +236,7 @@ TEST_F(RegistrationTypedValuesTest, aBirthDateTypedAsPeopleWriteItIsTheDateSentO
             continue;
         }
         pressOk();
-        EXPECT_EQ(topBody<CustomerEditCustomForm>(), form) << "the dialog stays open";
+        ASSERT_EQ(topBody<CustomerEditCustomForm>(), form) << "the dialog stays open";
         EXPECT_EQ(server->requests(Endpoint::customer).size(), postsBefore);
         EXPECT_EQ(shownErrorOf(form, QStringLiteral("dateofbirth")), notADate);
         pressCancel();

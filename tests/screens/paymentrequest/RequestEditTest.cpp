@@ -264,12 +264,11 @@ TEST_F(RequestEditTest, aTypedEndDateLeavesTheBeginAsItWas)
         }
         press(R::ok);
         if (c.begin.date().month() != c.end.date().month()) {
-            EXPECT_FALSE(result.has_value()) << c.name << ": not within one month";
+            ASSERT_FALSE(result.has_value()) << c.name << ": not within one month";
             EXPECT_EQ(shownError(period->beginField()), QStringLiteral("Saisie incorrecte"));
             EXPECT_EQ(period->beginDate(), c.begin) << c.name;
             if (!c.end.isValid()) {
-                EXPECT_EQ(shownError(period->endField()),
-                          QStringLiteral("Date inexistante ou incomplète (jj/mm/aaaa)"));
+                EXPECT_EQ(shownError(period->endField()), QStringLiteral("Ce n'est pas une date"));
             }
             press(R::cancel);
             continue;

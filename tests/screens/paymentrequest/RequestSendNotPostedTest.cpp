@@ -146,10 +146,9 @@ TEST_F(RequestSendNotPostedTest, anInvoiceNumberUrssafWouldRefuseIsNeverPostedAn
         QString why;
     };
     const Case cases[] = {
-        {"a line end", QStringLiteral("\n"),
-         QStringLiteral("Espace ou retour à la ligne en début ou en fin")},
+        {"a line end", QStringLiteral("\n"), QStringLiteral("Espace en début ou en fin")},
         {"a zero-width space", QStringLiteral("\u200B"),
-         QStringLiteral("Caractère invisible ou de contrôle non autorisé (U+200B)")},
+         QStringLiteral("Caractère interdit (U+200B)")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

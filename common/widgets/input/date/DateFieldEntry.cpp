@@ -68,10 +68,8 @@ QString DateFieldEntry::faultText() const
         yearText.size() == 4 && asciiDigits(yearText) &&
         QDate::isValid(yearText.toInt(), partText(Part::month).toInt(),
                        partText(Part::day).toInt()))
-        return QStringLiteral("L'année doit être comprise entre %1 et %2")
-            .arg(minYear)
-            .arg(maxYear);
-    return QStringLiteral("Date inexistante ou incomplète (jj/mm/aaaa)");
+        return QStringLiteral("Année entre %1 et %2").arg(minYear).arg(maxYear);
+    return QStringLiteral("Ce n'est pas une date");
 }
 
 QString DateFieldEntry::filtered(Part part, const QString &text)

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -179,16 +180,26 @@ bool ZuInputDateDesktopPicker::handleTypedCharacter(Part part, QKeyEvent *event)
 
 void ZuInputDateDesktopPicker::pasteAsTyped()
 {
-    // Typed into the boxes one character after the other, as "12/04/1958" would be; blanks
-    // and line ends around it do not count, and the first character that is neither a digit
-    // nor a separator ends it.
+    // Typed into the boxes one character after the other, as "12/04/1958" would be, without
+    // the blanks and line ends around it. A text holding anything but digits and separators
+    // is no date: nothing of it is typed. A whole date (three parts, or eight digits) goes
+    // from the day on, whatever box holds the caret.
     const QString text = QGuiApplication::clipboard()->text().trimmed();
+    if (text.isEmpty() || !std::all_of(text.begin(), text.end(),
+                                       [](QChar c) { return isDigit(c) || isSeparator(c); }))
+        return;
+    const qsizetype digits = std::count_if(text.begin(), text.end(), isDigit);
+    int parts = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isDigit(text[i]) && (i == 0 || !isDigit(text[i - 1])))
+            ++parts;
+    }
     QPointer<ZuInputDateDesktopPicker> alive(this);
+    if (parts == 3 || (parts == 1 && digits == 8))
+        goToBox(Part::day, false);
     for (const QChar c : text) {
         QWidget *focus = QApplication::focusWidget();
         if (!alive || (focus != _day && focus != _month && focus != _year))
-            return;
-        if (!isDigit(c) && !isSeparator(c))
             return;
         const int key = isDigit(c) ? Qt::Key_0 + (c.unicode() - u'0') : Qt::Key_unknown;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
