@@ -68,6 +68,19 @@ protected:
         }
     }
 
+    // "Inscrire" on Durand's row, then each case's value put into its field.
+    template <typename Cases> CustomerEditCustomForm *registrationWith(const Cases &cases)
+    {
+        CustomerEditCustomForm *form = startRegistration(open());
+        if (!form)
+            return nullptr;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.field) + " " + nameOf(c.entry));
+            enter(form, QString::fromLatin1(c.field), c.entry, c.value);
+        }
+        return form;
+    }
+
     // The error line the field shows ("" when none).
     static QString shownErrorOf(CustomerEditCustomForm *form, const QString &name)
     {
@@ -140,13 +153,7 @@ TEST_F(RegistrationTypedValuesTest, blanksAndLineEndsAroundAValueNeverReachUrssa
          "Madame Anne Durand"},
     };
     server->enqueue(Endpoint::customer, durandRefused());
-    QuarvoComptaCustomerList *list = open();
-    CustomerEditCustomForm *form = startRegistration(list);
-    ASSERT_NE(form, nullptr);
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.field) + " " + nameOf(c.entry));
-        enter(form, QString::fromLatin1(c.field), c.entry, c.value);
-    }
+    ASSERT_NE(registrationWith(cases), nullptr);
     okAndGiveUpAfterTheRefusal();
 
     ASSERT_EQ(server->requests(Endpoint::customer).size(), 1);
@@ -182,13 +189,8 @@ TEST_F(RegistrationTypedValuesTest, aCharacterThatIsNoTextIsRefusedUnderItsField
         {"email", Entry::typed, "anne\u200E@example.fr", "200E"},
         {"phone", Entry::pasted, "06 12\n34 56 78", "000A"},
     };
-    QuarvoComptaCustomerList *list = open();
-    CustomerEditCustomForm *form = startRegistration(list);
+    CustomerEditCustomForm *form = registrationWith(cases);
     ASSERT_NE(form, nullptr);
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::string(c.field) + " " + nameOf(c.entry));
-        enter(form, QString::fromLatin1(c.field), c.entry, c.value);
-    }
     pressOk();
 
     ASSERT_EQ(topBody<CustomerEditCustomForm>(), form) << "the dialog stays open";

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 // The text of an editor with its selection (a collapsed selection is the caret).
 struct TextEditingValue
@@ -18,9 +19,10 @@ struct TextEditingValue
     }
     bool operator==(const TextEditingValue &) const = default;
 
-    // How many characters an edit brought: the new text less the start and the end it shares
-    // with the old one (1 for a typed character, more for a paste).
-    static qsizetype insertedLength(const QString &oldText, const QString &newText)
+    // The inserted part of an edit, [start, end) in the new text: the new text less the start
+    // and the end it shares with the old one.
+    static std::pair<qsizetype, qsizetype> insertedRange(const QString &oldText,
+                                                         const QString &newText)
     {
         qsizetype start = 0;
         while (start < oldText.size() && start < newText.size() && oldText[start] == newText[start])
@@ -31,7 +33,13 @@ struct TextEditingValue
             --oldEnd;
             --newEnd;
         }
-        return newEnd - start;
+        return {start, newEnd};
+    }
+    // How many characters an edit brought (1 for a typed character, more for a paste).
+    static qsizetype insertedLength(const QString &oldText, const QString &newText)
+    {
+        const auto [start, end] = insertedRange(oldText, newText);
+        return end - start;
     }
 };
 
