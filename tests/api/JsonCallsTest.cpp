@@ -278,6 +278,63 @@ TEST_F(JsonCallsTest, plainHttpToAnotherHostIsRefusedBeforeAnythingIsSent)
     EXPECT_TRUE(server->requests().isEmpty());
 }
 
+// The last look before a body leaves: a text value URSSAF's rules refuse is never posted, and
+// the response names it; the registration's identifiers are checked whole.
+TEST_F(JsonCallsTest, aBodyHoldingAValueUrssafRefusesIsNotSent)
+{
+    struct Case
+    {
+        const char *name;
+        const Call &call;
+        QString body;
+        QString refused; // "": posted
+    };
+    const Call &send = calls[0];
+    const Call &add = calls[1];
+    const Case cases[] = {
+        {"a line end after a name", add, R"({"nomNaissance":"DUPONT\n"})",
+         "Nom de naissance\u00A0: Espace en début ou en fin"},
+        {"blanks around a nested value", add,
+         R"({"adressePostale":{"libelleVoie":"  de la Paix  "}})",
+         "Libellé de voie\u00A0: Espace en début ou en fin"},
+        {"a right-to-left override", add, R"({"coordonneeBancaire":{"titulaire":"Anne\u202e"}})",
+         "Titulaire du compte\u00A0: Caractère interdit (U+202E)"},
+        {"an IBAN with blanks inside", add, R"({"coordonneeBancaire":{"iban":"FR76 3000 6000"}})",
+         "Numéro IBAN\u00A0: Saisie incorrecte"},
+        {"a mobile number in pairs", add, R"({"numeroTelephonePortable":"06 12 34 56 78"})",
+         "Téléphone portable\u00A0: Saisie incorrecte"},
+        {"an invoice number with a line end", send,
+         R"([{"numFactureTiers":"FA00001\n","inputPrestations":[{"unite":"HEURE"}]}])",
+         "Numéro de facture\u00A0: Espace en début ou en fin"},
+        {"a tab in a service", send, R"([{"inputPrestations":[{"complement2":"SAP\t1"}]}])",
+         "Numéro du prestataire\u00A0: Caractère interdit (U+0009)"},
+        {"not JSON", send, "FA00001", "Le message à envoyer n'est pas lisible"},
+        {"a registration URSSAF's rules take", add,
+         R"({"nomNaissance":"Durand","coordonneeBancaire":{"iban":"FR7630006000011234567890189",)"
+         R"("bic":"BNPAFRPPXXX"},"numeroTelephonePortable":"0612345678","nomUsage":""})",
+         ""},
+        // The payment request carries no IBAN: only its texts are looked at.
+        {"a request with a value named as an IBAN", send, R"([{"iban":"x"}])", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        server->clearRequests();
+        const int before = server->posts(c.call.endpoint);
+        const ApiResponse response = run(c.call, c.body);
+        if (c.refused.isEmpty()) {
+            EXPECT_EQ(server->posts(c.call.endpoint), before + 1);
+            EXPECT_EQ(response.failure, ApiFailure::none);
+            continue;
+        }
+        EXPECT_EQ(server->posts(c.call.endpoint), before) << "nothing sent";
+        EXPECT_TRUE(server->requests().isEmpty());
+        EXPECT_FALSE(response.success);
+        EXPECT_FALSE(response.requestSent);
+        EXPECT_EQ(response.failure, ApiFailure::refusedBody);
+        EXPECT_EQ(response.refusedValue, c.refused);
+    }
+}
+
 TEST_F(JsonCallsTest, anUntrustedCertificateFailsTheCall)
 {
     UrssafTestServer tlsServer(UrssafTestServer::Security::selfSignedTls);

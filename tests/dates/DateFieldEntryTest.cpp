@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using EntryPart = DateFieldEntry::Part;
@@ -47,53 +49,118 @@ TEST(DateFieldEntryTest, stepsWrapAndClampAsACalendarDoes)
     EXPECT_FALSE(bottom.decrement(EntryPart::year));
 }
 
-TEST(DateFieldEntryTest, typedNumbersApplyOnceValid)
+// The parts typed one box after the other, as the boxes hold them after each key: the date
+// they make at once, or none, and what the typing's end makes of them.
+TEST(DateFieldEntryTest, typedPartsAreTheDateWhenTheyMakeOneTogetherAndNoneOtherwise)
 {
-    DateFieldEntry entry(entryDay(2024, 2, 29, QTime(15, 0)));
-    EXPECT_EQ(entry.typed(EntryPart::year, "2"), Typed::ignored);
-    EXPECT_EQ(entry.typed(EntryPart::year, "2023"), Typed::applied);
-    EXPECT_EQ(entry.date(), entryDay(2023, 2, 28)); // clamped, time dropped
-    EXPECT_EQ(entry.typed(EntryPart::year, "1899"), Typed::ignored);
-    EXPECT_EQ(entry.year(), 2023);
-
-    entry.endEntry();
-    EXPECT_EQ(entry.typed(EntryPart::month, "0"), Typed::ignored); // a leading 0 applies nothing
-    EXPECT_EQ(entry.typed(EntryPart::month, "05"), Typed::applied);
-    EXPECT_EQ(entry.month(), 5);
-    EXPECT_EQ(entry.typed(EntryPart::day, "x"), Typed::ignored);
-}
-
-TEST(DateFieldEntryTest, aSecondDigitMakingTheDayOrMonthInvalidGoesBackToTheDateBeforeTheEntry)
-{
+    struct Step
+    {
+        EntryPart part;
+        const char *text;
+        Typed typed;
+        QDateTime held; // invalid: no date
+    };
     struct Case
     {
+        const char *name;
         QDateTime start;
-        EntryPart part;
-        const char *first;
-        QDateTime afterFirst;
-        const char *second;
+        std::vector<Step> steps;
+        QDateTime finished; // invalid: no date once the typing ends
     };
+    const QDateTime none;
     const Case cases[] = {
-        {entryDay(2024, 4, 15), EntryPart::day, "3", entryDay(2024, 4, 3), "32"},
-        {entryDay(2024, 4, 15), EntryPart::day, "3", entryDay(2024, 4, 3), "31"}, // 30-day month
-        {entryDay(2023, 2, 10), EntryPart::day, "3", entryDay(2023, 2, 3), "30"}, // February
-        {entryDay(2024, 6, 20), EntryPart::month, "1", entryDay(2024, 1, 20), "13"},
-        {entryDay(2024, 6, 20), EntryPart::month, "0", entryDay(2024, 6, 20), "00"},
+        {"12/04/1958 typed over 3 June 2024",
+         entryDay(2024, 6, 3, QTime(14, 25)),
+         {{EntryPart::day, "1", Typed::changed, entryDay(2024, 6, 1)},
+          {EntryPart::day, "12", Typed::changed, entryDay(2024, 6, 12)},
+          {EntryPart::month, "0", Typed::kept, entryDay(2024, 6, 12)},
+          {EntryPart::month, "04", Typed::changed, entryDay(2024, 4, 12)},
+          {EntryPart::year, "1", Typed::kept, entryDay(2024, 4, 12)},
+          {EntryPart::year, "19", Typed::kept, entryDay(2024, 4, 12)},
+          {EntryPart::year, "1958", Typed::changed, entryDay(1958, 4, 12)}},
+         entryDay(1958, 4, 12)},
+        {"the 31st of a 30-day month is no date, not the 30th nor the date before",
+         entryDay(2024, 5, 15),
+         {{EntryPart::day, "3", Typed::changed, entryDay(2024, 5, 3)},
+          {EntryPart::day, "31", Typed::changed, entryDay(2024, 5, 31)},
+          {EntryPart::month, "04", Typed::changed, none}},
+         none},
+        {"a month typed next makes the day exist again",
+         entryDay(2023, 2, 10),
+         {{EntryPart::day, "30", Typed::changed, none},
+          {EntryPart::month, "3", Typed::changed, entryDay(2023, 3, 30)}},
+         entryDay(2023, 3, 30)},
+        {"29 February of a common year is no date",
+         entryDay(2024, 2, 29),
+         {{EntryPart::year, "2023", Typed::changed, none}},
+         none},
+        {"day 32, month 13, month 00",
+         entryDay(2024, 6, 20),
+         {{EntryPart::day, "32", Typed::changed, none},
+          {EntryPart::day, "2", Typed::changed, entryDay(2024, 6, 2)},
+          {EntryPart::month, "13", Typed::changed, none},
+          {EntryPart::month, "00", Typed::kept, none}},
+         none},
+        {"a year out of range",
+         entryDay(2024, 6, 20),
+         {{EntryPart::year, "1899", Typed::changed, none}},
+         none},
+        {"a year cut short when the typing ends",
+         entryDay(2024, 6, 20),
+         {{EntryPart::year, "58", Typed::kept, entryDay(2024, 6, 20)}},
+         none},
+        {"an emptied day when the typing ends",
+         entryDay(2024, 6, 20),
+         {{EntryPart::day, "", Typed::kept, entryDay(2024, 6, 20)}},
+         none},
+        {"a leading zero waits for its digit",
+         entryDay(2024, 6, 20),
+         {{EntryPart::day, "0", Typed::kept, entryDay(2024, 6, 20)},
+          {EntryPart::day, "05", Typed::changed, entryDay(2024, 6, 5)}},
+         entryDay(2024, 6, 5)},
     };
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         DateFieldEntry entry(c.start);
-        entry.typed(c.part, c.first);
-        EXPECT_EQ(entry.date(), c.afterFirst) << c.second;
-        EXPECT_EQ(entry.typed(c.part, c.second), Typed::reverted) << c.second;
-        EXPECT_EQ(entry.date(), c.start) << c.second;
-        EXPECT_FALSE(entry.entryRunning());
+        for (const Step &step : c.steps) {
+            SCOPED_TRACE(step.text);
+            EXPECT_EQ(entry.typed(step.part, step.text), step.typed);
+            EXPECT_EQ(entry.date(), step.held);
+            EXPECT_EQ(entry.partText(step.part), QString::fromLatin1(step.text)) << "as typed";
+        }
+        const QDateTime before = entry.date();
+        EXPECT_EQ(entry.finish(), before != c.finished);
+        EXPECT_EQ(entry.date(), c.finished);
+        EXPECT_EQ(entry.isDate(), c.finished.isValid());
+        // Parts that make a date show its numbers again; parts that make none stay as typed,
+        // and the field says why.
+        EXPECT_EQ(entry.hasTypedParts(), !c.finished.isValid());
+        EXPECT_EQ(entry.faultText().isEmpty(), c.finished.isValid());
     }
+}
 
-    // Within a valid month the second digit applies.
-    DateFieldEntry valid(entryDay(2024, 5, 15));
-    valid.typed(EntryPart::day, "3");
-    EXPECT_EQ(valid.typed(EntryPart::day, "31"), Typed::applied);
-    EXPECT_EQ(valid.date(), entryDay(2024, 5, 31));
+TEST(DateFieldEntryTest, partsThatMakeNoDateAreShownAndToldAsTyped)
+{
+    DateFieldEntry entry(entryDay(2024, 5, 15));
+    entry.typed(EntryPart::day, "31");
+    entry.typed(EntryPart::month, "04");
+    entry.typed(EntryPart::year, "1958");
+    EXPECT_EQ(entry.typedText(), "31/04/1958");
+    EXPECT_EQ(entry.faultText(), "Ce n'est pas une date");
+    // Where the calendar and the arrows start from.
+    EXPECT_EQ(entry.lastDate(), entryDay(2024, 5, 31));
+    // An arrow step starts from there and holds a date again.
+    EXPECT_TRUE(entry.increment(EntryPart::day));
+    EXPECT_EQ(entry.date(), entryDay(2024, 5, 1));
+    EXPECT_FALSE(entry.hasTypedParts());
+
+    DateFieldEntry early(entryDay(2024, 5, 15));
+    early.typed(EntryPart::year, "1899");
+    EXPECT_EQ(early.faultText(), "Année entre 1900 et 2100");
+    // The owner's date replaces what was typed.
+    early.setDate(entryDay(1960, 1, 2));
+    EXPECT_TRUE(early.isDate());
+    EXPECT_EQ(early.partText(EntryPart::year), "1960");
 }
 
 TEST(DateFieldEntryTest, boxFilterKeepsTheLeadingDigits)

@@ -1,4 +1,5 @@
 #include "DatesTestSupport.h"
+#include "tests/support/PersonTyping.h"
 #include "tests/widgets/KitTestSupport.h"
 
 #include "common/widgets/calendar/Today.h"
@@ -8,6 +9,7 @@
 #include "common/widgets/input/field/FieldLineEdit.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QStyleHints>
@@ -213,27 +215,45 @@ TEST_F(DateFieldTest, arrowsStepThePartsWithClampAndBounds)
     EXPECT_TRUE(calls.isEmpty());
 }
 
-TEST_F(DateFieldTest, typedYearsApplyWithinTheirRangeOnly)
+// A typed year that makes no date with the day and month shown (29 February of a common year,
+// a year out of range) is no date: the field keeps what was typed and says so, never moving
+// the day.
+TEST_F(DateFieldTest, aTypedYearThatMakesNoDateIsToldNotClamped)
 {
+    const QString notADate = QStringLiteral("Ce n'est pas une date");
     make(day(2024, 2, 29));
     focusByClick();
     click(box(Part::year));
     box(Part::year)->selectAll();
     type("2023");
-    EXPECT_EQ(value, day(2023, 2, 28));
-    EXPECT_EQ(calls, QStringList({"changed 2023-02-28"}));
+    EXPECT_FALSE(value.isValid());
+    EXPECT_EQ(calls, QStringList({"changed "}));
+    EXPECT_EQ(field->shownError(), notADate);
+    EXPECT_EQ(box(Part::day)->text(), "29");
 
     calls.clear();
     box(Part::year)->selectAll();
+    type("2024");
+    EXPECT_EQ(value, day(2024, 2, 29));
+    EXPECT_EQ(calls, QStringList({"changed 2024-02-29"}));
+    EXPECT_EQ(field->shownError(), "");
+
+    // The 28th exists in 1899, which the field does not take.
+    click(box(Part::day));
+    box(Part::day)->selectAll();
+    type("28");
+    click(box(Part::year));
+    box(Part::year)->selectAll();
     type("1899");
-    EXPECT_TRUE(calls.isEmpty());
-    EXPECT_EQ(value, day(2023, 2, 28));
-    EXPECT_EQ(box(Part::year)->text(), "1899"); // until the next rebuild
+    EXPECT_FALSE(value.isValid());
+    EXPECT_EQ(field->shownError(), "Année entre 1900 et 2100");
     rebuild();
-    EXPECT_EQ(box(Part::year)->text(), "2023");
+    EXPECT_EQ(box(Part::year)->text(), "1899") << "what was typed stays";
 }
 
-TEST_F(DateFieldTest, aSecondDigitMakingTheDayInvalidGoesBackAndReports)
+// A second digit making the day or the month impossible makes no date: neither the date held
+// before nor a day moved into the month.
+TEST_F(DateFieldTest, aSecondDigitMakingThePartImpossibleMakesNoDateAndSaysSo)
 {
     make(day(2024, 4, 15)); // a 30-day month
     focusByClick();
@@ -241,17 +261,96 @@ TEST_F(DateFieldTest, aSecondDigitMakingTheDayInvalidGoesBackAndReports)
     EXPECT_EQ(box(Part::day)->selectedText(), "15");
     type("3");
     EXPECT_EQ(value, day(2024, 4, 3));
-    type("2");
-    EXPECT_EQ(value, day(2024, 4, 15));
-    EXPECT_EQ(box(Part::day)->text(), "15");
-    EXPECT_EQ(calls, QStringList({"changed 2024-04-03", "changed 2024-04-15"}));
+    type("1");
+    EXPECT_FALSE(value.isValid());
+    EXPECT_EQ(box(Part::day)->text(), "31");
+    EXPECT_EQ(calls, QStringList({"changed 2024-04-03", "changed "}));
 
-    // Month 13 likewise; a single 1 applies January at once.
+    // A month in which the 31st exists makes it a date; month 13 makes none again.
     calls.clear();
     click(box(Part::month));
     box(Part::month)->selectAll();
+    type("5");
+    EXPECT_EQ(value, day(2024, 5, 31));
+    box(Part::month)->selectAll();
     type("13");
-    EXPECT_EQ(calls, QStringList({"changed 2024-01-15", "changed 2024-04-15"}));
+    EXPECT_EQ(calls, QStringList({"changed 2024-05-31", "changed 2024-01-31", "changed "}));
+    // Leaving the field keeps what was typed, shown with the error.
+    stroke(Qt::Key_Tab);
+    EXPECT_FALSE(value.isValid());
+    EXPECT_EQ(field->dateText()->text(), "31/13/2024");
+    EXPECT_EQ(field->shownError(), "Ce n'est pas une date");
+}
+
+// A date typed key by key as people write it, from the day box the field selects, then Tab:
+// separators move on, eight digits fill the three parts, and what was typed is the date kept,
+// or the field holds none and says so. Ctrl+V types what was copied the same way.
+TEST_F(DateFieldTest, aDateIsTypedAsPeopleWriteIt)
+{
+    const QString notADate = QStringLiteral("Ce n'est pas une date");
+    struct Case
+    {
+        QString keys;
+        bool pasted;
+        QDateTime kept; // invalid: no date
+    };
+    const Case cases[] = {
+        {"12/04/1958", false, day(1958, 4, 12)},
+        {"12.04.1958", false, day(1958, 4, 12)},
+        {"12-04-1958", false, day(1958, 4, 12)},
+        {"12 04 1958", false, day(1958, 4, 12)},
+        {"12 / 04 / 1958", false, day(1958, 4, 12)},
+        {"12041958", false, day(1958, 4, 12)},
+        {"120419581", false, day(1958, 4, 12)},
+        {"1/4/1958", false, day(1958, 4, 1)},
+        {"3/11/1961", false, day(1961, 11, 3)},
+        {"29/02/1960", false, day(1960, 2, 29)},
+        {"31/04/1958", false, {}},
+        {"29/02/1957", false, {}},
+        {"12/13/1958", false, {}},
+        {"12/04/58", false, {}},
+        {"12/04", false, day(2024, 4, 12)},
+        {"12/04/1958", true, day(1958, 4, 12)},
+        {" 12.04.1958\n", true, day(1958, 4, 12)},
+        {"31/04/1958", true, {}},
+        {"12041958", true, day(1958, 4, 12)},
+        // Not a date: nothing of it is typed, the date stays.
+        {"le 12/04/1958", true, day(2024, 6, 3)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.pasted ? "pasted " : "typed ") + c.keys.toStdString());
+        make(day(2024, 6, 3));
+        focusByClick();
+        ASSERT_EQ(box(Part::day)->selectedText(), "3");
+        PersonTyping typing(clock());
+        if (c.pasted) {
+            QGuiApplication::clipboard()->setText(c.keys);
+            typing.press(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            typing.type(c.keys);
+        }
+        typing.press(Qt::Key_Tab);
+        EXPECT_TRUE(after->hasFocus());
+        EXPECT_EQ(value, c.kept);
+        EXPECT_EQ(field->date(), c.kept);
+        EXPECT_EQ(field->shownError(), c.kept.isValid() ? QString() : notADate);
+        if (c.kept.isValid()) {
+            EXPECT_EQ(field->dateText()->text(), field->dateString());
+        }
+        delete field;
+        field = nullptr;
+    }
+
+    // A whole date pasted in the month box goes from the day on.
+    make(day(2024, 6, 3));
+    focusByClick();
+    click(box(Part::month));
+    ASSERT_TRUE(box(Part::month)->hasFocus());
+    QGuiApplication::clipboard()->setText(QStringLiteral("12/04/1958"));
+    PersonTyping typing(clock());
+    typing.press(Qt::Key_V, Qt::ControlModifier);
+    typing.press(Qt::Key_Tab);
+    EXPECT_EQ(value, day(1958, 4, 12));
 }
 
 TEST_F(DateFieldTest, tabIntoTheFieldSelectsTheDayBoxAndTabOutLeavesOnce)

@@ -174,6 +174,14 @@ TEST_F(DateSpanTest, theOtherDateWaitsForTheEndOfTheTyping)
          {},
          at(3, 12),
          at(3, 20)},
+        // A half that holds no date moves nothing: it says so itself.
+        {"end 31/02: no date",
+         false,
+         "31/02",
+         {"end 03-03", "end 03-31", "end "},
+         {},
+         at(3, 10),
+         QDateTime()},
     };
     host().show();
     QApplication::setActiveWindow(&host());

@@ -5,9 +5,11 @@
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/MaskedTextInputFormatter.h"
 #include "common/widgets/input/text/ZuInputText.h"
+#include "tests/support/PersonTyping.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
@@ -368,6 +370,65 @@ TEST_F(ZuInputTextTest, aMaskedFieldFormatsWhatIsTypedAndPasted)
     field->editor()->insert("987654321");
     EXPECT_EQ(field->editor()->text(), QStringLiteral("987 654 321"));
     EXPECT_EQ(owner.value, QStringLiteral("987 654 321"));
+}
+
+// A field that takes its value without the blanks and line ends around it: what is pasted loses
+// them at once, what is typed keeps a blank between words, and the owner never receives one
+// at either end. A field without the option keeps them all.
+TEST_F(ZuInputTextTest, aTrimmedFieldTakesNoBlanksOrLineEndsAroundWhatIsTypedOrPasted)
+{
+    struct Case
+    {
+        const char *name;
+        bool trimmed;
+        bool pasted;
+        QString entered;
+        QString whileFocused; // the box before the focus leaves
+        QString value;        // reported, and the box once the focus has left
+    };
+    const Case cases[] = {
+        {"IBAN pasted with a line end", true, true, "FR7630006000011234567890189\n",
+         "FR7630006000011234567890189", "FR7630006000011234567890189"},
+        {"BIC pasted with CR LF", true, true, "BNPAFRPPXXX\r\n", "BNPAFRPPXXX", "BNPAFRPPXXX"},
+        {"name pasted between blanks", true, true, "   DUPONT   ", "DUPONT", "DUPONT"},
+        {"tab and no-break spaces pasted", true, true, "\t\u00A0Le Clos\u00A0\n", "Le Clos",
+         "Le Clos"},
+        {"line end inside a paste", true, true, "12 rue\nHaute\n", "12 rue\nHaute",
+         "12 rue\nHaute"},
+        {"zero-width space pasted is no blank", true, true, "Martin\u200B", "Martin\u200B",
+         "Martin\u200B"},
+        {"name typed between blanks", true, false, "  DUPONT  ", "DUPONT  ", "DUPONT"},
+        {"words typed one after the other", true, false, "Jean Pierre", "Jean Pierre",
+         "Jean Pierre"},
+        {"without the option, kept", false, true, "  DUPONT\n", "  DUPONT\n", "  DUPONT\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Owner owner{.options = {.trimmed = c.trimmed}};
+        auto *field = show(owner.make());
+        field->editor()->setFocus();
+        settle();
+        ASSERT_EQ(PersonTyping::target(), field->editor());
+        PersonTyping typing(clock());
+        if (c.pasted) {
+            QGuiApplication::clipboard()->setText(c.entered);
+            typing.press(Qt::Key_V, Qt::ControlModifier);
+        } else {
+            typing.type(c.entered);
+        }
+        EXPECT_EQ(field->editor()->text(), c.whileFocused);
+        EXPECT_EQ(owner.value, c.value);
+        EXPECT_EQ(field->value(), c.value);
+        // The focus leaves: the box shows the value taken.
+        field->editor()->clearFocus();
+        owner.rebuild();
+        EXPECT_EQ(field->editor()->text(), c.value);
+        for (const QString &reported : std::as_const(owner.changes)) {
+            if (c.trimmed) {
+                EXPECT_EQ(reported, reported.trimmed()) << "reported with a blank around it";
+            }
+        }
+    }
 }
 
 } // namespace

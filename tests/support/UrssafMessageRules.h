@@ -1,8 +1,9 @@
 #pragma once
 
-// The published constraints of URSSAF's payment request (demandePaiement) that a message must
-// meet to be accepted, checked on the message text itself. Header only; used by the message's
-// golden tests and by the screens' tests of the whole road.
+// The published constraints of URSSAF's payment request (demandePaiement) and customer
+// registration (particulier) that a message must meet to be accepted, checked on the message
+// text itself. Header only; used by the messages' golden tests and by the screens' tests of the
+// whole roads. URSSAF's patterns hold for the whole value (a line end after it is no match).
 
 #include <QRegularExpression>
 #include <QString>
@@ -20,7 +21,7 @@ inline bool centsOf(const nlohmann::json &value, qint64 &cents)
     if (!value.is_string())
         return false;
     const QString text = QString::fromStdString(value.get<std::string>());
-    static const QRegularExpression amount(QStringLiteral("^-?\\d+\\.\\d{2}$"));
+    static const QRegularExpression amount(QStringLiteral("\\A-?\\d+\\.\\d{2}\\z"));
     if (!amount.match(text).hasMatch())
         return false;
     cents = QString(text).remove(u'.').toLongLong();
@@ -93,6 +94,114 @@ inline QStringList violations(const QString &message)
     }
     if (sum != invoiceTTC)
         broken << QStringLiteral("the services do not add up to the invoice total");
+    return broken;
+}
+
+// A text value of a registration: what it breaks, or "". Every text is printable (no control or
+// format character, no line or paragraph separator) and has no blank or line end around it.
+inline QString textFault(const nlohmann::json &value)
+{
+    if (!value.is_string())
+        return QStringLiteral("is not a text");
+    const QString text = QString::fromStdString(value.get<std::string>());
+    static const QRegularExpression unprintable(QStringLiteral("[\\p{Cc}\\p{Cf}\\p{Zl}\\p{Zp}]"));
+    if (unprintable.match(text).hasMatch())
+        return QStringLiteral("holds a control or format character");
+    static const QRegularExpression edges(QStringLiteral("\\A\\s|\\s\\z"));
+    if (edges.match(text).hasMatch())
+        return QStringLiteral("has blanks or line ends around it");
+    return {};
+}
+
+// Every rule the registration message breaks, in words; empty when URSSAF's checks pass.
+inline QStringList customerViolations(const QString &message)
+{
+    const nlohmann::json root = nlohmann::json::parse(message.toStdString(), nullptr, false);
+    if (!root.is_object())
+        return {QStringLiteral("not an object")};
+    QStringList broken;
+    // The value at a path of keys, null when a step is missing.
+    const auto at = [&root](std::initializer_list<const char *> path) {
+        const nlohmann::json *value = &root;
+        for (const char *key : path) {
+            if (!value->is_object() || !value->contains(key))
+                return nlohmann::json();
+            value = &(*value)[key];
+        }
+        return *value;
+    };
+    struct Text
+    {
+        std::initializer_list<const char *> path;
+        const char *name;
+        int minLength;
+        int maxLength;
+        const char *pattern; // for the whole value; none when null
+    };
+    const Text texts[] = {
+        {{"civilite"}, "civilite", 1, 1, "[12]"},
+        {{"nomNaissance"}, "nomNaissance", 1, 80, "[A-Za-z' -]+"},
+        {{"nomUsage"}, "nomUsage", 0, 80, "[A-Za-z' -]*"},
+        {{"prenoms"}, "prenoms", 1, 80, "[A-Za-z' -]+"},
+        {{"dateNaissance"},
+         "dateNaissance",
+         23,
+         23,
+         "\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}"},
+        {{"numeroTelephonePortable"},
+         "numeroTelephonePortable",
+         10,
+         12,
+         "(0|\\+33)[6-7]([0-9]{2}){4}"},
+        {{"adresseMail"}, "adresseMail", 3, 254, "[^@\\s]+@[^@\\s]+\\.[^@\\s]+"},
+        {{"adressePostale", "numeroVoie"}, "numeroVoie", 1, 4, "[0-9]+"},
+        {{"adressePostale", "lettreVoie"}, "lettreVoie", 0, 1, "[BTQC]?"},
+        {{"adressePostale", "codeTypeVoie"}, "codeTypeVoie", 1, 4, "[A-Z]+"},
+        {{"adressePostale", "libelleVoie"}, "libelleVoie", 1, 28, nullptr},
+        {{"adressePostale", "complement"}, "complement", 0, 38, nullptr},
+        {{"adressePostale", "lieuDit"}, "lieuDit", 0, 38, nullptr},
+        {{"adressePostale", "codePostal"}, "codePostal", 5, 5, "[0-9]{5}"},
+        {{"adressePostale", "codeCommune"}, "codeCommune", 5, 5, "[0-9][0-9AB][0-9]{3}"},
+        {{"adressePostale", "libelleCommune"}, "libelleCommune", 1, 50, nullptr},
+        {{"adressePostale", "codePays"}, "codePays", 5, 5, "[0-9]{5}"},
+        {{"coordonneeBancaire", "bic"}, "bic", 8, 11, "[a-zA-Z]{6}[0-9a-zA-Z]{2}([0-9a-zA-Z]{3})?"},
+        {{"coordonneeBancaire", "iban"},
+         "iban",
+         15,
+         31,
+         "[a-zA-Z]{2}[0-9]{2}[a-zA-Z0-9]{4}[0-9]{7}([a-zA-Z0-9]?){0,16}"},
+        {{"coordonneeBancaire", "titulaire"}, "titulaire", 1, 100, nullptr},
+        {{"lieuNaissance", "codePaysNaissance"}, "codePaysNaissance", 5, 5, "[0-9]{5}"},
+    };
+    for (const Text &text : texts) {
+        const nlohmann::json value = at(text.path);
+        const QString name = QString::fromLatin1(text.name);
+        if (const QString fault = textFault(value); !fault.isEmpty()) {
+            broken << name + u' ' + fault;
+            continue;
+        }
+        const QString written = QString::fromStdString(value.get<std::string>());
+        if (written.size() < text.minLength || written.size() > text.maxLength)
+            broken << name + QStringLiteral(" is not %1 to %2 characters long")
+                                 .arg(text.minLength)
+                                 .arg(text.maxLength);
+        if (text.pattern && !QRegularExpression(QRegularExpression::anchoredPattern(
+                                                    QString::fromLatin1(text.pattern)))
+                                 .match(written)
+                                 .hasMatch())
+            broken << name + QStringLiteral(" is not of its form");
+    }
+    // Born in France: the commune and the department too.
+    if (at({"lieuNaissance", "codePaysNaissance"}) == "99100") {
+        for (const char *key : {"codeCommune", "libelleCommune"}) {
+            if (const QString fault = textFault(at({"lieuNaissance", "communeNaissance", key}));
+                !fault.isEmpty())
+                broken << QString::fromLatin1(key) + QStringLiteral(" of birth ") + fault;
+        }
+        if (const QString fault = textFault(at({"lieuNaissance", "departementNaissance"}));
+            !fault.isEmpty())
+            broken << QStringLiteral("departementNaissance ") + fault;
+    }
     return broken;
 }
 

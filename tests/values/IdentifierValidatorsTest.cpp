@@ -27,6 +27,10 @@ TEST(CellPhoneValidator, acceptsCompactFrenchMobileNumbersOnly)
         {"+3361234567", false},
         {"", false},
         {"06.12.34.56.78", false},
+        // The whole text is the number: a line end pasted after it is not.
+        {"0612345678\n", false},
+        {"+33612345678\r\n", false},
+        {"\n0612345678", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -46,6 +50,8 @@ TEST(BankValidator, checksTheFormOfIbanAndBic)
         {"AB12CDEF1234567890123456789012345", false},
         {"FR12 1234 5678", false},
         {"FR7630006000011234567890189 ", false},
+        {"FR7630006000011234567890189\n", false},
+        {"FR7630006000011234567890189\r\n", false},
         {"1276300060000112345678901", false},
         {"", false},
     };
@@ -54,8 +60,10 @@ TEST(BankValidator, checksTheFormOfIbanAndBic)
         EXPECT_EQ(BankValidator::validateIBAN(QString::fromLatin1(c.text)), c.valid);
     }
     const Case bics[] = {
-        {"ABCDFRPP", true},    {"ABCDFRPPXXX", true}, {"abcdfr2a", true},      {"ABCDFRP", false},
-        {"ABCDFRPPXX", false}, {"ABCD1RPP", false},   {"ABCDFRPPXXXX", false}, {"", false},
+        {"ABCDFRPP", true},      {"ABCDFRPPXXX", true}, {"abcdfr2a", true},
+        {"ABCDFRP", false},      {"ABCDFRPPXX", false}, {"ABCD1RPP", false},
+        {"ABCDFRPPXXXX", false}, {"", false},           {"BNPAFRPPXXX\n", false},
+        {"BNPAFRPP\n", false},
     };
     for (const Case &c : bics) {
         SCOPED_TRACE(c.text);

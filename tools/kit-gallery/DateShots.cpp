@@ -11,6 +11,7 @@
 #include "common/widgets/input/autocomplete/InputTextAutoComplete.h"
 #include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
 #include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
+#include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/segments/SegmentsBooleanSelector.h"
 #include "common/widgets/input/segments/SegmentsSelector.h"
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
@@ -136,6 +137,25 @@ void addDateShots(Gallery &g)
     g.add({QStringLiteral("date-field-editing"), [] { return dateField(true); }});
     g.add({QStringLiteral("date-field-disabled"), [] { return dateField(false, false); }});
     g.add({QStringLiteral("date-field-error"), [] { return dateField(false, true, true); }});
+    // "31/04/1958" typed, then the field left: no date, shown as typed with the field's error.
+    g.add({QStringLiteral("date-field-not-a-date"),
+           [] { return dateField(false); },
+           Gallery::State::rest,
+           {},
+           0xFFFFFFFF,
+           {},
+           [](QWidget *control) {
+               auto *field = static_cast<ZuInputDateDesktopPicker *>(control);
+               QApplication::setActiveWindow(field->window());
+               FieldLineEdit *day = field->box(ZuInputDateDesktopPicker::Part::day);
+               day->setFocus(Qt::MouseFocusReason);
+               day->selectAll();
+               for (const QChar c : QStringLiteral("31/04/1958")) {
+                   QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                   QApplication::sendEvent(QApplication::focusWidget(), &press);
+               }
+               QApplication::focusWidget()->clearFocus();
+           }});
 
     g.add({QStringLiteral("date-span-decorated-halves"), [] {
                return inFrench([] {

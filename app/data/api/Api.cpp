@@ -1,6 +1,7 @@
 #include "app/data/api/Api.h"
 
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/data/api/ApiBodyCheck.h"
 #include "app/data/api/ApiJson.h"
 #include "app/data/api/ApiTransport.h"
 #include "common/core/values/DataUtils.h"
@@ -114,11 +115,21 @@ ErrorResponse errorFrom(const QString &answer)
 }
 
 // A POST whose 200 answer is URSSAF's record of what it took (`Record`: a payment request or a
-// registration); the one road of both calls.
+// registration); the one road of both calls. A body holding a value URSSAF's rules refuse is
+// not sent.
 template <typename Record>
 QCoro::Task<ApiResponse> postRecord(QString call, QString path, QString body,
-                                    ApiAccessDatas &access)
+                                    ApiAccessDatas &access, ApiBodyCheck::Rules rules)
 {
+    if (QString refused = ApiBodyCheck::refusal(body, rules); !refused.isEmpty()) {
+        // The value itself is the customer's: only the field goes to the diagnostic output.
+        warn(call, QStringLiteral("a value of the body is refused, nothing was sent: ") +
+                       refused.section(u'\u00A0', 0, 0) + QLatin1Char('.'));
+        ApiResponse response;
+        response.failure = ApiFailure::refusedBody;
+        response.refusedValue = std::move(refused);
+        co_return response;
+    }
     const QString token = access.accessToken;
     if (std::optional<ApiResponse> refused = unservedCall(call, access, token))
         co_return *refused;
@@ -206,7 +217,8 @@ QCoro::Task<ApiResponse> Api::sendRequest(QString body)
 QCoro::Task<ApiResponse> Api::sendRequest(QString body, ApiAccessDatas &access)
 {
     return postRecord<SendRequestResponse>(QStringLiteral("Api.sendRequest() => ERROR: "),
-                                           paymentRequestPath, std::move(body), access);
+                                           paymentRequestPath, std::move(body), access,
+                                           ApiBodyCheck::Rules::texts);
 }
 
 QCoro::Task<ApiResponse> Api::addCustomer(QString body)
@@ -217,7 +229,8 @@ QCoro::Task<ApiResponse> Api::addCustomer(QString body)
 QCoro::Task<ApiResponse> Api::addCustomer(QString body, ApiAccessDatas &access)
 {
     return postRecord<AddCustomerResponse>(QStringLiteral("Api.addCustomer() => ERROR: "),
-                                           customerPath, std::move(body), access);
+                                           customerPath, std::move(body), access,
+                                           ApiBodyCheck::Rules::registration);
 }
 
 QCoro::Task<ApiResponse> Api::search(QString body)

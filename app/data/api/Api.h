@@ -43,11 +43,14 @@ public:
     static QCoro::Task<AuthResponseDatas> oauth();
     static QCoro::Task<AuthResponseDatas> oauth(const ApiAccessDatas &access);
 
-    // Posts a payment request body.
+    // Posts a payment request body. A body holding a text value URSSAF's rules refuse (a
+    // control or format character, blanks or line ends around it) is not sent:
+    // ApiFailure::refusedBody, with `refusedValue` naming it.
     static QCoro::Task<ApiResponse> sendRequest(QString body);
     static QCoro::Task<ApiResponse> sendRequest(QString body, ApiAccessDatas &access);
 
-    // Posts a customer registration body.
+    // Posts a customer registration body; not sent, as a payment request's, for a refused text
+    // value, or an IBAN, a BIC or a mobile number the customer form refuses.
     static QCoro::Task<ApiResponse> addCustomer(QString body);
     static QCoro::Task<ApiResponse> addCustomer(QString body, ApiAccessDatas &access);
 

@@ -19,6 +19,9 @@ enum class ApiFailure {
     // Nothing was sent: the credentials were not confirmed for the provider's numbers in force,
     // or the token held was obtained for other numbers or other credentials.
     unconfirmed,
+    // Nothing was sent: a value of the body is one URSSAF's rules refuse (`refusedValue` of
+    // the response names it).
+    refusedBody,
 };
 
 // URSSAF gave no answer at all: it could not be reached, the secure connection was refused, no

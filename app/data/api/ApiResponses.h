@@ -90,6 +90,8 @@ struct ApiResponse
     int httpStatus = 0;
     ApiFailure failure = ApiFailure::none;
     bool requestSent = false;
+    // With `ApiFailure::refusedBody`: the value refused, named for the user, and why.
+    QString refusedValue;
 
     // The payload as the given kind, or nullptr when it holds something else.
     template <typename T> const T *datasAs() const { return std::get_if<T>(&datas); }

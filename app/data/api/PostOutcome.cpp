@@ -10,6 +10,7 @@ std::optional<PostOutcome> outcomeOfFailure(const ApiResponse &answer)
         return std::nullopt;
     case ApiFailure::addressRefused:
     case ApiFailure::unconfirmed:
+    case ApiFailure::refusedBody:
     case ApiFailure::unreachable:
     case ApiFailure::secureConnection:
         return PostOutcome::notSent;

@@ -36,6 +36,8 @@ constexpr FailureLine failureLines[] = {
     {.failure = ApiFailure::unconfirmed,
      .sent = u"Rien n'a été envoyé à l'Urssaf\u00A0: les identifiants Urssaf enregistrés n'ont "
              u"pas été confirmés pour les numéros du prestataire en vigueur."},
+    {.failure = ApiFailure::refusedBody,
+     .sent = u"Rien n'a été envoyé à l'Urssaf\u00A0: une valeur ne respecte pas ses règles."},
 };
 
 consteval bool apiCauseLinesInFailureOrder()
@@ -45,7 +47,7 @@ consteval bool apiCauseLinesInFailureOrder()
         if (static_cast<int>(line.failure) != ++position || !line.sent)
             return false;
     }
-    return position == static_cast<int>(ApiFailure::unconfirmed);
+    return position == static_cast<int>(ApiFailure::refusedBody);
 }
 static_assert(apiCauseLinesInFailureOrder(), "one line per ApiFailure but none, in its order");
 
@@ -65,6 +67,8 @@ QString ApiCause::of(const ApiResponse &answer)
 {
     if (answer.httpStatus == 401)
         return tokenRefused();
+    if (answer.failure == ApiFailure::refusedBody)
+        return ofFailure(answer.failure, false) + u'\n' + answer.refusedValue;
     if (answer.failure != ApiFailure::none)
         return ofFailure(answer.failure, answer.requestSent);
     if (const QString *body = answer.datasAs<QString>(); body && isHtmlPage(*body))

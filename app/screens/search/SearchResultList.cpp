@@ -181,6 +181,25 @@ QCoro::Task<> SearchResultList::search()
     _periodField->finishTyping();
     if (_periodMessage)
         showPeriodMessageLater();
+    // A date typed that is no date: nothing is searched for it, and the user is told which.
+    ZuInputDateDesktopPicker *notADate =
+        !_periodField->beginField()->isDate() ? _periodField->beginField()
+        : !_periodField->endField()->isDate() ? _periodField->endField()
+                                              : nullptr;
+    if (notADate) {
+        const QString which = notADate == _periodField->beginField() ? QStringLiteral("de début")
+                                                                     : QStringLiteral("de fin");
+        const ShowInformationOptions options{
+            .messageIcon = Glyphs::warning,
+            .messageIconColor = periodWarningColor,
+            .messageText = QStringLiteral("La date %1 de la période n'est pas une date\u00A0: %2.\n"
+                                          "Saisissez-la sous la forme jj/mm/aaaa.")
+                               .arg(which, notADate->dateString()),
+            .title = QStringLiteral("Période non valide")};
+        const dialogReturn told = co_await Dialogs::showInformation(this, options);
+        Q_UNUSED(told)
+        co_return;
+    }
     // The press asks for its URSSAF connection when none is held (the background one may wait
     // for a network the system has not reported back yet); the list shows it waits meanwhile.
     const QString prefix = QStringLiteral("Pour effectuer une recherche");

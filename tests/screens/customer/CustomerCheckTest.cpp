@@ -140,6 +140,56 @@ TEST(CustomerCheckTest, editModeHandsAnythingBackAndEveryCheckClearsTheFlagsFirs
     EXPECT_TRUE(flagsOf(validCustomer()).isEmpty());
 }
 
+// A character that is no text, or a birth date typed that is no date, is refused in either
+// mode; blanks or line ends around a value only by the registration (URSSAF's rules). The
+// field's text says what of its value is refused.
+TEST(CustomerCheckTest, whatIsNoTextIsRefusedInEitherModeAndBlanksAroundAValueForUrssaf)
+{
+    const QString refused = QStringLiteral("Caractère interdit (U+%1)");
+    const QString blanks = QStringLiteral("Espace en début ou en fin");
+    struct Case
+    {
+        const char *why;
+        QString field;
+        std::function<void(CustomerModel &)> change;
+        bool inEditMode;
+        QString text;
+    };
+    const Case cases[] = {
+        {"a right-to-left override", "lastname",
+         [](CustomerModel &c) { c.LastName = "Durand\u202E"; }, true, refused.arg("202E")},
+        {"NUL in the lieu-dit", "addressname",
+         [](CustomerModel &c) { c.AddressName = QStringLiteral("Le Clos").insert(2, QChar(0)); },
+         true, refused.arg("0000")},
+        {"a tab in the holder", "bankholder",
+         [](CustomerModel &c) { c.BankHolder = "Madame\tMarie Durand"; }, true,
+         refused.arg("0009")},
+        {"a zero-width space after the e-mail", "email",
+         [](CustomerModel &c) { c.Email = "marie.durand@example.fr\u200B"; }, true,
+         refused.arg("200B")},
+        {"an escape in the complement", "addresscomplement",
+         [](CustomerModel &c) { c.AddressComplement = "B\u001B[0m"; }, true, refused.arg("001B")},
+        {"blanks around the birth name", "lastname",
+         [](CustomerModel &c) { c.LastName = "  Durand  "; }, false, blanks},
+        {"a line end after the IBAN", "bankiban",
+         [](CustomerModel &c) { c.BankIBAN = "FR7630006000011234567890189\n"; }, false, blanks},
+        {"a line end after the mobile number", "phone",
+         [](CustomerModel &c) { c.Phone = "0612345678\r\n"; }, false, blanks},
+        {"a blank alone as lieu-dit", "addressname", [](CustomerModel &c) { c.AddressName = " "; },
+         false, blanks},
+        {"a birth date typed that is no date", "dateofbirth",
+         [](CustomerModel &c) { c.DateOfBirth = QDateTime(); }, true, "Date incorrecte"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        CustomerModel customer = validCustomer();
+        c.change(customer);
+        EXPECT_EQ(flagsOf(customer), QStringList{c.field});
+        EXPECT_EQ(flagsOf(customer, false), c.inEditMode ? QStringList{c.field} : QStringList());
+        EXPECT_EQ(CustomerEdit::errorText(c.field, customer), c.text);
+    }
+}
+
 TEST(CustomerCheckTest, theErrorTextFollowsTheFieldsCurrentValue)
 {
     CustomerModel empty;

@@ -236,6 +236,8 @@ TEST_F(RequestEditTest, aTypedEndDateLeavesTheBeginAsItWas)
         {"end day 25", Part::day, "25", true, on(2026, 5, 10), on(2026, 5, 25)},
         {"end month 12", Part::month, "12", true, on(2026, 5, 10), on(2026, 12, 12)},
         {"end day 2, then OK", Part::day, "2", false, on(2026, 5, 2), on(2026, 5, 2)},
+        // The 31st of April: no date, which OK never takes, nor moves the begin for.
+        {"end 31/04, then OK", Part::day, "31/04", false, on(2026, 5, 10), QDateTime()},
     };
     for (const Case &c : cases) {
         result.reset();
@@ -262,8 +264,12 @@ TEST_F(RequestEditTest, aTypedEndDateLeavesTheBeginAsItWas)
         }
         press(R::ok);
         if (c.begin.date().month() != c.end.date().month()) {
-            EXPECT_FALSE(result.has_value()) << c.name << ": not within one month";
+            ASSERT_FALSE(result.has_value()) << c.name << ": not within one month";
             EXPECT_EQ(shownError(period->beginField()), QStringLiteral("Saisie incorrecte"));
+            EXPECT_EQ(period->beginDate(), c.begin) << c.name;
+            if (!c.end.isValid()) {
+                EXPECT_EQ(shownError(period->endField()), QStringLiteral("Ce n'est pas une date"));
+            }
             press(R::cancel);
             continue;
         }
@@ -514,9 +520,15 @@ TEST_F(RequestEditTest, thePeriodMustLieWithinOneCalendarMonth)
         bool valid;
     };
     const Case cases[] = {
-        {on(2024, 1, 15), on(2025, 1, 20), false}, {on(2024, 3, 10), on(2025, 3, 10), false},
-        {on(2024, 1, 31), on(2024, 2, 1), false},  {on(2024, 3, 1), on(2024, 3, 31), true},
-        {on(2026, 6, 1), std::nullopt, true},      {std::nullopt, on(2026, 5, 31), false},
+        {on(2024, 1, 15), on(2025, 1, 20), false},
+        {on(2024, 3, 10), on(2025, 3, 10), false},
+        {on(2024, 1, 31), on(2024, 2, 1), false},
+        {on(2024, 3, 1), on(2024, 3, 31), true},
+        {on(2026, 6, 1), std::nullopt, true},
+        {std::nullopt, on(2026, 5, 31), false},
+        // A date typed that is no date (the field says so), even in today's month.
+        {on(2026, 6, 1), QDateTime(), false},
+        {QDateTime(), on(2026, 6, 15), false},
     };
     for (const Case &c : cases) {
         PaymentRequestEdit edit(martin.local, offered(invoice));

@@ -133,3 +133,42 @@ TEST_F(RequestSendNotPostedTest, aSendThatReachedNobodyLeavesTheRowAsStored)
               QColor::fromRgba(PaymentRequestListController::sendColor));
     answer(ModalDialogActionResults::close);
 }
+
+// An invoice number the accounting file holds with a line end, or a character that is no text:
+// URSSAF's rules refuse it, so nothing is posted, and the message names the value; the request
+// stays to send once the file is corrected.
+TEST_F(RequestSendNotPostedTest, anInvoiceNumberUrssafWouldRefuseIsNeverPostedAndTold)
+{
+    struct Case
+    {
+        const char *what;
+        QString appended;
+        QString why;
+    };
+    const Case cases[] = {
+        {"a line end", QStringLiteral("\n"), QStringLiteral("Espace en début ou en fin")},
+        {"a zero-width space", QStringLiteral("\u200B"),
+         QStringLiteral("Caractère interdit (U+200B)")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // The request was prepared from the invoice as the file holds it.
+        const QString number = QStringLiteral("FA00001") + c.appended;
+        accounting->execute(QStringLiteral("UPDATE [BOOKDOCUMENT] SET [DocumentRef] = ? "
+                                           "WHERE [Id] = ?"),
+                            {number, invoice});
+        own->execute(QStringLiteral("UPDATE [PAYMENT_REQUEST] SET [InvoiceNo] = ? WHERE [Id] = ?"),
+                     {number, request.Id});
+        sendAndConfirm();
+        EXPECT_EQ(outcomeTitle(), QStringLiteral("Echec d'envoi de la demande"));
+        EXPECT_EQ(topMessageText(),
+                  QStringLiteral("Rien n'a été envoyé à l'Urssaf\u00A0: une valeur ne respecte "
+                                 "pas ses règles.\nNuméro de facture\u00A0: ") +
+                      c.why + QStringLiteral("\nLa demande n'a pas été envoyée."));
+        answer(ModalDialogActionResults::close);
+        EXPECT_EQ(server->posts(UrssafTestServer::Endpoint::paymentRequest), 0);
+        const PaymentRequestModel stored = storedRequest(request.Id);
+        EXPECT_FALSE(stored.RequestSend);
+        EXPECT_FALSE(stored.AtpUnconfirmedSendDate.has_value()) << "a plain prepared request";
+    }
+}

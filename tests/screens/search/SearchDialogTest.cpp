@@ -241,6 +241,42 @@ TEST_F(SearchDialogTest, aTypedDateIsCheckedOnceItIsTyped)
     }
 }
 
+// A date typed that is no date (the 31st of February) stays as typed, moves nothing, and
+// "Rechercher" searches nothing for it and says which date it is.
+TEST_F(SearchDialogTest, aDateTypedThatIsNoDateIsToldAndNothingIsSearched)
+{
+    using Part = ZuInputDateDesktopPicker::Part;
+    SearchResultList *list = openSearch();
+    ASSERT_NE(list, nullptr);
+    activateTopRoute();
+    ZuInputDateSpanDesktopPicker *period = list->periodField();
+    period->setBeginDateChange(dialogDay(3, 10));
+    settle();
+    const QDateTime end = period->endDate();
+    ZuInputDateDesktopPicker *begin = period->beginField();
+    PersonTyping typing(clock());
+    QTest::mouseClick(begin, Qt::LeftButton, {}, QPoint(30, begin->height() / 2));
+    typing.wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() +
+                ZuInputDateDesktopPicker::focusDelayMs);
+    ASSERT_EQ(PersonTyping::target(), begin->box(Part::day));
+    typing.type(QStringLiteral("31/02"));
+    click(list->searchButton());
+    settle();
+    EXPECT_FALSE(begin->date().isValid());
+    EXPECT_EQ(begin->dateText()->text(), QStringLiteral("31/02/2024")) << "as typed";
+    EXPECT_EQ(period->endDate(), end) << "the end is not moved for it";
+    ZuDialogButtons *message = topMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->messageText()->text(),
+              QStringLiteral("La date de début de la période n'est pas une date\u00A0: "
+                             "31/02/2024.\nSaisissez-la sous la forme jj/mm/aaaa."));
+    closeMessage(false);
+    EXPECT_EQ(server->posts(UrssafTestServer::Endpoint::search), 0);
+    click(list->closeButtons()->row()->button(ModalDialogActionResults::close));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shown->isReady(); }));
+    shown.reset();
+}
+
 // The begin typed as a person types it, "0", "5", then its month: the leading zero and the move
 // to the month box keep the run open (no cut, no message, every key in its box). The cut comes
 // when the run ends; its message waits while the keyboard is still in the period, so that the

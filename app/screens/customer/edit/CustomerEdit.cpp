@@ -5,6 +5,7 @@
 #include "app/screens/customer/edit/CustomerPrefill.h"
 #include "common/core/validators/BankValidator.h"
 #include "common/core/validators/CellPhoneValidator.h"
+#include "common/core/validators/TextValidator.h"
 #include "common/email/EmailValidator.h"
 
 #include <QDebug>
@@ -14,6 +15,28 @@ namespace {
 const QString mandatory = QStringLiteral("Donnée obligatoire");
 const QString incorrect = QStringLiteral("Saisie incorrecte");
 const QString france = QStringLiteral("99100");
+
+// The typed texts of the form, each checked for what is no text.
+struct TypedText
+{
+    QLatin1String name;
+    QString CustomerModel::*member;
+};
+
+constexpr TypedText typedTexts[] = {
+    {QLatin1String("lastname"), &CustomerModel::LastName},
+    {QLatin1String("usename"), &CustomerModel::UseName},
+    {QLatin1String("firstname"), &CustomerModel::FirstName},
+    {QLatin1String("phone"), &CustomerModel::Phone},
+    {QLatin1String("email"), &CustomerModel::Email},
+    {QLatin1String("addressno"), &CustomerModel::AddressNo},
+    {QLatin1String("address"), &CustomerModel::Address},
+    {QLatin1String("addresscomplement"), &CustomerModel::AddressComplement},
+    {QLatin1String("addressname"), &CustomerModel::AddressName},
+    {QLatin1String("bankholder"), &CustomerModel::BankHolder},
+    {QLatin1String("bankiban"), &CustomerModel::BankIBAN},
+    {QLatin1String("bankbic"), &CustomerModel::BankBIC},
+};
 
 bool wrongName(const QString &name)
 {
@@ -119,12 +142,27 @@ void CustomerEdit::setCustomer(const CustomerModel &customer)
 bool CustomerEdit::check(const QDateTime &today)
 {
     errorFlags.allToFalse();
-    if (!isRegistration)
-        return true;
     _judged = true;
     const CustomerModel c = customer();
+    // In either mode: a character that is no text, or a birth date typed that is no date, is
+    // never handed back.
+    for (const TypedText &text : typedTexts) {
+        if (TextValidator::firstRefusedCharacter(c.*text.member))
+            errorFlags.set(text.name, true);
+    }
+    if (c.DateOfBirth && !c.DateOfBirth->isValid())
+        errorFlags.set(QStringLiteral("dateofbirth"), true);
+    if (!isRegistration)
+        return !errorFlags.containTrue();
+    // URSSAF takes no text with blanks or line ends around it.
+    for (const TypedText &text : typedTexts) {
+        if (TextValidator::hasEdgeBlanks(c.*text.member))
+            errorFlags.set(text.name, true);
+    }
+    // A field's own rule adds to what is flagged already.
     const auto flag = [this](const char *name, bool wrong) {
-        errorFlags.set(QLatin1String(name), wrong);
+        const QLatin1String key(name);
+        errorFlags.set(key, errorFlags.get(key) || wrong);
     };
     flag("lastname", wrongName(c.LastName));
     flag("usename", wrongName(c.UseName));
@@ -161,6 +199,12 @@ void CustomerEdit::judgeAgain(const QDateTime &today)
 QString CustomerEdit::errorText(const QString &name, const CustomerModel &c)
 {
     const QString key = name.toLower();
+    for (const TypedText &text : typedTexts) {
+        if (key != text.name)
+            continue;
+        if (const QString fault = TextValidator::faultText(c.*text.member); !fault.isEmpty())
+            return fault;
+    }
     if (key == u"lastname")
         return nameError(c.LastName);
     if (key == u"usename")

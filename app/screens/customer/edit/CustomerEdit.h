@@ -54,17 +54,20 @@ public:
     // Replaces the edited customer.
     void setCustomer(const CustomerModel &customer);
 
-    // Clears every flag; in registration mode sets the flag of every wrong field (URSSAF's
-    // rules, birth years against `today`). True when the customer may be handed back.
+    // Clears every flag, then flags, in either mode, a text holding a character that is no
+    // text (a control or format character) and a birth date typed that is no date; in
+    // registration mode also every other wrong field (URSSAF's rules: texts without blanks or
+    // line ends around them, birth years against `today`). True when the customer may be
+    // handed back.
     bool check(const QDateTime &today);
-    // After a check in registration mode: the fields judged again, as check() judges them, so
-    // that a field corrected loses its flag and a field made wrong shows its own error. Before
-    // any check nothing is flagged while the user types.
+    // After a check: the fields judged again, as check() judges them, so that a field
+    // corrected loses its flag and a field made wrong shows its own error. Before any check
+    // nothing is flagged while the user types.
     void judgeAgain(const QDateTime &today);
 
     // The text shown under the field `name` while its flag is set, from the field's current
-    // value ("Donnée obligatoire" for an empty value, else the field's own text); "" for a
-    // field that is never flagged.
+    // value (what is wrong with its characters first, then "Donnée obligatoire" for an empty
+    // value, else the field's own text); "" for a field that is never flagged.
     static QString errorText(const QString &name, const CustomerModel &customer);
 
 private:

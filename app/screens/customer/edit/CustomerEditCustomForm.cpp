@@ -171,6 +171,11 @@ void CustomerEditCustomForm::focusFirstError()
     }
 }
 
+void CustomerEditCustomForm::finishTyping()
+{
+    _dateOfBirth->endTyping();
+}
+
 bool CustomerEditCustomForm::flagged(const QString &name) const
 {
     return _edit->errorFlags.get(name);

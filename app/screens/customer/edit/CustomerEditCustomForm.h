@@ -48,6 +48,8 @@ public:
     bool fieldEnabled(const QString &name) const;
     // Gives the focus flag to the first flagged field in the Tab order (none: nothing moves).
     void focusFirstError();
+    // Ends a date being typed, as leaving the field does: OK takes no focus.
+    void finishTyping();
 
     // The controls by field name; null for a name of another kind.
     QWidget *field(const QString &name) const { return _fields.value(name); }

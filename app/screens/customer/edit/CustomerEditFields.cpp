@@ -116,6 +116,8 @@ void CustomerEditCustomForm::rebuildText(const TextField &text)
          .labelText = text.label,
          .onDoubleTap = [this, name] { unlock(name); },
          .onFocusedChange = [this, name](bool focused) { setFocusFlag(name, focused); },
+         // Blanks and line ends pasted or typed around a value are never sent.
+         .trimmed = true,
          .updateOnUnFocused = text.updateOnUnFocused});
 }
 

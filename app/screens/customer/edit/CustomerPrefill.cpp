@@ -99,9 +99,11 @@ void CustomerPrefill::apply(CustomerModel &customer, const QuarvoComptaCustomerM
 {
     customer.IdCustomerQVO = accounting.Id;
     customer.CivilityCode = civilityCode(accounting.Civility);
-    customer.LastName = accounting.Name;
-    customer.UseName = accounting.Name;
-    customer.FirstName = accounting.ForeName;
+    // The accounting program's texts without blanks or line ends around them, as the form
+    // takes what is typed.
+    customer.LastName = accounting.Name.trimmed();
+    customer.UseName = customer.LastName;
+    customer.FirstName = accounting.ForeName.trimmed();
     customer.CountryCodeOfBirth = franceCode;
     customer.CountryOfBirth = franceName;
     customer.CityCodeOfBirth.clear();
@@ -117,7 +119,7 @@ void CustomerPrefill::apply(CustomerModel &customer, const QuarvoComptaCustomerM
     customer.AddressRepeatIndex.clear();
     customer.AddressRepeatIndexCode.clear();
     customer.AddressType.clear();
-    customer.AddressComplement = accounting.Address2;
+    customer.AddressComplement = accounting.Address2.trimmed();
     customer.AddressName.clear();
 
     if (!accounting.PostCode.isEmpty() && cities.postcodeExist(accounting.PostCode)) {

@@ -23,7 +23,8 @@ class CustomerPrefill
 public:
     // Sets on `customer` (a blank customer) every field the accounting customer gives: link,
     // civility code, names, phone and e-mail, street line, complement, postal code and commune
-    // (looked up in `cities`), country (looked up in `countries`). The birth date stays the
+    // (looked up in `cities`), country (looked up in `countries`); the texts taken whole lose
+    // the blanks and line ends around them. The birth date stays the
     // blank customer's (today): no birth date is known, and the check rejects it until the
     // user enters the real one.
     static void apply(CustomerModel &customer, const QuarvoComptaCustomerModel &accounting,

@@ -84,6 +84,8 @@ QCoro::Task<ModalDialogReturn> ShowCustomerEdit(QWidget *context,
              [&show, edit, form, frame](const ModalDialogReturn &pressed) {
                  show.result = pressed;
                  if (pressed.ok()) {
+                     // A birth date still being typed is judged as typed.
+                     form->finishTyping();
                      if (!edit->check(Today::now())) {
                          // The keyboard, and a screen reader with it, goes to the first
                          // field in error, which tells its error.

@@ -94,6 +94,9 @@ QString CustomerRegistration::failureText(const ApiResponse &answer)
 QString CustomerRegistration::refusalText(const ApiResponse &answer)
 {
     QString text;
+    // Refused before it left: the value is named, nothing is unknown.
+    if (answer.failure == ApiFailure::refusedBody)
+        return ApiCause::of(answer);
     if (const std::optional<ErrorResponse> &error = answer.error) {
         text = QStringLiteral("Code erreur: ") + error->code + lineBreak + lineBreak +
                error->message + lineBreak + error->description;

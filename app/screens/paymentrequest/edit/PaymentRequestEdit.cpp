@@ -96,9 +96,14 @@ bool PaymentRequestEdit::check()
     if (!row)
         return false;
     errors.set(jobType, !jobTypes.codeExist(row->CodeServiceType));
-    // URSSAF takes a service period within one calendar month: year and month compared.
+    // URSSAF takes a service period within one calendar month: year and month compared. A date
+    // typed that is no date (the field says so) is never taken.
+    const auto notADate = [](const std::optional<QDateTime> &date) {
+        return date && !date->isValid();
+    };
     if (!errors.get(jobType))
-        errors.set(serviceDates, monthOf(row->BeginDate) != monthOf(row->EndDate));
+        errors.set(serviceDates, notADate(row->BeginDate) || notADate(row->EndDate) ||
+                                     monthOf(row->BeginDate) != monthOf(row->EndDate));
     const bool valid = !errors.containTrue();
     if (!checkMode)
         errors.allToFalse();

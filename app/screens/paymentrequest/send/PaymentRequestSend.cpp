@@ -516,6 +516,9 @@ QString PaymentRequestSend::failureMessage(const ApiResponse &answer)
 {
     if (answer.httpStatus == 401)
         return ApiCause::tokenRefused() + QStringLiteral("\nLa demande n'a pas été envoyée.");
+    // Refused before it left: the value is named, nothing is unknown.
+    if (answer.failure == ApiFailure::refusedBody)
+        return ApiCause::of(answer) + QStringLiteral("\nLa demande n'a pas été envoyée.");
     if (const std::optional<ErrorResponse> &error = answer.error) {
         // The texts as received: the answer was decoded once, by its charset.
         QString text =

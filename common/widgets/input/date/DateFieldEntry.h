@@ -3,19 +3,24 @@
 #include <QDateTime>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 // The date arithmetic and the typed-entry rules of the date field, apart from the widget.
-// Every operation that applies a date stores that day at 00:00 (local time) and answers true;
-// the field then shows it and reports it. Years are kept within 1900 to 2100.
+// Every operation that applies a date stores that day at 00:00 (local time); the field then
+// shows it and reports it. Years are kept within 1900 to 2100.
+//
+// What is typed is kept as typed: from the first typed character the three boxes' texts are
+// the field's parts until they make a date. They make one when the day, month and year they
+// hold exist together (no day is moved into another month); otherwise the field holds no date
+// ("not a date") and says so, whatever date it showed before.
 class DateFieldEntry
 {
 public:
     enum class Part { day, month, year };
     enum class Typed {
-        ignored,  // not a number, or a number that is not (yet) a valid part
-        applied,  // the number became the part of the date
-        reverted, // a second digit made a day or month invalid: back to the date before the entry
+        kept,    // the date held is still the one before (a part still being typed, or no number)
+        changed, // the date held changed: the typed parts make another date, or none
     };
 
     static constexpr int minYear = 1900;
@@ -23,45 +28,63 @@ public:
 
     explicit DateFieldEntry(QDateTime date = {});
 
-    QDateTime date() const { return _date; }
-    // The owner's date, taken as it is (time of day included); ends any typing run.
+    // The date held: an invalid date while the typed parts make none.
+    QDateTime date() const { return _notADate ? QDateTime() : _date; }
+    // The last date the field held: the date itself, or the one before the typed parts that
+    // make none (where the calendar and the arrows start from).
+    QDateTime lastDate() const { return _date; }
+    bool isDate() const { return !_notADate; }
+    // The owner's date, taken as it is (time of day included); what was typed is dropped.
     void setDate(QDateTime date);
 
     int day() const { return _date.date().day(); }
     int month() const { return _date.date().month(); }
     int year() const { return _date.date().year(); }
     int part(Part part) const;
-    // The part as a box shows it: a plain number without leading zeros.
-    QString partText(Part part) const { return QString::number(this->part(part)); }
+    // The part as a box shows it: as typed while typed parts are held, else a plain number
+    // without leading zeros.
+    QString partText(Part part) const;
+    // The typed parts as the field shows them while they make no date: "31/02/1957".
+    QString typedText() const;
+    // Why the typed parts make no date, in French ("" while a date is held).
+    QString faultText() const;
     // How many digits a box keeps: 2 for day and month, 4 for the year.
     static int maxDigits(Part part) { return part == Part::year ? 4 : 2; }
     // What the box's filter keeps of an edited text: its leading run of at most `maxDigits`
     // digits, everything after it dropped.
     static QString filtered(Part part, const QString &text);
 
+    // Steps from the last date held, the typed parts dropped: days wrap within the month,
+    // months 12 to 1 and 1 to 12 (year unchanged), years stop at 1900 and 2100. True when the
+    // date held changed.
+    bool increment(Part part);
+    bool decrement(Part part);
+
+    // A box's text after an edit. The three parts are judged together: a day, a month and a
+    // four-digit year that exist together are the date at once; parts that cannot (the 31st of
+    // April, month 13, the year 1899) make none. A part still being typed (an empty box, a
+    // lone leading zero, a year of fewer than four digits) changes nothing yet.
+    Typed typed(Part part, const QString &text);
+    // The typing ends (the focus left the field, Enter, an arrow step, the calendar): parts
+    // still incomplete make no date. Parts that make a date are dropped (the boxes show the
+    // date's numbers again); parts that make none stay, as typed. True when the date held
+    // changed.
+    bool finish();
+    bool hasTypedParts() const { return _typed.has_value(); }
+
+private:
+    enum class Judged { date, incomplete, notADate };
     // Day within the current month; month 1-12 (the day clamped to that month's last day);
     // year 1900-2100 (the same clamp: 29 February becomes 28 in a common year). False, with
     // nothing changed, for a number out of range.
     bool setDay(int day);
     bool setMonth(int month);
     bool setYear(int year);
-    // Steps: days wrap within the month, months 12 to 1 and 1 to 12 (year unchanged), years stop
-    // at 1900 and 2100 (false there).
-    bool increment(Part part);
-    bool decrement(Part part);
-
-    // A box's text after an edit. A number that makes a valid part applies at once, so single
-    // digits apply as they are typed; a year applies once its digits form 1900 to 2100. When a
-    // second digit makes a day or month invalid (32; 31 in a 30-day month or in February; 13 or
-    // 00), the date goes back to the one it held before this typing run began.
-    Typed typed(Part part, const QString &text);
-    // The current typing run ends (focus moved, text replaced, arrow step).
-    void endEntry() { _entryStart.reset(); }
-    bool entryRunning() const { return _entryStart.has_value(); }
-
-private:
+    Judged judge(bool final) const;
+    bool dropTypedParts();
     void store(QDate day);
 
     QDateTime _date;
-    std::optional<QDateTime> _entryStart;
+    std::optional<std::array<QString, 3>> _typed;
+    bool _notADate = false;
 };

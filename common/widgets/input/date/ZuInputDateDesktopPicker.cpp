@@ -19,7 +19,9 @@ namespace {
 constexpr qreal iconSize = 18;
 constexpr int iconTurnMs = 1000;
 
-// A box keeps only the leading run of its digits (two for day and month, four for the year).
+// A box keeps only the leading run of its digits (two for day and month, four for the year). A
+// paste is the field's own (Ctrl+V spreads it over the boxes as typed keys): one brought to a
+// box by other means (its menu, the selection) is refused rather than cut.
 class DigitsFormatter : public TextInputFormatter
 {
 public:
@@ -27,9 +29,11 @@ public:
         : _part(part)
     {
     }
-    TextEditingValue formatEditUpdate(const TextEditingValue &,
+    TextEditingValue formatEditUpdate(const TextEditingValue &oldValue,
                                       const TextEditingValue &newValue) const override
     {
+        if (TextEditingValue::insertedLength(oldValue.text, newValue.text) > 1)
+            return oldValue;
         const QString kept = DateFieldEntry::filtered(_part, newValue.text);
         if (kept == newValue.text)
             return newValue;
@@ -223,7 +227,8 @@ QString ZuInputDateDesktopPicker::boxName(const QLineEdit *box) const
 
 QString ZuInputDateDesktopPicker::dateString() const
 {
-    return Date::getLocalString(date());
+    // Parts that make no date are shown as they were typed, beside the field's error.
+    return _entry.isDate() ? Date::getLocalString(date()) : _entry.typedText();
 }
 
 QRgb ZuInputDateDesktopPicker::textColor() const
@@ -252,38 +257,40 @@ void ZuInputDateDesktopPicker::syncBoxTexts()
 {
     for (Part part : {Part::day, Part::month, Part::year}) {
         FieldLineEdit *b = box(part);
+        // Typed parts stay as typed ("05" is the 5th); otherwise the date's numbers.
         const QString text = _entry.partText(part);
         if (b->text() == text)
             continue;
-        // The part being typed keeps its leading zero ("05" is the 5th): rewritten, its caret
-        // would jump under the user's next key.
-        if (b->hasFocus() && _entry.entryRunning() && b->text().toInt() == _entry.part(part))
-            continue;
-        // An invalid entry left in a box is replaced at the next rebuild, all of it selected
-        // (only a focused box shows a selection); the next digit starts a new entry.
+        // Replaced (the date changed, or typing ended), all of it selected (only a focused box
+        // shows a selection): the next digit starts the part again.
         b->setEditorText(text);
-        if (b->hasFocus()) {
+        if (b->hasFocus())
             b->selectAll();
-            _entry.endEntry();
-        }
     }
 }
 
 void ZuInputDateDesktopPicker::endTyping()
 {
-    if (!_typingRun && !_entry.entryRunning())
+    if (!_typingRun)
         return;
     _typingRun = false;
-    _entry.endEntry();
-    // The boxes show the date as it now stands ("05" becomes "5").
+    QPointer<ZuInputDateDesktopPicker> alive(this);
+    // Parts still incomplete make no date; parts that make one show its numbers ("05": "5").
+    const bool changed = _entry.finish();
     rebuild();
+    if (changed) {
+        if (const auto onChanged = _onChanged)
+            onChanged(date());
+        if (!alive)
+            return;
+    }
     if (const auto onTypingEnded = _options.onTypingEnded)
         onTypingEnded();
 }
 
 void ZuInputDateDesktopPicker::syncFocus(bool requestOnly)
 {
-    if (!_globalFocus || firstBuild() || _calendarOpen)
+    if (!_globalFocus || firstBuild() || _calendarOpen || _leaving)
         return;
     if (!_hasFocus || !_enabled) {
         if (requestOnly || !anyHandleHasFocus())
@@ -317,7 +324,9 @@ void ZuInputDateDesktopPicker::build()
                                : vellInputUtils::disableBackColor;
         _lastEnabled = _enabled;
     }
-    syncError(_error, _errorText);
+    // Typed parts that make no date are the field's own error, told before the owner's.
+    const QString fault = _entry.faultText();
+    syncError(_error || !fault.isEmpty(), fault.isEmpty() ? _errorText : fault);
 
     // The focus leaves the boxes before they hide.
     syncFocus(false);
@@ -371,15 +380,19 @@ void ZuInputDateDesktopPicker::onFieldFocusEvent()
     if (firstBuild())
         return;
     // Qt has moved the focus already: moving between the boxes keeps the field focused, and
-    // the typing run with it (the day typed, then the month); only the part's entry ends.
+    // the typing run with it (the day typed, then the month).
     const bool focused = anyHandleHasFocus();
+    _separatorMoved = false;
     QPointer<ZuInputDateDesktopPicker> alive(this);
-    if (focused)
-        _entry.endEntry();
-    else
+    if (!focused) {
+        // The owner hears of the date typed while its focus flag still names the field: its
+        // rebuild then must not call the focus back.
+        _leaving = true;
         endTyping();
-    if (!alive)
-        return;
+        if (!alive)
+            return;
+        _leaving = false;
+    }
     if (focused == _fieldFocused)
         return;
     _fieldFocused = focused;

@@ -35,9 +35,16 @@ struct ZuInputDateDesktopPickerOptions
 // The one-line date field of the desktop forms. At rest it shows the date in the locale's
 // short form; while it holds the owner's focus flag (global focus mode) with keyboard entry on,
 // the text turns into three digit boxes, day / month / year, edited in place: Up and Down step
-// the part, a typed part applies as soon as it is valid, Left and Right at the caret's ends walk
-// the boxes, Enter opens the calendar dialog, and Tab (on its press) leaves the field. The
-// calendar button (no keyboard focus) always opens the calendar dialog.
+// the part, Left and Right at the caret's ends walk the boxes, Enter opens the calendar dialog,
+// and Tab (on its press) leaves the field. The calendar button (no keyboard focus) always opens
+// the calendar dialog.
+//
+// A date is typed as people write it: a separator (/ . - or a blank) after the day or the month
+// goes to the next box, a digit typed at the end of a full day or month box begins the next
+// part (eight digits in a row are the day, the month and the year), and Ctrl+V types what was
+// copied the same way. The typed parts are the date as soon as they make one together; parts
+// that make none (the 31st of April, month 13, a year cut short when the typing ends) make the
+// field hold no date: it shows them as typed with its own error, and reports an invalid date.
 //
 // The field writes `date`, `period` and, in global focus mode, `hasFocus` back and reports them
 // through `onChanged`, `onChangePeriod` and `onFocusedChange`; the owner passes them again at
@@ -72,7 +79,9 @@ public:
                     QString labelText, PeriodCallback onChangePeriod, DateCallback onChanged,
                     std::function<void(bool)> onFocusedChange, YearPeriods period, Options options);
 
+    // The date held; an invalid date while the typed parts make none.
     QDateTime date() const { return _entry.date(); }
+    bool isDate() const { return _entry.isDate(); }
     YearPeriods period() const { return _period; }
     bool hasFocusFlag() const { return _hasFocus; }
     bool enabledOption() const { return _enabled; }
@@ -85,7 +94,8 @@ public:
     // the "0" of 05) or of a date whose other parts are still to come. It lasts across the
     // leading zeros and the moves between the field's own boxes.
     bool typing() const { return _typingRun; }
-    // Ends the open typing run, if any, and reports it through `onTypingEnded`.
+    // Ends the open typing run, if any (parts still incomplete then make no date, which is
+    // reported), and reports it through `onTypingEnded`.
     void endTyping();
 
     // The parts, for owners and checks.
@@ -120,6 +130,8 @@ private:
     void onFieldFocusEvent();
     bool handleBoxKeyPress(Part part, QKeyEvent *event);
     bool handleBoxKeyRelease(Part part, QKeyEvent *event);
+    bool handleTypedCharacter(Part part, QKeyEvent *event);
+    void pasteAsTyped();
     void leaveByTab(bool forward);
     void goToBox(Part part, bool caretAtEnd);
     void setFocusState(bool focused);
@@ -144,6 +156,10 @@ private:
 
     DateFieldEntry _entry;
     bool _typingRun = false;
+    // The focus came to this box by a separator, and nothing was typed since.
+    bool _separatorMoved = false;
+    // The focus is leaving the field: the typing run's end is being reported.
+    bool _leaving = false;
     int _lastKey = Qt::Key_Space;
     bool _calendarOpen = false;
     bool _lastEnabled = true;

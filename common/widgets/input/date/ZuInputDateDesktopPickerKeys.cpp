@@ -6,7 +6,12 @@
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/kit/KitTime.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -33,6 +38,27 @@ bool isBacktab(const QKeyEvent *event)
     return event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
 }
 
+// What people type between the parts of a date: "12/04/1958", "12.04.1958", "12-04-1958",
+// "12 04 1958".
+bool isSeparator(QChar c)
+{
+    return c == u'/' || c == u'.' || c == u'-' || c == u' ';
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The one character a key press types, or a null character.
+QChar typedCharacter(const QKeyEvent *event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return {};
+    const QString text = event->text();
+    return text.size() == 1 ? text[0] : QChar();
+}
+
 } // namespace
 
 void ZuInputDateDesktopPicker::onBoxTextChange(Part part)
@@ -42,13 +68,11 @@ void ZuInputDateDesktopPicker::onBoxTextChange(Part part)
     if (firstBuild() || text == _entry.partText(part) || _lastKey == Qt::Key_Up ||
         _lastKey == Qt::Key_Down || !b->hasFocus())
         return;
-    // Digits open a typing run, which ends when the focus leaves the field (or on Enter, an
-    // arrow step, the calendar).
-    const DateFieldEntry::Typed typed = _entry.typed(part, text);
-    if (_entry.entryRunning() || typed == DateFieldEntry::Typed::reverted)
-        _typingRun = true;
-    // Applied, or back to the date held before this entry: shown and reported either way.
-    if (typed != DateFieldEntry::Typed::ignored)
+    // A typed character opens a typing run, which ends when the focus leaves the field (or on
+    // Enter, an arrow step, the calendar).
+    _typingRun = true;
+    // Another date, or none: shown and reported either way.
+    if (_entry.typed(part, text) == DateFieldEntry::Typed::changed)
         applied();
 }
 
@@ -117,7 +141,69 @@ bool ZuInputDateDesktopPicker::handleBoxKeyPress(Part part, QKeyEvent *event)
             leaveByTab(!isBacktab(event));
             return true;
         }
-        return false;
+        if (event->matches(QKeySequence::Paste)) {
+            event->accept();
+            pasteAsTyped();
+            return true;
+        }
+        return handleTypedCharacter(part, event);
+    }
+}
+
+bool ZuInputDateDesktopPicker::handleTypedCharacter(Part part, QKeyEvent *event)
+{
+    const QChar c = typedCharacter(event);
+    const bool separatorMoved = std::exchange(_separatorMoved, false);
+    if (isSeparator(c)) {
+        // After the day or the month, the next part; the separators that follow it ("12 / 04")
+        // move no further, and none goes into the box: a separator is no digit.
+        event->accept();
+        if (part != Part::year && !separatorMoved)
+            goToBox(nextPart(part), false);
+        _separatorMoved = true;
+        return true;
+    }
+    // A digit typed at the end of a full day or month box begins the next part: eight digits
+    // in a row make the day, the month and the year.
+    FieldLineEdit *b = box(part);
+    if (isDigit(c) && part != Part::year && !b->hasSelectedText() &&
+        b->text().size() >= DateFieldEntry::maxDigits(part) &&
+        b->cursorPosition() == b->text().size()) {
+        event->accept();
+        goToBox(nextPart(part), false);
+        QKeyEvent again(QEvent::KeyPress, event->key(), event->modifiers(), event->text());
+        QCoreApplication::sendEvent(box(nextPart(part)), &again);
+        return true;
+    }
+    return false;
+}
+
+void ZuInputDateDesktopPicker::pasteAsTyped()
+{
+    // Typed into the boxes one character after the other, as "12/04/1958" would be, without
+    // the blanks and line ends around it. A text holding anything but digits and separators
+    // is no date: nothing of it is typed. A whole date (three parts, or eight digits) goes
+    // from the day on, whatever box holds the caret.
+    const QString text = QGuiApplication::clipboard()->text().trimmed();
+    if (text.isEmpty() || !std::all_of(text.begin(), text.end(),
+                                       [](QChar c) { return isDigit(c) || isSeparator(c); }))
+        return;
+    const qsizetype digits = std::count_if(text.begin(), text.end(), isDigit);
+    int parts = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isDigit(text[i]) && (i == 0 || !isDigit(text[i - 1])))
+            ++parts;
+    }
+    QPointer<ZuInputDateDesktopPicker> alive(this);
+    if (parts == 3 || (parts == 1 && digits == 8))
+        goToBox(Part::day, false);
+    for (const QChar c : text) {
+        QWidget *focus = QApplication::focusWidget();
+        if (!alive || (focus != _day && focus != _month && focus != _year))
+            return;
+        const int key = isDigit(c) ? Qt::Key_0 + (c.unicode() - u'0') : Qt::Key_unknown;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(focus, &press);
     }
 }
 
@@ -203,9 +289,11 @@ QCoro::Task<> ZuInputDateDesktopPicker::showDatePicker()
     const bool hadFocus = anyHandleHasFocus();
     _calendarOpen = true;
     const CalendarOpener opener = calendarOpener();
+    // Typed parts that make no date: the calendar opens on the last date the field held.
+    const QDateTime shown = _entry.lastDate();
     const DateCalendarPickerReturn result =
-        opener ? co_await opener(this, date(), _period)
-               : co_await ShowDateCalendarPicker(this, date(), _period);
+        opener ? co_await opener(this, shown, _period)
+               : co_await ShowDateCalendarPicker(this, shown, _period);
     if (!self)
         co_return;
     _calendarOpen = false;

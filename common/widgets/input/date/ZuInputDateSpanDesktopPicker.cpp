@@ -200,7 +200,9 @@ void ZuInputDateSpanDesktopPicker::setEndDateChange(const QDateTime &date)
 
 void ZuInputDateSpanDesktopPicker::alignEndToBegin()
 {
-    if (!Date::compare(_beginDate, CompareOperators::more, _endDate))
+    // A half that holds no date (typed parts that make none) moves nothing: it says so itself.
+    if (!_beginDate.isValid() || !_endDate.isValid() ||
+        !Date::compare(_beginDate, CompareOperators::more, _endDate))
         return;
     QPointer<ZuInputDateSpanDesktopPicker> self(this);
     const QDateTime date = _beginDate;
@@ -216,7 +218,8 @@ void ZuInputDateSpanDesktopPicker::alignEndToBegin()
 
 void ZuInputDateSpanDesktopPicker::alignBeginToEnd()
 {
-    if (!Date::compare(_endDate, CompareOperators::less, _beginDate))
+    if (!_beginDate.isValid() || !_endDate.isValid() ||
+        !Date::compare(_endDate, CompareOperators::less, _beginDate))
         return;
     QPointer<ZuInputDateSpanDesktopPicker> self(this);
     const QDateTime date = _endDate;

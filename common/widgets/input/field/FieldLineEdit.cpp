@@ -33,26 +33,11 @@ QStyle *obscuringStyle()
     return style;
 }
 
-// The inserted part of an edit: new text minus the common start and end with the old one.
-std::pair<qsizetype, qsizetype> insertedRange(const QString &oldText, const QString &newText)
-{
-    qsizetype start = 0;
-    while (start < oldText.size() && start < newText.size() && oldText[start] == newText[start])
-        ++start;
-    qsizetype oldEnd = oldText.size();
-    qsizetype newEnd = newText.size();
-    while (oldEnd > start && newEnd > start && oldText[oldEnd - 1] == newText[newEnd - 1]) {
-        --oldEnd;
-        --newEnd;
-    }
-    return {start, newEnd};
-}
-
 QString capitalized(const QString &oldText, QString text, TextCapitalization mode)
 {
     if (mode == TextCapitalization::none)
         return text;
-    const auto [start, end] = insertedRange(oldText, text);
+    const auto [start, end] = TextEditingValue::insertedRange(oldText, text);
     for (qsizetype i = start; i < end; ++i) {
         bool upper = mode == TextCapitalization::characters;
         if (mode == TextCapitalization::words)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 // The text of an editor with its selection (a collapsed selection is the caret).
 struct TextEditingValue
@@ -17,6 +18,29 @@ struct TextEditingValue
         return {std::move(text), caret, caret};
     }
     bool operator==(const TextEditingValue &) const = default;
+
+    // The inserted part of an edit, [start, end) in the new text: the new text less the start
+    // and the end it shares with the old one.
+    static std::pair<qsizetype, qsizetype> insertedRange(const QString &oldText,
+                                                         const QString &newText)
+    {
+        qsizetype start = 0;
+        while (start < oldText.size() && start < newText.size() && oldText[start] == newText[start])
+            ++start;
+        qsizetype oldEnd = oldText.size();
+        qsizetype newEnd = newText.size();
+        while (oldEnd > start && newEnd > start && oldText[oldEnd - 1] == newText[newEnd - 1]) {
+            --oldEnd;
+            --newEnd;
+        }
+        return {start, newEnd};
+    }
+    // How many characters an edit brought (1 for a typed character, more for a paste).
+    static qsizetype insertedLength(const QString &oldText, const QString &newText)
+    {
+        const auto [start, end] = insertedRange(oldText, newText);
+        return end - start;
+    }
 };
 
 // Turns each edit of a text field into the value the field keeps: `formatEditUpdate` gets the

@@ -4,6 +4,7 @@
 #include "common/widgets/input/decoration/vellInputUtils.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/field/InputDelay.h"
+#include "common/widgets/input/text/EdgeBlanksFormatter.h"
 #include "common/widgets/kit/Glyphs.h"
 
 #include <QHBoxLayout>
@@ -161,12 +162,15 @@ void ZuInputText::onFocusChanged()
 {
     if (firstBuild())
         return;
+    // The blanks typed last leave with the focus: the box shows the value taken.
+    if (_options.trimmed && !_editor->hasFocus() && _editor->text().trimmed() == _value)
+        _editor->setEditorText(_value);
     setFocusFlag(_editor->hasFocus());
 }
 
 void ZuInputText::onTextChange()
 {
-    const QString text = _editor->text();
+    const QString text = _options.trimmed ? _editor->text().trimmed() : _editor->text();
     if (text == _value)
         return;
     _edited = true;
@@ -262,7 +266,10 @@ void ZuInputText::build()
     _editor->setTextStyle(editorStyle());
     _editor->setAlignment(editorAlignment(o.textAlign));
     _editor->setObscured(isObscured());
-    _editor->setFormatters(o.inputFormatters);
+    TextInputFormatters formatters = o.inputFormatters;
+    if (o.trimmed)
+        formatters.prepend(EdgeBlanksFormatter::shared());
+    _editor->setFormatters(std::move(formatters));
     _editor->setCapitalization(o.textCapitalization);
     const vellInputDecoration bare({.inputDecorationType = _decorationType});
     const FieldDecoration inner = bare.without();

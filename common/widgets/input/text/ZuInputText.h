@@ -39,6 +39,10 @@ struct ZuInputTextOptions
     ZuTextAlign textAlign = ZuTextAlign::start;
     TextCapitalization textCapitalization = TextCapitalization::none;
     std::optional<kit::TextStyle> textStyle;
+    // The value is the text without blanks or line ends around it: a paste loses them at once,
+    // a blank typed first is dropped, and the value reported never ends with one (a blank typed
+    // last stays in the box while it has the focus, so that the next word can follow).
+    bool trimmed = false;
     bool updateOnUnFocused = false;
 };
 
