@@ -16,4 +16,14 @@ BodyCellListView amountCell(int flex, double amount, bool rightBorder, const QSt
             .spokenLabel = column};
 }
 
+QString cellText(const QString &text)
+{
+    if (text.size() <= cellTextCharacters)
+        return text;
+    // Never half of a character written as two.
+    const qsizetype cut = text[cellTextCharacters - 1].isHighSurrogate() ? cellTextCharacters - 1
+                                                                          : cellTextCharacters;
+    return text.first(cut) + u'…';
+}
+
 } // namespace listparts

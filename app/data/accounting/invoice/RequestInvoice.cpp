@@ -89,6 +89,14 @@ QString RequestInvoiceCheck::describeChanges() const
 
 RequestInvoiceCheck RequestInvoice::check(const QuarvoComptaAccountingDocumentModel &row) const
 {
+    RequestInvoiceCheck checked = rowCheck(row);
+    if (checked.isTheInvoice())
+        checked.unreadable = QuarvoComptaAmounts::Unreadable::of(row.UnreadableAmount);
+    return checked;
+}
+
+RequestInvoiceCheck RequestInvoice::rowCheck(const QuarvoComptaAccountingDocumentModel &row) const
+{
     if (id == -1 || row.Id != id)
         return {RequestInvoiceRow::other, {}};
     if (key.isEmpty()) {
