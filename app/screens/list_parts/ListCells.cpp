@@ -1,6 +1,7 @@
 #include "app/screens/list_parts/ListCells.h"
 
 #include "common/core/values/Currency.h"
+#include "common/core/values/Strings.h"
 
 namespace listparts {
 
@@ -18,12 +19,7 @@ BodyCellListView amountCell(int flex, double amount, bool rightBorder, const QSt
 
 QString cellText(const QString &text)
 {
-    if (text.size() <= cellTextCharacters)
-        return text;
-    // Never half of a character written as two.
-    const qsizetype cut = text[cellTextCharacters - 1].isHighSurrogate() ? cellTextCharacters - 1
-                                                                          : cellTextCharacters;
-    return text.first(cut) + u'…';
+    return Strings::shownStart(text, cellTextCharacters);
 }
 
 } // namespace listparts

@@ -3,6 +3,7 @@
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentModel.h"
 #include "common/core/values/Currency.h"
 #include "common/core/values/Date.h"
+#include "common/core/values/Strings.h"
 
 #include <cmath>
 
@@ -52,11 +53,12 @@ QList<RequestInvoiceChange> invoiceChanges(const RequestInvoice &invoice,
     for (const RequestInvoiceValue value : differingValues(invoice, row)) {
         switch (value) {
         case RequestInvoiceValue::number:
-            changes.append({QStringLiteral("numéro"), invoice.number, row.DocumentRef});
+            changes.append({QStringLiteral("numéro"), Strings::shownStart(invoice.number),
+                            Strings::shownStart(row.DocumentRef)});
             break;
         case RequestInvoiceValue::customer:
             changes.append({QStringLiteral("client"), QString(),
-                            QStringLiteral("maintenant ") + row.CustomerDesc});
+                            QStringLiteral("maintenant ") + Strings::shownStart(row.CustomerDesc)});
             break;
         case RequestInvoiceValue::date:
             changes.append({QStringLiteral("date"), invoiceDayText(invoice.date),

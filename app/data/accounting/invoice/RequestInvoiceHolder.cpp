@@ -1,6 +1,7 @@
 #include "app/data/accounting/invoice/RequestInvoiceHolder.h"
 
 #include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
+#include "common/core/values/Strings.h"
 
 std::optional<RequestInvoiceOtherCustomer>
 RequestInvoiceHolder::otherCustomer(const std::shared_ptr<SqliteConnection> &connection,
@@ -19,5 +20,5 @@ RequestInvoiceHolder::otherCustomer(const std::shared_ptr<SqliteConnection> &con
     if (name.isEmpty())
         name = row.CompanyName.simplified();
     return RequestInvoiceOtherCustomer{
-        .name = name, .idClient = row.UrssafApiRegistration ? row.UrssafApiIdClient : QString()};
+        .name = Strings::shownStart(name), .idClient = row.UrssafApiRegistration ? row.UrssafApiIdClient : QString()};
 }

@@ -8,6 +8,7 @@
 #include "common/core/sql/SqlError.h"
 #include "common/core/values/Currency.h"
 #include "common/core/values/Date.h"
+#include "common/core/values/Strings.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/input/autocomplete/InputTextAutoComplete.h"
 #include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
@@ -170,8 +171,9 @@ QList<QString> PaymentRequestEditCustomForm::readOnlyValues() const
                 : QStringLiteral("-"),
             orDash(request->AtpIdDemandePaiement),
             orDash(customerName),
-            orDash(customerCode),
-            orDash(request->InvoiceNo),
+            // Values of the accounting file: their start, however long they are.
+            orDash(Strings::shownStart(customerCode)),
+            orDash(Strings::shownStart(request->InvoiceNo)),
             orDash(invoiceDate),
             Currency::formatToString(request->InvoiceAmountTTC),
             Currency::formatToString(request->AdvanceAmount),
