@@ -136,7 +136,8 @@ QCoro::Task<bool> backupUtils::restore(QWidget *context, QStringList acceptedKin
         co_return false;
 
     BackupFile::Checked checked =
-        co_await BackupFile::loadAndCheckWithHeader(*file, acceptedKinds, controler->appAlias);
+        co_await BackupFile::loadAndCheckWithHeader(*file, acceptedKinds, controler->appAlias,
+                                                    controler->restoredFields());
     if (!caller)
         co_return false;
     if (!checked.accepted()) {
