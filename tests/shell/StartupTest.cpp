@@ -273,8 +273,15 @@ TEST_F(StartupTest, aDatabaseHeldByAnotherProgramIsWaitedForAndRetried)
     StallProbe probe;
     probe.start();
     MyApp &app = harness.start();
-    const auto retry = [&app] {
-        return app.loadingView() ? app.loadingView()->retryButton() : nullptr;
+    // The loading view's "Réessayer".
+    const auto retry = [&app]() -> ZuIconButton * {
+        if (!app.loadingView())
+            return nullptr;
+        for (ZuIconButton *button : app.loadingView()->findChildren<ZuIconButton *>()) {
+            if (button->options().text == QStringLiteral("Réessayer"))
+                return button;
+        }
+        return nullptr;
     };
     ASSERT_TRUE(AppHarness::waitUntil([&] { return retry() && retry()->isVisible(); }));
     probe.stop();

@@ -44,8 +44,6 @@ public:
     // An empty message shows the dots and the text again.
     void setFailure(const QString &message, bool canRetry = false);
     QString failure() const;
-    // The "Réessayer" button, shown with a failure that can be retried.
-    ZuIconButton *retryButton() const { return _retry; }
     // The loading dots are shown (and turn while the view is shown).
     bool isTurning() const;
     double done() const { return _done; }
