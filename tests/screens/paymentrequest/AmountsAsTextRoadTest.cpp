@@ -218,7 +218,7 @@ TEST_F(AmountsAsTextRoadTest, aPriceThatStandsForNoNumberIsNamedAndNeverChosen)
         for (const QString &cell : cells)
             EXPECT_FALSE(cell.contains(u'€')) << "no amount shown: " << cell.toStdString();
         pressOk(list);
-        EXPECT_FALSE(result.has_value()) << "not chosen";
+        ASSERT_FALSE(result.has_value()) << "not chosen";
         EXPECT_EQ(topMessageTitle(), QStringLiteral("Montant illisible"));
         EXPECT_TRUE(topMessageText().contains(QStringLiteral("La facture n°") + number))
             << topMessageText().toStdString();
