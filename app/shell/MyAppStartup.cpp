@@ -156,8 +156,9 @@ QCoro::Task<bool> MyApp::offerRetry(QString message)
     auto pressed = std::make_shared<QPromise<void>>();
     pressed->start();
     QFuture<void> retried = pressed->future();
-    connect(this, &MyApp::startupRetried, this, [pressed] { pressed->finish(); },
-            Qt::SingleShotConnection);
+    connect(
+        this, &MyApp::startupRetried, this, [pressed] { pressed->finish(); },
+        Qt::SingleShotConnection);
     pressed.reset();
     co_await retried;
     if (!self)

@@ -104,9 +104,10 @@ class AmountsAsTextTest : public AccountingTest
 protected:
     void SetUp() override
     {
-        customer = db.addCustomer().person(QStringLiteral("M."), QStringLiteral("Martin"),
-                                           QStringLiteral("Paul"))
-                       .insert();
+        customer =
+            db.addCustomer()
+                .person(QStringLiteral("M."), QStringLiteral("Martin"), QStringLiteral("Paul"))
+                .insert();
         homeService = db.addItem().homeService(true).insert();
     }
 
@@ -179,11 +180,11 @@ TEST_F(AmountsAsTextTest, aTextReadsAsTheNumberItStandsForOrIsNamed)
           QuarvoComptaInvoiceForm::sets}) {
         const QList<qint64> listed = offered(form);
         for (const Made &each : made) {
-            SCOPED_TRACE(QStringLiteral("%1 in %2 (form %3)")
-                             .arg(each.amount.text,
-                                  QLatin1String(columnOf(each.amount.place).column))
-                             .arg(int(form))
-                             .toStdString());
+            SCOPED_TRACE(
+                QStringLiteral("%1 in %2 (form %3)")
+                    .arg(each.amount.text, QLatin1String(columnOf(each.amount.place).column))
+                    .arg(int(form))
+                    .toStdString());
             const QuarvoComptaAccountingDocumentModel text = read(each.text, form);
             if (each.amount.reads) {
                 const QuarvoComptaAccountingDocumentModel twin = read(each.twin, form);
@@ -223,8 +224,9 @@ TEST_F(AmountsAsTextTest, anInvoiceLineTellsItsQuantityAndWhatCannotBeRead)
     ASSERT_EQ(unread.fill(), 1);
     const auto named = QuarvoComptaAmounts::Unreadable::of(unread.rows()[0].UnreadableAmount);
     ASSERT_TRUE(named.has_value());
-    EXPECT_EQ(named->describe(), QStringLiteral("le prix unitaire d'une ligne, «\u00A01,234.56\u00A0», "
-                                                "n'est pas un montant lisible"));
+    EXPECT_EQ(named->describe(),
+              QStringLiteral("le prix unitaire d'une ligne, «\u00A01,234.56\u00A0», "
+                             "n'est pas un montant lisible"));
 }
 
 TEST_F(AmountsAsTextTest, theDashboardCountsAnUnreadableInvoiceWithoutItsTotal)

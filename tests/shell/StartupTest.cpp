@@ -35,8 +35,8 @@
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/kit/DesktopMetrics.h"
 #include "host/Host.h"
-#include "tests/support/app/AppHarness.h"
 #include "tests/support/StallProbe.h"
+#include "tests/support/app/AppHarness.h"
 #include "tests/support/app/HarnessSecureStore.h"
 #include "tests/support/requests/StoredRequests.h"
 

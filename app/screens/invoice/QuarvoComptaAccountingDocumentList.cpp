@@ -119,8 +119,8 @@ void QuarvoComptaAccountingDocumentList::select(qint64 id)
     finish(std::move(result));
 }
 
-QString
-QuarvoComptaAccountingDocumentList::unreadableMessage(const QuarvoComptaAccountingDocumentModel &invoice)
+QString QuarvoComptaAccountingDocumentList::unreadableMessage(
+    const QuarvoComptaAccountingDocumentModel &invoice)
 {
     const auto unreadable = QuarvoComptaAmounts::Unreadable::of(invoice.UnreadableAmount);
     return QStringLiteral("La facture n°") + listparts::cellText(invoice.DocumentRef) +
@@ -132,8 +132,8 @@ QuarvoComptaAccountingDocumentList::unreadableMessage(const QuarvoComptaAccounti
            QStringLiteral("), puis choisissez la facture à nouveau.");
 }
 
-QCoro::Task<> QuarvoComptaAccountingDocumentList::tellUnreadable(
-    QuarvoComptaAccountingDocumentModel invoice)
+QCoro::Task<>
+QuarvoComptaAccountingDocumentList::tellUnreadable(QuarvoComptaAccountingDocumentModel invoice)
 {
     ShowInformationOptions told;
     told.type = dialogInformations::error;

@@ -158,10 +158,10 @@ public:
     // The parser stopped at a string longer than any text a backup holds.
     void refuseTooLong()
     {
-        const QString limit = QStringLiteral("dépasse la longueur qu'une sauvegarde admet "
-                                             "(%1 octets)")
-                                  .arg(QLocale(QLocale::French).toString(
-                                      qint64(BackupFieldRules::anyTextBytes)));
+        const QString limit =
+            QStringLiteral("dépasse la longueur qu'une sauvegarde admet "
+                           "(%1 octets)")
+                .arg(QLocale(QLocale::French).toString(qint64(BackupFieldRules::anyTextBytes)));
         if (_depth >= 3 && (_role == Role::rows || _role == Role::counted)) {
             const int element = _role == Role::rows ? _elements + 1 : _counts[_member];
             refuse(QStringLiteral("la fiche n° %1").arg(element) +
@@ -242,8 +242,8 @@ private:
         if (refused.isEmpty())
             return true;
         return refuse(QStringLiteral("la fiche n° %1").arg(_elements + 1) + elementLabel() +
-                      QStringLiteral(" de ") + BackupNames::listText(memberName()) +
-                      fieldText() + refused);
+                      QStringLiteral(" de ") + BackupNames::listText(memberName()) + fieldText() +
+                      refused);
     }
 
     bool notAList()

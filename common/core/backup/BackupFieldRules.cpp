@@ -75,8 +75,7 @@ QString BackupFieldRule::refusal(const Json &value) const
     case sqlColumnKind::real:
         return value.is_number() ? QString() : QStringLiteral("n'est pas un nombre");
     case sqlColumnKind::boolean:
-        if (value.is_boolean() ||
-            (backupInteger(value) && (value == Json(0) || value == Json(1))))
+        if (value.is_boolean() || (backupInteger(value) && (value == Json(0) || value == Json(1))))
             return {};
         return QStringLiteral("n'est pas une valeur vrai ou faux");
     case sqlColumnKind::dateTime:
@@ -95,8 +94,7 @@ void BackupFieldRules::set(const QString &member, Fields fields)
     _members[member.toStdString()] = std::move(fields);
 }
 
-const BackupFieldRule *BackupFieldRules::rule(std::string_view member,
-                                              std::string_view field) const
+const BackupFieldRule *BackupFieldRules::rule(std::string_view member, std::string_view field) const
 {
     const auto fields = _members.find(member);
     if (fields == _members.end())

@@ -60,8 +60,8 @@ public:
                 continue;
             BackupFieldRule rule{.kind = column.kind()};
             if (rule.kind == sqlColumnKind::text || rule.kind == sqlColumnKind::bytes)
-                rule.maxCharacters = longer.contains(column.name) ? longer.at(column.name)
-                                                                  : textCharacters;
+                rule.maxCharacters =
+                    longer.contains(column.name) ? longer.at(column.name) : textCharacters;
             for (const sqlJsonLink &each : links) {
                 if (each.column == column.name) {
                     rule.link = true;

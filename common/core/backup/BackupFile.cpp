@@ -60,9 +60,10 @@ BackupFile::Checked loadAndCheckHeaderNow(const QString &path, const QStringList
 
 } // namespace
 
-QCoro::Task<BackupFile::Checked>
-BackupFile::loadAndCheckWithHeader(QString path, QStringList acceptedKinds, QString appAlias,
-                                   BackupFieldRules rules)
+QCoro::Task<BackupFile::Checked> BackupFile::loadAndCheckWithHeader(QString path,
+                                                                    QStringList acceptedKinds,
+                                                                    QString appAlias,
+                                                                    BackupFieldRules rules)
 {
     // The result holds the decoded document by pointer: awaiting it copies no rows.
     QFuture<Checked> checked =

@@ -27,7 +27,7 @@ OwnDatabaseHold::State OwnDatabaseHold::checkNow(const QString &path,
 }
 
 QCoro::Task<OwnDatabaseHold::State> OwnDatabaseHold::check(QString path,
-                                                          std::chrono::milliseconds waitFor)
+                                                           std::chrono::milliseconds waitFor)
 {
     // Made before the await: GCC 12 mishandles a lambda made inside an awaited expression.
     QFuture<State> checked = QtConcurrent::run(&checkNow, path, waitFor);

@@ -66,12 +66,13 @@ void writtenUnreadableFunction(sqlite3_context *context, int count, sqlite3_valu
             // Only the start is decoded: the value may be megabytes long.
             const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
             const int size = sqlite3_value_bytes(value);
-            shown = QString::fromUtf8(bytes, std::min(size, SqliteWrittenNumbers::shownCharacters * 4))
-                        .left(SqliteWrittenNumbers::shownCharacters);
+            shown =
+                QString::fromUtf8(bytes, std::min(size, SqliteWrittenNumbers::shownCharacters * 4))
+                    .left(SqliteWrittenNumbers::shownCharacters);
         }
-        const QByteArray result = (QString::fromUtf8(name ? name : "") +
-                                   QChar(SqliteWrittenNumbers::separator) + shown)
-                                      .toUtf8();
+        const QByteArray result =
+            (QString::fromUtf8(name ? name : "") + QChar(SqliteWrittenNumbers::separator) + shown)
+                .toUtf8();
         sqlite3_result_text(context, result.constData(), int(result.size()), SQLITE_TRANSIENT);
         return;
     }
@@ -84,10 +85,10 @@ void SqliteWrittenNumbers::install(sqlite3 *db)
 {
     // Harmless (no side effect, same result for the same arguments): usable anywhere.
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-    sqlite3_create_function_v2(db, "qvo_number", 1, flags, nullptr, &writtenNumberFunction,
+    sqlite3_create_function_v2(db, "qvo_number", 1, flags, nullptr, &writtenNumberFunction, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_function_v2(db, "qvo_unreadable", -1, flags, nullptr, &writtenUnreadableFunction,
                                nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "qvo_unreadable", -1, flags, nullptr,
-                               &writtenUnreadableFunction, nullptr, nullptr, nullptr);
 }
 
 QString SqliteWrittenNumbers::number(const QString &column)
@@ -96,7 +97,8 @@ QString SqliteWrittenNumbers::number(const QString &column)
            column + QStringLiteral(") ELSE ") + column + QStringLiteral(" END)");
 }
 
-QString SqliteWrittenNumbers::unreadable(const std::vector<std::pair<QString, QString>> &namedColumns)
+QString
+SqliteWrittenNumbers::unreadable(const std::vector<std::pair<QString, QString>> &namedColumns)
 {
     QStringList anyText;
     QStringList arguments;

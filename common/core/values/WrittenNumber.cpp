@@ -48,7 +48,8 @@ bool writtenGroups(QStringView text, QString &digits)
         return false;
     digits += text.first(first);
     for (qsizetype at = first; at < text.size(); at += 4) {
-        if (at + 4 > text.size() || !writtenBlank(text[at]) || !writtenDigitsOnly(text.sliced(at + 1, 3)))
+        if (at + 4 > text.size() || !writtenBlank(text[at]) ||
+            !writtenDigitsOnly(text.sliced(at + 1, 3)))
             return false;
         digits += text.sliced(at + 1, 3);
     }

@@ -57,7 +57,8 @@ protected:
     {
         const qint64 id = addInvoice(martin.accountingId, {{50, 2, 20}});
         accounting->execute(
-            QStringLiteral("UPDATE [BOOKDOCUMENTDETAIL] SET [Price] = ? WHERE [Id_BookDocument] = ?"),
+            QStringLiteral(
+                "UPDATE [BOOKDOCUMENTDETAIL] SET [Price] = ? WHERE [Id_BookDocument] = ?"),
             {price, id});
         return id;
     }
@@ -75,9 +76,8 @@ protected:
     QuarvoComptaAccountingDocumentList *openInvoiceList(qint64 shown)
     {
         QList<qint64> others;
-        for (const QVariant &id :
-             accounting->column(QStringLiteral("SELECT [Id] FROM [BOOKDOCUMENT] WHERE [Id] != ?"),
-                                {shown}))
+        for (const QVariant &id : accounting->column(
+                 QStringLiteral("SELECT [Id] FROM [BOOKDOCUMENT] WHERE [Id] != ?"), {shown}))
             others.append(id.toLongLong());
         result.reset();
         tasks.push_back(ShowQuarvoComptaAccountingDocumentListDialog(
@@ -196,8 +196,7 @@ TEST_F(AmountsAsTextRoadTest, aPriceWrittenAsTextIsSentForTheInvoicesOwnAmounts)
         // One request, in an array.
         const QJsonObject sent = QJsonDocument::fromJson(body).array().first().toObject();
         EXPECT_EQ(messageCents(sent.value(u"mntFactureHT")), invoiceCents(each.expected.TotalHT));
-        EXPECT_EQ(messageCents(sent.value(u"mntFactureTTC")),
-                  invoiceCents(each.expected.TotalTTC));
+        EXPECT_EQ(messageCents(sent.value(u"mntFactureTTC")), invoiceCents(each.expected.TotalTTC));
     }
 }
 

@@ -5,18 +5,18 @@
 #include "tests/screens/paymentrequest/RequestScreenTest.h"
 
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
-#include "app/screens/invoice/QuarvoComptaAccountingDocumentList.h"
-#include "app/screens/invoice/ShowQuarvoComptaAccountingDocumentListDialog.h"
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 #include "app/screens/customer/list/ShowQuarvoComptaCustomerListDialog.h"
+#include "app/screens/invoice/QuarvoComptaAccountingDocumentList.h"
+#include "app/screens/invoice/ShowQuarvoComptaAccountingDocumentListDialog.h"
 #include "app/screens/paymentrequest/edit/PaymentRequestEditCustomForm.h"
 #include "app/screens/paymentrequest/edit/ShowPaymentRequestEdit.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/datas_listview/DatasListViewController.h"
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/input/text/ZuInputText.h"
-#include "tests/support/accounting/AccountingFileLink.h"
 #include "tests/support/StallProbe.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 
 #include <functional>
 
@@ -122,8 +122,8 @@ TEST_F(OversizedValuesTest, theRequestEditShowsTheStartOfTheInvoiceNumber)
 
     StallProbe probe;
     probe.start();
-    tasks.push_back(ShowPaymentRequestEdit(&mainWindow(), {.customerDatas = martin.local,
-                                                           .invoiceDatas = invoice})
+    tasks.push_back(ShowPaymentRequestEdit(&mainWindow(),
+                                           {.customerDatas = martin.local, .invoiceDatas = invoice})
                         .then([this](ModalDialogReturn r) { result = r; }));
     auto *form = topBody<PaymentRequestEditCustomForm>();
     ASSERT_NE(form, nullptr);

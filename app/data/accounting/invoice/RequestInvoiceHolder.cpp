@@ -19,6 +19,7 @@ RequestInvoiceHolder::otherCustomer(const std::shared_ptr<SqliteConnection> &con
     QString name = (row.Name + u' ' + row.ForeName).simplified();
     if (name.isEmpty())
         name = row.CompanyName.simplified();
-    return RequestInvoiceOtherCustomer{
-        .name = Strings::shownStart(name), .idClient = row.UrssafApiRegistration ? row.UrssafApiIdClient : QString()};
+    return RequestInvoiceOtherCustomer{.name = Strings::shownStart(name),
+                                       .idClient = row.UrssafApiRegistration ? row.UrssafApiIdClient
+                                                                             : QString()};
 }
