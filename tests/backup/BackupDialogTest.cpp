@@ -161,6 +161,19 @@ protected:
         return controler;
     }
 
+    // The header of a backup of this application holding `rows` rows.
+    static nlohmann::ordered_json restoredHeader(int rows)
+    {
+        return {{"guid", ""},
+                {"backupDate", "2024-09-01 10:00:00.000"},
+                {"appName", "Quarvo Urssaf - Avance Immédiate"},
+                {"appAlias", "quarvo_desk"},
+                {"appVersion", 1.22},
+                {"rows", rows},
+                {"filename", ""},
+                {"path", ""}};
+    }
+
     // What the restore flow reloads after every restore, run once beforehand: the first load
     // stores the settings' defaults, which would otherwise differ from a snapshot.
     static void reloadAsTheRestoreFlowDoes()
@@ -1073,14 +1086,7 @@ TEST_F(BackupDialogTest, aRestoreThatCannotEndChangesNothingAndSaysSo)
     const QStringList before = everyTable();
 
     using Json = nlohmann::ordered_json;
-    const Json header = {{"guid", ""},
-                         {"backupDate", "2024-09-01 10:00:00.000"},
-                         {"appName", "Quarvo Urssaf - Avance Immédiate"},
-                         {"appAlias", "quarvo_desk"},
-                         {"appVersion", 1.22},
-                         {"rows", 3},
-                         {"filename", ""},
-                         {"path", ""}};
+    const Json header = restoredHeader(3);
     auto row = [](const char *key, const char *modified, const char *lastName) {
         return Json{{"IdKey", key},
                     {"ModDate", modified},
@@ -1175,14 +1181,7 @@ TEST_F(BackupDialogTest, aBackupOfTheWrongShapeIsRefusedWithItsFieldNamed)
     const QStringList before = everyTable();
 
     using Json = nlohmann::ordered_json;
-    const Json header = {{"guid", ""},
-                         {"backupDate", "2024-09-01 10:00:00.000"},
-                         {"appName", "Quarvo Urssaf - Avance Immédiate"},
-                         {"appAlias", "quarvo_desk"},
-                         {"appVersion", 1.22},
-                         {"rows", 1},
-                         {"filename", ""},
-                         {"path", ""}};
+    const Json header = restoredHeader(1);
     // The stored customer, newer in the file: restored over it, were it taken.
     const auto customer = [](const char *field, Json value) {
         Json row{{"IdKey", "k-1"},

@@ -7,7 +7,6 @@
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/screens/invoice/QuarvoComptaAccountingDocumentList.h"
 #include "app/screens/invoice/ShowQuarvoComptaAccountingDocumentListDialog.h"
-#include "app/screens/paymentrequest/edit/PaymentRequestEdit.h"
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 #include "common/core/values/Currency.h"
 #include "common/desktop/modal/CustomModalDialogButtons.h"
@@ -105,18 +104,6 @@ protected:
         settle();
     }
 
-    // A request prepared from the invoice chosen in the list, as the edit dialog saves it.
-    PaymentRequestModel prepareChosen(const QuarvoComptaAccountingDocumentModel &chosen)
-    {
-        PaymentRequestEdit edit(martin.local, chosen);
-        edit.load();
-        edit.request()->CodeServiceType = QStringLiteral("10");
-        EXPECT_TRUE(QCoro::waitFor(edit.readInvoice()));
-        const qint64 id = edit.save();
-        EXPECT_NE(id, -1) << edit.saveError.toStdString();
-        return storedRequest(id);
-    }
-
     // "Envoyer" of request `id` in `list`, then "Oui"; the title of the message that ends the
     // road.
     QString send(PaymentRequestList *list, qint64 id)
@@ -172,7 +159,7 @@ TEST_F(AmountsAsTextRoadTest, aPriceWrittenAsTextIsSentForTheInvoicesOwnAmounts)
         const std::optional<QuarvoComptaAccountingDocumentModel> chosen = chosenInvoice(*result);
         ASSERT_TRUE(chosen.has_value());
         ASSERT_EQ(chosen->Id, invoice);
-        const PaymentRequestModel request = prepareChosen(*chosen);
+        const PaymentRequestModel request = prepareFrom(martin, *chosen);
         ASSERT_NE(request.Id, -1);
         prepared.append({each.text, expected, request.Id});
     }
