@@ -74,8 +74,8 @@ void BM_RefuseOversizedComment(benchmark::State &state)
         const qint64 baseline = restoreCheckResetPeakKb();
         QElapsedTimer clock;
         clock.start();
-        const BackupFile::Checked checked = QCoro::waitFor(BackupFile::loadAndCheckWithHeader(
-            path, {}, QStringLiteral("quarvo_desk"), rules));
+        const BackupFile::Checked checked = QCoro::waitFor(
+            BackupFile::loadAndCheckWithHeader(path, {}, QStringLiteral("quarvo_desk"), rules));
         checkMs = std::max(checkMs, double(clock.nsecsElapsed()) / 1e6);
         refused = refused && !checked.accepted() && !checked.refusal.isEmpty();
         peakKb = std::max(peakKb, restoreCheckStatusKb("VmHWM") - baseline);
