@@ -6,6 +6,7 @@
 // comment never built.
 
 #include "app/data/backup/BackupControler.h"
+#include "bench/support/BenchMemory.h"
 #include "common/core/backup/BackupFile.h"
 
 #include <QCoreApplication>
@@ -16,33 +17,7 @@
 #include <QCoroTask>
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 namespace {
-
-// A line of /proc/self/status in kilobytes ("VmHWM", "VmRSS").
-qint64 restoreCheckStatusKb(const QByteArray &name)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(name + ':'))
-            return line.mid(name.size() + 1).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-// The memory held now, the freed heap given back; the high-water mark starts again from there.
-qint64 restoreCheckResetPeakKb()
-{
-    malloc_trim(0);
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
-        return -1;
-    clear.close();
-    return restoreCheckStatusKb("VmRSS");
-}
 
 // The backup file: its header and one customer with a 200 MB comment.
 QString oversizedCommentBackup(const QTemporaryDir &folder)
@@ -71,14 +46,14 @@ void BM_RefuseOversizedComment(benchmark::State &state)
     double checkMs = 0;
     bool refused = true;
     for (auto _ : state) {
-        const qint64 baseline = restoreCheckResetPeakKb();
+        const qint64 baseline = BenchMemory::resetPeakKb();
         QElapsedTimer clock;
         clock.start();
         const BackupFile::Checked checked = QCoro::waitFor(
             BackupFile::loadAndCheckWithHeader(path, {}, QStringLiteral("quarvo_desk"), rules));
         checkMs = std::max(checkMs, double(clock.nsecsElapsed()) / 1e6);
         refused = refused && !checked.accepted() && !checked.refusal.isEmpty();
-        peakKb = std::max(peakKb, restoreCheckStatusKb("VmHWM") - baseline);
+        peakKb = std::max(peakKb, BenchMemory::statusKb("VmHWM") - baseline);
     }
     state.counters["check_ms"] = checkMs;
     state.counters["peak_above_baseline_mb"] = double(peakKb) / 1024;

@@ -114,6 +114,19 @@ private:
     qint64 _longest = 0;
 };
 
+// The header of a backup of this application holding `rows` rows.
+nlohmann::ordered_json restoredHeader(int rows)
+{
+    return {{"guid", ""},
+            {"backupDate", "2024-09-01 10:00:00.000"},
+            {"appName", "Quarvo Urssaf - Avance Immédiate"},
+            {"appAlias", "quarvo_desk"},
+            {"appVersion", 1.22},
+            {"rows", rows},
+            {"filename", ""},
+            {"path", ""}};
+}
+
 class BackupDialogTest : public BackupWindowTest
 {
 protected:
@@ -159,19 +172,6 @@ protected:
         controler->appVersion = 1.22;
         controler->fileDialogs = &dialogs;
         return controler;
-    }
-
-    // The header of a backup of this application holding `rows` rows.
-    static nlohmann::ordered_json restoredHeader(int rows)
-    {
-        return {{"guid", ""},
-                {"backupDate", "2024-09-01 10:00:00.000"},
-                {"appName", "Quarvo Urssaf - Avance Immédiate"},
-                {"appAlias", "quarvo_desk"},
-                {"appVersion", 1.22},
-                {"rows", rows},
-                {"filename", ""},
-                {"path", ""}};
     }
 
     // What the restore flow reloads after every restore, run once beforehand: the first load
@@ -684,15 +684,7 @@ static QByteArray manyCustomers(int rows, int refusedAt = -1)
              {"ModDate", "2024-01-01 00:00:00.000"},
              {"LastName", "Nom " + std::to_string(i)}});
     const Json document = {
-        {"backup",
-         {{"guid", ""},
-          {"backupDate", "2024-09-01 10:00:00.000"},
-          {"appName", "Quarvo Urssaf - Avance Immédiate"},
-          {"appAlias", "quarvo_desk"},
-          {"appVersion", 1.22},
-          {"rows", rows},
-          {"filename", ""},
-          {"path", ""}}},
+        {"backup", restoredHeader(rows)},
         {"customer", customers},
     };
     return QByteArray::fromStdString(document.dump());
