@@ -30,6 +30,7 @@
 #include "app/data/schema/database.h"
 #include "app/screens/backup/backupUtils.h"
 #include "bench/support/BenchBackupControler.h"
+#include "bench/support/BenchMemory.h"
 #include "bench/support/BenchOwnRows.h"
 #include "bench/support/BenchStallWatch.h"
 #include "bench/support/BenchWidgets.h"
@@ -205,30 +206,8 @@ private:
     int _probes = 0;
 };
 
-// A line of /proc/self/status in kilobytes ("VmHWM", "VmRSS").
-qint64 statusKb(const QByteArray &name)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(name + ':'))
-            return line.mid(name.size() + 1).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-// The memory the process holds now, once the freed heap is given back; the high-water mark
-// starts again from there. -1 when the kernel does not let it be reset.
-qint64 resetPeakKb()
-{
-    malloc_trim(0);
-    QFile clear(QStringLiteral("/proc/self/clear_refs"));
-    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
-        return -1;
-    clear.close();
-    return statusKb("VmRSS");
-}
+using BenchMemory::resetPeakKb;
+using BenchMemory::statusKb;
 
 // The floor of the loading: every column of every row the backup loads, stepped through
 // SQLite and read as text or number, nothing kept. Returns the rows read.

@@ -232,13 +232,14 @@ void MyApp::showPage()
         if (title.isEmpty())
             title = MainWindow::applicationTitle();
         _loading = new DesktopLoadingView(title, progress.done, progress.total);
+        connect(_loading, &DesktopLoadingView::retryRequested, this, &MyApp::startupRetried);
         _container->setContent(_loading);
         emit pageChanged(_loading);
     } else {
         _loading->setProgress(progress.done, progress.total);
     }
-    if (!_startupFailure.isEmpty())
-        _loading->setFailure(_startupFailure);
+    if (!_startupFailure.isEmpty() || !_loading->failure().isEmpty())
+        _loading->setFailure(_startupFailure, _startupRetry);
 }
 
 void MyApp::updateTitle()
@@ -268,6 +269,7 @@ void MyApp::stopStartup(const QString &message)
 {
     qDebug().noquote() << "ERROR (MyApp._initApp) :" << message;
     _startupFailure = message;
+    _startupRetry = false;
     build();
 }
 

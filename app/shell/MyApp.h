@@ -82,6 +82,8 @@ signals:
     void initialized();
     // The main window painted its first frame.
     void windowPainted();
+    // "Réessayer" of the loading view was pressed.
+    void startupRetried();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -93,6 +95,14 @@ private:
     // One start-up step ended: progress + 1 and a rebuild.
     void incProgress();
     void stopStartup(const QString &message);
+    // Shows `message` with "Réessayer" and waits for it; false when the application went
+    // meanwhile.
+    QCoro::Task<bool> offerRetry(QString message);
+    // The own database read first, then its tables made, the restore a last run left unfinished
+    // undone, the log mode of an unfinished backup left: a file another program holds is
+    // waited for off this thread and told with "Réessayer" until it is free. False when the
+    // start-up stopped (told) or the application went.
+    QCoro::Task<bool> openOwnDatabase(bool &restoreUndone);
     void showPage();
     void updateTitle();
     void shellTick();
@@ -118,4 +128,6 @@ private:
     // Another copy holds the data folder: nothing is built or started.
     bool _refused = false;
     QString _startupFailure;
+    // The failure shown can be retried ("Réessayer").
+    bool _startupRetry = false;
 };

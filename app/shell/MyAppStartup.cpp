@@ -12,6 +12,7 @@
 #include "common/core/database/DataFolderError.h"
 #include "common/core/database/DatabaseFile.h"
 #include "common/core/database/OwnDatabaseDamage.h"
+#include "common/core/database/OwnDatabaseHold.h"
 #include "common/core/database/OwnDatabaseNotice.h"
 #include "common/core/failures/OutsideFailure.h"
 #include "common/core/globals/globalVar.h"
@@ -22,6 +23,8 @@
 #include "common/widgets/dialogs/Dialogs.h"
 
 #include <QPointer>
+#include <QPromise>
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
@@ -29,6 +32,7 @@
 #include <QCoroTimer>
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -41,6 +45,10 @@ QCoro::Task<void> nextTurn()
 // How long the start-up waits for the window's first frame (a window never shown waits no
 // longer).
 constexpr std::chrono::milliseconds firstFrameWait{250};
+
+// How long a statement of the start-up waits on this thread for a lock of another program that
+// came after the check: not long, the check waits off this thread instead.
+constexpr std::chrono::milliseconds startUpBusyWait{250};
 
 // What the user reads when the start-up stops on `error`: French, the technical text going to
 // the diagnostic output only. A damaged own database is named, and left as it is.
@@ -93,17 +101,8 @@ QCoro::Task<void> MyApp::initApp()
     // A restore the last run left unfinished has been undone by SQLite when the file was
     // opened; the user is told once the window is ready.
     bool restoreUndone = false;
-    try {
-        // The start-up trace goes to the preference file in one write.
-        PreferenceStore::WriteBatch trace(PreferenceStore::shared());
-        sqlite::databaseInitialise(DatabaseFile::fileName());
-        restoreUndone = RestoreTransaction::undoInterrupted(*sqlite::database);
-        // A backup that never ended may have left the file in write-ahead-log mode.
-        BackupWal::leaveLeftOver(*sqlite::database);
-    } catch (const std::exception &error) {
-        stopStartup(failureMessage(error));
+    if (!co_await openOwnDatabase(restoreUndone))
         co_return;
-    }
     // The whole file is checked on a worker thread before the start-up's steps, which may
     // write: a damaged page anywhere, which no start-up read would meet, makes the file
     // read-only before anything of this run is written to it (the screens then tell).
@@ -150,6 +149,83 @@ QCoro::Task<void> MyApp::initApp()
     emit initialized();
     if (restoreUndone && self)
         co_await tellRestoreUndone();
+}
+
+QCoro::Task<bool> MyApp::offerRetry(QString message)
+{
+    QPointer<MyApp> self(this);
+    _startupFailure = std::move(message);
+    _startupRetry = true;
+    build();
+    // Kept by the connection alone: a press fulfils it, the root's end drops it, which ends the
+    // wait too (QCoro's awaiter of a signal frees itself while the signal still runs).
+    auto pressed = std::make_shared<QPromise<void>>();
+    pressed->start();
+    QFuture<void> retried = pressed->future();
+    connect(
+        this, &MyApp::startupRetried, this, [pressed] { pressed->finish(); },
+        Qt::SingleShotConnection);
+    pressed.reset();
+    co_await retried;
+    if (!self)
+        co_return false;
+    _startupFailure.clear();
+    _startupRetry = false;
+    build();
+    co_return true;
+}
+
+QCoro::Task<bool> MyApp::openOwnDatabase(bool &restoreUndone)
+{
+    QPointer<MyApp> self(this);
+    // The start-up trace goes to the preference file in one write. The batch never lasts over
+    // a wait: the store may be gone when it ends.
+    std::optional<PreferenceStore::WriteBatch> trace(std::in_place, PreferenceStore::shared());
+    try {
+        sqlite::databaseOpen(DatabaseFile::fileName());
+    } catch (const std::exception &error) {
+        stopStartup(failureMessage(error));
+        co_return false;
+    }
+    const QString path = sqlite::database->path();
+    // The usual start: no other program holds the file, which is read at once. Held: waited for
+    // off this thread, then told with "Réessayer" for as long as it stays held.
+    OwnDatabaseHold::State state = OwnDatabaseHold::checkNow(path, std::chrono::milliseconds(0));
+    bool waited = false;
+    for (;;) {
+        if (state == OwnDatabaseHold::State::free) {
+            if (!trace)
+                trace.emplace(PreferenceStore::shared());
+            const std::chrono::milliseconds busyWait = sqlite::database->busyTimeout();
+            sqlite::database->setBusyTimeout(startUpBusyWait);
+            const auto waitBack =
+                qScopeGuard([busyWait] { sqlite::database->setBusyTimeout(busyWait); });
+            try {
+                sqlite::databaseCreateTables();
+                if (RestoreTransaction::undoInterrupted(*sqlite::database))
+                    restoreUndone = true;
+                // A backup that never ended may have left the file in write-ahead-log mode.
+                BackupWal::leaveLeftOver(*sqlite::database);
+                co_return true;
+            } catch (const std::exception &error) {
+                // Held again since the check: told as held.
+                if (OutsideFailure::kindOf(error) != FailureKind::locked) {
+                    stopStartup(failureMessage(error));
+                    co_return false;
+                }
+            }
+        }
+        trace.reset();
+        if (waited) {
+            qDebug().noquote() << "ERROR (MyApp._initApp) : own database held by another program";
+            if (!co_await offerRetry(OwnDatabaseHold::heldText()))
+                co_return false;
+        }
+        state = co_await OwnDatabaseHold::check(path);
+        if (!self)
+            co_return false;
+        waited = true;
+    }
 }
 
 QCoro::Task<void> MyApp::tellRestoreUndone()

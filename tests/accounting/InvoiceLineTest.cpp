@@ -3,6 +3,7 @@
 
 #include "tests/accounting/AccountingTestFixture.h"
 
+#include "app/data/accounting/QuarvoComptaAmounts.h"
 #include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailDataSet.h"
 #include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailSql.h"
 #include "app/data/accounting/journal/QuarvoComptaAccountingJournalSql.h"
@@ -111,39 +112,48 @@ TEST_F(InvoiceLineTest, ReadingDefaultsAndConversions)
     EXPECT_TRUE(line.toString().startsWith(QStringLiteral("{\"Id\":7,")));
 }
 
-// The formula templates are kept exactly as written, blanks included: they decide the cents.
+// The formula templates are kept exactly as written, blanks included, each stored amount read
+// as a number (a text "1 234,56" is 1234.56): they decide the cents.
 TEST(InvoiceLineSql, FormulaTextsAreKeptExactly)
 {
+    using QuarvoComptaAmounts::readAsNumbers;
     EXPECT_EQ(
         LineSql::unitHT(false),
-        QStringLiteral("COALESCE(ROUND([BOOKDOCUMENTDETAIL].[Price] *  "
-                       "(1-([BOOKDOCUMENTDETAIL].[DiscountPercent]/100)) + 0.000  ,2), 0.00)"));
+        readAsNumbers(QStringLiteral("COALESCE(ROUND([BOOKDOCUMENTDETAIL].[Price] *  "
+                                     "(1-([BOOKDOCUMENTDETAIL].[DiscountPercent]/100)) + 0.000  "
+                                     ",2), 0.00)")));
     EXPECT_EQ(LineSql::unitTTC(),
-              QStringLiteral(
+              readAsNumbers(QStringLiteral(
                   "COALESCE(ROUND(CAST(CAST(ROUND([BOOKDOCUMENTDETAIL].[Price] * "
                   "(1-([BOOKDOCUMENTDETAIL].[DiscountPercent]/100)) + 0.000  ,2) * (1 + "
                   "([BOOKDOCUMENTDETAIL].[VatRate]/100)) * [BOOKDOCUMENTDETAIL].[VatRound] as "
                   "integer) as float) / [BOOKDOCUMENTDETAIL].[VatRound] + 0.000  ,2), 0.00) as "
-                  "UnitTTC"));
+                  "UnitTTC")));
     EXPECT_EQ(LineSql::totalTTCSum(QStringLiteral("FROM X")),
-              QStringLiteral(
+              readAsNumbers(QStringLiteral(
                   "COALESCE((SELECT ABS(SUM(ROUND(CAST(CAST(ROUND(([BOOKDOCUMENTDETAIL].[Price] * "
                   "[BOOKDOCUMENTDETAIL].[Quantity]) * "
                   "(1-([BOOKDOCUMENTDETAIL].[DiscountPercent]/100)) + 0.000  ,2) * (1 + "
                   "([BOOKDOCUMENTDETAIL].[VatRate]/100)) * [BOOKDOCUMENTDETAIL].[VatRound] as "
                   "integer) as float) / [BOOKDOCUMENTDETAIL].[VatRound] + 0.000  ,2))) FROM X), "
-                  "0.00)"));
+                  "0.00)")));
     EXPECT_EQ(LineSql::totalQuantity(QStringLiteral("FROM X")),
-              QStringLiteral(
-                  "COALESCE((SELECT ABS(SUM([BOOKDOCUMENTDETAIL].[Quantity])) FROM X), 0.000)"));
+              readAsNumbers(QStringLiteral(
+                  "COALESCE((SELECT ABS(SUM([BOOKDOCUMENTDETAIL].[Quantity])) FROM X), 0.000)")));
     EXPECT_EQ(QuarvoComptaAccountingJournalSql::lastDate(QStringLiteral("FROM J")),
               QStringLiteral("COALESCE((SELECT MAX([JOURNAL].[PaymentDate]) FROM J), null)"));
     EXPECT_EQ(QuarvoComptaAccountingJournalSql::count(QStringLiteral("FROM J")),
               QStringLiteral("COALESCE((SELECT COUNT(DISTINCT [JOURNAL].[Id]) FROM J), 0)"));
     EXPECT_EQ(QuarvoComptaAccountingJournalValuesSql::totalTTC(QString()),
-              QStringLiteral("COALESCE(ABS(SUM(ROUND(CAST(CAST([JOURNALVALUES].[HTAmount] * (1 + "
-                             "([JOURNALVALUES].[VatRate]/100)) * [JOURNALVALUES].[VatRound] as "
-                             "integer) as float)/[JOURNALVALUES].[VatRound], 2))), 0.00)"));
+              readAsNumbers(QStringLiteral(
+                  "COALESCE(ABS(SUM(ROUND(CAST(CAST([JOURNALVALUES].[HTAmount] * (1 + "
+                  "([JOURNALVALUES].[VatRate]/100)) * [JOURNALVALUES].[VatRound] as "
+                  "integer) as float)/[JOURNALVALUES].[VatRound], 2))), 0.00)")));
+    // Read as a number: a number stored as one is taken as it is, without a call.
+    EXPECT_EQ(readAsNumbers(QStringLiteral("[BOOKDOCUMENTDETAIL].[Price] * 2")),
+              QStringLiteral("(CASE WHEN [BOOKDOCUMENTDETAIL].[Price] >= '' THEN "
+                             "qvo_number([BOOKDOCUMENTDETAIL].[Price]) ELSE "
+                             "[BOOKDOCUMENTDETAIL].[Price] END) * 2"));
 
     const QString select = LineSql::select();
     EXPECT_TRUE(

@@ -205,10 +205,11 @@ TEST_F(InvoiceTest, TheConditionTextsFollowTheFields)
     EXPECT_EQ(Sql::offeredConditions(true),
               QStringLiteral("[BOOKDOCUMENT].[QVO_RowCount]>0 AND "
                              "[BOOKDOCUMENT].[QVO_RowCount]=[BOOKDOCUMENT].[QVO_RowSAPCount] AND "
-                             "[BOOKDOCUMENT].[QVO_BalanceTTC]<-0.05 AND "
+                             "([BOOKDOCUMENT].[QVO_Unreadable] IS NOT NULL OR "
+                             "([BOOKDOCUMENT].[QVO_BalanceTTC]<-0.05 AND "
                              "ABS([BOOKDOCUMENT].[QVO_TotalHT]) <= 999999999.99 AND "
                              "ABS([BOOKDOCUMENT].[QVO_TotalTTC]) <= 999999999.99 AND "
-                             "ABS([BOOKDOCUMENT].[QVO_PaymentTotalTTC]) <= 999999999.99"));
+                             "ABS([BOOKDOCUMENT].[QVO_PaymentTotalTTC]) <= 999999999.99))"));
     EXPECT_TRUE(levels.endsWith(QStringLiteral(") AS [BOOKDOCUMENT] WHERE ") +
                                 Sql::offeredConditions(true) +
                                 QStringLiteral(" ORDER BY [BOOKDOCUMENT].[DocumentDate], "

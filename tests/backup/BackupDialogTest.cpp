@@ -114,6 +114,19 @@ private:
     qint64 _longest = 0;
 };
 
+// The header of a backup of this application holding `rows` rows.
+nlohmann::ordered_json restoredHeader(int rows)
+{
+    return {{"guid", ""},
+            {"backupDate", "2024-09-01 10:00:00.000"},
+            {"appName", "Quarvo Urssaf - Avance Immédiate"},
+            {"appAlias", "quarvo_desk"},
+            {"appVersion", 1.22},
+            {"rows", rows},
+            {"filename", ""},
+            {"path", ""}};
+}
+
 class BackupDialogTest : public BackupWindowTest
 {
 protected:
@@ -671,15 +684,7 @@ static QByteArray manyCustomers(int rows, int refusedAt = -1)
              {"ModDate", "2024-01-01 00:00:00.000"},
              {"LastName", "Nom " + std::to_string(i)}});
     const Json document = {
-        {"backup",
-         {{"guid", ""},
-          {"backupDate", "2024-09-01 10:00:00.000"},
-          {"appName", "Quarvo Urssaf - Avance Immédiate"},
-          {"appAlias", "quarvo_desk"},
-          {"appVersion", 1.22},
-          {"rows", rows},
-          {"filename", ""},
-          {"path", ""}}},
+        {"backup", restoredHeader(rows)},
         {"customer", customers},
     };
     return QByteArray::fromStdString(document.dump());
@@ -1073,14 +1078,7 @@ TEST_F(BackupDialogTest, aRestoreThatCannotEndChangesNothingAndSaysSo)
     const QStringList before = everyTable();
 
     using Json = nlohmann::ordered_json;
-    const Json header = {{"guid", ""},
-                         {"backupDate", "2024-09-01 10:00:00.000"},
-                         {"appName", "Quarvo Urssaf - Avance Immédiate"},
-                         {"appAlias", "quarvo_desk"},
-                         {"appVersion", 1.22},
-                         {"rows", 3},
-                         {"filename", ""},
-                         {"path", ""}};
+    const Json header = restoredHeader(3);
     auto row = [](const char *key, const char *modified, const char *lastName) {
         return Json{{"IdKey", key},
                     {"ModDate", modified},
@@ -1153,6 +1151,124 @@ TEST_F(BackupDialogTest, aRestoreThatCannotEndChangesNothingAndSaysSo)
                                      "aucune de vos données n'a été modifiée."));
         }
         // The row and the rule the check found, as the database's refusal is named.
+        EXPECT_EQ(subTextOf(shown), testCase.cause);
+        press(shown, ModalDialogActionResults::close);
+        ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
+        EXPECT_EQ(everyTable(), before);
+    }
+}
+
+// Every field the restore writes back is checked in the file first: a value of the wrong JSON
+// type, or a text longer than its field takes (or than any backup holds), refuses the whole
+// file with the record and the field named; the stored customers keep what they held.
+TEST_F(BackupDialogTest, aBackupOfTheWrongShapeIsRefusedWithItsFieldNamed)
+{
+    openAccounting();
+    exec(QStringLiteral("INSERT INTO CUSTOMER (IdKey, IdFile, IdCustomerQVO, AddDate, ModDate, "
+                        "Deleted, LastName, FirstName, BankIBAN, AtpIdClient) VALUES ('k-1', -1, "
+                        "-1, '2024-01-01 00:00:00.000', '2024-01-01 00:00:00.000', 0, 'Dupont', "
+                        "'Jean', 'FR7630006000011234567890189', "
+                        "'0a1b2c3d-0000-4000-8000-000000000001')"));
+    reloadAsTheRestoreFlowDoes();
+    const QStringList before = everyTable();
+
+    using Json = nlohmann::ordered_json;
+    const Json header = restoredHeader(1);
+    // The stored customer, newer in the file: restored over it, were it taken.
+    const auto customer = [](const char *field, Json value) {
+        Json row{{"IdKey", "k-1"},
+                 {"IdCustomerQVO", -1},
+                 {"IdFile", -1},
+                 {"AddDate", "2024-01-01 00:00:00.000"},
+                 {"ModDate", "2025-06-01 00:00:00.000"},
+                 {"Deleted", false},
+                 {"LastName", "Dupont"},
+                 {"FirstName", "Jean"},
+                 {"AtpIdClient", "0a1b2c3d-0000-4000-8000-000000000001"}};
+        row[field] = std::move(value);
+        return row;
+    };
+    const auto refusal = [](const QString &label, const char *field, const QString &rule) {
+        return QStringLiteral("la fiche n° 1") + label +
+               QStringLiteral(" de la liste des clients\u00A0: son champ «\u00A0") +
+               QLatin1String(field) + QStringLiteral("\u00A0» ") + rule;
+    };
+    const QString dupont = QStringLiteral(" (Dupont Jean)");
+    const std::string longName(1001, 'a');
+    const std::string longComment(10001, 'c');
+    const std::string hugeComment(3 * 1024 * 1024, 'x');
+    const struct
+    {
+        const char *name;
+        Json file;
+        QString cause;
+    } cases[] = {
+        {"a number for a name",
+         {{"customer", {customer("LastName", 123)}}},
+         refusal({}, "LastName", QStringLiteral("n'est pas un texte"))},
+        {"a number for the URSSAF identifier",
+         {{"customer", {customer("AtpIdClient", 456)}}},
+         refusal(dupont, "AtpIdClient", QStringLiteral("n'est pas un texte"))},
+        {"a list for a name",
+         {{"customer", {customer("LastName", Json::array({1, 2}))}}},
+         refusal({}, "LastName", QStringLiteral("n'est pas un texte"))},
+        {"a text for the deletion flag",
+         {{"customer", {customer("Deleted", "vrai")}}},
+         refusal({}, "Deleted", QStringLiteral("n'est pas une valeur vrai ou faux"))},
+        {"a text for a number",
+         {{"customer", {customer("CivilityCode", "1")}}},
+         refusal(dupont, "CivilityCode", QStringLiteral("n'est pas un nombre entier"))},
+        {"a fraction for a number",
+         {{"customer", {customer("CivilityCode", 1.5)}}},
+         refusal(dupont, "CivilityCode", QStringLiteral("n'est pas un nombre entier"))},
+        {"a boolean for a link",
+         {{"customer", {customer("IdCustomerQVO", true)}}},
+         refusal({}, "IdCustomerQVO",
+                 QStringLiteral("n'est ni un identifiant ni un nombre entier"))},
+        {"a text that is no date",
+         {{"customer", {customer("DateOfBirth", "le 12 avril")}}},
+         refusal(dupont, "DateOfBirth", QStringLiteral("n'est pas une date"))},
+        {"a number for a date",
+         {{"customer", {customer("ModDate", 20250601)}}},
+         refusal({}, "ModDate", QStringLiteral("n'est pas une date"))},
+        {"a name longer than a name field takes",
+         {{"customer", {customer("LastName", longName)}}},
+         refusal({}, "LastName", QStringLiteral("dépasse 1\u202F000 caractères"))},
+        {"a comment longer than the comment takes",
+         {{"customer", {customer("Comment", longComment)}}},
+         refusal(dupont, "Comment", QStringLiteral("dépasse 10\u202F000 caractères"))},
+        {"a comment longer than any backup holds",
+         {{"customer", {customer("Comment", hugeComment)}}},
+         refusal(dupont, "Comment",
+                 QStringLiteral("dépasse la longueur qu'une sauvegarde admet (1\u202F048\u202F576 "
+                                "octets)"))},
+        {"a request's comment longer than any backup holds",
+         {{"customer", {customer("Comment", "")}},
+          {"paymentrequest", {Json{{"IdKey", "r-1"}, {"Comment", hugeComment}}}}},
+         QStringLiteral("la fiche n° 1 de la liste des demandes de paiement\u00A0: son champ "
+                        "«\u00A0Comment\u00A0» dépasse la longueur qu'une sauvegarde admet "
+                        "(1\u202F048\u202F576 octets)")},
+        {"a number for the identity's key",
+         {{"customer", {customer("Comment", "")}},
+          {"database", {Json{{"IdKey", 5}, {"AddDate", "2024-01-01 00:00:00.000"}}}}},
+         QStringLiteral("la fiche n° 1 de ") + BackupNames::listText(QStringLiteral("database")) +
+             QStringLiteral("\u00A0: son champ «\u00A0IdKey\u00A0» n'est pas un texte")},
+    };
+    const QString noBackup =
+        QStringLiteral("Ce fichier n'est pas un fichier de sauvegarde reconnu.");
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        Json file{{"backup", header}};
+        for (const auto &[member, rows] : testCase.file.items())
+            file[member] = rows;
+        const QString path = current.filePath(QStringLiteral("wrong-shape.json"));
+        writeFile(path, QByteArray::fromStdString(file.dump()));
+        dialogs.choices = {path};
+        Flow<bool> flow([&] { return dbBackup::restore(&main, &dialogs); });
+
+        // Refused before the question: nothing is asked, nothing changes.
+        ZuDialogButtons *shown = message();
+        EXPECT_EQ(titleOf(shown), noBackup);
         EXPECT_EQ(subTextOf(shown), testCase.cause);
         press(shown, ModalDialogActionResults::close);
         ASSERT_TRUE(waitUntil([&] { return flow.done(); }));

@@ -186,10 +186,10 @@ TEST_F(BackupRestoreTest, theFileCheckRefusesABackupNestedTooDeep)
     EXPECT_TRUE(refused);
 }
 
-// The members a restore writes must be lists of objects, and customers may not share an
-// IdKey: one element would overwrite the other's stored customer, its URSSAF identifier
-// included. Such a file is refused whole by the check, before the confirmation and the wipe;
-// the other fields keep their lenient reading.
+// The members a restore writes must be lists of objects, customers may not share an IdKey (one
+// element would overwrite the other's stored customer, its URSSAF identifier included), and
+// each field must have its column's JSON type. Such a file is refused whole by the check, before
+// the confirmation and the wipe.
 TEST_F(BackupRestoreTest, theFileCheckRefusesMembersThatAreNotListsOfObjectsOrRepeatAKey)
 {
     const Json one = customerRow("k-1", "2024-01-01 00:00:00.000", "Un");
@@ -215,7 +215,7 @@ TEST_F(BackupRestoreTest, theFileCheckRefusesMembersThatAreNotListsOfObjectsOrRe
         {"customers without a usable key (skipped)",
          {{"customer", {blankKey, otherBlankKey, blankKey}}},
          true},
-        {"odd fields, read leniently", {{"customer", {one, oddFields}}}, true},
+        {"fields of other types", {{"customer", {one, oddFields}}}, false},
         {"identity elements sharing a key", {{"database", {identity, identity}}}, true},
         {"counted members of anything", {{"paymentrequest", {42, "x", Json::array()}}}, true},
         {"customer an object", {{"customer", {{"IdKey", "k-1"}}}}, false},
@@ -237,8 +237,10 @@ TEST_F(BackupRestoreTest, theFileCheckRefusesMembersThatAreNotListsOfObjectsOrRe
         for (const auto &[name, value] : testCase.members.items())
             document[name] = value;
         const QString backup = text(document);
-        EXPECT_EQ(BackupFile::check(backup, {}, QStringLiteral("quarvo_desk")).isEmpty(),
-                  !testCase.accepted)
+        EXPECT_EQ(BackupFile::checkWithHeader(backup.toUtf8(), {}, QStringLiteral("quarvo_desk"),
+                                              makeControler()->restoredFields())
+                      .accepted(),
+                  testCase.accepted)
             << testCase.name;
     }
 }
@@ -352,7 +354,6 @@ TEST_F(BackupRestoreTest, anIdentityElementWithoutAUsableKeyLeavesTheIdentityRow
         {"a null IdKey", element("IdKey", nullptr)},
         {"a blank IdKey", element("IdKey", " ")},
         {"the text null", element("IdKey", "null")},
-        {"a number", element("IdKey", 42)},
     };
     for (const auto &testCase : cases) {
         const Json document = {{"backup", header()}, {"database", Json::array({testCase.element})}};
@@ -361,9 +362,17 @@ TEST_F(BackupRestoreTest, anIdentityElementWithoutAUsableKeyLeavesTheIdentityRow
         EXPECT_EQ(snapshot(QStringLiteral("DATABASE")), before) << testCase.name;
     }
 
-    // Beside a usable element, which is restored; its other fields are read leniently.
-    Json usable = element("IdKey", "da7ab000-0000-1000-8000-0000000000ff");
-    usable["AddDate"] = 17;
+    // A key, or any other field, of another JSON type than its column's refuses the file whole.
+    Json misdated = element("IdKey", "da7ab000-0000-1000-8000-0000000000ff");
+    misdated["AddDate"] = 17;
+    for (const Json &wrong : {element("IdKey", 42), misdated}) {
+        const Json document = {{"backup", header()}, {"database", Json::array({wrong})}};
+        EXPECT_FALSE(QCoro::waitFor(makeControler()->restore(false, text(document))));
+        EXPECT_EQ(snapshot(QStringLiteral("DATABASE")), before);
+    }
+
+    // Beside a usable element, which is restored.
+    const Json usable = element("IdKey", "da7ab000-0000-1000-8000-0000000000ff");
     const Json document = {{"backup", header()}, {"database", Json::array({dates, usable})}};
     EXPECT_TRUE(QCoro::waitFor(makeControler()->restore(false, text(document))));
     EXPECT_EQ(scalar(QStringLiteral("SELECT IdKey FROM DATABASE WHERE Id = 1")).toString(),

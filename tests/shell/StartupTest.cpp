@@ -31,9 +31,11 @@
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/desktop/windows_manager/WindowsManager.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
+#include "common/widgets/display/ZuIconButton.h"
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/kit/DesktopMetrics.h"
 #include "host/Host.h"
+#include "tests/support/StallProbe.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/app/HarnessSecureStore.h"
 #include "tests/support/requests/StoredRequests.h"
@@ -252,6 +254,58 @@ TEST_F(StartupTest, theLoadingViewCountsFiveOfNineThenTheHomePageReplacesIt)
     EXPECT_EQ(kit::menuBarHeight, 30) << "popups keep the menu bar's height clear from now on";
     EXPECT_EQ(app.page(), app.homeView());
     EXPECT_EQ(app.loadingView(), nullptr) << "the loading view is gone";
+}
+
+// Another program holds the application's own database at the start (its exclusive lock):
+// the window keeps answering while the start-up waits for it off the interface thread, says so
+// in French with "Réessayer", and once the other program lets go, "Réessayer" starts the
+// application.
+TEST_F(StartupTest, aDatabaseHeldByAnotherProgramIsWaitedForAndRetried)
+{
+    AppHarness harness({.ownDatabase = [] {}});
+    const QString path =
+        QDir(harness.folder()).filePath(QStringLiteral("appdatas/data/sqlite/quarvo_desk.db"));
+    std::shared_ptr<SqliteConnection> other = SqliteConnection::open(path);
+    other->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+
+    // A start that waited for the lock on the interface thread would stop it for the whole
+    // busy timeout (5 s); the bound is far from that and from a loaded machine's gaps.
+    StallProbe probe;
+    probe.start();
+    MyApp &app = harness.start();
+    // The loading view's "Réessayer".
+    const auto retry = [&app]() -> ZuIconButton * {
+        if (!app.loadingView())
+            return nullptr;
+        for (ZuIconButton *button : app.loadingView()->findChildren<ZuIconButton *>()) {
+            if (button->options().text == QStringLiteral("Réessayer"))
+                return button;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return retry() && retry()->isVisible(); }));
+    probe.stop();
+    EXPECT_LT(probe.longestGapMs(), 2500) << "the interface thread waited for the lock";
+    EXPECT_FALSE(AppFlags::appInitialized);
+    EXPECT_TRUE(app.loadingView()->failure().startsWith(
+        QStringLiteral("La base de données de l'application est utilisée par un autre "
+                       "programme\u00A0:")))
+        << app.loadingView()->failure().toStdString();
+    EXPECT_TRUE(app.loadingView()->failure().contains(QDir::toNativeSeparators(path)));
+
+    // Still held: asked again, then told again.
+    QTest::mouseClick(retry(), Qt::LeftButton, {}, retry()->buttonRect().center());
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return retry() && !retry()->isVisible(); }));
+    EXPECT_TRUE(app.loadingView()->isTurning());
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return retry() && retry()->isVisible(); }));
+    EXPECT_FALSE(AppFlags::appInitialized);
+
+    other->execute(QStringLiteral("ROLLBACK"));
+    other.reset();
+    QTest::mouseClick(retry(), Qt::LeftButton, {}, retry()->buttonRect().center());
+    ASSERT_TRUE(AppHarness::waitUntil([] { return AppFlags::appInitialized; }));
+    EXPECT_EQ(app.page(), app.homeView());
+    EXPECT_TRUE(app.startupFailure().isEmpty());
 }
 
 namespace {

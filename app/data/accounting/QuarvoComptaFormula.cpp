@@ -1,9 +1,11 @@
 #include "app/data/accounting/QuarvoComptaFormula.h"
 
+#include "app/data/accounting/QuarvoComptaAmounts.h"
 #include "common/core/records/dbSql.h"
 
 QString QuarvoComptaFormula::apply(QString templateText) const
 {
+    templateText = QuarvoComptaAmounts::readAsNumbers(std::move(templateText));
     if (sum) {
         templateText.replace(QStringLiteral("<Sum>"), QStringLiteral("ABS(SUM("));
         templateText.replace(QStringLiteral("</Sum>"), QStringLiteral("))"));

@@ -16,7 +16,8 @@ struct QuarvoComptaFormula
     bool alias = false;
     QString aliasName;
 
-    // The expression from `templateText`: sum, then sub-query, then every marker still
+    // The expression from `templateText`: its stored amounts read as numbers
+    // (QuarvoComptaAmounts::readAsNumbers), sum, then sub-query, then every marker still
     // present removed, then the alias.
     QString apply(QString templateText) const;
 };

@@ -329,3 +329,14 @@ QCoro::Task<bool> BackupControler::fromJson()
         co_return true;
     });
 }
+
+BackupFieldRules BackupControler::restoredFields() const
+{
+    BackupFieldRules rules = DataBackupControler::restoredFields();
+    BackupFieldRules::Fields customers = BackupFieldRules::ofModel<CustomerModel>(
+        customer.jsonLinks(), {{QStringLiteral("Comment"), commentCharacters}});
+    // The Id of the accounting customer it was made for, kept beside the link.
+    customers.emplace("AtpAccountingId", BackupFieldRule{.kind = sqlColumnKind::integer});
+    rules.set(BackupNames::memberOf(datamodelnames::customer), std::move(customers));
+    return rules;
+}

@@ -64,6 +64,9 @@ void checkLineAmounts(const InvoiceLine &line)
         if (!Numeric::isUsableAmount(amount.value))
             throw UnusableAmountError(QString::fromLatin1(amount.name), line.Id);
     }
+    // Stored as a text that stands for no number: the line's amounts are not known.
+    if (!line.UnreadableAmount.isEmpty())
+        throw UnusableAmountError(QStringLiteral("UnreadableAmount"), line.Id);
 }
 
 } // namespace

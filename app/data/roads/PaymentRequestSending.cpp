@@ -266,6 +266,12 @@ PaymentRequestSending::send(qint64 id, SapRequestStatusList statusLabels, OnStor
         co_return result;
     }
     const RequestInvoiceCheck &invoice = inFile.invoice;
+    // Its totals are not known: whatever else changed, no amount may go out.
+    if (invoice.unreadable) {
+        result.outcome = SentOutcome::invoiceUnreadable;
+        result.unreadableAmount = invoice.unreadable->describe();
+        co_return result;
+    }
     switch (invoice.row) {
     case RequestInvoiceRow::same:
         // Its customer's record given to someone else (a copy of the file): never sent as the

@@ -38,6 +38,9 @@ struct PaymentRequestSent
         // Nothing was posted: its invoice was changed in the accounting file since the request
         // was prepared (`invoiceChanges` says how).
         invoiceChanged,
+        // Nothing was posted: its invoice holds an amount the accounting file keeps as a text
+        // that stands for no number, or for two (`unreadableAmount` says which).
+        invoiceUnreadable,
         // Nothing was posted: the linked accounting file could not be read to check its
         // invoice (`checkFailure`: held by the accounting program, damaged, none linked).
         invoiceUnchecked,
@@ -100,6 +103,9 @@ struct PaymentRequestSent
     RequestInvoiceOtherCustomer invoiceCustomer;
     // What changed in its invoice (invoiceChanged), for the user.
     QString invoiceChanges;
+    // Its invoice's unreadable amount and what the file holds (invoiceUnreadable), for the
+    // user.
+    QString unreadableAmount;
     // Why the time of the send could not be kept (doubtNotKept).
     FailureKind doubtFailure = FailureKind::unexpected;
     // The invoice mark made by this road (accepted, found by its own look-up): none when it

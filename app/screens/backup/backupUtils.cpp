@@ -135,8 +135,8 @@ QCoro::Task<bool> backupUtils::restore(QWidget *context, QStringList acceptedKin
     if (!file || !fileUtils::fileExists(*file) || !caller)
         co_return false;
 
-    BackupFile::Checked checked =
-        co_await BackupFile::loadAndCheckWithHeader(*file, acceptedKinds, controler->appAlias);
+    BackupFile::Checked checked = co_await BackupFile::loadAndCheckWithHeader(
+        *file, acceptedKinds, controler->appAlias, controler->restoredFields());
     if (!caller)
         co_return false;
     if (!checked.accepted()) {

@@ -1,8 +1,11 @@
 #include "app/screens/invoice/QuarvoComptaAccountingDocumentList.h"
 
+#include "app/data/accounting/QuarvoComptaAmounts.h"
 #include "app/data/accounting/worker/AccountingWorker.h"
 #include "app/screens/common/AccountingNotice.h"
+#include "app/screens/list_parts/ListCells.h"
 #include "common/widgets/datas_listview/DatasListView.h"
+#include "common/widgets/dialogs/Dialogs.h"
 #include "common/widgets/feedback/ZuBusyIndicator.h"
 
 #include <QDebug>
@@ -105,11 +108,38 @@ void QuarvoComptaAccountingDocumentList::select(qint64 id)
     if (!row)
         return;
     const QuarvoComptaAccountingDocumentModel chosen = *row;
+    if (!chosen.UnreadableAmount.isEmpty()) {
+        tellUnreadable(chosen);
+        return;
+    }
     ModalDialogReturn result;
     result.result = ModalDialogActionResults::ok;
     result.id = int(chosen.Id);
     result.datas = QVariant::fromValue(chosen);
     finish(std::move(result));
+}
+
+QString QuarvoComptaAccountingDocumentList::unreadableMessage(
+    const QuarvoComptaAccountingDocumentModel &invoice)
+{
+    const auto unreadable = QuarvoComptaAmounts::Unreadable::of(invoice.UnreadableAmount);
+    return QStringLiteral("La facture n°") + listparts::cellText(invoice.DocumentRef) +
+           QStringLiteral(" ne peut pas devenir une demande de paiement\u00A0: dans Quarvo "
+                          "Compta, ") +
+           (unreadable ? unreadable->describe() : QString()) +
+           QStringLiteral(".\nCorrigez ce montant dans Quarvo Compta (il s'écrit par exemple ") +
+           QuarvoComptaAmounts::Unreadable::example() +
+           QStringLiteral("), puis choisissez la facture à nouveau.");
+}
+
+QCoro::Task<>
+QuarvoComptaAccountingDocumentList::tellUnreadable(QuarvoComptaAccountingDocumentModel invoice)
+{
+    ShowInformationOptions told;
+    told.type = dialogInformations::error;
+    told.title = QStringLiteral("Montant illisible");
+    told.messageText = unreadableMessage(invoice);
+    co_await Dialogs::showInformation(this, told);
 }
 
 void QuarvoComptaAccountingDocumentList::finish(ModalDialogReturn result)

@@ -55,8 +55,11 @@ public:
     // The search text applied; the first row shown selected (the selection is kept when none
     // is shown).
     void setSearch(const QString &text);
-    // Ends the dialog with `id` and its invoice (select mode's "Ok"); nothing for -1.
+    // Ends the dialog with `id` and its invoice (select mode's "Ok"); nothing for -1. An
+    // invoice holding an amount that cannot be read is not chosen: a message names it.
     void select(qint64 id);
+    // The message of an invoice that cannot be chosen for the amount it holds.
+    static QString unreadableMessage(const QuarvoComptaAccountingDocumentModel &invoice);
 
     // The bar's parts, for tests and screenshots.
     ZuInputText *searchBox() const { return _search; }
@@ -72,6 +75,7 @@ private:
     void setBusy(bool busy);
     void refreshFilter();
     void finish(ModalDialogReturn result);
+    QCoro::Task<> tellUnreadable(QuarvoComptaAccountingDocumentModel invoice);
 
     // Parts (QuarvoComptaAccountingDocumentListBars.cpp).
     void buildHeader();

@@ -1,5 +1,6 @@
 #include "app/screens/invoice/QuarvoComptaAccountingDocumentListController.h"
 
+#include "app/data/accounting/QuarvoComptaAmounts.h"
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentModel.h"
 #include "app/screens/list_parts/ListCells.h"
 #include "common/core/values/Currency.h"
@@ -8,6 +9,7 @@
 namespace {
 
 using listparts::amountCell;
+using listparts::cellText;
 constexpr QMargins documentTextPadding = listparts::cellTextPadding;
 
 } // namespace
@@ -33,21 +35,30 @@ ListRow QuarvoComptaAccountingDocumentListController::rowChild(int index)
     // The cells share the width as the header's captions do.
     const auto flex = [](int column) { return columns()[std::size_t(column)].flex; };
     const auto title = [](int column) { return columns()[std::size_t(column)].title; };
-    return {{{.flex = flex(0),
-              .alignment = Qt::AlignCenter,
-              .rightBorder = true,
-              .text = Date::getLocalString(row->DocumentDate.value_or(QDateTime())),
-              .textAlign = ZuTextAlign::center},
-             {.flex = flex(1),
-              .padding = documentTextPadding,
-              .rightBorder = true,
-              .text = row->DocumentRef},
-             {.flex = flex(2),
-              .padding = documentTextPadding,
-              .rightBorder = true,
-              .text = row->CustomerDesc},
-             amountCell(flex(3), row->TotalHT, true, title(3)),
-             amountCell(flex(4), row->TotalTVA, true, title(4)),
-             amountCell(flex(5), row->TotalTTC, true, title(5)),
-             amountCell(flex(6), row->PaymentTotalTTC, false, title(6))}};
+    ListRow shown{{{.flex = flex(0),
+                    .alignment = Qt::AlignCenter,
+                    .rightBorder = true,
+                    .text = Date::getLocalString(row->DocumentDate.value_or(QDateTime())),
+                    .textAlign = ZuTextAlign::center},
+                   {.flex = flex(1),
+                    .padding = documentTextPadding,
+                    .rightBorder = true,
+                    .text = cellText(row->DocumentRef)},
+                   {.flex = flex(2),
+                    .padding = documentTextPadding,
+                    .rightBorder = true,
+                    .text = cellText(row->CustomerDesc)}}};
+    // Its totals are not known: what cannot be read is shown across the amounts.
+    if (const auto unreadable = QuarvoComptaAmounts::Unreadable::of(row->UnreadableAmount)) {
+        shown.cells.push_back({.flex = flex(3) + flex(4) + flex(5) + flex(6),
+                               .padding = documentTextPadding,
+                               .text = QStringLiteral("Montant illisible\u00A0: ") +
+                                       cellText(unreadable->shortText())});
+        return shown;
+    }
+    shown.cells.push_back(amountCell(flex(3), row->TotalHT, true, title(3)));
+    shown.cells.push_back(amountCell(flex(4), row->TotalTVA, true, title(4)));
+    shown.cells.push_back(amountCell(flex(5), row->TotalTTC, true, title(5)));
+    shown.cells.push_back(amountCell(flex(6), row->PaymentTotalTTC, false, title(6)));
+    return shown;
 }

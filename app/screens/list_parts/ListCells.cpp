@@ -1,6 +1,7 @@
 #include "app/screens/list_parts/ListCells.h"
 
 #include "common/core/values/Currency.h"
+#include "common/core/values/Strings.h"
 
 namespace listparts {
 
@@ -14,6 +15,11 @@ BodyCellListView amountCell(int flex, double amount, bool rightBorder, const QSt
             .textAlign = ZuTextAlign::right,
             .textMinFontSize = amountMinFontSize,
             .spokenLabel = column};
+}
+
+QString cellText(const QString &text)
+{
+    return Strings::shownStart(text, cellTextCharacters);
 }
 
 } // namespace listparts

@@ -19,4 +19,10 @@ constexpr qreal amountMinFontSize = 9;
 BodyCellListView amountCell(int flex, double amount, bool rightBorder = true,
                             const QString &column = {});
 
+// The characters of a text a cell shows at most: more than the widest cell can hold.
+constexpr qsizetype cellTextCharacters = 256;
+// `text` as a cell shows it: whole when short, else its start and "…". A value of another
+// program's file may be megabytes long; laid out whole, it would stop the window.
+QString cellText(const QString &text);
+
 } // namespace listparts

@@ -4,6 +4,9 @@
 #include "common/core/json/JsonDepth.h"
 #include "common/core/records/sqlRestoreKey.h"
 
+#include <QLocale>
+
+#include <iterator>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -14,6 +17,78 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// Where the parser is in its text: inside a string, after a backslash, how many bytes of the
+// string so far. A string longer than BackupFieldRules::anyTextBytes stops the parser there.
+struct BackupTextWatch
+{
+    bool inString = false;
+    bool escaped = false;
+    qsizetype bytes = 0;
+    bool tooLong = false;
+
+    void pass(char byte)
+    {
+        if (!inString) {
+            if (byte == '"') {
+                inString = true;
+                bytes = 0;
+            }
+            return;
+        }
+        if (escaped)
+            escaped = false;
+        else if (byte == '\\')
+            escaped = true;
+        else if (byte == '"') {
+            inString = false;
+            return;
+        }
+        if (++bytes > BackupFieldRules::anyTextBytes)
+            tooLong = true;
+    }
+};
+
+// The bytes of the text as the parser reads them, watched: once a string is too long the
+// text seems to end there, so the parser never builds it.
+class BackupWatchedBytes
+{
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char *;
+    using reference = const char &;
+
+    BackupWatchedBytes(const char *at, BackupTextWatch *watch)
+        : _at(at)
+        , _watch(watch)
+    {
+    }
+
+    reference operator*() const { return *_at; }
+    BackupWatchedBytes &operator++()
+    {
+        _watch->pass(*_at);
+        ++_at;
+        return *this;
+    }
+    BackupWatchedBytes operator++(int)
+    {
+        BackupWatchedBytes before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const BackupWatchedBytes &other) const
+    {
+        return _at == other._at || _watch->tooLong;
+    }
+    bool operator!=(const BackupWatchedBytes &other) const { return !(*this == other); }
+
+private:
+    const char *_at;
+    BackupTextWatch *_watch;
+};
+
 } // namespace
 
 // The events of the parser (nlohmann's SAX interface): the header is built as a value, each
@@ -22,8 +97,9 @@ using Json = nlohmann::ordered_json;
 class BackupDocument::Reader
 {
 public:
-    explicit Reader(BackupDocument &document)
+    Reader(BackupDocument &document, const BackupFieldRules &rules)
         : _document(document)
+        , _rules(rules)
     {
     }
 
@@ -48,6 +124,8 @@ public:
 
     bool key(std::string &name)
     {
+        if (_depth == 3 || (_depth == 2 && _role == Role::header))
+            _field = name;
         if (_depth == 1) {
             _member = name;
             _role = roleOf(name);
@@ -75,6 +153,26 @@ public:
     {
         error = QString::fromUtf8(exception.what());
         return false;
+    }
+
+    // The parser stopped at a string longer than any text a backup holds.
+    void refuseTooLong()
+    {
+        const QString limit =
+            QStringLiteral("dépasse la longueur qu'une sauvegarde admet "
+                           "(%1 octets)")
+                .arg(QLocale(QLocale::French).toString(qint64(BackupFieldRules::anyTextBytes)));
+        if (_depth >= 3 && (_role == Role::rows || _role == Role::counted)) {
+            const int element = _role == Role::rows ? _elements + 1 : _counts[_member];
+            refuse(QStringLiteral("la fiche n° %1").arg(element) +
+                   (_role == Role::rows ? elementLabel() : QString()) + QStringLiteral(" de ") +
+                   BackupNames::listText(memberName()) + fieldText() + limit);
+            return;
+        }
+        if (_role == Role::header)
+            refuse(QStringLiteral("l'en-tête de la sauvegarde") + fieldText() + limit);
+        else
+            refuse(QStringLiteral("un texte du fichier ") + limit);
     }
 
     // The row counts of the counted members that were arrays, added to those of the kept ones.
@@ -123,6 +221,30 @@ private:
     bool notAnObject() { return refuse(QStringLiteral("le texte n'est pas un objet JSON")); }
 
     QString memberName() const { return QString::fromStdString(_member); }
+
+    // " : son champ « LastName » ", when a field of an element is being read.
+    QString fieldText() const
+    {
+        if (_field.empty())
+            return QStringLiteral(" ");
+        return QStringLiteral("\u00A0: son champ «\u00A0") + QString::fromStdString(_field) +
+               QStringLiteral("\u00A0» ");
+    }
+
+    // A field of an element of a restored member: refused when the record needs another kind
+    // of value, or a shorter text.
+    bool checkField(const Json &value)
+    {
+        const BackupFieldRule *rule = _rules.rule(_member, _field);
+        if (!rule)
+            return true;
+        const QString refused = rule->refusal(value);
+        if (refused.isEmpty())
+            return true;
+        return refuse(QStringLiteral("la fiche n° %1").arg(_elements + 1) + elementLabel() +
+                      QStringLiteral(" de ") + BackupNames::listText(memberName()) + fieldText() +
+                      refused);
+    }
 
     bool notAList()
     {
@@ -208,6 +330,8 @@ private:
                 return value.is_null() ? true : notAList();
             if (_depth == 2)
                 return elementNotAnObject();
+            if (_depth == 3 && !checkField(value))
+                return false;
             put(std::move(value));
             break;
         case Role::counted:
@@ -229,6 +353,8 @@ private:
                 return notAList();
             if (_role == Role::rows && _depth == 2 && !container.is_object())
                 return elementNotAnObject();
+            if (_role == Role::rows && _depth == 3 && !checkField(container))
+                return false;
             if (building()) {
                 _open.push_back(put(std::move(container)));
             } else if (_role == Role::counted) {
@@ -245,6 +371,8 @@ private:
     bool end()
     {
         --_depth;
+        if (_depth < 3)
+            _field.clear();
         if (_depth > 0 && building()) {
             _open.pop_back();
             if (_role == Role::header && _depth == 1)
@@ -256,9 +384,12 @@ private:
     }
 
     BackupDocument &_document;
+    const BackupFieldRules &_rules;
     // Containers open around the current event (the top-level object counts).
     int _depth = 0;
     std::string _member;
+    // The field of the element (or of the header) being read; empty between two.
+    std::string _field;
     Role _role = Role::skipped;
     // The value being built (the header, or one element), its open containers and the slot
     // of the last key read.
@@ -275,7 +406,8 @@ private:
 };
 
 std::shared_ptr<BackupDocument> BackupDocument::decode(QByteArrayView utf8, QString *error,
-                                                       QString *refusal)
+                                                       QString *refusal,
+                                                       const BackupFieldRules &rules)
 {
     const auto fail = [error](const QString &reason) -> std::shared_ptr<BackupDocument> {
         if (error)
@@ -293,12 +425,18 @@ std::shared_ptr<BackupDocument> BackupDocument::decode(QByteArrayView utf8, QStr
         return refuse(
             QStringLiteral("le texte est imbriqué sur plus de %1 niveaux").arg(JsonDepth::limit));
     auto document = std::make_shared<BackupDocument>();
-    Reader reader(*document);
+    Reader reader(*document, rules);
+    BackupTextWatch watch;
     bool complete = false;
     try {
-        complete = Json::sax_parse(utf8.begin(), utf8.end(), &reader);
+        complete = Json::sax_parse(BackupWatchedBytes(utf8.begin(), &watch),
+                                   BackupWatchedBytes(utf8.end(), &watch), &reader);
     } catch (const std::exception &exception) {
         return fail(QString::fromUtf8(exception.what()));
+    }
+    if (watch.tooLong) {
+        reader.refuseTooLong();
+        return refuse(reader.error);
     }
     if (!complete) {
         if (reader.refused)

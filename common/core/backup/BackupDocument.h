@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/core/backup/BackupFieldRules.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -32,10 +34,12 @@ private:
 // payment requests and their lines, most of a file) are not kept, so the decoded document
 // holds a small part of a large file.
 //
-// A restored member must be an array of objects (null counts as no member), and the elements
-// of a member of BackupNames::membersWithUniqueKeys must not repeat a usable IdKey
-// (sqlRestoreKey): a text that breaks these rules is refused as a whole, before anything is
-// written. Other fields are read leniently by the restore.
+// A restored member must be an array of objects (null counts as no member), the elements of a
+// member of BackupNames::membersWithUniqueKeys must not repeat a usable IdKey (sqlRestoreKey),
+// each field a record knows must have the JSON type and at most the length its rule gives
+// (BackupFieldRules), and no text anywhere may be longer than BackupFieldRules::anyTextBytes
+// (the parser stops there, before building it): a text that breaks these rules is refused as
+// a whole, before anything is written.
 //
 // Held by std::shared_ptr from the file check to the restore, which takes the members out as
 // it writes them: the decoded rows are never copied.
@@ -48,7 +52,8 @@ public:
     // the rule it breaks, or the nesting) when the text was refused for what it holds, and
     // stays empty for a text that does not decode as JSON.
     static std::shared_ptr<BackupDocument> decode(QByteArrayView utf8, QString *error = nullptr,
-                                                  QString *refusal = nullptr);
+                                                  QString *refusal = nullptr,
+                                                  const BackupFieldRules &rules = {});
 
     // The "backup" member; null when there is none.
     const nlohmann::ordered_json &header() const { return _header; }

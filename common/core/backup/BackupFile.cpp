@@ -9,12 +9,13 @@
 
 BackupFile::Checked BackupFile::checkWithHeader(QByteArrayView utf8,
                                                 const QStringList &acceptedKinds,
-                                                const QString &appAlias)
+                                                const QString &appAlias,
+                                                const BackupFieldRules &rules)
 {
     Checked checked;
     QString error;
     std::shared_ptr<BackupDocument> document =
-        BackupDocument::decode(utf8, &error, &checked.refusal);
+        BackupDocument::decode(utf8, &error, &checked.refusal, rules);
     if (!document) {
         qWarning().noquote() << "backupUtils.loadFileAndCheck => error :" << error;
         return checked;
@@ -51,19 +52,21 @@ QCoro::Task<QString> BackupFile::loadAndCheck(QString path, QStringList accepted
 namespace {
 
 BackupFile::Checked loadAndCheckHeaderNow(const QString &path, const QStringList &acceptedKinds,
-                                          const QString &appAlias)
+                                          const QString &appAlias, const BackupFieldRules &rules)
 {
     const QByteArray bytes = fileUtils::readBytes(path).value_or(QByteArrayLiteral("Error"));
-    return BackupFile::checkWithHeader(bytes, acceptedKinds, appAlias);
+    return BackupFile::checkWithHeader(bytes, acceptedKinds, appAlias, rules);
 }
 
 } // namespace
 
-QCoro::Task<BackupFile::Checked>
-BackupFile::loadAndCheckWithHeader(QString path, QStringList acceptedKinds, QString appAlias)
+QCoro::Task<BackupFile::Checked> BackupFile::loadAndCheckWithHeader(QString path,
+                                                                    QStringList acceptedKinds,
+                                                                    QString appAlias,
+                                                                    BackupFieldRules rules)
 {
     // The result holds the decoded document by pointer: awaiting it copies no rows.
     QFuture<Checked> checked =
-        QtConcurrent::run(&loadAndCheckHeaderNow, path, acceptedKinds, appAlias);
+        QtConcurrent::run(&loadAndCheckHeaderNow, path, acceptedKinds, appAlias, rules);
     co_return co_await checked;
 }

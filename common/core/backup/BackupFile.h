@@ -36,14 +36,15 @@ struct Checked
 };
 // The check of `check` on a UTF-8 text, keeping the decoded document. A text nested deeper
 // than JsonDepth::limit is refused before it is decoded.
+// The fields of the restored records are checked by `rules` (BackupDocument::decode).
 Checked checkWithHeader(QByteArrayView utf8, const QStringList &acceptedKinds,
-                        const QString &appAlias);
+                        const QString &appAlias, const BackupFieldRules &rules = {});
 
 // loadAndCheckNow on a worker thread: a backup file may hold tens of megabytes.
 QCoro::Task<QString> loadAndCheck(QString path, QStringList acceptedKinds, QString appAlias);
 // The file read as bytes and checked with checkWithHeader on a worker thread; the caller gets
 // the header and the decoded document, never the text.
 QCoro::Task<Checked> loadAndCheckWithHeader(QString path, QStringList acceptedKinds,
-                                            QString appAlias);
+                                            QString appAlias, BackupFieldRules rules = {});
 
 } // namespace BackupFile

@@ -31,10 +31,10 @@ struct DecodedBackup
     QString error;
 };
 
-DecodedBackup decodeBackupText(const QByteArray &text)
+DecodedBackup decodeBackupText(const QByteArray &text, const BackupFieldRules &rules)
 {
     DecodedBackup decoded;
-    decoded.document = BackupDocument::decode(text, &decoded.error);
+    decoded.document = BackupDocument::decode(text, &decoded.error, nullptr, rules);
     return decoded;
 }
 
@@ -237,12 +237,21 @@ QCoro::Task<std::shared_ptr<BackupDocument>> DataBackupControler::backupDocument
     // The future is made before the await: GCC 12 mishandles copies captured by a lambda
     // that is a temporary of an awaited expression. Its result holds the document by
     // pointer, so awaiting it copies no rows on this thread.
-    QFuture<DecodedBackup> decoding = QtConcurrent::run(&decodeBackupText, _steps->jsonText);
+    QFuture<DecodedBackup> decoding =
+        QtConcurrent::run(&decodeBackupText, _steps->jsonText, restoredFields());
     const DecodedBackup decoded = co_await decoding;
     if (!decoded.document)
         throw BackupError(decoded.error.toStdString());
     _steps->document = decoded.document;
     co_return decoded.document;
+}
+
+BackupFieldRules DataBackupControler::restoredFields() const
+{
+    BackupFieldRules rules;
+    rules.set(BackupNames::memberOf(datamodelnames::database),
+              BackupFieldRules::ofModel<appDatabaseModel>({}));
+    return rules;
 }
 
 QCoro::Task<bool> DataBackupControler::fromJson()

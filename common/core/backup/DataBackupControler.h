@@ -5,6 +5,7 @@
 #include "common/core/attributes/dbobjectclass.h"
 #include "common/core/attributes/dbobjectgeneric.h"
 #include "common/core/backup/BackupError.h"
+#include "common/core/backup/BackupFieldRules.h"
 #include "common/core/backup/BackupInfos.h"
 #include "common/core/backup/BackupTexts.h"
 #include "common/core/database/appDatabaseDataSet.h"
@@ -122,6 +123,9 @@ public:
     virtual void releaseLoadedRows();
     // The row count of every data set of the controller.
     virtual int lenght() const;
+    // What a restore takes in each field of the records it writes back, checked in the file
+    // before anything changes: the identity row's here, the application adds its own.
+    virtual BackupFieldRules restoredFields() const;
     // One more row handled: progressCount + 1, then progressCallback.
     void incProgress();
     // `rows` more rows handled at once, then progressCallback.

@@ -27,6 +27,12 @@ const QString traced = QStringLiteral("trace");
 
 void sqlite::databaseInitialise(const QString &fileName)
 {
+    databaseOpen(fileName);
+    databaseCreateTables();
+}
+
+void sqlite::databaseOpen(const QString &fileName)
+{
 #ifdef Q_OS_WIN
     trace(StartupTrace::isWindows, QStringLiteral("true"));
 #else
@@ -63,6 +69,9 @@ void sqlite::databaseInitialise(const QString &fileName)
     // Before anything is written: SQLite gives its journal files the database file's mode.
     PrivateFiles::keepFileToOwner(path);
     trace(StartupTrace::openDatabase, traced);
+}
 
+void sqlite::databaseCreateTables()
+{
     StoreSchema::createMissingTables(*database, [](const char *key) { trace(key, traced); });
 }

@@ -3,6 +3,7 @@
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqliteHeld.h"
 #include "common/core/sql/SqliteStatement.h"
+#include "common/core/sql/SqliteWrittenNumbers.h"
 
 #include <sqlite3.h>
 
@@ -58,6 +59,8 @@ SqliteConnection::SqliteConnection(const QString &path, const SqliteOpenOptions 
     }
     setStatementDeadline(options.statementDeadline);
     sqlite3_set_authorizer(_db, &SqliteConnection::onAuthorize, this);
+    // Amounts another program stored as text are read by these, on every file alike.
+    SqliteWrittenNumbers::install(_db);
 }
 
 SqliteConnection::~SqliteConnection()

@@ -39,6 +39,10 @@ public:
     // another running copy holds, SqlError when the file cannot be opened or a statement
     // fails.
     static void databaseInitialise(const QString &fileName);
+    // Its two halves: everything up to the connection made, which reads nothing of the file
+    // yet (a file another program holds is not waited for), then the tables made.
+    static void databaseOpen(const QString &fileName);
+    static void databaseCreateTables();
 
     // `sqlitedatabase` when given, else the main connection; throws SqlError when neither.
     static SqliteConnection &connection(SqliteConnection *sqlitedatabase = nullptr);

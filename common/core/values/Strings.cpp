@@ -90,3 +90,11 @@ QString Strings::formatRateToString(double value)
     // the number's line.
     return Currency::formatToString(value, Currency::decimals, false) + QStringLiteral("\u00A0%");
 }
+
+QString Strings::shownStart(const QString &text, qsizetype characters)
+{
+    if (text.size() <= characters || characters < 1)
+        return text;
+    const qsizetype cut = text[characters - 1].isHighSurrogate() ? characters - 1 : characters;
+    return text.first(cut) + u'…';
+}

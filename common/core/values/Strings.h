@@ -28,4 +28,8 @@ public:
     // The value with `Currency::decimals` decimals (half away from zero) and the decimal mark
     // of the amounts (Currency::formatToString), followed by a non-breaking space and "%".
     static QString formatRateToString(double value);
+    // `text` as a screen shows a value of another program's file, which may be megabytes long
+    // (laid out whole, it would stop the window): whole when at most `characters` long, else
+    // its first characters (never half of a character written as two) and "…".
+    static QString shownStart(const QString &text, qsizetype characters = 256);
 };

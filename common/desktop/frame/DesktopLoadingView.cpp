@@ -1,7 +1,9 @@
 #include "common/desktop/frame/DesktopLoadingView.h"
 
 #include "common/core/i18n/GlobalTranslations.h"
+#include "common/widgets/display/ZuIconButton.h"
 #include "common/widgets/display/ZuText.h"
+#include "common/widgets/kit/Glyphs.h"
 #include "common/widgets/painted/zuBarProgress.h"
 
 #include <QPainter>
@@ -94,13 +96,25 @@ DesktopLoadingView::DesktopLoadingView(QString title, double done, double total,
                           this);
     _failure->hide();
     column->addWidget(_failure, 0, Qt::AlignHCenter);
+    _retry = new ZuIconButton(
+        0xFF2196F3, [this] { emit retryRequested(); }, QMargins(5, 20, 5, 5), 40,
+        {.icon = Glyphs::refresh,
+         .iconSize = 18,
+         .text = QStringLiteral("Réessayer"),
+         .textFontSize = 14,
+         .textMultiLines = false,
+         .autoSize = true},
+        this);
+    _retry->hide();
+    column->addWidget(_retry, 0, Qt::AlignHCenter);
     column->addStretch(1);
 }
 
-void DesktopLoadingView::setFailure(const QString &message)
+void DesktopLoadingView::setFailure(const QString &message, bool canRetry)
 {
     _failure->setText(message);
     _failure->setVisible(!message.isEmpty());
+    _retry->setVisible(!message.isEmpty() && canRetry);
     // Nothing is loading any more: the turning dots and "loading" would say otherwise.
     _dots->setVisible(message.isEmpty());
     _caption->setVisible(message.isEmpty());

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QVariantAnimation;
+class ZuIconButton;
 class ZuText;
 class zuBarProgress;
 
@@ -39,14 +40,19 @@ public:
 
     void setProgress(double done, double total);
     // Shows why the start-up stopped, under the progress bar, in place of the turning dots
-    // and the loading text.
-    void setFailure(const QString &message);
+    // and the loading text; with `canRetry`, a "Réessayer" button under it (retryRequested).
+    // An empty message shows the dots and the text again.
+    void setFailure(const QString &message, bool canRetry = false);
     QString failure() const;
     // The loading dots are shown (and turn while the view is shown).
     bool isTurning() const;
     double done() const { return _done; }
     double total() const { return _total; }
     QString text() const;
+
+signals:
+    // "Réessayer" was pressed.
+    void retryRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -59,4 +65,5 @@ private:
     ZuText *_caption = nullptr;
     zuBarProgress *_bar = nullptr;
     ZuText *_failure = nullptr;
+    ZuIconButton *_retry = nullptr;
 };

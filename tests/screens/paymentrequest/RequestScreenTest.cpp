@@ -127,7 +127,14 @@ PaymentRequestModel RequestScreenTest::prepare(const RegisteredCustomer &custome
 {
     QuarvoComptaAccountingDocumentDataSet invoices(AccountingFileLink::openLinked());
     EXPECT_EQ(invoices.fill({.id = invoice}), 1);
-    PaymentRequestEdit edit(customer.local, invoices.rows()[0]);
+    return prepareFrom(customer, invoices.row());
+}
+
+PaymentRequestModel
+RequestScreenTest::prepareFrom(const RegisteredCustomer &customer,
+                               const QuarvoComptaAccountingDocumentModel &invoice)
+{
+    PaymentRequestEdit edit(customer.local, invoice);
     edit.load();
     edit.request()->CodeServiceType = QStringLiteral("10");
     EXPECT_TRUE(QCoro::waitFor(edit.readInvoice()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentModel.h"
 #include "app/data/customer/CustomerModel.h"
 #include "app/data/paymentrequest/PaymentRequestModel.h"
 #include "app/data/paymentrequest/RequestStatus.h"
@@ -52,6 +53,9 @@ protected:
     // A request prepared through the edit dialog's controller from the customer and the
     // invoice, with job nature "10" and the invoice's date as period; its stored row.
     PaymentRequestModel prepare(const RegisteredCustomer &customer, qint64 invoice);
+    // The same from the invoice as a list gave it.
+    PaymentRequestModel prepareFrom(const RegisteredCustomer &customer,
+                                    const QuarvoComptaAccountingDocumentModel &invoice);
     // A request row written as it is (status fields included); its Id.
     qint64 storeRequest(PaymentRequestModel request);
     // A stored request as the list reads it; an empty model when not listed.

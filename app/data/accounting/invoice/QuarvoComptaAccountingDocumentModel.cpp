@@ -61,6 +61,7 @@ const sqlColumns<Invoice> &Invoice::columns()
         {"PaymentTotalTVA", &Invoice::PaymentTotalTVA, {.computed = true}},
         {"PaymentLastDate", &Invoice::PaymentLastDate, {.computed = true}},
         {"CustomerDesc", &Invoice::CustomerDesc, {.computed = true}},
+        {"UnreadableAmount", &Invoice::UnreadableAmount, {.computed = true}},
     };
     return table;
 }

@@ -67,6 +67,10 @@ struct QuarvoComptaAccountingDocumentModel : sqlDataSetModel
     double PaymentTotalTVA = 0;
     std::optional<QDateTime> PaymentLastDate;
     QString CustomerDesc;
+    // The first of its amounts (its own, its lines', its payments') that the file holds as a
+    // text that stands for no number, or for two (QuarvoComptaAmounts::Unreadable); empty when
+    // every one reads. Its totals are then not known, and it cannot be sent.
+    QString UnreadableAmount;
     static const sqlColumns<QuarvoComptaAccountingDocumentModel> &columns();
 
     // Id not -1, or a date Add_Date or Mod_Date, or DocumentNo or DocumentType not 0.

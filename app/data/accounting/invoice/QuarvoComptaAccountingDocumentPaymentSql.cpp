@@ -2,6 +2,7 @@
 
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentSql.h"
 
+#include "app/data/accounting/QuarvoComptaAmounts.h"
 #include "app/data/accounting/journal/QuarvoComptaAccountingJournalSql.h"
 #include "common/core/records/dbSql.h"
 
@@ -49,7 +50,8 @@ QString Sql::paymentSqlWHERE(bool self)
 
 QString Sql::paymentTotalTTC(const PaymentOptions &options)
 {
-    return QStringLiteral("ABS(COALESCE((SELECT SUM([JOURNAL].[PaymentAmount]) ") +
+    return QuarvoComptaAmounts::readAsNumbers(
+               QStringLiteral("ABS(COALESCE((SELECT SUM([JOURNAL].[PaymentAmount]) ")) +
            paymentQuery(false, options.self) + QStringLiteral("), 0.00))") +
            dbSql::alias(options.alias, aliasOr(options.aliasName, "PaymentTotalTTC"));
 }

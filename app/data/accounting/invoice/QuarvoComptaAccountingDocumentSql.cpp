@@ -1,5 +1,6 @@
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentSql.h"
 
+#include "app/data/accounting/QuarvoComptaAmounts.h"
 #include "app/data/accounting/invoice/QuarvoComptaInvoiceFormulas.h"
 
 #include <QStringList>
@@ -137,16 +138,18 @@ QString Sql::discountTotalTVA(bool alias)
 QString Sql::shippingCostTotalHT(bool alias)
 {
     using namespace QuarvoComptaInvoiceFormulas;
-    return aliased(QStringLiteral("COALESCE(ROUND([BOOKDOCUMENT].[ShippingCost], 2), 0.00)"), alias,
-                   "ShippingCostHT");
+    return aliased(QuarvoComptaAmounts::readAsNumbers(
+                       QStringLiteral("COALESCE(ROUND([BOOKDOCUMENT].[ShippingCost], 2), 0.00)")),
+                   alias, "ShippingCostHT");
 }
 
 QString Sql::shippingCostTotalTTC(bool alias)
 {
     using namespace QuarvoComptaInvoiceFormulas;
-    return aliased(QStringLiteral("COALESCE(ROUND(CAST(CAST([BOOKDOCUMENT].[ShippingCost] * (1 + "
-                                  "([BOOKDOCUMENT].[ShippingCostVatRate]/100)) * 1000 as integer) "
-                                  "as float)/1000, 2), 0.00)"),
+    return aliased(QuarvoComptaAmounts::readAsNumbers(QStringLiteral(
+                       "COALESCE(ROUND(CAST(CAST([BOOKDOCUMENT].[ShippingCost] * (1 + "
+                       "([BOOKDOCUMENT].[ShippingCostVatRate]/100)) * 1000 as integer) as "
+                       "float)/1000, 2), 0.00)")),
                    alias, "ShippingCostTTC");
 }
 

@@ -1,5 +1,6 @@
 #include "app/data/accounting/invoice/QuarvoComptaInvoiceFormulas.h"
 
+#include "app/data/accounting/QuarvoComptaAmounts.h"
 #include "app/data/accounting/customer/QuarvoComptaCustomerSql.h"
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentSql.h"
 #include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailSql.h"
@@ -51,6 +52,8 @@ const SumColumn sumColumns[] = {
     {&Sums::selfPaymentCount, "QVO_SelfPaymentCount"},
     {&Sums::rowSAPCount, "QVO_RowSAPCount"},
     {&Sums::rowCount, "QVO_RowCount"},
+    {&Sums::linesUnreadable, "QVO_LinesUnreadable"},
+    {&Sums::paidUnreadable, "QVO_PaidUnreadable"},
 };
 // Computed from the sums, in the set-based select only.
 const SumColumn chargeColumns[] = {
@@ -63,6 +66,7 @@ const SumColumn chargeColumns[] = {
 const SumColumn totalColumns[] = {
     {&Sums::totalHT, "QVO_TotalHT"},
     {&Sums::totalTTC, "QVO_TotalTTC"},
+    {&Sums::unreadable, "QVO_Unreadable"},
 };
 // Computed from the totals and payments, in the set-based select only.
 const SumColumn owedColumns[] = {
@@ -119,7 +123,8 @@ QString notPositive(const QString &x)
 QString discountOf(const QString &lines)
 {
     return QStringLiteral("COALESCE(ROUND(") + lines +
-           QStringLiteral(" * ([BOOKDOCUMENT].[DiscountPercent]/100), 2), 0.00)");
+           QuarvoComptaAmounts::readAsNumbers(
+               QStringLiteral(" * ([BOOKDOCUMENT].[DiscountPercent]/100), 2), 0.00)"));
 }
 
 Sums withCharges(Sums s)
@@ -135,6 +140,9 @@ Sums withTotals(Sums s)
 {
     s.totalHT = totalOf(s.linesHT, s.discountHT, s.shippingHT);
     s.totalTTC = totalOf(s.linesTTC, s.discountTTC, s.shippingTTC);
+    s.unreadable = QStringLiteral("COALESCE(") + QuarvoComptaAmounts::documentUnreadable() +
+                   QStringLiteral(", ") + s.linesUnreadable + QStringLiteral(", ") +
+                   s.paidUnreadable + u')';
     return s;
 }
 
@@ -180,14 +188,18 @@ const Sums &levelColumns()
 QString offeredConditions(const Sums &s)
 {
     const QString usable = QStringLiteral(") <= ") + QString::number(Numeric::maxAmount, 'f', 2);
-    QStringList conditions{
-        s.rowCount + QStringLiteral(">0"),
-        s.rowCount + u'=' + s.rowSAPCount,
-        s.balanceTTC + QStringLiteral("<-0.05"),
-    };
+    QStringList owed{s.balanceTTC + QStringLiteral("<-0.05")};
     // ABS of NULL (SQLite's NaN) is NULL, which no row passes.
     for (const QString *amount : {&s.totalHT, &s.totalTTC, &s.paidTTC})
-        conditions.append(QStringLiteral("ABS(") + *amount + usable);
+        owed.append(QStringLiteral("ABS(") + *amount + usable);
+    // An amount that cannot be read leaves what is owed unknown: the invoice is listed, to be
+    // named, and cannot be sent.
+    const QStringList conditions{
+        s.rowCount + QStringLiteral(">0"),
+        s.rowCount + u'=' + s.rowSAPCount,
+        u'(' + s.unreadable + QStringLiteral(" IS NOT NULL OR (") +
+            owed.join(QStringLiteral(" AND ")) + QStringLiteral("))"),
+    };
     return conditions.join(QStringLiteral(" AND "));
 }
 
@@ -206,6 +218,11 @@ const Sums &subQueries()
         .selfPaymentCount = JournalSql::count(paymentQuery(true)),
         .rowSAPCount = Sql::rowSAPCount(false),
         .rowCount = Sql::rowCount(false),
+        .linesUnreadable = QStringLiteral("(SELECT MIN(") + QuarvoComptaAmounts::lineUnreadable() +
+                           QStringLiteral(") ") + Sql::linesQuery() + u')',
+        .paidUnreadable = QStringLiteral("(SELECT MIN(") +
+                          QuarvoComptaAmounts::paymentUnreadable() + QStringLiteral(") ") +
+                          Sql::paymentSqlFROM(false) + u' ' + Sql::paymentSqlWHERE(false) + u')',
     }))));
     return sums;
 }
@@ -241,6 +258,7 @@ QStringList computedColumns(const Sums &s)
         as(notPositive(roundedDifference(s.balanceTTC, s.balanceHT)), "BalanceTVA"),
         as(s.rowSAPCount, "RowSAPCount"),
         as(s.rowCount, "RowCount"),
+        as(s.unreadable, "UnreadableAmount"),
     };
 }
 

@@ -26,12 +26,19 @@ struct Sums
     QString selfPaymentCount;
     QString rowSAPCount;
     QString rowCount;
+    // The first amount of the lines, and of the payments, that cannot be read
+    // (QuarvoComptaAmounts::Unreadable); NULL when every one reads.
+    QString linesUnreadable;
+    QString paidUnreadable;
     QString discountHT;
     QString discountTTC;
     QString shippingHT;
     QString shippingTTC;
     QString totalHT;
     QString totalTTC;
+    // The first unreadable amount of the invoice (its own, its lines', its payments'); NULL
+    // when every one reads. Computed with the totals.
+    QString unreadable;
     QString owedHT;
     QString owedTTC;
     QString balanceHT;
@@ -81,8 +88,9 @@ QStringList columnsOf(const Sums &s, Level level);
 // below (`[BOOKDOCUMENT].[QVO_<name>]`).
 const Sums &levelColumns();
 // The conditions on the computed values of an offered invoice, over `s`: at least one line,
-// only home-service lines, more than 0.05 still to be paid, and totals and payments that a
-// payment request can carry (Numeric::isUsableAmount: not infinite, NaN or beyond
+// only home-service lines, and then either an amount that cannot be read (the invoice is
+// listed to be named, never sent), or more than 0.05 still to be paid and totals and payments
+// that a payment request can carry (Numeric::isUsableAmount: not infinite, NaN or beyond
 // Numeric::maxAmount). Written with the values of `s`, never with the result names
 // (RowCount, BalanceTTC, ...): in a WHERE clause a stored column of the same name would stand
 // in for them.

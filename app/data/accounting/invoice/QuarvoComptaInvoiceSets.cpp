@@ -1,5 +1,6 @@
 #include "app/data/accounting/invoice/QuarvoComptaInvoiceSets.h"
 
+#include "app/data/accounting/QuarvoComptaAmounts.h"
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentSql.h"
 #include "app/data/accounting/invoice/QuarvoComptaInvoiceFormulas.h"
 #include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailSql.h"
@@ -74,6 +75,8 @@ QString linesPass(const Query &query, Need need)
         // home service, as with the single query's LEFT JOIN on ITEM.
         QStringLiteral("COUNT(CASE WHEN [BOOKDOCUMENTDETAIL].[Id_Item] IN (SELECT [ITEM].[Id] "
                        "FROM [ITEM] WHERE [ITEM].[SAP]=1) THEN 1 END) AS [QVO_SAPRows]"),
+        QStringLiteral("MIN(") + QuarvoComptaAmounts::lineUnreadable() +
+            QStringLiteral(") AS [QVO_Unreadable]"),
     };
     if (need == Need::list)
         columns.append(LineSql::totalQuantity(QString()) + QStringLiteral(" AS [QVO_Quantity]"));
@@ -87,9 +90,9 @@ QString linesPass(const Query &query, Need need)
 // Payments recorded on the documents themselves, by document, in the order of the entries.
 QString selfPaidPass(const Query &query)
 {
-    return QStringLiteral(
+    return QuarvoComptaAmounts::readAsNumbers(QStringLiteral(
                "SELECT [JOURNAL].[Id_Document] AS [QVO_Id], SUM([JOURNAL].[PaymentAmount]) "
-               "AS [QVO_Paid], COUNT(*) AS [QVO_Count] FROM [JOURNAL] WHERE ") +
+               "AS [QVO_Paid], COUNT(*) AS [QVO_Count] FROM [JOURNAL] WHERE ")) +
            payments() + QStringLiteral(" AND ") + inRange(query, "[JOURNAL].[Id_Document]") +
            inDocuments(QStringLiteral("[JOURNAL].[Id_Document]"), "QVO_Id") +
            QStringLiteral(" GROUP BY [JOURNAL].[Id_Document]");
@@ -105,8 +108,9 @@ QString selfPaidHTPass(const Query &query)
         payments() + QStringLiteral(" AND ") + inRange(query, "[JOURNAL].[Id_Document]") +
         inDocuments(QStringLiteral("[JOURNAL].[Id_Document]"), "QVO_Id") +
         QStringLiteral(" ORDER BY [JOURNAL].[Id_Document], [JOURNAL].[Id], [JOURNALVALUES].[Id]");
-    return QStringLiteral("SELECT [JOURNALVALUES].[QVO_Id] AS [QVO_Id], "
-                          "ABS(SUM([JOURNALVALUES].[HTAmount])) AS [QVO_Paid] FROM ") +
+    return QuarvoComptaAmounts::readAsNumbers(
+               QStringLiteral("SELECT [JOURNALVALUES].[QVO_Id] AS [QVO_Id], "
+                              "ABS(SUM([JOURNALVALUES].[HTAmount])) AS [QVO_Paid] FROM ")) +
            kept(rows, "JOURNALVALUES") + QStringLiteral(" GROUP BY [JOURNALVALUES].[QVO_Id]");
 }
 
@@ -124,9 +128,11 @@ QString cyclePaidPass(Need need)
         inDocuments(QStringLiteral("[SUB_BOOKDOCUMENT].[Id_LifeCycle]"), "QVO_LifeCycle") +
         QStringLiteral(" ORDER BY [SUB_BOOKDOCUMENT].[Id_LifeCycle], [SUB_BOOKDOCUMENT].[Id], "
                        "[JOURNAL].[Id]");
-    QString columns = QStringLiteral(
-        "[JOURNAL].[QVO_LifeCycle] AS [QVO_LifeCycle], SUM([JOURNAL].[PaymentAmount]) "
-        "AS [QVO_Paid]");
+    QString columns = QuarvoComptaAmounts::readAsNumbers(
+                          QStringLiteral("[JOURNAL].[QVO_LifeCycle] AS [QVO_LifeCycle], "
+                                         "SUM([JOURNAL].[PaymentAmount]) AS [QVO_Paid], MIN(")) +
+                      QuarvoComptaAmounts::paymentUnreadable() +
+                      QStringLiteral(") AS [QVO_Unreadable]");
     if (need == Need::list)
         columns += QStringLiteral(", COUNT(*) AS [QVO_Count], MAX([JOURNAL].[PaymentDate]) AS "
                                   "[QVO_LastDate]");
@@ -147,8 +153,9 @@ QString cyclePaidHTPass()
         inDocuments(QStringLiteral("[SUB_BOOKDOCUMENT].[Id_LifeCycle]"), "QVO_LifeCycle") +
         QStringLiteral(" ORDER BY [SUB_BOOKDOCUMENT].[Id_LifeCycle], [SUB_BOOKDOCUMENT].[Id], "
                        "[JOURNAL].[Id], [JOURNALVALUES].[Id]");
-    return QStringLiteral("SELECT [JOURNALVALUES].[QVO_LifeCycle] AS [QVO_LifeCycle], "
-                          "ABS(SUM([JOURNALVALUES].[HTAmount])) AS [QVO_Paid] FROM ") +
+    return QuarvoComptaAmounts::readAsNumbers(
+               QStringLiteral("SELECT [JOURNALVALUES].[QVO_LifeCycle] AS [QVO_LifeCycle], "
+                              "ABS(SUM([JOURNALVALUES].[HTAmount])) AS [QVO_Paid] FROM ")) +
            kept(rows, "JOURNALVALUES") +
            QStringLiteral(" GROUP BY [JOURNALVALUES].[QVO_LifeCycle]");
 }
@@ -181,6 +188,8 @@ QuarvoComptaInvoiceFormulas::Sums passSums(Need need)
     s.selfPaidTTC = list ? paid("[QVO_SELF_PAID].[QVO_Paid]") : QStringLiteral("0.00");
     s.selfPaidHT = list ? paid("[QVO_SELF_PAID_HT].[QVO_Paid]") : QStringLiteral("0.00");
     s.selfPaymentCount = list ? orDefault("[QVO_SELF_PAID].[QVO_Count]", "0") : QStringLiteral("0");
+    s.linesUnreadable = QStringLiteral("[QVO_LINES].[QVO_Unreadable]");
+    s.paidUnreadable = QStringLiteral("[QVO_CYCLE_PAID].[QVO_Unreadable]");
     return s;
 }
 
@@ -312,8 +321,10 @@ QString select(const Query &query)
 QString figures(const Query &query)
 {
     return with(tablesOf(query, Need::figures)) +
-           QStringLiteral("SELECT COUNT(*) AS [Count], SUM([QVO_VALUES].[QVO_TotalTTC]) AS "
-                          "[TotalTTC] FROM [QVO_VALUES]");
+           // An invoice whose amounts cannot be read is counted, its total is not known.
+           QStringLiteral("SELECT COUNT(*) AS [Count], SUM(CASE WHEN [QVO_VALUES].[QVO_Unreadable] "
+                          "IS NULL THEN [QVO_VALUES].[QVO_TotalTTC] END) AS [TotalTTC] FROM "
+                          "[QVO_VALUES]");
 }
 
 } // namespace QuarvoComptaInvoiceSets

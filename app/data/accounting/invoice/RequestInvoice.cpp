@@ -3,6 +3,7 @@
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentModel.h"
 #include "common/core/values/Currency.h"
 #include "common/core/values/Date.h"
+#include "common/core/values/Strings.h"
 
 #include <cmath>
 
@@ -52,11 +53,12 @@ QList<RequestInvoiceChange> invoiceChanges(const RequestInvoice &invoice,
     for (const RequestInvoiceValue value : differingValues(invoice, row)) {
         switch (value) {
         case RequestInvoiceValue::number:
-            changes.append({QStringLiteral("numéro"), invoice.number, row.DocumentRef});
+            changes.append({QStringLiteral("numéro"), Strings::shownStart(invoice.number),
+                            Strings::shownStart(row.DocumentRef)});
             break;
         case RequestInvoiceValue::customer:
             changes.append({QStringLiteral("client"), QString(),
-                            QStringLiteral("maintenant ") + row.CustomerDesc});
+                            QStringLiteral("maintenant ") + Strings::shownStart(row.CustomerDesc)});
             break;
         case RequestInvoiceValue::date:
             changes.append({QStringLiteral("date"), invoiceDayText(invoice.date),
@@ -88,6 +90,14 @@ QString RequestInvoiceCheck::describeChanges() const
 }
 
 RequestInvoiceCheck RequestInvoice::check(const QuarvoComptaAccountingDocumentModel &row) const
+{
+    RequestInvoiceCheck checked = rowCheck(row);
+    if (checked.isTheInvoice())
+        checked.unreadable = QuarvoComptaAmounts::Unreadable::of(row.UnreadableAmount);
+    return checked;
+}
+
+RequestInvoiceCheck RequestInvoice::rowCheck(const QuarvoComptaAccountingDocumentModel &row) const
 {
     if (id == -1 || row.Id != id)
         return {RequestInvoiceRow::other, {}};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/accounting/QuarvoComptaAmounts.h"
 #include "app/data/accounting/customer/AccountingCustomerIdentity.h"
 
 #include <QDate>
@@ -47,6 +48,9 @@ struct RequestInvoiceCheck
     // The request's invoice whose customer in the file is not the request's customer (a copy of
     // the file that gave the record to another person): none when it is, or when not known.
     std::optional<RequestInvoiceOtherCustomer> otherCustomer;
+    // The request's invoice holding an amount that cannot be read (its totals are not known
+    // then): the first one; none when every amount reads.
+    std::optional<QuarvoComptaAmounts::Unreadable> unreadable;
 
     // The request's invoice, changed or not.
     bool isTheInvoice() const
@@ -85,5 +89,9 @@ struct RequestInvoice
     // GUID kept decides (then the values tell what changed; a row without a GUID is another
     // record); a request kept without it is that invoice only when every value it knows
     // agrees.
+    // The request's invoice then tells its first unreadable amount.
     RequestInvoiceCheck check(const QuarvoComptaAccountingDocumentModel &row) const;
+
+private:
+    RequestInvoiceCheck rowCheck(const QuarvoComptaAccountingDocumentModel &row) const;
 };

@@ -1,6 +1,7 @@
 #include "app/data/accounting/invoice/RequestInvoiceHolder.h"
 
 #include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
+#include "common/core/values/Strings.h"
 
 std::optional<RequestInvoiceOtherCustomer>
 RequestInvoiceHolder::otherCustomer(const std::shared_ptr<SqliteConnection> &connection,
@@ -18,6 +19,7 @@ RequestInvoiceHolder::otherCustomer(const std::shared_ptr<SqliteConnection> &con
     QString name = (row.Name + u' ' + row.ForeName).simplified();
     if (name.isEmpty())
         name = row.CompanyName.simplified();
-    return RequestInvoiceOtherCustomer{
-        .name = name, .idClient = row.UrssafApiRegistration ? row.UrssafApiIdClient : QString()};
+    return RequestInvoiceOtherCustomer{.name = Strings::shownStart(name),
+                                       .idClient = row.UrssafApiRegistration ? row.UrssafApiIdClient
+                                                                             : QString()};
 }

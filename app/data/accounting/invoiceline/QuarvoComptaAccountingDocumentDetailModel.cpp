@@ -29,6 +29,7 @@ const sqlColumns<Line> &Line::columns()
         {"TotalHT", &Line::TotalHT, {.computed = true}},
         {"TotalTTC", &Line::TotalTTC, {.computed = true}},
         {"TotalTVA", &Line::TotalTVA, {.computed = true}},
+        {"UnreadableAmount", &Line::UnreadableAmount, {.computed = true}},
     };
     return table;
 }

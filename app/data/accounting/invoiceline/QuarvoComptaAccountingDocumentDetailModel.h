@@ -38,6 +38,9 @@ struct QuarvoComptaAccountingDocumentDetailModel : sqlDataSetModel
     double TotalHT = 0;
     double TotalTTC = 0;
     double TotalTVA = 0;
+    // The first of its amounts that the file holds as a text that stands for no number, or
+    // for two (QuarvoComptaAmounts::Unreadable); empty when every one reads.
+    QString UnreadableAmount;
 
     static const sqlColumns<QuarvoComptaAccountingDocumentDetailModel> &columns();
     QString toString() const;

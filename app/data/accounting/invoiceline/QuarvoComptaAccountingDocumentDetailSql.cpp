@@ -1,5 +1,6 @@
 #include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailSql.h"
 
+#include "app/data/accounting/QuarvoComptaAmounts.h"
 #include "app/data/accounting/QuarvoComptaFormula.h"
 #include "common/core/records/dbSql.h"
 
@@ -9,7 +10,18 @@ using DetailSql = QuarvoComptaAccountingDocumentDetailSql;
 
 QString DetailSql::select()
 {
-    const QStringList columns{unitHT(), unitTTC(), unitTVA(), totalHT(), totalTTC(), totalTVA()};
+    // The quantity again, read as a number when stored as text (the later column of a name
+    // wins in the row), and the first amount of the line that cannot be read.
+    const QStringList columns{unitHT(),
+                              unitTTC(),
+                              unitTVA(),
+                              totalHT(),
+                              totalTTC(),
+                              totalTVA(),
+                              QuarvoComptaAmounts::readAsNumbers(
+                                  QStringLiteral("[BOOKDOCUMENTDETAIL].[Quantity] AS Quantity")),
+                              QuarvoComptaAmounts::lineUnreadable() +
+                                  QStringLiteral(" AS UnreadableAmount")};
     return QStringLiteral("SELECT DISTINCT ") + t + QStringLiteral(".*, ") +
            columns.join(QStringLiteral(", "));
 }

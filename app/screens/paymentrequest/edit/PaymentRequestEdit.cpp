@@ -139,9 +139,13 @@ QCoro::Task<bool> PaymentRequestEdit::readInvoice()
             PaymentRequestInvoiceRead found;
             if (!newRequest) {
                 QuarvoComptaAccountingDocumentDataSet invoices(context.connection());
-                if (invoices.fill({.id = invoiceId}) > 0 &&
-                    expected.check(invoices.rows()[0]).isTheInvoice())
-                    found.offered = invoices.rows()[0];
+                // An amount that cannot be read: the totals are not known, the request keeps
+                // those it was prepared with.
+                if (invoices.fill({.id = invoiceId}) > 0) {
+                    const RequestInvoiceCheck checked = expected.check(invoices.rows()[0]);
+                    if (checked.isTheInvoice() && !checked.unreadable)
+                        found.offered = invoices.rows()[0];
+                }
             }
             if (newRequest || found.offered) {
                 QuarvoComptaAccountingDocumentDetailDataSet lines(context.connection(), invoiceId);

@@ -8,6 +8,7 @@
 #include "common/core/sql/SqlError.h"
 #include "common/core/values/Currency.h"
 #include "common/core/values/Date.h"
+#include "common/core/values/Strings.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/input/autocomplete/InputTextAutoComplete.h"
 #include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
@@ -164,18 +165,16 @@ QList<QString> PaymentRequestEditCustomForm::readOnlyValues() const
     const QString &customerCode = _customerCode;
     const QString invoiceDate =
         request->InvoiceDate ? Date::getLocalString(*request->InvoiceDate) : QString();
-    return {PaymentRequestListController::requestNumberText(request->RequestNumber),
-            request->RequestSend
-                ? Date::getLocalString(request->RequestSendDate.value_or(QDateTime()))
-                : QStringLiteral("-"),
-            orDash(request->AtpIdDemandePaiement),
-            orDash(customerName),
-            orDash(customerCode),
-            orDash(request->InvoiceNo),
-            orDash(invoiceDate),
-            Currency::formatToString(request->InvoiceAmountTTC),
-            Currency::formatToString(request->AdvanceAmount),
-            Currency::formatToString(request->InvoiceAmountTTC - request->AdvanceAmount)};
+    return {
+        PaymentRequestListController::requestNumberText(request->RequestNumber),
+        request->RequestSend ? Date::getLocalString(request->RequestSendDate.value_or(QDateTime()))
+                             : QStringLiteral("-"),
+        orDash(request->AtpIdDemandePaiement), orDash(customerName),
+        // Values of the accounting file: their start, however long they are.
+        orDash(Strings::shownStart(customerCode)), orDash(Strings::shownStart(request->InvoiceNo)),
+        orDash(invoiceDate), Currency::formatToString(request->InvoiceAmountTTC),
+        Currency::formatToString(request->AdvanceAmount),
+        Currency::formatToString(request->InvoiceAmountTTC - request->AdvanceAmount)};
 }
 
 void PaymentRequestEditCustomForm::rebuild()

@@ -1,5 +1,6 @@
 #include "app/screens/paymentrequest/send/PaymentRequestSend.h"
 
+#include "app/data/accounting/QuarvoComptaAmounts.h"
 #include "app/data/accounting/writes/WritesAwaitingTheirFile.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/paymentrequest/PaymentRequest.h"
@@ -243,6 +244,12 @@ QCoro::Task<> tellOutcome(QPointer<QWidget> context, PaymentRequestSent result)
         co_await showSendError(context, sendImpossibleTitle, text);
         co_return;
     }
+    case SendOutcome::invoiceUnreadable: {
+        const QString text =
+            PaymentRequestSend::invoiceUnreadableMessage(sent.InvoiceNo, result.unreadableAmount);
+        co_await showSendError(context, sendImpossibleTitle, text);
+        co_return;
+    }
     case SendOutcome::invoiceUnchecked: {
         const QString text =
             PaymentRequestSend::uncheckedMessage(sent.InvoiceNo, result.checkFailure);
@@ -480,6 +487,17 @@ QString PaymentRequestSend::invoiceChangedMessage(const QString &invoiceNo, cons
            changes +
            QStringLiteral(".\nLa demande n'a pas été envoyée, rien n'a été transmis à l'Urssaf. "
                           "Supprimez-la, puis préparez-la à nouveau depuis la facture modifiée.");
+}
+
+QString PaymentRequestSend::invoiceUnreadableMessage(const QString &invoiceNo,
+                                                     const QString &unreadable)
+{
+    return QStringLiteral("Dans Quarvo Compta, la facture n°") + invoiceNo +
+           QStringLiteral(" ne peut pas être lue\u00A0: ") + unreadable +
+           QStringLiteral(".\nLa demande n'a pas été envoyée, rien n'a été transmis à l'Urssaf. "
+                          "Corrigez ce montant dans Quarvo Compta (il s'écrit par exemple ") +
+           QuarvoComptaAmounts::Unreadable::example() +
+           QStringLiteral("), puis envoyez la demande.");
 }
 
 QString PaymentRequestSend::uncheckedMessage(const QString &invoiceNo, FailureKind failure)

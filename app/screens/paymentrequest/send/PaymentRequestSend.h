@@ -81,6 +81,9 @@ public:
                                         const RequestInvoiceOtherCustomer &holder);
     // A send refused before anything left: its invoice changed since (`changes`).
     static QString invoiceChangedMessage(const QString &invoiceNo, const QString &changes);
+    // A send refused before anything left: its invoice holds an amount that cannot be read
+    // (`unreadable`: QuarvoComptaAmounts::Unreadable::describe).
+    static QString invoiceUnreadableMessage(const QString &invoiceNo, const QString &unreadable);
     // The linked accounting file could not be read to check the request's invoice (`failure`:
     // held by the accounting program, ...): nothing was sent.
     static QString uncheckedMessage(const QString &invoiceNo, FailureKind failure);

@@ -1,0 +1,104 @@
+#include "common/core/backup/BackupFieldRules.h"
+
+#include "common/core/values/DateText.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A whole number that a 64-bit integer holds.
+bool backupInteger(const Json &value)
+{
+    if (value.is_number_integer() && !value.is_number_unsigned())
+        return true;
+    if (value.is_number_unsigned())
+        return value.get<Json::number_unsigned_t>() <=
+               Json::number_unsigned_t(std::numeric_limits<qint64>::max());
+    if (value.is_number_float()) {
+        const double number = value.get<double>();
+        // 2^63 itself is not held.
+        return std::isfinite(number) && std::trunc(number) == number && number >= -9.2e18 &&
+               number <= 9.2e18;
+    }
+    return false;
+}
+
+// Characters of a UTF-8 text: its bytes that do not continue a character.
+qsizetype backupCharacters(const std::string &text)
+{
+    qsizetype characters = 0;
+    for (const char byte : text) {
+        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80)
+            ++characters;
+    }
+    return characters;
+}
+
+bool backupDate(const Json &value)
+{
+    if (!value.is_string())
+        return false;
+    const QString text = QString::fromStdString(value.get_ref<const std::string &>());
+    // How a backup writes a date it does not have.
+    if (text.isEmpty() || text == u"null")
+        return true;
+    return DateText::read(text).has_value();
+}
+
+} // namespace
+
+QString BackupFieldRule::lengthRefusal(qsizetype characters) const
+{
+    if (characters <= maxCharacters)
+        return {};
+    return QStringLiteral("dépasse %1 caractères")
+        .arg(QLocale(QLocale::French).toString(maxCharacters));
+}
+
+QString BackupFieldRule::refusal(const Json &value) const
+{
+    if (value.is_null())
+        return {};
+    if (link && value.is_string())
+        return lengthRefusal(backupCharacters(value.get_ref<const std::string &>()));
+    switch (kind) {
+    case sqlColumnKind::integer:
+        if (backupInteger(value))
+            return {};
+        return link ? QStringLiteral("n'est ni un identifiant ni un nombre entier")
+                    : QStringLiteral("n'est pas un nombre entier");
+    case sqlColumnKind::real:
+        return value.is_number() ? QString() : QStringLiteral("n'est pas un nombre");
+    case sqlColumnKind::boolean:
+        if (value.is_boolean() || (backupInteger(value) && (value == Json(0) || value == Json(1))))
+            return {};
+        return QStringLiteral("n'est pas une valeur vrai ou faux");
+    case sqlColumnKind::dateTime:
+        return backupDate(value) ? QString() : QStringLiteral("n'est pas une date");
+    case sqlColumnKind::text:
+    case sqlColumnKind::bytes:
+        if (!value.is_string())
+            return QStringLiteral("n'est pas un texte");
+        return lengthRefusal(backupCharacters(value.get_ref<const std::string &>()));
+    }
+    return {};
+}
+
+void BackupFieldRules::set(const QString &member, Fields fields)
+{
+    _members[member.toStdString()] = std::move(fields);
+}
+
+const BackupFieldRule *BackupFieldRules::rule(std::string_view member, std::string_view field) const
+{
+    const auto fields = _members.find(member);
+    if (fields == _members.end())
+        return nullptr;
+    const auto found = fields->second.find(field);
+    return found == fields->second.end() ? nullptr : &found->second;
+}

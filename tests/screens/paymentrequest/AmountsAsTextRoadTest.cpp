@@ -1,0 +1,245 @@
+// Amounts the accounting file holds as text, on the user's road: an invoice whose price reads
+// as people write it in France is listed and sent for its own amounts; one whose price stands
+// for no number, or for two, is named in the invoice list and at "Envoyer", and never sent.
+
+#include "tests/screens/paymentrequest/RequestScreenTest.h"
+
+#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
+#include "app/screens/invoice/QuarvoComptaAccountingDocumentList.h"
+#include "app/screens/invoice/ShowQuarvoComptaAccountingDocumentListDialog.h"
+#include "app/screens/paymentrequest/list/PaymentRequestList.h"
+#include "common/core/values/Currency.h"
+#include "common/desktop/modal/CustomModalDialogButtons.h"
+#include "common/desktop/modal/ModalButtonRow.h"
+#include "common/widgets/datas_listview/DatasListView.h"
+#include "common/widgets/datas_listview/DatasListViewController.h"
+#include "tests/support/UrssafMessageRules.h"
+#include "tests/support/accounting/AccountingFileLink.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <optional>
+
+namespace {
+
+using Endpoint = UrssafTestServer::Endpoint;
+using R = ModalDialogActionResults;
+
+// An amount of the message, in cents, whether written as a number or a text.
+qint64 messageCents(const QJsonValue &value)
+{
+    const double amount = value.isString() ? value.toString().toDouble() : value.toDouble();
+    return qRound64(amount * 100);
+}
+
+qint64 invoiceCents(double amount)
+{
+    return qRound64(amount * 100);
+}
+
+} // namespace
+
+class AmountsAsTextRoadTest : public RequestScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        RequestScreenTest::SetUp();
+        martin = addCustomer(QStringLiteral("Martin"), QStringLiteral("Zoé"));
+    }
+
+    // An invoice of Martin of two units at 20 % whose price the file holds as `price` (a
+    // number, or a text as another program left it).
+    qint64 invoiceWithPrice(const QVariant &price)
+    {
+        const qint64 id = addInvoice(martin.accountingId, {{50, 2, 20}});
+        accounting->execute(
+            QStringLiteral(
+                "UPDATE [BOOKDOCUMENTDETAIL] SET [Price] = ? WHERE [Id_BookDocument] = ?"),
+            {price, id});
+        return id;
+    }
+
+    // Invoice `id` as the accounting file computes it.
+    static QuarvoComptaAccountingDocumentModel computed(qint64 id)
+    {
+        QuarvoComptaAccountingDocumentDataSet invoices(AccountingFileLink::openLinked(),
+                                                       {.defaultFilters = false});
+        EXPECT_EQ(invoices.fill({.id = id}), 1);
+        return invoices.row();
+    }
+
+    // The invoice list of Martin in select mode, showing `shown` alone.
+    QuarvoComptaAccountingDocumentList *openInvoiceList(qint64 shown)
+    {
+        QList<qint64> others;
+        for (const QVariant &id : accounting->column(
+                 QStringLiteral("SELECT [Id] FROM [BOOKDOCUMENT] WHERE [Id] != ?"), {shown}))
+            others.append(id.toLongLong());
+        result.reset();
+        tasks.push_back(ShowQuarvoComptaAccountingDocumentListDialog(
+                            &mainWindow(), {.excludeInvoiceIdList = others,
+                                            .idCustomer = martin.accountingId,
+                                            .selectDialog = true})
+                            .then([this](ModalDialogReturn r) { result = r; }));
+        auto *list = topBody<QuarvoComptaAccountingDocumentList>();
+        EXPECT_NE(list, nullptr);
+        if (!list || !waitFor([list] { return list->isLoaded(); }))
+            return nullptr;
+        EXPECT_EQ(list->dataSet().length(), 1);
+        return list;
+    }
+    static QStringList cellTexts(QuarvoComptaAccountingDocumentList *list)
+    {
+        QStringList texts;
+        for (const BodyCellListView &cell : list->grid()->controller()->rowChild(0).cells)
+            texts.append(cell.text);
+        return texts;
+    }
+    static void pressOk(QuarvoComptaAccountingDocumentList *list)
+    {
+        click(list->buttons()->row()->button(R::ok));
+        settle();
+    }
+
+    // "Envoyer" of request `id` in `list`, then "Oui"; the title of the message that ends the
+    // road.
+    QString send(PaymentRequestList *list, qint64 id)
+    {
+        pressStatusPart(list, id);
+        if (topMessageTitle() != QStringLiteral("Envoi de la demande de paiement"))
+            return QStringLiteral("no confirmation: ") + topMessageTitle();
+        answer(R::yes);
+        waitFor([] {
+            const QString title = topMessageTitle();
+            return !title.isEmpty() && title != QStringLiteral("Envoi de la demande de paiement");
+        });
+        return topMessageTitle();
+    }
+
+    RegisteredCustomer martin;
+    std::optional<ModalDialogReturn> result;
+};
+
+TEST_F(AmountsAsTextRoadTest, aPriceWrittenAsTextIsSentForTheInvoicesOwnAmounts)
+{
+    struct Case
+    {
+        QString text;
+        double price;
+    };
+    const Case cases[] = {
+        {QStringLiteral("1 234,56"), 1234.56},
+        {QStringLiteral("1234,56 €"), 1234.56},
+        {QStringLiteral("99,90 €"), 99.9},
+        {QStringLiteral("1\u202F234,5"), 1234.5},
+    };
+    struct Prepared
+    {
+        QString text;
+        QuarvoComptaAccountingDocumentModel expected;
+        qint64 request = -1;
+    };
+    QList<Prepared> prepared;
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.text.toStdString());
+        // The same invoice with its price stored as a number: what the text stands for.
+        const QuarvoComptaAccountingDocumentModel expected = computed(invoiceWithPrice(each.price));
+        const qint64 invoice = invoiceWithPrice(each.text);
+        QuarvoComptaAccountingDocumentList *list = openInvoiceList(invoice);
+        ASSERT_NE(list, nullptr);
+        const QStringList cells = cellTexts(list);
+        ASSERT_EQ(cells.size(), 7) << cells.join(u'|').toStdString();
+        EXPECT_EQ(cells[3], Currency::formatToString(expected.TotalHT));
+        EXPECT_EQ(cells[5], Currency::formatToString(expected.TotalTTC));
+        pressOk(list);
+        ASSERT_TRUE(result.has_value());
+        const std::optional<QuarvoComptaAccountingDocumentModel> chosen = chosenInvoice(*result);
+        ASSERT_TRUE(chosen.has_value());
+        ASSERT_EQ(chosen->Id, invoice);
+        const PaymentRequestModel request = prepareFrom(martin, *chosen);
+        ASSERT_NE(request.Id, -1);
+        prepared.append({each.text, expected, request.Id});
+    }
+
+    PaymentRequestList *requests = openList();
+    ASSERT_NE(requests, nullptr);
+    for (const Prepared &each : prepared) {
+        SCOPED_TRACE(each.text.toStdString());
+        server->enqueue(Endpoint::paymentRequest,
+                        {.status = 200,
+                         .body = R"({"idClient":"urssaf-martin","idDemandePaiement":"dp-)" +
+                                 QByteArray::number(each.request) +
+                                 R"(","statut":"10","errors":null})"});
+        const qsizetype before = server->requests(Endpoint::paymentRequest).size();
+        EXPECT_EQ(send(requests, each.request),
+                  QStringLiteral("Demande de paiement envoyée\u00A0!!"));
+        answer(R::close);
+        ASSERT_EQ(server->requests(Endpoint::paymentRequest).size(), before + 1);
+        const QByteArray body = server->requests(Endpoint::paymentRequest).last().body;
+        EXPECT_EQ(UrssafMessageRules::violations(QString::fromUtf8(body)), QStringList());
+        // One request, in an array.
+        const QJsonObject sent = QJsonDocument::fromJson(body).array().first().toObject();
+        EXPECT_EQ(messageCents(sent.value(u"mntFactureHT")), invoiceCents(each.expected.TotalHT));
+        EXPECT_EQ(messageCents(sent.value(u"mntFactureTTC")), invoiceCents(each.expected.TotalTTC));
+    }
+}
+
+TEST_F(AmountsAsTextRoadTest, aPriceThatStandsForNoNumberIsNamedAndNeverChosen)
+{
+    for (const QString &text : {QStringLiteral("1,234.56"), QStringLiteral("1.234,56"),
+                                QStringLiteral("1,234"), QStringLiteral("douze")}) {
+        SCOPED_TRACE(text.toStdString());
+        const qint64 invoice = invoiceWithPrice(text);
+        const QString number = computed(invoice).DocumentRef;
+        QuarvoComptaAccountingDocumentList *list = openInvoiceList(invoice);
+        ASSERT_NE(list, nullptr);
+        const QStringList cells = cellTexts(list);
+        ASSERT_FALSE(cells.isEmpty());
+        EXPECT_EQ(cells.last(), QStringLiteral("Montant illisible\u00A0: le prix unitaire d'une "
+                                               "ligne, «\u00A0") +
+                                    text + QStringLiteral("\u00A0»"));
+        for (const QString &cell : cells)
+            EXPECT_FALSE(cell.contains(u'€')) << "no amount shown: " << cell.toStdString();
+        pressOk(list);
+        ASSERT_FALSE(result.has_value()) << "not chosen";
+        EXPECT_EQ(topMessageTitle(), QStringLiteral("Montant illisible"));
+        EXPECT_TRUE(topMessageText().contains(QStringLiteral("La facture n°") + number))
+            << topMessageText().toStdString();
+        EXPECT_TRUE(topMessageText().contains(QStringLiteral("«\u00A0") + text +
+                                              QStringLiteral("\u00A0», n'est pas un montant "
+                                                             "lisible")))
+            << topMessageText().toStdString();
+        answer(R::close);
+        click(list->buttons()->row()->button(R::cancel));
+        settle();
+        ASSERT_TRUE(result.has_value());
+        EXPECT_FALSE(chosenInvoice(*result).has_value());
+    }
+}
+
+TEST_F(AmountsAsTextRoadTest, anInvoiceWhosePriceBecameUnreadableIsNeverSent)
+{
+    const qint64 invoice = invoiceWithPrice(50.0);
+    const PaymentRequestModel request = prepare(martin, invoice);
+    ASSERT_NE(request.Id, -1);
+    // Edited meanwhile in the accounting program, or by an import into its file.
+    accounting->execute(
+        QStringLiteral("UPDATE [BOOKDOCUMENTDETAIL] SET [Price] = ? WHERE [Id_BookDocument] = ?"),
+        {QStringLiteral("1.234,56"), invoice});
+
+    PaymentRequestList *requests = openList();
+    ASSERT_NE(requests, nullptr);
+    EXPECT_EQ(send(requests, request.Id), QStringLiteral("Envoi de la demande impossible"));
+    EXPECT_TRUE(topMessageText().contains(QStringLiteral("la facture n°") + request.InvoiceNo))
+        << topMessageText().toStdString();
+    EXPECT_TRUE(topMessageText().contains(QStringLiteral("le prix unitaire d'une ligne, «\u00A0"
+                                                         "1.234,56\u00A0», n'est pas un montant "
+                                                         "lisible")))
+        << topMessageText().toStdString();
+    answer(R::close);
+    EXPECT_TRUE(server->requests(Endpoint::paymentRequest).isEmpty());
+    EXPECT_FALSE(storedRequest(request.Id).RequestSend);
+}
