@@ -7,6 +7,9 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 qint64 integerOf(sqlite3 *db, const char *sql, const QByteArray &argument = {})
@@ -72,4 +75,19 @@ void damageTable(const QString &path, const QString &table)
     if (!file.open(QIODevice::ReadWrite) || !file.seek((root - 1) * pageSize) ||
         file.write(QByteArray(int(pageSize), char(0x5A))) != pageSize)
         throw AccountingFixtureError("the page cannot be written");
+}
+
+void renameOver(const QString &from, const QString &to)
+{
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(),
+                            QFile::encodeName(to).toStdString(), error);
+    if (error)
+        throw AccountingFixtureError("the file cannot be renamed over: " + error.message());
+}
+
+QByteArray accountingFileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

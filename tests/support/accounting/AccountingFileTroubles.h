@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 struct sqlite3;
 
 // What the accounting program or a disk can do to its file while the application runs, made
-// for real on the file: its lock held by another connection, a page of a table damaged.
+// for real on the file: its lock held by another connection, a page of a table damaged, another
+// file renamed over it.
 
 // Holds the accounting program's write lock (BEGIN EXCLUSIVE on a connection of its own) from
 // construction until release() or destruction: every other connection waits for it, then gets
@@ -30,3 +32,11 @@ private:
 // bad sector would: the schema stays readable, every read of that table fails with
 // SQLITE_CORRUPT. The file must not be open elsewhere for writing.
 void damageTable(const QString &path, const QString &table);
+
+// Puts the file at `from` at `to`, renamed over the file there as an accounting program that
+// saves by writing a new file and renaming it over its own does: the file that was at `to`
+// goes, whoever holds it open. Throws when the system refuses.
+void renameOver(const QString &from, const QString &to);
+
+// The bytes of the file at `path`; empty when it cannot be read.
+QByteArray accountingFileBytes(const QString &path);

@@ -129,9 +129,13 @@ QCoro::Task<> AccountingLinkKeeper::writePending()
 
 QCoro::Task<> AccountingLinkKeeper::adoptKeys()
 {
-    _keysAdoptedFor = QuarvoCompta::linkId;
-    const std::function<QCoro::Task<int>()> adopt = keysAdoption;
-    co_await adopt();
+    const quint64 link = QuarvoCompta::linkId;
+    const int generation = _generation;
+    const std::function<QCoro::Task<bool>()> adopt = keysAdoption;
+    const bool done = co_await adopt();
+    // A pass that could not read the file runs again at the next tick.
+    if (done && generation == _generation)
+        _keysAdoptedFor = link;
 }
 
 void AccountingLinkKeeper::reset()

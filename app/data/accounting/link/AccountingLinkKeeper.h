@@ -18,8 +18,9 @@
 //    the file but could not read it, or a file became the link after the start-up (linkMade);
 //    then whose file it is is read (AccountingProvider);
 //    the local records kept without the GUID of their accounting record take it once per
-//    linking (`keysAdoption`); and the writes of URSSAF references the file is owed are made
-//    (`owedWrites`), every few seconds while some are left.
+//    linking (`keysAdoption`; a pass that could not read the file runs again at the next
+//    tick); and the writes of URSSAF references the file is owed are made (`owedWrites`),
+//    every few seconds while some are left.
 //
 // Interface thread.
 class AccountingLinkKeeper
@@ -39,8 +40,9 @@ public:
     OwedWrites owedWrites;
     // Once per linking, before the owed writes: the local records kept without the GUID of
     // their accounting record take it from the linked file (set by the application:
-    // AccountingKeysAdoption). Nothing runs while unset.
-    std::function<QCoro::Task<int>()> keysAdoption;
+    // AccountingKeysAdoption). False when the pass could not read the file (the accounting
+    // program held it): it runs again at the next tick. Nothing runs while unset.
+    std::function<QCoro::Task<bool>()> keysAdoption;
 
     static AccountingLinkKeeper &shared();
 
