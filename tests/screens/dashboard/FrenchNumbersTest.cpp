@@ -1,6 +1,7 @@
 // The application writes its numbers the French way whatever the language of the system it runs
 // on: an English or C system gives "2249,00 €", never "2249.00 €", and "(9,09 %)" beside it.
 
+#include "app/screens/dashboard/DashboardRefresher.h"
 #include "app/screens/dashboard/DashboardTile.h"
 #include "app/screens/dashboard/MainView.h"
 #include "app/screens/dashboard/charts/DistributionCharts.h"
