@@ -86,7 +86,10 @@ protected:
         return told;
     }
     QByteArray fileBytes() const { return accountingFileBytes(accounting->path()); }
-    qsizetype posts() const { return server->requests(UrssafTestServer::Endpoint::customer).size(); }
+    qsizetype posts() const
+    {
+        return server->requests(UrssafTestServer::Endpoint::customer).size();
+    }
 
     QString original;
 };
@@ -99,8 +102,8 @@ protected:
 TEST_F(RegistrationFileReplacedTest, inscrireJudgesTheFileRenamedOverTheLinkedOne)
 {
     const QStringList durandBefore = durandSnapshot();
-    const QString damaged = QStringLiteral("(") + OutsideFailure::text(FailureKind::damaged) +
-                            QStringLiteral(")");
+    const QString damaged =
+        QStringLiteral("(") + OutsideFailure::text(FailureKind::damaged) + QStringLiteral(")");
     const struct
     {
         const char *name;

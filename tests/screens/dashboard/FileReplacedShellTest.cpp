@@ -41,8 +41,8 @@ bool homeShows(MyApp &app, HomeShows expected)
         return false;
     switch (expected) {
     case HomeShows::ownFigures:
-        return view->shown() == MainView::Shown::dashboard &&
-               !view->datas().accountingFailure() && view->datas().figures().invoiceCount > 0 &&
+        return view->shown() == MainView::Shown::dashboard && !view->datas().accountingFailure() &&
+               view->datas().figures().invoiceCount > 0 &&
                view->tiles()[0]->countLine()->isVisibleTo(view) &&
                !view->providerNotice()->isVisibleTo(view);
     case HomeShows::anotherProvider:

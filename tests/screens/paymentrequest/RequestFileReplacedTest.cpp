@@ -35,13 +35,17 @@ protected:
         change(path);
         renameOver(path, accounting->path());
     }
-    // The file as it was put back, and linked again by the keeper's next run.
+    // The file as it was put back, linked again by the keeper's next run, and read (as the
+    // home page reads it): the worker's connections are open on it.
     void originalBack()
     {
         ASSERT_NO_FATAL_FAILURE(
             replaceLinkedFile(QStringLiteral("retour.db"), [](const QString &) {}));
         keeperTick();
         ASSERT_TRUE(QuarvoCompta::connected);
+        ASSERT_TRUE(QCoro::waitFor(
+                        AccountingWorker::shared().invoiceFigures(QStringLiteral("test.figures")))
+                        .ok());
     }
     // "Envoyer" confirmed, URSSAF ready to accept it; the title and text of the message that
     // ends the road, closed.
@@ -77,8 +81,8 @@ protected:
 TEST_F(RequestFileReplacedTest, envoyerJudgesTheFileRenamedOverTheLinkedOne)
 {
     const QString notSent = QStringLiteral("rien n'a été transmis à l'Urssaf");
-    const QString damaged = PaymentRequestSend::uncheckedMessage(request.InvoiceNo,
-                                                                 FailureKind::damaged);
+    const QString damaged =
+        PaymentRequestSend::uncheckedMessage(request.InvoiceNo, FailureKind::damaged);
     const struct
     {
         const char *name;
