@@ -16,9 +16,8 @@
 #include "tests/support/accounting/AccountingFileLink.h"
 #include "tests/support/accounting/AccountingFileTroubles.h"
 
-#include <QFile>
-
 #include <functional>
+#include <optional>
 
 class RegistrationFileReplacedTest : public RegistrationRoadTest
 {
@@ -34,8 +33,7 @@ protected:
             .registrationNo(QStringLiteral("812345678"))
             .insert();
         ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(accounting->path())));
-        original = current->filePath(QStringLiteral("original.db"));
-        ASSERT_TRUE(QFile::copy(accounting->path(), original));
+        replacing.emplace(accounting->path());
     }
     void TearDown() override
     {
@@ -43,20 +41,10 @@ protected:
         AccountingProvider::forget();
     }
 
-    // A copy of the linked file as it was, changed by `change`, renamed over the linked file.
-    void replaceLinkedFile(const QString &name, const std::function<void(const QString &)> &change)
-    {
-        const QString path = current->filePath(name);
-        QFile::remove(path);
-        ASSERT_TRUE(QFile::copy(original, path));
-        change(path);
-        renameOver(path, accounting->path());
-    }
     // The file as it was put back, and linked again by the keeper's next run.
     void originalBack()
     {
-        ASSERT_NO_FATAL_FAILURE(
-            replaceLinkedFile(QStringLiteral("retour.db"), [](const QString &) {}));
+        replacing->replace(QStringLiteral("retour.db"));
         AccountingLinkKeeper &keeper = AccountingLinkKeeper::shared();
         keeper.reset();
         keeper.tick();
@@ -69,10 +57,10 @@ protected:
     QPair<QString, QString> registerTold(const std::function<void(const QString &)> &change)
     {
         originalBack();
-        QuarvoComptaCustomerList *list = open();
-        replaceLinkedFile(QStringLiteral("nouveau.db"), change);
         if (HasFatalFailure())
             return {};
+        QuarvoComptaCustomerList *list = open();
+        replacing->replace(QStringLiteral("nouveau.db"), change);
         pressRegistrationPart(list, durand, 0);
         if (!customerDialog())
             return {};
@@ -91,7 +79,7 @@ protected:
         return server->requests(UrssafTestServer::Endpoint::customer).size();
     }
 
-    QString original;
+    std::optional<ReplacedAccountingFile> replacing;
 };
 
 // Another provider's file, a copy whose companies cannot be read and a file that is no
@@ -104,31 +92,9 @@ TEST_F(RegistrationFileReplacedTest, inscrireJudgesTheFileRenamedOverTheLinkedOn
     const QStringList durandBefore = durandSnapshot();
     const QString damaged =
         QStringLiteral("(") + OutsideFailure::text(FailureKind::damaged) + QStringLiteral(")");
-    const struct
-    {
-        const char *name;
-        std::function<void(const QString &)> change;
-        QString told;
-    } cases[] = {
-        {"another provider's file",
-         [](const QString &path) {
-             AccountingFileLink::open(path)->execute(
-                 QStringLiteral("UPDATE [COMPANY] SET [CompanyName] = 'Aide Plus', "
-                                "[SAP_RegistrationNo] = '912345678'"));
-         },
-         QStringLiteral("Ce fichier comptable est celui de Aide Plus")},
-        {"a copy whose companies cannot be read",
-         [](const QString &path) { damageTable(path, QStringLiteral("COMPANY")); }, damaged},
-        {"a file that is no database",
-         [](const QString &path) {
-             QFile file(path);
-             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-             file.write(QByteArray(8192, 'x'));
-         },
-         damaged},
-    };
+    const QString anotherProvider = QStringLiteral("Ce fichier comptable est celui de Aide Plus");
     server->enqueue(UrssafTestServer::Endpoint::customer, durandAccepted());
-    for (const auto &c : cases) {
+    for (const AccountingFileReplacement &c : refusedReplacements()) {
         SCOPED_TRACE(c.name);
         QByteArray before;
         const auto [title, text] = registerTold([&](const QString &path) {
@@ -136,7 +102,7 @@ TEST_F(RegistrationFileReplacedTest, inscrireJudgesTheFileRenamedOverTheLinkedOn
             before = accountingFileBytes(path);
         });
         EXPECT_EQ(title, CustomerRegistration::failureTitle()) << text.toStdString();
-        EXPECT_TRUE(text.contains(c.told)) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.damaged ? damaged : anotherProvider)) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("rien n'a été"))) << text.toStdString();
         EXPECT_EQ(posts(), 0);
         const CustomerModel local = localCustomerOf(durand);

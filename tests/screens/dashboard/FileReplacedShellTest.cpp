@@ -8,15 +8,10 @@
 #include "app/screens/dashboard/MainView.h"
 #include "app/screens/dashboard/NotConnectedPanel.h"
 #include "app/shell/MyApp.h"
-#include "common/core/sql/SqliteConnection.h"
 #include "common/widgets/display/ZuText.h"
 #include "tests/screens/support/PrintQString.h"
-#include "tests/support/accounting/AccountingFileLink.h"
 #include "tests/support/accounting/AccountingFileTroubles.h"
 #include "tests/support/app/AppHarness.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -69,9 +64,7 @@ TEST(FileReplacedShellTest, theHomePageFollowsTheFileRenamedOverTheLinkedOne)
     AppHarness harness;
     MyApp &app = harness.start();
     ASSERT_TRUE(AppHarness::waitUntil([&] { return homeShows(app, HomeShows::ownFigures); }));
-    const QString linked = harness.accountingPath();
-    const QString original = QDir(harness.folder()).filePath(QStringLiteral("original.db"));
-    ASSERT_TRUE(QFile::copy(linked, original));
+    const ReplacedAccountingFile replacing(harness.accountingPath());
 
     const struct
     {
@@ -79,30 +72,15 @@ TEST(FileReplacedShellTest, theHomePageFollowsTheFileRenamedOverTheLinkedOne)
         std::function<void(const QString &)> change;
         HomeShows shown;
     } cases[] = {
-        {"another provider's file",
-         [](const QString &path) {
-             AccountingFileLink::open(path)->execute(
-                 QStringLiteral("UPDATE [COMPANY] SET [CompanyName] = 'Aide Plus', "
-                                "[SAP_RegistrationNo] = 'SAP 912 345 678'"));
-         },
-         HomeShows::anotherProvider},
-        {"a file that is no database",
-         [](const QString &path) {
-             QFile file(path);
-             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-             file.write(QByteArray(8192, 'x'));
-         },
-         HomeShows::damaged},
-        {"a copy of the file as it was", [](const QString &) {}, HomeShows::ownFigures},
+        {"another provider's file", makeAnotherProvidersFile, HomeShows::anotherProvider},
+        {"a file that is no database", overwriteWithNoDatabase, HomeShows::damaged},
+        {"a copy of the file as it was", {}, HomeShows::ownFigures},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = QDir(harness.folder()).filePath(QStringLiteral("nouveau.db"));
-        ASSERT_TRUE(QFile::copy(original, path));
-        c.change(path);
-        renameOver(path, linked);
+        replacing.replace(QStringLiteral("nouveau.db"), c.change);
         EXPECT_TRUE(AppHarness::waitUntil([&] { return homeShows(app, c.shown); }));
     }
-    EXPECT_EQ(QuarvoCompta::dbPath, linked);
+    EXPECT_EQ(QuarvoCompta::dbPath, harness.accountingPath());
     EXPECT_TRUE(QuarvoCompta::connected);
 }

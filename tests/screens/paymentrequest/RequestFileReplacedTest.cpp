@@ -10,9 +10,8 @@
 #include "common/core/sql/SqliteConnection.h"
 #include "tests/screens/support/PrintQString.h"
 
-#include <QFile>
-
 #include <functional>
+#include <optional>
 
 class RequestFileReplacedTest : public RequestMarkFileTest
 {
@@ -22,25 +21,14 @@ protected:
         RequestMarkFileTest::SetUp();
         setting::data->company.numnova = QStringLiteral("812345678");
         link(accounting->path());
-        original = current->filePath(QStringLiteral("original.db"));
-        ASSERT_TRUE(QFile::copy(accounting->path(), original));
+        replacing.emplace(accounting->path());
     }
 
-    // A copy of the linked file as it was, changed by `change`, renamed over the linked file.
-    void replaceLinkedFile(const QString &name, const std::function<void(const QString &)> &change)
-    {
-        const QString path = current->filePath(name);
-        QFile::remove(path);
-        ASSERT_TRUE(QFile::copy(original, path));
-        change(path);
-        renameOver(path, accounting->path());
-    }
     // The file as it was put back, linked again by the keeper's next run, and read (as the
     // home page reads it): the worker's connections are open on it.
     void originalBack()
     {
-        ASSERT_NO_FATAL_FAILURE(
-            replaceLinkedFile(QStringLiteral("retour.db"), [](const QString &) {}));
+        replacing->replace(QStringLiteral("retour.db"));
         keeperTick();
         ASSERT_TRUE(QuarvoCompta::connected);
         ASSERT_TRUE(QCoro::waitFor(
@@ -71,7 +59,7 @@ protected:
             .toString();
     }
 
-    QString original;
+    std::optional<ReplacedAccountingFile> replacing;
 };
 
 // Another provider's file, a copy whose companies cannot be read and a file that is no
@@ -83,38 +71,17 @@ TEST_F(RequestFileReplacedTest, envoyerJudgesTheFileRenamedOverTheLinkedOne)
     const QString notSent = QStringLiteral("rien n'a été transmis à l'Urssaf");
     const QString damaged =
         PaymentRequestSend::uncheckedMessage(request.InvoiceNo, FailureKind::damaged);
-    const struct
-    {
-        const char *name;
-        std::function<void(const QString &)> change;
-        QString told;
-    } cases[] = {
-        {"another provider's file",
-         [](const QString &path) {
-             AccountingFileLink::open(path)->execute(QStringLiteral(
-                 "INSERT INTO [COMPANY] ([Id], [Id_File], [CompanyName], [SAP_RegistrationNo]) "
-                 "VALUES (1, 1, 'Aide Plus', 'SAP 912 345 678')"));
-         },
-         QStringLiteral("Ce fichier comptable est celui de Aide Plus (n° 912 345 678)\u00A0; les "
-                        "paramètres sont ceux de l'entreprise (n° 812 345 678).")},
-        {"a copy whose companies cannot be read",
-         [](const QString &path) { damageTable(path, QStringLiteral("COMPANY")); }, damaged},
-        {"a file that is no database",
-         [](const QString &path) {
-             QFile file(path);
-             ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-             file.write(QByteArray(8192, 'x'));
-         },
-         damaged},
-    };
-    for (const auto &c : cases) {
+    const QString anotherProvider =
+        QStringLiteral("Ce fichier comptable est celui de Aide Plus (n° 912 345 678)\u00A0; les "
+                       "paramètres sont ceux de l'entreprise (n° 812 345 678).");
+    for (const AccountingFileReplacement &c : refusedReplacements()) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(originalBack());
-        ASSERT_NO_FATAL_FAILURE(replaceLinkedFile(QStringLiteral("nouveau.db"), c.change));
+        replacing->replace(QStringLiteral("nouveau.db"), c.change);
         const QByteArray before = accountingFileBytes(accounting->path());
         const auto [title, text] = sendTold();
         EXPECT_EQ(title, QStringLiteral("Envoi de la demande impossible"));
-        EXPECT_TRUE(text.contains(c.told)) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.damaged ? damaged : anotherProvider)) << text.toStdString();
         EXPECT_TRUE(text.contains(notSent)) << text.toStdString();
         EXPECT_EQ(posts(), 0);
         EXPECT_FALSE(storedRequest(request.Id).AtpUnconfirmedSendDate.has_value());
@@ -124,7 +91,7 @@ TEST_F(RequestFileReplacedTest, envoyerJudgesTheFileRenamedOverTheLinkedOne)
     EXPECT_EQ(markFileWrites(*accounting), 0);
 
     ASSERT_NO_FATAL_FAILURE(originalBack());
-    ASSERT_NO_FATAL_FAILURE(replaceLinkedFile(QStringLiteral("copie.db"), [](const QString &) {}));
+    replacing->replace(QStringLiteral("copie.db"));
     const auto [title, text] = sendTold();
     EXPECT_EQ(title, markFileSentTitle) << text.toStdString();
     EXPECT_EQ(posts(), 1);
