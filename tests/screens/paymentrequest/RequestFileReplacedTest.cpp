@@ -10,7 +10,6 @@
 #include "common/core/sql/SqliteConnection.h"
 #include "tests/screens/support/PrintQString.h"
 
-#include <functional>
 #include <optional>
 
 class RequestFileReplacedTest : public RequestMarkFileTest
