@@ -172,12 +172,12 @@ public:
         MyApp &app = _harness->start();
         bool ended = false;
         AccountingLinkKeeper::shared().keysAdoption = [&app, &ended, &adoption,
-                                                       this]() -> QCoro::Task<int> {
+                                                       this]() -> QCoro::Task<bool> {
             while (!dashboardSettled(app))
                 co_await QCoro::sleepFor(std::chrono::milliseconds(20));
             times = co_await adoption();
             ended = true;
-            co_return times.adopted;
+            co_return true;
         };
         return AppHarness::waitUntil([&] { return ended; }, 900000);
     }

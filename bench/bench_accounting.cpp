@@ -10,12 +10,15 @@
 //   other customers), without reading the rows;
 // - the data set's own fill on one connection (one statement), with 5 000 invoices
 //   excluded and without the statement deadline; the statements stepped raw; the
-//   accounting-file check; the single query that writes every expression out in full, once.
+//   accounting-file check; the single query that writes every expression out in full, once;
+// - what following the file on disk costs: the look at its stamp before each act, the state
+//   the key adoption remembers, the examination that links a replaced file anew.
 //
 // On Linux, glibc reads the time zone file again for every local date made while TZ is not
 // set; the list makes about ten dates per row. Run with TZ=:/etc/localtime to leave that out.
 
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
+#include "app/data/accounting/link/LinkedFileState.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/accounting/link/QuarvoComptaFileCheck.h"
 #include "app/data/accounting/worker/AccountingReadContext.h"
@@ -213,6 +216,37 @@ void BM_AccountingFileCheck(benchmark::State &state)
         benchmark::DoNotOptimize(QuarvoComptaFileCheck::problem(connection));
 }
 
+// What following the file on disk costs: the look at the linked path before each send,
+// registration and accounting write and at each tick of the link keeper (its identity, size
+// and time: one stat); the state the key adoption remembers (the same for the file and its
+// log, the header's counter); and the examination that links a replaced file anew (opened,
+// checked as at start-up, closed), before the worker reopens its connections.
+void BM_LinkedFileStamp(benchmark::State &state)
+{
+    const QString path = Fixture::instance().path(true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LinkedFileState::stampOf(path));
+}
+
+void BM_LinkedFileState(benchmark::State &state)
+{
+    const QString path = Fixture::instance().path(true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LinkedFileState::of(path).durableText());
+}
+
+void BM_LinkedFileExamination(benchmark::State &state)
+{
+    const QString path = Fixture::instance().path(true);
+    const SqliteOpenOptions options = QuarvoCompta::fileOptions();
+    const QStringList statements = QuarvoComptaFileCheck::statements();
+    for (auto _ : state) {
+        const QuarvoCompta::Examination found = QuarvoCompta::examine(path, options, statements);
+        if (!found.accepted())
+            state.SkipWithError("the file was refused");
+    }
+}
+
 // The list's SELECT with sqlite3_step, every column read in its stored type; the argument is
 // the form (0 single query, 1 levels, 2 set-based).
 void BM_OfferedInvoiceSelectRaw(benchmark::State &state)
@@ -249,6 +283,9 @@ BENCHMARK(BM_OfferedInvoiceListFill)
     ->MinTime(2);
 BENCHMARK(BM_OfferedInvoiceSelectRaw)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_AccountingFileCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkedFileStamp)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LinkedFileState)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LinkedFileExamination)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OfferedInvoiceSelectRaw)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

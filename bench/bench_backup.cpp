@@ -140,6 +140,7 @@ private:
     void use() const
     {
         QuarvoCompta::dbPath = accountingPath();
+        QuarvoCompta::linkedFile.reset();
         QuarvoCompta::linkId = _linkId;
         QuarvoCompta::connected = true;
         sqlite::database = _own;

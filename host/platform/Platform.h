@@ -142,4 +142,33 @@ struct VersionInfo
 // elsewhere the values compiled in from the build.
 VersionInfo ReadVersionInfo();
 
+// Which file a path names, as its file system tells it: the device and inode (on Windows the
+// volume serial number and the file id). Another identity at the same path is another file
+// (one renamed over it); a file written in place keeps its own.
+struct FileIdentity
+{
+    std::uint64_t volume = 0;
+    std::uint64_t idHigh = 0;
+    std::uint64_t idLow = 0;
+
+    bool operator==(const FileIdentity &) const = default;
+};
+
+// A file's identity, size in bytes and last write, in nanoseconds since 1970-01-01 UTC (to the
+// file system's own precision: two seconds on FAT, 100 ns on NTFS).
+struct FileStamp
+{
+    FileIdentity identity;
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+
+    bool operator==(const FileStamp &) const = default;
+};
+
+// The stamp of the regular file at `path` (UTF-16, NUL-terminated), links followed; none when
+// there is none or it cannot be asked. Any thread. On Windows the file is opened for its
+// attributes only, sharing reading, writing and deletion, so that its program may write,
+// rename or replace it meanwhile.
+std::optional<FileStamp> FileStampOf(const char16_t *path);
+
 } // namespace platform

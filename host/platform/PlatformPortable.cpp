@@ -4,6 +4,8 @@
 #include "host/ProductInfo.h"
 #include "host/platform/Platform.h"
 
+#include <sys/stat.h>
+
 namespace platform {
 
 namespace {
@@ -113,6 +115,20 @@ std::optional<WindowRect> PlaceWindow(NativeWindowHandle, Point, Size)
 VersionInfo ReadVersionInfo()
 {
     return {QUARVO_COMPANY_NAME, QUARVO_PRODUCT_NAME, QUARVO_VERSION_TEXT, QUARVO_VERSION_TEXT};
+}
+
+std::optional<FileStamp> FileStampOf(const char16_t *path)
+{
+    const std::string name = Utf16ToUtf8(path);
+    // Filled by stat.
+    struct stat file;
+    if (name.empty() || ::stat(name.c_str(), &file) != 0 || !S_ISREG(file.st_mode))
+        return std::nullopt;
+    return FileStamp{
+        .identity = {.volume = std::uint64_t(file.st_dev), .idLow = std::uint64_t(file.st_ino)},
+        .size = std::int64_t(file.st_size),
+        .modifiedNs =
+            std::int64_t(file.st_mtim.tv_sec) * 1000000000 + std::int64_t(file.st_mtim.tv_nsec)};
 }
 
 } // namespace platform

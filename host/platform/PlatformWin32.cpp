@@ -14,6 +14,7 @@
 #include <shellscalingapi.h>
 
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <iostream>
 
@@ -238,6 +239,47 @@ VersionInfo ReadVersionInfo()
             versionString(block, language, L"ProductName"),
             versionString(block, language, L"ProductVersion"),
             versionString(block, language, L"FileVersion")};
+}
+
+std::optional<FileStamp> FileStampOf(const char16_t *path)
+{
+    if (!path || !*path)
+        return std::nullopt;
+    const HANDLE file = CreateFileW(wide(path), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = GetFileInformationByHandle(file, &information) != 0 &&
+                       (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    // The 128-bit id where the file system gives one (ReFS ids do not fit the 64-bit index).
+    FILE_ID_INFO longId{};
+    const bool hasLongId =
+        known && GetFileInformationByHandleEx(file, FileIdInfo, &longId, sizeof longId) != 0;
+    CloseHandle(file);
+    if (!known)
+        return std::nullopt;
+    FileStamp stamp;
+    if (hasLongId) {
+        std::uint64_t halves[2] = {};
+        static_assert(sizeof halves == sizeof longId.FileId.Identifier);
+        std::memcpy(halves, longId.FileId.Identifier, sizeof halves);
+        stamp.identity = {
+            .volume = longId.VolumeSerialNumber, .idHigh = halves[1], .idLow = halves[0]};
+    } else {
+        stamp.identity = {.volume = information.dwVolumeSerialNumber,
+                          .idLow = (std::uint64_t(information.nFileIndexHigh) << 32) |
+                                   information.nFileIndexLow};
+    }
+    stamp.size =
+        std::int64_t((std::uint64_t(information.nFileSizeHigh) << 32) | information.nFileSizeLow);
+    // 100 ns since 1601-01-01, to nanoseconds since 1970-01-01.
+    const std::int64_t ticks =
+        std::int64_t((std::uint64_t(information.ftLastWriteTime.dwHighDateTime) << 32) |
+                     information.ftLastWriteTime.dwLowDateTime);
+    stamp.modifiedNs = (ticks - 116444736000000000LL) * 100;
+    return stamp;
 }
 
 } // namespace platform

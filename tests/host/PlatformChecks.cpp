@@ -2,9 +2,13 @@
 
 #include "host/platform/Platform.h"
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
+#include <system_error>
 #include <vector>
 
 std::string printable(const std::string &text)
@@ -39,6 +43,16 @@ std::string printable(const std::vector<std::string> &list)
     for (const std::string &item : list)
         out += (out.size() > 1 ? ", " : "") + printable(item);
     return out + "]";
+}
+
+std::string printable(bool value)
+{
+    return value ? "true" : "false";
+}
+
+std::string printable(std::int64_t value)
+{
+    return std::to_string(value);
 }
 
 std::string printable(const platform::WindowRect &r)
@@ -234,11 +248,84 @@ void checkVersionInfo(CheckReport &report)
     expectEqual(report, "file version", info.fileVersion, std::string("1.2.2.31"));
 }
 
+// Files named, written, renamed over one another as an accounting program saving its file
+// does: the stamp tells a file written in place (same identity, another size or time) from
+// another file put at its path.
+void checkFileStamps(CheckReport &report)
+{
+    namespace fs = std::filesystem;
+    using namespace platform;
+    using std::chrono::system_clock;
+    const auto stampOf = [](const fs::path &path) { return FileStampOf(path.u16string().c_str()); };
+    const auto write = [](const fs::path &path, const char *bytes, bool append) {
+        std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
+        out << bytes;
+    };
+    const auto nowNs = [] {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   system_clock::now().time_since_epoch())
+            .count();
+    };
+    std::error_code ignored;
+    const fs::path folder =
+        fs::temp_directory_path() / ("quarvo-stamps-" + std::to_string(nowNs()));
+    fs::create_directories(folder);
+    const fs::path linked = folder / u"compta-\u00E9t\u00E9.db";
+    const fs::path copy = folder / u"copie.db";
+    write(linked, "abc", false);
+    write(copy, "abcd", false);
+
+    const std::optional<FileStamp> first = stampOf(linked);
+    if (!first) {
+        report.fail("no stamp for a file just written");
+        fs::remove_all(folder, ignored);
+        return;
+    }
+    expectEqual(report, "size of a file of 3 bytes", first->size, std::int64_t(3));
+    const std::int64_t age = nowNs() - first->modifiedNs;
+    if (age < -60'000'000'000LL || age > 3600'000'000'000LL)
+        report.fail("a file just written was stamped " + std::to_string(age) + " ns ago");
+    expectEqual(report, "stamp of no file", stampOf(folder / "absent.db").has_value(), false);
+    expectEqual(report, "stamp of a folder", stampOf(folder).has_value(), false);
+    expectEqual(report, "stamp of an empty path", FileStampOf(u"").has_value(), false);
+
+    write(linked, "def", true);
+    const std::optional<FileStamp> written = stampOf(linked);
+    expectEqual(report, "identity after a write in place",
+                written && written->identity == first->identity, true);
+    expectEqual(report, "size after a write in place", written ? written->size : -1,
+                std::int64_t(6));
+
+    // Set to whole seconds: some systems' standard library reads times to the second only.
+    const fs::file_time_type writtenAt =
+        std::chrono::floor<std::chrono::seconds>(fs::last_write_time(linked));
+    fs::last_write_time(linked, writtenAt);
+    const std::optional<FileStamp> atWrite = stampOf(linked);
+    fs::last_write_time(linked, writtenAt - std::chrono::hours(1));
+    const std::optional<FileStamp> backdated = stampOf(linked);
+    expectEqual(report, "identity after its time was set back",
+                backdated && backdated->identity == first->identity, true);
+    expectEqual(report, "time set back by an hour",
+                backdated && atWrite ? atWrite->modifiedNs - backdated->modifiedNs : 0,
+                std::int64_t(3600'000'000'000LL));
+
+    const std::optional<FileStamp> copied = stampOf(copy);
+    fs::rename(copy, linked);
+    const std::optional<FileStamp> replaced = stampOf(linked);
+    expectEqual(report, "identity after another file was renamed over it",
+                replaced && copied && replaced->identity == copied->identity &&
+                    !(replaced->identity == first->identity),
+                true);
+    expectEqual(report, "size after another file was renamed over it",
+                replaced ? replaced->size : -1, std::int64_t(4));
+    fs::remove_all(folder, ignored);
+}
+
 const PlatformCheck checks[] = {
     {"Utf16ToUtf8", checkUtf16ToUtf8},     {"CommandLineSplitting", checkCommandLineSplitting},
     {"ConsolePolicy", checkConsolePolicy}, {"DpiScaling", checkDpiScaling},
     {"TitleBarTheme", checkTitleBarTheme}, {"VersionText", checkVersionText},
-    {"VersionInfo", checkVersionInfo},
+    {"VersionInfo", checkVersionInfo},     {"FileStamps", checkFileStamps},
 };
 
 } // namespace

@@ -43,7 +43,7 @@ void warnAdoption(const QString &error)
 struct KeylessRead
 {
     KeylessRecords records;
-    QString file;
+    LinkedFileState file;
     QString failure;
 };
 
@@ -65,7 +65,7 @@ QCoro::Task<KeylessRead> readKeyless()
         KeylessRead read;
         try {
             read.records = KeylessRecords::read(connection);
-            read.file = LinkedFileState::of(accountingPath).durableText();
+            read.file = LinkedFileState::of(accountingPath);
         } catch (const std::exception &error) {
             read.failure = QString::fromUtf8(error.what());
         }
@@ -123,7 +123,7 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
 {
     co_await afterBackups();
     if (RoadsInFlight::wiping())
-        co_return Outcome{};
+        co_return Outcome{.again = true};
     const KeylessRead read = co_await readKeyless();
     if (!read.failure.isEmpty()) {
         warnAdoption(read.failure);
@@ -138,8 +138,9 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
     } catch (const SqlError &error) {
         warnAdoption(QString::fromUtf8(error.what()));
     }
+    const QString file = read.file.durableText();
     const KeylessRecords toLookUp =
-        memory.file == read.file ? read.records.without(memory.records) : read.records;
+        memory.file == file ? read.records.without(memory.records) : read.records;
     if (toLookUp.isEmpty())
         co_return Outcome{};
     // Taken only from the file of the provider this data folder serves: a copy of it made for
@@ -166,7 +167,8 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
         if (!part.ok()) {
             if (!part.superseded())
                 warnAdoption(part.error);
-            co_return Outcome{};
+            // Held by the accounting program (or another pass took over): run again.
+            co_return Outcome{.again = part.superseded() || part.failure == FailureKind::locked};
         }
         if (!part.value)
             co_return Outcome{};
@@ -183,12 +185,17 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
         warnAdoption(QString::fromUtf8(error.what()));
         co_return lookedUp;
     }
-    KeysAdoptionMemory{.file = read.file, .records = found.digestsLeft(read.records)}.store();
+    // Kept only for a file whose state tells any later write: one read within the same instant
+    // as its last write cannot (the same time and size after another write), and is forgotten.
+    KeysAdoptionMemory kept;
+    if (read.file.settled())
+        kept = {.file = file, .records = found.digestsLeft(read.records)};
+    kept.store();
     co_return outcome;
 }
 
-QCoro::Task<int> AccountingKeysAdoption::run()
+QCoro::Task<bool> AccountingKeysAdoption::run()
 {
     const Outcome outcome = co_await adopt();
-    co_return outcome.adopted;
+    co_return !outcome.again;
 }

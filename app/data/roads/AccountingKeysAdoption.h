@@ -16,9 +16,13 @@
 // table each: a backup asked meanwhile waits for one job at most, and while a backup builds its
 // text the adoption waits), and the GUIDs found written in one transaction on a worker thread
 // holding the application's connection: the interface thread only starts and ends each step.
-// The records that found none are remembered with the linked file as it stood
-// (KeysAdoptionMemory): they are looked up again only once another file is linked, the file was
-// written since, or what they know of their record changed. Interface thread.
+// A row whose GUID another row of its table shares is never taken: that GUID tells neither row
+// (the backup's rule). The records that found none are remembered with the linked file as it
+// stood (KeysAdoptionMemory): they are looked up again only once another file is linked, the
+// file may have been written since (another identity, size, time, header counter or log), or
+// what they know of their record changed; a file read within the instant of its last write
+// leaves nothing remembered. A pass that could not read the file (held by the accounting
+// program) is to run again. Interface thread.
 namespace AccountingKeysAdoption {
 
 struct Outcome
@@ -27,12 +31,15 @@ struct Outcome
     int adopted = 0;
     // Records whose row was looked up in the linked file.
     int lookedUp = 0;
+    // The pass was not made and is to run again: the linked file was held by the accounting
+    // program, or the own data were being emptied or restored.
+    bool again = false;
 };
 
 // One pass over the records without a GUID. Nothing is written while the own data are
 // emptied or restored. Never throws.
 QCoro::Task<Outcome> adopt();
-// The same pass; gives how many took a GUID (the keeper's step).
-QCoro::Task<int> run();
+// The same pass; false when it is to run again (the keeper's step).
+QCoro::Task<bool> run();
 
 } // namespace AccountingKeysAdoption

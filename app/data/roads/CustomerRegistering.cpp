@@ -2,6 +2,7 @@
 
 #include "app/data/accounting/company/AccountingProvider.h"
 #include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
+#include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/accounting/writes/AccountingWrites.h"
 #include "app/data/api/Api.h"
 #include "app/data/api/InFlightWork.h"
@@ -113,7 +114,9 @@ QCoro::Task<CustomerRegistered> CustomerRegistering::registerCustomer(CustomerMo
     }
     // Another provider's accounting file: none of its customers is registered under the
     // identity and credentials of the provider the settings name. Read as the file is now (it
-    // may have been edited while linked); a file that cannot be read is judged by nothing.
+    // may have been edited while linked, or another renamed over it: linked anew first); a file
+    // that cannot be read is judged by nothing.
+    co_await QuarvoCompta::followFileOnDisk();
     const QString providerKind =
         QStringLiteral("registration.provider.%1").arg(customer.IdCustomerQVO);
     const AccountingProvider::ProviderNow provider =

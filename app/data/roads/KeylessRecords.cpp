@@ -10,6 +10,8 @@
 #include "common/core/sql/SqliteStatement.h"
 
 #include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QtEndian>
 #include <sqlite3.h>
 
@@ -138,6 +140,36 @@ template <class Row> QHash<qint64, const Row *> keylessFirstRowOfEachId(const Ro
     return byId;
 }
 
+// The GUIDs of `keys` that rows of more than one Id of `table` carry (a record duplicated in the
+// accounting program, a row pasted twice): such a GUID tells none of those rows apart, and no
+// record takes it (the backup's own rule: a GUID no other row has). Throws SqlError.
+QSet<QString> keylessSharedKeys(SqliteConnection &connection, const QString &table,
+                                const QHash<qint64, QString> &keys)
+{
+    QSet<QString> shared;
+    if (keys.isEmpty())
+        return shared;
+    QJsonArray list;
+    for (const QString &key : keys)
+        list.append(key);
+    const QList<RowMap> rows = connection.query(
+        QStringLiteral("SELECT [IdKey] FROM [") + table +
+            QStringLiteral("] WHERE [IdKey] IN (SELECT value FROM json_each(?)) GROUP BY "
+                           "[IdKey] HAVING COUNT(DISTINCT [Id]) > 1"),
+        {QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))});
+    for (const RowMap &row : rows)
+        shared.insert(row.valueAt(0).toString());
+    return shared;
+}
+
+void keylessWithoutSharedKeys(SqliteConnection &connection, const QString &table,
+                              QHash<qint64, QString> &keys)
+{
+    const QSet<QString> shared = keylessSharedKeys(connection, table, keys);
+    if (!shared.isEmpty())
+        keys.removeIf([&shared](const auto &key) { return shared.contains(key.value()); });
+}
+
 } // namespace
 
 KeylessRecords KeylessRecords::read(SqliteConnection &connection)
@@ -251,6 +283,7 @@ AdoptedKeys adoptedKeysOf(const KeylessRecords &records, AccountingReadContext &
                 customer.identity.match(*row) == AccountingCustomerMatch::same)
                 keys.customers.insert(customer.id, row->IdKey);
         }
+        keylessWithoutSharedKeys(*context.connection(), QStringLiteral("CUSTOMER"), keys.customers);
     }
     context.throwIfCancelled();
     if (!records.requests.empty()) {
@@ -274,6 +307,8 @@ AdoptedKeys adoptedKeysOf(const KeylessRecords &records, AccountingReadContext &
                 request.invoice.check(*row).row == RequestInvoiceRow::same)
                 keys.requests.insert(request.id, row->IdKey);
         }
+        keylessWithoutSharedKeys(*context.connection(), QStringLiteral("BOOKDOCUMENT"),
+                                 keys.requests);
     }
     return keys;
 }

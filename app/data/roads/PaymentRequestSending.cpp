@@ -1,6 +1,7 @@
 #include "app/data/roads/PaymentRequestSending.h"
 
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
+#include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/accounting/worker/AccountingWorker.h"
 #include "app/data/api/Api.h"
 #include "app/data/api/InFlightWork.h"
@@ -252,7 +253,9 @@ PaymentRequestSending::send(qint64 id, SapRequestStatusList statusLabels, OnStor
         co_return result;
     }
     // Posted only when the linked file holds its invoice as it was prepared: the settings'
-    // numbers may be another company's, the amounts no longer the invoice's.
+    // numbers may be another company's, the amounts no longer the invoice's. Judged on the file
+    // on disk: one renamed over the linked file since is linked anew first.
+    co_await QuarvoCompta::followFileOnDisk();
     const InvoiceInFile inFile = co_await requestInvoiceInFile(*stored);
     if (inFile.unread) {
         result.outcome = SentOutcome::invoiceUnchecked;

@@ -311,7 +311,10 @@ TEST_F(RegistrationRoadTest, aCustomerIsRegisteredOnceWhileItsCallRuns)
     pressRegistrationPart(list, durand, 0);
     ASSERT_NE(customerDialog(), nullptr);
     pressOk();
-    ASSERT_TRUE(waitFor([&] { return list->isCalling(durand); }));
+    // The call runs once its body reached URSSAF (the linked file was judged before).
+    ASSERT_TRUE(waitFor([&] {
+        return list->isCalling(durand) && server->requests(Endpoint::customer).size() == 1;
+    }));
     EXPECT_EQ(InFlightWork::count(), 1) << "closing the application waits for the call";
 
     // The row shows the call; its button and menu entry do nothing meanwhile.

@@ -1,5 +1,6 @@
 #include "tests/support/accounting/AccountingFileLink.h"
 
+#include "app/data/accounting/link/LinkedFileState.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "common/core/sql/SqliteConnection.h"
 
@@ -18,6 +19,7 @@ std::shared_ptr<SqliteConnection> openLinked()
 void link(const QString &path)
 {
     QuarvoCompta::dbPath = path;
+    QuarvoCompta::linkedFile = LinkedFileState::stampOf(path);
     QuarvoCompta::linkId = QuarvoCompta::newLinkId();
     QuarvoCompta::connected = true;
     QuarvoCompta::lastFailure.reset();
@@ -27,6 +29,7 @@ void link(const QString &path)
 void unlink()
 {
     QuarvoCompta::dbPath.clear();
+    QuarvoCompta::linkedFile.reset();
     QuarvoCompta::connected = false;
     QuarvoCompta::linkId = 0;
     QuarvoCompta::lastFailure.reset();

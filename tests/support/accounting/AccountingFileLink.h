@@ -20,7 +20,7 @@ std::shared_ptr<SqliteConnection> openLinked();
 
 // Makes `path` the linked, accepted accounting file without checking it or remembering it in
 // the preferences: the accounting worker's reads and writes then run on it, on connections it
-// opens anew (a new QuarvoCompta::linkId).
+// opens anew (a new QuarvoCompta::linkId), the file as it is now being the one linked.
 void link(const QString &path);
 
 // No file linked: the worker closes its connections at its next job.

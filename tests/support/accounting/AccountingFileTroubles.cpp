@@ -3,9 +3,14 @@
 #include "tests/support/accounting/AccountingDbBuilder.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -72,4 +77,81 @@ void damageTable(const QString &path, const QString &table)
     if (!file.open(QIODevice::ReadWrite) || !file.seek((root - 1) * pageSize) ||
         file.write(QByteArray(int(pageSize), char(0x5A))) != pageSize)
         throw AccountingFixtureError("the page cannot be written");
+}
+
+void renameOver(const QString &from, const QString &to)
+{
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(),
+                            QFile::encodeName(to).toStdString(), error);
+    if (error)
+        throw AccountingFixtureError("the file cannot be renamed over: " + error.message());
+}
+
+QByteArray accountingFileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void overwriteWithNoDatabase(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(QByteArray(8192, 'x')) != 8192)
+        throw AccountingFixtureError("the file cannot be overwritten");
+}
+
+ReplacedAccountingFile::ReplacedAccountingFile(const QString &linked)
+    : _linked(linked)
+    , _original(besideIt(QStringLiteral("original.db")))
+{
+    QFile::remove(_original);
+    if (!QFile::copy(_linked, _original))
+        throw AccountingFixtureError("the file cannot be copied");
+}
+
+void ReplacedAccountingFile::replace(const QString &name,
+                                     const std::function<void(const QString &)> &change) const
+{
+    const QString path = besideIt(name);
+    QFile::remove(path);
+    if (!QFile::copy(_original, path))
+        throw AccountingFixtureError("the file cannot be copied");
+    if (change)
+        change(path);
+    renameOver(path, _linked);
+}
+
+QString ReplacedAccountingFile::besideIt(const QString &name) const
+{
+    return QFileInfo(_linked).dir().filePath(name);
+}
+
+void makeAnotherProvidersFile(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    const bool made =
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_exec(db,
+                     "UPDATE [COMPANY] SET [CompanyName] = 'Aide Plus', [SAP_RegistrationNo] = "
+                     "'SAP 912 345 678'; INSERT INTO [COMPANY] ([Id], [Id_File], [CompanyName], "
+                     "[SAP_RegistrationNo]) SELECT 1, 1, 'Aide Plus', 'SAP 912 345 678' WHERE "
+                     "NOT EXISTS (SELECT 1 FROM [COMPANY])",
+                     nullptr, nullptr, nullptr) == SQLITE_OK;
+    const std::string error = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close_v2(db);
+    if (!made)
+        throw AccountingFixtureError("the file cannot be made another provider's: " + error);
+}
+
+std::vector<AccountingFileReplacement> refusedReplacements()
+{
+    return {
+        {"another provider's file", makeAnotherProvidersFile},
+        {"a copy whose companies cannot be read",
+         [](const QString &path) { damageTable(path, QStringLiteral("COMPANY")); }, true},
+        {"a file that is no database", overwriteWithNoDatabase, true},
+    };
 }

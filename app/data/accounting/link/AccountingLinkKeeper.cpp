@@ -34,6 +34,15 @@ void AccountingLinkKeeper::tick()
         run([this] { return reconnect(); });
         return;
     }
+    // Replaced since it was linked: examined and linked anew before anything else reads or
+    // writes it. Written in place, once its writes settled: an accounting program that writes
+    // for minutes (an import) is followed once, not at every tick.
+    const QuarvoCompta::FileOnDisk onDisk = QuarvoCompta::fileOnDisk();
+    if (onDisk == QuarvoCompta::FileOnDisk::replaced ||
+        onDisk == QuarvoCompta::FileOnDisk::written) {
+        run([this] { return followFileOnDisk(); });
+        return;
+    }
     if (_busy) {
         run([this] { return checkBusyFile(); });
         return;
@@ -94,18 +103,36 @@ QCoro::Task<> AccountingLinkKeeper::companyStep()
 
 QCoro::Task<> AccountingLinkKeeper::reconnect()
 {
-    const std::optional<FailureKind> before = QuarvoCompta::lastFailure;
-    const QString refusedBefore = QuarvoCompta::refusal;
+    const FailureSeen before = failureSeen();
     // A link made here calls QuarvoCompta::linked: the shell refreshes everything.
     const bool linked = co_await QuarvoCompta::connectAsync();
-    if ((QuarvoCompta::lastFailure != before || QuarvoCompta::refusal != refusedBefore) &&
-        onFailureChanged)
-        onFailureChanged();
+    tellFailureChanged(before);
     if (linked) {
         _busy = false;
         if (_companyStepDue)
             co_await companyStep();
     }
+}
+
+QCoro::Task<> AccountingLinkKeeper::followFileOnDisk()
+{
+    const FailureSeen before = failureSeen();
+    // A file linked anew calls QuarvoCompta::linked (the shell refreshes everything, the
+    // company step is due); one let go or refused is told by the home page.
+    co_await QuarvoCompta::followFileOnDisk();
+    tellFailureChanged(before);
+}
+
+AccountingLinkKeeper::FailureSeen AccountingLinkKeeper::failureSeen()
+{
+    return {QuarvoCompta::lastFailure, QuarvoCompta::refusal};
+}
+
+void AccountingLinkKeeper::tellFailureChanged(const FailureSeen &before) const
+{
+    if ((QuarvoCompta::lastFailure != before.failure || QuarvoCompta::refusal != before.refusal) &&
+        onFailureChanged)
+        onFailureChanged();
 }
 
 QCoro::Task<> AccountingLinkKeeper::checkBusyFile()
@@ -129,9 +156,13 @@ QCoro::Task<> AccountingLinkKeeper::writePending()
 
 QCoro::Task<> AccountingLinkKeeper::adoptKeys()
 {
-    _keysAdoptedFor = QuarvoCompta::linkId;
-    const std::function<QCoro::Task<int>()> adopt = keysAdoption;
-    co_await adopt();
+    const quint64 link = QuarvoCompta::linkId;
+    const int generation = _generation;
+    const std::function<QCoro::Task<bool>()> adopt = keysAdoption;
+    const bool done = co_await adopt();
+    // A pass that could not read the file runs again at the next tick.
+    if (done && generation == _generation)
+        _keysAdoptedFor = link;
 }
 
 void AccountingLinkKeeper::reset()

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "common/core/failures/OutsideFailure.h"
+
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
+#include <QString>
 
 #include <functional>
+#include <optional>
 
 // Keeps the accounting link usable for the whole run, driven by the shell's tick (every
 // 500 ms once the start-up has finished); each step runs off the interface thread and one at
@@ -12,14 +16,18 @@
 //  - while no file is connected, the link is tried again (QuarvoCompta::connectAsync): a file
 //    the accounting program held locked at start-up, or one that came back, is linked by
 //    itself once it can be read;
+//  - once connected, a linked file replaced since it was linked, or written in place and
+//    left for two seconds, is examined and linked anew (QuarvoCompta::followFileOnDisk)
+//    before any other step reads or writes it;
 //  - while the connected file was found busy by a read (reportBusy), it is checked again, and
 //    once readable the figures are read again (onReadable);
 //  - once connected, the copy of the company numbers runs once when due: the start-up found
 //    the file but could not read it, or a file became the link after the start-up (linkMade);
 //    then whose file it is is read (AccountingProvider);
 //    the local records kept without the GUID of their accounting record take it once per
-//    linking (`keysAdoption`); and the writes of URSSAF references the file is owed are made
-//    (`owedWrites`), every few seconds while some are left.
+//    linking (`keysAdoption`; a pass that could not read the file runs again at the next
+//    tick); and the writes of URSSAF references the file is owed are made (`owedWrites`),
+//    every few seconds while some are left.
 //
 // Interface thread.
 class AccountingLinkKeeper
@@ -39,8 +47,9 @@ public:
     OwedWrites owedWrites;
     // Once per linking, before the owed writes: the local records kept without the GUID of
     // their accounting record take it from the linked file (set by the application:
-    // AccountingKeysAdoption). Nothing runs while unset.
-    std::function<QCoro::Task<int>()> keysAdoption;
+    // AccountingKeysAdoption). False when the pass could not read the file (the accounting
+    // program held it): it runs again at the next tick. Nothing runs while unset.
+    std::function<QCoro::Task<bool>()> keysAdoption;
 
     static AccountingLinkKeeper &shared();
 
@@ -73,10 +82,20 @@ public:
     void reset();
 
 private:
+    // Why the file was not linked, as the home page last told it.
+    struct FailureSeen
+    {
+        std::optional<FailureKind> failure;
+        QString refusal;
+    };
+
     AccountingLinkKeeper() = default;
     QCoro::Task<> run(std::function<QCoro::Task<>()> step);
     QCoro::Task<> companyStep();
     QCoro::Task<> reconnect();
+    QCoro::Task<> followFileOnDisk();
+    static FailureSeen failureSeen();
+    void tellFailureChanged(const FailureSeen &before) const;
     QCoro::Task<> checkBusyFile();
     QCoro::Task<> writePending();
     QCoro::Task<> adoptKeys();

@@ -1,5 +1,6 @@
 #include "app/data/accounting/link/QuarvoCompta.h"
 
+#include "app/data/accounting/link/LinkedFileState.h"
 #include "app/data/accounting/link/QuarvoComptaFileCheck.h"
 #include "app/data/accounting/worker/AccountingWorker.h"
 #include "app/data/settings/SettingData.h"
@@ -11,6 +12,7 @@
 #include "common/core/storage/fileUtils.h"
 #include "common/core/storage/openDialog.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 
@@ -79,9 +81,11 @@ bool adoptAtStartUp(const QuarvoCompta::Examination &found, const char *operatio
     QuarvoCompta::refusal.clear();
     if (found.failure || !found.opened) {
         diagnosticOnce(operation, found.error);
+        QuarvoCompta::linkedFile.reset();
         setLink(0, false);
         return false;
     }
+    QuarvoCompta::linkedFile = found.file;
     QuarvoCompta::refusal = found.problemForUser;
     if (!found.problem.isEmpty())
         diagnosticOnce(operation, QStringLiteral("not an accounting file: ") + found.problem);
@@ -105,6 +109,7 @@ bool adoptChosen(const QString &path, const QuarvoCompta::Examination &found)
     QuarvoCompta::dbPath = path;
     QuarvoCompta::lastFailure.reset();
     QuarvoCompta::refusal.clear();
+    QuarvoCompta::linkedFile = found.file;
     setLink(QuarvoCompta::newLinkId(), true);
     return true;
 }
@@ -169,17 +174,28 @@ QuarvoCompta::Examination QuarvoCompta::examine(const QString &path,
                                                 const QStringList &statements)
 {
     Examination found;
+    // Found before the file is opened: replaced meanwhile, the file examined is not the one
+    // stamped, and the next look at it tells.
+    found.file = LinkedFileState::stampOf(path);
     try {
-        // Closed at the end of the check: the worker opens its own connections from the link.
-        const std::shared_ptr<SqliteConnection> connection =
-            SqliteConnection::open(rebuiltPath(path), options);
-        found.opened = true;
-        // Checked before anything reads it: start-up goes on to read the company.
-        const QuarvoComptaFileCheck::Problem problem =
-            QuarvoComptaFileCheck::check(*connection, statements);
-        found.problem = problem.diagnostic;
-        found.problemForUser = problem.forUser;
-        found.error = found.problem;
+        {
+            // Closed at the end of the check: the worker opens its own connections from the
+            // link.
+            const std::shared_ptr<SqliteConnection> connection =
+                SqliteConnection::open(rebuiltPath(path), options);
+            found.opened = true;
+            // Checked before anything reads it: start-up goes on to read the company.
+            const QuarvoComptaFileCheck::Problem problem =
+                QuarvoComptaFileCheck::check(*connection, statements);
+            found.problem = problem.diagnostic;
+            found.problemForUser = problem.forUser;
+            found.error = found.problem;
+        }
+        // Closing it may have written it (the last connection to a write-ahead-log file moves
+        // the log into it): the same file keeps its time now.
+        const std::optional<platform::FileStamp> closed = LinkedFileState::stampOf(path);
+        if (found.file && closed && closed->identity == found.file->identity)
+            found.file = closed;
     } catch (const SqlError &error) {
         found.failure = OutsideFailure::kindOfSqlite(error.code());
         found.error = QString::fromUtf8(error.what());
@@ -212,6 +228,7 @@ QCoro::Task<bool> QuarvoCompta::connectAsync()
     if (!dbExist()) {
         lastFailure.reset();
         refusal.clear();
+        linkedFile.reset();
         setLink(0, false);
         co_return false;
     }
@@ -249,9 +266,48 @@ QCoro::Task<QuarvoCompta::Examination> QuarvoCompta::checkConnectAsync()
                        QStringLiteral("not an accounting file: ") + found->problem);
     lastFailure.reset();
     refusal = found->problemForUser;
-    // The same linking of the file: the worker keeps its connections.
-    setLink(held, found->problem.isEmpty());
+    // The same file: the same linking, the worker keeps its connections (written since, the
+    // keeper follows it once its writes settled). Another one renamed over it is linked anew.
+    const bool sameFile =
+        found->file && linkedFile && found->file->identity == linkedFile->identity;
+    if (!sameFile)
+        linkedFile = found->file;
+    setLink(sameFile ? held : newLinkId(), found->problem.isEmpty());
     co_return *found;
+}
+
+QuarvoCompta::FileOnDisk QuarvoCompta::fileOnDisk()
+{
+    if (linkId == 0 || dbPath.isEmpty())
+        return FileOnDisk::same;
+    const std::optional<platform::FileStamp> onDisk = LinkedFileState::stampOf(dbPath);
+    if (onDisk == linkedFile)
+        return FileOnDisk::same;
+    if (!onDisk || !linkedFile || onDisk->identity != linkedFile->identity)
+        return FileOnDisk::replaced;
+    const qint64 nowNs = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
+    return nowNs - onDisk->modifiedNs >= LinkedFileState::settleNs ? FileOnDisk::written
+                                                                   : FileOnDisk::beingWritten;
+}
+
+QCoro::Task<bool> QuarvoCompta::followFileOnDisk()
+{
+    if (fileOnDisk() == FileOnDisk::same)
+        co_return false;
+    const QString path = dbPath;
+    const quint64 held = linkId;
+    const std::optional<Examination> found = co_await examineOnWorker(path, examinationKind);
+    // Superseded, or another road changed the link meanwhile: that road decided.
+    if (!found || dbPath != path || linkId != held)
+        co_return false;
+    // Held by the accounting program (saving it, maybe): looked at again the next time; the
+    // worker reads none but the file its connections were opened on.
+    if (found->locked()) {
+        diagnosticOnce("followFileOnDisk", found->error);
+        co_return false;
+    }
+    adoptAtStartUp(*found, "followFileOnDisk");
+    co_return true;
 }
 
 QCoro::Task<QString> QuarvoCompta::dbSelectFile(FileDialogService &dialogs)

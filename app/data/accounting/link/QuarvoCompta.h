@@ -2,6 +2,7 @@
 
 #include "common/core/failures/OutsideFailure.h"
 #include "common/core/sql/SqliteConnection.h"
+#include "host/platform/Platform.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -53,6 +54,10 @@ public:
         std::optional<FailureKind> failure;
         // The technical text of the problem or failure, for the diagnostic output.
         QString error;
+        // Which file was examined (identity, size, last write), as found at the path before
+        // it was opened (and after it was closed, when still the same file); none when no file
+        // was there.
+        std::optional<platform::FileStamp> file;
 
         bool accepted() const { return opened && problem.isEmpty() && !failure; }
         // Busy for now: worth another attempt later.
@@ -80,6 +85,11 @@ public:
     // Why the file held (dbPath) is not an accounting file, for the user, while it is held but
     // not connected; "" otherwise. Shown by the dashboard's not-connected panel with the path.
     static inline QString refusal;
+    // The file held (dbPath) as the examination that took it found it: its identity, size and
+    // last write. The worker's connections read that file; another stamp at the path means the
+    // file was replaced (an accounting program that saves by renaming a new file over it, a
+    // restore) or written since (followFileOnDisk). None while no file is held.
+    static inline std::optional<platform::FileStamp> linkedFile;
 
     // How long a statement on the accounting file waits for the accounting program's lock
     // (replaceable, for tests).
@@ -129,6 +139,28 @@ public:
     // damaged) leaves the link as it is, the failure given back for the caller to tell.
     // Gives the examination (not opened when nothing was linked).
     static QCoro::Task<Examination> checkConnectAsync();
+    // How the file at dbPath stands against the one the link examined (linkedFile).
+    enum class FileOnDisk {
+        // Nothing held, or the file as it was examined.
+        same,
+        // Another file (another identity: renamed over it), or none any more.
+        replaced,
+        // The same file, written since (another size or last write).
+        written,
+        // The same, its last write within LinkedFileState::settleNs: maybe still being written.
+        beingWritten,
+    };
+    // A look at the file's stamp, nothing opened. Interface thread.
+    static FileOnDisk fileOnDisk();
+    // Before each act that posts to URSSAF or writes into the file, and at the link keeper's
+    // runs: when the file held changed on disk (fileOnDisk), it is examined again and
+    // taken as at start-up: accepted, it is linked anew (a new linkId: the worker reopens its
+    // connections on it, and everything that reads the file reads it again: the provider, the
+    // invoices, the customers, the home page); not an accounting file, held but not connected;
+    // damaged or gone, let go (`lastFailure` says why). One the accounting program holds is left
+    // as it is and looked at again the next time. Gives whether the link was taken anew or let
+    // go.
+    static QCoro::Task<bool> followFileOnDisk();
     // Makes `path` the accounting file when it is one: the chosen file is opened and checked on
     // the worker; only an accepted file replaces the link and the remembered path. True when
     // the link is then connected to it. A path without a file, a file that cannot be opened or

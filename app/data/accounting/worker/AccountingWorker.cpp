@@ -22,7 +22,8 @@ AccountingLink currentLink()
             .linkId = QuarvoCompta::linkId,
             .deadline = QuarvoCompta::statementDeadline,
             .busyTimeoutMs = QuarvoCompta::busyTimeoutMs,
-            .writeBusyTimeoutMs = QuarvoCompta::writeBusyTimeoutMs};
+            .writeBusyTimeoutMs = QuarvoCompta::writeBusyTimeoutMs,
+            .file = QuarvoCompta::linkedFile};
 }
 
 int defaultParts()
@@ -119,9 +120,10 @@ void AccountingWorker::submit(const QString &kind,
     const AccountingLink link = currentLink();
     if (!link.connected && use != AccountingJobUse::own) {
         _worker->follow(link);
+        // Why none is: a file let go because it is damaged is told as damaged.
         pending->finishNeutral(AccountingReadStatus::notConnected,
                                QStringLiteral("no accounting file is linked"),
-                               FailureKind::missing);
+                               QuarvoCompta::lastFailure.value_or(FailureKind::missing));
         return;
     }
     state.asked.push_back(pending);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/accounting/worker/AccountingRead.h"
 #include "app/data/accounting/worker/AccountingReadContext.h"
 #include "app/data/accounting/worker/AccountingReads.h"
@@ -106,7 +107,9 @@ public:
     // its one read-write connection and makes its own transaction (one left open is rolled
     // back). It waits for the accounting program's lock at most the link's write timeout:
     // a busy file ends it as failed with FailureKind::locked, for the caller to keep the
-    // write and make it later. notConnected when no file is linked.
+    // write and make it later. notConnected when no file is linked. Written only into the file
+    // on disk: one replaced or written since it was linked is linked anew first
+    // (QuarvoCompta::followFileOnDisk), and `write` finds its row there.
     template <class T>
     QCoro::Task<AccountingRead<T>>
     write(QString kind, std::function<T(const std::shared_ptr<SqliteConnection> &)> write);
@@ -154,8 +157,9 @@ QCoro::Task<AccountingRead<T>> AccountingWorker::job(QString kind, AccountingJob
     co_return pending->take();
 }
 
-// The three kinds of job hand the job's own task over (no coroutine of their own: a lambda
-// made inside a co_await expression is destroyed twice by some compilers).
+// The kinds of job hand the job's own task over (no coroutine of their own: a lambda made
+// inside a co_await expression is destroyed twice by some compilers); a write first follows
+// the file on disk, its lambda named.
 
 template <class T>
 QCoro::Task<AccountingRead<T>>
@@ -169,10 +173,12 @@ QCoro::Task<AccountingRead<T>>
 AccountingWorker::write(QString kind,
                         std::function<T(const std::shared_ptr<SqliteConnection> &)> write)
 {
-    return job<T>(std::move(kind), AccountingJobUse::write,
-                  [write = std::move(write)](AccountingReadContext &context) {
-                      return write(context.writer());
-                  });
+    co_await QuarvoCompta::followFileOnDisk();
+    std::function<T(AccountingReadContext &)> run =
+        [write = std::move(write)](AccountingReadContext &context) {
+            return write(context.writer());
+        };
+    co_return co_await job<T>(std::move(kind), AccountingJobUse::write, std::move(run));
 }
 
 template <class T>

@@ -1,5 +1,6 @@
 #include "app/data/accounting/worker/AccountingWorkerConnections.h"
 
+#include "app/data/accounting/link/LinkedFileState.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "common/core/sql/SqliteConnection.h"
 
@@ -26,6 +27,17 @@ void AccountingWorkerConnections::follow(const AccountingLink &link)
     std::lock_guard lock(_mutex);
     for (const auto &connection : _open)
         connection->setStatementDeadline(link.deadline);
+}
+
+bool AccountingWorkerConnections::fileInPlace()
+{
+    if (!_link.file)
+        return true;
+    const std::optional<platform::FileStamp> now = LinkedFileState::stampOf(_link.path);
+    if (now && now->identity == _link.file->identity)
+        return true;
+    close();
+    return false;
 }
 
 std::shared_ptr<SqliteConnection> AccountingWorkerConnections::at(int index)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/platform/Platform.h"
+
 #include <QString>
 #include <QThreadPool>
 
@@ -7,6 +9,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class SqliteConnection;
@@ -22,6 +25,8 @@ struct AccountingLink
     int busyTimeoutMs = 5000;
     // A write waits less: it is kept and made again later when the file stays busy.
     int writeBusyTimeoutMs = 1000;
+    // The file the link examined (QuarvoCompta::linkedFile); none when not known.
+    std::optional<platform::FileStamp> file;
 
     bool sameFile(const AccountingLink &other) const
     {
@@ -40,6 +45,11 @@ public:
 
     // Closes the connections when no file is linked or another one is; remembers the link.
     void follow(const AccountingLink &link);
+    // Whether the file at the link's path is still the one the link examined (its identity:
+    // written in place, it stays that file); when another was put there (renamed over it), the
+    // connections are closed and false given: nothing is read from or written into a file the
+    // link did not examine, until it is linked anew. True when the link knows no file.
+    bool fileInPlace();
     // Connection `index` (below partsLimit()), opened when needed. Throws SqlError.
     std::shared_ptr<SqliteConnection> at(int index);
     // The one read-write connection to the linked file (never created), opened when needed,

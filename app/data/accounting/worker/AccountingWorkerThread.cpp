@@ -81,6 +81,11 @@ void AccountingWorkerThread::run(const AccountingWorkerJob &job)
     QString error;
     std::shared_ptr<SqliteConnection> transaction;
     try {
+        // Another file renamed over the linked one since the link examined it: told as the
+        // accounting program holding its file (it is saving it), until it is linked anew.
+        if (job.use != AccountingJobUse::own && !_connections.fileInPlace())
+            throw SqlError(SQLITE_BUSY,
+                           QStringLiteral("the accounting file was replaced since it was linked"));
         finish = runUse(job, transaction);
     } catch (const AccountingReadCancelled &) {
         status = AccountingReadStatus::superseded;
