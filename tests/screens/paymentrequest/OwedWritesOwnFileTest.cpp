@@ -13,6 +13,7 @@
 #include "common/core/database/StoreSchema.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/desktop/modal/CustomModalDialogButtons.h"
+#include "common/desktop/modal/ModalButtonRow.h"
 #include "common/widgets/dialogs/DialogButtonRow.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/ZuInputText.h"
