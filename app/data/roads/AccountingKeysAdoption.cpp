@@ -57,9 +57,8 @@ QCoro::Task<> afterBackups()
 
 // Read on a worker thread through a read-only connection of its own (a database that is not
 // a file has no other connection: read on the application's).
-QCoro::Task<KeylessRead> readKeyless()
+QCoro::Task<KeylessRead> readKeyless(std::shared_ptr<SqliteConnection> application)
 {
-    const std::shared_ptr<SqliteConnection> application = sqlite::database;
     const QString accountingPath = QuarvoCompta::dbPath;
     const auto readOn = [accountingPath](SqliteConnection &connection) {
         KeylessRead read;
@@ -92,11 +91,11 @@ QCoro::Task<KeylessRead> readKeyless()
 
 // Writes each GUID where none was kept meanwhile, in one transaction, on a worker thread
 // holding the application's connection; gives how many. Throws SqlError.
-QCoro::Task<int> keepAdoptedKeys(const AdoptedKeys &keys)
+QCoro::Task<int> keepAdoptedKeys(std::shared_ptr<SqliteConnection> application,
+                                 const AdoptedKeys &keys)
 {
     if (keys.isEmpty())
         co_return 0;
-    const std::shared_ptr<SqliteConnection> application = sqlite::database;
     SqliteConnection &db = *application;
     int kept = 0;
     co_await SqliteOffThread::run(db, [&db, &keys, &kept] {
@@ -121,10 +120,16 @@ QCoro::Task<int> keepAdoptedKeys(const AdoptedKeys &keys)
 
 QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
 {
+    // The own file this pass reads and writes. A pass that outlives it (the application ended
+    // while it waited, another own file opened since) leaves the next one alone.
+    const std::shared_ptr<SqliteConnection> own = sqlite::database;
+    const auto ownClosed = [&own] { return !own || sqlite::database != own; };
     co_await afterBackups();
     if (RoadsInFlight::wiping())
         co_return Outcome{.again = true};
-    const KeylessRead read = co_await readKeyless();
+    const KeylessRead read = co_await readKeyless(own);
+    if (ownClosed())
+        co_return Outcome{};
     if (!read.failure.isEmpty()) {
         warnAdoption(read.failure);
         co_return Outcome{};
@@ -164,6 +169,8 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
         const AccountingRead<std::optional<AdoptedKeys>> part =
             co_await AccountingWorker::shared().read<std::optional<AdoptedKeys>>(
                 QStringLiteral("link.keysAdoption"), std::move(lookUp));
+        if (ownClosed())
+            co_return Outcome{};
         if (!part.ok()) {
             if (!part.superseded())
                 warnAdoption(part.error);
@@ -180,13 +187,15 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
         co_return lookedUp;
     Outcome outcome = lookedUp;
     try {
-        outcome.adopted = co_await keepAdoptedKeys(found);
+        outcome.adopted = co_await keepAdoptedKeys(own, found);
     } catch (const SqlError &error) {
         warnAdoption(QString::fromUtf8(error.what()));
         co_return lookedUp;
     }
     // Kept only for a file whose state tells any later write: one read within the same instant
     // as its last write cannot (the same time and size after another write), and is forgotten.
+    if (ownClosed())
+        co_return outcome;
     KeysAdoptionMemory kept;
     if (read.file.settled())
         kept = {.file = file, .records = found.digestsLeft(read.records)};

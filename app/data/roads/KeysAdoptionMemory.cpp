@@ -19,7 +19,7 @@ const QString keysMemoryAttribute = QStringLiteral("keysAdoptionTried");
 // otherwise (a look that writes).
 bool keysMemoryClassStored()
 {
-    SqliteStatement query(*sqlite::database,
+    SqliteStatement query(sqlite::connection(),
                           QStringLiteral("SELECT 1 FROM [OBJECT_CLASS] WHERE [Name] = ? LIMIT 1"));
     query.bind(1, keysMemoryClass);
     return query.step();

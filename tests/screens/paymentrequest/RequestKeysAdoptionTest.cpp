@@ -25,6 +25,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -365,4 +366,45 @@ TEST_F(RequestKeysAdoptionTest, aWriteThatKeepsTheFilesSizeAndTimeIsSeen)
         EXPECT_EQ(requestKey(), fileKey("BOOKDOCUMENT", invoice));
         LinkedFileState::settleNs = 2'000'000'000;
     }
+}
+
+// A run that outlives the own file it began on (the application ended while it waited for the
+// accounting file, another own file opened since) writes nothing into the one then open.
+TEST_F(RequestKeysAdoptionTest, aRunOutlivingItsOwnFileWritesNothingIntoTheNextOne)
+{
+    link(accounting->path());
+    const QString nextPath = current->filePath(QStringLiteral("quarvo_desk-suivant.db"));
+    own->execute(QStringLiteral("VACUUM INTO ?"), {nextPath});
+    bool started = false;
+    AccountingLinkKeeper &keeper = AccountingLinkKeeper::shared();
+    const std::function<QCoro::Task<bool>()> adoption = keeper.keysAdoption;
+    keeper.keysAdoption = [&started, adoption] {
+        started = true;
+        return adoption();
+    };
+    keeper.reset();
+    for (int tick = 0; tick < 4 && !started; ++tick) {
+        keeper.tick();
+        if (!started) {
+            ASSERT_TRUE(waitFor([&] { return !keeper.working(); }));
+        }
+    }
+    ASSERT_TRUE(started) << "the adoption did not start";
+
+    const std::shared_ptr<SqliteConnection> next = SqliteConnection::open(nextPath);
+    sqlite::database = next;
+    EXPECT_TRUE(waitFor([&] { return ran; }));
+    sqlite::database = own;
+    const QString keysKept =
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM [PAYMENT_REQUEST] WHERE "
+                       "IFNULL([AtpInvoiceKey], '') <> '') + (SELECT COUNT(*) FROM [CUSTOMER] "
+                       "WHERE IFNULL([AtpAccountingKey], '') <> '')");
+    EXPECT_EQ(next->query(keysKept).first().valueAt(0).toInt(), 0);
+    EXPECT_EQ(next->query(QStringLiteral("SELECT COUNT(*) FROM [OBJECT_CLASS] WHERE [Name] = ?"),
+                          {QStringLiteral("accounting")})
+                  .first()
+                  .valueAt(0)
+                  .toInt(),
+              0)
+        << "nothing remembered in the next own file";
 }

@@ -223,11 +223,14 @@ protected:
     }
 
     // Confirmed for Aide Plus: a new token asked for it at once, and the status bar follows.
-    void expectConnectedForAidePlus()
+    // `tokensAsked` more when the user's own call asks one too (the shell's tick may connect
+    // between the answer and that call).
+    void expectConnectedForAidePlus(int tokensAsked = 1)
     {
         EXPECT_TRUE(AppHarness::waitUntil(
             [&] { return connectionText() == QStringLiteral("Connecté à l'Urssaf"); }));
-        EXPECT_EQ(tokens(), tokensBefore + 1);
+        EXPECT_GE(tokens(), tokensBefore + 1);
+        EXPECT_LE(tokens(), tokensBefore + tokensAsked);
         EXPECT_TRUE(SettingCredentialsData::servesNumbersInForce());
         EXPECT_EQ(setting::data->credentials.numnova, QStringLiteral("912345678"));
         EXPECT_EQ(ApiAccess.clientId, QStringLiteral("test-client-id"));
@@ -394,7 +397,7 @@ TEST_F(ProviderCredentialsRoadsTest, aRestoreThenAnotherFileLinkedFirstAsks)
     activateTopRouteWindow();
     clickOn(form->testButton());
     ASSERT_TRUE(answer(question(otherProvider), R::yes));
-    expectConnectedForAidePlus();
+    expectConnectedForAidePlus(2);
     EXPECT_TRUE(AppHarness::waitUntil([&] { return form->validLine()->isVisible(); }));
     clickOn(topFrame()->buttonsRow()->button(R::ok));
     EXPECT_TRUE(AppHarness::waitUntil([&] { return login.isReady(); }));
