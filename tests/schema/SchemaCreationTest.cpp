@@ -109,9 +109,10 @@ TEST_F(SchemaCreationTest, updateTableAddsTheLaterColumnsLastToTheStoredRows)
         split(customerColumns) +
         QStringList{"AtpRegistrationDate DATETIME",    "AtpUnconfirmedRegistrationDate DATETIME",
                     "AtpAccountingWriteOwed DATETIME", "AtpAccountingCode TEXT",
-                    "AtpAccountingName TEXT",          "AtpAccountingKey TEXT"};
+                    "AtpAccountingName TEXT",          "AtpAccountingKey TEXT",
+                    "AtpAccountingForeName TEXT",      "AtpAccountingCompanyName TEXT"};
     EXPECT_EQ(columnsOf(QStringLiteral("CUSTOMER")), customer);
-    EXPECT_EQ(columnsOf(QStringLiteral("CUSTOMER")).size(), 48);
+    EXPECT_EQ(columnsOf(QStringLiteral("CUSTOMER")).size(), 50);
     const QStringList request =
         requestColumns + QStringList{"AtpUnconfirmedSendDate DATETIME",
                                      "AtpAccountingWriteOwed DATETIME", "AtpInvoiceKey TEXT"};
