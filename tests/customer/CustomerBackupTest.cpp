@@ -120,7 +120,7 @@ TEST_F(CustomerBackupTest, theExportWritesLinkedCustomersWithTheAccountingGuids)
     EXPECT_EQ(rows[1].at("IdCustomerQVO"), 99) << "an unknown link keeps its number";
     EXPECT_EQ(rows[1].at("IdFile"), 3);
     EXPECT_EQ(rows[1].at("AtpAccountingId"), 99);
-    EXPECT_EQ(rows[1].size(), 45u);
+    EXPECT_EQ(rows[1].size(), 47u);
     EXPECT_FALSE(rows[1].contains("Id"));
 }
 

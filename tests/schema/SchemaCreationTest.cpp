@@ -218,7 +218,7 @@ TEST_F(SchemaCreationTest, namesThatDifferOnlyInCaseCountAsPresent)
         "CREATE TABLE [customer] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, "
         "[atpregistrationdate] DATETIME, [ATPUNCONFIRMEDREGISTRATIONDATE] DATETIME, "
         "[atpaccountingwriteowed] DATETIME, [ATPACCOUNTINGCODE] TEXT, [atpAccountingName] TEXT, "
-        "[atpaccountingKEY] TEXT);"
+        "[atpaccountingKEY] TEXT, [ATPACCOUNTINGFORENAME] TEXT, [atpaccountingcompanyname] TEXT);"
         "CREATE TABLE [payment_request] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, "
         "[atpUnconfirmedSendDate] DATETIME, [AtpAccountingWRITEOwed] DATETIME, "
         "[ATPINVOICEKEY] TEXT);"

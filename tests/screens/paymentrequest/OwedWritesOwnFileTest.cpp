@@ -58,6 +58,27 @@ protected:
         while (topMessage() != nullptr)
             answer(ModalDialogActionResults::close);
     }
+    // The provider's file, naming its company as the settings do, owed Martin's invoice mark
+    // (URSSAF accepted the request while the accounting program held the file) and his
+    // registration (his row not marked yet; his local customer keeps the record's identity).
+    void bothOwed()
+    {
+        accounting->addCompany()
+            .companyName(QStringLiteral("Services Martin"))
+            .registrationNo(QStringLiteral("123456789"))
+            .insert();
+        ASSERT_NO_FATAL_FAILURE(acceptedWhileFileHeld());
+        ASSERT_TRUE(owed());
+        accounting->execute(QStringLiteral("UPDATE [CUSTOMER] SET [UrssafApiRegistration] = 0, "
+                                           "[UrssafApiIdClient] = '' WHERE [Id] = ?"),
+                            {martin.accountingId});
+        QuarvoComptaCustomerDataSet customers(AccountingFileLink::openLinked());
+        ASSERT_EQ(customers.fill({.id = martin.accountingId}), 1);
+        CustomerModel local = martin.local;
+        local.takeAccountingIdentity(customers.rows()[0]);
+        CustomerUtils::keepAccountingIdentity(local.Id, local);
+        CustomerUtils::setAccountingWriteOwed(local.Id, QDateTime::currentDateTime());
+    }
     bool customerOwed()
     {
         return CustomerUtils::getAsync({.id = martin.local.Id}).AtpAccountingWriteOwed.has_value();
@@ -73,26 +94,7 @@ protected:
 
 TEST_F(OwedWritesOwnFileTest, debtsWaitForTheProvidersFileWhateverTheSettingsSay)
 {
-    // The provider's file names its company as the settings do.
-    accounting->addCompany()
-        .companyName(QStringLiteral("Services Martin"))
-        .registrationNo(QStringLiteral("123456789"))
-        .insert();
-    // Its invoice mark owed: URSSAF accepted the request while the accounting program held the
-    // file.
-    ASSERT_NO_FATAL_FAILURE(acceptedWhileFileHeld());
-    ASSERT_TRUE(owed());
-    // Martin's registration owed as well: his row not marked yet; his local customer keeps the
-    // record's identity.
-    accounting->execute(QStringLiteral("UPDATE [CUSTOMER] SET [UrssafApiRegistration] = 0, "
-                                       "[UrssafApiIdClient] = '' WHERE [Id] = ?"),
-                        {martin.accountingId});
-    QuarvoComptaCustomerDataSet customers(AccountingFileLink::openLinked());
-    ASSERT_EQ(customers.fill({.id = martin.accountingId}), 1);
-    CustomerModel local = martin.local;
-    local.takeAccountingIdentity(customers.rows()[0]);
-    CustomerUtils::keepAccountingIdentity(local.Id, local);
-    CustomerUtils::setAccountingWriteOwed(local.Id, QDateTime::currentDateTime());
+    ASSERT_NO_FATAL_FAILURE(bothOwed());
 
     // A copy of the provider's file started as another company: its record of Martin now
     // Petit Luc's, the invoice renumbered, the GUIDs kept.
@@ -162,29 +164,14 @@ TEST_F(OwedWritesOwnFileTest, debtsWaitForTheProvidersFileWhateverTheSettingsSay
 
 namespace {
 
-// A mark and a registration owed to Martin's row: URSSAF accepted the request while the
-// accounting program held the file, and his registration's write is owed as well.
+// A mark and a registration owed to Martin's row (bothOwed).
 class OwedWritesRenamedTest : public OwedWritesOwnFileTest
 {
 protected:
     void SetUp() override
     {
         OwedWritesOwnFileTest::SetUp();
-        accounting->addCompany()
-            .companyName(QStringLiteral("Services Martin"))
-            .registrationNo(QStringLiteral("123456789"))
-            .insert();
-        ASSERT_NO_FATAL_FAILURE(acceptedWhileFileHeld());
-        ASSERT_TRUE(owed());
-        accounting->execute(QStringLiteral("UPDATE [CUSTOMER] SET [UrssafApiRegistration] = 0, "
-                                           "[UrssafApiIdClient] = '' WHERE [Id] = ?"),
-                            {martin.accountingId});
-        QuarvoComptaCustomerDataSet customers(AccountingFileLink::openLinked());
-        ASSERT_EQ(customers.fill({.id = martin.accountingId}), 1);
-        CustomerModel local = martin.local;
-        local.takeAccountingIdentity(customers.rows()[0]);
-        CustomerUtils::keepAccountingIdentity(local.Id, local);
-        CustomerUtils::setAccountingWriteOwed(local.Id, QDateTime::currentDateTime());
+        ASSERT_NO_FATAL_FAILURE(bothOwed());
     }
     void renameRow(const QString &name, const QString &foreName)
     {

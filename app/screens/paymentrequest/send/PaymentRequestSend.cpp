@@ -12,6 +12,7 @@
 #include "app/screens/api_utils/OutcomeWindow.h"
 #include "app/screens/backup/backupUtils.h"
 #include "app/screens/common/OwnDatabaseRefusal.h"
+#include "app/screens/customer/registration/CustomerRegistration.h"
 #include "common/core/values/Date.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/dialogs/Dialogs.h"
@@ -91,6 +92,19 @@ QCoro::Task<> tellUnmarked(QPointer<QWidget> context, PaymentRequestModel sent,
         co_return;
     }
     const QString title = PaymentRequestSend::markNotWrittenTitle();
+    // Its customer renamed wholly in the file meanwhile: the mark waits for the user's word.
+    if (kept && mark->outcome == AccountingWriteOutcome::question) {
+        WritesAwaitingTheirFile::markTold(WritesAwaitingTheirFile::Write::invoiceMark, sent.Id);
+        const QString text =
+            QStringLiteral("La facture n°") + sent.InvoiceNo +
+            QStringLiteral(" n'a pas été marquée comme transmise (référence de la demande à "
+                           "l'Urssaf\u00A0: ") +
+            sent.AtpIdDemandePaiement + QStringLiteral(").\n") +
+            CustomerRegistration::questionWaitingText(sent.CustomerDesc.simplified(),
+                                                      mark->customerName);
+        co_await showSendError(context, title, text);
+        co_return;
+    }
     const bool waiting = kept && mark->outcome == AccountingWriteOutcome::notFound;
     if (waiting)
         WritesAwaitingTheirFile::markTold(WritesAwaitingTheirFile::Write::invoiceMark, sent.Id);
@@ -352,6 +366,20 @@ QCoro::Task<std::optional<bool>> sameCustomer(QPointer<QWidget> context, Payment
     co_return std::nullopt;
 }
 
+// " (référence X)": URSSAF's client identifier of the request, when it has one.
+QString clientReference(const PaymentRequestModel &request)
+{
+    return request.AtpIdClient.isEmpty()
+               ? QString()
+               : QStringLiteral(" (référence ") + request.AtpIdClient + u')';
+}
+
+QString notPosted()
+{
+    return QStringLiteral("\u00A0: la demande de paiement n'a pas été envoyée, rien n'a été "
+                          "transmis à l'Urssaf.");
+}
+
 // "facture n°F1 du 12 mars 2024 pour le client "Nom"", as the send's questions name a request.
 QString invoiceAndCustomer(const PaymentRequestModel &request)
 {
@@ -515,17 +543,12 @@ QString PaymentRequestSend::otherCustomerMessage(const PaymentRequestModel &requ
 {
     QString text = QStringLiteral("La facture n°") + request.InvoiceNo;
     if (holder.question) {
-        text += QStringLiteral(" est au nom de ") + holder.name +
-                QStringLiteral(" dans le fichier de Quarvo Compta connecté, qui n'a rien de "
-                               "commun avec le client de la demande, ") +
-                holder.kept;
-        if (!request.AtpIdClient.isEmpty())
-            text += QStringLiteral(" (référence ") + request.AtpIdClient + u')';
-        return text +
-               QStringLiteral("\u00A0: la demande de paiement n'a pas été envoyée, rien "
-                              "n'a été transmis à l'Urssaf.\nAppuyez à nouveau sur "
-                              "«\u00A0Envoyer\u00A0»\u00A0: l'application vous demandera s'il "
-                              "s'agit du même client.");
+        return text + QStringLiteral(" est au nom de ") + holder.name +
+               QStringLiteral(" dans le fichier de Quarvo Compta connecté, qui n'a rien de "
+                              "commun avec le client de la demande, ") +
+               holder.kept + clientReference(request) + notPosted() +
+               QStringLiteral("\nAppuyez à nouveau sur «\u00A0Envoyer\u00A0»\u00A0: "
+                              "l'application vous demandera s'il s'agit du même client.");
     }
     if (holder.name.isEmpty()) {
         text += QStringLiteral(" du fichier de Quarvo Compta connecté n'est plus celle d'aucun "
@@ -541,11 +564,8 @@ QString PaymentRequestSend::otherCustomerMessage(const PaymentRequestModel &requ
     const QString customer = request.CustomerDesc.simplified();
     if (!customer.isEmpty())
         text += QStringLiteral(", ") + customer;
-    if (!request.AtpIdClient.isEmpty())
-        text += QStringLiteral(" (référence ") + request.AtpIdClient + u')';
-    return text +
-           QStringLiteral("\u00A0: la demande de paiement n'a pas été envoyée, rien n'a été "
-                          "transmis à l'Urssaf.\nLe fichier connecté n'est pas celui sur lequel "
+    return text + clientReference(request) + notPosted() +
+           QStringLiteral("\nLe fichier connecté n'est pas celui sur lequel "
                           "la demande a été préparée, ou ce client y a été modifié depuis. "
                           "Connectez le fichier de Quarvo Compta sur lequel elle a été préparée, "
                           "puis envoyez-la à nouveau.");
@@ -758,6 +778,14 @@ QCoro::Task<PaymentRequestSent> PaymentRequestSend::run(QPointer<QWidget> contex
     const QString prefix = notConnectedPrefix();
     if (!co_await ApiUtils::connectForUser(context, prefix, std::move(busy)))
         co_return result;
+    if (!PaymentRequest::checkComplement2()) {
+        const QString text = QStringLiteral(
+            "Pour envoyer vos demandes, vous devez renseigner un n° d'agrément (Nova) ou un n° de "
+            "SIRET valide.\nVous devez renseigner votre n° d'agrément (Nova) ainsi que votre n° "
+            "de SIRET dans les paramètres de l'application (Menu [Fichier] => [Paramètres]).");
+        co_await showSendError(context, sendImpossibleTitle, text);
+        co_return result;
+    }
     if (RoadsInFlight::sending(request.Id))
         co_return result;
     // A send in doubt is looked up first, and posted only when the user asks for it then.
