@@ -28,6 +28,12 @@ struct Correction
     RowNames corrected;
 };
 
+// Named by what it corrects in test output.
+void PrintTo(const Correction &correction, std::ostream *out)
+{
+    *out << correction.what;
+}
+
 class RequestCustomerNamesTest : public RequestMarkFileTest
 {
 protected:
