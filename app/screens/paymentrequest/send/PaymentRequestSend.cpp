@@ -333,8 +333,6 @@ PaymentRequestSent namingTheRequest(PaymentRequestSent result, const PaymentRequ
     return result;
 }
 
-// The user said the invoice's customer `row` is the request's: its names are kept with the
-// request's customer. False, told, when that cannot be written.
 // Asks whether the invoice's customer the send found renamed wholly (`sent.invoiceCustomer`) is
 // the request's; "Oui" keeps its names with the request's customer. None when nothing more is
 // to be told (no window to ask over, or its names could not be kept: told).
@@ -374,6 +372,7 @@ QString clientReference(const PaymentRequestModel &request)
                : QStringLiteral(" (référence ") + request.AtpIdClient + u')';
 }
 
+// After a reason: nothing left for URSSAF.
 QString notPosted()
 {
     return QStringLiteral("\u00A0: la demande de paiement n'a pas été envoyée, rien n'a été "
