@@ -199,13 +199,7 @@ TEST_F(RegistrationFileNowTest, aCompanysRowIsNeverTakenForAPerson)
     // His record by its keys, a company's now: the user is asked first, and says no.
     QuarvoComptaCustomerList *list = open();
     pressRegistrationPart(list, durand, 0);
-    ZuDialogButtons *question = message(CustomerRegistration::questionTitle());
-    ASSERT_NE(question, nullptr) << "told instead: " << topMessageTitle().toStdString();
-    EXPECT_TRUE(question->messageText()->text().contains(QStringLiteral("SARL Nettoyage Pro")));
-    answer(question, ModalDialogActionResults::no);
-    ZuDialogButtons *refused = message(CustomerRegistration::failureTitle());
-    ASSERT_NE(refused, nullptr);
-    answer(refused, ModalDialogActionResults::close);
+    ASSERT_NO_FATAL_FAILURE(sayItIsAnotherCustomer(QStringLiteral("SARL Nettoyage Pro")));
     click(button(list, ModalDialogActionResults::close));
     settle();
     EXPECT_EQ(posts(), 0);

@@ -439,15 +439,7 @@ TEST_F(RegistrationOwnFileTest, aCustomerRegisteredAlreadyIsNeverPostedTwice)
     QuarvoComptaCustomerList *list = open();
     pressRegistrationPart(list, durand, 0);
     // Her record by its keys, under another person's names: the user is asked, and says no.
-    ZuDialogButtons *differs = message(CustomerRegistration::questionTitle());
-    ASSERT_NE(differs, nullptr) << "told instead: " << topMessageTitle().toStdString();
-    EXPECT_TRUE(differs->messageText()->text().contains(QStringLiteral("Leroy Anne")));
-    answer(differs, ModalDialogActionResults::no);
-    ZuDialogButtons *refused = message(CustomerRegistration::failureTitle());
-    ASSERT_NE(refused, nullptr);
-    EXPECT_EQ(refused->messageText()->text(),
-              CustomerRegistration::questionRefusedText(QStringLiteral("Leroy Anne")));
-    answer(refused, ModalDialogActionResults::close);
+    ASSERT_NO_FATAL_FAILURE(sayItIsAnotherCustomer(QStringLiteral("Leroy Anne")));
     EXPECT_EQ(copyWrites(), writtenBefore);
     click(button(list, ModalDialogActionResults::close));
     settle();
@@ -521,20 +513,12 @@ TEST_F(RegistrationOwnFileTest, inscrireAsksAboutARowWhoseNamesShareNothing)
     QuarvoComptaCustomerList *list = open();
 
     pressRegistrationPart(list, durand, 0);
-    ZuDialogButtons *question = message(CustomerRegistration::questionTitle());
-    ASSERT_NE(question, nullptr) << "told instead: " << topMessageTitle().toStdString();
-    EXPECT_TRUE(question->messageText()->text().contains(QStringLiteral("Leroy Anne")));
-    answer(question, ModalDialogActionResults::no);
-    ZuDialogButtons *refused = message(CustomerRegistration::failureTitle());
-    ASSERT_NE(refused, nullptr);
-    EXPECT_EQ(refused->messageText()->text(),
-              CustomerRegistration::questionRefusedText(QStringLiteral("Leroy Anne")));
-    answer(refused, ModalDialogActionResults::close);
+    ASSERT_NO_FATAL_FAILURE(sayItIsAnotherCustomer(QStringLiteral("Leroy Anne")));
     EXPECT_EQ(topBody<CustomerEditCustomForm>(), nullptr) << "no form";
     EXPECT_EQ(localCustomerOf(durand).AtpAccountingName, stored.AtpAccountingName);
 
     pressRegistrationPart(list, durand, 0);
-    question = message(CustomerRegistration::questionTitle());
+    ZuDialogButtons *question = message(CustomerRegistration::questionTitle());
     ASSERT_NE(question, nullptr);
     answer(question, ModalDialogActionResults::yes);
     ASSERT_NE(customerDialog(), nullptr);
