@@ -12,6 +12,7 @@ QCoro::Task<> tellWritesWaitingForTheirFile(QPointer<QWidget> window,
     QStringList marks;
     QStringList registrations;
     QStringList changed;
+    QStringList questions;
     for (const OwedAccountingWrites::WaitingWrite &write : std::as_const(waiting)) {
         switch (write.kind) {
         case Kind::invoiceMark:
@@ -23,6 +24,19 @@ QCoro::Task<> tellWritesWaitingForTheirFile(QPointer<QWidget> window,
                                  write.reference + QStringLiteral("\u00A0:\n") +
                                  CustomerRegistration::waitingForItsFileText());
             break;
+        case Kind::invoiceMarkQuestion:
+            questions.append(QStringLiteral("La facture n°") + write.what +
+                             QStringLiteral(" n'a pas été marquée comme transmise (référence de la "
+                                            "demande à l'Urssaf\u00A0: ") +
+                             write.reference + QStringLiteral(").\n") +
+                             CustomerRegistration::questionWaitingText(write.kept, write.rowName));
+            break;
+        case Kind::registrationQuestion:
+            questions.append(QStringLiteral("Client ") + write.what +
+                             QStringLiteral(", inscrit à l'Urssaf sous la référence ") +
+                             write.reference + QStringLiteral("\u00A0:\n") +
+                             CustomerRegistration::questionWaitingText(write.kept, write.rowName));
+            break;
         case Kind::changedInvoiceMarked:
             changed.append(PaymentRequestSend::changedInvoiceMarkedMessage(
                 write.what, write.changes, write.reference));
@@ -32,7 +46,8 @@ QCoro::Task<> tellWritesWaitingForTheirFile(QPointer<QWidget> window,
     const QList<std::pair<QString, QStringList>> told = {
         {PaymentRequestSend::markNotWrittenTitle(), marks},
         {QStringLiteral("Inscription non enregistrée dans Quarvo Compta"), registrations},
-        {PaymentRequestSend::changedInvoiceMarkedTitle(), changed}};
+        {PaymentRequestSend::changedInvoiceMarkedTitle(), changed},
+        {CustomerRegistration::questionTitle(), questions}};
     for (const auto &[title, texts] : told) {
         if (texts.isEmpty())
             continue;

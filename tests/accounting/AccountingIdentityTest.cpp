@@ -83,41 +83,119 @@ TEST(AccountingIdentityTest, aCustomerIsNeverTakenForARowTheEvidenceContradicts)
     }
 }
 
-// URSSAF's references go onto a row only when the whole evidence agrees: a copy of the file
-// keeps the GUIDs of the people it renamed, and a company's row names nobody.
-TEST(AccountingIdentityTest, referencesGoOnlyOntoARowWhoseNamesAgree)
+// URSSAF's references go onto a row its keys agree on, whatever it is called now; where its
+// names share nothing with those kept, the user is asked; another key is another customer.
+TEST(AccountingIdentityTest, keysDecideAndNamesSharingNothingAreAskedAbout)
 {
+    using Judgement = AccountingCustomerJudgement;
     const AccountingCustomerIdentity dubois{.id = 5,
                                             .key = martinKey,
                                             .code = QStringLiteral("C0005"),
                                             .name = QStringLiteral("DUBOIS"),
+                                            .foreName = QStringLiteral("Claire"),
                                             .idClient = QStringLiteral("urssaf-dubois"),
                                             .lastName = QStringLiteral("Dubois"),
                                             .useName = QStringLiteral("Martin"),
                                             .firstName = QStringLiteral("Claire")};
+    // Registered from a company's row, the person's names typed for URSSAF.
+    const AccountingCustomerIdentity acme{.id = 5,
+                                          .key = martinKey,
+                                          .companyName = QStringLiteral("ACME Services SARL"),
+                                          .idClient = QStringLiteral("urssaf-durand"),
+                                          .lastName = QStringLiteral("Durand"),
+                                          .firstName = QStringLiteral("Paul")};
+    auto company = [](const char *name, const QString &idClient = {}) {
+        QuarvoComptaCustomerModel row = accountingRow(martinKey, "", "", idClient);
+        row.CompanyName = QString::fromUtf8(name);
+        return row;
+    };
     struct Case
     {
         const char *what;
+        AccountingCustomerIdentity local;
         QuarvoComptaCustomerModel row;
-        bool holds;
+        Judgement judged;
     };
     const Case cases[] = {
-        {"her record", accountingRow(martinKey, "DUBOIS", "Claire"), true},
-        {"her record under her use name", accountingRow(martinKey, "Martin", "Claire"), true},
-        {"her record, its name lengthened", accountingRow(martinKey, "Dubois-Lefèvre", "Claire"),
-         true},
-        {"her record, another first name typed", accountingRow(martinKey, "Dubois", "Cl."), true},
-        {"her record, registered under her id",
-         accountingRow(martinKey, "DUBOIS", "Claire", "urssaf-dubois"), true},
-        {"her record given to another person", accountingRow(martinKey, "PETIT", "Luc"), false},
-        {"her record registered for someone else",
-         accountingRow(martinKey, "DUBOIS", "Claire", "urssaf-petit"), false},
-        {"her record made a company's", accountingRow(martinKey, "", ""), false},
-        {"another record", accountingRow({}, "DUBOIS", "Claire"), false},
+        {"her record", dubois, accountingRow(martinKey, "DUBOIS", "Claire"), Judgement::same},
+        {"her record under her married name", dubois,
+         accountingRow(martinKey, "Lefèvre", "Claire", "urssaf-dubois"), Judgement::same},
+        {"her record, a typo in her family name fixed", dubois,
+         accountingRow(martinKey, "Duboiss", "Claire"), Judgement::same},
+        {"her record, registered under her id", dubois,
+         accountingRow(martinKey, "DUBOIS", "Claire", "urssaf-dubois"), Judgement::same},
+        {"her record given to another person", dubois,
+         accountingRow(martinKey, "PETIT", "Luc", "urssaf-dubois"), Judgement::question},
+        {"her record made a company's", dubois, company("Boulangerie Petit"), Judgement::question},
+        {"her record registered for someone else", dubois,
+         accountingRow(martinKey, "DUBOIS", "Claire", "urssaf-petit"), Judgement::other},
+        {"another record", dubois, accountingRow({}, "DUBOIS", "Claire"), Judgement::other},
+        {"another customer's Id", dubois,
+         [] {
+             QuarvoComptaCustomerModel row = accountingRow(martinKey, "DUBOIS", "Claire");
+             row.Id = 6;
+             return row;
+         }(),
+         Judgement::other},
+        {"a company's row registered from", acme, company("ACME Services SARL", "urssaf-durand"),
+         Judgement::same},
+        {"a company's row, its legal form changed", acme, company("Acme Services SAS"),
+         Judgement::same},
+        {"a company's row given to another company", acme, company("Garage Petit SARL"),
+         Judgement::question},
+        {"a company's row now a person's", acme, accountingRow(martinKey, "Petit", "Luc"),
+         Judgement::question},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(dubois.holdsWholly(c.row), c.holds);
+        EXPECT_EQ(c.local.judge(c.row), c.judged);
+        EXPECT_EQ(c.local.isRow(c.row), c.judged != Judgement::other);
+    }
+}
+
+// Names people correct in their accounting program never read as another customer; names that
+// share nothing do.
+TEST(AccountingIdentityTest, namesDifferWhollyOnlyWhereNothingIsShared)
+{
+    using Names = AccountingCustomerNames;
+    auto person = [](const char *family, const char *fore) {
+        return Names{.family = QString::fromUtf8(family), .fore = QString::fromUtf8(fore)};
+    };
+    auto company = [](const char *name) { return Names{.company = QString::fromUtf8(name)}; };
+    struct Case
+    {
+        const char *what;
+        Names kept;
+        Names now;
+        bool differ;
+    };
+    const Case cases[] = {
+        {"married name", person("Martin", "Zoé"), person("Durand", "Zoé"), false},
+        {"typo fixed", person("Matrin", "Zoé"), person("Martin", "Zoé"), false},
+        {"particles joined", person("De La Fontaine", "Jean"), person("Delafontaine", "Pierre"),
+         false},
+        {"particles split", person("Delafontaine", "Jean"), person("de la Fontaine", "Luc"), false},
+        {"apostrophe dropped", person("N'Diaye", "Awa"), person("NDIAYE", "Fatou"), false},
+        {"case and accents", person("LEFEVRE", "helene"), person("Lefèvre", "Hélène"), false},
+        {"hyphenated married name", person("Martin", "Anne"), person("Martin-Durand", "Sophie"),
+         false},
+        {"second first name", person("Roux", "Marie"), person("Leroy", "Anne Marie"), false},
+        {"another person, only an article shared", person("Le Gall", "Zoé"),
+         person("Le Roux", "Anne"), true},
+        {"another person, only a single letter shared", person("Petit", "J."),
+         person("Grand", "J."), true},
+        {"a person now a company", person("Martin", "Zoé"), company("Martin SARL"), true},
+        {"a company now a person", company("Martin SARL"), person("Martin", "Zoé"), true},
+        {"a company, its legal form changed", company("Services Martin SARL"),
+         company("SAS Services Martin"), false},
+        {"another company, only the legal form shared", company("Garage Petit SARL"),
+         company("Boulangerie Grand SARL"), true},
+        {"nothing kept", Names{}, person("Petit", "Luc"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Names::differWholly(c.kept, c.now), c.differ);
+        EXPECT_EQ(Names::differWholly(c.now, c.kept), c.differ) << "either way";
     }
 }
 

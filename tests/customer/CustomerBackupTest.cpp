@@ -70,6 +70,7 @@ TEST_F(CustomerBackupTest, theExportWritesLinkedCustomersWithTheAccountingGuids)
     linked.AtpAccountingKey = customerGuid;
     linked.AtpAccountingCode = QStringLiteral("C005");
     linked.AtpAccountingName = QStringLiteral("LEFEVRE");
+    linked.AtpAccountingForeName = QStringLiteral("Zoé");
     linked.DeletedDate.reset();
     CustomerModel unlinked = sample();
     unlinked.Id = 8;
@@ -105,7 +106,8 @@ TEST_F(CustomerBackupTest, theExportWritesLinkedCustomersWithTheAccountingGuids)
         R"("BankIBAN":"FR7630006000011234567890189","AtpIdClient":"",)"
         R"("AtpRegistrationDate":"2024-05-17 09:30:00.000","Comment":"porte\\code 1234",)"
         R"("AtpAccountingId":5,"AtpAccountingKey":"1d6a3f00-0a01-11ef-8000-00155d000001",)"
-        R"("AtpAccountingCode":"C005","AtpAccountingName":"LEFEVRE"})");
+        R"("AtpAccountingCode":"C005","AtpAccountingName":"LEFEVRE",)"
+        R"("AtpAccountingForeName":"Zoé","AtpAccountingCompanyName":""})");
     ASSERT_TRUE(result.text.startsWith(QStringLiteral("\"customer\": [") + linkedText + ", {"))
         << result.text.toStdString();
     EXPECT_TRUE(result.text.endsWith(u"}]"));
@@ -118,7 +120,7 @@ TEST_F(CustomerBackupTest, theExportWritesLinkedCustomersWithTheAccountingGuids)
     EXPECT_EQ(rows[1].at("IdCustomerQVO"), 99) << "an unknown link keeps its number";
     EXPECT_EQ(rows[1].at("IdFile"), 3);
     EXPECT_EQ(rows[1].at("AtpAccountingId"), 99);
-    EXPECT_EQ(rows[1].size(), 45u);
+    EXPECT_EQ(rows[1].size(), 47u);
     EXPECT_FALSE(rows[1].contains("Id"));
 }
 
@@ -330,6 +332,13 @@ TEST_F(CustomerBackupTest, aRoundTripIntoAnotherDatabaseKeepsEveryColumn)
     model.Id = -1;
     model.DeletedDate = at(2024, 6, 1, 8, 0, 0, 5);
     const qint64 id = store(model);
+    // What it keeps of its accounting customer, names included.
+    model.AtpAccountingKey = customerGuid;
+    model.AtpAccountingCode = QStringLiteral("C005");
+    model.AtpAccountingName = QStringLiteral("LEFEVRE");
+    model.AtpAccountingForeName = QStringLiteral("Zoé");
+    model.AtpAccountingCompanyName = QStringLiteral("Services Lefèvre");
+    CustomerUtils::keepAccountingIdentity(id, model);
     CustomerDataSet source({.defaultFilters = false, .orderBy = false, .tableOnly = true});
     source.fill();
     const std::string text = "{" + source.toJson().text.toStdString() + "}";

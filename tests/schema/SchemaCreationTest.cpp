@@ -109,9 +109,10 @@ TEST_F(SchemaCreationTest, updateTableAddsTheLaterColumnsLastToTheStoredRows)
         split(customerColumns) +
         QStringList{"AtpRegistrationDate DATETIME",    "AtpUnconfirmedRegistrationDate DATETIME",
                     "AtpAccountingWriteOwed DATETIME", "AtpAccountingCode TEXT",
-                    "AtpAccountingName TEXT",          "AtpAccountingKey TEXT"};
+                    "AtpAccountingName TEXT",          "AtpAccountingKey TEXT",
+                    "AtpAccountingForeName TEXT",      "AtpAccountingCompanyName TEXT"};
     EXPECT_EQ(columnsOf(QStringLiteral("CUSTOMER")), customer);
-    EXPECT_EQ(columnsOf(QStringLiteral("CUSTOMER")).size(), 48);
+    EXPECT_EQ(columnsOf(QStringLiteral("CUSTOMER")).size(), 50);
     const QStringList request =
         requestColumns + QStringList{"AtpUnconfirmedSendDate DATETIME",
                                      "AtpAccountingWriteOwed DATETIME", "AtpInvoiceKey TEXT"};
@@ -217,7 +218,7 @@ TEST_F(SchemaCreationTest, namesThatDifferOnlyInCaseCountAsPresent)
         "CREATE TABLE [customer] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, "
         "[atpregistrationdate] DATETIME, [ATPUNCONFIRMEDREGISTRATIONDATE] DATETIME, "
         "[atpaccountingwriteowed] DATETIME, [ATPACCOUNTINGCODE] TEXT, [atpAccountingName] TEXT, "
-        "[atpaccountingKEY] TEXT);"
+        "[atpaccountingKEY] TEXT, [ATPACCOUNTINGFORENAME] TEXT, [atpaccountingcompanyname] TEXT);"
         "CREATE TABLE [payment_request] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, "
         "[atpUnconfirmedSendDate] DATETIME, [AtpAccountingWRITEOwed] DATETIME, "
         "[ATPINVOICEKEY] TEXT);"

@@ -11,6 +11,8 @@ enum class QuarvoComptaWriteResult {
     notFound, // the row is no longer found under the default conditions: nothing was written
     otherRow, // the row of that Id is not the one meant (another accounting file's): nothing
               // was written
+    question, // the customer of the row is the one meant by its keys, under names that share
+              // nothing with those kept: nothing was written until the user says it is
 };
 
 // The accounting connection of a data set; throws SqlError when it has none, so that an

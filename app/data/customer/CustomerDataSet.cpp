@@ -63,6 +63,8 @@ RowMap CustomerDataSet::toJsonRow(const CustomerModel &row, const std::vector<sq
     map.insert(QStringLiteral("AtpAccountingKey"), row.AtpAccountingKey);
     map.insert(QStringLiteral("AtpAccountingCode"), row.AtpAccountingCode);
     map.insert(QStringLiteral("AtpAccountingName"), row.AtpAccountingName);
+    map.insert(QStringLiteral("AtpAccountingForeName"), row.AtpAccountingForeName);
+    map.insert(QStringLiteral("AtpAccountingCompanyName"), row.AtpAccountingCompanyName);
     return map;
 }
 
@@ -79,11 +81,14 @@ BackupRowShape CustomerDataSet::backupRowShape() const
     shape.columns.insert(shape.columns.end() - 1, {.name = QStringLiteral("AtpRegistrationDate"),
                                                    .source = QStringLiteral("AddDate")});
     // What the customer keeps of its accounting customer, its Id included.
-    for (const BackupColumn &kept : {BackupColumn{.name = QStringLiteral("AtpAccountingId"),
-                                    .source = QStringLiteral("IdCustomerQVO")},
-                                     BackupColumn{.name = QStringLiteral("AtpAccountingKey")},
-                                     BackupColumn{.name = QStringLiteral("AtpAccountingCode")},
-                                     BackupColumn{.name = QStringLiteral("AtpAccountingName")}})
+    for (const BackupColumn &kept :
+         {BackupColumn{.name = QStringLiteral("AtpAccountingId"),
+         .source = QStringLiteral("IdCustomerQVO")},
+          BackupColumn{.name = QStringLiteral("AtpAccountingKey")},
+          BackupColumn{.name = QStringLiteral("AtpAccountingCode")},
+          BackupColumn{.name = QStringLiteral("AtpAccountingName")},
+          BackupColumn{.name = QStringLiteral("AtpAccountingForeName")},
+          BackupColumn{.name = QStringLiteral("AtpAccountingCompanyName")}})
         shape.columns.push_back(kept);
     return shape;
 }

@@ -21,6 +21,8 @@ AccountingCustomerIdentity CustomerModel::accountingIdentity() const
             .key = AtpAccountingKey,
             .code = AtpAccountingCode,
             .name = AtpAccountingName,
+            .foreName = AtpAccountingForeName,
+            .companyName = AtpAccountingCompanyName,
             .idClient = AtpIdClient,
             .lastName = LastName,
             .useName = UseName,
@@ -33,6 +35,8 @@ void CustomerModel::takeAccountingIdentity(const QuarvoComptaCustomerModel &row)
     AtpAccountingKey = row.IdKey;
     AtpAccountingCode = row.Code;
     AtpAccountingName = row.Name;
+    AtpAccountingForeName = row.ForeName;
+    AtpAccountingCompanyName = row.CompanyName;
 }
 
 QString CustomerModel::CityDesc() const
@@ -114,6 +118,8 @@ const sqlColumns<CustomerModel> &CustomerModel::columns()
         {"AtpAccountingCode", &M::AtpAccountingCode, {.writtenApart = true}},
         {"AtpAccountingName", &M::AtpAccountingName, {.writtenApart = true}},
         {"AtpAccountingKey", &M::AtpAccountingKey, {.writtenApart = true}},
+        {"AtpAccountingForeName", &M::AtpAccountingForeName, {.writtenApart = true}},
+        {"AtpAccountingCompanyName", &M::AtpAccountingCompanyName, {.writtenApart = true}},
     };
     return table;
 }

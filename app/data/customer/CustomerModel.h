@@ -82,6 +82,12 @@ struct CustomerModel : sqlDataSetModel
     // known (customers of earlier releases, files without GUIDs). Not in the row maps:
     // written by CustomerUtils::keepAccountingKey only.
     QString AtpAccountingKey;
+    // The accounting customer's ForeName and CompanyName as the file listed them when the
+    // customer was made or registered (beside its Name, AtpAccountingName): a customer renamed
+    // in its file since is told apart from another person put in its row. Empty when not known.
+    // Not in the row maps: written by CustomerUtils::keepAccountingIdentity only.
+    QString AtpAccountingForeName;
+    QString AtpAccountingCompanyName;
 
     // Not stored yet, without GUID and dates, and without a name (LastName then FirstName
     // blank once trimmed).
@@ -99,7 +105,7 @@ struct CustomerModel : sqlDataSetModel
 
     // What it knows of the accounting customer it was made for.
     AccountingCustomerIdentity accountingIdentity() const;
-    // Made for accounting customer `row`: its Id, GUID, Code and Name.
+    // Made for accounting customer `row`: its Id, GUID, Code and names.
     void takeAccountingIdentity(const QuarvoComptaCustomerModel &row);
 
     // The columns in the order of the row map (IdKey, IdCustomerQVO, IdFile, ...).

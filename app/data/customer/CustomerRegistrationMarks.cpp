@@ -53,6 +53,11 @@ QCoro::Task<AccountingWriteResult> CustomerRegistrationMarks::write(qint64 id)
                                     .arg(mark.customer.id);
         WritesAwaitingTheirFile::note(WritesAwaitingTheirFile::Write::registration, id);
         break;
+    case AccountingWriteOutcome::question:
+        // Only the user says whether the row renamed wholly is the customer's: the debt waits
+        // for the answer (WritesAwaitingTheirFile::retryAll) or for the file to change.
+        WritesAwaitingTheirFile::note(WritesAwaitingTheirFile::Write::registration, id);
+        break;
     case AccountingWriteOutcome::pending:
     case AccountingWriteOutcome::failed:
         break;

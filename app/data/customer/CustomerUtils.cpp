@@ -1,6 +1,7 @@
 #include "app/data/customer/CustomerUtils.h"
 
 #include "app/data/accounting/customer/QuarvoComptaCustomerModel.h"
+#include "app/data/accounting/writes/WritesAwaitingTheirFile.h"
 #include "app/data/customer/CustomerHelper.h"
 #include "app/data/customer/CustomerSql.h"
 #include "common/core/records/sqlColumnValue.h"
@@ -46,16 +47,14 @@ CustomerModel CustomerUtils::ofAccountingCustomer(const QuarvoComptaCustomerMode
     const QList<CustomerModel> candidates =
         getListAsync(true, QStringLiteral("[CUSTOMER].[IdCustomerQVO]=?"), {row.Id});
     for (const CustomerModel &candidate : candidates) {
-        switch (candidate.accountingIdentity().match(row)) {
-        case AccountingCustomerMatch::same:
+        const AccountingCustomerIdentity identity = candidate.accountingIdentity();
+        // Surely it by its keys, whatever it is called now.
+        if (identity.judge(row) == AccountingCustomerJudgement::same &&
+            identity.match(row) == AccountingCustomerMatch::same)
             return candidate;
-        case AccountingCustomerMatch::likely:
-            if (likely.isEmpty())
-                likely = candidate;
-            break;
-        case AccountingCustomerMatch::other:
-            break;
-        }
+        // Likely it, or by its keys under names the user is asked about.
+        if (identity.judge(row) != AccountingCustomerJudgement::other && likely.isEmpty())
+            likely = candidate;
     }
     return likely;
 }
@@ -86,9 +85,27 @@ void CustomerUtils::keepAccountingIdentity(qint64 id, const CustomerModel &custo
     };
     keep("AtpAccountingKey", customer.AtpAccountingKey);
     keep("AtpAccountingCode", customer.AtpAccountingCode);
-    keep("AtpAccountingName", customer.AtpAccountingName);
+    // The names as one: a row that held a person's names and now a company's alone keeps none
+    // of the person's.
+    if (!(customer.AtpAccountingName + customer.AtpAccountingForeName +
+          customer.AtpAccountingCompanyName)
+             .trimmed()
+             .isEmpty()) {
+        columns.insert(QStringLiteral("AtpAccountingName"), customer.AtpAccountingName);
+        columns.insert(QStringLiteral("AtpAccountingForeName"), customer.AtpAccountingForeName);
+        columns.insert(QStringLiteral("AtpAccountingCompanyName"),
+                       customer.AtpAccountingCompanyName);
+    }
     if (id >= 0 && !columns.isEmpty())
         sqlite::update(CustomerSql::t, columns, {id});
+}
+
+void CustomerUtils::confirmAccountingCustomer(qint64 id, const QuarvoComptaCustomerModel &row)
+{
+    CustomerModel confirmed;
+    confirmed.takeAccountingIdentity(row);
+    keepAccountingIdentity(id, confirmed);
+    WritesAwaitingTheirFile::retryAll();
 }
 
 QList<CustomerModel> CustomerUtils::getListAsync(bool defaultFilters, const QString &condition,

@@ -43,9 +43,14 @@ public:
     // none is or `customer` is linked to none.
     static CustomerModel madeForSameAccountingCustomer(const CustomerModel &customer);
     // Keeps with local customer `id` what `customer` carries of the accounting customer it was
-    // made for (AtpAccountingKey, AtpAccountingCode, AtpAccountingName; an empty value leaves
-    // the stored one), and no other column. Throws SqlError.
+    // made for (AtpAccountingKey and AtpAccountingCode, an empty value leaving the stored one;
+    // its names AtpAccountingName, AtpAccountingForeName and AtpAccountingCompanyName together,
+    // unless all are empty), and no other column. Throws SqlError.
     static void keepAccountingIdentity(qint64 id, const CustomerModel &customer);
+    // The user said that accounting customer `row`, renamed wholly, is local customer `id`'s:
+    // its names (and its GUID and Code) are kept as those of its accounting customer, and the
+    // writes owed waiting for that word are tried again. Throws SqlError.
+    static void confirmAccountingCustomer(qint64 id, const QuarvoComptaCustomerModel &row);
     // The customers matching `condition` (with "?" for each value of `arguments`), joined
     // after the not-deleted condition when `defaultFilters`; by name when `orderBy`.
     static QList<CustomerModel> getListAsync(bool defaultFilters = true,

@@ -33,6 +33,8 @@ RegistrationWrites::Accounting registrationAccountingOf(const AccountingWriteRes
         return RegistrationWrites::Accounting::pending;
     case AccountingWriteOutcome::notFound:
         return RegistrationWrites::Accounting::notFound;
+    case AccountingWriteOutcome::question:
+        return RegistrationWrites::Accounting::question;
     case AccountingWriteOutcome::failed:
         break;
     }
@@ -226,6 +228,7 @@ QCoro::Task<RegistrationWrites> CustomerRegistering::storeAccepted(CustomerModel
             accounting.outcome = AccountingWriteOutcome::failed;
     }
     writes.accounting = registrationAccountingOf(accounting);
+    writes.rowName = accounting.customerName;
     if (writes.accounting == RegistrationWrites::Accounting::failed)
         writes.accountingError = OutsideFailure::text(accounting.failure);
     co_return writes;

@@ -26,12 +26,17 @@ struct RegistrationWrites
         notFound,  // the linked file does not list that accounting customer (archived, deleted,
                    // another company's file): the write is owed to the file that holds it
         failed,    // the accounting file refused the write (`accountingError`)
+        // the row of that customer holds names that share nothing with those kept of it: the
+        // write is owed until the user says it is that customer (`rowName`)
+        question,
     };
 
     QString idClient;
     Accounting accounting = Accounting::notLinked;
     // Why the accounting file refused the write, in French for the user.
     QString accountingError;
+    // The names of the customer's row (question).
+    QString rowName;
     bool localWritten = false;
     // Why the own database refused the write, in French for the user.
     QString localError;

@@ -103,9 +103,12 @@ waitingWriteOf(WritesAwaitingTheirFile::Write write, qint64 id)
             if (requests.fill({.id = id}) == 0)
                 return std::nullopt;
             const PaymentRequestModel &request = requests.rows()[0];
+            const RequestInvoice invoice = PaymentRequestUtils::invoiceOf(request);
             return WaitingWrite{.kind = WaitingWrite::Kind::invoiceMark,
                                 .what = request.InvoiceNo,
-                                .reference = request.AtpIdDemandePaiement};
+                                .reference = request.AtpIdDemandePaiement,
+                                .kept = invoice.holder ? invoice.holder->keptNames().shown()
+                                                       : request.CustomerDesc};
         }
         const CustomerModel customer = CustomerUtils::getAsync({.id = id, .defaultFilters = false});
         if (customer.Id < 0)
@@ -113,7 +116,8 @@ waitingWriteOf(WritesAwaitingTheirFile::Write write, qint64 id)
         return WaitingWrite{.kind = WaitingWrite::Kind::registration,
                             // Named as the registration's own messages name it.
                             .what = customer.LastName + u' ' + customer.FirstName,
-                            .reference = customer.AtpIdClient};
+                            .reference = customer.AtpIdClient,
+                            .kept = customer.accountingIdentity().keptNames().shown()};
     } catch (const SqlError &error) {
         qWarning().noquote() << "**ERROR (OwedAccountingWrites.waitingWriteOf) =>" << error.what();
         return std::nullopt;
@@ -156,10 +160,16 @@ QCoro::Task<OwedWritesMade> writeWritable()
             }
             return;
         }
-        if (result.outcome != AccountingWriteOutcome::notFound ||
+        const bool question = result.outcome == AccountingWriteOutcome::question;
+        if ((result.outcome != AccountingWriteOutcome::notFound && !question) ||
             WritesAwaitingTheirFile::told(write, id))
             return;
-        if (const std::optional<WaitingWrite> told = waitingWriteOf(write, id)) {
+        if (std::optional<WaitingWrite> told = waitingWriteOf(write, id)) {
+            if (question) {
+                told->kind = write == Write::invoiceMark ? WaitingWrite::Kind::invoiceMarkQuestion
+                                                         : WaitingWrite::Kind::registrationQuestion;
+                told->rowName = result.customerName;
+            }
             made.waiting.append(*told);
             WritesAwaitingTheirFile::markTold(write, id);
         }

@@ -14,8 +14,9 @@
 namespace OwedAccountingWrites {
 
 // A write the linked file lacks the row of (WritesAwaitingTheirFile): it waits for the file
-// that holds it. Or an invoice mark written onto its invoice changed in its own file since the
-// request was prepared, which the user should look at.
+// that holds it, or for the user's word on a customer renamed wholly. Or an invoice mark written
+// onto its invoice changed in its own file since the request was prepared, which the user should
+// look at.
 struct WaitingWrite
 {
     enum class Kind {
@@ -24,11 +25,18 @@ struct WaitingWrite
         // Written: `what` is the invoice's number as prepared, `reference` URSSAF's of the
         // request, `changes` what changed in the invoice since.
         changedInvoiceMarked,
+        // Not written: the customer's row holds names (`rowName`) that share nothing with
+        // those kept of it (`kept`); only the user may say it is that customer. As
+        // invoiceMark and registration otherwise.
+        invoiceMarkQuestion,
+        registrationQuestion,
     };
     Kind kind = Kind::invoiceMark;
     QString what;
     QString reference;
     QString changes;
+    QString rowName;
+    QString kept;
 };
 
 // How many writes are owed now and may be made into the file linked now (those waiting for

@@ -280,10 +280,12 @@ PaymentRequestSending::send(qint64 id, SapRequestStatusList statusLabels, OnStor
         // Its customer's record given to someone else (a copy of the file): never sent as the
         // request's.
         if (invoice.otherCustomer) {
-            result.outcome = SentOutcome::otherCustomer;
+            result.outcome = invoice.otherCustomer->question ? SentOutcome::customerQuestion
+                                                             : SentOutcome::otherCustomer;
             result.invoiceCustomer = *invoice.otherCustomer;
             co_return result;
         }
+        result.customerRenamed = invoice.customerRenamed;
         break;
     case RequestInvoiceRow::changed:
         result.outcome = SentOutcome::invoiceChanged;

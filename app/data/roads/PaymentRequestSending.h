@@ -35,6 +35,10 @@ struct PaymentRequestSent
         // another URSSAF client identifier, or none (a copy of the file that gave the record to
         // someone else).
         otherCustomer,
+        // Nothing was posted: its invoice in the linked file names the request's customer by
+        // its keys under names that share nothing with those kept of it (`invoiceCustomer`
+        // says which): only the user may say it is that customer.
+        customerQuestion,
         // Nothing was posted: its invoice was changed in the accounting file since the request
         // was prepared (`invoiceChanges` says how).
         invoiceChanged,
@@ -99,8 +103,11 @@ struct PaymentRequestSent
     LinkedProvider provider;
     // Why its invoice could not be checked (invoiceUnchecked).
     FailureKind checkFailure = FailureKind::unexpected;
-    // The customer its invoice names in the linked file (otherCustomer).
+    // The customer its invoice names in the linked file (otherCustomer, customerQuestion).
     RequestInvoiceOtherCustomer invoiceCustomer;
+    // Its customer as the linked file names it, renamed there since the request was prepared
+    // (empty when not): for the user.
+    QString customerRenamed;
     // What changed in its invoice (invoiceChanged), for the user.
     QString invoiceChanges;
     // Its invoice's unreadable amount and what the file holds (invoiceUnreadable), for the

@@ -88,13 +88,15 @@ SchemaTable customerTable()
         // Missing from files of earlier releases: the customer's URSSAF registration date, the
         // time of a registration URSSAF did not confirm, that of an accepted registration the
         // accounting file does not hold yet, the accounting customer it is owed to, and the
-        // GUID of the accounting customer the local one was made for.
+        // GUID and the names of the accounting customer the local one was made for.
         .addedColumns = {{"AtpRegistrationDate", dateTime},
                          {"AtpUnconfirmedRegistrationDate", dateTime},
                          {"AtpAccountingWriteOwed", dateTime},
                          {"AtpAccountingCode", text},
                          {"AtpAccountingName", text},
-                         {"AtpAccountingKey", text}},
+                         {"AtpAccountingKey", text},
+                         {"AtpAccountingForeName", text},
+                         {"AtpAccountingCompanyName", text}},
         .markColumns = {"AtpUnconfirmedRegistrationDate", "AtpAccountingWriteOwed"},
     };
 }

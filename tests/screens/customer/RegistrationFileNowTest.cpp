@@ -177,9 +177,9 @@ TEST_F(RegistrationFileNowTest, aRegisteredCustomersMarkIsNeverWrittenIntoAnothe
 }
 
 // A copy of Durand's file in which his record became a company's (its CompanyName alone): his
-// local customer, registered, is not that row's: "Inscrire" on it opens the form of a new
-// registration, never "Client déjà inscrit", and his client identifier is never written there,
-// neither by that road nor by the write he is owed. Nor is a customer kept without the
+// local customer, registered, is not taken for that row without the user's word: "Inscrire" on
+// it asks first, never says "Client déjà inscrit", and his client identifier is never written
+// there, neither by that road nor by the write he is owed. Nor is a customer kept without the
 // record's GUID, as earlier releases kept them, taken for that row.
 TEST_F(RegistrationFileNowTest, aCompanysRowIsNeverTakenForAPerson)
 {
@@ -196,13 +196,10 @@ TEST_F(RegistrationFileNowTest, aCompanysRowIsNeverTakenForAPerson)
     countCustomerWritesOf(*copy);
     ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(copyPath)));
 
+    // His record by its keys, a company's now: the user is asked first, and says no.
     QuarvoComptaCustomerList *list = open();
     pressRegistrationPart(list, durand, 0);
-    CustomerEditCustomForm *form = customerDialog();
-    ASSERT_NE(form, nullptr) << "told instead: " << topMessageTitle().toStdString();
-    EXPECT_EQ(form->model().AtpIdClient, QString());
-    click(topFrame()->buttonsRow()->button(ModalDialogActionResults::cancel));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(sayItIsAnotherCustomer(QStringLiteral("SARL Nettoyage Pro")));
     click(button(list, ModalDialogActionResults::close));
     settle();
     EXPECT_EQ(posts(), 0);
@@ -235,4 +232,41 @@ TEST_F(RegistrationFileNowTest, aCompanysRowIsNeverTakenForAPerson)
         EXPECT_EQ(customerWritesOf(*copy), 0);
         EXPECT_TRUE(CustomerUtils::getAsync({.id = stored.Id}).AtpAccountingWriteOwed.has_value());
     }
+}
+
+// "Inscrire" refused because the accounting program held the file: the next press opens the
+// form with what was typed, not with the stored values, until the form is cancelled.
+TEST_F(RegistrationFileNowTest, aRefusedRegistrationKeepsWhatWasTyped)
+{
+    ASSERT_NO_FATAL_FAILURE(ownProvidersFile());
+    const QString typed = QStringLiteral("0699887766");
+    QuarvoComptaCustomerList *list = open();
+    pressRegistrationPart(list, durand, 0);
+    CustomerEditCustomForm *form = customerDialog();
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->textField(QStringLiteral("phone"))->editor()->text(), typed);
+    type(form->textField(QStringLiteral("phone")), typed);
+    {
+        const AccountingFileLock held(accounting->path());
+        pressOk();
+        ZuDialogButtons *refused = message(CustomerRegistration::failureTitle());
+        ASSERT_NE(refused, nullptr) << "told instead: " << topMessageTitle().toStdString();
+        answer(refused, ModalDialogActionResults::close);
+    }
+    EXPECT_EQ(posts(), 0);
+
+    pressRegistrationPart(list, durand, 0);
+    form = customerDialog();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->textField(QStringLiteral("phone"))->editor()->text(), typed);
+    click(topFrame()->buttonsRow()->button(ModalDialogActionResults::cancel));
+    settle();
+
+    pressRegistrationPart(list, durand, 0);
+    form = customerDialog();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->textField(QStringLiteral("phone"))->editor()->text(), stored.Phone)
+        << "the stored values once the form was cancelled";
+    click(topFrame()->buttonsRow()->button(ModalDialogActionResults::cancel));
+    settle();
 }

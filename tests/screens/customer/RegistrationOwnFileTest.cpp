@@ -409,7 +409,7 @@ TEST_F(RegistrationOwnFileTest, anotherProvidersFileIsNeverRegisteredFrom)
 
 // "Inscrire" on an accounting customer whose local customer URSSAF holds already (its file
 // lacks the mark: a copy made before it, an older file) posts nothing: the same person's row
-// gets the identifier; another person under the same record is told, and left alone.
+// gets the identifier; another person under the same record is asked about, and left alone.
 TEST_F(RegistrationOwnFileTest, aCustomerRegisteredAlreadyIsNeverPostedTwice)
 {
     own->execute(QStringLiteral("UPDATE [CUSTOMER] SET [AtpIdClient] = 'urssaf-durand' "
@@ -438,12 +438,8 @@ TEST_F(RegistrationOwnFileTest, aCustomerRegisteredAlreadyIsNeverPostedTwice)
     ASSERT_TRUE(QCoro::waitFor(QuarvoCompta::connectToFileAsync(copyPath)));
     QuarvoComptaCustomerList *list = open();
     pressRegistrationPart(list, durand, 0);
-    ZuDialogButtons *differs = message(CustomerRegistration::failureTitle());
-    ASSERT_NE(differs, nullptr);
-    EXPECT_EQ(differs->messageText()->text(),
-              CustomerRegistration::anotherPersonText(localCustomerOf(durand),
-                                                      QStringLiteral("Leroy Anne")));
-    answer(differs, ModalDialogActionResults::close);
+    // Her record by its keys, under another person's names: the user is asked, and says no.
+    ASSERT_NO_FATAL_FAILURE(sayItIsAnotherCustomer(QStringLiteral("Leroy Anne")));
     EXPECT_EQ(copyWrites(), writtenBefore);
     click(button(list, ModalDialogActionResults::close));
     settle();
@@ -461,4 +457,80 @@ TEST_F(RegistrationOwnFileTest, aCustomerRegisteredAlreadyIsNeverPostedTwice)
     EXPECT_EQ(ownFileCustomerWrites(*accounting), 1);
     EXPECT_TRUE(server->requests(UrssafTestServer::Endpoint::customer).isEmpty());
     EXPECT_EQ(localCustomerOf(durand).AtpIdClient, QStringLiteral("urssaf-durand"));
+}
+
+// A customer the accounting program keeps as a company (its CompanyName alone), the person's
+// names typed in the registration form: its row takes URSSAF's identifier, the list reads it
+// registered, and its next press never calls it another person.
+TEST_F(RegistrationOwnFileTest, aCompanyRowRegisteredFromIsThatCustomersRow)
+{
+    accounting->execute(QStringLiteral("UPDATE [CUSTOMER] SET [Name] = '', [ForeName] = '', "
+                                       "[CompanyName] = 'Boulangerie Bernard SARL', [Address1] = "
+                                       "'3 rue de la Gare', [PostCode] = '75011', [Phone1] = "
+                                       "'06 98 76 54 32' WHERE [Id] = ?"),
+                        {bernard});
+    server->enqueue(UrssafTestServer::Endpoint::customer,
+                    {.body = R"({"idClient":"urssaf-bernard"})"});
+    QuarvoComptaCustomerList *list = open();
+    pressRegistrationPart(list, bernard, 0);
+    CustomerEditCustomForm *form = customerDialog();
+    ASSERT_NE(form, nullptr) << "told instead: " << topMessageTitle().toStdString();
+    type(form->textField(QStringLiteral("lastname")), QStringLiteral("Bernard"));
+    type(form->textField(QStringLiteral("usename")), QStringLiteral("Bernard"));
+    type(form->textField(QStringLiteral("firstname")), QStringLiteral("Alice"));
+    completePrefill(form);
+    pressOk();
+    ZuDialogButtons *done = message(CustomerRegistration::successTitle());
+    ASSERT_NE(done, nullptr) << topMessageText().toStdString();
+    answer(done, ModalDialogActionResults::close);
+
+    EXPECT_TRUE(accountingSnapshot(bernard).contains(
+        QStringLiteral("UrssafApiIdClient=text:urssaf-bernard")));
+    EXPECT_FALSE(localCustomerOf(bernard).AtpAccountingWriteOwed.has_value());
+    ASSERT_NE(list->dataSet().rowOfId(bernard), nullptr);
+    EXPECT_TRUE(list->dataSet().rowOfId(bernard)->UrssafApiRegistration) << "read registered";
+
+    // "Réinscrire" from its row's menu: the same customer, its form opens with what it was
+    // registered with.
+    list->actions(QStringLiteral("registration"), *list->dataSet().rowOfId(bernard));
+    form = customerDialog();
+    ASSERT_NE(form, nullptr) << "told instead: " << topMessageTitle().toStdString();
+    EXPECT_EQ(form->model().LastName, QStringLiteral("Bernard"));
+    EXPECT_EQ(form->model().AtpIdClient, QStringLiteral("urssaf-bernard"));
+    click(topFrame()->buttonsRow()->button(ModalDialogActionResults::cancel));
+    settle();
+}
+
+// Another person put in the row of a customer it keeps its keys (the provider reused the
+// record): "Inscrire" asks first whether it is the same customer; "Non" posts and writes
+// nothing, "Oui" keeps the row's names for that customer and goes on.
+TEST_F(RegistrationOwnFileTest, inscrireAsksAboutARowWhoseNamesShareNothing)
+{
+    accounting->execute(QStringLiteral("UPDATE [CUSTOMER] SET [Name] = 'Leroy', [ForeName] = "
+                                       "'Anne' WHERE [Id] = ?"),
+                        {durand});
+    countOwnFileCustomerWrites(*accounting);
+    QuarvoComptaCustomerList *list = open();
+
+    pressRegistrationPart(list, durand, 0);
+    ASSERT_NO_FATAL_FAILURE(sayItIsAnotherCustomer(QStringLiteral("Leroy Anne")));
+    EXPECT_EQ(topBody<CustomerEditCustomForm>(), nullptr) << "no form";
+    EXPECT_EQ(localCustomerOf(durand).AtpAccountingName, stored.AtpAccountingName);
+
+    pressRegistrationPart(list, durand, 0);
+    ZuDialogButtons *question = message(CustomerRegistration::questionTitle());
+    ASSERT_NE(question, nullptr);
+    answer(question, ModalDialogActionResults::yes);
+    ASSERT_NE(customerDialog(), nullptr);
+    click(topFrame()->buttonsRow()->button(ModalDialogActionResults::cancel));
+    settle();
+    EXPECT_EQ(localCustomerOf(durand).AtpAccountingName, QStringLiteral("Leroy"));
+    EXPECT_EQ(server->requests(UrssafTestServer::Endpoint::customer).size(), 0);
+    EXPECT_EQ(ownFileCustomerWrites(*accounting), 0);
+
+    // Answered: asked no more.
+    pressRegistrationPart(list, durand, 0);
+    ASSERT_NE(customerDialog(), nullptr) << "told instead: " << topMessageTitle().toStdString();
+    click(topFrame()->buttonsRow()->button(ModalDialogActionResults::cancel));
+    settle();
 }

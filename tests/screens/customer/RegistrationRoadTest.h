@@ -2,6 +2,7 @@
 
 #include "app/data/customer/CustomerUtils.h"
 #include "app/screens/customer/edit/CustomerEditCustomForm.h"
+#include "app/screens/customer/registration/CustomerRegistration.h"
 #include "common/desktop/modal/CustomModalDialog.h"
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
@@ -55,6 +56,20 @@ protected:
     {
         click(body->button(button));
         settle();
+    }
+    // The question whether the row, named `rowName` now, is the customer ("Client à vérifier"),
+    // answered "Non", and the refusal that follows, closed.
+    static void sayItIsAnotherCustomer(const QString &rowName)
+    {
+        ZuDialogButtons *question = message(CustomerRegistration::questionTitle());
+        ASSERT_NE(question, nullptr) << "told instead: " << topMessageTitle().toStdString();
+        EXPECT_TRUE(question->messageText()->text().contains(rowName));
+        answer(question, ModalDialogActionResults::no);
+        ZuDialogButtons *refused = message(CustomerRegistration::failureTitle());
+        ASSERT_NE(refused, nullptr);
+        EXPECT_EQ(refused->messageText()->text(),
+                  CustomerRegistration::questionRefusedText(rowName));
+        answer(refused, ModalDialogActionResults::close);
     }
     QStringList durandSnapshot() { return accountingSnapshot(durand); }
 

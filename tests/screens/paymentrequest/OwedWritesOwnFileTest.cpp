@@ -58,6 +58,27 @@ protected:
         while (topMessage() != nullptr)
             answer(ModalDialogActionResults::close);
     }
+    // The provider's file, naming its company as the settings do, owed Martin's invoice mark
+    // (URSSAF accepted the request while the accounting program held the file) and his
+    // registration (his row not marked yet; his local customer keeps the record's identity).
+    void bothOwed()
+    {
+        accounting->addCompany()
+            .companyName(QStringLiteral("Services Martin"))
+            .registrationNo(QStringLiteral("123456789"))
+            .insert();
+        ASSERT_NO_FATAL_FAILURE(acceptedWhileFileHeld());
+        ASSERT_TRUE(owed());
+        accounting->execute(QStringLiteral("UPDATE [CUSTOMER] SET [UrssafApiRegistration] = 0, "
+                                           "[UrssafApiIdClient] = '' WHERE [Id] = ?"),
+                            {martin.accountingId});
+        QuarvoComptaCustomerDataSet customers(AccountingFileLink::openLinked());
+        ASSERT_EQ(customers.fill({.id = martin.accountingId}), 1);
+        CustomerModel local = martin.local;
+        local.takeAccountingIdentity(customers.rows()[0]);
+        CustomerUtils::keepAccountingIdentity(local.Id, local);
+        CustomerUtils::setAccountingWriteOwed(local.Id, QDateTime::currentDateTime());
+    }
     bool customerOwed()
     {
         return CustomerUtils::getAsync({.id = martin.local.Id}).AtpAccountingWriteOwed.has_value();
@@ -73,26 +94,7 @@ protected:
 
 TEST_F(OwedWritesOwnFileTest, debtsWaitForTheProvidersFileWhateverTheSettingsSay)
 {
-    // The provider's file names its company as the settings do.
-    accounting->addCompany()
-        .companyName(QStringLiteral("Services Martin"))
-        .registrationNo(QStringLiteral("123456789"))
-        .insert();
-    // Its invoice mark owed: URSSAF accepted the request while the accounting program held the
-    // file.
-    ASSERT_NO_FATAL_FAILURE(acceptedWhileFileHeld());
-    ASSERT_TRUE(owed());
-    // Martin's registration owed as well: his row not marked yet; his local customer keeps the
-    // record's identity.
-    accounting->execute(QStringLiteral("UPDATE [CUSTOMER] SET [UrssafApiRegistration] = 0, "
-                                       "[UrssafApiIdClient] = '' WHERE [Id] = ?"),
-                        {martin.accountingId});
-    QuarvoComptaCustomerDataSet customers(AccountingFileLink::openLinked());
-    ASSERT_EQ(customers.fill({.id = martin.accountingId}), 1);
-    CustomerModel local = martin.local;
-    local.takeAccountingIdentity(customers.rows()[0]);
-    CustomerUtils::keepAccountingIdentity(local.Id, local);
-    CustomerUtils::setAccountingWriteOwed(local.Id, QDateTime::currentDateTime());
+    ASSERT_NO_FATAL_FAILURE(bothOwed());
 
     // A copy of the provider's file started as another company: its record of Martin now
     // Petit Luc's, the invoice renumbered, the GUIDs kept.
@@ -158,4 +160,84 @@ TEST_F(OwedWritesOwnFileTest, debtsWaitForTheProvidersFileWhateverTheSettingsSay
                      {martin.accountingId}))
         petitAfter.append(row.valueAt(0).toString());
     EXPECT_EQ(petitAfter, petitBefore);
+}
+
+namespace {
+
+// A mark and a registration owed to Martin's row (bothOwed).
+class OwedWritesRenamedTest : public OwedWritesOwnFileTest
+{
+protected:
+    void SetUp() override
+    {
+        OwedWritesOwnFileTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(bothOwed());
+    }
+    void renameRow(const QString &name, const QString &foreName)
+    {
+        accounting->execute(
+            QStringLiteral("UPDATE [CUSTOMER] SET [Name] = ?, [ForeName] = ? WHERE [Id] = ?"),
+            {name, foreName, martin.accountingId});
+    }
+    // The titles and texts the keeper's run told, each closed.
+    QStringList toldByTheKeeper()
+    {
+        keeperTick();
+        QStringList told;
+        settle();
+        while (topMessage() != nullptr) {
+            told.append(topMessageTitle() + QStringLiteral(": ") + topMessageText());
+            answer(ModalDialogActionResults::close);
+        }
+        return told;
+    }
+    QString rowClientId()
+    {
+        return accounting
+            ->scalar(QStringLiteral("SELECT [UrssafApiIdClient] FROM [CUSTOMER] WHERE [Id] = ?"),
+                     {martin.accountingId})
+            .toString();
+    }
+    static bool saysNotInTheFile(const QStringList &told)
+    {
+        return told.join(u'\n').contains(QStringLiteral("n'est pas dans le fichier")) ||
+               told.join(u'\n').contains(QStringLiteral("n'a pas été trouvé"));
+    }
+};
+
+} // namespace
+
+// The provider corrects the customer's name (a married name) while both writes are owed: the
+// keeper writes them onto its row, and nothing says the row is missing.
+TEST_F(OwedWritesRenamedTest, owedWritesLandOnTheCorrectedCustomer)
+{
+    renameRow(QStringLiteral("Durand"), QStringLiteral("Zoé"));
+
+    const QStringList told = toldByTheKeeper();
+    EXPECT_FALSE(saysNotInTheFile(told)) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(marked());
+    EXPECT_FALSE(owed());
+    EXPECT_FALSE(customerOwed());
+    EXPECT_EQ(rowClientId(), QStringLiteral("urssaf-martin"));
+}
+
+// Another person put in the row keeps its keys: the keeper never decides alone; the debts wait,
+// and the user is told why and where to answer, never that the row is missing.
+TEST_F(OwedWritesRenamedTest, anotherPersonInTheRowKeepsTheDebtsAndTellsWhy)
+{
+    renameRow(QStringLiteral("Petit"), QStringLiteral("Luc"));
+
+    const QStringList told = toldByTheKeeper();
+    EXPECT_FALSE(saysNotInTheFile(told)) << told.join(u'\n').toStdString();
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.join(u'\n').contains(QStringLiteral("Petit Luc")));
+    EXPECT_TRUE(told.join(u'\n').contains(QStringLiteral("«\u00A0Inscrire\u00A0»")));
+    EXPECT_FALSE(marked());
+    EXPECT_TRUE(owed());
+    EXPECT_TRUE(customerOwed());
+    EXPECT_EQ(rowClientId(), QString());
+
+    // Told once: the next runs write nothing and say nothing more.
+    EXPECT_TRUE(toldByTheKeeper().isEmpty());
+    EXPECT_TRUE(owed());
 }

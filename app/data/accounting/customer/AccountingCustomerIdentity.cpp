@@ -75,22 +75,45 @@ bool AccountingCustomerIdentity::localPersonWithoutRowPerson(
     return localPerson && namesNoPerson(row);
 }
 
-bool AccountingCustomerIdentity::holdsWholly(const QuarvoComptaCustomerModel &row) const
+AccountingCustomerJudgement
+AccountingCustomerIdentity::judge(const QuarvoComptaCustomerModel &row) const
 {
-    if (!isRow(row) || localPersonWithoutRowPerson(row))
-        return false;
-    // The family name shares a word with a local name or the Name kept: "Durand" renamed
-    // "Durand-Lefèvre" in its own file still agrees, another person put in its place does not.
-    const QStringList rowWords = foldedName(row.Name).split(u' ', Qt::SkipEmptyParts);
-    if (rowWords.isEmpty())
-        return true;
-    for (const QString &known : {lastName, useName, name}) {
-        for (const QString &word : foldedName(known).split(u' ', Qt::SkipEmptyParts)) {
-            if (rowWords.contains(word))
-                return true;
-        }
-    }
-    return false;
+    using Judgement = AccountingCustomerJudgement;
+    if (id == -1 || row.Id != id)
+        return Judgement::other;
+    // A copy of the file keeps its GUIDs: URSSAF's client identifiers still tell two people
+    // apart.
+    if (!key.isEmpty() && row.IdKey != key)
+        return Judgement::other;
+    const bool bothRegistered = !idClient.isEmpty() && !row.UrssafApiIdClient.isEmpty();
+    if (bothRegistered && row.UrssafApiIdClient != idClient)
+        return Judgement::other;
+    // Kept without any key it may be judged on: what earlier releases kept decides.
+    if (key.isEmpty() && !bothRegistered && match(row) == AccountingCustomerMatch::other)
+        return Judgement::other;
+    return AccountingCustomerNames::differWholly(keptNames(), namesOf(row)) ? Judgement::question
+                                                                            : Judgement::same;
+}
+
+AccountingCustomerNames AccountingCustomerIdentity::keptNames() const
+{
+    AccountingCustomerNames kept{.family = name, .fore = foreName, .company = companyName};
+    if (kept.isEmpty())
+        return {.family = (lastName + u' ' + useName).simplified(), .fore = firstName};
+    // Kept by a release that kept the Name alone: the first names are the person's.
+    if (kept.fore.trimmed().isEmpty() && kept.company.trimmed().isEmpty())
+        kept.fore = firstName;
+    return kept;
+}
+
+AccountingCustomerNames AccountingCustomerIdentity::namesOf(const QuarvoComptaCustomerModel &row)
+{
+    return {.family = row.Name, .fore = row.ForeName, .company = row.CompanyName};
+}
+
+bool AccountingCustomerIdentity::renamedIn(const QuarvoComptaCustomerModel &row) const
+{
+    return foldedName(keptNames().shown()) != foldedName(namesOf(row).shown());
 }
 
 bool AccountingCustomerIdentity::otherPerson(const QuarvoComptaCustomerModel &row) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/data/accounting/customer/AccountingCustomerNames.h"
+
 #include <QString>
 
 struct QuarvoComptaCustomerModel;
@@ -19,6 +21,17 @@ enum class AccountingCustomerMatch {
     same,
 };
 
+// Whether a row of the linked accounting file is a local customer's accounting customer.
+enum class AccountingCustomerJudgement {
+    // Another customer: another record (its GUID), or registered under another URSSAF client.
+    other,
+    // That customer, renamed in its own file since or not.
+    same,
+    // That record by its keys, whose names share nothing with those kept of the customer (a
+    // row given to another person, a person's row made a company's): only the user may say.
+    question,
+};
+
 // What a local customer knows of the accounting customer it was made for. Two companies'
 // accounting files number their customers alike: the row of the same Id in the linked file is
 // that customer only when it is the same record of the same file, whatever it is called now.
@@ -29,10 +42,12 @@ struct AccountingCustomerIdentity
     // CUSTOMER.IdKey, the accounting record's GUID, kept when the local customer was made
     // (AtpAccountingKey); empty for customers kept by earlier releases.
     QString key;
-    // Code and Name when it was registered (AtpAccountingCode, AtpAccountingName); empty when
-    // not kept.
+    // Code and names when it was made or registered (AtpAccountingCode, AtpAccountingName,
+    // AtpAccountingForeName, AtpAccountingCompanyName); empty when not kept.
     QString code;
     QString name;
+    QString foreName;
+    QString companyName;
     // URSSAF's client identifier the local customer holds; empty when not registered.
     QString idClient;
     // The local person's names, compared when nothing else was kept.
@@ -56,15 +71,21 @@ struct AccountingCustomerIdentity
     // Not another customer.
     bool isRow(const QuarvoComptaCustomerModel &row) const
     {
-        return match(row) != AccountingCustomerMatch::other;
+        return judge(row) != AccountingCustomerJudgement::other;
     }
     // Whether URSSAF's references of that customer may go onto `row`, or a request of that
-    // customer onto an invoice of `row`: it is that customer (match), it names a person when
-    // the local customer is one, and its family name shares a word with a local name or the
-    // Name kept, whatever its GUID says (a copy of the file keeps the GUIDs of the people it
-    // renamed). A first name corrected in either place, a family name lengthened in its own
-    // file, do not stop it.
-    bool holdsWholly(const QuarvoComptaCustomerModel &row) const;
+    // customer onto an invoice of `row`. Keys first: another GUID than the one kept, or another
+    // URSSAF client identifier than the customer's, is another customer; a row kept without
+    // either is judged as match() does. Names never refuse a row its keys agree on: where they
+    // differ wholly from those kept (AccountingCustomerNames::differWholly) the user is asked.
+    AccountingCustomerJudgement judge(const QuarvoComptaCustomerModel &row) const;
+    // The names the customer is known by: those kept of its accounting customer, else the
+    // local person's (family and use names, first names).
+    AccountingCustomerNames keptNames() const;
+    // `row`'s names.
+    static AccountingCustomerNames namesOf(const QuarvoComptaCustomerModel &row);
+    // Whether `row` names the customer otherwise than kept (case, accents and spacing aside).
+    bool renamedIn(const QuarvoComptaCustomerModel &row) const;
 
 private:
     // The local customer has a person's name and `row` none (a company's row).

@@ -165,17 +165,26 @@ int QuarvoComptaCustomerDataSet::countNoRegistered() const
 
 QuarvoComptaWriteResult QuarvoComptaCustomerDataSet::writeRegistration(
     std::shared_ptr<SqliteConnection> connection, bool showAll,
-    const AccountingCustomerIdentity &customer, const QString &idClient, const QDateTime &when)
+    const AccountingCustomerIdentity &customer, const QString &idClient, const QDateTime &when,
+    QString *rowName)
 {
     QuarvoComptaCustomerDataSet customers(std::move(connection));
     customers.showAll = showAll;
     if (customer.id < 0 || customers.fill({.id = customer.id}) == 0)
         return QuarvoComptaWriteResult::notFound;
     Customer row = customers.rows()[0];
-    // URSSAF's identifier goes onto the registered customer only, renamed since or not, never
-    // onto a row naming another person, or none (a copy of the file keeps its GUIDs).
-    if (!customer.holdsWholly(row))
+    // URSSAF's identifier goes onto the registered customer only, renamed since or not; a row
+    // whose names share nothing with the customer's waits for the user's word.
+    switch (customer.judge(row)) {
+    case AccountingCustomerJudgement::other:
         return QuarvoComptaWriteResult::otherRow;
+    case AccountingCustomerJudgement::question:
+        if (rowName)
+            *rowName = AccountingCustomerIdentity::namesOf(row).shown();
+        return QuarvoComptaWriteResult::question;
+    case AccountingCustomerJudgement::same:
+        break;
+    }
     // Already registered under that identifier (an earlier run was stopped before it could
     // say so): written once.
     if (row.UrssafApiRegistration && row.UrssafApiIdClient == idClient)

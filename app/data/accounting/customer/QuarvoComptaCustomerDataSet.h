@@ -73,15 +73,17 @@ public:
     // conditions and writes UrssafApiRegistration true, `idClient` and `when` into its row (one
     // UPDATE by Id; every other column, Mod_Date included, left as stored). notFound when the
     // customer is no longer listed (archived meanwhile, ...); otherRow, nothing written, when
-    // the row of its Id is another customer or names another person, or none (another
-    // company's file, a copy: AccountingCustomerIdentity::holdsWholly); nothing is written when it
+    // the row of its Id is another customer (another company's file, a copy:
+    // AccountingCustomerIdentity::judge); question, nothing written, when its names share
+    // nothing with those kept of the customer (its names then in `rowName` when given); nothing
+    // is written when it
     // holds that identifier already (written: each is written once). Throws SqlError when SQLite
     // fails.
     static QuarvoComptaWriteResult writeRegistration(std::shared_ptr<SqliteConnection> connection,
                                                      bool showAll,
                                                      const AccountingCustomerIdentity &customer,
-                                                     const QString &idClient,
-                                                     const QDateTime &when);
+                                                     const QString &idClient, const QDateTime &when,
+                                                     QString *rowName = nullptr);
 
 private:
     // The conditions of the list; with `setBased`, the home-service condition as one set of

@@ -213,8 +213,8 @@ RequestInvoiceCheck QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(
         return {RequestInvoiceRow::missing, {}};
     RequestInvoiceCheck checked = invoice.check(*row);
     if (checked.isTheInvoice())
-        checked.otherCustomer =
-            RequestInvoiceHolder::otherCustomer(connection, invoice, row->Id_Ref);
+        checked.otherCustomer = RequestInvoiceHolder::otherCustomer(
+            connection, invoice, row->Id_Ref, &checked.customerRenamed);
     return checked;
 }
 
@@ -236,8 +236,11 @@ QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::recordAcceptedReq
             RequestInvoiceHolder::otherCustomer(connection, invoice, row->Id_Ref);
     if (found)
         *found = checked;
-    if (!checked.isTheInvoice() || checked.otherCustomer)
+    if (!checked.isTheInvoice())
         return QuarvoComptaWriteResult::otherRow;
+    if (checked.otherCustomer)
+        return checked.otherCustomer->question ? QuarvoComptaWriteResult::question
+                                               : QuarvoComptaWriteResult::otherRow;
     // Already marked with that reference (an earlier run was stopped before it could say so):
     // written once.
     if (row->UrssafApiPaymentRequest && row->UrssafApiIdDemandePaiement == idDemandePaiement)

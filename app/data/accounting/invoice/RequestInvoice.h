@@ -2,6 +2,7 @@
 
 #include "app/data/accounting/QuarvoComptaAmounts.h"
 #include "app/data/accounting/customer/AccountingCustomerIdentity.h"
+#include "app/data/accounting/customer/QuarvoComptaCustomerModel.h"
 
 #include <QDate>
 #include <QList>
@@ -37,6 +38,12 @@ struct RequestInvoiceOtherCustomer
     QString name;
     // The URSSAF client identifier the file holds for it; empty when none.
     QString idClient;
+    // The request's customer by its keys, under names that share nothing with those kept of
+    // it (`kept`): the user says whether it is.
+    bool question = false;
+    QString kept;
+    // The row as the file holds it (question): kept with the customer when the user says it is.
+    QuarvoComptaCustomerModel row;
 };
 
 // The row found under a request's invoice Id, with what changed when it is that invoice
@@ -48,6 +55,9 @@ struct RequestInvoiceCheck
     // The request's invoice whose customer in the file is not the request's customer (a copy of
     // the file that gave the record to another person): none when it is, or when not known.
     std::optional<RequestInvoiceOtherCustomer> otherCustomer;
+    // The request's customer, named otherwise in the file than kept of it: as the file names
+    // it, for the user; empty when not renamed.
+    QString customerRenamed;
     // The request's invoice holding an amount that cannot be read (its totals are not known
     // then): the first one; none when every amount reads.
     std::optional<QuarvoComptaAmounts::Unreadable> unreadable;
@@ -82,7 +92,7 @@ struct RequestInvoice
     std::optional<double> totalTTC;
     // The accounting customer as the request's local customer knows it (GUID, URSSAF client
     // identifier, names); none when not known. The invoice's customer in the file must be
-    // that one wholly (AccountingCustomerIdentity::holdsWholly).
+    // that one (AccountingCustomerIdentity::judge).
     std::optional<AccountingCustomerIdentity> holder;
 
     // What `row`, the stored row of Id `id` with its computed amounts, is to the request: the

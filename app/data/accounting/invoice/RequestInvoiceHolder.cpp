@@ -5,7 +5,7 @@
 
 std::optional<RequestInvoiceOtherCustomer>
 RequestInvoiceHolder::otherCustomer(const std::shared_ptr<SqliteConnection> &connection,
-                                    const RequestInvoice &invoice, qint64 idRef)
+                                    const RequestInvoice &invoice, qint64 idRef, QString *renamed)
 {
     if (!invoice.holder)
         return std::nullopt;
@@ -14,12 +14,16 @@ RequestInvoiceHolder::otherCustomer(const std::shared_ptr<SqliteConnection> &con
     if (idRef < 0 || customers.fill({.id = idRef}) == 0)
         return RequestInvoiceOtherCustomer{};
     const QuarvoComptaCustomerModel &row = customers.rows()[0];
-    if (invoice.holder->holdsWholly(row))
+    const AccountingCustomerJudgement judged = invoice.holder->judge(row);
+    if (judged == AccountingCustomerJudgement::same) {
+        if (renamed && invoice.holder->renamedIn(row))
+            *renamed = Strings::shownStart(AccountingCustomerIdentity::namesOf(row).shown());
         return std::nullopt;
-    QString name = (row.Name + u' ' + row.ForeName).simplified();
-    if (name.isEmpty())
-        name = row.CompanyName.simplified();
-    return RequestInvoiceOtherCustomer{.name = Strings::shownStart(name),
-                                       .idClient = row.UrssafApiRegistration ? row.UrssafApiIdClient
-                                                                             : QString()};
+    }
+    return RequestInvoiceOtherCustomer{
+        .name = Strings::shownStart(AccountingCustomerIdentity::namesOf(row).shown()),
+        .idClient = row.UrssafApiRegistration ? row.UrssafApiIdClient : QString(),
+        .question = judged == AccountingCustomerJudgement::question,
+        .kept = Strings::shownStart(invoice.holder->keptNames().shown()),
+        .row = row};
 }

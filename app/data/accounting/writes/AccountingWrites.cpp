@@ -21,6 +21,8 @@ struct AccountingRowWrite
 {
     QuarvoComptaWriteResult result = QuarvoComptaWriteResult::notFound;
     QString invoiceChanges;
+    // The names the customer's row holds (question).
+    QString customerName;
 };
 
 using AccountingWrite =
@@ -30,6 +32,11 @@ AccountingWriteResult accountingWriteOutcomeOf(const AccountingRead<AccountingRo
 {
     switch (read.status) {
     case AccountingReadStatus::done:
+        if (read.value.result == QuarvoComptaWriteResult::question)
+            return {AccountingWriteOutcome::question,
+                    FailureKind::unexpected,
+                    {},
+                    read.value.customerName};
         if (read.value.result != QuarvoComptaWriteResult::written)
             return {AccountingWriteOutcome::notFound, FailureKind::unexpected, {}};
         return {AccountingWriteOutcome::written, FailureKind::unexpected,
@@ -139,8 +146,9 @@ QString customerKind(const AccountingCustomerIdentity &customer)
 {
     if (!customer.key.isEmpty())
         return recordKind(customer.id, {customer.key});
-    return recordKind(customer.id, {customer.code, customer.name, customer.lastName,
-                                    customer.useName, customer.firstName});
+    return recordKind(customer.id,
+                      {customer.code, customer.name, customer.foreName, customer.companyName,
+                       customer.lastName, customer.useName, customer.firstName});
 }
 
 } // namespace
@@ -160,7 +168,8 @@ QCoro::Task<AccountingWriteResult> AccountingWrites::invoiceSent(InvoiceMark mar
         const QuarvoComptaWriteResult result =
             QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
                 connection, mark.invoice, mark.idDemandePaiement, mark.sentAt, &found);
-        return AccountingRowWrite{result, found.describeChanges()};
+        return AccountingRowWrite{result, found.describeChanges(),
+                                  found.otherCustomer ? found.otherCustomer->name : QString()};
     };
     const QString kind = QStringLiteral("write.invoiceSent.") + invoiceKind(mark.invoice);
     co_return co_await writeOfKind(kind, std::move(write));
@@ -180,10 +189,11 @@ QCoro::Task<AccountingWriteResult> AccountingWrites::customerRegistered(Registra
                              provider](const std::shared_ptr<SqliteConnection> &connection) {
         if (anotherProvidersFile(connection, provider))
             return AccountingRowWrite{QuarvoComptaWriteResult::otherRow, {}};
-        return AccountingRowWrite{
-            QuarvoComptaCustomerDataSet::writeRegistration(connection, showAll, mark.customer,
-                                                           mark.idClient, mark.registeredAt),
-            {}};
+        AccountingRowWrite written;
+        written.result = QuarvoComptaCustomerDataSet::writeRegistration(
+            connection, showAll, mark.customer, mark.idClient, mark.registeredAt,
+            &written.customerName);
+        return written;
     };
     const QString kind = QStringLiteral("write.customerRegistered.") + customerKind(mark.customer);
     co_return co_await writeOfKind(kind, std::move(write));

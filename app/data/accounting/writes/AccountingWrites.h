@@ -22,6 +22,9 @@ enum class AccountingWriteOutcome {
     notFound,
     // The file refused the write (damaged, write refused, ...): `failure` says why.
     failed,
+    // The row is the customer's by its keys, but its names share nothing with those kept of
+    // it: nothing was written, and never is until the user says it is that customer.
+    question,
 };
 
 struct AccountingWriteResult
@@ -32,6 +35,8 @@ struct AccountingWriteResult
     // prepared: what changed, for the user (RequestInvoiceCheck::describeChanges); empty
     // otherwise.
     QString invoiceChanges;
+    // The names of the customer the row holds (question), for the user.
+    QString customerName;
 };
 
 // An invoice to mark as sent: the invoice a payment request was made from, URSSAF's

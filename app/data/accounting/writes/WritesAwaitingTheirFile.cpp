@@ -74,6 +74,11 @@ void WritesAwaitingTheirFile::forget(Write write, qint64 id)
     awaitingWrites().told.remove(key);
 }
 
+void WritesAwaitingTheirFile::retryAll()
+{
+    awaitingWrites().lackedBy.clear();
+}
+
 void WritesAwaitingTheirFile::forgetAll()
 {
     awaitingWrites() = {};

@@ -5,10 +5,10 @@
 
 // The owed writes the linked accounting file cannot take because it lacks their row, or holds
 // another one under its Id (another company's file is linked, or the row was deleted or
-// changed): each stays owed, and is tried again once another file is linked (a new
-// QuarvoCompta::linkId), once the linked file was written since (its modification time or
-// size changed: the row may have been put back), or at the next start, not at every run of
-// the keeper. Kept for the run only. Interface thread.
+// changed), or a customer whose names the user must confirm: each stays owed, and is tried again
+// once another file is linked (a new QuarvoCompta::linkId), once the linked file was written since
+// (its modification time or size changed: the row may have been put back), or at the next start,
+// not at every run of the keeper. Kept for the run only. Interface thread.
 namespace WritesAwaitingTheirFile {
 
 enum class Write {
@@ -26,6 +26,9 @@ bool told(Write write, qint64 id);
 void markTold(Write write, qint64 id);
 // The file took it (or nothing is owed any more).
 void forget(Write write, qint64 id);
+// Tries every waiting write again at the next run, the user told of them or not (a question
+// about a customer was answered).
+void retryAll();
 // Forgets every write: a new run (tests make several).
 void forgetAll();
 

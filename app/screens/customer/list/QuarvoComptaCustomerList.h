@@ -126,6 +126,10 @@ private:
     // client identifier already: nothing is posted; the identifier is written into `row` when
     // it is the same person, else the difference is told.
     QCoro::Task<> registeredAlready(CustomerModel local, QuarvoComptaCustomerModel row);
+    // Whether the road may go on for accounting customer `row` and its local customer `local`:
+    // where the row's names share nothing with those kept of it, the user is asked whether it
+    // is that customer ("Oui": its names are kept; "Non": told, nothing done).
+    QCoro::Task<bool> namesAnswered(CustomerModel local, QuarvoComptaCustomerModel row);
     // Reads again which customers' last registration URSSAF did not confirm, and redraws when
     // that changed.
     void loadUnconfirmed();

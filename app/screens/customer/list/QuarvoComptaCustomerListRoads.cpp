@@ -20,6 +20,7 @@
 #include "app/screens/common/ProviderNotice.h"
 #include "app/screens/customer/edit/ShowCustomerEdit.h"
 #include "app/screens/customer/registration/CustomerRegistration.h"
+#include "app/screens/customer/registration/TypedRegistrations.h"
 #include "common/core/failures/OutsideFailure.h"
 #include "common/core/sql/SqlError.h"
 #include "common/desktop/windows_manager/Pages.h"
@@ -100,6 +101,14 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
     const bool otherProvider = co_await ProviderNotice::refused(over, refusedTitle, notDone);
     if (otherProvider || !self)
         co_return;
+    // A row whose names share nothing with those of its customer: the user says first whether
+    // it is that customer.
+    if (qvoDatas) {
+        const CustomerModel local = localCustomerOf(*qvoDatas);
+        const bool goOn = co_await namesAnswered(local, *qvoDatas);
+        if (!goOn || !self)
+            co_return;
+    }
     // "Inscrire" on a customer URSSAF holds already (its mark missing from this file): the
     // person is never posted twice.
     if (qvoDatas && !qvoDatas->UrssafApiRegistration) {
@@ -126,15 +135,21 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
             const CustomerModel local = localCustomerOf(*qvoDatas);
             if (local.isNotEmpty() && local.IdCustomerQVO != -1)
                 customer = local;
+            // Typed for a registration that did not go through: offered again as typed.
+            if (const std::optional<CustomerModel> typed = TypedRegistrations::of(key))
+                customer = *typed;
         }
         if (!self)
             co_return;
         const ShowCustomerEditOptions registrationMode{.id = -1, .isRegistration = true};
         const ModalDialogReturn edited =
             co_await ShowCustomerEdit(self, customer, qvoDatas, registrationMode);
-        if (!edited.ok() || !edited.customer)
+        if (!edited.ok() || !edited.customer) {
+            TypedRegistrations::forget(key);
             co_return;
+        }
         CustomerModel typed = *edited.customer;
+        TypedRegistrations::keep(key, typed);
         // The accounting customer the registration is for: its write goes onto it only.
         if (qvoDatas)
             typed.takeAccountingIdentity(*qvoDatas);
@@ -217,6 +232,7 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
             co_return;
         }
         case CustomerRegistered::Outcome::accepted: {
+            TypedRegistrations::forget(key);
             const RegistrationWrites &writes = registered.writes;
             if (self && writes.accounting == RegistrationWrites::Accounting::written)
                 self->markRegistered(typed.IdCustomerQVO, writes.idClient);
@@ -273,7 +289,7 @@ QCoro::Task<> QuarvoComptaCustomerList::registeredAlready(CustomerModel local,
 {
     QPointer<QuarvoComptaCustomerList> self(this);
     const AccountingCustomerIdentity identity = local.accountingIdentity();
-    if (identity.otherPerson(row)) {
+    if (identity.judge(row) == AccountingCustomerJudgement::other) {
         const QString rowName = (row.Name + u' ' + row.ForeName).simplified();
         const ShowInformationOptions told{
             .messageText = CustomerRegistration::anotherPersonText(local, rowName),
@@ -326,6 +342,41 @@ QCoro::Task<> QuarvoComptaCustomerList::registeredAlready(CustomerModel local,
         .title = CustomerRegistration::alreadyRegisteredTitle(),
         .type = writes.complete() ? dialogInformations::successfull : dialogInformations::error};
     co_await Dialogs::showInformation(context, told);
+}
+
+QCoro::Task<bool> QuarvoComptaCustomerList::namesAnswered(CustomerModel local,
+                                                          QuarvoComptaCustomerModel row)
+{
+    const AccountingCustomerIdentity identity = local.accountingIdentity();
+    if (local.isEmpty() || identity.judge(row) != AccountingCustomerJudgement::question)
+        co_return true;
+    QPointer<QuarvoComptaCustomerList> self(this);
+    const QString rowName = AccountingCustomerIdentity::namesOf(row).shown();
+    const QString question =
+        CustomerRegistration::questionText(local, identity.keptNames().shown(), rowName);
+    const QString title = CustomerRegistration::questionTitle();
+    const ShowConfirmOptions yesNo{.buttons = dialogButtons::yesno, .dismissible = false};
+    const dialogReturn same = co_await Dialogs::showConfirm(self, question, title, yesNo);
+    if (!self)
+        co_return false;
+    QString refusal;
+    if (same.ok()) {
+        try {
+            CustomerUtils::confirmAccountingCustomer(local.Id, row);
+            co_return true;
+        } catch (const std::exception &error) {
+            refusal = QStringLiteral("Le client n'a pas pu être enregistré\u00A0: ") +
+                      OutsideFailure::forUser(
+                          error, QStringLiteral("QuarvoComptaCustomerList.namesAnswered"));
+        }
+    } else {
+        refusal = CustomerRegistration::questionRefusedText(rowName);
+    }
+    const ShowInformationOptions told{.messageText = refusal,
+                                      .title = CustomerRegistration::failureTitle(),
+                                      .type = dialogInformations::error};
+    co_await Dialogs::showInformation(self, told);
+    co_return false;
 }
 
 QCoro::Task<> QuarvoComptaCustomerList::edit(QuarvoComptaCustomerModel row)

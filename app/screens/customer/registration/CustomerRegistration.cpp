@@ -63,6 +63,9 @@ QString CustomerRegistration::accountingLine(const RegistrationWrites &writes)
                                      "Compta connecté\u00A0: l'inscription n'y a pas été "
                                      "enregistrée.")) +
                lineBreak;
+    case RegistrationWrites::Accounting::question:
+        return QStringLiteral("L'inscription n'a pas été enregistrée dans Quarvo Compta. ") +
+               questionWaitingText(QStringLiteral("le client inscrit"), writes.rowName) + lineBreak;
     case RegistrationWrites::Accounting::failed:
         return QStringLiteral("L'inscription n'a pas pu être enregistrée dans la base de "
                               "Quarvo Compta\u00A0: ") +
@@ -202,6 +205,44 @@ QString CustomerRegistration::alreadyRegisteredText(const CustomerModel &custome
     return text.trimmed();
 }
 
+QString CustomerRegistration::questionText(const CustomerModel &local, const QString &kept,
+                                           const QString &rowName)
+{
+    QString text = QStringLiteral("Dans le fichier de Quarvo Compta connecté, ce client porte le "
+                                  "nom de ") +
+                   rowName +
+                   QStringLiteral(", qui n'a rien de commun avec celui sous lequel "
+                                  "l'application le connaît, ") +
+                   kept;
+    if (!local.AtpIdClient.isEmpty())
+        text +=
+            QStringLiteral(" (inscrit à l'Urssaf sous la référence ") + local.AtpIdClient + u')';
+    return text + QStringLiteral(".") + lineBreak + lineBreak +
+           QStringLiteral("S'agit-il bien du même client\u00A0?");
+}
+
+QString CustomerRegistration::questionRefusedText(const QString &rowName)
+{
+    return QStringLiteral("Rien n'a été envoyé à l'Urssaf ni enregistré pour le client ") +
+           rowName + u'.' + lineBreak +
+           QStringLiteral("S'il ne s'agit pas du même client, le fichier connecté n'est pas celui "
+                          "où ce client a été inscrit, ou sa fiche a été donnée à une autre "
+                          "personne dans Quarvo Compta.");
+}
+
+QString CustomerRegistration::questionWaitingText(const QString &kept, const QString &rowName)
+{
+    return QStringLiteral("Dans le fichier de Quarvo Compta connecté, ce client porte "
+                          "désormais le nom de ") +
+           rowName + QStringLiteral(", qui n'a rien de commun avec ") + kept +
+           QStringLiteral("\u00A0: rien n'y a été écrit.") + lineBreak +
+           QStringLiteral("S'il s'agit bien du même client, confirmez-le depuis la liste des "
+                          "clients de Quarvo Compta\u00A0: «\u00A0Inscrire\u00A0» ou "
+                          "«\u00A0Réinscrire\u00A0» sur sa "
+                          "ligne vous le demande avant tout envoi. Sinon, rétablissez son nom "
+                          "dans Quarvo Compta.");
+}
+
 QString CustomerRegistration::anotherPersonText(const CustomerModel &registered,
                                                 const QString &rowName)
 {
@@ -209,11 +250,9 @@ QString CustomerRegistration::anotherPersonText(const CustomerModel &registered,
            QStringLiteral(" de ce fichier comptable porte le numéro de ") + registered.LastName +
            u' ' + registered.FirstName + QStringLiteral(", inscrit à l'Urssaf sous la référence ") +
            registered.AtpIdClient +
-           QStringLiteral(", mais ce n'est pas la même personne\u00A0: rien n'a été envoyé à "
-                          "l'Urssaf.") +
+           QStringLiteral(", mais ce n'est pas la même fiche client\u00A0: rien n'a été envoyé "
+                          "à l'Urssaf.") +
            lineBreak +
-           QStringLiteral("Vérifiez ce client dans Quarvo Compta\u00A0: s'il s'agit de ") +
-           registered.LastName + u' ' + registered.FirstName +
-           QStringLiteral(", corrigez son nom\u00A0; sinon, le fichier connecté n'est pas "
-                          "celui où ce client a été inscrit.");
+           QStringLiteral("Le fichier connecté n'est pas celui où ce client a été inscrit\u00A0: "
+                          "connectez le fichier de Quarvo Compta où il a été inscrit.");
 }

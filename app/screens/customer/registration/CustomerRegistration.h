@@ -24,8 +24,19 @@ public:
     static QString alreadyRegisteredText(const CustomerModel &customer,
                                          const RegistrationWrites &writes);
     // "Inscrire" on an accounting customer (`rowName`) whose Id is that of a registered local
-    // customer who is another person: nothing was posted.
+    // customer made for another record (its GUID, its URSSAF client): nothing was posted.
     static QString anotherPersonText(const CustomerModel &registered, const QString &rowName);
+    // "Inscrire" or "Réinscrire" on an accounting customer (`rowName`) whose keys are those of
+    // local customer `local` (known as `kept`) and whose names share nothing with them: the
+    // question whether it is that customer, asked before anything is posted or written.
+    static QString questionTitle() { return QStringLiteral("Client à vérifier"); }
+    static QString questionText(const CustomerModel &local, const QString &kept,
+                                const QString &rowName);
+    // "Non" to it: nothing was posted nor written.
+    static QString questionRefusedText(const QString &rowName);
+    // An owed write of URSSAF's references that waits for the user's word on a customer whose
+    // row (`rowName`) shares no name with `kept`: where to give it.
+    static QString questionWaitingText(const QString &kept, const QString &rowName);
     static QString alreadyRegisteredTitle()
     {
         return QStringLiteral("Client déjà inscrit à l'Urssaf");

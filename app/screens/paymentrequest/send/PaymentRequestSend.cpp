@@ -3,6 +3,7 @@
 #include "app/data/accounting/QuarvoComptaAmounts.h"
 #include "app/data/accounting/writes/WritesAwaitingTheirFile.h"
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/data/customer/CustomerUtils.h"
 #include "app/data/paymentrequest/PaymentRequest.h"
 #include "app/data/paymentrequest/RequestStatus.h"
 #include "app/data/roads/RoadsInFlight.h"
@@ -11,6 +12,7 @@
 #include "app/screens/api_utils/OutcomeWindow.h"
 #include "app/screens/backup/backupUtils.h"
 #include "app/screens/common/OwnDatabaseRefusal.h"
+#include "app/screens/customer/registration/CustomerRegistration.h"
 #include "common/core/values/Date.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/dialogs/Dialogs.h"
@@ -90,6 +92,19 @@ QCoro::Task<> tellUnmarked(QPointer<QWidget> context, PaymentRequestModel sent,
         co_return;
     }
     const QString title = PaymentRequestSend::markNotWrittenTitle();
+    // Its customer renamed wholly in the file meanwhile: the mark waits for the user's word.
+    if (kept && mark->outcome == AccountingWriteOutcome::question) {
+        WritesAwaitingTheirFile::markTold(WritesAwaitingTheirFile::Write::invoiceMark, sent.Id);
+        const QString text =
+            QStringLiteral("La facture n°") + sent.InvoiceNo +
+            QStringLiteral(" n'a pas été marquée comme transmise (référence de la demande à "
+                           "l'Urssaf\u00A0: ") +
+            sent.AtpIdDemandePaiement + QStringLiteral(").\n") +
+            CustomerRegistration::questionWaitingText(sent.CustomerDesc.simplified(),
+                                                      mark->customerName);
+        co_await showSendError(context, title, text);
+        co_return;
+    }
     const bool waiting = kept && mark->outcome == AccountingWriteOutcome::notFound;
     if (waiting)
         WritesAwaitingTheirFile::markTold(WritesAwaitingTheirFile::Write::invoiceMark, sent.Id);
@@ -153,7 +168,10 @@ QCoro::Task<> tellAccepted(QPointer<QWidget> context, PaymentRequestSent sent)
     const QString reference = sent.answer.datasAs<SendRequestResponse>()
                                   ? sent.answer.datasAs<SendRequestResponse>()->idDemandePaiement
                                   : sent.request.AtpIdDemandePaiement;
-    const QString accepted = PaymentRequestSend::successMessage(sent.request.InvoiceNo, reference);
+    QString accepted = PaymentRequestSend::successMessage(sent.request.InvoiceNo, reference);
+    if (!sent.customerRenamed.isEmpty())
+        accepted += QStringLiteral("\n\nClient de la facture dans Quarvo Compta\u00A0: ") +
+                    sent.customerRenamed;
     switch (sent.stored) {
     case PaymentRequestSent::Stored::stored: {
         const QPointer<QWidget> told = OutcomeWindow::over(context);
@@ -233,7 +251,8 @@ QCoro::Task<> tellOutcome(QPointer<QWidget> context, PaymentRequestSent result)
         co_await showSendError(context, sendImpossibleTitle, text);
         co_return;
     }
-    case SendOutcome::otherCustomer: {
+    case SendOutcome::otherCustomer:
+    case SendOutcome::customerQuestion: {
         const QString text = PaymentRequestSend::otherCustomerMessage(sent, result.invoiceCustomer);
         co_await showSendError(context, sendImpossibleTitle, text);
         co_return;
@@ -314,6 +333,52 @@ PaymentRequestSent namingTheRequest(PaymentRequestSent result, const PaymentRequ
     return result;
 }
 
+// Asks whether the invoice's customer the send found renamed wholly (`sent.invoiceCustomer`) is
+// the request's; "Oui" keeps its names with the request's customer. None when nothing more is
+// to be told (no window to ask over, or its names could not be kept: told).
+QCoro::Task<std::optional<bool>> sameCustomer(QPointer<QWidget> context, PaymentRequestSent sent)
+{
+    const QPointer<QWidget> over = OutcomeWindow::over(context);
+    if (!over)
+        co_return std::nullopt;
+    const QString question =
+        PaymentRequestSend::customerQuestionMessage(sent.request, sent.invoiceCustomer);
+    const QString title = PaymentRequestSend::customerQuestionTitle();
+    const ShowConfirmOptions yesNo{.buttons = dialogButtons::yesno, .dismissible = false};
+    const dialogReturn same = co_await Dialogs::showConfirm(over, question, title, yesNo);
+    if (!same.ok())
+        co_return false;
+    QString failure;
+    try {
+        CustomerUtils::confirmAccountingCustomer(sent.request.IdCustomer, sent.invoiceCustomer.row);
+        co_return true;
+    } catch (const std::exception &error) {
+        failure = OutsideFailure::forUser(error, QStringLiteral("PaymentRequestSend.sameCustomer"));
+    }
+    const QString text = QStringLiteral("La demande de paiement pour la facture n°") +
+                         sent.request.InvoiceNo +
+                         QStringLiteral(" n'a pas été envoyée\u00A0: le client n'a pas pu être "
+                                        "enregistré dans l'application (") +
+                         failure + QStringLiteral(").");
+    co_await showSendError(context, sendImpossibleTitle, text);
+    co_return std::nullopt;
+}
+
+// " (référence X)": URSSAF's client identifier of the request, when it has one.
+QString clientReference(const PaymentRequestModel &request)
+{
+    return request.AtpIdClient.isEmpty()
+               ? QString()
+               : QStringLiteral(" (référence ") + request.AtpIdClient + u')';
+}
+
+// After a reason: nothing left for URSSAF.
+QString notPosted()
+{
+    return QStringLiteral("\u00A0: la demande de paiement n'a pas été envoyée, rien n'a été "
+                          "transmis à l'Urssaf.");
+}
+
 // "facture n°F1 du 12 mars 2024 pour le client "Nom"", as the send's questions name a request.
 QString invoiceAndCustomer(const PaymentRequestModel &request)
 {
@@ -333,6 +398,38 @@ QString PaymentRequestSend::confirmMessage(const PaymentRequestModel &request)
 {
     return QStringLiteral("Confirmez-vous l'envoi de la demande de paiement correspondant à la ") +
            invoiceAndCustomer(request) + QStringLiteral("\u00A0?");
+}
+
+QString PaymentRequestSend::customerQuestionTitle()
+{
+    return QStringLiteral("Client de la facture à vérifier");
+}
+
+QString PaymentRequestSend::customerQuestionMessage(const PaymentRequestModel &request,
+                                                    const RequestInvoiceOtherCustomer &customer)
+{
+    QString text = QStringLiteral("Dans le fichier de Quarvo Compta connecté, la facture n°") +
+                   request.InvoiceNo + QStringLiteral(" est au nom de ") + customer.name +
+                   QStringLiteral(", qui n'a rien de commun avec le client de la demande, ") +
+                   customer.kept;
+    if (!request.AtpIdClient.isEmpty())
+        text +=
+            QStringLiteral(" (inscrit à l'Urssaf sous la référence ") + request.AtpIdClient + u')';
+    return text + QStringLiteral(".\n\nS'agit-il bien du même client\u00A0? La demande sera "
+                                 "envoyée à l'Urssaf pour ce client.");
+}
+
+QString PaymentRequestSend::customerRefusedTitle()
+{
+    return QStringLiteral("Demande de paiement non envoyée");
+}
+
+QString PaymentRequestSend::customerRefusedMessage(const PaymentRequestModel &request)
+{
+    return QStringLiteral("La demande de paiement pour la facture n°") + request.InvoiceNo +
+           QStringLiteral(" n'a pas été envoyée, rien n'a été transmis à l'Urssaf.\nVérifiez le "
+                          "client de cette facture dans Quarvo Compta, ou connectez le fichier "
+                          "sur lequel la demande a été préparée.");
 }
 
 QString PaymentRequestSend::verifyTitle()
@@ -444,6 +541,14 @@ QString PaymentRequestSend::otherCustomerMessage(const PaymentRequestModel &requ
                                                  const RequestInvoiceOtherCustomer &holder)
 {
     QString text = QStringLiteral("La facture n°") + request.InvoiceNo;
+    if (holder.question) {
+        return text + QStringLiteral(" est au nom de ") + holder.name +
+               QStringLiteral(" dans le fichier de Quarvo Compta connecté, qui n'a rien de "
+                              "commun avec le client de la demande, ") +
+               holder.kept + clientReference(request) + notPosted() +
+               QStringLiteral("\nAppuyez à nouveau sur «\u00A0Envoyer\u00A0»\u00A0: "
+                              "l'application vous demandera s'il s'agit du même client.");
+    }
     if (holder.name.isEmpty()) {
         text += QStringLiteral(" du fichier de Quarvo Compta connecté n'est plus celle d'aucun "
                                "client de ce fichier");
@@ -458,11 +563,8 @@ QString PaymentRequestSend::otherCustomerMessage(const PaymentRequestModel &requ
     const QString customer = request.CustomerDesc.simplified();
     if (!customer.isEmpty())
         text += QStringLiteral(", ") + customer;
-    if (!request.AtpIdClient.isEmpty())
-        text += QStringLiteral(" (référence ") + request.AtpIdClient + u')';
-    return text +
-           QStringLiteral("\u00A0: la demande de paiement n'a pas été envoyée, rien n'a été "
-                          "transmis à l'Urssaf.\nLe fichier connecté n'est pas celui sur lequel "
+    return text + clientReference(request) + notPosted() +
+           QStringLiteral("\nLe fichier connecté n'est pas celui sur lequel "
                           "la demande a été préparée, ou ce client y a été modifié depuis. "
                           "Connectez le fichier de Quarvo Compta sur lequel elle a été préparée, "
                           "puis envoyez-la à nouveau.");
@@ -717,6 +819,20 @@ QCoro::Task<PaymentRequestSent> PaymentRequestSend::run(QPointer<QWidget> contex
     }
 
     result = co_await PaymentRequestSending::send(request.Id, statusLabels, onStored);
+    // Its invoice's customer renamed wholly in the file: sent only when the user says it is the
+    // request's customer, once its names are kept.
+    if (result.outcome == SendOutcome::customerQuestion) {
+        const std::optional<bool> same = co_await sameCustomer(context, result);
+        if (!same)
+            co_return result;
+        if (!*same) {
+            const QString refusedTitle = customerRefusedTitle();
+            const QString refused = customerRefusedMessage(result.request);
+            co_await showSendError(context, refusedTitle, refused);
+            co_return result;
+        }
+        result = co_await PaymentRequestSending::send(request.Id, statusLabels, onStored);
+    }
     result = namingTheRequest(result, request);
     co_await tellOutcome(context, result);
     co_return result;

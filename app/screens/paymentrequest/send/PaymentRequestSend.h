@@ -50,6 +50,15 @@ public:
     // The texts of the road.
     static QString notConnectedPrefix();
     static QString confirmMessage(const PaymentRequestModel &request);
+    // Asked once the send is confirmed, before anything is posted, when the invoice's customer
+    // in the file (`customer`) is the request's by its keys under names that share nothing with
+    // those kept: whether it is that customer. "Non": nothing is posted
+    // (customerRefusedTitle/Message).
+    static QString customerQuestionTitle();
+    static QString customerQuestionMessage(const PaymentRequestModel &request,
+                                           const RequestInvoiceOtherCustomer &customer);
+    static QString customerRefusedTitle();
+    static QString customerRefusedMessage(const PaymentRequestModel &request);
     // The confirmation of a request in doubt ("Vérifier l'envoi"): URSSAF is asked whether it
     // holds the request, nothing is sent; and, when it does not, the question whether to send
     // it now.
