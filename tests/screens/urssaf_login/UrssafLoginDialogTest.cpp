@@ -15,6 +15,7 @@
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/ZuInputText.h"
 #include "common/widgets/kit/Glyphs.h"
+#include "tests/support/PersonTyping.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -246,6 +247,33 @@ TEST_F(UrssafLoginDialogTest, anEditReplacesTheStoredSecretAndOnlyATypedOneMayBe
         EXPECT_FALSE(text.contains(QStringLiteral("stored-secret"))) << text.toStdString();
 }
 
+// Keys typed quickly over the stored secret, the clock running between them as a person
+// types: every key counts, the first one too, whenever the field takes its edits.
+TEST_F(UrssafLoginDialogTest, aSecretTypedQuicklyOverTheStoredOneKeepsEveryKey)
+{
+    store->entries.insert(QStringLiteral("client-secret"), QStringLiteral("stored-secret"));
+    ApiAccess.clientId = serverId;
+    ApiAccess.clientSecret = QStringLiteral("stored-secret");
+    for (const int intervalMs : {10, PersonTyping::keyIntervalMs}) {
+        SCOPED_TRACE(intervalMs);
+        UrssafLoginEditCustomForm *form = open();
+        ZuInputText *secretField = form->inputEntryClientSecret();
+        ASSERT_TRUE(form->holdsStoredSecret());
+        click(secretField->editor(), secretField->editor()->rect().center());
+        settle();
+        ASSERT_EQ(PersonTyping::target(), secretField->editor());
+        PersonTyping typing(clock(), intervalMs);
+        typing.press(Qt::Key_End);
+        typing.type(QStringLiteral("new-secret"));
+        typing.wait(500);
+        EXPECT_EQ(secretField->editor()->text(), QStringLiteral("new-secret"));
+        typing.press(Qt::Key_Tab);
+        EXPECT_EQ(secretField->value(), QStringLiteral("new-secret"));
+        press(R::cancel);
+        ASSERT_TRUE(answer);
+    }
+}
+
 TEST_F(UrssafLoginDialogTest, theStoredSecretFormatterKeepsOnlyTheTypedPart)
 {
     struct Case
@@ -254,15 +282,24 @@ TEST_F(UrssafLoginDialogTest, theStoredSecretFormatterKeepsOnlyTheTypedPart)
         const char *newText;
         const char *typed;
     };
-    const Case cases[] = {
-        {"secret", "secretx", "x"}, {"secret", "xsecret", "x"}, {"secret", "secxret", "x"},
-        {"secret", "secre", ""},    {"secret", "y", "y"},       {"secret", "secrett", "t"},
-        {"secret", "ssecret", "s"}, {"secret", "", ""},         {"secret", "seABCret", "ABC"}};
-    const StoredSecretFormatter formatter;
+    const Case cases[] = {{"secret", "secretx", "x"},
+                          {"secret", "xsecret", "x"},
+                          {"secret", "secxret", "x"},
+                          {"secret", "secre", ""},
+                          {"secret", "y", "y"},
+                          {"secret", "secrett", "t"},
+                          {"secret", "ssecret", "s"},
+                          {"secret", "", ""},
+                          {"secret", "seABCret", "ABC"},
+                          // What replaced the stored secret is edited as typed.
+                          {"n", "ne", "ne"},
+                          {"", "e", "e"}};
+    const StoredSecretFormatter formatter(QStringLiteral("secret"));
     for (const Case &c : cases) {
         const TextEditingValue kept = formatter.formatEditUpdate(
             TextEditingValue::collapsed(QString::fromLatin1(c.oldText), 0),
-            TextEditingValue::collapsed(QString::fromLatin1(c.newText), 0));
+            TextEditingValue::collapsed(QString::fromLatin1(c.newText),
+                                        static_cast<int>(qstrlen(c.newText))));
         EXPECT_EQ(kept.text, QString::fromLatin1(c.typed)) << c.oldText << " -> " << c.newText;
         EXPECT_EQ(kept.selectionStart, static_cast<int>(kept.text.size()));
     }

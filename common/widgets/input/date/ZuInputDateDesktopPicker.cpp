@@ -310,6 +310,11 @@ void ZuInputDateDesktopPicker::syncFocus(bool requestOnly)
     }
 }
 
+QWidget *ZuInputDateDesktopPicker::focusTarget()
+{
+    return _keyboardEntry ? static_cast<QWidget *>(_day) : this;
+}
+
 void ZuInputDateDesktopPicker::build()
 {
     syncBoxTexts();
@@ -354,13 +359,13 @@ void ZuInputDateDesktopPicker::build()
     if (_enabled)
         setFocusPolicy(Qt::StrongFocus); // the field's own focus handle
 
-    syncFocus(true);
-
     setFrameLook({.decoration = d.get(),
                   .focused = _enabled && getFocus(),
                   .empty = false,
                   .enabled = _enabled,
                   .padding = _options.padding.value_or(defaultInputPadding)});
+    // Once the error is told: the focus event carries what the field now says.
+    syncFocus(true);
     if (firstBuild())
         endFirstBuild();
 }

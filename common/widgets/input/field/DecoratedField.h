@@ -64,6 +64,10 @@ public:
     QString shownError() const;
     // Runs a pending build now.
     void flushBuild();
+    // Gives the keyboard to the field once what it shows is told: a pending build runs first,
+    // so that the focus event carries the field's description (its error) as it now stands.
+    // Nothing happens for a field that is disabled or hidden.
+    void takeFocus();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -105,6 +109,9 @@ protected:
     // Moves the keyboard focus to the next focusable control outside this one (the previous one
     // when the focus came here by Backtab), passing over other relays.
     void handFocusOn();
+    // What of the field holds the keyboard when it takes it (takeFocus): the field itself unless
+    // the control says otherwise.
+    virtual QWidget *focusTarget() { return this; }
     // Called when the field widget itself gains or loses the keyboard focus.
     virtual void frameFocusChanged(bool focused) { Q_UNUSED(focused) }
     // The name assistive technologies give one of the field's own text boxes: its caption
