@@ -358,7 +358,7 @@ public:
             at >= 0 && at < menu()->itemCount() ? menu()->options().items[at].text : QString();
         if (name.isEmpty() || current.isEmpty())
             return name.isEmpty() ? current : name;
-        return name + QStringLiteral(" : ") + current;
+        return name + QStringLiteral("\u00A0: ") + current;
     }
 
     int childCount() const override { return menu()->itemCount(); }

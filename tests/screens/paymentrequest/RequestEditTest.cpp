@@ -554,7 +554,7 @@ TEST_F(RequestEditTest, theKeyboardWalkIsToldWithTheErrorsAndTheCaptions)
         QAccessibleInterface *read = QAccessible::queryAccessibleInterface(value->readOnlyText());
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->text(QAccessible::Name),
-                  captions[i] + QStringLiteral(" : ") + value->value());
+                  captions[i] + QStringLiteral("\u00A0: ") + value->value());
     }
     for (ZuInputText *value : form->readOnlyFields())
         EXPECT_EQ(value->focusPolicy(), Qt::NoFocus) << value->value().toStdString();

@@ -320,7 +320,7 @@ void ZuInputText::build()
     if (_readOnly) {
         const QString spoken = isObscured() || _value.isEmpty()
                                    ? caption()
-                                   : caption() + QStringLiteral(" : ") + _value;
+                                   : caption() + QStringLiteral("\u00A0: ") + _value;
         if (_readOnly->accessibleName() != spoken)
             _readOnly->setAccessibleName(spoken);
     }
