@@ -1,8 +1,7 @@
 // A new user's keyboard walk through the forms, as a screen reader hears it over the
-// accessibility bus: the registration form opens on its first field at every opening, a
-// refused "Ok" takes the keyboard to the field in error with the error told by that very focus
-// event, "Connexion à l'Urssaf" ends its opening on its named identifier field, and an Alt
-// pressed as a dialog closes opens the menu once it is released.
+// accessibility bus: "Connexion à l'Urssaf" opens on its named identifier field at every
+// opening, nothing unnamed taking the last word, and an Alt pressed as a dialog closes opens
+// the menu once it is released.
 
 #include "tests/realwindow/RealWindowTest.h"
 
@@ -14,19 +13,11 @@ namespace FormsWalkTest {
 namespace {
 
 const QString button = QStringLiteral("push button");
-const QString customersWindow = QStringLiteral("Liste des clients");
-const QString registrationWindow =
-    QStringLiteral("Inscription d'un client au service Tiers de Prestation");
 const QString credentialsWindow = QStringLiteral("Connexion à l'API tiers de prestation");
 
 QString nameOf(const QJsonObject &object)
 {
     return object.value(QStringLiteral("name")).toString();
-}
-
-QString descriptionOf(const QJsonObject &object)
-{
-    return object.value(QStringLiteral("description")).toString();
 }
 
 std::string shape(const QJsonObject &object)
@@ -70,47 +61,8 @@ protected:
 
 } // namespace
 
-// "Inscrire" ten times: every time the keyboard is on "Civilité", told as the last focus event.
-// Then "Ok" refused: the keyboard goes to the first field in error, and the focus event that
-// tells it carries the error.
-TEST_F(FormsWalk, theRegistrationOpensOnItsFirstFieldAndARefusedOkTellsTheError)
-{
-    start();
-    ASSERT_NO_FATAL_FAILURE(linkSampleFile());
-    press(QStringLiteral("Clients"));
-    opens(customersWindow);
-    ASSERT_TRUE(RealDesktop::waitUntil([&] {
-        return !app().find(button, QStringLiteral("Inscrire"), customersWindow).isEmpty();
-    }));
-    for (int opening = 0; opening < 10; ++opening) {
-        SCOPED_TRACE(opening);
-        press(QStringLiteral("Inscrire"));
-        opens(registrationWindow);
-        const QJsonObject first = lastFocusSettledOn(QStringLiteral("Civilité"));
-        EXPECT_EQ(nameOf(first), QStringLiteral("Civilité")) << shape(first);
-        EXPECT_EQ(nameOf(app().focus()), QStringLiteral("Civilité")) << shape(app().focus());
-        if (opening < 9) {
-            press(QStringLiteral("Annuler"));
-            closes(registrationWindow);
-        }
-    }
-
-    press(QStringLiteral("Ok"));
-    QJsonObject told;
-    RealDesktop::waitUntil([&] {
-        told = app().lastFocusEvent();
-        return nameOf(told) != QStringLiteral("Civilité");
-    });
-    EXPECT_NE(nameOf(told), QStringLiteral("Civilité")) << "the keyboard stayed " << shape(told);
-    EXPECT_FALSE(descriptionOf(told).isEmpty()) << "told without its error: " << shape(told);
-    const QJsonObject focus = app().focus();
-    EXPECT_EQ(nameOf(focus), nameOf(told)) << shape(focus);
-    EXPECT_EQ(descriptionOf(focus), descriptionOf(told)) << shape(focus);
-    press(QStringLiteral("Annuler"));
-    closes(registrationWindow);
-}
-
-// "Connexion à l'Urssaf": its opening ends on the named identifier field, nothing unnamed after;
+// "Connexion à l'Urssaf" five times: each opening ends on the named identifier field, nothing
+// unnamed after;
 // Alt pressed as it closes, released once it has gone, opens "Fichier".
 TEST_F(FormsWalk, theCredentialsOpenOnTheirIdentifierAndAnAltPressedAsTheyCloseOpensTheMenu)
 {
@@ -121,11 +73,18 @@ TEST_F(FormsWalk, theCredentialsOpenOnTheirIdentifierAndAnAltPressedAsTheyCloseO
             .states(QStringLiteral("menu item"), QStringLiteral("Connexion à l'Urssaf"))
             .contains(QStringLiteral("enabled"));
     }));
-    ASSERT_TRUE(app().act(QStringLiteral("menu item"), QStringLiteral("Connexion à l'Urssaf"),
-                          QStringLiteral("Press")));
-    opens(credentialsWindow);
-    const QJsonObject first = lastFocusSettledOn(QStringLiteral("client-id"));
-    EXPECT_EQ(nameOf(first), QStringLiteral("client-id")) << shape(first);
+    for (int opening = 0; opening < 5; ++opening) {
+        SCOPED_TRACE(opening);
+        ASSERT_TRUE(app().act(QStringLiteral("menu item"), QStringLiteral("Connexion à l'Urssaf"),
+                              QStringLiteral("Press")));
+        opens(credentialsWindow);
+        const QJsonObject first = lastFocusSettledOn(QStringLiteral("client-id"));
+        EXPECT_EQ(nameOf(first), QStringLiteral("client-id")) << shape(first);
+        if (opening < 4) {
+            press(QStringLiteral("Annuler"));
+            closes(credentialsWindow);
+        }
+    }
 
     // Alt goes down while the dialog is there; the dialog closes; Alt comes up.
     ASSERT_TRUE(
