@@ -3,7 +3,6 @@
 #include "common/desktop/windows_manager/RouteBarrier.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QHash>
 #include <QIcon>
 #include <QKeyEvent>
@@ -11,8 +10,6 @@
 #include <QPainter>
 #include <QPair>
 #include <QPixmap>
-#include <QPointer>
-#include <QWindow>
 
 #include <utility>
 
@@ -60,49 +57,6 @@ bool isLoneAltRelease(const QEvent *event)
     return key == Qt::Key_Alt || key == Qt::Key_Meta;
 }
 
-bool isLoneAltPress(const QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    const int key = static_cast<const QKeyEvent *>(event)->key();
-    return key == Qt::Key_Alt || key == Qt::Key_Meta;
-}
-
-// Follows, over the whole application, the window each press of a lone Alt went to.
-class AltPresses : public QObject
-{
-public:
-    explicit AltPresses(QObject *parent)
-        : QObject(parent)
-    {
-        qApp->installEventFilter(this);
-    }
-
-    // Whether the last press, taken once, went to a window of the application other than
-    // `window` that has closed since.
-    bool takeGoneElsewhere(const QObject *window)
-    {
-        const bool gone = std::exchange(_pressed, false) && _window != window &&
-                          (!_window || !_window->isVisible());
-        _window = nullptr;
-        return gone;
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched->isWindowType() && isLoneAltPress(event)) {
-            _pressed = true;
-            _window = static_cast<QWindow *>(watched);
-        }
-        return false;
-    }
-
-private:
-    bool _pressed = false;
-    QPointer<QWindow> _window;
-};
-
 } // namespace
 
 QIcon menuEntryIcon(const Glyph &glyph, std::optional<QRgb> color)
@@ -121,7 +75,6 @@ DesktopMenuBarView::DesktopMenuBarView(QWidget *parent)
     setNativeMenuBar(false);
     setFixedHeight(rowHeight);
     setStyleSheet(menuBarStyle);
-    _altPresses = new AltPresses(this);
     connect(&RouteBarrier::instance(), &RouteBarrier::changed, this,
             &DesktopMenuBarView::applyBlocking);
 }
@@ -180,16 +133,6 @@ bool DesktopMenuBarView::eventFilter(QObject *watched, QEvent *event)
     }
     if (!event->spontaneous() && _droppingAltCopy)
         return false;
-    if (watched->isWindowType()) {
-        // The press went to a dialog that has gone since (Alt pressed as it closed): the menu
-        // bar never saw it, and takes the release as the end of that press.
-        if (static_cast<AltPresses *>(_altPresses)->takeGoneElsewhere(watched) && !blocked() &&
-            isVisible()) {
-            QKeyEvent press(QEvent::ShortcutOverride, static_cast<QKeyEvent *>(event)->key(),
-                            Qt::AltModifier);
-            QMenuBar::eventFilter(watched, &press);
-        }
-    }
     return QMenuBar::eventFilter(watched, event);
 }
 

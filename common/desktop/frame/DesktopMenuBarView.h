@@ -25,8 +25,7 @@ class QMenu;
 // Once Alt has given it the keyboard, the menu bar keeps it until the user leaves it (Escape,
 // Alt again, an entry chosen, a click elsewhere): an Alt that the accessibility bridge sends
 // again, after an assistive technology listening to the keys let it through, is not taken for
-// a second one. A release of Alt whose press went to a dialog that closed meanwhile (Alt
-// pressed as the dialog went) opens the menu bar as the whole key would have.
+// a second one.
 //
 // While a dialog blocks its window (RouteBarrier), nothing of it acts, by whatever way it is
 // asked (pointer, keys, an assistive technology's actions): its menus are closed and cannot
@@ -82,8 +81,6 @@ private:
     // still send its copy (eventFilter); whether the copy going through now is that one.
     bool _altCopyToCome = false;
     bool _droppingAltCopy = false;
-    // Where the application's last press of a lone Alt went (any of its windows).
-    QObject *_altPresses = nullptr;
 };
 
 // The icon of a menu entry: the glyph in `color` (or #787878), #C8C8C8 in the disabled mode.
