@@ -248,23 +248,40 @@ TEST_F(UrssafLoginDialogTest, anEditReplacesTheStoredSecretAndOnlyATypedOneMayBe
 }
 
 // Keys typed quickly over the stored secret, the clock running between them as a person
-// types: every key counts, the first one too, whenever the field takes its edits.
+// types: every key counts, the first one too, however soon the second one follows.
 TEST_F(UrssafLoginDialogTest, aSecretTypedQuicklyOverTheStoredOneKeepsEveryKey)
 {
     store->entries.insert(QStringLiteral("client-secret"), QStringLiteral("stored-secret"));
     ApiAccess.clientId = serverId;
     ApiAccess.clientSecret = QStringLiteral("stored-secret");
-    for (const int intervalMs : {10, PersonTyping::keyIntervalMs}) {
-        SCOPED_TRACE(intervalMs);
+    const struct
+    {
+        const char *how;
+        bool reachedByTab;
+        int intervalMs;
+    } ways[] = {
+        {"Tab from the identifier, quick keys", true, 0},
+        {"Tab from the identifier, a person's pace", true, PersonTyping::keyIntervalMs},
+        {"a click, quick keys", false, 0},
+        {"a click, a person's pace", false, PersonTyping::keyIntervalMs},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
         UrssafLoginEditCustomForm *form = open();
         ZuInputText *secretField = form->inputEntryClientSecret();
         ASSERT_TRUE(form->holdsStoredSecret());
-        click(secretField->editor(), secretField->editor()->rect().center());
-        settle();
+        PersonTyping typing(clock(), way.intervalMs);
+        if (way.reachedByTab) {
+            ASSERT_EQ(PersonTyping::target(), form->inputEntryClientId()->editor());
+            typing.press(Qt::Key_Tab);
+        } else {
+            click(secretField->editor(), secretField->editor()->rect().center());
+        }
         ASSERT_EQ(PersonTyping::target(), secretField->editor());
-        PersonTyping typing(clock(), intervalMs);
-        typing.press(Qt::Key_End);
-        typing.type(QStringLiteral("new-secret"));
+        // The first two keys come together, as the window system hands over a quick typist's
+        // keys before the field has rebuilt; the next ones at the pace of the way.
+        QTest::keyClicks(secretField->editor(), QStringLiteral("ne"));
+        typing.type(QStringLiteral("w-secret"));
         typing.wait(500);
         EXPECT_EQ(secretField->editor()->text(), QStringLiteral("new-secret"));
         typing.press(Qt::Key_Tab);
