@@ -33,8 +33,9 @@ class QLineEdit;
 // - Pointer input of the whole field goes through `setGestures` (tap, double tap, enter and
 //   exit; no circle effects). Children that take presses themselves (line edits) are passed to
 //   `watchDoubleClicks`, so a double click anywhere on the field reaches `onDoubleTap`.
-// - A disabled control passes the keyboard focus on with `handFocusOn()`: to the next control
-//   of the window's focus chain, or the previous one when it came by Backtab.
+// - A disabled control only shows a value: Tab passes it by, and a focus given to it all the
+//   same goes on with `handFocusOn()` to the next control of the window's focus chain, or the
+//   previous one when it came by Backtab.
 // - `contentRow()` is also the anchor of the floating lists (`SuggestionOverlay`).
 class DecoratedField : public QWidget
 {
@@ -104,7 +105,8 @@ protected:
     // `onDoubleTap`, and a Backtab into them is remembered for `handFocusOn`.
     void watchDoubleClicks(QWidget *child);
 
-    // A relay frame (a disabled control) takes the focus by Tab only to hand it on.
+    // A relay frame (a disabled control) takes no part in the Tab walk; a focus given to it
+    // all the same is handed on.
     void setRelaysFocus(bool relays);
     // Moves the keyboard focus to the next focusable control outside this one (the previous one
     // when the focus came here by Backtab), passing over other relays.
