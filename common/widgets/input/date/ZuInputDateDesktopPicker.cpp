@@ -422,7 +422,11 @@ void ZuInputDateDesktopPicker::setFocusState(bool focused)
             setFocus(Qt::OtherFocusReason);
         }
     } else if (focused) {
-        handFocusOn();
+        // A disabled field takes no part in the keyboard's walk: a press on it leaves the
+        // keyboard where it was, and a focus it holds goes on.
+        const QWidget *focus = QApplication::focusWidget();
+        if (focus && (focus == this || isAncestorOf(focus)))
+            handFocusOn();
         if (!alive)
             return;
         if (_globalFocus)
