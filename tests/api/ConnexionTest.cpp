@@ -3,6 +3,7 @@
 
 #include <QCoroTask>
 #include <QTcpSocket>
+#include <QTest>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -103,6 +104,39 @@ TEST_F(ConnexionTest, refusedCredentialsClearTheConnection)
     ApiAccess.clientSecret = QStringLiteral("test-client-secret");
     EXPECT_TRUE(QCoro::waitFor(ApiAccess.connexion()));
     EXPECT_FALSE(ApiAccess.lastConnexionRefused);
+}
+
+// Credentials replaced while a token request runs (the user tests new ones as the shell's
+// request for the old ones waits): that request's answer, a token or a refusal, decides
+// nothing; the request of the new credentials does.
+TEST_F(ConnexionTest, anAnswerForCredentialsNoLongerHeldIsLeftAside)
+{
+    for (const bool newOnesRefused : {true, false}) {
+        SCOPED_TRACE(newOnesRefused);
+        ApiAccess.clientSecret = QStringLiteral("test-client-secret");
+        const qsizetype asked = server->requests(Endpoint::token).size();
+        server->enqueue(Endpoint::token, UrssafTestServer::answeringWhenReleased());
+        QCoro::Task<bool> old = ApiAccess.connexion();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return server->requests(Endpoint::token).size() == asked + 1; }));
+
+        ApiAccess.clientSecret = newOnesRefused ? QStringLiteral("wrong") : QStringLiteral("x");
+        if (newOnesRefused) {
+            EXPECT_FALSE(QCoro::waitFor(ApiAccess.connexion()));
+        } else {
+            server->setCredentials(QStringLiteral("test-client-id"), QStringLiteral("x"));
+            EXPECT_TRUE(QCoro::waitFor(ApiAccess.connexion()));
+        }
+        const QString tokenOfNewOnes = ApiAccess.accessToken;
+        server->releaseHeldReplies();
+        QCoro::waitFor(old);
+
+        EXPECT_EQ(ApiAccess.accessToken, tokenOfNewOnes);
+        EXPECT_EQ(ApiAccess.checkConnexion(), !newOnesRefused);
+        EXPECT_EQ(ApiAccess.lastConnexionRefused, newOnesRefused);
+        server->setCredentials(QStringLiteral("test-client-id"),
+                               QStringLiteral("test-client-secret"));
+    }
 }
 
 TEST_F(ConnexionTest, anAnswerWithoutLifetimeClearsTheConnection)

@@ -467,14 +467,15 @@ TEST_F(DateFieldTest, withoutKeyboardEntryATapOnTheFocusedFieldOpensTheCalendar)
     EXPECT_EQ(value, Today::now()); // "Aujourd'hui" and OK: the moment itself
 }
 
-TEST_F(DateFieldTest, aDisabledFieldPassesTheFocusOnWithoutCalendarOrTooltip)
+// A disabled field only shows its date: a press on it leaves the keyboard where it was.
+TEST_F(DateFieldTest, aDisabledFieldLeavesTheFocusWhereItWasWithoutCalendarOrTooltip)
 {
     make(day(2024, 11, 5), true, false);
     EXPECT_EQ(field->calendarButton()->options().tooltip, "");
     EXPECT_EQ(field->dateText()->options().textColor, 0xFF8C8C8Cu);
     click(field, QPoint(60, field->height() / 2));
     click(field->calendarButton());
-    EXPECT_TRUE(after->hasFocus());
+    EXPECT_TRUE(before->hasFocus());
     EXPECT_FALSE(hasFocus);
     EXPECT_FALSE(calls.contains("calendar 2024-11-05 YearPeriods.month"));
 }

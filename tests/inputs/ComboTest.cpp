@@ -289,6 +289,23 @@ namespace {
 
 // A screen reader reads the combo box by its caption and the text it shows as its value (and
 // as its text), after a choice in the list as after the owner's new text.
+// The open list is told as the field that opened it, with the entry it stands on.
+TEST_F(ComboTest, theOpenListIsToldByItsFieldAndTheEntryItStandsOn)
+{
+    ComboOwner owner{.text = "Boulevard"};
+    auto *input = show(owner.make(), {10, 10});
+    ZuComboText *combo = input->combo();
+    open(combo);
+    ASSERT_NE(list(combo), nullptr);
+    QAccessibleInterface *described = QAccessible::queryAccessibleInterface(list(combo));
+    ASSERT_NE(described, nullptr);
+    EXPECT_EQ(described->role(), QAccessible::PopupMenu);
+    EXPECT_EQ(described->text(QAccessible::Name), QStringLiteral("Type de voie\u00A0: Boulevard"));
+    key(combo, Qt::Key_Down);
+    EXPECT_EQ(described->text(QAccessible::Name), QStringLiteral("Type de voie\u00A0: Rue"));
+    key(combo, Qt::Key_Escape);
+}
+
 TEST_F(ComboTest, screenReadersReadTheShownTextAsTheValue)
 {
     ComboOwner owner{.text = "Avenue"};

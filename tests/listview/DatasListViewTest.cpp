@@ -483,3 +483,28 @@ TEST_F(DatasListViewTest, theGridIsAListOfNamedRowsWithTheirButtons)
     EXPECT_TRUE(list->child(1)->child(0)->state().focused);
     EXPECT_FALSE(list->child(1)->state().focused);
 }
+
+// The grid is told by its name, else its window's title; an empty one says it holds nothing.
+TEST_F(DatasListViewTest, theGridIsNamedAndAnEmptyOneSaysSo)
+{
+    host().setWindowTitle(QStringLiteral("Liste des clients"));
+    const struct
+    {
+        int rows;
+        QString ownName;
+        QString told;
+    } cases[] = {
+        {3, {}, QStringLiteral("Liste des clients")},
+        {0, {}, QStringLiteral("Liste des clients, aucune ligne")},
+        {0, QStringLiteral("Demandes"), QStringLiteral("Demandes, aucune ligne")},
+        {2, QStringLiteral("Demandes"), QStringLiteral("Demandes")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.told.toStdString());
+        DatasListView *grid = open(c.rows);
+        grid->setAccessibleName(c.ownName);
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(grid);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->text(QAccessible::Name), c.told);
+    }
+}

@@ -48,6 +48,22 @@ bool ApiAccessDatas::tokenServesNow() const
            clientSecret == _tokenServes.clientSecret;
 }
 
+void ApiAccessDatas::keepAnswer(const AuthResponseDatas &auth, const TokenServes &serves)
+{
+    lastConnexionRefused = auth.refused();
+    lastConnexionFailure = auth.failure;
+    lastConnexionStatus = auth.httpStatus;
+    if (auth.check()) {
+        accessToken = auth.accessToken;
+        expiration = auth.expiration;
+        _tokenServes = serves;
+        lastExchangeAnswered = true;
+    } else {
+        accessToken.clear();
+        expiration.reset();
+    }
+}
+
 QCoro::Task<bool> ApiAccessDatas::connexion()
 {
     // Those who wait for the request under way are told when it ends, in every case.
@@ -72,18 +88,10 @@ QCoro::Task<bool> ApiAccessDatas::connexion()
     } else {
         try {
             const AuthResponseDatas auth = co_await Api::oauth(*this);
-            lastConnexionRefused = auth.refused();
-            lastConnexionFailure = auth.failure;
-            lastConnexionStatus = auth.httpStatus;
-            if (auth.check()) {
-                accessToken = auth.accessToken;
-                expiration = auth.expiration;
-                _tokenServes = serves;
-                lastExchangeAnswered = true;
-            } else {
-                accessToken.clear();
-                expiration.reset();
-            }
+            // Credentials changed while the answer came (a test of new ones): the answer speaks
+            // of credentials no longer held, and the request that the change started decides.
+            if (clientId == serves.clientId && clientSecret == serves.clientSecret)
+                keepAnswer(auth, serves);
         } catch (const std::exception &exception) {
             qWarning().noquote() << QStringLiteral("ApiAccessDatas.connexion() => ERROR: ") +
                                         QString::fromUtf8(exception.what());

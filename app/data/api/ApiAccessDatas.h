@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+struct AuthResponseDatas;
 class SecureStore;
 
 // Credentials and token of the URSSAF connection, with the settings of the client. One
@@ -86,9 +87,10 @@ public:
 
     // Requests a token; on success keeps it and its expiry, with the credentials and numbers it
     // serves, otherwise clears both. Credentials that may not be used (mayCall) request nothing:
-    // the token is cleared and `lastConnexionFailure` says why. Calls `onConnexionChange` in
-    // every case and gives `checkConnexion`. Never throws. The record must outlive the returned
-    // task.
+    // the token is cleared and `lastConnexionFailure` says why. An answer that comes once the
+    // credentials have changed is left aside (the request of the new ones decides). Calls
+    // `onConnexionChange` in every case and gives `checkConnexion`. Never throws. The record must
+    // outlive the returned task.
     QCoro::Task<bool> connexion();
     // Clears the token, then calls `onConnexionChange(false)`; gives false.
     QCoro::Task<bool> logout();
@@ -131,6 +133,9 @@ private:
         QString clientSecret;
         QString numbers;
     };
+
+    // Takes a token answer for the credentials held: the token and why none came.
+    void keepAnswer(const AuthResponseDatas &auth, const TokenServes &serves);
 
     QFuture<bool> _underWay = QtFuture::makeReadyFuture(false);
     TokenServes _tokenServes;

@@ -11,6 +11,7 @@
 #include "common/core/values/Date.h"
 #include "common/widgets/calendar/Today.h"
 #include "common/widgets/dialogs/Dialogs.h"
+#include "common/widgets/display/ZuNotice.h"
 #include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
 #include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
@@ -239,6 +240,26 @@ QCoro::Task<> SearchResultList::search()
     _searched = true;
     _busy = false;
     rebuild();
+    tellResult();
+}
+
+ZuNotice *SearchResultList::toldResult() const
+{
+    return _toldResult;
+}
+
+void SearchResultList::tellResult()
+{
+    delete _toldResult;
+    const qsizetype found = _results->failures.isEmpty() ? _results->rows().size() : 0;
+    const QString text = found == 0   ? noResultText()
+                         : found == 1 ? QStringLiteral("1 demande trouvée")
+                                      : QStringLiteral("%1 demandes trouvées").arg(found);
+    // Shown only to be told: one transparent point of the list.
+    _toldResult = new ZuNotice(text, this);
+    _toldResult->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _toldResult->setGeometry(0, 0, 1, 1);
+    _toldResult->show();
 }
 
 QCoro::Task<> SearchResultList::showDetail(int index)

@@ -24,6 +24,7 @@ class ZuCardContainer;
 class ZuIcon;
 class ZuIconButton;
 class ZuInputDateSpanDesktopPicker;
+class ZuNotice;
 class ZuText;
 
 struct SearchResultListOptions
@@ -94,6 +95,8 @@ public:
     CustomModalDialogButtons *closeButtons() const { return _closeButtons; }
     ZuIcon *noResultIcon() const { return _noResultIcon; }
     ZuText *noResultLabel() const { return _noResultText; }
+    // What the last search ended with, as screen readers are told it (null before one ended).
+    ZuNotice *toldResult() const;
 
     int bottomBarHeight() const;
 
@@ -122,6 +125,8 @@ private:
     // done), unless it was dropped meanwhile.
     void showPeriodMessageLater();
     QCoro::Task<> showNoValidPeriod(SearchPeriod::Moved moved);
+    // Tells screen readers what the search found, as a notification they read as it shows.
+    void tellResult();
 
     Options _options;
     std::shared_ptr<SearchDataSet> _results;
@@ -144,4 +149,5 @@ private:
     QWidget *_noResult = nullptr;
     ZuIcon *_noResultIcon = nullptr;
     ZuText *_noResultText = nullptr;
+    QPointer<ZuNotice> _toldResult;
 };

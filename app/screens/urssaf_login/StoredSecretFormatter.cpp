@@ -5,6 +5,8 @@
 TextEditingValue StoredSecretFormatter::formatEditUpdate(const TextEditingValue &oldValue,
                                                          const TextEditingValue &newValue) const
 {
+    if (oldValue.text != _stored)
+        return newValue;
     const QString typed = typedPart(oldValue.text, newValue.text);
     return TextEditingValue::collapsed(typed, static_cast<int>(typed.size()));
 }

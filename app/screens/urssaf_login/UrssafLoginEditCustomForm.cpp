@@ -5,6 +5,7 @@
 #include "app/screens/settings/CredentialsQuestion.h"
 #include "app/screens/urssaf_login/StoredSecretFormatter.h"
 #include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/container/FocusGroup.h"
 #include "common/widgets/dialogs/Dialogs.h"
 #include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/display/ZuIconButton.h"
@@ -100,6 +101,8 @@ UrssafLoginEditCustomForm::UrssafLoginEditCustomForm(DataCallback onDataChanged,
     column->addWidget(_validLine);
     column->addWidget(_editButton, 0, Qt::AlignHCenter);
     rebuild();
+    // Opened on the client identifier while it may be typed.
+    kit::setFirstField(this, _clientIdField);
 }
 
 bool UrssafLoginEditCustomForm::fieldsEnabled() const
@@ -139,7 +142,7 @@ void UrssafLoginEditCustomForm::rebuild()
          .onFocusedChange = [this](bool focused) { onFocusChanged(clientIdEntry, focused); }});
     TextInputFormatters secretFormatters;
     if (_secretFromStore)
-        secretFormatters.append(std::make_shared<const StoredSecretFormatter>());
+        secretFormatters.append(std::make_shared<const StoredSecretFormatter>(_clientSecret));
     _clientSecretField->setOptions(
         InputDecorationTypes::roundborder3, _clientSecret,
         [this](const QString &text) { onClientSecretChanged(text); },

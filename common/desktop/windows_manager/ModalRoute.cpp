@@ -3,6 +3,8 @@
 #include "common/desktop/platform/ModalWindowHints.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/desktop/windows_manager/RouteBarrier.h"
+#include "common/widgets/container/FocusGroup.h"
+#include "common/widgets/input/field/DecoratedField.h"
 #include "common/widgets/input/field/FocusRelay.h"
 
 #include <QApplication>
@@ -181,7 +183,22 @@ void ModalRoute::focusContent()
 {
     if (!_content)
         return;
-    // The content takes the keyboard focus: its first widget that takes Tab focus, else itself.
+    // The field the form opens on, the same at every opening; its error, if any, told first.
+    if (QWidget *first = kit::firstFieldIn(_content); first && first->isVisibleTo(this)) {
+        auto *field = qobject_cast<DecoratedField *>(first);
+        if (!field)
+            field = first->findChild<DecoratedField *>();
+        if (field) {
+            field->takeFocus();
+            if (field->isAncestorOf(focusWidget()))
+                return;
+        } else if (first->isEnabled() && first->focusPolicy() != Qt::NoFocus) {
+            first->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    // Else the content takes the keyboard focus: its first widget that takes Tab focus, else
+    // itself.
     // A relay field (disabled, read-only) would only pass it on, after a screen reader was told
     // of an unnamed control.
     for (QWidget *child : _content->findChildren<QWidget *>()) {

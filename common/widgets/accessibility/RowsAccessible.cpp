@@ -245,6 +245,17 @@ public:
     {
     }
 
+    // Its own name, else its window's title; an empty list says so.
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        QString name = grid()->accessibleName();
+        if (name.isEmpty())
+            name = grid()->window()->windowTitle();
+        return childCount() == 0 ? name + QStringLiteral(", aucune ligne") : name;
+    }
+
     int childCount() const override
     {
         return grid()->controller() ? grid()->controller()->length() : 0;
@@ -334,6 +345,20 @@ public:
     explicit MenuAccessible(zuMenuList *menu)
         : QAccessibleWidget(menu, QAccessible::PopupMenu)
     {
+    }
+
+    // What opened it (a combo box's caption) with the entry it stands on: "Civilité : Madame".
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind != QAccessible::Name)
+            return QAccessibleWidget::text(kind);
+        const QString name = menu()->accessibleName();
+        const int at = menu()->highlightedIndex();
+        const QString current =
+            at >= 0 && at < menu()->itemCount() ? menu()->options().items[at].text : QString();
+        if (name.isEmpty() || current.isEmpty())
+            return name.isEmpty() ? current : name;
+        return name + QStringLiteral("\u00A0: ") + current;
     }
 
     int childCount() const override { return menu()->itemCount(); }

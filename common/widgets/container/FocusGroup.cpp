@@ -1,11 +1,14 @@
 #include "common/widgets/container/FocusGroup.h"
 
+#include <QPointer>
 #include <QSet>
+#include <QVariant>
 #include <QWidget>
 
 namespace {
 
 constexpr const char *groupProperty = "kitFocusGroup";
+constexpr const char *firstFieldProperty = "kitFirstField";
 
 bool isTabStop(const QWidget *w)
 {
@@ -119,6 +122,25 @@ bool moveFocusInGroup(QWidget *scope, bool next)
     QWidget *target = outside ? outside : (next ? order.first() : order.last());
     target->setFocus(reason);
     return true;
+}
+
+void setFirstField(QWidget *form, QWidget *field)
+{
+    form->setProperty(firstFieldProperty, QVariant::fromValue(QPointer<QWidget>(field)));
+}
+
+QWidget *firstFieldIn(const QWidget *content)
+{
+    const auto named = [](const QWidget *w) -> QWidget * {
+        return w->property(firstFieldProperty).value<QPointer<QWidget>>().data();
+    };
+    if (QWidget *field = named(content))
+        return field;
+    for (const QWidget *child : content->findChildren<QWidget *>()) {
+        if (QWidget *field = named(child))
+            return field;
+    }
+    return nullptr;
 }
 
 } // namespace kit

@@ -26,4 +26,11 @@ bool moveFocusInGroup(QWidget *scope, bool next);
 // focus itself and moves only the widget it is given.
 void setTabChain(const QList<QWidget *> &controls);
 
+// The field a form opens on, the same at every opening: the dialog that shows `form` gives it
+// the keyboard once the form is shown and laid out. `field` may change as the form decides
+// (a registered customer opens on another field).
+void setFirstField(QWidget *form, QWidget *field);
+// The first field named inside `content` (itself included), null when none is.
+QWidget *firstFieldIn(const QWidget *content);
+
 } // namespace kit

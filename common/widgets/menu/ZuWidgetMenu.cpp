@@ -8,6 +8,7 @@
 #include "common/widgets/menu/ZuMenuPopup.h"
 #include "common/widgets/menu/zuMenuStyle.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -192,6 +193,9 @@ void ZuWidgetMenu::openPopup(std::optional<QPoint> point)
         finishPopup(std::move(choice));
     };
     _popupOpen = true;
+    // The list is told as what opened it (a combo box by its field's caption).
+    if (QAccessibleInterface *self = QAccessible::queryAccessibleInterface(this))
+        _popup->list()->setAccessibleName(self->text(QAccessible::Name));
     _popup->open();
 }
 

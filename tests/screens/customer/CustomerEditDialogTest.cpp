@@ -21,8 +21,10 @@
 #include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/ZuInputText.h"
+#include "common/widgets/menu/ZuWidgetMenu.h"
 #include "tests/screens/customer/CustomerScreenTest.h"
 #include "tests/support/PersonTyping.h"
+#include "tests/support/ToldFocus.h"
 
 #include <QApplication>
 #include <QTest>
@@ -155,6 +157,60 @@ TEST_F(CustomerEditDialogTest, registrationOkKeepsTheDialogOpenUntilTheDataPass)
     EXPECT_EQ(result->result, R::ok);
     EXPECT_FALSE(result->customer);
     EXPECT_FALSE(editEntryOpen());
+}
+
+// A keyboard user's walk, as a screen reader hears it: the registration opens on "Civilité"
+// every time; a refused OK takes the keyboard to the first field in error, whose focus event
+// carries the error; an error corrected has left the field before the keyboard comes back.
+TEST_F(CustomerEditDialogTest, theKeyboardWalkIsToldWithTheErrors)
+{
+    QuarvoComptaCustomerModel accounting;
+    accounting.Id = 77;
+    accounting.Name = "Durand";
+    accounting.ForeName = "Marie";
+    ToldFocus told;
+    for (int opening = 0; opening < 3; ++opening) {
+        SCOPED_TRACE(opening);
+        CustomerEditCustomForm *form = open(std::nullopt, accounting, true);
+        QWidget *civility = form->comboField("civility")->combo()->anchor();
+        EXPECT_EQ(QApplication::focusWidget(), civility);
+        ASSERT_TRUE(told.last());
+        EXPECT_EQ(told.last()->object, civility);
+        EXPECT_EQ(told.last()->name, QStringLiteral("Civilité"));
+        press(R::cancel);
+    }
+    result.reset();
+
+    CustomerEditCustomForm *form = open(std::nullopt, accounting, true);
+    told.clear();
+    press(R::ok);
+    EXPECT_FALSE(result);
+    // Born today: the birth date is the first field in error in the Tab order.
+    ASSERT_TRUE(told.last());
+    QWidget *focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus && (focus == form->dateOfBirthField() ||
+                          form->dateOfBirthField()->isAncestorOf(focus)));
+    EXPECT_EQ(told.last()->object, focus);
+    EXPECT_EQ(told.last()->description, QStringLiteral("Date incorrecte"));
+
+    // The e-mail, wrong, then typed right and left: told without its error when come back to.
+    FieldLineEdit *email = form->textField("email")->editor();
+    told.clear();
+    click(email, email->rect().center());
+    settle();
+    ASSERT_TRUE(told.last());
+    EXPECT_EQ(told.last()->object, email);
+    EXPECT_EQ(told.last()->description, QStringLiteral("Donnée obligatoire"));
+    QTest::keyClicks(email, QStringLiteral("marie@example.fr"));
+    QTest::keyClick(email, Qt::Key_Tab);
+    settle();
+    told.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    settle();
+    ASSERT_TRUE(told.last());
+    EXPECT_EQ(told.last()->object, email);
+    EXPECT_EQ(told.last()->description, QString());
+    press(R::cancel);
 }
 
 TEST_F(CustomerEditDialogTest, okHandsBackTheCustomerAsTyped)

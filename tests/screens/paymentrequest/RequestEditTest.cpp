@@ -3,6 +3,7 @@
 
 #include "tests/screens/paymentrequest/RequestScreenTest.h"
 #include "tests/support/PersonTyping.h"
+#include "tests/support/ToldFocus.h"
 #include "tests/support/accounting/AccountingFileTroubles.h"
 
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
@@ -497,6 +498,69 @@ TEST_F(RequestEditTest, theChecksShowTheirTextsAndKeepTheDialogOpen)
     setPeriod(form, on(2025, 1, 15), on(2025, 1, 20));
     press(R::ok);
     ASSERT_TRUE(result && result->ok());
+}
+
+// A keyboard user's walk, as a screen reader hears it: the form opens on the nature every
+// time; a refused OK takes the keyboard to the nature, whose focus event carries the error;
+// the error leaves with a valid choice, before the keyboard comes back; the read-only values
+// are told with their captions and never take the keyboard.
+TEST_F(RequestEditTest, theKeyboardWalkIsToldWithTheErrorsAndTheCaptions)
+{
+    const QString nature = QStringLiteral(
+        "Nature de l'emploi (définies par le code du travail\u00A0: article D7231-1)");
+    ToldFocus told;
+    for (int opening = 0; opening < 3; ++opening) {
+        SCOPED_TRACE(opening);
+        PaymentRequestEditCustomForm *form = openNew();
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), form->jobTypeField()->editor());
+        ASSERT_TRUE(told.last());
+        EXPECT_EQ(told.last()->object, form->jobTypeField()->editor());
+        press(R::cancel);
+    }
+    result.reset();
+
+    PaymentRequestEditCustomForm *form = openNew();
+    ASSERT_NE(form, nullptr);
+    // "Ok" pressed from the keyboard: the nature is empty.
+    QWidget *ok = topFrame()->buttonsRow()->button(R::ok);
+    ok->setFocus(Qt::TabFocusReason);
+    settle();
+    told.clear();
+    press(R::ok);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(QApplication::focusWidget(), form->jobTypeField()->editor());
+    ASSERT_TRUE(told.last());
+    EXPECT_EQ(told.last()->object, form->jobTypeField()->editor());
+    EXPECT_EQ(told.last()->name, nature);
+    EXPECT_EQ(told.last()->description, QStringLiteral("Donnée obligatoire"));
+
+    // A valid nature: the error leaves before the keyboard next comes to the field.
+    chooseNature(form, QStringLiteral("70"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    settle();
+    told.clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    settle();
+    ASSERT_TRUE(told.last());
+    EXPECT_EQ(told.last()->object, form->jobTypeField()->editor());
+    EXPECT_EQ(told.last()->description, QString());
+
+    // The values are told with their captions, and never take the keyboard.
+    const QStringList captions{QStringLiteral("Montant"), QStringLiteral("Acompte"),
+                               QStringLiteral("A payer")};
+    for (int i = 0; i < captions.size(); ++i) {
+        ZuInputText *value = form->readOnlyFields()[7 + i];
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(value->readOnlyText());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->text(QAccessible::Name),
+                  captions[i] + QStringLiteral("\u00A0: ") + value->value());
+    }
+    for (ZuInputText *value : form->readOnlyFields())
+        EXPECT_EQ(value->focusPolicy(), Qt::NoFocus) << value->value().toStdString();
+    for (const ToldFocus::Told &each : told.told())
+        EXPECT_FALSE(each.name.isEmpty()) << "an unnamed control took the keyboard";
+    press(R::cancel);
 }
 
 TEST_F(RequestEditTest, anUnknownStoredNatureIsNotValid)

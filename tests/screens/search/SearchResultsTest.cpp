@@ -13,6 +13,7 @@
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/display/ZuIconButton.h"
+#include "common/widgets/display/ZuNotice.h"
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/feedback/ZuBusyIndicator.h"
 #include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
@@ -185,6 +186,10 @@ TEST_F(SearchResultsTest, aPeriodWithoutAnswerShowsTheNoResultMessageWithBothDat
                   Date::getLocalString(resultDay(3, 1)) + QStringLiteral(" au ") +
                   Date::getLocalString(resultDay(3, 7, 18)));
     EXPECT_EQ(list->selectedId(), -1);
+    // Screen readers are told what the search ended with, as a notification shown.
+    ASSERT_NE(list->toldResult(), nullptr);
+    EXPECT_TRUE(list->toldResult()->isVisible());
+    EXPECT_EQ(list->toldResult()->text(), list->noResultLabel()->text());
 
     // A new search hides the message while it runs.
     server->enqueue(Endpoint::search, answer({result("A")}));
@@ -194,6 +199,8 @@ TEST_F(SearchResultsTest, aPeriodWithoutAnswerShowsTheNoResultMessageWithBothDat
     ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isBusy(); }, 15000));
     EXPECT_EQ(shownIds(list), QStringList{"A"});
     EXPECT_FALSE(list->isNoResultShown());
+    ASSERT_NE(list->toldResult(), nullptr);
+    EXPECT_EQ(list->toldResult()->text(), QStringLiteral("1 demande trouvée"));
 }
 
 // A search URSSAF could not answer is never told as one that found nothing: a refused token

@@ -15,6 +15,7 @@
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/ZuInputText.h"
 #include "common/widgets/kit/Glyphs.h"
+#include "tests/support/PersonTyping.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -246,6 +247,50 @@ TEST_F(UrssafLoginDialogTest, anEditReplacesTheStoredSecretAndOnlyATypedOneMayBe
         EXPECT_FALSE(text.contains(QStringLiteral("stored-secret"))) << text.toStdString();
 }
 
+// Keys typed quickly over the stored secret, the clock running between them as a person
+// types: every key counts, the first one too, however soon the second one follows.
+TEST_F(UrssafLoginDialogTest, aSecretTypedQuicklyOverTheStoredOneKeepsEveryKey)
+{
+    store->entries.insert(QStringLiteral("client-secret"), QStringLiteral("stored-secret"));
+    ApiAccess.clientId = serverId;
+    ApiAccess.clientSecret = QStringLiteral("stored-secret");
+    const struct
+    {
+        const char *how;
+        bool reachedByTab;
+        int intervalMs;
+    } ways[] = {
+        {"Tab from the identifier, quick keys", true, 0},
+        {"Tab from the identifier, a person's pace", true, PersonTyping::keyIntervalMs},
+        {"a click, quick keys", false, 0},
+        {"a click, a person's pace", false, PersonTyping::keyIntervalMs},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        UrssafLoginEditCustomForm *form = open();
+        ZuInputText *secretField = form->inputEntryClientSecret();
+        ASSERT_TRUE(form->holdsStoredSecret());
+        PersonTyping typing(clock(), way.intervalMs);
+        if (way.reachedByTab) {
+            ASSERT_EQ(PersonTyping::target(), form->inputEntryClientId()->editor());
+            typing.press(Qt::Key_Tab);
+        } else {
+            click(secretField->editor(), secretField->editor()->rect().center());
+        }
+        ASSERT_EQ(PersonTyping::target(), secretField->editor());
+        // The first two keys come together, as the window system hands over a quick typist's
+        // keys before the field has rebuilt; the next ones at the pace of the way.
+        QTest::keyClicks(secretField->editor(), QStringLiteral("ne"));
+        typing.type(QStringLiteral("w-secret"));
+        typing.wait(500);
+        EXPECT_EQ(secretField->editor()->text(), QStringLiteral("new-secret"));
+        typing.press(Qt::Key_Tab);
+        EXPECT_EQ(secretField->value(), QStringLiteral("new-secret"));
+        press(R::cancel);
+        ASSERT_TRUE(answer);
+    }
+}
+
 TEST_F(UrssafLoginDialogTest, theStoredSecretFormatterKeepsOnlyTheTypedPart)
 {
     struct Case
@@ -254,15 +299,24 @@ TEST_F(UrssafLoginDialogTest, theStoredSecretFormatterKeepsOnlyTheTypedPart)
         const char *newText;
         const char *typed;
     };
-    const Case cases[] = {
-        {"secret", "secretx", "x"}, {"secret", "xsecret", "x"}, {"secret", "secxret", "x"},
-        {"secret", "secre", ""},    {"secret", "y", "y"},       {"secret", "secrett", "t"},
-        {"secret", "ssecret", "s"}, {"secret", "", ""},         {"secret", "seABCret", "ABC"}};
-    const StoredSecretFormatter formatter;
+    const Case cases[] = {{"secret", "secretx", "x"},
+                          {"secret", "xsecret", "x"},
+                          {"secret", "secxret", "x"},
+                          {"secret", "secre", ""},
+                          {"secret", "y", "y"},
+                          {"secret", "secrett", "t"},
+                          {"secret", "ssecret", "s"},
+                          {"secret", "", ""},
+                          {"secret", "seABCret", "ABC"},
+                          // What replaced the stored secret is edited as typed.
+                          {"n", "ne", "ne"},
+                          {"", "e", "e"}};
+    const StoredSecretFormatter formatter(QStringLiteral("secret"));
     for (const Case &c : cases) {
         const TextEditingValue kept = formatter.formatEditUpdate(
             TextEditingValue::collapsed(QString::fromLatin1(c.oldText), 0),
-            TextEditingValue::collapsed(QString::fromLatin1(c.newText), 0));
+            TextEditingValue::collapsed(QString::fromLatin1(c.newText),
+                                        static_cast<int>(qstrlen(c.newText))));
         EXPECT_EQ(kept.text, QString::fromLatin1(c.typed)) << c.oldText << " -> " << c.newText;
         EXPECT_EQ(kept.selectionStart, static_cast<int>(kept.text.size()));
     }

@@ -120,7 +120,8 @@ public:
     QJsonArray accessibleWindows();
     // The events it sent to assistive technologies since the last call (focus moves, states
     // checked, selected or shown, names changed), oldest first: {"type", "detail", "role",
-    // "name"}; and the object of the last focus event ({"role", "name"}, empty when none).
+    // "name"}, a focus move with the "description" its object had as the event came; and the
+    // object of the last focus event ({"role", "name", "description"}, empty when none).
     QJsonArray events();
     QJsonObject lastFocusEvent();
     // The centre of what `find` finds (a null point when nothing).

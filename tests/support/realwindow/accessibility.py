@@ -19,8 +19,10 @@
 #   windows                   the application's top-level objects: [{"role", "name", "states"}]
 #   events                    the events the application sent since the last `events` (focus
 #                             moves, states checked, selected or shown, names changed), oldest
-#                             first: [{"type", "detail", "role", "name"}]
-#   lastfocus                 the object of the last focus event: {"role", "name"}, {} when none
+#                             first: [{"type", "detail", "role", "name"}], a focus move with the
+#                             "description" its object had as the event came
+#   lastfocus                 the object of the last focus event: {"role", "name",
+#                             "description"}, {} when none
 #
 # The application is the one of process PID (argument 1) on the desktop's accessibility bus.
 import json
@@ -186,11 +188,15 @@ def record(pid, event):
             return
         seen = {'type': event.type, 'detail': event.detail1, 'role': source.getRoleName(),
                 'name': source.name}
+        if event.type.startswith('focus') or event.type.endswith(':focused'):
+            # What a screen reader reads with the move, asked as the event comes.
+            seen['description'] = source.description
     except Exception:  # the object went before it could be read
         return
     told.append(seen)
     if event.type.startswith('focus') or (event.type.endswith(':focused') and event.detail1):
-        last_focus = {'role': seen['role'], 'name': seen['name']}
+        last_focus = {'role': seen['role'], 'name': seen['name'],
+                      'description': seen.get('description', '')}
 
 
 def main():

@@ -7,6 +7,7 @@
 #include "common/widgets/input/city/InputCityPicker.h"
 #include "common/widgets/input/combo/ZuInputComboText.h"
 #include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
+#include "common/widgets/input/field/DecoratedField.h"
 #include "common/widgets/input/text/ZuInputText.h"
 
 #include <QBoxLayout>
@@ -63,6 +64,11 @@ CustomerEditCustomForm::CustomerEditCustomForm(std::shared_ptr<CustomerEdit> edi
     }
     editForm();
     rebuild();
+    // Opened on the field the focus list starts on, every time.
+    for (const QString &name : CustomerEdit::fieldNames()) {
+        if (_focusList.get(name))
+            kit::setFirstField(this, _fields.value(name));
+    }
 }
 
 CustomerEditCustomForm::~CustomerEditCustomForm() = default;
@@ -166,6 +172,12 @@ void CustomerEditCustomForm::focusFirstError()
         const QString name = _fields.key(const_cast<QWidget *>(control));
         if (!name.isEmpty() && flagged(name) && fieldEnabled(name)) {
             setFocusFlag(name, true);
+            // The keyboard goes there now, its error told first: the focus event carries it.
+            auto *field = qobject_cast<DecoratedField *>(_fields.value(name));
+            if (!field)
+                field = _fields.value(name)->findChild<DecoratedField *>();
+            if (field)
+                field->takeFocus();
             return;
         }
     }

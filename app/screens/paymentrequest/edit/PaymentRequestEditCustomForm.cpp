@@ -10,7 +10,9 @@
 #include "common/core/values/Date.h"
 #include "common/core/values/Strings.h"
 #include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/container/FocusGroup.h"
 #include "common/widgets/input/autocomplete/InputTextAutoComplete.h"
+#include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
 #include "common/widgets/input/date/ZuInputDateSpanDesktopPicker.h"
 #include "common/widgets/input/text/ZuInputText.h"
 
@@ -144,6 +146,8 @@ PaymentRequestEditCustomForm::PaymentRequestEditCustomForm(std::shared_ptr<Payme
     inputs->addWidget(_serviceDates, 3, Qt::AlignTop);
     form->addStretch(1);
     rebuild();
+    // Opened on the job nature, every time.
+    kit::setFirstField(this, _jobType);
 }
 
 PaymentRequestEditCustomForm::~PaymentRequestEditCustomForm() = default;
@@ -231,10 +235,17 @@ void PaymentRequestEditCustomForm::changed()
 
 void PaymentRequestEditCustomForm::focusFirstError()
 {
-    if (_edit->errors.get(jobTypeKey))
+    // The keyboard goes there now, its error told first: the focus event carries it.
+    if (_edit->errors.get(jobTypeKey)) {
         setFocusFlag(jobTypeKey, true);
-    else if (_edit->errors.get(QStringLiteral("servicedates")))
+        rebuild();
+        _jobType->takeFocus();
+    } else if (_edit->errors.get(QStringLiteral("servicedates"))) {
         setFocusFlag(beginDate, true);
+        rebuild();
+        _serviceDates->flushBuild();
+        _serviceDates->beginField()->takeFocus();
+    }
 }
 
 void PaymentRequestEditCustomForm::setFocusFlag(const QString &name, bool value)

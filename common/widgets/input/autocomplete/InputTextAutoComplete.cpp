@@ -160,6 +160,11 @@ void InputTextAutoComplete::requestFocus()
     }
 }
 
+QWidget *InputTextAutoComplete::focusTarget()
+{
+    return _options.editable ? static_cast<QWidget *>(_editor) : this;
+}
+
 void InputTextAutoComplete::build()
 {
     const Options &o = _options;

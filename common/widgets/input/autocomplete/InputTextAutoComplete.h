@@ -102,6 +102,7 @@ protected:
     void build() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void frameFocusChanged(bool focused) override;
+    QWidget *focusTarget() override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -139,7 +139,11 @@ void InputTextAutoComplete::selectSuggestion()
     }
     _selecting = false;
     removeList();
-    if (alive && _options.editable)
+    if (!alive || !_options.editable)
+        return;
+    // What the choice changed (an error answered) is told before the focus comes back.
+    flushBuild();
+    if (alive)
         _editor->setFocus(Qt::OtherFocusReason);
 }
 

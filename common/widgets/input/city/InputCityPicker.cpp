@@ -133,6 +133,11 @@ QString InputCityPicker::decorationLabel()
     return QStringLiteral("Code postal") + QStringLiteral(" / ") + QStringLiteral("Commune");
 }
 
+QWidget *InputCityPicker::focusTarget()
+{
+    return _postcodeBox;
+}
+
 void InputCityPicker::build()
 {
     const Options &o = _options;

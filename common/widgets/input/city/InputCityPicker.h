@@ -87,6 +87,7 @@ protected:
     void build() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void frameFocusChanged(bool focused) override;
+    QWidget *focusTarget() override;
 
 private:
     void setFocusState(bool value);

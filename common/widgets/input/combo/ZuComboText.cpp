@@ -134,15 +134,8 @@ void ZuComboText::frameFocusChanged(bool focused)
 void ZuComboText::build()
 {
     const Params &p = _params;
-    // 1. The anchor holds the keyboard focus and follows `hasFocus`.
     if (firstBuild())
         endFirstBuild();
-    if (p.enabled) {
-        if (p.hasFocus && !_anchor->hasFocus() && !_listOpen)
-            _anchor->setFocus(Qt::OtherFocusReason);
-        else if (!p.hasFocus && _anchor->hasFocus())
-            _anchor->clearFocus();
-    }
     // 2. The owner's text, unless a choice changed it since the last build.
     if (!_changedInside && _holder != p.text)
         _holder = p.text;
@@ -212,4 +205,17 @@ void ZuComboText::build()
                   .empty = _holder.isEmpty(),
                   .enabled = p.enabled,
                   .padding = defaultInputPadding});
+    // 1. Last, once the error is told: the anchor holds the keyboard focus and follows
+    // `hasFocus`.
+    if (p.enabled) {
+        if (p.hasFocus && !_anchor->hasFocus() && !_listOpen)
+            _anchor->setFocus(Qt::OtherFocusReason);
+        else if (!p.hasFocus && _anchor->hasFocus())
+            _anchor->clearFocus();
+    }
+}
+
+QWidget *ZuComboText::focusTarget()
+{
+    return _anchor;
 }

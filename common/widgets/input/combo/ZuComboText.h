@@ -64,6 +64,7 @@ public:
 protected:
     void build() override;
     void frameFocusChanged(bool focused) override;
+    QWidget *focusTarget() override;
 
 private:
     void setFocusState(bool value);

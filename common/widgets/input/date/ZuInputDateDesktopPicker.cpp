@@ -310,6 +310,11 @@ void ZuInputDateDesktopPicker::syncFocus(bool requestOnly)
     }
 }
 
+QWidget *ZuInputDateDesktopPicker::focusTarget()
+{
+    return _keyboardEntry ? static_cast<QWidget *>(_day) : this;
+}
+
 void ZuInputDateDesktopPicker::build()
 {
     syncBoxTexts();
@@ -354,13 +359,13 @@ void ZuInputDateDesktopPicker::build()
     if (_enabled)
         setFocusPolicy(Qt::StrongFocus); // the field's own focus handle
 
-    syncFocus(true);
-
     setFrameLook({.decoration = d.get(),
                   .focused = _enabled && getFocus(),
                   .empty = false,
                   .enabled = _enabled,
                   .padding = _options.padding.value_or(defaultInputPadding)});
+    // Once the error is told: the focus event carries what the field now says.
+    syncFocus(true);
     if (firstBuild())
         endFirstBuild();
 }
@@ -417,7 +422,11 @@ void ZuInputDateDesktopPicker::setFocusState(bool focused)
             setFocus(Qt::OtherFocusReason);
         }
     } else if (focused) {
-        handFocusOn();
+        // A disabled field takes no part in the keyboard's walk: a press on it leaves the
+        // keyboard where it was, and a focus it holds goes on.
+        const QWidget *focus = QApplication::focusWidget();
+        if (focus && (focus == this || isAncestorOf(focus)))
+            handFocusOn();
         if (!alive)
             return;
         if (_globalFocus)

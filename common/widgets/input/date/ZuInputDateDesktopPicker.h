@@ -114,6 +114,7 @@ protected:
     void build() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void frameFocusChanged(bool focused) override;
+    QWidget *focusTarget() override;
     // "Date de naissance, jour": the boxes are told apart by their part.
     QString boxName(const QLineEdit *box) const override;
     bool focusNextPrevChild(bool next) override;

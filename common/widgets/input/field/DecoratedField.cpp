@@ -61,6 +61,17 @@ void DecoratedField::flushBuild()
         buildNow();
 }
 
+void DecoratedField::takeFocus()
+{
+    QPointer<DecoratedField> alive(this);
+    flushBuild();
+    if (!alive || _relaysFocus || !isEnabled() || !isVisible())
+        return;
+    QWidget *target = focusTarget();
+    if (target && !target->hasFocus())
+        target->setFocus(Qt::OtherFocusReason);
+}
+
 void DecoratedField::buildNow()
 {
     if (_building) {
@@ -241,7 +252,10 @@ bool isInsideFocusRelay(const QWidget *w)
 void DecoratedField::setRelaysFocus(bool relays)
 {
     _relaysFocus = relays;
-    setFocusPolicy(relays ? Qt::TabFocus : Qt::NoFocus);
+    // Neither way does the frame take the keyboard by Tab: a disabled field only shows a value,
+    // which a screen reader reads with its caption, and Tab passes it by; an enabled one takes
+    // the keyboard in its own boxes.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void DecoratedField::handFocusOn()

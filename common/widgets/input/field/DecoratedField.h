@@ -33,8 +33,9 @@ class QLineEdit;
 // - Pointer input of the whole field goes through `setGestures` (tap, double tap, enter and
 //   exit; no circle effects). Children that take presses themselves (line edits) are passed to
 //   `watchDoubleClicks`, so a double click anywhere on the field reaches `onDoubleTap`.
-// - A disabled control passes the keyboard focus on with `handFocusOn()`: to the next control
-//   of the window's focus chain, or the previous one when it came by Backtab.
+// - A disabled control only shows a value: Tab passes it by, and a focus given to it all the
+//   same goes on with `handFocusOn()` to the next control of the window's focus chain, or the
+//   previous one when it came by Backtab.
 // - `contentRow()` is also the anchor of the floating lists (`SuggestionOverlay`).
 class DecoratedField : public QWidget
 {
@@ -64,6 +65,10 @@ public:
     QString shownError() const;
     // Runs a pending build now.
     void flushBuild();
+    // Gives the keyboard to the field once what it shows is told: a pending build runs first,
+    // so that the focus event carries the field's description (its error) as it now stands.
+    // Nothing happens for a field that is disabled or hidden.
+    void takeFocus();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -100,11 +105,15 @@ protected:
     // `onDoubleTap`, and a Backtab into them is remembered for `handFocusOn`.
     void watchDoubleClicks(QWidget *child);
 
-    // A relay frame (a disabled control) takes the focus by Tab only to hand it on.
+    // A relay frame (a disabled control) takes no part in the Tab walk; a focus given to it
+    // all the same is handed on.
     void setRelaysFocus(bool relays);
     // Moves the keyboard focus to the next focusable control outside this one (the previous one
     // when the focus came here by Backtab), passing over other relays.
     void handFocusOn();
+    // What of the field holds the keyboard when it takes it (takeFocus): the field itself unless
+    // the control says otherwise.
+    virtual QWidget *focusTarget() { return this; }
     // Called when the field widget itself gains or loses the keyboard focus.
     virtual void frameFocusChanged(bool focused) { Q_UNUSED(focused) }
     // The name assistive technologies give one of the field's own text boxes: its caption

@@ -134,6 +134,11 @@ bool ZuInputText::isObscured() const
     return _options.password && !_revealed;
 }
 
+QWidget *ZuInputText::focusTarget()
+{
+    return _editor;
+}
+
 QString ZuInputText::displayedValue() const
 {
     // The read-only display holds what it shows: an obscured value never reaches it.
@@ -227,13 +232,6 @@ void ZuInputText::build()
         endFirstBuild();
         _editor->setEditorText(_value);
     }
-    // 2. The owner's flag drives the keyboard focus.
-    if (o.globalFocus && o.enabled) {
-        if (o.hasFocus && !_editor->hasFocus())
-            _editor->setFocus(Qt::OtherFocusReason);
-        else if (!o.hasFocus && _editor->hasFocus())
-            _editor->clearFocus();
-    }
     // 3. The value reaches the editor unless the user is editing it.
     const bool push =
         (!focusFlag() && !_edited) || o.updateOnUnFocused || _editor->text().isEmpty();
@@ -318,6 +316,22 @@ void ZuInputText::build()
                   .empty = _editor->text().isEmpty(),
                   .enabled = o.enabled,
                   .padding = o.padding.value_or(defaultInputPadding)});
+    // A value read with its caption ("Montant : 245,50 €"); a secret by its caption only.
+    if (_readOnly) {
+        const QString spoken = isObscured() || _value.isEmpty()
+                                   ? caption()
+                                   : caption() + QStringLiteral("\u00A0: ") + _value;
+        if (_readOnly->accessibleName() != spoken)
+            _readOnly->setAccessibleName(spoken);
+    }
+    // 2. Last, once the error is told: the owner's flag drives the keyboard focus, and the
+    // focus event carries what the field now says.
+    if (o.globalFocus && o.enabled) {
+        if (o.hasFocus && !_editor->hasFocus())
+            _editor->setFocus(Qt::OtherFocusReason);
+        else if (!o.hasFocus && _editor->hasFocus())
+            _editor->clearFocus();
+    }
 }
 
 bool ZuInputText::eventFilter(QObject *watched, QEvent *event)

@@ -96,6 +96,7 @@ protected:
     void build() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void frameFocusChanged(bool focused) override;
+    QWidget *focusTarget() override;
 
 private:
     void setFocusFlag(bool focused);
