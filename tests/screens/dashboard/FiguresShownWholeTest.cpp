@@ -1,5 +1,6 @@
 // The dashboard's figures at the main window's smallest size and at its first size: every sum
-// shows all its digits, its cents and its currency; every legend its whole text.
+// shows all its digits, its cents and its currency; every legend its whole text; a panel's badge
+// its whole count.
 
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestHelper.h"
@@ -25,6 +26,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -100,6 +103,22 @@ void expectWhole(ZuText *caption, const QString &where)
         << at;
 }
 
+// The started application's dashboard, once its first refresh has ended with figures that
+// `ready` accepts; none when it never does.
+MainView *shownDashboard(AppHarness &harness,
+                         const std::function<bool(const DashboardFigures &)> &ready)
+{
+    MyApp &app = harness.start();
+    MainView *view = nullptr;
+    const bool shown = AppHarness::waitUntil([&] {
+        view = AppHarness::dashboardOf(app);
+        return view && view->shown() == MainView::Shown::dashboard &&
+               view->refresher().endedCount() >= 1 && !view->refresher().isRunning() &&
+               ready(view->datas().figures());
+    });
+    return shown ? view : nullptr;
+}
+
 } // namespace
 
 TEST(FiguresShownWholeTest, nineDigitSumsAmountsAndLegendsShowWholeAtTheSmallestAndTheFirstSize)
@@ -108,15 +127,11 @@ TEST(FiguresShownWholeTest, nineDigitSumsAmountsAndLegendsShowWholeAtTheSmallest
     options.accounting = fillAccounting;
     options.ownDatabase = storeRequests;
     AppHarness harness(options);
-    MyApp &app = harness.start();
+    MainView *view = shownDashboard(harness, [](const DashboardFigures &figures) {
+        return figures.paidCount > 0 && figures.invoiceCount > 0;
+    });
+    ASSERT_NE(view, nullptr);
     MainWindow &window = harness.host().window();
-    MainView *view = nullptr;
-    ASSERT_TRUE(AppHarness::waitUntil([&] {
-        view = AppHarness::dashboardOf(app);
-        return view && view->shown() == MainView::Shown::dashboard &&
-               view->refresher().endedCount() >= 1 && !view->refresher().isRunning() &&
-               view->datas().figures().paidCount > 0 && view->datas().figures().invoiceCount > 0;
-    }));
     for (const QSize size : {window.minimumSize(), QSize(1024, 768)}) {
         window.resize(size);
         ASSERT_TRUE(AppHarness::waitUntil(
@@ -190,15 +205,10 @@ TEST(FiguresShownWholeTest, aBadgeShowsItsWholeCountAtTheSmallestSize)
                 .arg(prepared));
     };
     AppHarness harness(options);
-    MyApp &app = harness.start();
+    MainView *view = shownDashboard(
+        harness, [](const DashboardFigures &figures) { return figures.preparedCount == prepared; });
+    ASSERT_NE(view, nullptr);
     MainWindow &window = harness.host().window();
-    MainView *view = nullptr;
-    ASSERT_TRUE(AppHarness::waitUntil([&] {
-        view = AppHarness::dashboardOf(app);
-        return view && view->shown() == MainView::Shown::dashboard &&
-               view->refresher().endedCount() >= 1 && !view->refresher().isRunning() &&
-               view->datas().figures().preparedCount == prepared;
-    }));
     window.resize(window.minimumSize());
     ASSERT_TRUE(AppHarness::waitUntil([&] { return window.size() == window.minimumSize(); }));
     QTest::qWait(50);
