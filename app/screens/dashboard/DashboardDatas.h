@@ -28,14 +28,13 @@
 // (DashboardRead): request figures, turnover series, validated and paid series, status pie and
 // the rows of each panel's group. Nothing is applied before every read has ended; then
 // everything is, at once, unless the own read met writes and may tell two states
-// (readOverWrites): then nothing is. While no file is connected the
-// accounting figures keep their values; when the file cannot be read (busy, damaged, a read past
-// its deadline) they keep their values too and `accountingFailure` says why, for the dashboard to
-// show in their place; the application's own figures are computed in every case. An error of the
-// own database leaves the own figures and charts as they were and `ownFailure` says why, for the
-// dashboard to show in place of the own figures, charts and panels (a damaged file must not look
-// like requests that are gone); the customer pie, the accounting file's alone, is still read, and
-// the refresh answers false.
+// (readOverWrites): then nothing is. While no file is connected the accounting figures keep
+// their values; when the file cannot be read (busy, damaged, a read past its deadline) they keep
+// their values too and `accountingFailure` says why, for the dashboard to show in their place; the
+// application's own figures are computed in every case. An error of the own database leaves the own
+// figures and charts as they were and `ownFailure` says why, for the dashboard to show in place of
+// the own figures, charts and panels (a damaged file must not look like requests that are gone);
+// the customer pie, the accounting file's alone, is still read, and the refresh answers false.
 class DashboardDatas
 {
 public:

@@ -5,9 +5,12 @@
 
 #include <QDebug>
 
+#include <chrono>
 #include <exception>
 
 namespace {
+
+constexpr std::chrono::milliseconds switchWait{100};
 
 QString journalMode(SqliteConnection &connection, const QString &pragma)
 {
@@ -26,16 +29,21 @@ namespace OwnDatabaseJournal {
 
 bool useWriteAheadLog(SqliteConnection &own)
 {
+    // The switch waits a moment at most for another program's lock: the window is not held.
+    const std::chrono::milliseconds wait = own.busyTimeout();
+    own.setBusyTimeout(switchWait);
+    bool kept = false;
     try {
-        if (keepsWriteAheadLog(own))
-            return true;
-        if (isWal(journalMode(own, QStringLiteral("PRAGMA journal_mode = WAL"))))
-            return true;
-        qWarning() << "OwnDatabaseJournal::useWriteAheadLog => the file keeps its rollback journal";
+        kept = keepsWriteAheadLog(own) ||
+               isWal(journalMode(own, QStringLiteral("PRAGMA journal_mode = WAL")));
+        if (!kept)
+            qWarning() << "OwnDatabaseJournal::useWriteAheadLog => the file keeps its rollback "
+                          "journal";
     } catch (const std::exception &error) {
         qWarning().noquote() << "OwnDatabaseJournal::useWriteAheadLog =>" << error.what();
     }
-    return false;
+    own.setBusyTimeout(wait);
+    return kept;
 }
 
 bool keepsWriteAheadLog(SqliteConnection &connection)

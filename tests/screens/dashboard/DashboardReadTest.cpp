@@ -338,8 +338,8 @@ private:
 };
 
 // While another program moves requests between the groups, the refreshes the shell asks for
-// (as a list's "Fermer" does) run one after another; every one the window shows gives the
-// counts and sums of one moment: tiles, badges and panels alike.
+// (as a list's "Fermer" does) run one after another and show what they read; whenever one ends
+// the window gives the counts and sums of one moment: tiles, badges and panels alike.
 TEST(DashboardOneMomentTest, refreshesDuringWritesShowTheCountsOfOneMoment)
 {
     AppHarness::Options options;
@@ -354,9 +354,11 @@ TEST(DashboardOneMomentTest, refreshesDuringWritesShowTheCountsOfOneMoment)
 
     QStringList mixed;
     int shown = 0;
+    int applied = 0;
     // What the window shows whenever a refresh ends, whether it could show what it read or not.
     QObject::connect(&view->refresher(), &DashboardRefresher::finished, view, [&] {
         ++shown;
+        applied += view->datas().readOverWrites() ? 0 : 1;
         const DashboardFigures &figures = view->datas().figures();
         const int counted[] = {figures.preparedCount, figures.sentCount, figures.paidCount};
         const double summed[] = {figures.preparedAmount, figures.sentAmount, figures.paidAmount};
@@ -392,7 +394,8 @@ TEST(DashboardOneMomentTest, refreshesDuringWritesShowTheCountsOfOneMoment)
     });
     ask.start(20);
     const int commitsBefore = swaps.commits();
-    EXPECT_TRUE(AppHarness::waitUntil([&] { return shown >= 4 || swaps.failed(); }));
+    // The writes never keep the dashboard from showing what it read.
+    EXPECT_TRUE(AppHarness::waitUntil([&] { return applied >= 4 || swaps.failed(); }));
     ask.stop();
     const int commits = swaps.commits() - commitsBefore;
     swaps.stop();
