@@ -267,8 +267,8 @@ TEST_F(BackupOneStateTest, aBackupLeavesTheFileInTheJournalModeItFound)
         SCOPED_TRACE(log ? "write-ahead log" : "rollback journal");
         exec(log ? QStringLiteral("PRAGMA journal_mode = WAL")
                  : QStringLiteral("PRAGMA journal_mode = DELETE"));
-        const QString path = current.filePath(log ? QStringLiteral("log.json")
-                                                  : QStringLiteral("journal.json"));
+        const QString path =
+            current.filePath(log ? QStringLiteral("log.json") : QStringLiteral("journal.json"));
         ASSERT_TRUE(backupFromTheMenu(path, {}).has_value());
         EXPECT_EQ(OwnDatabaseJournal::keepsWriteAheadLog(sqlite::connection()), log);
     }
