@@ -63,7 +63,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -197,19 +196,15 @@ public:
     }
     QString folder() const { return _harness->folder(); }
 
-    // Starts the application, the keeper running its adoption as the application has it run,
-    // and waits until the adoption has ended and the home page has settled. The dashboard then;
-    // none when it never settled.
+    // Starts the application, the keeper running its adoption as it does, and waits until the
+    // home page has settled. The dashboard then; none when it never settled.
     MainView *startUntilSettled()
     {
         MyApp &app = _harness->start();
         bool adopted = false;
-        const std::function<QCoro::Task<bool>()> asTheAppRunsIt =
-            AccountingLinkKeeper::shared().keysAdoption;
-        AccountingLinkKeeper::shared().keysAdoption = [&adopted,
-                                                       asTheAppRunsIt]() -> QCoro::Task<bool> {
-            const bool done = co_await asTheAppRunsIt();
-            adopted = adopted || done;
+        AccountingLinkKeeper::shared().keysAdoption = [&adopted]() -> QCoro::Task<bool> {
+            const bool done = co_await AccountingKeysAdoption::run();
+            adopted = true;
             co_return done;
         };
         MainView *dashboard = nullptr;

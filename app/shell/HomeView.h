@@ -12,8 +12,6 @@ class HomeView : public QWidget
 public:
     using QWidget::QWidget;
     virtual void rebuild() {}
-    // The page has read its figures once: the start's reads of every record are over.
-    virtual bool hasRead() const { return true; }
 };
 
 // Makes the home page over the main window `context`.

@@ -102,14 +102,7 @@ MyApp::MyApp(MainWindow &window, AppServices services, Options options)
     // What the accounting file is owed, kept by the own rows it belongs to.
     AccountingLinkKeeper::shared().owedWrites = {&OwedAccountingWrites::count,
                                                  &OwedAccountingWrites::writeAll};
-    // The adoption of accounting keys begins once the home page has read its figures: both read
-    // every request, and the start would hold both at once. Until then the keeper asks again at
-    // its next tick.
-    AccountingLinkKeeper::shared().keysAdoption = [this]() -> QCoro::Task<bool> {
-        if (!_home || !_home->hasRead())
-            co_return false;
-        co_return co_await AccountingKeysAdoption::run();
-    };
+    AccountingLinkKeeper::shared().keysAdoption = &AccountingKeysAdoption::run;
     OwedAccountingWrites::waitingTold =
         [window = QPointer<QWidget>(&_window)](
             const QList<OwedAccountingWrites::WaitingWrite> &waiting) {

@@ -78,11 +78,6 @@ void MainView::rebuild()
     showFigures();
 }
 
-bool MainView::hasRead() const
-{
-    return _refresher->endedCount() > 0;
-}
-
 void MainView::resizeEvent(QResizeEvent *event)
 {
     HomeView::resizeEvent(event);

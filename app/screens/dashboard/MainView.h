@@ -56,8 +56,6 @@ public:
     ~MainView() override;
 
     void rebuild() override;
-    // The first refresh has ended.
-    bool hasRead() const override;
 
     // The file dialogs of the not-connected panel (those of AppServices when none is set).
     void setFileDialogs(FileDialogService *dialogs) { _fileDialogs = dialogs; }
