@@ -15,6 +15,12 @@
 // - BM_BackupRightAfterStartUp: the first backup of a start, started as the keeper starts the
 //   adoption ("after_start_ms"), and the same backup of another start once the adoption has
 //   ended ("settled_ms"); their ratio "to_settled".
+// - BM_StartUpPeakMemory: the whole start as the application makes it, the keeper's adoption
+//   running beside the dashboard's first refresh, over the scale's files with the keyless
+//   requests ("adoption:1") or without them, nothing to adopt ("adoption:0"), until the home
+//   page has settled (the adoption ended, no refresh running nor asked, every panel caught up):
+//   "peak_MB" (the process's resident peak from the start on), "settled_ms" and
+//   "dashboard_reads" (the refreshes of the dashboard that ran).
 //
 // Run with TZ=:/etc/localtime on Linux (as the host does).
 
@@ -27,9 +33,13 @@
 #include "app/data/settings/SettingData.h"
 #include "app/screens/dashboard/DashboardRefresher.h"
 #include "app/screens/dashboard/MainView.h"
+#include "app/screens/dashboard/RequestPanel.h"
+#include "app/screens/paymentrequest/list/PaymentRequestList.h"
+#include "app/shell/AppFlags.h"
 #include "app/shell/MyApp.h"
 #include "bench/support/BenchBackupControler.h"
 #include "bench/support/BenchDatabases.h"
+#include "bench/support/BenchMemory.h"
 #include "bench/support/BenchOwnRows.h"
 #include "bench/support/BenchStallWatch.h"
 #include "common/core/database/StoreSchema.h"
@@ -52,6 +62,7 @@
 #include <QCoroTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -66,11 +77,13 @@ BenchOwnRows startUpRows(int scale)
     return {.customers = 5000 * scale, .requests = 10000 * scale, .lines = 30000 * scale};
 }
 
-// The scale's own rows and the keyless requests: invoices 1 to n in turn, of the customers in
-// turn, each numbered "ANCIEN-<i>".
-QString startUpOwnScript(int scale)
+// The scale's own rows and `keyless` requests without their invoice's GUID: invoices 1 to n in
+// turn, of the customers in turn, each numbered "ANCIEN-<i>".
+QString startUpOwnScript(int scale, int keyless = startUpKeylessRequests)
 {
     const BenchOwnRows rows = startUpRows(scale);
+    if (keyless == 0)
+        return benchOwnRowsScript(rows);
     return benchOwnRowsScript(rows) +
            QStringLiteral(
                "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
@@ -81,7 +94,7 @@ QString startUpOwnScript(int scale)
                "%2, 1 + i % %3, '2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, "
                "1000000 + i, 0, 'ANCIEN-' || i, '2024-02-29 00:00:00.000', i * 1.25, i * 1.5, "
                "'10', '', '', '' FROM n; COMMIT;")
-               .arg(startUpKeylessRequests)
+               .arg(keyless)
                .arg(rows.customers)
                .arg(rows.requests);
 }
@@ -148,11 +161,11 @@ QCoro::Task<AdoptionTimes> watchedAdoption()
 class StartedWindow
 {
 public:
-    StartedWindow(int scale, const QString &accountingCopy)
+    StartedWindow(int scale, const QString &accountingCopy, int keyless = startUpKeylessRequests)
     {
         AppHarness::Options options;
         options.accountingFile = false;
-        const QString script = startUpOwnScript(scale);
+        const QString script = startUpOwnScript(scale, keyless);
         options.ownDatabase = [script] { sqlite::connection().executeScript(script); };
         _harness = std::make_unique<AppHarness>(options);
         QDir().mkpath(QFileInfo(_harness->defaultAccountingPath()).absolutePath());
@@ -183,9 +196,41 @@ public:
     }
     QString folder() const { return _harness->folder(); }
 
+    // Starts the application, the keeper running its adoption as it does, and waits until the
+    // home page has settled. The dashboard then; none when it never settled.
+    MainView *startUntilSettled()
+    {
+        MyApp &app = _harness->start();
+        bool adopted = false;
+        AccountingLinkKeeper::shared().keysAdoption = [&adopted]() -> QCoro::Task<bool> {
+            const bool done = co_await AccountingKeysAdoption::run();
+            adopted = true;
+            co_return done;
+        };
+        MainView *dashboard = nullptr;
+        const bool settled = AppHarness::waitUntil(
+            [&] {
+                dashboard = AppHarness::dashboardOf(app);
+                return adopted && dashboard && homeSettled(*dashboard);
+            },
+            900000);
+        return settled ? dashboard : nullptr;
+    }
+
     AdoptionTimes times;
 
 private:
+    static bool homeSettled(MainView &dashboard)
+    {
+        if (dashboard.refresher().endedCount() < 1 || dashboard.refresher().isRunning() ||
+            AppFlags::dashboardRefreshRequested)
+            return false;
+        return std::ranges::all_of(dashboard.panels(), [](RequestPanel *panel) {
+            const auto *list = qobject_cast<PaymentRequestList *>(panel->list());
+            return list && list->isLoaded() && list->followsCaughtUp();
+        });
+    }
+
     static bool dashboardSettled(MyApp &app)
     {
         MainView *dashboard = AppHarness::dashboardOf(app);
@@ -321,6 +366,32 @@ void BM_BackupRightAfterStartUp(benchmark::State &state)
     state.counters["to_settled"] = settled > 0 ? afterStart / settled : 0;
 }
 
+void BM_StartUpPeakMemory(benchmark::State &state)
+{
+    const int scale = int(state.range(0));
+    const bool adoption = state.range(1) != 0;
+    double peakMb = 0;
+    double settledMs = 0;
+    int reads = 0;
+    for (auto _ : state) {
+        StartedWindow started(scale, {}, adoption ? startUpKeylessRequests : 0);
+        BenchMemory::resetPeakKb();
+        QElapsedTimer clock;
+        clock.start();
+        MainView *dashboard = started.startUntilSettled();
+        if (!dashboard) {
+            state.SkipWithError("the home page never settled");
+            return;
+        }
+        settledMs = double(clock.nsecsElapsed()) / 1e6;
+        peakMb = double(BenchMemory::statusKb("VmHWM")) / 1024;
+        reads = dashboard->refresher().endedCount();
+    }
+    state.counters["peak_MB"] = peakMb;
+    state.counters["settled_ms"] = settledMs;
+    state.counters["dashboard_reads"] = reads;
+}
+
 } // namespace
 
 void registerStartUpBenchmarks()
@@ -330,6 +401,13 @@ void registerStartUpBenchmarks()
             benchmark::RegisterBenchmark("BM_StartUpKeysAdoption", BM_StartUpKeysAdoption)
                 ->ArgNames({"scale", "lists"})
                 ->Args({scale, window})
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+        }
+        for (const int adoption : {0, 1}) {
+            benchmark::RegisterBenchmark("BM_StartUpPeakMemory", BM_StartUpPeakMemory)
+                ->ArgNames({"scale", "adoption"})
+                ->Args({scale, adoption})
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
         }

@@ -7,12 +7,12 @@
 #include "app/shell/AppFlags.h"
 #include "app/shell/AppInit.h"
 #include "app/shell/MyApp.h"
-#include "common/core/backup/BackupWal.h"
 #include "common/core/backup/RestoreTransaction.h"
 #include "common/core/database/DataFolderError.h"
 #include "common/core/database/DatabaseFile.h"
 #include "common/core/database/OwnDatabaseDamage.h"
 #include "common/core/database/OwnDatabaseHold.h"
+#include "common/core/database/OwnDatabaseJournal.h"
 #include "common/core/database/OwnDatabaseNotice.h"
 #include "common/core/failures/OutsideFailure.h"
 #include "common/core/globals/globalVar.h"
@@ -105,7 +105,8 @@ QCoro::Task<void> MyApp::initApp()
         co_return;
     // The whole file is checked on a worker thread before the start-up's steps, which may
     // write: a damaged page anywhere, which no start-up read would meet, makes the file
-    // read-only before anything of this run is written to it (the screens then tell).
+    // read-only before anything of this run is written to it (the screens then tell). A sound
+    // file then keeps a write-ahead log, so that readers never hold its writes back.
     QFuture<bool> damageCheck =
         QtConcurrent::run(&OwnDatabaseDamage::checkWholeFile, sqlite::database->path());
     incProgress();
@@ -117,6 +118,8 @@ QCoro::Task<void> MyApp::initApp()
         co_return;
     if (damaged)
         OwnDatabaseDamage::foundIn(sqlite::database);
+    else
+        OwnDatabaseJournal::useWriteAheadLog(*sqlite::database);
 
     // Own tables, their added columns, the settings: one progress step each.
     void (*const steps[])() = {
@@ -204,8 +207,6 @@ QCoro::Task<bool> MyApp::openOwnDatabase(bool &restoreUndone)
                 sqlite::databaseCreateTables();
                 if (RestoreTransaction::undoInterrupted(*sqlite::database))
                     restoreUndone = true;
-                // A backup that never ended may have left the file in write-ahead-log mode.
-                BackupWal::leaveLeftOver(*sqlite::database);
                 co_return true;
             } catch (const std::exception &error) {
                 // Held again since the check: told as held.

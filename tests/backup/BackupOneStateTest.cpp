@@ -5,6 +5,7 @@
 #include "app/screens/backup/dbBackup.h"
 #include "common/core/backup/BackupFile.h"
 #include "common/core/database/DatabaseFile.h"
+#include "common/core/database/OwnDatabaseJournal.h"
 #include "common/core/sql/SqliteTransaction.h"
 #include "common/core/sql/sqlite.h"
 #include "common/desktop/windows_manager/DesktopConfigWidget.h"
@@ -254,6 +255,23 @@ TEST_F(BackupOneStateTest, aBackupWhileTheApplicationWritesHoldsOneMoment)
     }
     EXPECT_EQ(unequal, 0) << "requests whose amount is not the sum of their lines";
     EXPECT_TRUE(restored(path));
+}
+
+// A backup puts the file in write-ahead-log mode for its length and leaves it in the mode it
+// found: the application's file keeps its log (its readers, the dashboard's, keep one moment
+// without holding its writes back), a file that kept its rollback journal gets it back.
+TEST_F(BackupOneStateTest, aBackupLeavesTheFileInTheJournalModeItFound)
+{
+    openAccounting();
+    for (const bool log : {true, false}) {
+        SCOPED_TRACE(log ? "write-ahead log" : "rollback journal");
+        exec(log ? QStringLiteral("PRAGMA journal_mode = WAL")
+                 : QStringLiteral("PRAGMA journal_mode = DELETE"));
+        const QString path =
+            current.filePath(log ? QStringLiteral("log.json") : QStringLiteral("journal.json"));
+        ASSERT_TRUE(backupFromTheMenu(path, {}).has_value());
+        EXPECT_EQ(OwnDatabaseJournal::keepsWriteAheadLog(sqlite::connection()), log);
+    }
 }
 
 // Rows whose ids are at both ends of the 64-bit integers and beyond 2^53 (where a real number

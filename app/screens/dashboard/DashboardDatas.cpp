@@ -75,6 +75,11 @@ QCoro::Task<bool> DashboardDatas::updateDatas()
     if (alive.expired())
         co_return false;
 
+    // A read that met writes may tell two states: nothing of this refresh is shown, the next
+    // one reads again.
+    _readOverWrites = own && own->writtenMeanwhile;
+    if (_readOverWrites)
+        co_return true;
     // Everything read: applied at once.
     if (invoiceFigures) {
         _figures.invoiceCount = int(invoiceFigures->count);
@@ -84,7 +89,6 @@ QCoro::Task<bool> DashboardDatas::updateDatas()
         DashboardSeries::buildCustomerPie(*_charts, customerFigures->notRegistered,
                                           customerFigures->registered);
     _ownFailure = ownFailure;
-    _readOverWrites = own && own->writtenMeanwhile;
     if (own) {
         _figures.preparedCount = own->figures.preparedCount;
         _figures.preparedAmount = own->figures.preparedAmount;

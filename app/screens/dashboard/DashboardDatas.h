@@ -26,15 +26,15 @@
 // figures (counts and sums) run on the accounting worker, from the file linked when the
 // refresh runs; the own requests are read off the interface thread too, all at one moment
 // (DashboardRead): request figures, turnover series, validated and paid series, status pie and
-// the rows of each panel's group (a read that met writes says so: readOverWrites). Nothing is
-// applied before every read has ended; then everything is, at once. While no file is connected the
-// accounting figures keep their values; when the file cannot be read (busy, damaged, a read past
-// its deadline) they keep their values too and `accountingFailure` says why, for the dashboard to
-// show in their place; the application's own figures are computed in every case. An error of the
-// own database leaves the own figures and charts as they were and `ownFailure` says why, for the
-// dashboard to show in place of the own figures, charts and panels (a damaged file must not look
-// like requests that are gone); the customer pie, the accounting file's alone, is still read, and
-// the refresh answers false.
+// the rows of each panel's group. Nothing is applied before every read has ended; then
+// everything is, at once, unless the own read met writes and may tell two states
+// (readOverWrites): then nothing is. While no file is connected the accounting figures keep
+// their values; when the file cannot be read (busy, damaged, a read past its deadline) they keep
+// their values too and `accountingFailure` says why, for the dashboard to show in their place; the
+// application's own figures are computed in every case. An error of the own database leaves the own
+// figures and charts as they were and `ownFailure` says why, for the dashboard to show in place of
+// the own figures, charts and panels (a damaged file must not look like requests that are gone);
+// the customer pie, the accounting file's alone, is still read, and the refresh answers false.
 class DashboardDatas
 {
 public:
@@ -61,7 +61,7 @@ public:
     // Shared with the chart controls, which read it when they are rebuilt.
     std::shared_ptr<DashboardChartData> charts() const { return _charts; }
     // The last refresh read the own requests while they were being written: what it read may
-    // tell two states, a new refresh is due.
+    // tell two states, it applied nothing and a new refresh is due.
     bool readOverWrites() const { return _readOverWrites; }
     // The rows the last refresh read for each of panelGroups, handed over once.
     std::vector<RowList<PaymentRequestModel>> takePanelRows() { return std::move(_panelRows); }

@@ -2,8 +2,10 @@
 
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "common/core/database/OwnDatabaseDamage.h"
+#include "common/core/database/OwnDatabaseJournal.h"
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/SqliteTransaction.h"
 #include "common/core/sql/sqlite.h"
 
 #include <QFileInfo>
@@ -15,6 +17,7 @@
 
 #include <exception>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -135,6 +138,12 @@ DashboardOwnRead readNow(const std::shared_ptr<SqliteConnection> &connection, in
 {
     const std::shared_ptr<SqliteConnection> own = connection ? connection : sqlite::database;
     SqliteConnection &reader = sqlite::connection(own.get());
+    // With a write-ahead log the whole read is one transaction: one moment, however long it
+    // reads, the application writing on meanwhile. With the rollback journal such a
+    // transaction would hold every write back until it ends: the pages are read apart then.
+    std::optional<SqliteTransaction> moment;
+    if (!reader.inTransaction() && OwnDatabaseJournal::keepsWriteAheadLog(reader))
+        moment.emplace(reader, SqliteTransaction::Mode::read);
     const qint64 version = dashboardDataVersion(reader);
     DashboardOwnRead read;
     readDashboardFigures(own, year, read);
@@ -142,6 +151,8 @@ DashboardOwnRead readNow(const std::shared_ptr<SqliteConnection> &connection, in
     for (const RequestStatus status : groups)
         read.groups.push_back(readDashboardGroup(own, status));
     read.writtenMeanwhile = dashboardDataVersion(reader) != version;
+    if (moment)
+        moment->commit();
     return read;
 }
 

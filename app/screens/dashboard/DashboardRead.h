@@ -19,15 +19,17 @@ class SqliteConnection;
 // request figures of the tiles, the chart inputs drawn from the requests and the rows of each
 // request panel, so that tiles, badges and panels tell one state.
 //
-// The rows are read in pages of a few hundred, by Id, each page a statement of its own: the
-// file is let go between two, so that a write of the application never waits for more than a
-// page, whatever the number of requests. The file's data version, taken before the first page
-// and after the last, tells whether anything was written in between: when nothing was, every
-// page read the same state, the one of a single moment.
+// The application's file keeps a write-ahead log (OwnDatabaseJournal): everything is read in
+// one read transaction, the state of one moment, while the application writes on. A file that
+// kept its rollback journal is read in pages of a few hundred rows, by Id, each page a
+// statement of its own: the file is let go between two, so that a write of the application
+// never waits for more than a page. Either way the file's data version, taken before the first
+// page and after the last, tells whether anything was written in between: when nothing was,
+// every page read the same state, the one of a single moment.
 struct DashboardOwnRead
 {
     // Something was written to the file while it was read: the parts may tell two states, and
-    // a new read is due.
+    // are not to be shown; a new read is due.
     bool writtenMeanwhile = false;
     // The request figures; the invoice figures (the accounting file's) are left at 0.
     DashboardFigures figures;

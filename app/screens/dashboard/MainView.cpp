@@ -33,8 +33,9 @@ MainView::MainView(QWidget *context, QWidget *parent)
     : HomeView(parent)
     , _context(context)
 {
-    _refresher = new DashboardRefresher([this] { return _datas.updateDatas(); }, this,
-                                        DashboardRefresher::Joining::untilRead);
+    // A refresh asked while one runs is served by one that begins after it: the running one
+    // may have read part of the figures already.
+    _refresher = new DashboardRefresher([this] { return _datas.updateDatas(); }, this);
     connect(_refresher, &DashboardRefresher::finished, this, &MainView::refreshed);
     // The requests or customers emptied whole (delete-all): no figure, chart nor list keeps
     // them, nor a customer's name.
@@ -51,7 +52,6 @@ MainView::MainView(QWidget *context, QWidget *parent)
     // From the moment the own requests are read, the panels note what is written: it is read
     // again over the rows the refresh brings.
     _datas.onOwnRead = [this] {
-        _refresher->readBegun();
         for (RequestPanel *panel : _panels) {
             if (auto *list = qobject_cast<PaymentRequestList *>(panel->list()))
                 list->markHostRead();
@@ -148,9 +148,12 @@ void MainView::showFigures()
 
 void MainView::refreshed(bool succeeded)
 {
-    // Read while the requests were written: once more, from the state they have now.
-    if (_datas.readOverWrites())
+    // Read while the requests were written: nothing was applied; once more, from the state
+    // they have now.
+    if (_datas.readOverWrites()) {
         _refresher->request();
+        return;
+    }
     // A refresh that failed keeps what it could recompute but draws nothing, except why the
     // application's own file could not be read (the lists below tell it with its path).
     if (!succeeded) {
@@ -183,6 +186,9 @@ void MainView::showPanelRows()
             list->showReadFailure(*own);
         else if (at < rows.size())
             list->takeRows(std::move(rows[at]));
+        // The badge tells the rows of the refresh's moment, as the tiles do; what the list
+        // follows afterwards shows in the list and in the next refresh's figures.
+        _badgeCounts[at] = _listCounts[at];
     }
 }
 

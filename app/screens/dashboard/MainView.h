@@ -33,13 +33,14 @@ class ZuText;
 //
 // Refreshes: a rebuild (the shell's, at most every 500 ms) that finds dashboardRefreshRequested
 // set clears it and asks for a refresh; so do the file choice of the not-connected panel and
-// the payment requests or customers emptied whole (delete-all). Refreshes run one at a time; a
-// request joins the running one until it reads the own requests, later ones coalesce into one
-// more (DashboardRefresher). A refresh reads everything off the interface thread, the own
-// requests at one moment; each one that succeeds then, in one step, redraws the charts, gives
-// the three embedded lists the rows of their groups and redraws the dashboard. The lists read
-// nothing themselves: between refreshes they follow the requests written. Other rebuilds
-// (focus, dialogs, connection changes) read nothing.
+// the payment requests or customers emptied whole (delete-all). Refreshes run one at a time;
+// requests made while one runs coalesce into one more, which reads after them
+// (DashboardRefresher). A refresh reads everything off the interface thread, the own requests
+// at one moment; each one that succeeds then, in one step, redraws the charts, gives the three
+// embedded lists the rows of their groups, sets the badges to their counts and redraws the
+// dashboard: tiles, charts and badges tell one moment. A read that met writes shows nothing and
+// is made again. The lists read nothing themselves: between refreshes they follow the requests
+// written. Other rebuilds (focus, dialogs, connection changes) read nothing.
 class MainView : public HomeView
 {
     Q_OBJECT
@@ -107,6 +108,8 @@ private:
     DashboardRefresher *_refresher = nullptr;
     Shown _shown = Shown::empty;
     int _redraws = 0;
+    // The rows each panel's list last reported, and those of the last refresh's moment.
+    std::array<int, 3> _listCounts{};
     std::array<int, 3> _badgeCounts{};
 
     QStackedLayout *_pages = nullptr;

@@ -100,13 +100,14 @@ void MainView::buildPanels(QWidget *row)
     _panels[2] = new RequestPanel(Glyphs::coins, QStringLiteral("Virements de l'Urssaf"),
                                   RequestStatus::paid, open);
     for (std::size_t at = 0; at < _panels.size(); ++at) {
-        // The count reported is shown from the dashboard's next redraw on.
+        // The count reported for the rows of a refresh is the panel's badge from that
+        // refresh's redraw on.
         _panels[at]->setList(
             new PaymentRequestList({.requestStatus = _panels[at]->status(),
                                     .headerVisible = false,
                                     .listMode = RequestListMode::widget,
                                     .listPadding = QMargins(0, RequestPanel::headerHeight, 0, 0),
-                                    .onCount = [this, at](int count) { _badgeCounts[at] = count; },
+                                    .onCount = [this, at](int count) { _listCounts[at] = count; },
                                     .rowsFromHost = true}));
         layout->addWidget(_panels[at], 1);
     }

@@ -28,6 +28,7 @@ public:
         const int textWidth = QFontMetrics(badgeFont()).horizontalAdvance(text);
         return {qMax(height, textWidth + 12), height};
     }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
     QString text = QStringLiteral("0");
 
@@ -69,11 +70,16 @@ RequestPanel::RequestPanel(Glyph icon, const QString &title, RequestStatus statu
     row->setSpacing(8);
     row->addWidget(
         new ZuIcon(icon, titleColor, 20, {.circleRippleVisible = false, .circleVisible = false}));
-    _title =
-        new ZuText(title, {.textColor = titleColor, .textFontSize = 16, .textFontWeight = 600});
+    // In a narrow panel the title's font shrinks before the badge is cut: a count of 20 000
+    // reads "20000", never "00".
+    _title = new ZuText(title, {.textColor = titleColor,
+                                .textFontSize = 16,
+                                .textFontWeight = 600,
+                                .textMinFontSize = titleMinFontSize});
     row->addWidget(_title, 0, Qt::AlignVCenter);
     _badge = new CountBadge;
     _badge->setFixedHeight(CountBadge::height);
+    _badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     row->addWidget(_badge, 0, Qt::AlignVCenter);
     row->addStretch(1);
     _menu = new ZuIcon(Glyphs::moreVert, menuColor, 18,

@@ -14,8 +14,9 @@ class ZuText;
 
 // One of the dashboard's three request panels: a white card holding the compact payment
 // request list of its status, under a header bar 40 high laid over the list's top: the icon
-// and the title (16, semi-bold, dark grey), a blue badge with the count the list last
-// reported, and at the right three vertical dots that open the full list of the status.
+// and the title (16, semi-bold, dark grey), a blue badge with the whole count of the list's
+// rows at the dashboard's last refresh, and at the right three vertical dots that open the full
+// list of the status.
 class RequestPanel : public QWidget
 {
     Q_OBJECT
@@ -24,6 +25,8 @@ public:
     static constexpr QRgb titleColor = 0xFF505050;
     static constexpr QRgb badgeColor = 0xFF2196F3;
     static constexpr QRgb menuColor = 0xFF787878;
+    // The smallest the title's font becomes to leave the badge its whole count.
+    static constexpr qreal titleMinFontSize = 10;
 
     RequestPanel(Glyph icon, const QString &title, RequestStatus status,
                  std::function<void(RequestStatus)> onOpenList, QWidget *parent = nullptr);
@@ -38,6 +41,7 @@ public:
     ZuText *title() const { return _title; }
     // The badge's text as shown.
     QString badgeText() const;
+    QWidget *badge() const { return _badge; }
     ZuIcon *menuIcon() const { return _menu; }
 
 protected:

@@ -57,9 +57,9 @@ Switched switchToWal(const QString &path, int synchronous)
                                     {.create = false, .busyTimeoutMs = int(enterWait.count())});
         pragma(connection, QStringLiteral("synchronous = ") + QString::number(synchronous));
         const QVariant before = pragma(connection, QStringLiteral("journal_mode"));
-        // A file left in write-ahead-log mode by a backup that never ended goes back to the
-        // default rollback journal afterwards.
-        switched.before = isWal(before) ? QStringLiteral("DELETE") : before.toString().toUpper();
+        // The application's file keeps its log (OwnDatabaseJournal): nothing to switch, nor
+        // to switch back.
+        switched.before = before.toString().toUpper();
         switched.active = isWal(before);
         while (!switched.active) {
             try {
@@ -118,7 +118,8 @@ BackupWal::~BackupWal()
                QStringLiteral("wal_autocheckpoint = ") + QString::number(_autoCheckpointBefore));
     } catch (const std::exception &) {
     }
-    leaveLeftOver(*_own);
+    if (!isWal(_journalBefore))
+        leaveLeftOver(*_own);
 }
 
 QCoro::Task<std::unique_ptr<BackupWal>> BackupWal::enter(std::shared_ptr<SqliteConnection> own)
@@ -170,10 +171,13 @@ QCoro::Task<void> BackupWal::leave()
     try {
         pragma(own,
                QStringLiteral("wal_autocheckpoint = ") + QString::number(_autoCheckpointBefore));
-        if (own.inTransaction())
+        // A file that kept its log before the backup keeps it.
+        const bool switchBack = !isWal(_journalBefore);
+        if (switchBack && own.inTransaction())
             qWarning() << "BackupWal::leave => a transaction is open: the file stays in "
                           "write-ahead-log mode until the next backup or start";
-        else if (isWal(pragma(own, QStringLiteral("journal_mode = ") + _journalBefore)))
+        else if (switchBack &&
+                 isWal(pragma(own, QStringLiteral("journal_mode = ") + _journalBefore)))
             qWarning() << "BackupWal::leave => the file stays in write-ahead-log mode";
     } catch (const std::exception &error) {
         qWarning().noquote() << "BackupWal::leave =>" << error.what();

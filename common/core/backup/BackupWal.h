@@ -11,9 +11,9 @@ class SqliteConnection;
 // The own database in write-ahead-log mode for the length of a backup. In that mode a reader
 // keeps the state of the file its transaction began on while the application goes on writing,
 // and neither waits for the other; with the rollback journal a reader holds back every commit
-// until it ends. Outside a backup the file keeps its rollback journal, as every earlier version
-// of the application wrote it: the restore, the damage check and whatever copies the folder
-// meet the file they always met, and no log file stays beside it.
+// until it ends. The application's file keeps the log from its start on (OwnDatabaseJournal):
+// then nothing is switched, and the file keeps its log afterwards. A file that kept its
+// rollback journal (one the start could not switch) gets it back once the backup ends.
 //
 // The switch to the log is made off the interface thread by a connection of its own, which
 // waits through the file's locks for a transaction of the application under way. The switch
@@ -47,9 +47,8 @@ public:
     // busy with the backup file).
     QCoro::Task<void> emptyLog();
 
-    // On the application's connection, at start-up: a file left in write-ahead-log mode by a
-    // backup that never ended goes back to its rollback journal (the log's commits copied into
-    // it). Never throws.
+    // On the application's connection: the file goes back to its rollback journal (the log's
+    // commits copied into it). Never throws.
     static void leaveLeftOver(SqliteConnection &own);
 
 private:
@@ -57,7 +56,7 @@ private:
 
     std::shared_ptr<SqliteConnection> _own;
     bool _active = false;
-    // The journal mode the file had, given back by leave().
+    // The journal mode the file had, given back by leave() (nothing to give back for WAL).
     QString _journalBefore;
     // The connection's automatic checkpoint (in pages): off while the backup runs, so that no
     // write of the application copies the log into the file on the interface thread.

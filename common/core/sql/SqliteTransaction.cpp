@@ -8,6 +8,7 @@ SqliteTransaction::SqliteTransaction(SqliteConnection &connection, Mode mode)
     : _connection(connection)
 {
     _connection.execute(mode == Mode::exclusive ? QStringLiteral("BEGIN EXCLUSIVE")
+                        : mode == Mode::read    ? QStringLiteral("BEGIN DEFERRED")
                                                 : QStringLiteral("BEGIN IMMEDIATE"));
 }
 

@@ -11,6 +11,10 @@ public:
     enum class Mode {
         immediate, // takes the write lock at once; readers of other connections go on
         exclusive, // also keeps readers of other connections out until the end
+        // takes no lock until the first statement; a transaction that only reads sees the
+        // file as it stood at that statement, while a file in write-ahead-log mode goes on
+        // taking the writes of other connections
+        read,
     };
 
     explicit SqliteTransaction(SqliteConnection &connection, Mode mode = Mode::immediate);

@@ -1,5 +1,6 @@
 // The dashboard's figures at the main window's smallest size and at its first size: every sum
-// shows all its digits, its cents and its currency; every legend its whole text.
+// shows all its digits, its cents and its currency; every legend its whole text; a panel's badge
+// its whole count.
 
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestHelper.h"
@@ -12,6 +13,7 @@
 #include "app/shell/AppFlags.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/MyApp.h"
+#include "common/core/sql/sqlite.h"
 #include "common/widgets/charts/ZuLegend.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/datas_listview/DatasListViewController.h"
@@ -24,6 +26,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -99,6 +103,22 @@ void expectWhole(ZuText *caption, const QString &where)
         << at;
 }
 
+// The started application's dashboard, once its first refresh has ended with figures that
+// `ready` accepts; none when it never does.
+MainView *shownDashboard(AppHarness &harness,
+                         const std::function<bool(const DashboardFigures &)> &ready)
+{
+    MyApp &app = harness.start();
+    MainView *view = nullptr;
+    const bool shown = AppHarness::waitUntil([&] {
+        view = AppHarness::dashboardOf(app);
+        return view && view->shown() == MainView::Shown::dashboard &&
+               view->refresher().endedCount() >= 1 && !view->refresher().isRunning() &&
+               ready(view->datas().figures());
+    });
+    return shown ? view : nullptr;
+}
+
 } // namespace
 
 TEST(FiguresShownWholeTest, nineDigitSumsAmountsAndLegendsShowWholeAtTheSmallestAndTheFirstSize)
@@ -107,15 +127,11 @@ TEST(FiguresShownWholeTest, nineDigitSumsAmountsAndLegendsShowWholeAtTheSmallest
     options.accounting = fillAccounting;
     options.ownDatabase = storeRequests;
     AppHarness harness(options);
-    MyApp &app = harness.start();
+    MainView *view = shownDashboard(harness, [](const DashboardFigures &figures) {
+        return figures.paidCount > 0 && figures.invoiceCount > 0;
+    });
+    ASSERT_NE(view, nullptr);
     MainWindow &window = harness.host().window();
-    MainView *view = nullptr;
-    ASSERT_TRUE(AppHarness::waitUntil([&] {
-        view = AppHarness::dashboardOf(app);
-        return view && view->shown() == MainView::Shown::dashboard &&
-               view->refresher().endedCount() >= 1 && !view->refresher().isRunning() &&
-               view->datas().figures().paidCount > 0 && view->datas().figures().invoiceCount > 0;
-    }));
     for (const QSize size : {window.minimumSize(), QSize(1024, 768)}) {
         window.resize(size);
         ASSERT_TRUE(AppHarness::waitUntil(
@@ -168,4 +184,45 @@ TEST(FiguresShownWholeTest, nineDigitSumsAmountsAndLegendsShowWholeAtTheSmallest
             EXPECT_GT(shown, 2) << where.toStdString();
         }
     }
+}
+
+// 20 000 prepared requests: at the window's smallest size the panel's badge reads the whole
+// count, beside a whole title and the dots, none of them cut.
+TEST(FiguresShownWholeTest, aBadgeShowsItsWholeCountAtTheSmallestSize)
+{
+    constexpr int prepared = 20000;
+    AppHarness::Options options;
+    options.ownDatabase = [] {
+        sqlite::connection().executeScript(
+            QStringLiteral(
+                "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                "%1) INSERT INTO PAYMENT_REQUEST (IdKey, IdFile, IdCustomer, IdInvoice, AddDate, "
+                "ModDate, Deleted, RequestNumber, RequestSend, AtpIdDemandePaiement, InvoiceNo, "
+                "InvoiceDate, InvoiceAmountHT, InvoiceAmountTTC, CodeServiceType, StatusCode, "
+                "StatusLabel) SELECT printf('%08x-bbbb-11ef-9a3b-0242ac120002', i), 1, 1, i, "
+                "'2024-03-05 09:07:03.045', '2024-03-06 10:11:12.345', 0, i, 0, '', 'FA' || i, "
+                "'2024-02-29 00:00:00.000', 80, 100, '10', '', '' FROM n; COMMIT;")
+                .arg(prepared));
+    };
+    AppHarness harness(options);
+    MainView *view = shownDashboard(
+        harness, [](const DashboardFigures &figures) { return figures.preparedCount == prepared; });
+    ASSERT_NE(view, nullptr);
+    MainWindow &window = harness.host().window();
+    window.resize(window.minimumSize());
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return window.size() == window.minimumSize(); }));
+    QTest::qWait(50);
+
+    RequestPanel *panel = view->panels()[0];
+    EXPECT_EQ(panel->badgeText(), QStringLiteral("20000"));
+    // The badge as wide as its text asks, and every part of the header shown whole.
+    EXPECT_GE(panel->badge()->width(), panel->badge()->sizeHint().width());
+    QWidget *header = panel->title()->parentWidget();
+    for (QWidget *part : header->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!part->isVisible())
+            continue;
+        EXPECT_EQ(shownPart(part), QRect(part->mapTo(&window, QPoint(0, 0)), part->size()))
+            << part->metaObject()->className() << " is cut";
+    }
+    expectWhole(panel->title(), QStringLiteral("900x700"));
 }
