@@ -1,6 +1,7 @@
 #include "host/Host.h"
 
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/shell/AppExit.h"
 #include "host/NativeServices.h"
 #include "host/TitleBarThemeWatcher.h"
 #include "host/platform/Platform.h"
@@ -94,5 +95,7 @@ int runHost(int argc, char **argv, const std::function<void(Host &)> &onStarted)
     host.startApplication();
     if (onStarted)
         onStarted(host);
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    AppExit::leaveWorkersBehind(code);
+    return code;
 }

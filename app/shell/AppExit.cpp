@@ -2,6 +2,8 @@
 
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/api/InFlightWork.h"
+#include "common/core/database/DataFolderLock.h"
+#include "common/core/sql/SqliteConnection.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/desktop/windows_manager/RouteBarrier.h"
 #include "common/widgets/display/ZuText.h"
@@ -10,9 +12,13 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <QCoroTask>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -68,6 +74,20 @@ bool AppExit::finishing()
 std::chrono::milliseconds AppExit::longestWait()
 {
     return ApiAccess.transferTimeout + storeMargin;
+}
+
+void AppExit::leaveWorkersBehind(int code)
+{
+    SqliteConnection::endStatementsOfOtherThreads();
+    QThreadPool &pool = *QThreadPool::globalInstance();
+    pool.clear();
+    if (pool.waitForDone(int(workersGrace.count())))
+        return;
+    qDebug("AppExit.leaveWorkersBehind : work still running on worker threads, not waited for");
+    DataFolderLock::release();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
 }
 
 void AppExit::setExitFunction(std::function<void(int)> exit)

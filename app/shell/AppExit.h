@@ -24,6 +24,16 @@ public:
     // The longest wait: the URSSAF call's time-out plus storeMargin.
     static std::chrono::milliseconds longestWait();
 
+    // What follows the end of the event loop, before the toolkit is torn down (which would
+    // wait for every worker thread): the statements of the worker threads end at once
+    // (SqliteConnection::endStatementsOfOtherThreads) and the work queued for them is dropped;
+    // when some work still runs after a moment, the process ends there with `code`, the data
+    // folder's lock let go and the output flushed, without waiting for it: its results have
+    // nobody left to go to, and SQLite undoes an unfinished write at the next opening.
+    static void leaveWorkersBehind(int code);
+    // How long leaveWorkersBehind lets the worker threads end.
+    static constexpr std::chrono::milliseconds workersGrace{200};
+
     // How the process ends (QCoreApplication::exit by default); tests replace it. Resets the
     // finishing state.
     static void setExitFunction(std::function<void(int)> exit);

@@ -114,7 +114,7 @@ void PaymentRequestList::followEmptied(const QString &table)
 
 bool PaymentRequestList::followsCaughtUp() const
 {
-    return _followed->idle();
+    return !_reading && _followed->idle();
 }
 
 std::optional<PaymentRequestModel> PaymentRequestList::readAgain(const PaymentRequestModel &listed)
