@@ -180,8 +180,7 @@ void SqliteConnection::setCancelFlag(const std::atomic<bool> *flag)
 int SqliteConnection::onProgress(void *connection)
 {
     auto *self = static_cast<SqliteConnection *>(connection);
-    if (processEnding.load(std::memory_order_acquire) &&
-        std::this_thread::get_id() != endingThread)
+    if (processEnding.load(std::memory_order_acquire) && std::this_thread::get_id() != endingThread)
         return 1;
     if (const std::atomic<bool> *cancel = self->_cancelFlag.load(std::memory_order_relaxed);
         cancel && cancel->load(std::memory_order_relaxed))

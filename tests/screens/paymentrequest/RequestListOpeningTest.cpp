@@ -71,8 +71,7 @@ TEST_F(RequestListOpeningTest, toutOpenedDuringTheStartUpListsEveryRequestAsStor
     sqlite::connection().execute(
         QStringLiteral("UPDATE [PAYMENT_REQUEST] SET [StatusCode] = '70', [StatusLabel] = "
                        "'Payée', [TransfertAmount] = 90 WHERE [Id] = 7"));
-    ASSERT_TRUE(
-        AppHarness::waitUntil([&] { return list->isLoaded() && list->followsCaughtUp(); }));
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return list->isLoaded() && list->followsCaughtUp(); }));
     EXPECT_FALSE(list->isBusy());
     EXPECT_EQ(list->dataSet().length(), storedRequests - sentRequests) << "Préparées";
 

@@ -50,9 +50,8 @@ RequestListRead::Outcome readOffThread(const QString &path,
 
 RequestListRead::Question RequestListRead::Question::of(const PaymentRequestDataSet &set)
 {
-    return {.filter = set.filter,
-            .filterArguments = set.filterArguments,
-            .idCustomer = set.idCustomer};
+    return {
+        .filter = set.filter, .filterArguments = set.filterArguments, .idCustomer = set.idCustomer};
 }
 
 QCoro::Task<RequestListRead::Outcome> RequestListRead::read(Question question)
