@@ -2,7 +2,6 @@
 
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/api/InFlightWork.h"
-#include "common/core/database/DataFolderLock.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/desktop/windows_manager/RouteBarrier.h"
@@ -17,12 +16,16 @@
 
 #include <QCoroTask>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
 bool waiting = false;
+// The teardown after the event loop has ended (teardownEnded).
+std::atomic<bool> tornDown{false};
 
 std::function<void(int)> &exitFunction()
 {
@@ -81,13 +84,24 @@ void AppExit::leaveWorkersBehind(int code)
     SqliteConnection::endStatementsOfOtherThreads();
     QThreadPool &pool = *QThreadPool::globalInstance();
     pool.clear();
-    if (pool.waitForDone(int(workersGrace.count())))
-        return;
-    qDebug("AppExit.leaveWorkersBehind : work still running on worker threads, not waited for");
-    DataFolderLock::release();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(code);
+    // The teardown that follows waits for every worker thread (the toolkit's pool, the
+    // accounting reader's): work that reads no file, or a thread of another pool, could hold
+    // it. The process ends at the deadline whatever still runs; a lock of the data folder left
+    // behind names a process that is gone, which the next copy takes over.
+    std::thread([code] {
+        std::this_thread::sleep_for(teardownDeadline);
+        if (tornDown.load())
+            return;
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }).detach();
+    if (!pool.waitForDone(int(workersGrace.count())))
+        qDebug("AppExit.leaveWorkersBehind : work still running on worker threads, not waited for");
+}
+
+void AppExit::teardownEnded()
+{
+    tornDown.store(true);
 }
 
 void AppExit::setExitFunction(std::function<void(int)> exit)

@@ -24,15 +24,20 @@ public:
     // The longest wait: the URSSAF call's time-out plus storeMargin.
     static std::chrono::milliseconds longestWait();
 
-    // What follows the end of the event loop, before the toolkit is torn down (which would
-    // wait for every worker thread): the statements of the worker threads end at once
-    // (SqliteConnection::endStatementsOfOtherThreads) and the work queued for them is dropped;
-    // when some work still runs after a moment, the process ends there with `code`, the data
-    // folder's lock let go and the output flushed, without waiting for it: its results have
-    // nobody left to go to, and SQLite undoes an unfinished write at the next opening.
+    // What follows the end of the event loop, before the toolkit is torn down (which waits for
+    // every worker thread): the statements of the worker threads end at once
+    // (SqliteConnection::endStatementsOfOtherThreads), the work queued for them is dropped, and
+    // unless teardownEnded() was called by then, the process ends at teardownDeadline with
+    // `code`, its output flushed, whatever still runs: the results of that work have nobody
+    // left to go to, and SQLite undoes an unfinished write at the next opening.
     static void leaveWorkersBehind(int code);
-    // How long leaveWorkersBehind lets the worker threads end.
+    // How long leaveWorkersBehind lets the worker threads end before the teardown goes on, and
+    // how long the teardown may last.
     static constexpr std::chrono::milliseconds workersGrace{200};
+    static constexpr std::chrono::milliseconds teardownDeadline{400};
+    // The teardown has ended (the toolkit and the window are gone): the process is not ended
+    // at the deadline.
+    static void teardownEnded();
 
     // How the process ends (QCoreApplication::exit by default); tests replace it. Resets the
     // finishing state.
