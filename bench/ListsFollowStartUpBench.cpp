@@ -63,6 +63,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -76,6 +77,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -416,12 +419,13 @@ void BM_OpenAllRequests(benchmark::State &state)
         settled = *again;
     }
     state.counters["rows"] = settled.rows;
-    state.counters["start_up_longest_wait_ms"] = duringStartUp.waitMs;
-    state.counters["start_up_longest_busy_ms"] = duringStartUp.busyMs;
-    state.counters["start_up_total_ms"] = duringStartUp.totalMs;
-    state.counters["settled_longest_wait_ms"] = settled.waitMs;
-    state.counters["settled_longest_busy_ms"] = settled.busyMs;
-    state.counters["settled_total_ms"] = settled.totalMs;
+    for (const auto &[moment, opening] :
+         {std::pair{"start_up", duringStartUp}, {"settled", settled}}) {
+        const std::string prefix = std::string(moment) + '_';
+        state.counters[prefix + "longest_wait_ms"] = opening.waitMs;
+        state.counters[prefix + "longest_busy_ms"] = opening.busyMs;
+        state.counters[prefix + "total_ms"] = opening.totalMs;
+    }
 }
 
 const char *const quitChildArgument = "--quit-during-start-up";
@@ -450,6 +454,12 @@ void BM_QuitDuringStartUp(benchmark::State &state)
             }
             told += child.readAllStandardOutput();
         }
+        const auto removeFolder = qScopeGuard([&told] {
+            const qsizetype at = told.indexOf("folder ");
+            if (at >= 0)
+                QDir(QString::fromLocal8Bit(told.mid(at + 7, told.indexOf('\n', at) - at - 7)))
+                    .removeRecursively();
+        });
         QElapsedTimer clock;
         clock.start();
         if (!child.waitForFinished(60000)) {
@@ -471,20 +481,22 @@ int runQuitChildIfAsked(int argc, char **argv)
         return -1;
     const int scale = std::atoi(argv[2]);
     const int delayMs = std::atoi(argv[3]);
-    int code = 0;
-    {
-        StartedWindow started(scale, QString::fromLocal8Bit(argv[4]));
-        started.harness().start();
-        QTimer::singleShot(delayMs, &started.harness().host().window(), [&started] {
-            std::printf("closing%s\n", AppFlags::appInitialized ? " (started)" : "");
-            std::fflush(stdout);
-            // As the window's close button asks for it.
-            AppExit::request(&started.harness().host().window());
-        });
-        code = QApplication::exec();
-        // As the host ends.
-        AppExit::leaveWorkersBehind(code);
-    }
+    // Left as the host leaves its window: the end of the process is the toolkit's teardown, not
+    // the removal of the harness's files, which the launching process removes.
+    auto *started = new StartedWindow(scale, QString::fromLocal8Bit(argv[4]));
+    std::printf("folder %s\n", qPrintable(started->folder()));
+    std::fflush(stdout);
+    started->harness().start();
+    QWidget *window = &started->harness().host().window();
+    QTimer::singleShot(delayMs, window, [window] {
+        std::printf("closing%s\n", AppFlags::appInitialized ? " (started)" : "");
+        std::fflush(stdout);
+        // As the window's close button asks for it.
+        AppExit::request(window);
+    });
+    const int code = QApplication::exec();
+    // As the host ends.
+    AppExit::leaveWorkersBehind(code);
     return code;
 }
 

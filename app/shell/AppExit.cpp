@@ -33,6 +33,14 @@ std::function<void(int)> &exitFunction()
     return exit;
 }
 
+// Ends the process at once with `code`, its output flushed, without any teardown: a lock of
+// the data folder left behind names a process that is gone, which the next copy takes over.
+[[noreturn]] void endNow(int code)
+{
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
 void endProcess()
 {
     const std::function<void(int)> exit = exitFunction();
@@ -84,19 +92,18 @@ void AppExit::leaveWorkersBehind(int code)
     SqliteConnection::endStatementsOfOtherThreads();
     QThreadPool &pool = *QThreadPool::globalInstance();
     pool.clear();
-    // The teardown that follows waits for every worker thread (the toolkit's pool, the
-    // accounting reader's): work that reads no file, or a thread of another pool, could hold
-    // it. The process ends at the deadline whatever still runs; a lock of the data folder left
-    // behind names a process that is gone, which the next copy takes over.
+    // The toolkit's teardown would wait for what still runs (work that reads no file).
+    if (!pool.waitForDone(int(workersGrace.count()))) {
+        qDebug("AppExit.leaveWorkersBehind : work still running on worker threads, not waited for");
+        endNow(code);
+    }
+    // The teardown also waits for the threads of other pools (the accounting reader's), whose
+    // reads have just been ended: bounded all the same.
     std::thread([code] {
         std::this_thread::sleep_for(teardownDeadline);
-        if (tornDown.load())
-            return;
-        std::fflush(nullptr);
-        std::_Exit(code);
+        if (!tornDown.load())
+            endNow(code);
     }).detach();
-    if (!pool.waitForDone(int(workersGrace.count())))
-        qDebug("AppExit.leaveWorkersBehind : work still running on worker threads, not waited for");
 }
 
 void AppExit::teardownEnded()

@@ -26,15 +26,14 @@ public:
 
     // What follows the end of the event loop, before the toolkit is torn down (which waits for
     // every worker thread): the statements of the worker threads end at once
-    // (SqliteConnection::endStatementsOfOtherThreads), the work queued for them is dropped, and
-    // unless teardownEnded() was called by then, the process ends at teardownDeadline with
-    // `code`, its output flushed, whatever still runs: the results of that work have nobody
-    // left to go to, and SQLite undoes an unfinished write at the next opening.
+    // (SqliteConnection::endStatementsOfOtherThreads) and the work queued for them is dropped.
+    // When work still runs after workersGrace, the process ends there with `code`, its output
+    // flushed; otherwise the teardown follows, and ends the same way at teardownDeadline unless
+    // teardownEnded() was called by then. The results of that work have nobody left to go to,
+    // and SQLite undoes an unfinished write at the next opening.
     static void leaveWorkersBehind(int code);
-    // How long leaveWorkersBehind lets the worker threads end before the teardown goes on, and
-    // how long the teardown may last.
     static constexpr std::chrono::milliseconds workersGrace{200};
-    static constexpr std::chrono::milliseconds teardownDeadline{400};
+    static constexpr std::chrono::milliseconds teardownDeadline{500};
     // The teardown has ended (the toolkit and the window are gone): the process is not ended
     // at the deadline.
     static void teardownEnded();
