@@ -469,6 +469,10 @@ TEST_F(RequestListTest, theAddRoadPreparesARequestFromAnUnusedInvoice)
         if (row.IdInvoice == unused)
             added = row.Id;
     ASSERT_NE(added, -1);
+    // The rows are read again off the interface thread.
+    ASSERT_TRUE(waitFor([list, added] {
+        return list->followsCaughtUp() && list->dataSet().indexOfId(added) != -1;
+    }));
     EXPECT_EQ(list->requestStatus(), RequestStatus::prepare);
     EXPECT_EQ(list->statusFilter()->groupValue().toInt(), int(RequestStatus::prepare));
     EXPECT_EQ(list->selectedId(), added);

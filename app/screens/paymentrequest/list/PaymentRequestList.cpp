@@ -126,10 +126,11 @@ void PaymentRequestList::takeRows(RowList<PaymentRequestModel> rows)
     _firstBuild = false;
     ++_reads;
     _reading = false;
-    showRead(std::move(rows), true);
+    showRead(std::move(rows), true, _toldSinceHostRead);
 }
 
-void PaymentRequestList::showRead(RowList<PaymentRequestModel> rows, bool applyGroup)
+void PaymentRequestList::showRead(RowList<PaymentRequestModel> rows, bool applyGroup,
+                                  std::optional<QList<qint64>> &toldSinceRead)
 {
     // The rows held before are freed on a worker thread: a hundred thousand of them would hold
     // the window for longer than a frame.
@@ -139,8 +140,8 @@ void PaymentRequestList::showRead(RowList<PaymentRequestModel> rows, bool applyG
     _loaded = true;
     // The requests written since the read began are read again over what it read.
     _followed->clear();
-    if (_toldSinceHostRead)
-        _followed->add(*std::exchange(_toldSinceHostRead, std::nullopt));
+    if (toldSinceRead)
+        _followed->add(*std::exchange(toldSinceRead, std::nullopt));
     if (applyGroup)
         _dataSet.requestStatus = _options.requestStatus;
     refreshFilter();
@@ -165,13 +166,13 @@ void PaymentRequestList::showReadFailure(FailureKind kind)
     _firstBuild = false;
     ++_reads;
     _reading = false;
-    showFailure(kind);
+    showFailure(kind, _toldSinceHostRead);
 }
 
-void PaymentRequestList::showFailure(FailureKind kind)
+void PaymentRequestList::showFailure(FailureKind kind, std::optional<QList<qint64>> &toldSinceRead)
 {
     _followed->clear();
-    _toldSinceHostRead.reset();
+    toldSinceRead.reset();
     // No row of an earlier read stays: the filter would bring them back from its copy.
     freeRowsElsewhere();
     // An empty list would read as requests that are gone: the file is named instead.
@@ -218,7 +219,7 @@ QCoro::Task<> PaymentRequestList::loadData(bool applyGroup)
     // over it.
     const quint64 read = ++_reads;
     _reading = true;
-    _toldSinceHostRead.emplace();
+    _toldSinceOwnRead.emplace();
     QPointer<PaymentRequestList> self(this);
     RequestListRead::Outcome outcome =
         co_await RequestListRead::read(RequestListRead::Question::of(_dataSet));
@@ -226,15 +227,15 @@ QCoro::Task<> PaymentRequestList::loadData(bool applyGroup)
         co_return;
     _reading = false;
     if (!outcome.failure) {
-        showRead(std::move(outcome.rows), false);
+        showRead(std::move(outcome.rows), false, _toldSinceOwnRead);
     } else {
         try {
             std::rethrow_exception(outcome.failure);
         } catch (const std::exception &error) {
             qWarning().noquote() << "**ERROR (PaymentRequestList.loadData) =>" << error.what();
-            showFailure(OutsideFailure::kindOf(error));
+            showFailure(OutsideFailure::kindOf(error), _toldSinceOwnRead);
         } catch (...) {
-            showFailure(FailureKind::unexpected);
+            showFailure(FailureKind::unexpected, _toldSinceOwnRead);
         }
     }
     // Every row counted first (onCount), then the group's.

@@ -201,8 +201,10 @@ protected:
 private:
     // The rows of a read shown (the rows held before freed on a worker thread), or the file
     // named when it could not be read.
-    void showRead(RowList<PaymentRequestModel> rows, bool applyGroup);
-    void showFailure(FailureKind kind);
+    // The requests told since that read began are read again over it.
+    void showRead(RowList<PaymentRequestModel> rows, bool applyGroup,
+                  std::optional<QList<qint64>> &toldSinceRead);
+    void showFailure(FailureKind kind, std::optional<QList<qint64>> &toldSinceRead);
     void freeRowsElsewhere();
     void setBusy(bool busy);
     void onChangeData(const PaymentRequestModel &request);
@@ -263,8 +265,10 @@ private:
     // The requests whose "Envoyer" pressed here waits for the URSSAF connection.
     QSet<qint64> _pressWaiting;
     FollowedRows *_followed = nullptr;
-    // The requests told written since the host's read, or the list's own, began.
+    // The requests told written since the host's read began (markHostRead), and since the
+    // list's own read began.
     std::optional<QList<qint64>> _toldSinceHostRead;
+    std::optional<QList<qint64>> _toldSinceOwnRead;
     // The reads started: only the last one's rows are shown.
     quint64 _reads = 0;
     // A read of the list's own runs.
