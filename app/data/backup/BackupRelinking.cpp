@@ -131,10 +131,10 @@ BackupRelinking::BackupRelinking(std::shared_ptr<SqliteConnection> application)
 {
     // In the order of the realignments: the customers' GUIDs, then their user files, then the
     // requests' and the lines'.
+    // The user file of a customer, a request or a line shows in no list (the customer list
+    // shows the accounting file's rows): every open list would read the rows again for nothing.
     _tables.push_back({CustomerUtils::idKeyRelink(), true, {}, {}});
-    _tables.push_back({CustomerUtils::idFileRelink(), true, {}, {}});
-    // The user file of a request or a line shows in no list: every open list would read the
-    // rows again for nothing.
+    _tables.push_back({CustomerUtils::idFileRelink(), false, {}, {}});
     _tables.push_back({PaymentRequestUtils::idFileRelink(), false, {}, {}});
     _tables.push_back({PaymentRequestDetailUtils::idFileRelink(), false, {}, {}});
     QStringList names;
