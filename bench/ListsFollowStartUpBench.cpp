@@ -21,6 +21,14 @@
 //   page has settled (the adoption ended, no refresh running nor asked, every panel caught up):
 //   "peak_MB" (the process's resident peak from the start on), "settled_ms" and
 //   "dashboard_reads" (the refreshes of the dashboard that ran).
+// - BM_OpenAllRequests: the request list dialog opened on "Tout" as the menu opens it (every
+//   request, 120 000 rows at scale 10), as soon as the dashboard shows (its first refresh
+//   under way, "start_up_*") and once it has settled ("settled_*"): from the opening until the
+//   rows show, "longest_wait_ms" (the longest time the event loop did not turn),
+//   "longest_busy_ms" and "total_ms".
+// - BM_QuitDuringStartUp: another process of this benchmark starts the whole window over the
+//   scale's files and closes it "close_after_ms" after the launch, as the close button does;
+//   "to_process_end_ms" is the time from the close to the end of that process.
 //
 // Run with TZ=:/etc/localtime on Linux (as the host does).
 
@@ -35,6 +43,8 @@
 #include "app/screens/dashboard/MainView.h"
 #include "app/screens/dashboard/RequestPanel.h"
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
+#include "app/screens/paymentrequest/list/ShowPaymentRequestListDialog.h"
+#include "app/shell/AppExit.h"
 #include "app/shell/AppFlags.h"
 #include "app/shell/MyApp.h"
 #include "bench/support/BenchBackupControler.h"
@@ -45,6 +55,10 @@
 #include "common/core/database/StoreSchema.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
+#include "common/desktop/windows_manager/ModalRoute.h"
+#include "common/desktop/windows_manager/Pages.h"
+#include "common/widgets/datas_listview/DatasListView.h"
+#include "host/Host.h"
 #include "tests/support/accounting/AccountingBulk.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
 #include "tests/support/accounting/AccountingFileLink.h"
@@ -56,16 +70,24 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <QCoroTask>
 #include <QCoroTimer>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -195,6 +217,9 @@ public:
         return AppHarness::waitUntil([&] { return ended; }, 900000);
     }
     QString folder() const { return _harness->folder(); }
+    AppHarness &harness() { return *_harness; }
+    // The dashboard has ended its first refresh and no other runs.
+    bool settled() { return dashboardSettled(_harness->app()); }
 
     // Starts the application, the keeper running its adoption as it does, and waits until the
     // home page has settled. The dashboard then; none when it never settled.
@@ -392,7 +417,157 @@ void BM_StartUpPeakMemory(benchmark::State &state)
     state.counters["dashboard_reads"] = reads;
 }
 
+// The request list dialog opened on "Tout" over the whole window, as the menu opens it:
+// the longest wait of the event loop from the opening until its rows show, painted.
+struct Opening
+{
+    double waitMs = 0;
+    double busyMs = 0;
+    double totalMs = 0;
+    int rows = 0;
+};
+
+std::optional<Opening> openAllRequests(AppHarness &harness)
+{
+    QWidget *window = &harness.host().window();
+    ModalRoute *below = ModalRoute::top();
+    Opening opening;
+    StallWatch watch;
+    QElapsedTimer clock;
+    clock.start();
+    QCoro::Task<> dialog =
+        ShowPaymentRequestListDialog(window, RequestStatus::all).then([](ModalDialogReturn) {});
+    PaymentRequestList *list = nullptr;
+    const bool shown = AppHarness::waitUntil(
+        [&] {
+            ModalRoute *top = ModalRoute::top();
+            list = top && top != below ? top->findChild<PaymentRequestList *>() : nullptr;
+            return list && list->isLoaded() && list->followsCaughtUp();
+        },
+        600000);
+    if (!shown)
+        return std::nullopt;
+    list->grid()->repaint();
+    opening.totalMs = double(clock.nsecsElapsed()) / 1e6;
+    opening.waitMs = double(watch.longestMs());
+    opening.busyMs = watch.longestBusyMs();
+    opening.rows = list->dataSet().length();
+    Pages::popUntilRoot(window);
+    AppHarness::waitUntil([&] { return dialog.isReady(); }, 60000);
+    return opening;
+}
+
+// Opening "Tout" over the scale's requests and the keyless ones (120 000 rows at scale 10):
+// right after the start (the dashboard's first refresh running: "start_up_*"), and once the
+// dashboard has settled ("settled_*").
+void BM_OpenAllRequests(benchmark::State &state)
+{
+    const int scale = int(state.range(0));
+    Opening duringStartUp;
+    Opening settled;
+    for (auto _ : state) {
+        StartedWindow started(scale, {});
+        MyApp &app = started.harness().start();
+        if (!AppHarness::waitUntil([&] { return AppHarness::dashboardOf(app) != nullptr; },
+                                   600000)) {
+            state.SkipWithError("the dashboard never showed");
+            return;
+        }
+        const std::optional<Opening> first = openAllRequests(started.harness());
+        if (!first || !AppHarness::waitUntil([&] { return started.settled(); }, 900000)) {
+            state.SkipWithError("the list never showed its rows");
+            return;
+        }
+        duringStartUp = *first;
+        QCoro::waitFor(QCoro::sleepFor(std::chrono::milliseconds(2000)));
+        const std::optional<Opening> again = openAllRequests(started.harness());
+        if (!again) {
+            state.SkipWithError("the list never showed its rows again");
+            return;
+        }
+        settled = *again;
+    }
+    state.counters["rows"] = settled.rows;
+    for (const auto &[moment, opening] :
+         {std::pair{"start_up", duringStartUp}, {"settled", settled}}) {
+        const std::string prefix = std::string(moment) + '_';
+        state.counters[prefix + "longest_wait_ms"] = opening.waitMs;
+        state.counters[prefix + "longest_busy_ms"] = opening.busyMs;
+        state.counters[prefix + "total_ms"] = opening.totalMs;
+    }
+}
+
+const char *const quitChildArgument = "--quit-during-start-up";
+
+// The window closed `delay` after the launch of another process of this benchmark (its own
+// start-up over the scale's files): the time from the close to the end of that process.
+void BM_QuitDuringStartUp(benchmark::State &state)
+{
+    const int scale = int(state.range(0));
+    const int delayMs = int(state.range(1));
+    const QString accounting = startUpAccountingFile(scale);
+    double endMs = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(quitChildArgument), QString::number(scale),
+                     QString::number(delayMs), accounting});
+        QByteArray told;
+        while (!told.contains("closing")) {
+            if (!child.waitForReadyRead(900000)) {
+                state.SkipWithError("the other process never closed its window");
+                child.kill();
+                child.waitForFinished();
+                return;
+            }
+            told += child.readAllStandardOutput();
+        }
+        const auto removeFolder = qScopeGuard([&told] {
+            const qsizetype at = told.indexOf("folder ");
+            if (at >= 0)
+                QDir(QString::fromLocal8Bit(told.mid(at + 7, told.indexOf('\n', at) - at - 7)))
+                    .removeRecursively();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        if (!child.waitForFinished(60000)) {
+            state.SkipWithError("the other process did not end");
+            child.kill();
+            child.waitForFinished();
+            return;
+        }
+        endMs = double(clock.nsecsElapsed()) / 1e6;
+    }
+    state.counters["to_process_end_ms"] = endMs;
+}
+
 } // namespace
+
+int runQuitChildIfAsked(int argc, char **argv)
+{
+    if (argc < 5 || std::strcmp(argv[1], quitChildArgument) != 0)
+        return -1;
+    const int scale = std::atoi(argv[2]);
+    const int delayMs = std::atoi(argv[3]);
+    // Left as the host leaves its window: the end of the process is the toolkit's teardown, not
+    // the removal of the harness's files, which the launching process removes.
+    auto *started = new StartedWindow(scale, QString::fromLocal8Bit(argv[4]));
+    std::printf("folder %s\n", qPrintable(started->folder()));
+    std::fflush(stdout);
+    started->harness().start();
+    QWidget *window = &started->harness().host().window();
+    QTimer::singleShot(delayMs, window, [window] {
+        std::printf("closing%s\n", AppFlags::appInitialized ? " (started)" : "");
+        std::fflush(stdout);
+        // As the window's close button asks for it.
+        AppExit::request(window);
+    });
+    const int code = QApplication::exec();
+    // As the host ends.
+    AppExit::leaveWorkersBehind(code);
+    return code;
+}
 
 void registerStartUpBenchmarks()
 {
@@ -416,5 +591,17 @@ void registerStartUpBenchmarks()
             ->Args({scale})
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
+        benchmark::RegisterBenchmark("BM_OpenAllRequests", BM_OpenAllRequests)
+            ->ArgNames({"scale"})
+            ->Args({scale})
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
+        for (const int delayMs : {2000, 5000, 10000}) {
+            benchmark::RegisterBenchmark("BM_QuitDuringStartUp", BM_QuitDuringStartUp)
+                ->ArgNames({"scale", "close_after_ms"})
+                ->Args({scale, delayMs})
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+        }
     }
 }

@@ -1,6 +1,7 @@
 #include "host/Host.h"
 
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/shell/AppExit.h"
 #include "host/NativeServices.h"
 #include "host/TitleBarThemeWatcher.h"
 #include "host/platform/Platform.h"
@@ -84,15 +85,21 @@ int runHost(int argc, char **argv, const std::function<void(Host &)> &onStarted)
     applyProductIdentity();
     ApplicationArgv applicationArgv(argc > 0 && argv[0] ? argv[0] : "quarvo_desk",
                                     settings.entryArguments);
-    QApplication application(applicationArgv.argc(), applicationArgv.argv());
-    Q_INIT_RESOURCE(host); // the resources of a static library are not registered by themselves
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/host/quarvo_desk.png")));
+    int code = 0;
+    {
+        QApplication application(applicationArgv.argc(), applicationArgv.argv());
+        Q_INIT_RESOURCE(host); // the resources of a static library are not registered by themselves
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/host/quarvo_desk.png")));
 
-    Host host(std::move(settings));
-    if (!host.start())
-        return 1;
-    host.startApplication();
-    if (onStarted)
-        onStarted(host);
-    return QApplication::exec();
+        Host host(std::move(settings));
+        if (!host.start())
+            return 1;
+        host.startApplication();
+        if (onStarted)
+            onStarted(host);
+        code = QApplication::exec();
+        AppExit::leaveWorkersBehind(code);
+    }
+    AppExit::teardownEnded();
+    return code;
 }

@@ -2,6 +2,7 @@
 
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/api/InFlightWork.h"
+#include "common/core/sql/SqliteConnection.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/desktop/windows_manager/RouteBarrier.h"
 #include "common/widgets/display/ZuText.h"
@@ -10,18 +11,34 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <QCoroTask>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
 namespace {
 
 bool waiting = false;
+// The teardown after the event loop has ended (teardownEnded).
+std::atomic<bool> tornDown{false};
 
 std::function<void(int)> &exitFunction()
 {
     static std::function<void(int)> exit = [](int code) { QCoreApplication::exit(code); };
     return exit;
+}
+
+// Ends the process at once with `code`, its output flushed, without any teardown: a lock of
+// the data folder left behind names a process that is gone, which the next copy takes over.
+[[noreturn]] void endNow(int code)
+{
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 void endProcess()
@@ -68,6 +85,30 @@ bool AppExit::finishing()
 std::chrono::milliseconds AppExit::longestWait()
 {
     return ApiAccess.transferTimeout + storeMargin;
+}
+
+void AppExit::leaveWorkersBehind(int code)
+{
+    SqliteConnection::endStatementsOfOtherThreads();
+    QThreadPool &pool = *QThreadPool::globalInstance();
+    pool.clear();
+    // The toolkit's teardown would wait for what still runs (work that reads no file).
+    if (!pool.waitForDone(int(workersGrace.count()))) {
+        qDebug("AppExit.leaveWorkersBehind : work still running on worker threads, not waited for");
+        endNow(code);
+    }
+    // The teardown also waits for the threads of other pools (the accounting reader's), whose
+    // reads have just been ended: bounded all the same.
+    std::thread([code] {
+        std::this_thread::sleep_for(teardownDeadline);
+        if (!tornDown.load())
+            endNow(code);
+    }).detach();
+}
+
+void AppExit::teardownEnded()
+{
+    tornDown.store(true);
 }
 
 void AppExit::setExitFunction(std::function<void(int)> exit)

@@ -24,6 +24,20 @@ public:
     // The longest wait: the URSSAF call's time-out plus storeMargin.
     static std::chrono::milliseconds longestWait();
 
+    // What follows the end of the event loop, before the toolkit is torn down (which waits for
+    // every worker thread): the statements of the worker threads end at once
+    // (SqliteConnection::endStatementsOfOtherThreads) and the work queued for them is dropped.
+    // When work still runs after workersGrace, the process ends there with `code`, its output
+    // flushed; otherwise the teardown follows, and ends the same way at teardownDeadline unless
+    // teardownEnded() was called by then. The results of that work have nobody left to go to,
+    // and SQLite undoes an unfinished write at the next opening.
+    static void leaveWorkersBehind(int code);
+    static constexpr std::chrono::milliseconds workersGrace{200};
+    static constexpr std::chrono::milliseconds teardownDeadline{500};
+    // The teardown has ended (the toolkit and the window are gone): the process is not ended
+    // at the deadline.
+    static void teardownEnded();
+
     // How the process ends (QCoreApplication::exit by default); tests replace it. Resets the
     // finishing state.
     static void setExitFunction(std::function<void(int)> exit);

@@ -10,7 +10,9 @@
 #include "common/widgets/dialogs/Dialogs.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QThread>
 
 QString CopyRefusal::claimDataFolder()
 {
@@ -22,7 +24,16 @@ QString CopyRefusal::claimDataFolder()
     // A folder that cannot be made is told by the start-up, which names it.
     if (!PrivateFiles::makeFolder(appdatas))
         return {};
-    const DataFolderLock::Outcome outcome = DataFolderLock::take(appdatas);
+    DataFolderLock::Outcome outcome = DataFolderLock::take(appdatas);
+    // A copy whose window was just closed may still be ending: it lets the folder go within a
+    // moment, and this one then starts instead of pointing to a window that is gone.
+    QElapsedTimer waited;
+    waited.start();
+    while (outcome == DataFolderLock::Outcome::heldElsewhere &&
+           waited.elapsed() < endingCopyWait.count()) {
+        QThread::msleep(50);
+        outcome = DataFolderLock::take(appdatas);
+    }
     if (outcome == DataFolderLock::Outcome::taken)
         return {};
     return DataFolderLock::message(outcome, appdatas);

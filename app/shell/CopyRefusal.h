@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 class DesktopContainer;
 class QWidget;
 
@@ -11,7 +13,12 @@ class QWidget;
 // shows no menu, opens no database, links no accounting file and calls nobody.
 namespace CopyRefusal {
 
-// Takes the data folder's lock for this process; the French reason when it cannot, else "".
+// How long a copy waits for another that holds the data folder to end (one closed a moment
+// ago) before it says that the application is already open.
+inline constexpr std::chrono::milliseconds endingCopyWait{3000};
+
+// Takes the data folder's lock for this process, waiting up to endingCopyWait while another
+// copy holds it (before the window shows); the French reason when it cannot, else "".
 QString claimDataFolder();
 
 // Shows `reason` in the window (the loading page with the reason, and a message with one

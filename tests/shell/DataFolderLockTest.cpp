@@ -136,6 +136,30 @@ TEST_F(DataFolderLockTest, aSecondCopyStopsBeforeAnyDatabaseAndAKilledCopysLockI
     EXPECT_FALSE(QFile::exists(lockFile())) << "a copy that ends lets its lock go";
 }
 
+// The window closed during the start-up while a read of the own database runs on a worker
+// thread: the read is stopped rather than waited for, the copy ends, and a copy launched at
+// once starts instead of saying that the application is already open.
+TEST_F(DataFolderLockTest, aCopyClosedDuringItsStartUpEndsAndTheRelaunchStarts)
+{
+    const std::unique_ptr<QProcess> first = launch(QStringLiteral("close-at-start"));
+    ASSERT_EQ(reportOf(*first).value(QStringLiteral("closing")), QJsonValue(true))
+        << first->readAllStandardError().toStdString();
+
+    const QJsonObject relaunched = start();
+    EXPECT_EQ(relaunched.value(QStringLiteral("initialized")), QJsonValue(true))
+        << relaunched.value(QStringLiteral("failure")).toString().toStdString();
+    EXPECT_EQ(relaunched.value(QStringLiteral("ownDatabaseOpen")), QJsonValue(true));
+    const bool ended = first->waitForFinished(60000);
+    EXPECT_TRUE(ended) << "the closed copy waits for its read";
+    if (!ended) {
+        first->kill();
+        first->waitForFinished(60000);
+        return;
+    }
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first->exitCode(), 0) << first->readAllStandardError().toStdString();
+}
+
 // The copy refused by a running one offers nothing but its message, whose one button ends it:
 // no menu, no preference written, no call to URSSAF though credentials and the network are
 // there.

@@ -14,12 +14,21 @@
 //                                               "menus", "routes", "title", "buttons"}, then
 //                                               presses the message's button and runs on
 //                                               until something ends the process
+//   data_folder_probe close-at-start <accounting file>
+//                                               once the window shows, a read of the own
+//                                               database that only ends when stopped runs on a
+//                                               worker thread (as a page read of a large file
+//                                               does); prints {"closing":true} and closes the
+//                                               window during the start-up, then ends as the
+//                                               host ends
 // The probe is held to the rights of files as a user is, also when the tests run as root.
 
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/shell/AppExit.h"
 #include "app/shell/AppFlags.h"
 #include "app/shell/MyApp.h"
+#include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/storage/pathUtils.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
@@ -36,6 +45,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMouseEvent>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
@@ -68,6 +78,32 @@ int main(int argc, char **argv)
     if (!host.start())
         return 1;
     MyApp &app = host.startApplication();
+
+    if (mode == QLatin1String("close-at-start")) {
+        auto *closing = new QTimer(&app);
+        QObject::connect(closing, &QTimer::timeout, &app, [&host, closing] {
+            if (!host.window().isVisible() || !sqlite::database)
+                return;
+            closing->stop();
+            const QString own = sqlite::database->path();
+            QThreadPool::globalInstance()->start([own] {
+                try {
+                    SqliteConnection reader(own, {.readOnly = true});
+                    reader.query(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                                "SELECT i + 1 FROM n) SELECT count(*) FROM n"));
+                } catch (const std::exception &) {
+                    // Stopped: the process is ending.
+                }
+            });
+            std::printf("{\"closing\":%s}\n", AppFlags::appInitialized ? "false" : "true");
+            std::fflush(stdout);
+            host.window().close();
+        });
+        closing->start(1);
+        const int code = QApplication::exec();
+        AppExit::leaveWorkersBehind(code);
+        return code;
+    }
 
     auto *poll = new QTimer(&app);
     QObject::connect(poll, &QTimer::timeout, &app, [&] {

@@ -4,12 +4,14 @@
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/paymentrequestdetail/PaymentRequestDetailUtils.h"
+#include "app/data/schema/StoredRowChanges.h"
 #include "app/data/settings/SettingData.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/SqliteIdRuns.h"
 #include "common/core/sql/SqliteOffThread.h"
 #include "common/core/sql/SqliteRowChanges.h"
 #include "common/core/sql/SqliteStatement.h"
+#include "common/core/sql/SqliteTransaction.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -21,12 +23,16 @@
 #include <QCoroFuture>
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <utility>
 
 struct BackupRelinking::Table
 {
     sqlRelink relink;
+    // Whether the lists are told the rows written (StoredRowChanges): not for a link that no
+    // list shows nor counts.
+    bool told = true;
     sqlRelink::Rows rows;
     sqlRelink::Value value;
 };
@@ -73,17 +79,20 @@ private:
     SqliteRowChanges &_watch;
 };
 
-// Rows of a slice: as many as take one to three milliseconds, between bounds.
+// Rows of a slice: as many as take four to twelve milliseconds to write, between bounds. Each
+// slice is a commit, which waits for the disk for some milliseconds more: smaller slices would
+// spend more time committing than writing, while the application's writes wait no longer than
+// a slice and its commit.
 class SliceSize
 {
 public:
     int rows() const { return _rows; }
     void took(qint64 nanoseconds)
     {
-        if (nanoseconds < 1'000'000)
-            _rows = std::min(_rows * 2, 1024);
-        else if (nanoseconds > 3'000'000)
-            _rows = std::max(_rows / 2, 16);
+        if (nanoseconds < 4'000'000)
+            _rows = std::min(_rows * 2, 8192);
+        else if (nanoseconds > 12'000'000)
+            _rows = std::max(_rows / 2, 64);
     }
 
 private:
@@ -93,8 +102,8 @@ private:
 // Rows written between two copies of the write-ahead log into the file (BackupWal), made by the
 // application's connection within a slice's job, while no other write can come: its next write
 // then starts the log again from its beginning instead of making it longer by every row
-// rewritten. A few megabytes of log at most, a few milliseconds to copy.
-constexpr std::size_t rowsBetweenCopies = 1024;
+// rewritten. Some megabytes of log at most, some tens of milliseconds to copy.
+constexpr std::size_t rowsBetweenCopies = 4096;
 
 // The log copied into the file, on the application's connection; nothing outside that mode,
 // nor while the connection reads or writes (a job may come between two steps of a statement of
@@ -122,10 +131,12 @@ BackupRelinking::BackupRelinking(std::shared_ptr<SqliteConnection> application)
 {
     // In the order of the realignments: the customers' GUIDs, then their user files, then the
     // requests' and the lines'.
-    _tables.push_back({CustomerUtils::idKeyRelink(), {}, {}});
-    _tables.push_back({CustomerUtils::idFileRelink(), {}, {}});
-    _tables.push_back({PaymentRequestUtils::idFileRelink(), {}, {}});
-    _tables.push_back({PaymentRequestDetailUtils::idFileRelink(), {}, {}});
+    // The user file of a customer, a request or a line shows in no list (the customer list
+    // shows the accounting file's rows): every open list would read the rows again for nothing.
+    _tables.push_back({CustomerUtils::idKeyRelink(), true, {}, {}});
+    _tables.push_back({CustomerUtils::idFileRelink(), false, {}, {}});
+    _tables.push_back({PaymentRequestUtils::idFileRelink(), false, {}, {}});
+    _tables.push_back({PaymentRequestDetailUtils::idFileRelink(), false, {}, {}});
     QStringList names;
     for (const Table &table : _tables)
         names.append(table.relink.table);
@@ -228,15 +239,26 @@ QCoro::Task<void> BackupRelinking::writeInSlices(const Table &table,
         SqliteConnection *application = _application.get();
         SqliteRowChanges *watch = _written.get();
         const sqlRelink *relink = &table.relink;
+        const bool told = table.told;
         qint64 took = 0;
         sinceCopy += count;
         const bool copy = sinceCopy >= rowsBetweenCopies;
-        std::function<void()> job = [application, watch, relink, slice, copy, &took] {
+        std::function<void()> job = [application, watch, relink, told, slice, copy, &took] {
+            const OwnWrites own(*watch);
+            std::optional<StoredRowChanges::NotTold> notTold;
+            if (!told)
+                notTold.emplace();
+            // The rows are timed without the commit, which waits for the disk whatever their
+            // number: sized by it, slices would shrink to a few rows, each another commit.
+            std::optional<SqliteTransaction> transaction;
+            if (!application->inTransaction())
+                transaction.emplace(*application);
             QElapsedTimer clock;
             clock.start();
-            const OwnWrites own(*watch);
             relink->writeChanges(slice, application);
             took = clock.nsecsElapsed();
+            if (transaction)
+                transaction->commit();
             if (copy)
                 copyLog(*application);
         };
@@ -259,6 +281,9 @@ QCoro::Task<void> BackupRelinking::relinkWritten(const std::function<bool()> &ca
         for (const Table &table : _tables) {
             if (table.relink.table != name)
                 continue;
+            std::optional<StoredRowChanges::NotTold> notTold;
+            if (!table.told)
+                notTold.emplace();
             const sqlRelink::Rows rows = table.relink.readRows(ids, application);
             const std::vector<sqlRelink::Change> changes = table.relink.changes(rows, table.value);
             table.relink.writeChanges(changes, application);

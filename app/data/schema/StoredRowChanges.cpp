@@ -26,6 +26,23 @@ struct StoredRowChanges::Watch
     bool telling = false;
 };
 
+namespace {
+
+// The NotTold guards living on this thread.
+thread_local int notToldOnThisThread = 0;
+
+} // namespace
+
+StoredRowChanges::NotTold::NotTold()
+{
+    ++notToldOnThisThread;
+}
+
+StoredRowChanges::NotTold::~NotTold()
+{
+    --notToldOnThisThread;
+}
+
 StoredRowChanges &StoredRowChanges::instance()
 {
     static StoredRowChanges changes;
@@ -49,6 +66,8 @@ void StoredRowChanges::follow()
     // The hooks hold the watch, not the notifier's member: a watch replaced meanwhile is
     // still theirs until it is removed.
     const auto onRow = [watch](const char *table, qint64 rowId) {
+        if (notToldOnThisThread > 0)
+            return;
         const std::lock_guard lock(watch->mutex);
         watch->pending[QByteArray(table)].insert(rowId);
     };

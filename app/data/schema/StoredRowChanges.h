@@ -26,6 +26,18 @@ public:
 
     // Follows the writes of the application's connection from now on (once per connection).
     static void follow();
+    // While one lives, the rows its thread writes are not told: writes that change nothing any
+    // list shows nor counts (a backup bringing the requests' user files up to date), which every
+    // open list would otherwise read again, a hundred thousand rows at a time. Any thread.
+    class NotTold
+    {
+    public:
+        NotTold();
+        ~NotTold();
+        NotTold(const NotTold &) = delete;
+        NotTold &operator=(const NotTold &) = delete;
+    };
+
     // How many times rows were told so far: rows read again while it stays the same are those
     // stored after the last rows told, which several readers of them may share.
     quint64 toldCount() const { return _toldCount; }

@@ -108,6 +108,11 @@ std::int64_t steadyNow()
         .count();
 }
 
+// Raised once the process ends (endStatementsOfOtherThreads): the statements of every thread
+// but the one that raised it end at SQLite's next check.
+std::atomic<bool> processEnding{false};
+std::thread::id endingThread;
+
 } // namespace
 
 SqliteConnection::WriteMark SqliteConnection::writeMark()
@@ -150,11 +155,15 @@ int SqliteConnection::onBusy(void *connection, int tries)
 
 void SqliteConnection::installProgressHandler()
 {
-    // Without a deadline or a cancel flag SQLite runs without the handler, at no cost.
-    if (_statementDeadline.count() > 0 || _cancelFlag.load())
-        sqlite3_progress_handler(_db, progressPeriod, &SqliteConnection::onProgress, this);
-    else
-        sqlite3_progress_handler(_db, 0, nullptr, nullptr);
+    // Always there: the end of the process may stop any statement of a worker thread. Without
+    // a deadline or a cancel flag a check costs two loads.
+    sqlite3_progress_handler(_db, progressPeriod, &SqliteConnection::onProgress, this);
+}
+
+void SqliteConnection::endStatementsOfOtherThreads()
+{
+    endingThread = std::this_thread::get_id();
+    processEnding.store(true, std::memory_order_release);
 }
 
 void SqliteConnection::interrupt()
@@ -171,6 +180,8 @@ void SqliteConnection::setCancelFlag(const std::atomic<bool> *flag)
 int SqliteConnection::onProgress(void *connection)
 {
     auto *self = static_cast<SqliteConnection *>(connection);
+    if (processEnding.load(std::memory_order_acquire) && std::this_thread::get_id() != endingThread)
+        return 1;
     if (const std::atomic<bool> *cancel = self->_cancelFlag.load(std::memory_order_relaxed);
         cancel && cancel->load(std::memory_order_relaxed))
         return 1;

@@ -101,6 +101,12 @@ public:
     // raised. The flag must outlive its use here; null removes it.
     void setCancelFlag(const std::atomic<bool> *flag);
 
+    // The process is ending: from now on every statement that a thread other than the caller's
+    // runs, on any connection, ends at SQLite's next progress check with SqlError
+    // SQLITE_INTERRUPT, so that the reads of worker threads stop instead of being waited for.
+    // The caller's thread goes on as before. Never undone.
+    static void endStatementsOfOtherThreads();
+
     // Runs every statement of `sql` in turn, without arguments (schema scripts, VACUUM).
     void executeScript(const QString &sql);
     // Runs one statement with `arguments` bound to its "?" placeholders, in order; returns

@@ -272,8 +272,9 @@ TEST_F(ListsFollowWritesTest, theDashboardAndAnOpenListShowEachKindOfWriteAsStor
 }
 
 // A write the list follows repaints its grid only when a row on screen shows otherwise: a
-// request far below the rows shown changes nothing on screen, one among them is painted again
-// as stored.
+// request far below the rows shown, or one on screen whose invoice's key was kept (as the
+// keeper's adoption keeps them at start-up), changes nothing on screen; one among them whose
+// amount changed is painted again as stored.
 TEST_F(ListsFollowWritesTest, anOpenListRepaintsOnlyForARowOnScreen)
 {
     MainView *view = started();
@@ -290,13 +291,24 @@ TEST_F(ListsFollowWritesTest, anOpenListRepaintsOnlyForARowOnScreen)
     struct Case
     {
         const char *what;
-        // The row written, by its index in the list.
+        // The row written, by its index in the list, and what is written to its request.
         int index;
+        QString set;
+        std::function<bool(const PaymentRequestModel &)> stored;
         bool repainted;
     };
+    const auto amountStored = [](const PaymentRequestModel &row) {
+        return row.InvoiceAmountTTC == 4321;
+    };
     const Case cases[] = {
-        {"a row far below those shown", list->dataSet().length() - 1, false},
-        {"a row on screen, not selected", onScreen.first + 2, true},
+        {"a row far below those shown", list->dataSet().length() - 1,
+         QStringLiteral("[InvoiceAmountTTC] = 4321"), amountStored, false},
+        {"a row on screen, its invoice's key kept", onScreen.first + 1,
+         QStringLiteral("[AtpInvoiceKey] = 'cle-facture-tenue'"),
+         [](const PaymentRequestModel &row) { return row.AtpInvoiceKey == u"cle-facture-tenue"; },
+         false},
+        {"a row on screen, not selected", onScreen.first + 2,
+         QStringLiteral("[InvoiceAmountTTC] = 4321"), amountStored, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -306,12 +318,12 @@ TEST_F(ListsFollowWritesTest, anOpenListRepaintsOnlyForARowOnScreen)
         QCoreApplication::processEvents();
         paints = 0;
         const int rebuilds = list->gridRebuildCount();
-        sqlite::connection().execute(
-            QStringLiteral("UPDATE [PAYMENT_REQUEST] SET [InvoiceAmountTTC] = 4321 WHERE [Id] = ?"),
-            {id});
+        sqlite::connection().execute(QStringLiteral("UPDATE [PAYMENT_REQUEST] SET ") + c.set +
+                                         QStringLiteral(" WHERE [Id] = ?"),
+                                     {id});
         shownOnceCaughtUp(view, list);
         QCoreApplication::processEvents();
-        EXPECT_EQ(list->dataSet().rowOfIndex(c.index)->InvoiceAmountTTC, 4321);
+        EXPECT_TRUE(c.stored(*list->dataSet().rowOfIndex(c.index)));
         EXPECT_EQ(list->gridRebuildCount(), rebuilds) << "the same rows in the same places";
         EXPECT_EQ(paints > 0, c.repainted) << paints << " paints";
     }

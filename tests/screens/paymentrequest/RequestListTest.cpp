@@ -358,6 +358,8 @@ TEST_F(RequestListTest, theEmbeddedListReportsItsCountsAndReloads)
     addRequest(QStringLiteral("F120"), QStringLiteral("120"), 0);
     counts.clear();
     list->reload();
+    // The rows are read off the interface thread.
+    ASSERT_TRUE(waitFor([list] { return list->followsCaughtUp(); }));
     EXPECT_EQ(reloads, 2);
     EXPECT_EQ(counts.back(), 2);
     EXPECT_EQ(shownInvoices(list), (QStringList{"F120", "F70"}));
@@ -388,6 +390,7 @@ TEST_F(RequestListTest, aReloadThatCannotReadTheOwnFileShowsNoEarlierRowAndSaysW
     damageTable(damaged, QStringLiteral("PAYMENT_REQUEST"));
     sqlite::database = SqliteConnection::open(damaged);
     list->reload();
+    ASSERT_TRUE(waitFor([list] { return list->followsCaughtUp(); }));
     EXPECT_TRUE(shownInvoices(list).isEmpty());
     EXPECT_EQ(counts.back(), 0);
     EXPECT_EQ(list->notice()->text(), OwnDatabaseNotice::text(FailureKind::damaged));
@@ -396,6 +399,7 @@ TEST_F(RequestListTest, aReloadThatCannotReadTheOwnFileShowsNoEarlierRowAndSaysW
 
     sqlite::database = own;
     list->reload();
+    ASSERT_TRUE(waitFor([list] { return list->followsCaughtUp(); }));
     EXPECT_EQ(shownInvoices(list), (QStringList{"F70", "F71"}));
     EXPECT_FALSE(list->notice()->isVisible());
     delete list;
@@ -465,6 +469,10 @@ TEST_F(RequestListTest, theAddRoadPreparesARequestFromAnUnusedInvoice)
         if (row.IdInvoice == unused)
             added = row.Id;
     ASSERT_NE(added, -1);
+    // The rows are read again off the interface thread.
+    ASSERT_TRUE(waitFor([list, added] {
+        return list->followsCaughtUp() && list->dataSet().indexOfId(added) != -1;
+    }));
     EXPECT_EQ(list->requestStatus(), RequestStatus::prepare);
     EXPECT_EQ(list->statusFilter()->groupValue().toInt(), int(RequestStatus::prepare));
     EXPECT_EQ(list->selectedId(), added);

@@ -71,7 +71,7 @@ protected:
     {
         const PaymentRequestModel prepared =
             prepare(martin, addInvoice(martin.accountingId, {{50, 2, 20}}));
-        list->reload();
+        reloadAndWait(list);
         return prepared;
     }
     void TearDown() override
@@ -183,7 +183,7 @@ TEST_F(RequestRoadsTogetherTest, noRoadEditsARequestWhoseAnswerIsOnItsWay)
              Pages::popUntilRoot(&mainWindow());
              ASSERT_TRUE(waitFor([&] { return closing.isNull(); }));
              list = nullptr;
-             dashboard->reload();
+             reloadAndWait(dashboard);
              pressStatusPart(dashboard, id);
          }},
     };
@@ -311,7 +311,7 @@ TEST_F(RequestRoadsTogetherTest, aDeletionConfirmedDuringOrAfterTheSendDeletesNo
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const PaymentRequestModel request = prepareOne();
-        dashboard->reload();
+        reloadAndWait(dashboard);
         pressRow(list, request.Id);
         tap(barButton(list, 2));
         ASSERT_EQ(topMessageTitle(), QStringLiteral("Suppression"));
@@ -378,7 +378,7 @@ TEST_F(RequestRoadsTogetherTest, aRequestOfAnotherAccountingFileIsListedButNotSe
         const QStringList before =
             other.rowSnapshot(QStringLiteral("BOOKDOCUMENT"), request.IdInvoice);
 
-        list->reload();
+        reloadAndWait(list);
         ASSERT_GE(list->dataSet().indexOfId(request.Id), 0) << "still listed";
         pressStatusPart(list, request.Id);
         answer(ModalDialogActionResults::yes);

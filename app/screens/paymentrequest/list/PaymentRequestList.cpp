@@ -5,13 +5,14 @@
 #include "app/data/roads/RoadsInFlight.h"
 #include "app/data/schema/StoredRowChanges.h"
 #include "app/screens/list_parts/FollowedRows.h"
+#include "app/screens/paymentrequest/list/RequestListRead.h"
 #include "common/core/database/OwnDatabaseNotice.h"
-#include "common/core/sql/SqlError.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/feedback/ZuBusyIndicator.h"
 #include "common/widgets/kit/Glyphs.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QShowEvent>
 #include <QThreadPool>
 
@@ -74,7 +75,10 @@ PaymentRequestList::PaymentRequestList(Options options, QWidget *parent)
             });
 }
 
-PaymentRequestList::~PaymentRequestList() = default;
+PaymentRequestList::~PaymentRequestList()
+{
+    freeRowsElsewhere();
+}
 
 QSize PaymentRequestList::sizeHint() const
 {
@@ -120,21 +124,26 @@ void PaymentRequestList::takeRows(RowList<PaymentRequestModel> rows)
     if (_options.onUpdateDatas)
         _options.onUpdateDatas();
     _firstBuild = false;
+    ++_reads;
+    _reading = false;
+    showRead(std::move(rows), true, _toldSinceHostRead);
+}
+
+void PaymentRequestList::showRead(RowList<PaymentRequestModel> rows, bool applyGroup,
+                                  std::optional<QList<qint64>> &toldSinceRead)
+{
     // The rows held before are freed on a worker thread: a hundred thousand of them would hold
     // the window for longer than a frame.
-    std::vector<std::shared_ptr<void>> before;
-    before.push_back(std::make_shared<RowList<PaymentRequestModel>>(std::move(_dataSet.rows())));
-    before.push_back(std::make_shared<RowList<PaymentRequestModel>>(_dataSet.unfilteredRows()));
+    freeRowsElsewhere();
     _dataSet.setFilledRows(std::move(rows));
-    QThreadPool::globalInstance()->start(
-        [before = std::move(before)]() mutable { before.clear(); });
     showNotice(QString());
     _loaded = true;
     // The requests written since the read began are read again over what it read.
     _followed->clear();
-    if (_toldSinceHostRead)
-        _followed->add(*std::exchange(_toldSinceHostRead, std::nullopt));
-    _dataSet.requestStatus = _options.requestStatus;
+    if (toldSinceRead)
+        _followed->add(*std::exchange(toldSinceRead, std::nullopt));
+    if (applyGroup)
+        _dataSet.requestStatus = _options.requestStatus;
     refreshFilter();
     onChangeData(searchDataFromId(_selectedId));
     rebuildBottomBar();
@@ -142,18 +151,36 @@ void PaymentRequestList::takeRows(RowList<PaymentRequestModel> rows)
     rebuildGrid();
 }
 
+void PaymentRequestList::freeRowsElsewhere()
+{
+    std::vector<std::shared_ptr<void>> before;
+    before.push_back(std::make_shared<RowList<PaymentRequestModel>>(std::move(_dataSet.rows())));
+    before.push_back(std::make_shared<RowList<PaymentRequestModel>>(_dataSet.unfilteredRows()));
+    _dataSet.setFilledRows({});
+    QThreadPool::globalInstance()->start(
+        [before = std::move(before)]() mutable { before.clear(); });
+}
+
 void PaymentRequestList::showReadFailure(FailureKind kind)
 {
     _firstBuild = false;
+    ++_reads;
+    _reading = false;
+    showFailure(kind, _toldSinceHostRead);
+}
+
+void PaymentRequestList::showFailure(FailureKind kind, std::optional<QList<qint64>> &toldSinceRead)
+{
     _followed->clear();
-    _toldSinceHostRead.reset();
+    toldSinceRead.reset();
     // No row of an earlier read stays: the filter would bring them back from its copy.
-    _dataSet.setFilledRows({});
+    freeRowsElsewhere();
     // An empty list would read as requests that are gone: the file is named instead.
     showNotice(OwnDatabaseNotice::text(kind));
     _loaded = true;
     refreshFilter();
     onChangeData(searchDataFromId(_selectedId));
+    rebuildBottomBar();
     setBusy(false);
     rebuildGrid();
 }
@@ -162,8 +189,7 @@ void PaymentRequestList::reload()
 {
     if (_firstBuild)
         return;
-    loadData();
-    applyStatusAfterLoad();
+    loadData(true);
 }
 
 void PaymentRequestList::showEvent(QShowEvent *event)
@@ -175,12 +201,7 @@ void PaymentRequestList::showEvent(QShowEvent *event)
     _firstBuild = false;
     // Read once the list has been painted with its busy indicator.
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            loadData();
-            applyStatusAfterLoad();
-        },
-        Qt::QueuedConnection);
+        this, [this] { loadData(true); }, Qt::QueuedConnection);
 }
 
 void PaymentRequestList::resizeEvent(QResizeEvent *event)
@@ -189,37 +210,37 @@ void PaymentRequestList::resizeEvent(QResizeEvent *event)
     placeParts();
 }
 
-void PaymentRequestList::applyStatusAfterLoad()
-{
-    _dataSet.requestStatus = _options.requestStatus;
-    refreshFilter();
-    rebuildBottomBar();
-    setBusy(false);
-    rebuildGrid();
-}
-
-void PaymentRequestList::loadData()
+QCoro::Task<> PaymentRequestList::loadData(bool applyGroup)
 {
     if (_options.onUpdateDatas)
         _options.onUpdateDatas();
     setBusy(true);
-    // Every row is read: none waits to be read again.
-    _followed->clear();
-    try {
-        _dataSet.fill();
-        showNotice(QString());
-    } catch (const SqlError &error) {
-        qWarning().noquote() << "**ERROR (PaymentRequestList.loadData) =>" << error.what();
-        // No row of an earlier load stays: the filter would bring them back from its copy.
-        _dataSet.setFilledRows({});
-        // An empty list would read as requests that are gone: the file is named instead.
-        showNotice(OwnDatabaseNotice::text(OutsideFailure::kindOf(error)));
+    // Only the last read started is shown; the requests written while it runs are read again
+    // over it.
+    const quint64 read = ++_reads;
+    _reading = true;
+    _toldSinceOwnRead.emplace();
+    QPointer<PaymentRequestList> self(this);
+    RequestListRead::Outcome outcome =
+        co_await RequestListRead::read(RequestListRead::Question::of(_dataSet));
+    if (!self || read != _reads)
+        co_return;
+    _reading = false;
+    if (!outcome.failure) {
+        showRead(std::move(outcome.rows), false, _toldSinceOwnRead);
+    } else {
+        try {
+            std::rethrow_exception(outcome.failure);
+        } catch (const std::exception &error) {
+            qWarning().noquote() << "**ERROR (PaymentRequestList.loadData) =>" << error.what();
+            showFailure(OutsideFailure::kindOf(error), _toldSinceOwnRead);
+        } catch (...) {
+            showFailure(FailureKind::unexpected, _toldSinceOwnRead);
+        }
     }
-    _loaded = true;
-    refreshFilter();
-    onChangeData(searchDataFromId(_selectedId));
-    setBusy(false);
-    rebuildGrid();
+    // Every row counted first (onCount), then the group's.
+    if (applyGroup)
+        setRequestStatus(_options.requestStatus);
 }
 
 void PaymentRequestList::refreshFilter()

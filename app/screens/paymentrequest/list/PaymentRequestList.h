@@ -87,7 +87,9 @@ struct PaymentRequestListOptions
 //     list->reload(); // at every rebuild of the dashboard: the rows are read again
 //
 // The rows are read when the list is first shown (the busy indicator shows until then), and
-// again on reload(), after an edit or an add; onCount reports the rows shown after each
+// again on reload(), after an edit or an add, each time off the interface thread
+// (RequestListRead): a hundred thousand requests are read while the window goes on, and the
+// requests written meanwhile are read again over them. onCount reports the rows shown after each
 // filtering (at the first load, first for every row, then for the status group). While a
 // request is being sent, its "Envoyer" shows busy and does nothing in every list of the
 // application (RoadsInFlight), and every road to its edit or deletion (double click, bar,
@@ -138,15 +140,18 @@ public:
     const PaymentRequestModel &selectedRequest() const { return _selectedRequest; }
     // The rows have been read at least once.
     bool isLoaded() const { return _loaded; }
-    // Every request written since it was told has been read again and shown.
+    // No read of the list's own runs, and every request written since it was told has been
+    // read again and shown.
     bool followsCaughtUp() const;
     // The grid's rebuilds (each repaints its rows on screen) since the list was made.
     int gridRebuildCount() const { return _gridRebuilds; }
 
     // --- The list's operations -----------------------------------------------------------
 
-    // Reads the rows, filters them and selects the first one (or keeps the selection).
-    void loadData();
+    // Reads the rows off the interface thread (the busy indicator shows meanwhile), then filters
+    // them and selects the first one (or keeps the selection); the options' status group is
+    // applied first when `applyGroup`. A later read started meanwhile wins.
+    QCoro::Task<> loadData(bool applyGroup = false);
     // The status filter applied again, the first row selected, onCount told.
     void refreshFilter();
     // A status group chosen by the user (the filter's segment).
@@ -194,7 +199,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void applyStatusAfterLoad();
+    // The rows of a read shown (the rows held before freed on a worker thread), or the file
+    // named when it could not be read.
+    // The requests told since that read began are read again over it.
+    void showRead(RowList<PaymentRequestModel> rows, bool applyGroup,
+                  std::optional<QList<qint64>> &toldSinceRead);
+    void showFailure(FailureKind kind, std::optional<QList<qint64>> &toldSinceRead);
+    void freeRowsElsewhere();
     void setBusy(bool busy);
     void onChangeData(const PaymentRequestModel &request);
     PaymentRequestModel searchDataFromId(qint64 id);
@@ -254,8 +265,14 @@ private:
     // The requests whose "Envoyer" pressed here waits for the URSSAF connection.
     QSet<qint64> _pressWaiting;
     FollowedRows *_followed = nullptr;
-    // The requests told written since the host's read began (markHostRead).
+    // The requests told written since the host's read began (markHostRead), and since the
+    // list's own read began.
     std::optional<QList<qint64>> _toldSinceHostRead;
+    std::optional<QList<qint64>> _toldSinceOwnRead;
+    // The reads started: only the last one's rows are shown.
+    quint64 _reads = 0;
+    // A read of the list's own runs.
+    bool _reading = false;
     int _gridRebuilds = 0;
 
     QWidget *_header = nullptr;

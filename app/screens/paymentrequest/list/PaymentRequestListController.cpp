@@ -54,9 +54,20 @@ bool PaymentRequestListController::isSentWithReference(const PaymentRequestModel
 bool PaymentRequestListController::showsAlike(const PaymentRequestModel &a,
                                               const PaymentRequestModel &b)
 {
-    static const QStringList notShown = {QStringLiteral("IdKey"), QStringLiteral("IdFile"),
-                                         QStringLiteral("ModDate")};
-    return sqlModelHelper<PaymentRequestModel>::sameValues(a, b, notShown);
+    // What no cell shows, the invoice's key (which the keeper's adoption keeps on every request
+    // at start-up) and the dates included: an unset date reads as the moment it was read, so
+    // that two reads of the same row never agree on it.
+    static const QStringList notShown = {
+        QStringLiteral("IdKey"),          QStringLiteral("IdFile"),
+        QStringLiteral("ModDate"),        QStringLiteral("AtpInvoiceKey"),
+        QStringLiteral("DeletedDate"),    QStringLiteral("CustomerDateOfBirth"),
+        QStringLiteral("BeginDate"),      QStringLiteral("EndDate"),
+        QStringLiteral("AdvanceDate"),    QStringLiteral("TransfertDate"),
+        QStringLiteral("RequestSendDate")};
+    if (!sqlModelHelper<PaymentRequestModel>::sameValues(a, b, notShown))
+        return false;
+    // The send date shows, and places the row, once the request is sent.
+    return !a.RequestSend || a.RequestSendDate == b.RequestSendDate;
 }
 
 ListRow PaymentRequestListController::rowChild(int index)

@@ -47,7 +47,8 @@ public:
     static bool isSentWithReference(const PaymentRequestModel &request);
     // Whether a row shows `a` and `b` alike, under every status group and in its menu: they
     // differ at most in what no list reads (the GUID, the user file, the date of the last
-    // change, which a backup's relinking writes).
+    // change, which a backup's relinking writes, the invoice's key, which the keeper's
+    // adoption keeps, the dates no cell shows, and the send date of a request not sent).
     static bool showsAlike(const PaymentRequestModel &a, const PaymentRequestModel &b);
     // The caption of the "Envoyer" button while its request is being sent.
     static QString sendingText() { return QStringLiteral("Envoi…"); }

@@ -166,7 +166,9 @@ QCoro::Task<> PaymentRequestList::add()
         co_return;
     // The prepared requests, with the new one selected.
     _dataSet.requestStatus = RequestStatus::prepare;
-    loadData();
+    co_await loadData();
+    if (!self)
+        co_return;
     selectData(saved.id);
     rebuildBottomBar();
     rebuildGrid();

@@ -61,6 +61,8 @@ void PaymentRequestList::followStored(const QList<qint64> &ids)
 {
     if (_toldSinceHostRead)
         _toldSinceHostRead->append(ids);
+    if (_toldSinceOwnRead)
+        _toldSinceOwnRead->append(ids);
     // Those the list holds are picked run by run: the turn that tells them stays short.
     if (_loaded)
         _followed->add(ids);
@@ -114,7 +116,7 @@ void PaymentRequestList::followEmptied(const QString &table)
 
 bool PaymentRequestList::followsCaughtUp() const
 {
-    return _followed->idle();
+    return !_reading && _followed->idle();
 }
 
 std::optional<PaymentRequestModel> PaymentRequestList::readAgain(const PaymentRequestModel &listed)
