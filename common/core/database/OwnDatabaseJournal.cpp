@@ -18,7 +18,7 @@ QString journalMode(SqliteConnection &connection, const QString &pragma)
     return rows.isEmpty() ? QString() : rows.first().valueAt(0).toString();
 }
 
-bool isWal(const QString &mode)
+bool journalIsWal(const QString &mode)
 {
     return mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
 }
@@ -35,7 +35,7 @@ bool useWriteAheadLog(SqliteConnection &own)
     bool kept = false;
     try {
         kept = keepsWriteAheadLog(own) ||
-               isWal(journalMode(own, QStringLiteral("PRAGMA journal_mode = WAL")));
+               journalIsWal(journalMode(own, QStringLiteral("PRAGMA journal_mode = WAL")));
         if (!kept)
             qWarning() << "OwnDatabaseJournal::useWriteAheadLog => the file keeps its rollback "
                           "journal";
@@ -48,7 +48,7 @@ bool useWriteAheadLog(SqliteConnection &own)
 
 bool keepsWriteAheadLog(SqliteConnection &connection)
 {
-    return isWal(journalMode(connection, QStringLiteral("PRAGMA journal_mode")));
+    return journalIsWal(journalMode(connection, QStringLiteral("PRAGMA journal_mode")));
 }
 
 } // namespace OwnDatabaseJournal

@@ -248,7 +248,7 @@ TEST_F(DashboardReadTest, aRefreshAskedAfterTheAccountingFiguresWereReadShowsThe
     EXPECT_EQ(view->tiles()[0]->countLine()->text(), DashboardTile::countText(0));
 }
 
-PaymentRequestList *panelList(RequestPanel *panel)
+PaymentRequestList *listOfPanel(RequestPanel *panel)
 {
     return qobject_cast<PaymentRequestList *>(panel->list());
 }
@@ -370,7 +370,7 @@ TEST(DashboardOneMomentTest, refreshesDuringWritesShowTheCountsOfOneMoment)
                     .arg(counted[at])
                     .arg(summed[at])
                     .arg(panel->badgeText())
-                    .arg(panelList(panel)->dataSet().rows().size());
+                    .arg(listOfPanel(panel)->dataSet().rows().size());
             const QString expected =
                 QStringLiteral("%1: tile %2 (%3), %4, badge %5, panel %6 rows")
                     .arg(panel->title()->text(), DashboardTile::countText(requestsPerGroup))

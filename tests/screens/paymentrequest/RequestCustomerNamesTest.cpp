@@ -29,9 +29,9 @@ struct Correction
 };
 
 // Named by what it corrects in test output.
-void PrintTo(const Correction &correction, std::ostream *out)
+std::ostream &operator<<(std::ostream &out, const Correction &correction)
 {
-    *out << correction.what;
+    return out << correction.what;
 }
 
 class RequestCustomerNamesTest : public RequestMarkFileTest
