@@ -78,6 +78,12 @@ void RequestScreenTest::TearDown()
         WindowsManager::instance().close(entry.id);
 }
 
+void RequestScreenTest::reloadAndWait(PaymentRequestList *list)
+{
+    list->reload();
+    EXPECT_TRUE(waitFor([list] { return list->followsCaughtUp(); }));
+}
+
 RegisteredCustomer RequestScreenTest::addCustomer(const QString &name, const QString &foreName,
                                                   bool withLocal)
 {

@@ -75,11 +75,7 @@ protected:
     void chooseStatus(PaymentRequestList *list, RequestStatus status);
     // Reads the list's rows again, as its host's rebuild asks, and waits until they show (they
     // are read off the interface thread).
-    static void reloadAndWait(PaymentRequestList *list)
-    {
-        list->reload();
-        EXPECT_TRUE(waitFor([list] { return list->followsCaughtUp(); }));
-    }
+    static void reloadAndWait(PaymentRequestList *list);
     // The bar's buttons "add", "edit", "delete", "show" by position (the divider left out).
     static ZuIcon *barButton(PaymentRequestList *list, int position);
     // Types a code into the edit dialog's job nature and takes the first suggestion.
