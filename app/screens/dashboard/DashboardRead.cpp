@@ -165,15 +165,8 @@ QCoro::Task<DashboardOwnRead> read(int year, QList<RequestStatus> groups)
         QtConcurrent::run(&readDashboardOffThread, application->path(), year, groups);
     DashboardReadOutcome outcome = co_await reading;
     if (outcome.failure) {
-        try {
-            std::rethrow_exception(outcome.failure);
-        } catch (const SqlError &error) {
-            // The reader's connection is not the application's: tell the damage as its own
-            // reads would have.
-            if (error.primaryCode() == SQLITE_CORRUPT || error.primaryCode() == SQLITE_NOTADB)
-                OwnDatabaseDamage::foundIn(application);
-            throw;
-        }
+        OwnDatabaseDamage::foundByReader(outcome.failure, application);
+        std::rethrow_exception(outcome.failure);
     }
     co_return std::move(outcome.read);
 }

@@ -63,6 +63,20 @@ void foundIn(const std::shared_ptr<SqliteConnection> &connection)
         qWarning() << "OwnDatabaseDamage => the connection could not be made read-only";
 }
 
+void foundByReader(const std::exception_ptr &failure,
+                   const std::shared_ptr<SqliteConnection> &connection)
+{
+    if (!failure || !connection)
+        return;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SqlError &error) {
+        if (error.primaryCode() == SQLITE_CORRUPT || error.primaryCode() == SQLITE_NOTADB)
+            foundIn(connection);
+    } catch (...) {
+    }
+}
+
 bool checkWholeFile(const QString &path)
 {
     try {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <memory>
 
 class SqliteConnection;
@@ -22,6 +23,10 @@ bool found();
 // Records that `connection` holds a damaged file and makes it read-only (from any thread
 // that may use the connection at that moment).
 void foundIn(const std::shared_ptr<SqliteConnection> &connection);
+// Records `connection` as damaged when `failure`, thrown by a reader's own connection to the
+// same file (a worker thread's), says the file is damaged: told as its own reads would have.
+void foundByReader(const std::exception_ptr &failure,
+                   const std::shared_ptr<SqliteConnection> &connection);
 // True when the whole file at `path` is damaged: SQLite's quick check, on a read-only
 // connection of its own (for a worker thread; the own connection is not used). A file that
 // cannot be opened or read for another reason counts as not damaged: its own reads tell.

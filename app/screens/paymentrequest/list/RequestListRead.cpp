@@ -62,16 +62,6 @@ QCoro::Task<RequestListRead::Outcome> RequestListRead::read(Question question)
     QFuture<Outcome> reading =
         QtConcurrent::run(&readOffThread, application->path(), std::move(question));
     Outcome outcome = co_await reading;
-    if (outcome.failure) {
-        try {
-            std::rethrow_exception(outcome.failure);
-        } catch (const SqlError &error) {
-            // The reader's connection is not the application's: the damage is told as its own
-            // reads would have.
-            if (error.primaryCode() == SQLITE_CORRUPT || error.primaryCode() == SQLITE_NOTADB)
-                OwnDatabaseDamage::foundIn(application);
-        } catch (...) {
-        }
-    }
+    OwnDatabaseDamage::foundByReader(outcome.failure, application);
     co_return outcome;
 }
