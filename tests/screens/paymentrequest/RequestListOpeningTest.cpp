@@ -23,7 +23,7 @@ constexpr int storedRequests = 4000;
 // Requests 1 to 1 000 are sent, on days that go back with their Id; the others are prepared.
 constexpr int sentRequests = 1000;
 
-void storeRequests()
+void storeOpenedRequests()
 {
     sqlite::connection().executeScript(
         QStringLiteral(
@@ -47,7 +47,7 @@ protected:
     RequestListOpeningTest()
         : harness([] {
             AppHarness::Options options;
-            options.ownDatabase = storeRequests;
+            options.ownDatabase = storeOpenedRequests;
             return options;
         }())
     {
