@@ -511,7 +511,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QApplication application(argc, argv);
-    if (const int code = runQuitChildIfAsked(argc, argv); code >= 0)
+    if (const int code = runStartUpChildIfAsked(argc, argv); code >= 0)
         return code;
     // Made before any session: it takes the application's connection for a while.
     Templates::restoreFile();

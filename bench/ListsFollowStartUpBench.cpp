@@ -70,6 +70,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -83,6 +85,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -221,15 +224,19 @@ public:
     // The dashboard has ended its first refresh and no other runs.
     bool settled() { return dashboardSettled(_harness->app()); }
 
-    // Starts the application, the keeper running its adoption as it does, and waits until the
-    // home page has settled. The dashboard then; none when it never settled.
+    // Starts the application, the keeper running its adoption as the application has it run,
+    // and waits until the adoption has ended and the home page has settled. The dashboard then;
+    // none when it never settled.
     MainView *startUntilSettled()
     {
         MyApp &app = _harness->start();
         bool adopted = false;
-        AccountingLinkKeeper::shared().keysAdoption = [&adopted]() -> QCoro::Task<bool> {
-            const bool done = co_await AccountingKeysAdoption::run();
-            adopted = true;
+        const std::function<QCoro::Task<bool>()> asTheAppRunsIt =
+            AccountingLinkKeeper::shared().keysAdoption;
+        AccountingLinkKeeper::shared().keysAdoption = [&adopted,
+                                                       asTheAppRunsIt]() -> QCoro::Task<bool> {
+            const bool done = co_await asTheAppRunsIt();
+            adopted = adopted || done;
             co_return done;
         };
         MainView *dashboard = nullptr;
@@ -391,30 +398,56 @@ void BM_BackupRightAfterStartUp(benchmark::State &state)
     state.counters["to_settled"] = settled > 0 ? afterStart / settled : 0;
 }
 
+const char *const peakChildArgument = "--start-up-peak-memory";
+
+// The start of the whole window over the scale's files, with or without records to adopt, in
+// another process of this benchmark: a process's peak only grows, and the memory a first
+// start-up leaves to the allocator would be counted in the next one's peak.
 void BM_StartUpPeakMemory(benchmark::State &state)
 {
     const int scale = int(state.range(0));
     const bool adoption = state.range(1) != 0;
-    double peakMb = 0;
-    double settledMs = 0;
-    int reads = 0;
+    const QString accounting = startUpAccountingFile(scale);
+    QJsonObject told;
     for (auto _ : state) {
-        StartedWindow started(scale, {}, adoption ? startUpKeylessRequests : 0);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(peakChildArgument), QString::number(scale),
+                     QString::number(adoption ? 1 : 0), accounting});
+        if (!child.waitForFinished(900000) || child.exitCode() != 0) {
+            state.SkipWithError("the other process never settled");
+            child.kill();
+            child.waitForFinished();
+            return;
+        }
+        const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+        told = QJsonDocument::fromJson(lines.last()).object();
+    }
+    for (const QString &counter : told.keys())
+        state.counters[counter.toStdString()] = told.value(counter).toDouble();
+}
+
+// In the process BM_StartUpPeakMemory launches: the start until the home page has settled and
+// the adoption has ended; prints its peak as a JSON object.
+int runPeakChild(int scale, bool adoption, const QString &accounting)
+{
+    QJsonObject told;
+    {
+        StartedWindow started(scale, accounting, adoption ? startUpKeylessRequests : 0);
         BenchMemory::resetPeakKb();
         QElapsedTimer clock;
         clock.start();
         MainView *dashboard = started.startUntilSettled();
-        if (!dashboard) {
-            state.SkipWithError("the home page never settled");
-            return;
-        }
-        settledMs = double(clock.nsecsElapsed()) / 1e6;
-        peakMb = double(BenchMemory::statusKb("VmHWM")) / 1024;
-        reads = dashboard->refresher().endedCount();
+        if (!dashboard)
+            return 1;
+        told[QStringLiteral("settled_ms")] = double(clock.nsecsElapsed()) / 1e6;
+        told[QStringLiteral("peak_MB")] = double(BenchMemory::statusKb("VmHWM")) / 1024;
+        told[QStringLiteral("dashboard_reads")] = dashboard->refresher().endedCount();
     }
-    state.counters["peak_MB"] = peakMb;
-    state.counters["settled_ms"] = settledMs;
-    state.counters["dashboard_reads"] = reads;
+    std::printf("%s\n", QJsonDocument(told).toJson(QJsonDocument::Compact).constData());
+    std::fflush(stdout);
+    return 0;
 }
 
 // The request list dialog opened on "Tout" over the whole window, as the menu opens it:
@@ -544,9 +577,14 @@ void BM_QuitDuringStartUp(benchmark::State &state)
 
 } // namespace
 
-int runQuitChildIfAsked(int argc, char **argv)
+int runStartUpChildIfAsked(int argc, char **argv)
 {
-    if (argc < 5 || std::strcmp(argv[1], quitChildArgument) != 0)
+    if (argc < 5)
+        return -1;
+    if (std::strcmp(argv[1], peakChildArgument) == 0)
+        return runPeakChild(std::atoi(argv[2]), std::atoi(argv[3]) != 0,
+                            QString::fromLocal8Bit(argv[4]));
+    if (std::strcmp(argv[1], quitChildArgument) != 0)
         return -1;
     const int scale = std::atoi(argv[2]);
     const int delayMs = std::atoi(argv[3]);
