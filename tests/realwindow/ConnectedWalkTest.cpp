@@ -1,0 +1,213 @@
+// A new user's keyboard walk through the forms that need URSSAF, as a screen reader hears it
+// over the accessibility bus, the application connected to the local URSSAF stand-in with its
+// credentials stored: the customer registration and the payment request open on their first
+// field at every opening, nothing unnamed taking the last word; a refused "Ok" takes the
+// keyboard to the first field in error, whose focus event carries the error; the request's
+// amounts read with their captions; a credentials test URSSAF refuses, then "Annuler", leaves
+// the status bar saying "Déconnecté".
+
+#include "tests/realwindow/RealWindowTest.h"
+#include "tests/support/accounting/AccountingDbBuilder.h"
+
+#include <QJsonArray>
+
+namespace ConnectedWalkTest {
+
+namespace {
+
+const QString customersWindow = QStringLiteral("Liste des clients");
+const QString registrationWindow =
+    QStringLiteral("Inscription d'un client au service Tiers de Prestation");
+const QString credentialsWindow = QStringLiteral("Connexion à l'API tiers de prestation");
+const QString connected = QStringLiteral("Connecté à l'Urssaf");
+const QString disconnected = QStringLiteral("Déconnecté");
+const QString sampleFirstRow =
+    QStringLiteral("CL001, Mme DUBOIS Camille, 69002 Lyon (FRANCE), non inscrit");
+const QString requestsWindow = QStringLiteral("Demandes de paiements");
+const QString invoicesWindow = QStringLiteral("Sélectionnez une facture");
+const QString requestWindow = QStringLiteral("Préparation d'une demande de paiement");
+const QString nature =
+    QStringLiteral("Nature de l'emploi (définies par le code du travail\u00A0: article D7231-1)");
+
+class ConnectedWalk : public RealWindowTest
+{
+protected:
+    static void SetUpTestSuite() { startDesktop(screenSize()); }
+    static void TearDownTestSuite() { stopDesktop(); }
+
+    // The application connected once the status bar says so (`registered`: see startConnected).
+    void startConnectedApp(const QString &registered = {})
+    {
+        startConnected(registered);
+        ASSERT_TRUE(RealDesktop::waitUntil([&] { return statusSays(connected); }))
+            << app().output().toStdString();
+    }
+    bool statusSays(const QString &text) { return !app().find({}, text, mainTitle).isEmpty(); }
+
+    // Tab, as a keyboard user presses it, until the keyboard is on the button `name`.
+    bool tabTo(const QString &name)
+    {
+        for (int presses = 0; presses < 40; ++presses) {
+            const QJsonObject now = app().focus();
+            if (nameOf(now) == name &&
+                now.value(QStringLiteral("role")).toString() == QStringLiteral("push button"))
+                return true;
+            focusAfter(QStringLiteral("Tab"));
+        }
+        return false;
+    }
+    // "Ok" pressed from the keyboard; the focus event it led to (empty when none came).
+    QJsonObject refusedOk()
+    {
+        EXPECT_TRUE(tabTo(QStringLiteral("Ok")));
+        const QJsonObject onOk = app().lastFocusEvent();
+        desktop().keys({QStringLiteral("space")});
+        QJsonObject moved;
+        RealDesktop::waitUntil([&] {
+            moved = app().lastFocusEvent();
+            return moved != onOk;
+        });
+        return moved == onOk ? QJsonObject() : lastFocusSettledOn(nameOf(moved));
+    }
+
+    // Focus events that named nothing, among those told since the last look.
+    QStringList unnamedFocusEvents()
+    {
+        QStringList unnamed;
+        for (const QJsonValue &value : app().events()) {
+            const QJsonObject event = value.toObject();
+            const bool focus =
+                event.value(QStringLiteral("type")).toString().startsWith(QStringLiteral("focus")) ||
+                (event.value(QStringLiteral("type")).toString().endsWith(QStringLiteral(":focused")) &&
+                 event.value(QStringLiteral("detail")).toInt() == 1);
+            if (focus && nameOf(event).isEmpty())
+                unnamed << QString::fromStdString(shape(event));
+        }
+        return unnamed;
+    }
+};
+
+} // namespace
+
+// "Inscrire" on a customer of the sample file ten times: each opening ends on "Civilité",
+// nothing unnamed after. A refused "Ok" takes the keyboard to the first field in error, and its
+// focus event carries the error as it comes.
+TEST_F(ConnectedWalk, theRegistrationOpensOnItsCivilityAndARefusedOkTellsTheFieldInError)
+{
+    ASSERT_NO_FATAL_FAILURE(startConnectedApp());
+    press(QStringLiteral("Clients"));
+    opens(customersWindow);
+    ASSERT_TRUE(RealDesktop::waitUntil([&] {
+        return !app().find(QStringLiteral("list item"), sampleFirstRow, customersWindow).isEmpty();
+    }));
+    for (int opening = 0; opening < 10; ++opening) {
+        SCOPED_TRACE(opening);
+        app().events();
+        press(QStringLiteral("Inscrire"));
+        opens(registrationWindow);
+        const QJsonObject first = lastFocusSettledOn(QStringLiteral("Civilité"));
+        EXPECT_EQ(nameOf(first), QStringLiteral("Civilité")) << shape(first);
+        EXPECT_EQ(unnamedFocusEvents(), QStringList());
+        if (opening < 9) {
+            press(QStringLiteral("Annuler"));
+            closes(registrationWindow);
+        }
+    }
+
+    const QJsonObject inError = refusedOk();
+    EXPECT_TRUE(hasWindow(registrationWindow)) << "the form took what it should refuse";
+    EXPECT_FALSE(nameOf(inError).isEmpty()) << "no focus event after the refused Ok";
+    EXPECT_FALSE(descriptionOf(inError).isEmpty()) << "the error is not told: " << shape(inError);
+    // The field in error holds the keyboard.
+    EXPECT_EQ(nameOf(app().focus()), nameOf(inError)) << shape(app().focus());
+    press(QStringLiteral("Annuler"));
+    closes(registrationWindow);
+}
+
+// A new request ("Ajouter", the registered customer, its invoice) ten times: each opening ends
+// on the job nature, nothing unnamed after. "Ok" pressed from the keyboard with the nature
+// empty takes the keyboard back to it, whose focus event carries the error; the amounts read
+// with their captions.
+TEST_F(ConnectedWalk, theRequestOpensOnItsNatureAndReadsItsAmountsWithTheirCaptions)
+{
+    ASSERT_NO_FATAL_FAILURE(startConnectedApp(QStringLiteral("CL002")));
+    press(QStringLiteral("Demandes"));
+    opens(requestsWindow);
+    for (int opening = 0; opening < 10; ++opening) {
+        SCOPED_TRACE(opening);
+        press(QStringLiteral("Ajouter"));
+        // The registered customer, then its invoice, each the selected row of its list.
+        ASSERT_TRUE(RealDesktop::waitUntil([&] { return app().windowTitles().size() == 3; }))
+            << app().windowTitles().join(u'|').toStdString();
+        ASSERT_TRUE(RealDesktop::waitUntil([&] {
+            return !app().find(QStringLiteral("list item"), QStringLiteral("prefix:CL002"))
+                        .isEmpty();
+        }));
+        press(QStringLiteral("Ok"));
+        opens(invoicesWindow);
+        ASSERT_TRUE(RealDesktop::waitUntil([&] {
+            return !app().find(QStringLiteral("list item"), {}, invoicesWindow).isEmpty();
+        }));
+        app().events();
+        press(QStringLiteral("Ok"));
+        opens(requestWindow);
+        const QJsonObject first = lastFocusSettledOn(nature);
+        EXPECT_EQ(nameOf(first), nature) << shape(first);
+        EXPECT_EQ(unnamedFocusEvents(), QStringList());
+        if (opening < 9) {
+            press(QStringLiteral("Annuler"));
+            closes(requestWindow);
+        }
+    }
+
+    const QJsonObject inError = refusedOk();
+    EXPECT_TRUE(hasWindow(requestWindow)) << "the form took what it should refuse";
+    EXPECT_EQ(nameOf(inError), nature) << shape(inError);
+    EXPECT_EQ(descriptionOf(inError), QStringLiteral("Donnée obligatoire")) << shape(inError);
+    EXPECT_EQ(nameOf(app().focus()), nature) << shape(app().focus());
+
+    for (const char *caption : {"Montant", "Acompte", "A payer"}) {
+        SCOPED_TRACE(caption);
+        const QJsonObject value = app().find(
+            {}, QStringLiteral("prefix:") + QString::fromUtf8(caption) + QStringLiteral("\u00A0: "),
+            requestWindow);
+        EXPECT_TRUE(nameOf(value).endsWith(QStringLiteral("€"))) << shape(value);
+    }
+    press(QStringLiteral("Annuler"));
+    closes(requestWindow);
+}
+
+// "Connexion à l'Urssaf": the last focus event on opening is the named identifier field. New
+// credentials typed, "Tester la connexion" refused by URSSAF (401), then "Annuler": the status
+// bar says "Déconnecté", and the credentials were never said valid.
+TEST_F(ConnectedWalk, aRefusedCredentialsTestThenCancelLeavesTheStatusDisconnected)
+{
+    ASSERT_NO_FATAL_FAILURE(startConnectedApp());
+    ASSERT_TRUE(app().act(QStringLiteral("menu item"), QStringLiteral("Connexion à l'Urssaf"),
+                          QStringLiteral("Press")));
+    opens(credentialsWindow);
+    const QJsonObject first = lastFocusSettledOn(QStringLiteral("client-id"));
+    EXPECT_EQ(nameOf(first), QStringLiteral("client-id")) << shape(first);
+
+    app().events();
+    desktop().keys({QStringLiteral("ctrl+a")});
+    desktop().type(QStringLiteral("other-client-id"));
+    desktop().keys({QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
+    desktop().type(QStringLiteral("other-client-secret"));
+    press(QStringLiteral("Tester la connexion"));
+    const QString refused = QStringLiteral("Connexion impossible\u00A0!!");
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return !app().find({}, refused).isEmpty(); }))
+        << "the refusal is not told";
+    desktop().keys({QStringLiteral("Return")});
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return app().find({}, refused).isEmpty(); }));
+    press(QStringLiteral("Annuler"));
+    closes(credentialsWindow);
+    EXPECT_TRUE(RealDesktop::waitUntil([&] { return statusSays(disconnected); }));
+    EXPECT_FALSE(statusSays(connected));
+    const QString valid = QStringLiteral("Vos identifiants sont valides");
+    EXPECT_TRUE(app().find({}, valid).isEmpty());
+    for (const QJsonValue &value : app().events())
+        EXPECT_NE(nameOf(value.toObject()), valid) << shape(value.toObject());
+}
+
+} // namespace ConnectedWalkTest
