@@ -177,19 +177,27 @@ TEST_F(ConnectedWalk, theRequestOpensOnItsNatureAndReadsItsAmountsWithTheirCapti
     closes(requestWindow);
 }
 
-// "Connexion à l'Urssaf": the last focus event on opening is the named identifier field. New
-// credentials typed, "Tester la connexion" refused by URSSAF (401), then "Annuler": the status
-// bar says "Déconnecté", and the credentials were never said valid.
+// "Connexion à l'Urssaf" with credentials held: the last focus event on opening is the named
+// button that opens them to change, then the identifier field. New credentials typed, "Tester
+// la connexion" refused by URSSAF (401), then "Annuler": the status bar says "Déconnecté", and
+// the credentials were never said valid.
 TEST_F(ConnectedWalk, aRefusedCredentialsTestThenCancelLeavesTheStatusDisconnected)
 {
     ASSERT_NO_FATAL_FAILURE(startConnectedApp());
     ASSERT_TRUE(app().act(QStringLiteral("menu item"), QStringLiteral("Connexion à l'Urssaf"),
                           QStringLiteral("Press")));
     opens(credentialsWindow);
-    const QJsonObject first = lastFocusSettledOn(QStringLiteral("client-id"));
-    EXPECT_EQ(nameOf(first), QStringLiteral("client-id")) << shape(first);
+    // Credentials held: the keyboard on the button that opens them to change, nothing unnamed
+    // after.
+    const QString change = QStringLiteral("Modifier les identifiants");
+    const QJsonObject first = lastFocusSettledOn(change);
+    EXPECT_EQ(nameOf(first), change) << shape(first);
+    EXPECT_EQ(unnamedFocusEvents(), QStringList());
 
-    app().events();
+    desktop().keys({QStringLiteral("space")});
+    const QJsonObject identifier = lastFocusSettledOn(QStringLiteral("client-id"));
+    ASSERT_EQ(nameOf(identifier), QStringLiteral("client-id")) << shape(identifier);
+    EXPECT_EQ(unnamedFocusEvents(), QStringList());
     desktop().keys({QStringLiteral("ctrl+a")});
     desktop().type(QStringLiteral("other-client-id"));
     desktop().keys({QStringLiteral("Tab"), QStringLiteral("ctrl+a")});
