@@ -15,15 +15,12 @@ namespace ConnectedWalkTest {
 
 namespace {
 
-const QString customersWindow = QStringLiteral("Liste des clients");
-const QString registrationWindow =
-    QStringLiteral("Inscription d'un client au service Tiers de Prestation");
 const QString credentialsWindow = QStringLiteral("Connexion à l'API tiers de prestation");
 const QString connected = QStringLiteral("Connecté à l'Urssaf");
 const QString disconnected = QStringLiteral("Déconnecté");
-const QString sampleFirstRow =
-    QStringLiteral("CL001, Mme DUBOIS Camille, 69002 Lyon (FRANCE), non inscrit");
 const QString requestsWindow = QStringLiteral("Demandes de paiements");
+const QString customersPicker =
+    QStringLiteral("Sélectionnez un client inscrit au service de l'Urssaf");
 const QString invoicesWindow = QStringLiteral("Sélectionnez une facture");
 const QString requestWindow = QStringLiteral("Préparation d'une demande de paiement");
 const QString nature =
@@ -44,22 +41,25 @@ protected:
     }
     bool statusSays(const QString &text) { return !app().find({}, text, mainTitle).isEmpty(); }
 
-    // Tab, as a keyboard user presses it, until the keyboard is on the button `name`.
-    bool tabTo(const QString &name)
+    // Shift+Tab, as a keyboard user goes from the first field to the buttons at the bottom,
+    // until the keyboard is on the button `name`.
+    bool tabBackTo(const QString &name)
     {
-        for (int presses = 0; presses < 40; ++presses) {
+        for (int presses = 0; presses < 8; ++presses) {
             const QJsonObject now = app().focus();
             if (nameOf(now) == name &&
                 now.value(QStringLiteral("role")).toString() == QStringLiteral("push button"))
                 return true;
-            focusAfter(QStringLiteral("Tab"));
+            desktop().keys({QStringLiteral("shift+Tab")});
+            RealDesktop::waitUntil([&] { return app().focus() != now; }, 3000);
         }
         return false;
     }
-    // "Ok" pressed from the keyboard; the focus event it led to (empty when none came).
-    QJsonObject refusedOk()
+    // "Ok" pressed from the keyboard in the form `window`, refused: the focus event it led to,
+    // once settled (empty when none came), on what holds the keyboard.
+    QJsonObject refusedOk(const QString &window)
     {
-        EXPECT_TRUE(tabTo(QStringLiteral("Ok")));
+        EXPECT_TRUE(tabBackTo(QStringLiteral("Ok"))) << shape(app().focus());
         const QJsonObject onOk = app().lastFocusEvent();
         desktop().keys({QStringLiteral("space")});
         QJsonObject moved;
@@ -67,7 +67,21 @@ protected:
             moved = app().lastFocusEvent();
             return moved != onOk;
         });
-        return moved == onOk ? QJsonObject() : lastFocusSettledOn(nameOf(moved));
+        if (moved == onOk)
+            return {};
+        moved = lastFocusSettledOn(nameOf(moved));
+        EXPECT_TRUE(hasWindow(window)) << "the form took what it should refuse";
+        EXPECT_EQ(nameOf(app().focus()), nameOf(moved)) << shape(app().focus());
+        return moved;
+    }
+
+    // The form `window` shows with the keyboard on `field`, nothing unnamed told after.
+    void opensOn(const QString &window, const QString &field)
+    {
+        opens(window);
+        const QJsonObject first = lastFocusSettledOn(field);
+        EXPECT_EQ(nameOf(first), field) << shape(first);
+        EXPECT_EQ(unnamedFocusEvents(), QStringList());
     }
 
     // Focus events that named nothing, among those told since the last look.
@@ -76,10 +90,13 @@ protected:
         QStringList unnamed;
         for (const QJsonValue &value : app().events()) {
             const QJsonObject event = value.toObject();
-            const bool focus =
-                event.value(QStringLiteral("type")).toString().startsWith(QStringLiteral("focus")) ||
-                (event.value(QStringLiteral("type")).toString().endsWith(QStringLiteral(":focused")) &&
-                 event.value(QStringLiteral("detail")).toInt() == 1);
+            const bool focus = event.value(QStringLiteral("type"))
+                                   .toString()
+                                   .startsWith(QStringLiteral("focus")) ||
+                               (event.value(QStringLiteral("type"))
+                                    .toString()
+                                    .endsWith(QStringLiteral(":focused")) &&
+                                event.value(QStringLiteral("detail")).toInt() == 1);
             if (focus && nameOf(event).isEmpty())
                 unnamed << QString::fromStdString(shape(event));
         }
@@ -104,22 +121,17 @@ TEST_F(ConnectedWalk, theRegistrationOpensOnItsCivilityAndARefusedOkTellsTheFiel
         SCOPED_TRACE(opening);
         app().events();
         press(QStringLiteral("Inscrire"));
-        opens(registrationWindow);
-        const QJsonObject first = lastFocusSettledOn(QStringLiteral("Civilité"));
-        EXPECT_EQ(nameOf(first), QStringLiteral("Civilité")) << shape(first);
-        EXPECT_EQ(unnamedFocusEvents(), QStringList());
+        opensOn(registrationWindow, QStringLiteral("Civilité"));
         if (opening < 9) {
             press(QStringLiteral("Annuler"));
             closes(registrationWindow);
         }
     }
 
-    const QJsonObject inError = refusedOk();
-    EXPECT_TRUE(hasWindow(registrationWindow)) << "the form took what it should refuse";
-    EXPECT_FALSE(nameOf(inError).isEmpty()) << "no focus event after the refused Ok";
-    EXPECT_FALSE(descriptionOf(inError).isEmpty()) << "the error is not told: " << shape(inError);
-    // The field in error holds the keyboard.
-    EXPECT_EQ(nameOf(app().focus()), nameOf(inError)) << shape(app().focus());
+    // The birth date is the first field in error in the Tab order.
+    const QJsonObject inError = refusedOk(registrationWindow);
+    EXPECT_EQ(nameOf(inError), QStringLiteral("Date de naissance, jour")) << shape(inError);
+    EXPECT_EQ(descriptionOf(inError), QStringLiteral("Date incorrecte")) << shape(inError);
     press(QStringLiteral("Annuler"));
     closes(registrationWindow);
 }
@@ -135,12 +147,12 @@ TEST_F(ConnectedWalk, theRequestOpensOnItsNatureAndReadsItsAmountsWithTheirCapti
     opens(requestsWindow);
     for (int opening = 0; opening < 10; ++opening) {
         SCOPED_TRACE(opening);
-        press(QStringLiteral("Ajouter"));
+        press(QStringLiteral("Ajouter une demande"));
         // The registered customer, then its invoice, each the selected row of its list.
-        ASSERT_TRUE(RealDesktop::waitUntil([&] { return app().windowTitles().size() == 3; }))
-            << app().windowTitles().join(u'|').toStdString();
+        opens(customersPicker);
         ASSERT_TRUE(RealDesktop::waitUntil([&] {
-            return !app().find(QStringLiteral("list item"), QStringLiteral("prefix:CL002"))
+            return !app()
+                        .find(QStringLiteral("list item"), QStringLiteral("prefix:CL002"))
                         .isEmpty();
         }));
         press(QStringLiteral("Ok"));
@@ -150,21 +162,16 @@ TEST_F(ConnectedWalk, theRequestOpensOnItsNatureAndReadsItsAmountsWithTheirCapti
         }));
         app().events();
         press(QStringLiteral("Ok"));
-        opens(requestWindow);
-        const QJsonObject first = lastFocusSettledOn(nature);
-        EXPECT_EQ(nameOf(first), nature) << shape(first);
-        EXPECT_EQ(unnamedFocusEvents(), QStringList());
+        opensOn(requestWindow, nature);
         if (opening < 9) {
             press(QStringLiteral("Annuler"));
             closes(requestWindow);
         }
     }
 
-    const QJsonObject inError = refusedOk();
-    EXPECT_TRUE(hasWindow(requestWindow)) << "the form took what it should refuse";
+    const QJsonObject inError = refusedOk(requestWindow);
     EXPECT_EQ(nameOf(inError), nature) << shape(inError);
     EXPECT_EQ(descriptionOf(inError), QStringLiteral("Donnée obligatoire")) << shape(inError);
-    EXPECT_EQ(nameOf(app().focus()), nature) << shape(app().focus());
 
     for (const char *caption : {"Montant", "Acompte", "A payer"}) {
         SCOPED_TRACE(caption);

@@ -125,8 +125,7 @@ void RealWindowTest::opens(const QString &window)
 
 void RealWindowTest::closes(const QString &window)
 {
-    ASSERT_TRUE(RealDesktop::waitUntil([&] { return !hasWindow(window); }))
-        << window.toStdString();
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return !hasWindow(window); })) << window.toStdString();
 }
 
 QJsonObject RealWindowTest::lastFocusSettledOn(const QString &name)

@@ -78,3 +78,9 @@ private:
 // The main window's title begins with this.
 inline const QString mainTitle = QStringLiteral("Quarvo Urssaf - Avance Immédiate");
 inline const QString settingsTitle = QStringLiteral("Paramètres de l'application");
+inline const QString customersWindow = QStringLiteral("Liste des clients");
+inline const QString registrationWindow =
+    QStringLiteral("Inscription d'un client au service Tiers de Prestation");
+// The first row of the customer list of the sample accounting file.
+inline const QString sampleFirstRow =
+    QStringLiteral("CL001, Mme DUBOIS Camille, 69002 Lyon (FRANCE), non inscrit");

@@ -88,7 +88,6 @@ public:
     static void confirmCredentials(const QString &accountingFile);
 
 private:
-
     Options _options;
     QTemporaryDir _folder;
     QString _previousFolder;
