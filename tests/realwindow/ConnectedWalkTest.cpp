@@ -7,7 +7,7 @@
 // the status bar saying "Déconnecté".
 
 #include "tests/realwindow/RealWindowTest.h"
-#include "tests/support/accounting/AccountingDbBuilder.h"
+#include "tests/support/urssaf/UrssafTestServer.h"
 
 #include <QJsonArray>
 
@@ -213,6 +213,12 @@ TEST_F(ConnectedWalk, aRefusedCredentialsTestThenCancelLeavesTheStatusDisconnect
     const QString refused = QStringLiteral("Connexion impossible\u00A0!!");
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return !app().find({}, refused).isEmpty(); }))
         << "the refusal is not told";
+    // URSSAF was asked with the credentials typed, and refused them.
+    const QList<UrssafTestServer::Request> asked =
+        urssaf().requests(UrssafTestServer::Endpoint::token);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last().header("Authorization"),
+              "Basic " + QByteArrayLiteral("other-client-id:other-client-secret").toBase64());
     desktop().keys({QStringLiteral("Return")});
     ASSERT_TRUE(RealDesktop::waitUntil([&] { return app().find({}, refused).isEmpty(); }));
     press(QStringLiteral("Annuler"));

@@ -22,10 +22,6 @@ protected:
                    ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact).toStdString()
                    : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact).toStdString();
     }
-    static QString nameOf(const QJsonObject &object)
-    {
-        return object.value(QStringLiteral("name")).toString();
-    }
     static QString roleOf(const QJsonObject &object)
     {
         return object.value(QStringLiteral("role")).toString();
