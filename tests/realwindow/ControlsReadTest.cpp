@@ -10,12 +10,6 @@
 
 namespace {
 
-const QString customersWindow = QStringLiteral("Liste des clients");
-const QString customerFormWindow =
-    QStringLiteral("Inscription d'un client au service Tiers de Prestation");
-const QString sampleFirstRow =
-    QStringLiteral("CL001, Mme DUBOIS Camille, 69002 Lyon (FRANCE), non inscrit");
-
 class ControlsRead : public RealWindowTest
 {
 protected:
@@ -27,10 +21,6 @@ protected:
         return value.isArray()
                    ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact).toStdString()
                    : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact).toStdString();
-    }
-    static QString nameOf(const QJsonObject &object)
-    {
-        return object.value(QStringLiteral("name")).toString();
     }
     static QString roleOf(const QJsonObject &object)
     {
@@ -148,16 +138,16 @@ TEST_F(ControlsRead, aComboGivesItsValueAndASuggestionListItsRows)
     ASSERT_TRUE(postal.hasMatch())
         << "the selected row shows no postal code: " << row.toStdString();
     desktop().keys({QStringLiteral("Return")});
-    ASSERT_TRUE(RealDesktop::waitUntil([this] { return hasWindow(customerFormWindow); }));
+    ASSERT_TRUE(RealDesktop::waitUntil([this] { return hasWindow(registrationWindow); }));
     const QString combo = QStringLiteral("combo box");
     ASSERT_TRUE(RealDesktop::waitUntil([&] {
-        return !app().find(combo, QStringLiteral("Civilité"), customerFormWindow).isEmpty();
+        return !app().find(combo, QStringLiteral("Civilité"), registrationWindow).isEmpty();
     }));
     EXPECT_EQ(app().text(combo, QStringLiteral("Civilité")), QStringLiteral("Madame"));
 
     // The address's postal code box, by the code it holds.
     const QPoint postcode = app().centreOf(
-        QStringLiteral("text"), QStringLiteral("text:") + postal.captured(1), customerFormWindow);
+        QStringLiteral("text"), QStringLiteral("text:") + postal.captured(1), registrationWindow);
     ASSERT_FALSE(postcode.isNull()) << "no box holds the address's postal code";
     desktop().click(postcode);
     desktop().keys({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
@@ -165,7 +155,7 @@ TEST_F(ControlsRead, aComboGivesItsValueAndASuggestionListItsRows)
     QJsonObject commune;
     ASSERT_TRUE(RealDesktop::waitUntil([&] {
         commune = app().find(QStringLiteral("list item"), QStringLiteral("prefix:6900"),
-                             customerFormWindow);
+                             registrationWindow);
         return !commune.isEmpty();
     })) << "no row of communes";
     const QJsonObject place = lastFocusOn(nameOf(commune));

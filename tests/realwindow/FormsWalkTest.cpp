@@ -5,58 +5,19 @@
 
 #include "tests/realwindow/RealWindowTest.h"
 
-#include <QJsonDocument>
 #include <QThread>
 
 namespace FormsWalkTest {
 
 namespace {
 
-const QString button = QStringLiteral("push button");
 const QString credentialsWindow = QStringLiteral("Connexion à l'API tiers de prestation");
-
-QString nameOf(const QJsonObject &object)
-{
-    return object.value(QStringLiteral("name")).toString();
-}
-
-std::string shape(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
-}
 
 class FormsWalk : public RealWindowTest
 {
 protected:
     static void SetUpTestSuite() { startDesktop(screenSize()); }
     static void TearDownTestSuite() { stopDesktop(); }
-
-    void press(const QString &name)
-    {
-        ASSERT_TRUE(app().act(button, name, QStringLiteral("Press")));
-    }
-    void opens(const QString &window)
-    {
-        ASSERT_TRUE(RealDesktop::waitUntil([&] { return hasWindow(window); }))
-            << window.toStdString();
-    }
-    void closes(const QString &window)
-    {
-        ASSERT_TRUE(RealDesktop::waitUntil([&] { return !hasWindow(window); }))
-            << window.toStdString();
-    }
-    // The last focus event once it names `name` and has settled there (what it was else).
-    QJsonObject lastFocusSettledOn(const QString &name)
-    {
-        QJsonObject last;
-        RealDesktop::waitUntil([&] {
-            last = app().lastFocusEvent();
-            return nameOf(last) == name;
-        });
-        // Nothing takes the last word afterwards (a field built late, a box passing it on).
-        QThread::msleep(400);
-        return app().lastFocusEvent();
-    }
 };
 
 } // namespace

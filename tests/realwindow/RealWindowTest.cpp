@@ -2,9 +2,12 @@
 
 #include "tests/support/accounting/AccountingDbBuilder.h"
 #include "tests/support/accounting/AccountingSample.h"
+#include "tests/support/urssaf/UrssafTestServer.h"
 
 #include <QDate>
 #include <QDir>
+#include <QJsonDocument>
+#include <QThread>
 
 namespace {
 
@@ -59,15 +62,82 @@ QString RealWindowTest::accountingFile() const
     return _folder.filePath(QStringLiteral("Mes comptes/compta.db"));
 }
 
+// The applications end before the stand-in they call.
+RealWindowTest::~RealWindowTest()
+{
+    _apps.clear();
+}
+
 RealApp &RealWindowTest::start(const QString &folder, bool shell)
 {
     const QString from =
         folder.isEmpty() ? _folder.filePath(QStringLiteral("application")) : folder;
-    _apps.push_back(std::make_unique<RealApp>(desktop(), from));
+    return launch(std::make_unique<RealApp>(desktop(), from), shell);
+}
+
+RealApp &RealWindowTest::startConnected(const QString &registered)
+{
+    if (!_urssaf)
+        _urssaf = std::make_unique<UrssafTestServer>();
+    QStringList arguments{_urssaf->baseUrl().toString(), accountingFile()};
+    if (!registered.isEmpty())
+        arguments << registered;
+    return launch(std::make_unique<RealApp>(desktop(),
+                                            _folder.filePath(QStringLiteral("application")),
+                                            QStringLiteral(REAL_WINDOW_HOST_PATH), arguments),
+                  true);
+}
+
+RealApp &RealWindowTest::launch(std::unique_ptr<RealApp> app, bool shell)
+{
+    _apps.push_back(std::move(app));
     QString error;
     const bool started = _apps.back()->start(&error, shell);
     EXPECT_TRUE(started) << error.toStdString();
     return *_apps.back();
+}
+
+QString RealWindowTest::nameOf(const QJsonObject &object)
+{
+    return object.value(QStringLiteral("name")).toString();
+}
+
+QString RealWindowTest::descriptionOf(const QJsonObject &object)
+{
+    return object.value(QStringLiteral("description")).toString();
+}
+
+std::string RealWindowTest::shape(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString();
+}
+
+void RealWindowTest::press(const QString &name)
+{
+    ASSERT_TRUE(app().act(QStringLiteral("push button"), name, QStringLiteral("Press")))
+        << name.toStdString();
+}
+
+void RealWindowTest::opens(const QString &window)
+{
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return hasWindow(window); })) << window.toStdString();
+}
+
+void RealWindowTest::closes(const QString &window)
+{
+    ASSERT_TRUE(RealDesktop::waitUntil([&] { return !hasWindow(window); })) << window.toStdString();
+}
+
+QJsonObject RealWindowTest::lastFocusSettledOn(const QString &name)
+{
+    QJsonObject last;
+    RealDesktop::waitUntil([&] {
+        last = app().lastFocusEvent();
+        return nameOf(last) == name;
+    });
+    // Nothing takes the last word afterwards (a field built late, a box passing it on).
+    QThread::msleep(400);
+    return app().lastFocusEvent();
 }
 
 bool RealWindowTest::sameObject(const QJsonObject &a, const QJsonObject &b)

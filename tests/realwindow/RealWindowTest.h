@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+
+class UrssafTestServer;
 
 // The suites of the application in real windows: one desktop (RealDesktop) per suite, a fresh
 // application per test, each in a folder of its own with the sample accounting file beside it.
@@ -25,6 +28,12 @@ protected:
     // Starts the application from `folder` (the test's folder when empty); fails the test when
     // it does not show (with `shell`, with its menus: see RealApp::start).
     RealApp &start(const QString &folder = {}, bool shell = true);
+    // Starts the application connected to the local URSSAF stand-in (urssaf(), made for the
+    // test): its credentials stored and confirmed for the sample accounting file, which is
+    // linked from the start, and the customer of code `registered` (when given) registered.
+    // Fails the test when it does not show with its menus.
+    RealApp &startConnected(const QString &registered = {});
+    UrssafTestServer &urssaf() { return *_urssaf; }
     RealApp &app() { return *_apps.back(); }
     // The sample accounting file, outside the application's folder.
     QString accountingFile() const;
@@ -43,11 +52,35 @@ protected:
     void linkSampleFile();
     static bool sameObject(const QJsonObject &a, const QJsonObject &b);
 
+    static QString nameOf(const QJsonObject &object);
+    static QString descriptionOf(const QJsonObject &object);
+    // The object as one line of JSON, for a failure's message.
+    static std::string shape(const QJsonObject &object);
+
+    // Presses the button `name` as a screen reader presses it.
+    void press(const QString &name);
+    // Waits until a window titled `window` shows, or has gone.
+    void opens(const QString &window);
+    void closes(const QString &window);
+    // The last focus event once it names `name` and has settled there (what it was else).
+    QJsonObject lastFocusSettledOn(const QString &name);
+
+    ~RealWindowTest() override;
+
 private:
+    RealApp &launch(std::unique_ptr<RealApp> app, bool shell);
+
     QTemporaryDir _folder;
+    std::unique_ptr<UrssafTestServer> _urssaf;
     std::vector<std::unique_ptr<RealApp>> _apps;
 };
 
 // The main window's title begins with this.
 inline const QString mainTitle = QStringLiteral("Quarvo Urssaf - Avance Immédiate");
 inline const QString settingsTitle = QStringLiteral("Paramètres de l'application");
+inline const QString customersWindow = QStringLiteral("Liste des clients");
+inline const QString registrationWindow =
+    QStringLiteral("Inscription d'un client au service Tiers de Prestation");
+// The first row of the customer list of the sample accounting file.
+inline const QString sampleFirstRow =
+    QStringLiteral("CL001, Mme DUBOIS Camille, 69002 Lyon (FRANCE), non inscrit");

@@ -68,9 +68,7 @@ int main(int argc, char **argv)
     replacements.connectivity = std::move(network);
     auto keychain = std::make_shared<HarnessSecureStore>();
     if (refuse) {
-        keychain->entries.insert(QStringLiteral("client-id"), QStringLiteral("test-client-id"));
-        keychain->entries.insert(QStringLiteral("client-secret"),
-                                 QStringLiteral("test-client-secret"));
+        keychain->holdTestServerCredentials();
         ApiAccess.apiBaseUrl = QUrl(QApplication::arguments().value(3));
     }
     replacements.secureStore = keychain;

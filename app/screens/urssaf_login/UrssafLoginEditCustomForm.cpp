@@ -83,6 +83,9 @@ UrssafLoginEditCustomForm::UrssafLoginEditCustomForm(DataCallback onDataChanged,
                                    [this] {
                                        _editMode = true;
                                        rebuild();
+                                       // The button has gone: the keyboard goes to the
+                                       // identifier, open to typing now.
+                                       _clientIdField->takeFocus();
                                    },
                                    QMargins(0, 20, 0, 0), 30,
                                    {.icon = Glyphs::edit,

@@ -59,16 +59,12 @@ AppHarness::AppHarness(Options options)
     }
 
     if (_options.ownDatabase || _options.credentials) {
-        sqlite::databaseInitialise(DatabaseFile::fileName());
-        database::checkTable();
-        database::updateTable();
-        if (_options.credentials)
-            confirmCredentials();
-        if (_options.ownDatabase)
-            _options.ownDatabase();
-        dbObject::releaseStatements();
-        sqlite::database.reset();
-        PreferenceStore::resetShared();
+        prepareOwnDatabase([this] {
+            if (_options.credentials)
+                confirmCredentials(_options.accountingFile ? accountingPath() : QString());
+            if (_options.ownDatabase)
+                _options.ownDatabase();
+        });
     }
 
     _server = std::make_unique<UrssafTestServer>();
@@ -76,11 +72,8 @@ AppHarness::AppHarness(Options options)
     ApiAccess.transferTimeout = std::chrono::seconds(10);
 
     _keychain = std::make_shared<HarnessSecureStore>();
-    if (_options.credentials) {
-        _keychain->entries.insert(QStringLiteral("client-id"), QStringLiteral("test-client-id"));
-        _keychain->entries.insert(QStringLiteral("client-secret"),
-                                  QStringLiteral("test-client-secret"));
-    }
+    if (_options.credentials)
+        _keychain->holdTestServerCredentials();
     ServiceReplacements replacements;
     auto network = std::make_unique<FakeConnectivityProbe>();
     _network = network.get();
@@ -104,11 +97,22 @@ AppHarness::~AppHarness()
     QDir::setCurrent(_previousFolder);
 }
 
-void AppHarness::confirmCredentials() const
+void AppHarness::prepareOwnDatabase(const std::function<void()> &write)
+{
+    sqlite::databaseInitialise(DatabaseFile::fileName());
+    database::checkTable();
+    database::updateTable();
+    write();
+    dbObject::releaseStatements();
+    sqlite::database.reset();
+    PreferenceStore::resetShared();
+}
+
+void AppHarness::confirmCredentials(const QString &accountingFile)
 {
     CompanyRegistrationNumbers numbers;
-    if (_options.accountingFile) {
-        QuarvoComptaCompanyDataSet companies(AccountingFileLink::open(accountingPath()));
+    if (!accountingFile.isEmpty()) {
+        QuarvoComptaCompanyDataSet companies(AccountingFileLink::open(accountingFile));
         companies.fill();
         numbers = QuarvoComptaCompanyUtils::registrationNumbersToCopy(QString(), companies.rows())
                       .value_or(CompanyRegistrationNumbers{});

@@ -80,11 +80,14 @@ public:
     // Every process-wide state of the application put back to that of a fresh process.
     static void resetProcessState();
 
-private:
-    // Writes into the own database that the credentials were confirmed for the accounting
-    // file's numbers (none without a file).
-    void confirmCredentials() const;
+    // Makes the own database of the data folder with its tables, as a previous run left it,
+    // runs `write` on it, then closes it for the start-up to open.
+    static void prepareOwnDatabase(const std::function<void()> &write);
+    // Writes into the own database that the credentials were confirmed for the numbers of the
+    // company of `accountingFile` (none when empty).
+    static void confirmCredentials(const QString &accountingFile);
 
+private:
     Options _options;
     QTemporaryDir _folder;
     QString _previousFolder;

@@ -5,6 +5,12 @@
 
 #include <chrono>
 
+void HarnessSecureStore::holdTestServerCredentials()
+{
+    entries.insert(QStringLiteral("client-id"), QStringLiteral("test-client-id"));
+    entries.insert(QStringLiteral("client-secret"), QStringLiteral("test-client-secret"));
+}
+
 void HarnessSecureStore::release()
 {
     holdReads = false;

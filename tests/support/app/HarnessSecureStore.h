@@ -15,6 +15,10 @@ public:
     QHash<QString, QString> entries;
     bool holdReads = false;
 
+    // Holds the credentials the URSSAF stand-in accepts, under the keys every data folder
+    // reads when it has no pair of its own.
+    void holdTestServerCredentials();
+
     int pendingReads() const { return _pending; }
     // Lets the held reads go on (and the next ones).
     void release();

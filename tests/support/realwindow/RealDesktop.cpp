@@ -326,9 +326,11 @@ QString RealApp::program()
     return chosen.isEmpty() ? QStringLiteral(QUARVO_DESK_PATH) : chosen;
 }
 
-RealApp::RealApp(RealDesktop &desktop, QString folder)
+RealApp::RealApp(RealDesktop &desktop, QString folder, QString program, QStringList arguments)
     : _desktop(desktop)
     , _folder(std::move(folder))
+    , _program(std::move(program))
+    , _arguments(std::move(arguments))
 {
 }
 
@@ -363,10 +365,10 @@ bool RealApp::start(QString *error, bool shell)
     // What it prints is kept in its folder, for the failure messages.
     _process.setProcessChannelMode(QProcess::MergedChannels);
     _process.setStandardOutputFile(logFile());
-    _process.start(program(), {});
+    _process.start(_program, _arguments);
     if (!_process.waitForStarted(toolTimeoutMs)) {
         if (error)
-            *error = QStringLiteral("the application cannot be started: ") + program();
+            *error = QStringLiteral("the application cannot be started: ") + _program;
         return false;
     }
     _accessibility.setProcessEnvironment(_desktop.environment());

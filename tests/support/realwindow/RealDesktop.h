@@ -90,7 +90,10 @@ public:
     // (to look at another build of it).
     static QString program();
 
-    RealApp(RealDesktop &desktop, QString folder);
+    // Runs `program` with `arguments` (another build of the application, or a test's host of
+    // it) in place of program().
+    RealApp(RealDesktop &desktop, QString folder, QString program = RealApp::program(),
+            QStringList arguments = {});
     ~RealApp();
     RealApp(const RealApp &) = delete;
     RealApp &operator=(const RealApp &) = delete;
@@ -146,6 +149,8 @@ private:
 
     RealDesktop &_desktop;
     QString _folder;
+    QString _program;
+    QStringList _arguments;
     QProcess _process;
     QProcess _accessibility;
 };

@@ -202,6 +202,10 @@ def record(pid, event):
 def main():
     pid = int(sys.argv[1])
     pending = bytearray()
+    # The application answers an action once it is done, which may take seconds in a slow build
+    # (a dialog built and shown): waited for as long as the tests wait for an answer, rather
+    # than the library's 0.8 s, after which it would call the application hung.
+    Atspi.set_timeout(10000, 15000)
 
     def handle(line):
         global told
