@@ -28,6 +28,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -89,6 +90,22 @@ QCoro::Task<KeylessRead> readKeyless(std::shared_ptr<SqliteConnection> applicati
     co_return reading.takeResult();
 }
 
+// The records of `read` to look up, those whose digest is in `tried` left out, in slices of the
+// accounting worker's jobs; made on a worker thread: tens of thousands of records take longer
+// to copy and order than a turn of the event loop may.
+QCoro::Task<std::vector<KeylessRecords>> slicesToLookUp(std::shared_ptr<const KeylessRead> read,
+                                                        QSet<quint64> tried)
+{
+    QFuture<std::vector<KeylessRecords>> slicing =
+        QtConcurrent::run([read = std::move(read), tried = std::move(tried)] {
+            return tried.isEmpty() ? read->records.slices(keysLookUpSlice)
+                                   : read->records.without(tried).slices(keysLookUpSlice);
+        });
+    QFuture<void> sliced(slicing);
+    co_await sliced;
+    co_return slicing.takeResult();
+}
+
 // Writes each GUID where none was kept meanwhile, in one transaction, on a worker thread
 // holding the application's connection; gives how many. Throws SqlError.
 QCoro::Task<int> keepAdoptedKeys(std::shared_ptr<SqliteConnection> application,
@@ -127,14 +144,14 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
     co_await afterBackups();
     if (RoadsInFlight::wiping())
         co_return Outcome{.again = true};
-    const KeylessRead read = co_await readKeyless(own);
+    const auto read = std::make_shared<const KeylessRead>(co_await readKeyless(own));
     if (ownClosed())
         co_return Outcome{};
-    if (!read.failure.isEmpty()) {
-        warnAdoption(read.failure);
+    if (!read->failure.isEmpty()) {
+        warnAdoption(read->failure);
         co_return Outcome{};
     }
-    if (read.records.isEmpty())
+    if (read->records.isEmpty())
         co_return Outcome{};
     // Those looked up in this very file, unchanged since, found none then.
     KeysAdoptionMemory memory;
@@ -143,10 +160,15 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
     } catch (const SqlError &error) {
         warnAdoption(QString::fromUtf8(error.what()));
     }
-    const QString file = read.file.durableText();
-    const KeylessRecords toLookUp =
-        memory.file == file ? read.records.without(memory.records) : read.records;
-    if (toLookUp.isEmpty())
+    const QString file = read->file.durableText();
+    std::vector<KeylessRecords> slices =
+        co_await slicesToLookUp(read, memory.file == file ? memory.records : QSet<quint64>());
+    if (ownClosed())
+        co_return Outcome{};
+    std::size_t toLookUp = 0;
+    for (const KeylessRecords &slice : slices)
+        toLookUp += slice.size();
+    if (toLookUp == 0)
         co_return Outcome{};
     // Taken only from the file of the provider this data folder serves: a copy of it made for
     // another company keeps its GUIDs and its Ids. Its companies are read in the same job as
@@ -155,7 +177,7 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
     // a job of its own: another read asked meanwhile (a backup's) waits for one slice at most.
     const SettingCompanyData provider = setting::data->company;
     AdoptedKeys found;
-    for (KeylessRecords &slice : toLookUp.slices(keysLookUpSlice)) {
+    for (KeylessRecords &slice : slices) {
         co_await afterBackups();
         auto records = std::make_shared<const KeylessRecords>(std::move(slice));
         std::function<std::optional<AdoptedKeys>(AccountingReadContext &)> lookUp =
@@ -181,7 +203,7 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
             co_return Outcome{};
         found.add(*part.value);
     }
-    const Outcome lookedUp{.lookedUp = int(toLookUp.size())};
+    const Outcome lookedUp{.lookedUp = int(toLookUp)};
     // A restore or a deletion begun meanwhile: what was read may be gone or undone.
     if (RoadsInFlight::wiping())
         co_return lookedUp;
@@ -197,8 +219,8 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
     if (ownClosed())
         co_return outcome;
     KeysAdoptionMemory kept;
-    if (read.file.settled())
-        kept = {.file = file, .records = found.digestsLeft(read.records)};
+    if (read->file.settled())
+        kept = {.file = file, .records = found.digestsLeft(read->records)};
     kept.store();
     co_return outcome;
 }
