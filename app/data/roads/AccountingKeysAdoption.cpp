@@ -144,7 +144,9 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
     co_await afterBackups();
     if (RoadsInFlight::wiping())
         co_return Outcome{.again = true};
-    const auto read = std::make_shared<const KeylessRead>(co_await readKeyless(own));
+    // Arguments of awaited calls are named locals: the compiler mishandles temporaries there.
+    KeylessRead keyless = co_await readKeyless(own);
+    const auto read = std::make_shared<const KeylessRead>(std::move(keyless));
     if (ownClosed())
         co_return Outcome{};
     if (!read->failure.isEmpty()) {
@@ -161,8 +163,10 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
         warnAdoption(QString::fromUtf8(error.what()));
     }
     const QString file = read->file.durableText();
-    std::vector<KeylessRecords> slices =
-        co_await slicesToLookUp(read, memory.file == file ? memory.records : QSet<quint64>());
+    QSet<quint64> tried;
+    if (memory.file == file)
+        tried = std::move(memory.records);
+    std::vector<KeylessRecords> slices = co_await slicesToLookUp(read, std::move(tried));
     if (ownClosed())
         co_return Outcome{};
     std::size_t toLookUp = 0;
