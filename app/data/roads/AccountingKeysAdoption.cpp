@@ -90,20 +90,43 @@ QCoro::Task<KeylessRead> readKeyless(std::shared_ptr<SqliteConnection> applicati
     co_return reading.takeResult();
 }
 
-// The records of `read` to look up, those whose digest is in `tried` left out, in slices of the
-// accounting worker's jobs; made on a worker thread: tens of thousands of records take longer
-// to copy and order than a turn of the event loop may.
+// The records of `read` to look up, in slices of the accounting worker's jobs: those the
+// memory (its stored text) tells were looked up in the file as it stands and found none are
+// left out. Made on a worker thread, as the memory kept of them: tens of thousands of records
+// take longer to copy, order and encode than a turn of the event loop may.
 QCoro::Task<std::vector<KeylessRecords>> slicesToLookUp(std::shared_ptr<const KeylessRead> read,
-                                                        QSet<quint64> tried)
+                                                        QString memoryText)
 {
     QFuture<std::vector<KeylessRecords>> slicing =
-        QtConcurrent::run([read = std::move(read), tried = std::move(tried)] {
-            return tried.isEmpty() ? read->records.slices(keysLookUpSlice)
-                                   : read->records.without(tried).slices(keysLookUpSlice);
+        QtConcurrent::run([read = std::move(read), memoryText = std::move(memoryText)] {
+            const KeysAdoptionMemory memory = KeysAdoptionMemory::fromText(memoryText);
+            if (memory.file != read->file.durableText())
+                return read->records.slices(keysLookUpSlice);
+            return read->records.without(memory.records).slices(keysLookUpSlice);
         });
     QFuture<void> sliced(slicing);
     co_await sliced;
     co_return slicing.takeResult();
+}
+
+// The stored text of what this pass leaves remembered: the records of `read` that took no GUID
+// in `found`, with the file's state `file`; nothing for a file read within the instant of its
+// last write. The records read are freed there too, on the worker thread.
+QCoro::Task<QString> keptMemoryText(std::shared_ptr<const KeylessRead> read, AdoptedKeys found,
+                                    QString file)
+{
+    QFuture<QString> writing = QtConcurrent::run(
+        [read = std::move(read), found = std::move(found), file = std::move(file)]() mutable {
+            KeysAdoptionMemory kept;
+            if (read->file.settled())
+                kept = {.file = file, .records = found.digestsLeft(read->records)};
+            read.reset();
+            found = {};
+            return kept.text();
+        });
+    QFuture<void> written(writing);
+    co_await written;
+    co_return writing.takeResult();
 }
 
 // Writes each GUID where none was kept meanwhile, in one transaction, on a worker thread
@@ -146,7 +169,7 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
         co_return Outcome{.again = true};
     // Arguments of awaited calls are named locals: the compiler mishandles temporaries there.
     KeylessRead keyless = co_await readKeyless(own);
-    const auto read = std::make_shared<const KeylessRead>(std::move(keyless));
+    auto read = std::make_shared<const KeylessRead>(std::move(keyless));
     if (ownClosed())
         co_return Outcome{};
     if (!read->failure.isEmpty()) {
@@ -156,17 +179,13 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
     if (read->records.isEmpty())
         co_return Outcome{};
     // Those looked up in this very file, unchanged since, found none then.
-    KeysAdoptionMemory memory;
+    QString memory;
     try {
-        memory = KeysAdoptionMemory::load();
+        memory = KeysAdoptionMemory::loadText();
     } catch (const SqlError &error) {
         warnAdoption(QString::fromUtf8(error.what()));
     }
-    const QString file = read->file.durableText();
-    QSet<quint64> tried;
-    if (memory.file == file)
-        tried = std::move(memory.records);
-    std::vector<KeylessRecords> slices = co_await slicesToLookUp(read, std::move(tried));
+    std::vector<KeylessRecords> slices = co_await slicesToLookUp(read, std::move(memory));
     if (ownClosed())
         co_return Outcome{};
     std::size_t toLookUp = 0;
@@ -222,10 +241,11 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
     // as its last write cannot (the same time and size after another write), and is forgotten.
     if (ownClosed())
         co_return outcome;
-    KeysAdoptionMemory kept;
-    if (read->file.settled())
-        kept = {.file = file, .records = found.digestsLeft(read->records)};
-    kept.store();
+    QString file = read->file.durableText();
+    const QString kept =
+        co_await keptMemoryText(std::move(read), std::move(found), std::move(file));
+    if (!ownClosed())
+        KeysAdoptionMemory::storeText(kept);
     co_return outcome;
 }
 
