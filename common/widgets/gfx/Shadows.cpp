@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace gfx {
@@ -86,6 +87,45 @@ void boxPass(QImage &image, int radius, bool horizontal)
     }
 }
 
+// `image` without the `cutX` columns after its first `keep` ones, nor the `cutY` rows after its
+// first `keep` ones (none cut: `keep` plays no part).
+QImage narrowed(const QImage &image, int keep, int cutX, int cutY)
+{
+    QImage narrow(image.width() - cutX, image.height() - cutY, image.format());
+    for (int y = 0; y < narrow.height(); ++y) {
+        const auto *from = reinterpret_cast<const QRgb *>(image.scanLine(y < keep ? y : y + cutY));
+        auto *to = reinterpret_cast<QRgb *>(narrow.scanLine(y));
+        if (cutX == 0) {
+            std::copy(from, from + image.width(), to);
+            continue;
+        }
+        std::copy(from, from + keep, to);
+        std::copy(from + keep + cutX, from + image.width(), to + keep);
+    }
+    return narrow;
+}
+
+// `narrow` widened back to `size`: its line `keep` repeated in place of the lines cut out.
+QImage widened(const QImage &narrow, QSize size, int keep)
+{
+    const int cutX = size.width() - narrow.width();
+    const int cutY = size.height() - narrow.height();
+    QImage whole(size, narrow.format());
+    for (int y = 0; y < size.height(); ++y) {
+        const int from = y < keep ? y : std::max(keep, y - cutY);
+        const auto *line = reinterpret_cast<const QRgb *>(narrow.scanLine(from));
+        auto *to = reinterpret_cast<QRgb *>(whole.scanLine(y));
+        if (cutX == 0) {
+            std::copy(line, line + size.width(), to);
+            continue;
+        }
+        std::copy(line, line + keep, to);
+        std::fill(to + keep, to + keep + cutX, line[keep]);
+        std::copy(line + keep, line + narrow.width(), to + keep + cutX);
+    }
+    return whole;
+}
+
 } // namespace
 
 qreal blurExtent(qreal blurRadius)
@@ -133,7 +173,19 @@ void paintBoxShadow(QPainter &painter, const QRectF &box, qreal radius, QRgb col
             path.addRoundedRect(QRectF(extent, extent, box.width(), box.height()), radius, radius);
             p.fillPath(path, QColor::fromRgba(color));
         }
-        blurImage(image, blurRadius);
+        // Away from the corners, the lines along a side are all alike, before the blur and
+        // after it: a long side is blurred without its middle lines, which are then copies of
+        // the first middle line kept. A large card's shadow is blurred as a small one.
+        const int keep = 2 * int(extent) + qCeil(radius) + 4;
+        const int cutX = std::max(0, size.width() - (2 * keep + 1));
+        const int cutY = std::max(0, size.height() - (2 * keep + 1));
+        if (cutX > 0 || cutY > 0) {
+            QImage narrow = narrowed(image, keep, cutX, cutY);
+            blurImage(narrow, blurRadius);
+            image = widened(narrow, size, keep);
+        } else {
+            blurImage(image, blurRadius);
+        }
         pixmap = QPixmap::fromImage(std::move(image));
         QPixmapCache::insert(key, pixmap);
     }
