@@ -28,6 +28,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -89,6 +90,45 @@ QCoro::Task<KeylessRead> readKeyless(std::shared_ptr<SqliteConnection> applicati
     co_return reading.takeResult();
 }
 
+// The records of `read` to look up, in slices of the accounting worker's jobs: those the
+// memory (its stored text) tells were looked up in the file as it stands and found none are
+// left out. Made on a worker thread, as the memory kept of them: tens of thousands of records
+// take longer to copy, order and encode than a turn of the event loop may.
+QCoro::Task<std::vector<KeylessRecords>> slicesToLookUp(std::shared_ptr<const KeylessRead> read,
+                                                        QString memoryText)
+{
+    QFuture<std::vector<KeylessRecords>> slicing =
+        QtConcurrent::run([read = std::move(read), memoryText = std::move(memoryText)] {
+            const KeysAdoptionMemory memory = KeysAdoptionMemory::fromText(memoryText);
+            if (memory.file != read->file.durableText())
+                return read->records.slices(keysLookUpSlice);
+            return read->records.without(memory.records).slices(keysLookUpSlice);
+        });
+    QFuture<void> sliced(slicing);
+    co_await sliced;
+    co_return slicing.takeResult();
+}
+
+// The stored text of what this pass leaves remembered: the records of `read` that took no GUID
+// in `found`, with the file's state `file`; nothing for a file read within the instant of its
+// last write. The records read are freed there too, on the worker thread.
+QCoro::Task<QString> keptMemoryText(std::shared_ptr<const KeylessRead> read, AdoptedKeys found,
+                                    QString file)
+{
+    QFuture<QString> writing = QtConcurrent::run(
+        [read = std::move(read), found = std::move(found), file = std::move(file)]() mutable {
+            KeysAdoptionMemory kept;
+            if (read->file.settled())
+                kept = {.file = file, .records = found.digestsLeft(read->records)};
+            read.reset();
+            found = {};
+            return kept.text();
+        });
+    QFuture<void> written(writing);
+    co_await written;
+    co_return writing.takeResult();
+}
+
 // Writes each GUID where none was kept meanwhile, in one transaction, on a worker thread
 // holding the application's connection; gives how many. Throws SqlError.
 QCoro::Task<int> keepAdoptedKeys(std::shared_ptr<SqliteConnection> application,
@@ -127,26 +167,31 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
     co_await afterBackups();
     if (RoadsInFlight::wiping())
         co_return Outcome{.again = true};
-    const KeylessRead read = co_await readKeyless(own);
+    // Arguments of awaited calls are named locals: the compiler mishandles temporaries there.
+    KeylessRead keyless = co_await readKeyless(own);
+    auto read = std::make_shared<const KeylessRead>(std::move(keyless));
     if (ownClosed())
         co_return Outcome{};
-    if (!read.failure.isEmpty()) {
-        warnAdoption(read.failure);
+    if (!read->failure.isEmpty()) {
+        warnAdoption(read->failure);
         co_return Outcome{};
     }
-    if (read.records.isEmpty())
+    if (read->records.isEmpty())
         co_return Outcome{};
     // Those looked up in this very file, unchanged since, found none then.
-    KeysAdoptionMemory memory;
+    QString memory;
     try {
-        memory = KeysAdoptionMemory::load();
+        memory = KeysAdoptionMemory::loadText();
     } catch (const SqlError &error) {
         warnAdoption(QString::fromUtf8(error.what()));
     }
-    const QString file = read.file.durableText();
-    const KeylessRecords toLookUp =
-        memory.file == file ? read.records.without(memory.records) : read.records;
-    if (toLookUp.isEmpty())
+    std::vector<KeylessRecords> slices = co_await slicesToLookUp(read, std::move(memory));
+    if (ownClosed())
+        co_return Outcome{};
+    std::size_t toLookUp = 0;
+    for (const KeylessRecords &slice : slices)
+        toLookUp += slice.size();
+    if (toLookUp == 0)
         co_return Outcome{};
     // Taken only from the file of the provider this data folder serves: a copy of it made for
     // another company keeps its GUIDs and its Ids. Its companies are read in the same job as
@@ -155,7 +200,7 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
     // a job of its own: another read asked meanwhile (a backup's) waits for one slice at most.
     const SettingCompanyData provider = setting::data->company;
     AdoptedKeys found;
-    for (KeylessRecords &slice : toLookUp.slices(keysLookUpSlice)) {
+    for (KeylessRecords &slice : slices) {
         co_await afterBackups();
         auto records = std::make_shared<const KeylessRecords>(std::move(slice));
         std::function<std::optional<AdoptedKeys>(AccountingReadContext &)> lookUp =
@@ -181,7 +226,7 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
             co_return Outcome{};
         found.add(*part.value);
     }
-    const Outcome lookedUp{.lookedUp = int(toLookUp.size())};
+    const Outcome lookedUp{.lookedUp = int(toLookUp)};
     // A restore or a deletion begun meanwhile: what was read may be gone or undone.
     if (RoadsInFlight::wiping())
         co_return lookedUp;
@@ -196,10 +241,11 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
     // as its last write cannot (the same time and size after another write), and is forgotten.
     if (ownClosed())
         co_return outcome;
-    KeysAdoptionMemory kept;
-    if (read.file.settled())
-        kept = {.file = file, .records = found.digestsLeft(read.records)};
-    kept.store();
+    QString file = read->file.durableText();
+    const QString kept =
+        co_await keptMemoryText(std::move(read), std::move(found), std::move(file));
+    if (!ownClosed())
+        KeysAdoptionMemory::storeText(kept);
     co_return outcome;
 }
 

@@ -27,16 +27,16 @@ bool keysMemoryClassStored()
 
 } // namespace
 
-KeysAdoptionMemory KeysAdoptionMemory::load()
+QString KeysAdoptionMemory::loadText()
 {
     if (!keysMemoryClassStored())
         return {};
-    return fromText(dbObject::getStringValue(keysMemoryClass, keysMemoryAttribute, -1));
+    return dbObject::getStringValue(keysMemoryClass, keysMemoryAttribute, -1);
 }
 
-bool KeysAdoptionMemory::store() const
+bool KeysAdoptionMemory::storeText(const QString &text)
 {
-    return dbObject::setStringValue(keysMemoryClass, keysMemoryAttribute, text(), -1);
+    return dbObject::setStringValue(keysMemoryClass, keysMemoryAttribute, text, -1);
 }
 
 QString KeysAdoptionMemory::text() const
