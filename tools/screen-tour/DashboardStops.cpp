@@ -24,7 +24,6 @@
 #include "app/shell/AppFlags.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/MyApp.h"
-#include "common/core/database/OwnDatabaseNotice.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/values/Date.h"
@@ -301,7 +300,9 @@ void addDashboardStops(Tour &tour)
                       const QString copy =
                           QDir(scene.harness.folder()).filePath("quarvo_desk-endommagé.db");
                       QFile::remove(copy);
-                      QFile::copy(OwnDatabaseNotice::filePath(), copy);
+                      // A copy of what the file holds now: its latest writes may still be in
+                      // its write-ahead log, beside it.
+                      sqlite::connection().execute(QStringLiteral("VACUUM INTO ?"), {copy});
                       damageTable(copy, QStringLiteral("PAYMENT_REQUEST"));
                       sqlite::database = SqliteConnection::open(copy);
                       AppFlags::requestRefresh();

@@ -126,8 +126,22 @@ QCoro::Task<int> Tour::run(TourScene scene)
     QTextStream err(stderr);
     int written = 0;
     for (const TourStop &stop : std::as_const(_stops)) {
-        if (stop.enter)
-            stop.enter(scene);
+        // A stop that cannot be set up is told and passed by: the tour goes on to the others.
+        const auto attempt = [&](const char *step, const std::function<void(TourScene &)> &act) {
+            try {
+                if (act)
+                    act(scene);
+                return true;
+            } catch (const std::exception &error) {
+                _failures << stop.name + QStringLiteral(": %1 failed: ").arg(QLatin1String(step)) +
+                                 QString::fromUtf8(error.what());
+                return false;
+            }
+        };
+        if (!attempt("enter", stop.enter)) {
+            attempt("leave", stop.leave);
+            continue;
+        }
         if (co_await poll(stop.ready, scene, stop.timeoutMs, stop.progress)) {
             // Let layouts and repaints settle.
             co_await QCoro::sleepFor(150ms);
@@ -150,8 +164,7 @@ QCoro::Task<int> Tour::run(TourScene scene)
         } else {
             _failures << stop.name + QStringLiteral(": state not reached");
         }
-        if (stop.leave)
-            stop.leave(scene);
+        attempt("leave", stop.leave);
         if (!co_await poll(stop.restored, scene, stop.timeoutMs))
             _failures << stop.name + QStringLiteral(": not put back");
         co_await QCoro::sleepFor(50ms);
