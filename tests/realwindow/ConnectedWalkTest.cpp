@@ -15,7 +15,6 @@ namespace ConnectedWalkTest {
 
 namespace {
 
-const QString credentialsWindow = QStringLiteral("Connexion à l'API tiers de prestation");
 const QString connected = QStringLiteral("Connecté à l'Urssaf");
 const QString disconnected = QStringLiteral("Déconnecté");
 const QString requestsWindow = QStringLiteral("Demandes de paiements");

@@ -1,6 +1,6 @@
 // What a screen reader reads of the date fields over the accessibility bus: each digit box named
-// by its field and its part. (The customer and payment request dialogs, which need a connection
-// to URSSAF here, are read through Qt's accessibility in the screens' suite.)
+// by its field and its part. (The customer and payment request forms, which need a connection
+// to URSSAF, are walked in ConnectedWalkTest.)
 
 #include "tests/realwindow/RealWindowTest.h"
 

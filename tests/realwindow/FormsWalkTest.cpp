@@ -11,8 +11,6 @@ namespace FormsWalkTest {
 
 namespace {
 
-const QString credentialsWindow = QStringLiteral("Connexion à l'API tiers de prestation");
-
 class FormsWalk : public RealWindowTest
 {
 protected:

@@ -9,8 +9,6 @@
 
 namespace {
 
-const QString credentialsTitle = QStringLiteral("Connexion à l'API tiers de prestation");
-
 // What a screen reader does: it follows the focus and listens to every key over the
 // accessibility bus, letting each through; the application's accessibility bridge then holds
 // each key until the listener has answered. Writes the file named by its argument once it
@@ -90,7 +88,7 @@ TEST_F(MenuAlt, altAndArrowsReachTheEntryAskedAtStartAndAfterDialogsClose)
         int downs;
         QString window;
     };
-    const Entry entries[] = {{1, credentialsTitle}, {2, settingsTitle}};
+    const Entry entries[] = {{1, credentialsWindow}, {2, settingsTitle}};
     for (int round = 0; round < 4; ++round) {
         for (const Entry &entry : entries) {
             SCOPED_TRACE(QStringLiteral("round %1, %2").arg(round).arg(entry.window).toStdString());

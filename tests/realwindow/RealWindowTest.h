@@ -79,6 +79,8 @@ private:
 inline const QString mainTitle = QStringLiteral("Quarvo Urssaf - Avance Immédiate");
 inline const QString settingsTitle = QStringLiteral("Paramètres de l'application");
 inline const QString customersWindow = QStringLiteral("Liste des clients");
+// The window of "Connexion à l'Urssaf".
+inline const QString credentialsWindow = QStringLiteral("Connexion à l'API tiers de prestation");
 inline const QString registrationWindow =
     QStringLiteral("Inscription d'un client au service Tiers de Prestation");
 // The first row of the customer list of the sample accounting file.

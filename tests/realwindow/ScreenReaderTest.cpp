@@ -11,8 +11,6 @@
 namespace {
 
 const QString button = QStringLiteral("push button");
-const QString customerList = QStringLiteral("Liste des clients");
-const QString credentials = QStringLiteral("Connexion à l'API tiers de prestation");
 
 class ScreenReader : public RealWindowTest
 {
@@ -66,34 +64,35 @@ TEST_F(ScreenReader, theButtonsListsAndFieldsReadWithTheirRolesAndNames)
     }
 
     // The customers' list: each row an item named by what it shows, with its "Inscrire".
-    ASSERT_TRUE(opens(QStringLiteral("Clients"), customerList));
+    ASSERT_TRUE(opens(QStringLiteral("Clients"), customersWindow));
     EXPECT_FALSE(
         shown(QStringLiteral("list item"),
               QStringLiteral("CL001, Mme DUBOIS Camille, 69002 Lyon (FRANCE), non inscrit"),
-              customerList)
+              customersWindow)
             .isEmpty());
-    EXPECT_FALSE(shown(button, QStringLiteral("Inscrire"), customerList).isEmpty());
+    EXPECT_FALSE(shown(button, QStringLiteral("Inscrire"), customersWindow).isEmpty());
     ASSERT_TRUE(app().act(button, QStringLiteral("Fermer"), QStringLiteral("Press")));
-    ASSERT_TRUE(RealDesktop::waitUntil([this] { return !hasWindow(customerList); }));
+    ASSERT_TRUE(RealDesktop::waitUntil([this] { return !hasWindow(customersWindow); }));
 
     // The credentials dialog: its fields by their captions, its buttons by their names.
     ASSERT_TRUE(app().act(QStringLiteral("menu item"), QStringLiteral("Connexion à l'Urssaf"),
                           QStringLiteral("Press")));
-    ASSERT_TRUE(RealDesktop::waitUntil([this] { return hasWindow(credentials); }));
-    EXPECT_FALSE(shown(QStringLiteral("text"), QStringLiteral("client-id"), credentials).isEmpty());
+    ASSERT_TRUE(RealDesktop::waitUntil([this] { return hasWindow(credentialsWindow); }));
     EXPECT_FALSE(
-        shown(QStringLiteral("password text"), QStringLiteral("client-secret"), credentials)
+        shown(QStringLiteral("text"), QStringLiteral("client-id"), credentialsWindow).isEmpty());
+    EXPECT_FALSE(
+        shown(QStringLiteral("password text"), QStringLiteral("client-secret"), credentialsWindow)
             .isEmpty());
     for (const char *name : {"Tester la connexion", "Annuler", "Ok"}) {
         SCOPED_TRACE(name);
-        EXPECT_FALSE(shown(button, QString::fromUtf8(name), credentials).isEmpty());
+        EXPECT_FALSE(shown(button, QString::fromUtf8(name), credentialsWindow).isEmpty());
     }
     // The keyboard's place reads as the field it is in.
     const QJsonObject focus = someFocus();
     EXPECT_EQ(focus.value(QStringLiteral("name")).toString(), QStringLiteral("client-id"))
         << shape(focus);
     ASSERT_TRUE(app().act(button, QStringLiteral("Annuler"), QStringLiteral("Press")));
-    EXPECT_TRUE(RealDesktop::waitUntil([this] { return !hasWindow(credentials); }));
+    EXPECT_TRUE(RealDesktop::waitUntil([this] { return !hasWindow(credentialsWindow); }));
 }
 
 // "Paramètres" does nothing under a dialog: a screen reader is told it is disabled there, and
