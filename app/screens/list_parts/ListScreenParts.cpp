@@ -31,6 +31,9 @@ void ListScreenParts::showNotice(const QString &text)
 {
     _notice->setText(text);
     _notice->setVisible(!text.isEmpty());
+    // Its height follows the text: a longer one set after the last resize would be cut.
+    if (const QWidget *owner = _notice->parentWidget())
+        placeNotice(owner->size());
 }
 
 void ListScreenParts::placeNotice(const QSize &area)

@@ -64,6 +64,14 @@ QString damagedOwnDatabaseFile(const AppHarness &harness)
     return QDir(harness.folder()).filePath(QStringLiteral("appdatas/data/sqlite/quarvo_desk.db"));
 }
 
+// Every line of the list's notice shows: as tall as its text at its width, within the list.
+bool showsWhole(const PaymentRequestList *list)
+{
+    const ZuText *notice = list->notice();
+    return notice->height() >= notice->heightForWidth(notice->width()) &&
+           list->rect().contains(notice->geometry());
+}
+
 } // namespace
 
 TEST(OwnDatabaseDamageTest, aDamagedPageOfTheRequestsIsToldOnTheDashboardAndNothingTurns)
@@ -117,6 +125,7 @@ TEST(OwnDatabaseDamageTest, aDamagedPageOfTheRequestsIsToldOnTheDashboardAndNoth
         EXPECT_TRUE(list->dataSet().isEmpty());
         EXPECT_EQ(list->notice()->text(), noneYet);
         EXPECT_TRUE(list->notice()->isVisible());
+        EXPECT_TRUE(showsWhole(list)) << list->notice()->height();
     }
 
     // With a backup in that folder, the lists read again point to it.
@@ -137,6 +146,7 @@ TEST(OwnDatabaseDamageTest, aDamagedPageOfTheRequestsIsToldOnTheDashboardAndNoth
         EXPECT_TRUE(
             AppHarness::waitUntil([&] { return list->notice()->text() == withBackups; }, 10000))
             << list->notice()->text().toStdString();
+        EXPECT_TRUE(showsWhole(list)) << list->notice()->height();
     }
 
     // Nothing rebuilt or emptied the table: it is as damaged as it was.

@@ -395,6 +395,10 @@ TEST_F(RequestListTest, aReloadThatCannotReadTheOwnFileShowsNoEarlierRowAndSaysW
     EXPECT_EQ(counts.back(), 0);
     EXPECT_EQ(list->notice()->text(), OwnDatabaseNotice::text(FailureKind::damaged));
     EXPECT_TRUE(list->notice()->isVisible());
+    // Every line of it: the notice is as tall as its text at its width, within the list.
+    const ZuText *notice = list->notice();
+    EXPECT_GE(notice->height(), notice->heightForWidth(notice->width()));
+    EXPECT_TRUE(list->rect().contains(notice->geometry())) << notice->height();
     EXPECT_FALSE(list->isBusy());
 
     sqlite::database = own;
