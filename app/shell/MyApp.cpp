@@ -324,6 +324,9 @@ void MyApp::connectWindowEvents()
     });
     connect(manager, &WindowManagement::focused, this, &MyApp::build);
     connect(manager, &WindowManagement::blurred, this, &MyApp::build);
+    // Every close, from the window's first showing on, ends the application through AppExit:
+    // left to the toolkit, a close before the window is placed would only hide it.
+    manager->setPreventClose(true);
     connect(manager, &WindowManagement::closeRequested, this,
             [this] { AppExit::request(&_window); });
 }

@@ -59,7 +59,6 @@ void WindowSetup::setUp()
     if (_maximized)
         _window.maximize();
     _window.show();
-    _window.setPreventClose(true);
     _window.focus();
     // A maximised window fills its display: there is nothing to centre.
     if (!_maximized) {

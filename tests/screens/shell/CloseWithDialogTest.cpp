@@ -3,6 +3,7 @@
 
 #include "app/data/api/InFlightWork.h"
 #include "app/shell/AppExit.h"
+#include "app/shell/AppFlags.h"
 #include "app/shell/MainWindow.h"
 #include "app/shell/MyApp.h"
 #include "common/desktop/windows_manager/ModalRoute.h"
@@ -94,5 +95,23 @@ TEST(CloseWithDialogTest, theCloseButtonEndsTheApplicationWithAnyDialogOpen)
     EXPECT_EQ(ModalRoute::top(), nullptr) << "no dialog hides the notice";
     sending.reset();
     ASSERT_TRUE(AppHarness::waitUntil([&] { return !codes.empty(); }));
+    EXPECT_EQ(codes, std::vector<int>{0});
+}
+
+// The close button pressed as soon as the window shows, before it is placed and sized: the
+// application ends as at any other moment, rather than the window hiding and coming back.
+TEST(CloseWithDialogTest, theCloseButtonPressedAsTheWindowFirstShowsEndsTheApplication)
+{
+    AppHarness harness;
+    std::vector<int> codes;
+    harness.start();
+    MainWindow &window = harness.host().window();
+    AppExit::setExitFunction([&codes](int code) { codes.push_back(code); });
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return window.isVisible(); }));
+    pressCloseButton(window);
+    EXPECT_EQ(codes, std::vector<int>{0}) << "the event loop ends at once";
+    EXPECT_TRUE(window.isVisible()) << "the window stays until the process ends";
+    // Once the window is placed, it is the same window, still ending nothing more.
+    ASSERT_TRUE(AppHarness::waitUntil([&] { return AppFlags::appInitialized; }));
     EXPECT_EQ(codes, std::vector<int>{0});
 }
