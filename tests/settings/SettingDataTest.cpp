@@ -118,6 +118,7 @@ TEST_F(SettingDataTest, LoadOnANewDatabaseGivesAndStoresTheDefaults)
                                   "company.usenova[-1]=1",
                                   "customer.showAll[-1]=1",
                                   "searchrequest.showunvalidperioddatemsg[-1]=1",
+                                  "urssafcredentials.clientiddigest[-1]=",
                                   "urssafcredentials.companyname[-1]=",
                                   "urssafcredentials.confirmed[-1]=0",
                                   "urssafcredentials.numnova[-1]=",
@@ -129,7 +130,7 @@ TEST_F(SettingDataTest, LoadOnANewDatabaseGivesAndStoresTheDefaults)
                                   "userinterface.useLastdatepickercalendartype[-1]=0",
                               }));
     settings.load();
-    EXPECT_EQ(storedValues().size(), 16);
+    EXPECT_EQ(storedValues().size(), 17);
 }
 
 TEST_F(SettingDataTest, EditedCopySavedAndReloadedIsEqual)
@@ -248,8 +249,9 @@ TEST_F(SettingDataTest, FailedSaveIsReportedAndChangesNothing)
 }
 
 // The provider the URSSAF credentials serve. A store of an earlier release (no such record) is
-// judged once by the numbers it holds: both NOVA and SIREN whole, the credentials served them;
-// otherwise they serve no numbers until the user confirms them. Numbers are compared as digits.
+// judged once by the numbers it holds: a NOVA number or a SIREN whole (that release sent
+// requests with a NOVA number alone), the credentials served them; otherwise they serve no
+// numbers until the user confirms them. Numbers are compared as digits.
 TEST_F(SettingDataTest, CredentialsServeTheNumbersTheyWereConfirmedFor)
 {
     const struct
@@ -259,10 +261,11 @@ TEST_F(SettingDataTest, CredentialsServeTheNumbersTheyWereConfirmedFor)
         bool confirmed;
     } earlierStores[] = {
         {"SAP 111 111 111", "111 111 111", true},
-        {"111111111", "", false},
-        {"", "111 111 111", false},
+        {"111111111", "", true},
+        {"", "111 111 111", true},
         {"", "", false},
-        {"12345678", "111 111 111", false},
+        {"12345678", "", false},
+        {"12345678", "111 111 111", true},
     };
     for (const auto &c : earlierStores) {
         SCOPED_TRACE(std::string(c.nova) + " / " + c.siren);
@@ -294,7 +297,7 @@ TEST_F(SettingDataTest, CredentialsServeTheNumbersTheyWereConfirmedFor)
     typed.numnova = QStringLiteral("222 222 222");
     typed.numsiren = QStringLiteral("333333333");
     typed.companyname = QStringLiteral("Aide Plus");
-    ASSERT_TRUE(SettingCredentialsData::confirmedFor(typed).save(-1));
+    ASSERT_TRUE(SettingCredentialsData::confirmedFor(typed, QStringLiteral("id")).save(-1));
     SettingData settings;
     settings.load();
     EXPECT_EQ(settings.credentials.numnova, QStringLiteral("222222222"));

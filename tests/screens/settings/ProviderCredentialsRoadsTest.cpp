@@ -293,6 +293,47 @@ TEST_F(ProviderCredentialsRoadsTest, numbersTypedAfterErasingAsk)
     expectConnectedForAidePlus();
 }
 
+// Numbers typed in "Paramètres" that share the NOVA number of the linked file's company but not
+// its SIREN are another provider's as typed: the question and the refusal name them by their
+// numbers alone, never by that company's name, and tell how to serve them in this system's
+// words.
+TEST_F(ProviderCredentialsRoadsTest, numbersTypedAreNamedAsTyped)
+{
+    AppHarness::Options options;
+    options.ownDatabase = [] {
+        sqlite::connection().execute(QStringLiteral(
+            "INSERT INTO PAYMENT_REQUEST (IdKey, Deleted, RequestNumber, RequestSend, "
+            "AtpIdDemandePaiement, StatusCode) VALUES ('dp-1', 0, 1, 1, 'DP-0001', '10')"));
+    };
+    ASSERT_NO_FATAL_FAILURE(startConnected(std::move(options), 1));
+    SettingCustomForm *form = openSettings();
+    ASSERT_NE(form, nullptr);
+    typeNumber(form->sirenField(), QStringLiteral("552100554"));
+    press(form, R::ok);
+    const QString typed = QStringLiteral("(NOVA 812 345 678, SIREN 552 100 554)");
+    ZuDialogButtons *asked = question(typed, false);
+    ASSERT_NE(asked, nullptr);
+    EXPECT_TRUE(asked->messageText()->text().contains(QStringLiteral("du prestataire ") + typed))
+        << asked->messageText()->text().toStdString();
+    ASSERT_TRUE(answer(asked, R::no));
+
+    ZuDialogButtons *refused = messageTitled(CredentialsQuestion::refusalTitle());
+    ASSERT_NE(refused, nullptr) << topMessageTitle().toStdString();
+    const QString text = refused->messageText()->text();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Il ne peut pas servir aussi le prestataire ") + typed + u'.'))
+        << text.toStdString();
+    const QString details = refused->subText()->text();
+    EXPECT_TRUE(details.startsWith(QStringLiteral("Pour servir le prestataire ") + typed + u','))
+        << details.toStdString();
+#ifndef Q_OS_WIN
+    EXPECT_FALSE(details.contains(QStringLiteral("Program Files"))) << details.toStdString();
+    EXPECT_TRUE(details.contains(QStringLiteral("lancez l'application depuis un autre dossier")));
+#endif
+    ASSERT_TRUE(answer(refused, R::close));
+    EXPECT_EQ(callsPosted(), callsBefore);
+}
+
 // Another provider's file linked while no NOVA number is set: its numbers are copied, then
 // asked about over the window. "Non" in a folder holding nothing of the first provider forgets
 // the credentials and opens "Connexion à l'Urssaf".
@@ -319,8 +360,7 @@ TEST_F(ProviderCredentialsRoadsTest, numbersCopiedAtTheLinkAsk)
     EXPECT_EQ(tokens(), tokensBefore);
     EXPECT_EQ(callsPosted(), callsBefore);
 
-    // Restarted in the same folder: the pair forgotten there is not read back from the pair
-    // earlier releases shared.
+    // Restarted in the same folder: the pair forgotten there is not read back.
     QCoro::waitFor(ApiAccess.loadCredentialsLogin());
     EXPECT_FALSE(ApiAccess.checkLogin());
 }
@@ -428,7 +468,9 @@ TEST_F(ProviderCredentialsRoadsTest, numbersInForceAtStartUpAsk)
             SettingCompanyData sample;
             sample.numnova = QStringLiteral("812345678");
             sample.numsiren = QStringLiteral("812345678");
-            ASSERT_TRUE(SettingCredentialsData::confirmedFor(sample).save(-1));
+            ASSERT_TRUE(
+                SettingCredentialsData::confirmedFor(sample, QStringLiteral("test-client-id"))
+                    .save(-1));
             // ... whose numbers were erased since, or replaced in the store.
             SettingCompanyData stored;
             if (edited) {
