@@ -213,6 +213,7 @@ QCoro::Task<bool> MyApp::openOwnDatabase(bool &restoreUndone)
                 qScopeGuard([busyWait] { sqlite::database->setBusyTimeout(busyWait); });
             try {
                 sqlite::databaseCreateTables();
+                DataFolderIdentity::notePlace(*sqlite::database, path);
                 if (RestoreTransaction::undoInterrupted(*sqlite::database))
                     restoreUndone = true;
                 co_return true;

@@ -11,7 +11,7 @@
 
 namespace {
 
-QString identityInForce;
+QString folderIdentityInForce;
 
 const QString firstRowGuid =
     QStringLiteral("SELECT [Id], [GUID] FROM [DATABASEINFO] ORDER BY [Id] LIMIT 1");
@@ -126,6 +126,22 @@ DataFolderIdentity::Settled DataFolderIdentity::settle(SqliteConnection &connect
     return {.identity = identity};
 }
 
+void DataFolderIdentity::notePlace(SqliteConnection &connection, const QString &ownFile)
+{
+    QString identity;
+    try {
+        identity = guidOf(connection).trimmed();
+    } catch (const std::exception &error) {
+        identityDiagnostic("notePlace", error);
+    }
+    if (identity.isEmpty())
+        return;
+    PreferenceStore &preferences = PreferenceStore::shared();
+    const QString key = preferenceKey(identity, ownFileName);
+    if (!preferences.contains(key))
+        preferences.setString(key, comparablePath(ownFile));
+}
+
 QString DataFolderIdentity::preferenceKey(const QString &identity, const QString &name)
 {
     return QStringLiteral("datafolder_") + identity + u'_' + name;
@@ -133,10 +149,10 @@ QString DataFolderIdentity::preferenceKey(const QString &identity, const QString
 
 QString DataFolderIdentity::inForce()
 {
-    return identityInForce;
+    return folderIdentityInForce;
 }
 
 void DataFolderIdentity::setInForce(const QString &identity)
 {
-    identityInForce = identity;
+    folderIdentityInForce = identity;
 }

@@ -33,6 +33,10 @@ struct Settled
     QString copiedFrom;
 };
 Settled settle(SqliteConnection &connection, const QString &ownFile);
+// Records where the own database at `ownFile` (open on `connection`) is seen when its identity
+// was never seen anywhere yet, without writing the file: the start-up does it with its other
+// preference writes, so that a first start writes the preference file once.
+void notePlace(SqliteConnection &connection, const QString &ownFile);
 
 // The preference key of `name` for the data folder of identity `identity`:
 // "datafolder_<identity>_<name>".
