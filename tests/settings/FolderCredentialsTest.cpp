@@ -7,17 +7,13 @@
 #include "app/data/api/FolderCredentials.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/settings/SettingData.h"
-#include "common/core/attributes/dbObject.h"
 #include "common/core/database/DataFolderIdentity.h"
-#include "common/core/database/DataFolderLock.h"
 #include "common/core/database/DatabaseFile.h"
-#include "common/core/globals/globalVar.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/storage/PreferenceStore.h"
-#include "common/core/storage/pathUtils.h"
+#include "tests/settings/OwnDataFolder.h"
 #include "tests/support/FakeSecureStore.h"
-#include "tests/support/TempCurrentDir.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -38,10 +34,6 @@ class FolderCredentialsTest : public ::testing::Test
 public:
     FolderCredentialsTest()
     {
-        pathUtils::setApplicationSupportDirectory(current.filePath(QStringLiteral("support")));
-        PreferenceStore::resetShared();
-        globalVar::userfileId = -1;
-        sqlite::databaseInitialise(DatabaseFile::fileName());
         setting::data = std::make_shared<SettingData>();
         setting::data->load();
         ApiAccess = ApiAccessDatas();
@@ -56,11 +48,6 @@ public:
         FolderCredentials::reset();
         DataFolderIdentity::setInForce(QString());
         setting::data = std::make_shared<SettingData>();
-        dbObject::releaseStatements();
-        sqlite::database.reset();
-        DataFolderLock::release();
-        PreferenceStore::resetShared();
-        pathUtils::setApplicationSupportDirectory(QString());
     }
 
     void put(const QString &folder, const QString &id, const QString &secret)
@@ -112,7 +99,8 @@ public:
             FolderCredentials::load({.identity = identity, .copiedFrom = copiedFrom}, oldRoot));
     }
 
-    TempCurrentDir current;
+    OwnDataFolder folder;
+    TempCurrentDir &current = folder.current;
     std::shared_ptr<FakeSecureStore> store = std::make_shared<FakeSecureStore>();
     QString identity;
 };

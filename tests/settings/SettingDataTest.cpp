@@ -1,8 +1,6 @@
 // Settings records over a real main database and preference store.
 
 #include "app/data/settings/SettingData.h"
-#include "common/core/attributes/dbObject.h"
-#include "common/core/database/DataFolderLock.h"
 #include "common/core/database/DatabaseFile.h"
 #include "common/core/globals/globalVar.h"
 #include "common/core/sql/SqlError.h"
@@ -11,7 +9,7 @@
 #include "common/core/storage/PreferenceStore.h"
 #include "common/core/storage/fileUtils.h"
 #include "common/core/storage/pathUtils.h"
-#include "tests/support/TempCurrentDir.h"
+#include "tests/settings/OwnDataFolder.h"
 
 #include <QDir>
 
@@ -30,24 +28,6 @@ namespace {
 class SettingDataTest : public ::testing::Test
 {
 protected:
-    SettingDataTest()
-    {
-        pathUtils::setApplicationSupportDirectory(current.filePath(QStringLiteral("support")));
-        PreferenceStore::resetShared();
-        globalVar::userfileId = -1;
-        sqlite::databaseInitialise(DatabaseFile::fileName());
-    }
-
-    ~SettingDataTest() override
-    {
-        dbObject::releaseStatements();
-        sqlite::database.reset();
-        DataFolderLock::release();
-        globalVar::userfileId = -1;
-        PreferenceStore::resetShared();
-        pathUtils::setApplicationSupportDirectory(QString());
-    }
-
     static QString databaseFile()
     {
         return pathUtils::dbSqlitePath() + QDir::separator() + DatabaseFile::fileName();
@@ -99,7 +79,7 @@ protected:
         settings.searchRequest.showunvalidperioddatemsg = false;
     }
 
-    TempCurrentDir current;
+    OwnDataFolder folder;
 };
 
 TEST_F(SettingDataTest, LoadOnANewDatabaseGivesAndStoresTheDefaults)

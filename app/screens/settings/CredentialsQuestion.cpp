@@ -14,7 +14,6 @@
 #include <QDebug>
 #include <QStringList>
 
-#include <exception>
 #include <optional>
 
 namespace {
@@ -250,13 +249,9 @@ QString CredentialsQuestion::refusalTitle()
 QCoro::Task<bool> CredentialsQuestion::refusedAsAnother(QPointer<QWidget> context,
                                                         SettingCompanyData numbers, Named named)
 {
-    std::optional<ProviderRecords> held;
-    try {
-        held = ProviderRecords::inFolder();
-    } catch (const std::exception &error) {
-        // Not known to hold none: refused.
-        qWarning().noquote() << "CredentialsQuestion.refusedAsAnother() => ERROR:" << error.what();
-    }
+    // Not known to hold none: refused.
+    const std::optional<ProviderRecords> held =
+        ProviderRecords::readInFolder("CredentialsQuestion.refusedAsAnother()");
     if (held && !held->any())
         co_return false;
     // Another provider's numbers never stay in force over the folder's data.

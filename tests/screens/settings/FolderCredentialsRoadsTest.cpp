@@ -25,6 +25,7 @@
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuText.h"
 #include "host/Host.h"
+#include "tests/screens/settings/MessageAnswers.h"
 #include "tests/screens/support/PrintQString.h"
 #include "tests/screens/support/ShellDriving.h"
 #include "tests/support/app/AppHarness.h"
@@ -50,23 +51,7 @@ const QString otherId = QStringLiteral("autre-prestataire-id");
 const QString otherSecret = QStringLiteral("autre-prestataire-secret");
 const QString otherToken = QStringLiteral("autre-prestataire-jeton");
 
-ZuDialogButtons *topMessage()
-{
-    ModalRoute *route = ModalRoute::top();
-    return route ? qobject_cast<ZuDialogButtons *>(route->content()) : nullptr;
-}
-
-QString topMessageTitle()
-{
-    ZuDialogButtons *message = topMessage();
-    return message ? message->titleText()->text() : QString();
-}
-
-void clickOn(QWidget *widget)
-{
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
+using namespace MessageAnswers;
 
 class FolderCredentialsRoadsTest : public ::testing::Test
 {
@@ -243,10 +228,8 @@ TEST_F(FolderCredentialsRoadsTest, anotherPairThanTheConfirmedOneIsAskedAboutFir
                             QStringLiteral("test-client-id"));
     app = &harness->start();
 
-    ASSERT_TRUE(AppHarness::waitUntil([&] {
-        return topMessageTitle() == QStringLiteral("Identifiants Urssaf");
-    })) << topMessageTitle().toStdString();
-    ZuDialogButtons *asked = topMessage();
+    ZuDialogButtons *asked = messageTitled(QStringLiteral("Identifiants Urssaf"));
+    ASSERT_NE(asked, nullptr) << topMessageTitle().toStdString();
     EXPECT_TRUE(asked->messageText()->text().contains(QStringLiteral("(client-id autre-…)")))
         << asked->messageText()->text().toStdString();
     EXPECT_TRUE(asked->messageText()->text().contains(
@@ -254,9 +237,7 @@ TEST_F(FolderCredentialsRoadsTest, anotherPairThanTheConfirmedOneIsAskedAboutFir
     EXPECT_FALSE(asked->messageText()->text().contains(otherSecret));
     EXPECT_EQ(harness->server().posts(Endpoint::token), 0) << "nothing before the answer";
     EXPECT_EQ(connectionText(), QStringLiteral("Déconnecté"));
-    const QPointer<ZuDialogButtons> shown(asked);
-    clickOn(asked->button(R::no));
-    ASSERT_TRUE(AppHarness::waitUntil([&] { return !shown; }));
+    ASSERT_TRUE(answer(asked, R::no));
 
     // The folder's own credentials are asked for; the other pair is not this folder's.
     UrssafLoginEditCustomForm *form = awaitFrameBody<UrssafLoginEditCustomForm>();

@@ -30,6 +30,7 @@
 #include "common/widgets/input/filepicker/InputFilePicker.h"
 #include "common/widgets/input/text/ZuInputText.h"
 #include "host/Host.h"
+#include "tests/screens/settings/MessageAnswers.h"
 #include "tests/screens/support/PrintQString.h"
 #include "tests/screens/support/ShellDriving.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
@@ -68,39 +69,18 @@ void fillAidePlus(AccountingDbBuilder &db)
     transaction.commit();
 }
 
-ZuDialogButtons *topMessage()
-{
-    ModalRoute *route = ModalRoute::top();
-    return route ? qobject_cast<ZuDialogButtons *>(route->content()) : nullptr;
-}
+using namespace MessageAnswers;
 
-QString topMessageTitle()
+// Options whose own database holds a request sent for the sample's provider.
+AppHarness::Options withASentRequest()
 {
-    ZuDialogButtons *message = topMessage();
-    return message ? message->titleText()->text() : QString();
-}
-
-// The message dialog titled `title` once it is on top; null when none came.
-ZuDialogButtons *messageTitled(const QString &title)
-{
-    AppHarness::waitUntil([&] { return topMessageTitle() == title; });
-    return topMessageTitle() == title ? topMessage() : nullptr;
-}
-
-void clickOn(QWidget *widget)
-{
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
-
-// Presses `result` and waits until the message is gone (its answer then handed over).
-bool answer(ZuDialogButtons *message, R result)
-{
-    if (!message || !message->button(result))
-        return false;
-    const QPointer<ZuDialogButtons> shown(message);
-    clickOn(message->button(result));
-    return AppHarness::waitUntil([&] { return !shown; });
+    AppHarness::Options options;
+    options.ownDatabase = [] {
+        sqlite::connection().execute(QStringLiteral(
+            "INSERT INTO PAYMENT_REQUEST (IdKey, Deleted, RequestNumber, RequestSend, "
+            "AtpIdDemandePaiement, StatusCode) VALUES ('dp-1', 0, 1, 1, 'DP-0001', '10')"));
+    };
+    return options;
 }
 
 class ProviderCredentialsRoadsTest : public ::testing::Test
@@ -249,13 +229,7 @@ protected:
 // credentials for the numbers typed (corrected) and asks a new token for them.
 TEST_F(ProviderCredentialsRoadsTest, numbersTypedAfterErasingAsk)
 {
-    AppHarness::Options options;
-    options.ownDatabase = [] {
-        sqlite::connection().execute(QStringLiteral(
-            "INSERT INTO PAYMENT_REQUEST (IdKey, Deleted, RequestNumber, RequestSend, "
-            "AtpIdDemandePaiement, StatusCode) VALUES ('dp-1', 0, 1, 1, 'DP-0001', '10')"));
-    };
-    ASSERT_NO_FATAL_FAILURE(startConnected(std::move(options), 1));
+    ASSERT_NO_FATAL_FAILURE(startConnected(withASentRequest(), 1));
 
     ASSERT_NO_FATAL_FAILURE(eraseTheNumbers());
     ASSERT_TRUE(
@@ -299,13 +273,7 @@ TEST_F(ProviderCredentialsRoadsTest, numbersTypedAfterErasingAsk)
 // words.
 TEST_F(ProviderCredentialsRoadsTest, numbersTypedAreNamedAsTyped)
 {
-    AppHarness::Options options;
-    options.ownDatabase = [] {
-        sqlite::connection().execute(QStringLiteral(
-            "INSERT INTO PAYMENT_REQUEST (IdKey, Deleted, RequestNumber, RequestSend, "
-            "AtpIdDemandePaiement, StatusCode) VALUES ('dp-1', 0, 1, 1, 'DP-0001', '10')"));
-    };
-    ASSERT_NO_FATAL_FAILURE(startConnected(std::move(options), 1));
+    ASSERT_NO_FATAL_FAILURE(startConnected(withASentRequest(), 1));
     SettingCustomForm *form = openSettings();
     ASSERT_NE(form, nullptr);
     typeNumber(form->sirenField(), QStringLiteral("552100554"));

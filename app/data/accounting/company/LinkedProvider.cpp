@@ -6,10 +6,7 @@
 #include "app/data/settings/ProviderRecords.h"
 #include "app/data/settings/SettingData.h"
 
-#include <QDebug>
-
 #include <array>
-#include <exception>
 #include <optional>
 
 namespace {
@@ -127,13 +124,9 @@ QString LinkedProvider::text() const
 
 QString LinkedProvider::remedyText()
 {
-    std::optional<ProviderRecords> held;
-    try {
-        held = ProviderRecords::inFolder();
-    } catch (const std::exception &error) {
-        // Not known to hold nothing: the numbers typed would be refused.
-        qWarning().noquote() << "LinkedProvider.remedyText() => ERROR:" << error.what();
-    }
+    // Not known to hold nothing: the numbers typed would be refused.
+    const std::optional<ProviderRecords> held =
+        ProviderRecords::readInFolder("LinkedProvider.remedyText()");
     if (held && !held->any())
         return QStringLiteral("Reliez le fichier comptable du prestataire des paramètres ou, si "
                               "ce dossier de données sert désormais cet autre prestataire, mettez "
