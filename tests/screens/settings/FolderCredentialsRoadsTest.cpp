@@ -51,7 +51,11 @@ const QString otherId = QStringLiteral("autre-prestataire-id");
 const QString otherSecret = QStringLiteral("autre-prestataire-secret");
 const QString otherToken = QStringLiteral("autre-prestataire-jeton");
 
-using namespace MessageAnswers;
+using MessageAnswers::answer;
+using MessageAnswers::clickOn;
+using MessageAnswers::messageTitled;
+using MessageAnswers::topMessage;
+using MessageAnswers::topMessageTitle;
 
 class FolderCredentialsRoadsTest : public ::testing::Test
 {

@@ -69,7 +69,11 @@ void fillAidePlus(AccountingDbBuilder &db)
     transaction.commit();
 }
 
-using namespace MessageAnswers;
+using MessageAnswers::answer;
+using MessageAnswers::clickOn;
+using MessageAnswers::messageTitled;
+using MessageAnswers::topMessage;
+using MessageAnswers::topMessageTitle;
 
 // Options whose own database holds a request sent for the sample's provider.
 AppHarness::Options withASentRequest()
