@@ -1,7 +1,7 @@
 // The one-time start-up sequence of the root (MyApp::initApp).
 
 #include "app/data/accounting/link/AccountingLinkKeeper.h"
-#include "app/data/api/ApiAccessDatas.h"
+#include "app/data/api/FolderCredentials.h"
 #include "app/data/schema/database.h"
 #include "app/data/settings/SettingData.h"
 #include "app/shell/AppFlags.h"
@@ -9,6 +9,7 @@
 #include "app/shell/MyApp.h"
 #include "common/core/backup/RestoreTransaction.h"
 #include "common/core/database/DataFolderError.h"
+#include "common/core/database/DataFolderIdentity.h"
 #include "common/core/database/DatabaseFile.h"
 #include "common/core/database/OwnDatabaseDamage.h"
 #include "common/core/database/OwnDatabaseHold.h"
@@ -90,14 +91,6 @@ QCoro::Task<void> MyApp::initApp()
         co_return;
     incProgress();
 
-    // The credentials of this data folder (one provider per folder), by the rule that chooses
-    // its root (the start-up trace is written with the databases' opening).
-    ApiAccess.credentialsFolder =
-        pathUtils::chooseDataRoot(pathUtils::appPath(), pathUtils::applicationSupportDirectory());
-    co_await ApiAccess.loadCredentialsLogin();
-    if (!self)
-        co_return;
-
     // A restore the last run left unfinished has been undone by SQLite when the file was
     // opened; the user is told once the window is ready.
     bool restoreUndone = false;
@@ -121,6 +114,12 @@ QCoro::Task<void> MyApp::initApp()
     else
         OwnDatabaseJournal::useWriteAheadLog(*sqlite::database);
 
+    // The folder's identity, which names what belongs to it outside the file (its linked
+    // accounting file, its credentials): kept in the own database since it was made.
+    const DataFolderIdentity::Settled folder =
+        DataFolderIdentity::settle(*sqlite::database, sqlite::database->path());
+    DataFolderIdentity::setInForce(folder.identity);
+
     // Own tables, their added columns, the settings: one progress step each.
     void (*const steps[])() = {
         &database::checkTable,
@@ -139,6 +138,15 @@ QCoro::Task<void> MyApp::initApp()
         if (!self)
             co_return;
     }
+
+    // The credentials of this data folder (one provider per folder), named after the identity
+    // its own database keeps; what earlier releases kept under the path of its root (chosen
+    // by the rule that chose it then) or shared between folders is taken over here.
+    const QString earlierRoot =
+        pathUtils::chooseDataRoot(pathUtils::appPath(), pathUtils::applicationSupportDirectory());
+    co_await FolderCredentials::load(folder, earlierRoot);
+    if (!self)
+        co_return;
 
     // The accounting link and the company numbers, off the interface thread; they neutralise
     // their own failures, and what they cannot do now (the file locked) the link keeper does
@@ -205,6 +213,7 @@ QCoro::Task<bool> MyApp::openOwnDatabase(bool &restoreUndone)
                 qScopeGuard([busyWait] { sqlite::database->setBusyTimeout(busyWait); });
             try {
                 sqlite::databaseCreateTables();
+                DataFolderIdentity::notePlace(*sqlite::database, path);
                 if (RestoreTransaction::undoInterrupted(*sqlite::database))
                     restoreUndone = true;
                 co_return true;

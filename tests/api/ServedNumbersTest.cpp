@@ -110,13 +110,13 @@ TEST_F(ServedNumbersTest, theNumbersConfirmedAgainAreServedByTheirToken)
     EXPECT_EQ(server->posts(Endpoint::search), 1);
 }
 
-// Each data folder keeps its own credentials; one without a pair of its own yet reads the pair
-// earlier releases shared, one that emptied its pair (another provider's) reads nothing else.
+// Each data folder keeps its own credentials, under keys named after it; none reads another's,
+// nor the pair earlier releases shared (FolderCredentials decides what becomes of that one).
 TEST(CredentialsFolderTest, eachDataFolderKeepsItsOwnPair)
 {
     const auto store = std::make_shared<FakeSecureStore>();
-    const QString folderA = QStringLiteral("/home/prestataire-a");
-    const QString folderB = QStringLiteral("/home/prestataire-b");
+    const QString folderA = QStringLiteral("0f6e1c2a-aaaa-11ee-8000-000000000001");
+    const QString folderB = QStringLiteral("0f6e1c2a-bbbb-11ee-8000-000000000002");
     store->entries.insert(QStringLiteral("client-id"), QStringLiteral("shared-id"));
     store->entries.insert(QStringLiteral("client-secret"), QStringLiteral("shared-secret"));
     const auto load = [&](const QString &folder) {
@@ -135,16 +135,10 @@ TEST(CredentialsFolderTest, eachDataFolderKeepsItsOwnPair)
         return QCoro::waitFor(access.saveCredentialsLogin());
     };
 
-    EXPECT_EQ(load(folderA), QStringLiteral("shared-id|shared-secret"));
+    EXPECT_EQ(load(folderA), QStringLiteral("|")) << "the shared pair is not read";
     ASSERT_TRUE(save(folderB, QStringLiteral("id-b"), QStringLiteral("secret-b")));
+    EXPECT_EQ(store->entries.value(QStringLiteral("client-id@") + folderB), QStringLiteral("id-b"));
     EXPECT_EQ(load(folderB), QStringLiteral("id-b|secret-b"));
-    EXPECT_EQ(load(folderA), QStringLiteral("shared-id|shared-secret")) << "untouched by B's";
+    EXPECT_EQ(load(folderA), QStringLiteral("|")) << "untouched by B's";
     EXPECT_EQ(store->entries.value(QStringLiteral("client-id")), QStringLiteral("shared-id"));
-
-    // Forgotten in A (another provider's): nothing read there, the shared pair kept for others.
-    ASSERT_TRUE(save(folderA, QString(), QString()));
-    EXPECT_EQ(load(folderA), QStringLiteral("|"));
-    EXPECT_EQ(load(folderB), QStringLiteral("id-b|secret-b"));
-    EXPECT_EQ(load(QStringLiteral("/home/prestataire-c")),
-              QStringLiteral("shared-id|shared-secret"));
 }

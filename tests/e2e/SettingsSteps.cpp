@@ -8,7 +8,7 @@
 #include "app/screens/urssaf_login/UrssafLoginEditCustomForm.h"
 #include "app/shell/MyApp.h"
 #include "app/shell/bars/DesktopStatusBar.h"
-#include "common/core/storage/pathUtils.h"
+#include "common/core/database/DataFolderIdentity.h"
 #include "common/desktop/modal/CustomModalDialogButtons.h"
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/widgets/dialogs/ZuSwitch.h"
@@ -85,8 +85,10 @@ void WholeRoad::connectToUrssaf()
     EXPECT_EQ(
         harness->keychain().entries.value(ApiAccess.credentialKey(QStringLiteral("client-secret"))),
         clientSecret);
-    EXPECT_TRUE(
-        ApiAccess.credentialKey(QStringLiteral("client-id")).endsWith(pathUtils::dataRoot()));
+    // Named after the folder's identity, not its path.
+    EXPECT_EQ(ApiAccess.credentialKey(QStringLiteral("client-id")),
+              QStringLiteral("client-id@") + DataFolderIdentity::inForce());
+    EXPECT_FALSE(DataFolderIdentity::inForce().isEmpty());
     shoot(QStringLiteral("04-credentials"));
 
     CustomModalDialog *frame = topFrame();

@@ -93,7 +93,7 @@ int main(int argc, char **argv)
             QDir::current().filePath(QStringLiteral("support")));
         QuarvoCompta::defaultLocation = arguments.at(2);
         ApiAccess.apiBaseUrl = QUrl(arguments.at(1));
-        AppHarness::prepareOwnDatabase([&] {
+        const QString identity = AppHarness::prepareOwnDatabase([&] {
             AppHarness::confirmCredentials(arguments.at(2));
             if (arguments.size() == 4)
                 holdRegistered(arguments.at(2), arguments.at(3));
@@ -102,7 +102,7 @@ int main(int argc, char **argv)
         ServiceReplacements replacements;
         replacements.connectivity = std::make_unique<FakeConnectivityProbe>();
         auto keychain = std::make_shared<HarnessSecureStore>();
-        keychain->holdTestServerCredentials();
+        keychain->holdTestServerCredentials(identity);
         replacements.secureStore = keychain;
         Host host(LaunchSettings{}, std::move(replacements));
         if (!host.start())

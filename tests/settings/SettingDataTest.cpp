@@ -1,8 +1,6 @@
 // Settings records over a real main database and preference store.
 
 #include "app/data/settings/SettingData.h"
-#include "common/core/attributes/dbObject.h"
-#include "common/core/database/DataFolderLock.h"
 #include "common/core/database/DatabaseFile.h"
 #include "common/core/globals/globalVar.h"
 #include "common/core/sql/SqlError.h"
@@ -11,7 +9,7 @@
 #include "common/core/storage/PreferenceStore.h"
 #include "common/core/storage/fileUtils.h"
 #include "common/core/storage/pathUtils.h"
-#include "tests/support/TempCurrentDir.h"
+#include "tests/settings/OwnDataFolder.h"
 
 #include <QDir>
 
@@ -30,24 +28,6 @@ namespace {
 class SettingDataTest : public ::testing::Test
 {
 protected:
-    SettingDataTest()
-    {
-        pathUtils::setApplicationSupportDirectory(current.filePath(QStringLiteral("support")));
-        PreferenceStore::resetShared();
-        globalVar::userfileId = -1;
-        sqlite::databaseInitialise(DatabaseFile::fileName());
-    }
-
-    ~SettingDataTest() override
-    {
-        dbObject::releaseStatements();
-        sqlite::database.reset();
-        DataFolderLock::release();
-        globalVar::userfileId = -1;
-        PreferenceStore::resetShared();
-        pathUtils::setApplicationSupportDirectory(QString());
-    }
-
     static QString databaseFile()
     {
         return pathUtils::dbSqlitePath() + QDir::separator() + DatabaseFile::fileName();
@@ -99,7 +79,7 @@ protected:
         settings.searchRequest.showunvalidperioddatemsg = false;
     }
 
-    TempCurrentDir current;
+    OwnDataFolder folder;
 };
 
 TEST_F(SettingDataTest, LoadOnANewDatabaseGivesAndStoresTheDefaults)
@@ -118,6 +98,7 @@ TEST_F(SettingDataTest, LoadOnANewDatabaseGivesAndStoresTheDefaults)
                                   "company.usenova[-1]=1",
                                   "customer.showAll[-1]=1",
                                   "searchrequest.showunvalidperioddatemsg[-1]=1",
+                                  "urssafcredentials.clientiddigest[-1]=",
                                   "urssafcredentials.companyname[-1]=",
                                   "urssafcredentials.confirmed[-1]=0",
                                   "urssafcredentials.numnova[-1]=",
@@ -129,7 +110,7 @@ TEST_F(SettingDataTest, LoadOnANewDatabaseGivesAndStoresTheDefaults)
                                   "userinterface.useLastdatepickercalendartype[-1]=0",
                               }));
     settings.load();
-    EXPECT_EQ(storedValues().size(), 16);
+    EXPECT_EQ(storedValues().size(), 17);
 }
 
 TEST_F(SettingDataTest, EditedCopySavedAndReloadedIsEqual)
@@ -248,8 +229,9 @@ TEST_F(SettingDataTest, FailedSaveIsReportedAndChangesNothing)
 }
 
 // The provider the URSSAF credentials serve. A store of an earlier release (no such record) is
-// judged once by the numbers it holds: both NOVA and SIREN whole, the credentials served them;
-// otherwise they serve no numbers until the user confirms them. Numbers are compared as digits.
+// judged once by the numbers it holds: a NOVA number or a SIREN whole (that release sent
+// requests with a NOVA number alone), the credentials served them; otherwise they serve no
+// numbers until the user confirms them. Numbers are compared as digits.
 TEST_F(SettingDataTest, CredentialsServeTheNumbersTheyWereConfirmedFor)
 {
     const struct
@@ -259,10 +241,11 @@ TEST_F(SettingDataTest, CredentialsServeTheNumbersTheyWereConfirmedFor)
         bool confirmed;
     } earlierStores[] = {
         {"SAP 111 111 111", "111 111 111", true},
-        {"111111111", "", false},
-        {"", "111 111 111", false},
+        {"111111111", "", true},
+        {"", "111 111 111", true},
         {"", "", false},
-        {"12345678", "111 111 111", false},
+        {"12345678", "", false},
+        {"12345678", "111 111 111", true},
     };
     for (const auto &c : earlierStores) {
         SCOPED_TRACE(std::string(c.nova) + " / " + c.siren);
@@ -294,7 +277,7 @@ TEST_F(SettingDataTest, CredentialsServeTheNumbersTheyWereConfirmedFor)
     typed.numnova = QStringLiteral("222 222 222");
     typed.numsiren = QStringLiteral("333333333");
     typed.companyname = QStringLiteral("Aide Plus");
-    ASSERT_TRUE(SettingCredentialsData::confirmedFor(typed).save(-1));
+    ASSERT_TRUE(SettingCredentialsData::confirmedFor(typed, QStringLiteral("id")).save(-1));
     SettingData settings;
     settings.load();
     EXPECT_EQ(settings.credentials.numnova, QStringLiteral("222222222"));

@@ -561,7 +561,9 @@ TEST_F(StartupTest, refusedCredentialsAreNotSentAgainUntilTheyChange)
     AppHarness::Options options;
     options.credentials = true;
     AppHarness harness(options);
-    harness.keychain().entries.insert(QStringLiteral("client-secret"), QStringLiteral("wrong"));
+    harness.keychain().entries.insert(
+        ApiAccessDatas::credentialKeyOf(QStringLiteral("client-secret"), harness.folderIdentity()),
+        QStringLiteral("wrong"));
     harness.start();
     ASSERT_TRUE(AppHarness::waitUntil(
         [&] { return harness.server().requests(Endpoint::token).size() == 1; }));

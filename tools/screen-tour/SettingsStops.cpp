@@ -114,6 +114,20 @@ void addSettingsStops(Tour &tour)
                       UrssafLoginEditCustomForm *form = topForm<UrssafLoginEditCustomForm>();
                       return form && form->testButton()->isVisible();
                   }});
+    // A blank that credentials never hold, inside: refused under its field.
+    tour.add({.name = QStringLiteral("settings-03b-caractere-interdit"),
+              .enter =
+                  [](TourScene &) {
+                      UrssafLoginEditCustomForm *form = topForm<UrssafLoginEditCustomForm>();
+                      if (form)
+                          typeInto(form->inputEntryClientId(),
+                                   QStringLiteral("test-client\u00A0id"));
+                  },
+              .ready =
+                  [](TourScene &) {
+                      UrssafLoginEditCustomForm *form = topForm<UrssafLoginEditCustomForm>();
+                      return form && form->hasRefusedCharacter();
+                  }});
     tour.add({.name = QStringLiteral("settings-04-identifiants-refuses"),
               .enter =
                   [](TourScene &) {

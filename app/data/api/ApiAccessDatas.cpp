@@ -139,7 +139,12 @@ void ApiAccessDatas::callEnded(const QString &token, bool answered)
 
 QString ApiAccessDatas::credentialKey(const QString &name) const
 {
-    return credentialsFolder.isEmpty() ? name : name + u'@' + credentialsFolder;
+    return credentialKeyOf(name, credentialsFolder);
+}
+
+QString ApiAccessDatas::credentialKeyOf(const QString &name, const QString &folder)
+{
+    return folder.isEmpty() ? name : name + u'@' + folder;
 }
 
 QCoro::Task<void> ApiAccessDatas::loadCredentialsLogin()
@@ -151,16 +156,8 @@ QCoro::Task<void> ApiAccessDatas::loadCredentialsLogin()
     }
     const QString idKey = credentialKey(clientIdKey);
     const QString secretKey = credentialKey(clientSecretKey);
-    SecureStore::ReadResult id = co_await store->read(idKey);
-    SecureStore::ReadResult secret = co_await store->read(secretKey);
-    // A folder without a pair of its own yet reads the pair earlier releases shared; one it
-    // emptied (another provider's) holds its empty pair and reads nothing else.
-    using Status = SecureStore::ReadResult::Status;
-    if (idKey != clientIdKey && id.status == Status::notFound &&
-        secret.status == Status::notFound) {
-        id = co_await store->read(clientIdKey);
-        secret = co_await store->read(clientSecretKey);
-    }
+    const SecureStore::ReadResult id = co_await store->read(idKey);
+    const SecureStore::ReadResult secret = co_await store->read(secretKey);
     clientId = id.value;
     clientSecret = secret.value;
 }

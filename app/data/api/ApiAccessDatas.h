@@ -58,10 +58,10 @@ public:
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     // Where `saveCredentialsLogin` and `loadCredentialsLogin` keep the credentials.
     std::shared_ptr<SecureStore> secureStore;
-    // The data folder whose credentials these are: each data folder serves one provider and
-    // keeps its own pair, under keys naming the folder. Empty: the keys "client-id" and
-    // "client-secret" alone, which earlier releases shared between every folder, and which a
-    // folder without a pair of its own yet still reads.
+    // The data folder whose credentials these are (its identity, DataFolderIdentity): each data
+    // folder serves one provider and keeps its own pair, under keys naming the folder. Empty:
+    // the keys "client-id" and "client-secret" alone, which earlier releases shared between
+    // every folder (FolderCredentials decides what becomes of them).
     QString credentialsFolder;
     // The provider numbers the credentials serve now: those in force, when the credentials were
     // confirmed for them; nullopt when they were not, and then nothing goes to URSSAF, the token
@@ -114,8 +114,8 @@ public:
     quint64 answeredCalls = 0;
 
     // Reads "client-id" and "client-secret" of the data folder (credentialsFolder) from the
-    // secure store, or those shared by earlier releases when the folder has neither yet; an
-    // absent or unreadable key gives the empty text. The record must outlive the returned task.
+    // secure store; an absent or unreadable key gives the empty text. The record must outlive
+    // the returned task.
     QCoro::Task<void> loadCredentialsLogin();
     // Writes `clientId` under "client-id" and `clientSecret` under "client-secret" of the data
     // folder. The values are taken when the call starts, so callers need not wait for it. False
@@ -124,6 +124,8 @@ public:
     QCoro::Task<bool> saveCredentialsLogin();
     // The secure store's key of `name` ("client-id", "client-secret") for the data folder.
     QString credentialKey(const QString &name) const;
+    // The same for the data folder named `folder`: "<name>@<folder>", or `name` alone.
+    static QString credentialKeyOf(const QString &name, const QString &folder);
 
 private:
     // What the token held was obtained with and for.

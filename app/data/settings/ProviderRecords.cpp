@@ -2,6 +2,10 @@
 
 #include "common/core/sql/sqlite.h"
 
+#include <QDebug>
+
+#include <exception>
+
 ProviderRecords ProviderRecords::inFolder()
 {
     ProviderRecords held;
@@ -12,4 +16,15 @@ ProviderRecords ProviderRecords::inFolder()
     held.requests = sqlite::getRowsCountAsync(QStringLiteral("[PAYMENT_REQUEST]"),
                                               QStringLiteral("[Deleted] = 0"));
     return held;
+}
+
+std::optional<ProviderRecords> ProviderRecords::readInFolder(const char *reader)
+{
+    try {
+        return inFolder();
+    } catch (const std::exception &error) {
+        qWarning().noquote() << QString::fromLatin1(reader) + QStringLiteral(" => ERROR:")
+                             << error.what();
+        return std::nullopt;
+    }
 }

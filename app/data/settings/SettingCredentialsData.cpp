@@ -1,12 +1,14 @@
 #include "app/data/settings/SettingCredentialsData.h"
 
 #include "app/data/accounting/company/LinkedProvider.h"
+#include "app/data/api/ApiAccessDatas.h"
 #include "app/data/settings/SettingData.h"
 #include "app/data/settings/settingFields.h"
 #include "common/core/database/OwnDatabaseDamage.h"
 #include "common/core/sql/SqliteSavepoint.h"
 #include "common/core/sql/sqlite.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 
 #include <array>
@@ -17,28 +19,21 @@ namespace {
 constexpr char credentialsClass[] = "urssafcredentials";
 const QString credentialsSavepoint = QStringLiteral("setting_credentials");
 
-const std::array<settingField<SettingCredentialsData>, 6> credentialsFields{{
+const std::array<settingField<SettingCredentialsData>, 7> credentialsFields{{
     {"recorded", &SettingCredentialsData::recorded},
     {"confirmed", &SettingCredentialsData::confirmed},
     {"numnova", &SettingCredentialsData::numnova},
     {"numsiren", &SettingCredentialsData::numsiren},
     {"numsiret", &SettingCredentialsData::numsiret},
     {"companyname", &SettingCredentialsData::companyname},
+    {"clientiddigest", &SettingCredentialsData::clientiddigest},
 }};
 
-// NOVA and SIREN both read whole: the numbers of a provider the credentials served.
-bool completeNumbers(const ProviderNumbers &numbers)
+// A NOVA number or SIREN read whole: the numbers of a provider the credentials served (an
+// earlier release sent payment requests with a NOVA number alone).
+bool providerNumbersKnown(const ProviderNumbers &numbers)
 {
-    return !numbers.nova.isEmpty() && !numbers.siren.isEmpty();
-}
-
-// Stores `record` as the one in force; false, with the one in force kept, when refused.
-bool keepInForce(const SettingCredentialsData &record)
-{
-    if (OwnDatabaseDamage::found() || !record.save(-1))
-        return false;
-    setting::data->credentials = record;
-    return true;
+    return !numbers.nova.isEmpty() || !numbers.siren.isEmpty();
 }
 
 } // namespace
@@ -46,14 +41,17 @@ bool keepInForce(const SettingCredentialsData &record)
 void SettingCredentialsData::load(int idFile, const SettingCompanyData &stored)
 {
     SqliteSavepoint savepoint(sqlite::connection(), credentialsSavepoint);
+    judgedFromEarlierStore = false;
     settingFields::load<SettingCredentialsData>(*this, credentialsClass, credentialsFields, idFile);
     if (!recorded) {
-        // Stored by an earlier release beside complete numbers, the credentials served them.
+        // Stored by an earlier release beside a provider's numbers, the credentials served
+        // them; which credentials, the start-up tells (FolderCredentials).
         const ProviderNumbers numbers = ProviderNumbers::ofSettings(stored);
-        *this = completeNumbers(numbers) ? confirmedFor(stored) : unconfirmed();
+        *this = providerNumbersKnown(numbers) ? confirmedFor(stored, QString()) : unconfirmed();
         if (!OwnDatabaseDamage::found())
             settingFields::save<SettingCredentialsData>(*this, credentialsClass, credentialsFields,
                                                         idFile);
+        judgedFromEarlierStore = true;
     }
     savepoint.release();
 }
@@ -83,12 +81,38 @@ bool SettingCredentialsData::serves(const SettingCompanyData &company) const
     return numbers.nova == numnova && numbers.siren == numsiren;
 }
 
+bool SettingCredentialsData::servesCredentials(const QString &clientId) const
+{
+    return confirmed && !clientiddigest.isEmpty() && clientiddigest == digestOf(clientId);
+}
+
+bool SettingCredentialsData::confirmedWithoutCredentials() const
+{
+    return confirmed && clientiddigest.isEmpty() && (!numnova.isEmpty() || !numsiren.isEmpty());
+}
+
+QString SettingCredentialsData::digestOf(const QString &clientId)
+{
+    if (clientId.isEmpty())
+        return {};
+    // The one identifier digested over and over (every readiness test asks): kept.
+    static QString last;
+    static QString lastDigest;
+    if (clientId != last) {
+        lastDigest = QString::fromLatin1(
+            QCryptographicHash::hash(clientId.toUtf8(), QCryptographicHash::Sha256).toHex());
+        last = clientId;
+    }
+    return lastDigest;
+}
+
 bool SettingCredentialsData::namesProvider() const
 {
     return confirmed && (!numnova.isEmpty() || !numsiren.isEmpty());
 }
 
-SettingCredentialsData SettingCredentialsData::confirmedFor(const SettingCompanyData &company)
+SettingCredentialsData SettingCredentialsData::confirmedFor(const SettingCompanyData &company,
+                                                            const QString &clientId)
 {
     const ProviderNumbers numbers = ProviderNumbers::ofSettings(company);
     return {.recorded = true,
@@ -96,7 +120,8 @@ SettingCredentialsData SettingCredentialsData::confirmedFor(const SettingCompany
             .numnova = numbers.nova,
             .numsiren = numbers.siren,
             .numsiret = numbers.establishment,
-            .companyname = company.companyname};
+            .companyname = company.companyname,
+            .clientiddigest = digestOf(clientId)};
 }
 
 SettingCredentialsData SettingCredentialsData::unconfirmed()
@@ -104,9 +129,17 @@ SettingCredentialsData SettingCredentialsData::unconfirmed()
     return {.recorded = true};
 }
 
+bool SettingCredentialsData::keepInForce(const SettingCredentialsData &record)
+{
+    if (OwnDatabaseDamage::found() || !record.save(-1))
+        return false;
+    setting::data->credentials = record;
+    return true;
+}
+
 bool SettingCredentialsData::confirmNumbersInForce()
 {
-    return keepInForce(confirmedFor(setting::data->company));
+    return keepInForce(confirmedFor(setting::data->company, ApiAccess.clientId));
 }
 
 bool SettingCredentialsData::forgetConfirmation()
@@ -116,6 +149,12 @@ bool SettingCredentialsData::forgetConfirmation()
 
 bool SettingCredentialsData::servesNumbersInForce()
 {
+    return numbersInForceConfirmed() &&
+           setting::data->credentials.servesCredentials(ApiAccess.clientId);
+}
+
+bool SettingCredentialsData::numbersInForceConfirmed()
+{
     const SettingData &inForce = *setting::data;
     return inForce.credentials.serves(inForce.company);
 }
@@ -123,7 +162,7 @@ bool SettingCredentialsData::servesNumbersInForce()
 std::optional<QString> SettingCredentialsData::servedNumbersInForce()
 {
     const SettingData &inForce = *setting::data;
-    if (!inForce.credentials.serves(inForce.company))
+    if (!servesNumbersInForce())
         return std::nullopt;
     return inForce.credentials.numnova + u'/' + inForce.credentials.numsiren;
 }

@@ -1,6 +1,7 @@
 #include "app/data/settings/SettingData.h"
 
 #include "app/data/settings/settingFields.h"
+#include "common/core/database/DataFolderIdentity.h"
 #include "common/core/globals/globalVar.h"
 #include "common/core/sql/SqliteSavepoint.h"
 #include "common/core/sql/sqlite.h"
@@ -76,9 +77,39 @@ QString SettingQuarvoComptaData::preferenceKey()
     return fileUtils::platformPrefix() + QStringLiteral("quarvo_compta_database_path");
 }
 
+QString SettingQuarvoComptaData::folderPreferenceKey()
+{
+    const QString identity = DataFolderIdentity::inForce();
+    if (identity.isEmpty())
+        return {};
+    return DataFolderIdentity::preferenceKey(identity,
+                                             QStringLiteral("quarvo_compta_database_path"));
+}
+
+QString SettingQuarvoComptaData::remembered()
+{
+    const PreferenceStore &preferences = PreferenceStore::shared();
+    const QString folderKey = folderPreferenceKey();
+    if (!folderKey.isEmpty()) {
+        if (const std::optional<QString> path = preferences.getString(folderKey))
+            return *path;
+    }
+    return preferences.getString(preferenceKey()).value_or(QString());
+}
+
+bool SettingQuarvoComptaData::remember(const QString &path)
+{
+    PreferenceStore &preferences = PreferenceStore::shared();
+    PreferenceStore::WriteBatch batch(preferences);
+    const QString folderKey = folderPreferenceKey();
+    const bool folder = folderKey.isEmpty() || preferences.setString(folderKey, path);
+    const bool installation = preferences.setString(preferenceKey(), path);
+    return batch.commit() && folder && installation;
+}
+
 void SettingQuarvoComptaData::load()
 {
-    dbPath = PreferenceStore::shared().getString(preferenceKey()).value_or(QString());
+    dbPath = remembered();
 }
 
 void SettingCompanyData::load(int idFile)

@@ -18,13 +18,22 @@
 // the stored values as they were when any write fails (database not open, read-only, SQL
 // error). Used from the UI thread only; the main database must be open.
 
-// The accounting database path, as last saved by the accounting-database link.
+// The accounting database path, as last saved by the accounting-database link. It is the data
+// folder's: remembered under its identity (DataFolderIdentity), so that the folder moved,
+// renamed or copied keeps it, and also under the per-installation prefix, which a folder
+// without one of its own yet reads (one made by an earlier release, or made anew there).
 struct SettingQuarvoComptaData
 {
     QString dbPath;
 
-    // The preference key: the per-installation prefix and "quarvo_compta_database_path".
+    // The per-installation key: the per-installation prefix and "quarvo_compta_database_path".
     static QString preferenceKey();
+    // The data folder's key; "" while no folder identity is in force.
+    static QString folderPreferenceKey();
+    // The path remembered for the data folder, else for the installation; "" when none.
+    static QString remembered();
+    // Remembers `path` under both keys; false when the store refused it.
+    static bool remember(const QString &path);
     // dbPath from the preference store; the empty text when absent.
     void load();
 };

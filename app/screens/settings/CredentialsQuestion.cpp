@@ -5,6 +5,7 @@
 #include "app/data/accounting/company/ProviderNumberText.h"
 #include "app/data/accounting/company/QuarvoComptaCompanyUtils.h"
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/data/api/FolderCredentials.h"
 #include "app/data/settings/ProviderRecords.h"
 #include "app/screens/urssaf_login/ShowUrssafLoginEditDialog.h"
 #include "common/core/storage/pathUtils.h"
@@ -13,7 +14,6 @@
 #include <QDebug>
 #include <QStringList>
 
-#include <exception>
 #include <optional>
 
 namespace {
@@ -41,15 +41,21 @@ QString namedProvider(const QString &name, const QString &nova, const QString &s
     return name.isEmpty() ? numbers : name + u' ' + numbers;
 }
 
-// The provider of `numbers`: the name they were copied with, else the linked file's company
-// that has them.
-QString providerOf(const SettingCompanyData &numbers)
+// The provider of `numbers`: the name they were copied with, else, for numbers in force, the
+// linked file's company that has them; numbers typed are named as typed.
+QString providerOf(const SettingCompanyData &numbers, CredentialsQuestion::Named named)
 {
     const ProviderNumbers read = ProviderNumbers::ofSettings(numbers);
     QString name = numbers.companyname;
-    if (name.isEmpty())
+    if (name.isEmpty() && named == CredentialsQuestion::Named::inForce)
         name = AccountingProvider::companyNameOf(numbers);
     return namedProvider(name, read.nova, read.siren);
+}
+
+// The numbers in force are the folder's provider's; the question is about the credentials.
+bool credentialsOnlyAsked(const SettingCompanyData &numbers)
+{
+    return setting::data->credentials.serves(numbers);
 }
 
 // The provider the credentials were confirmed for; "" when none is known.
@@ -113,10 +119,8 @@ QString refusalMessageText(const ProviderRecords *held, const QString &newProvid
 QString refusalDetailsText(const QString &newProvider, bool putBack)
 {
     QString text = QStringLiteral("Pour servir le prestataire ") + newProvider +
-                   QStringLiteral(", démarrez l'application depuis un autre dossier, hors de "
-                                  "\"Program Files\"\u00A0: elle y crée son propre dossier de "
-                                  "données (\"appdatas\"), où vous saisirez ses identifiants "
-                                  "Urssaf. Dossier de données de ce prestataire-ci\u00A0: ") +
+                   QStringLiteral(", ") + LinkedProvider::anotherFolderText() +
+                   QStringLiteral(" Dossier de données de ce prestataire-ci\u00A0: ") +
                    pathUtils::dataPath() + u'.';
     if (putBack)
         text += QStringLiteral("\nLes numéros du prestataire de ce dossier ont été remis dans "
@@ -166,15 +170,41 @@ bool CredentialsQuestion::asked(const SettingCompanyData &numbers)
            !setting::data->credentials.serves(numbers);
 }
 
-QString CredentialsQuestion::questionText(const SettingCompanyData &numbers)
+bool CredentialsQuestion::askedInForce()
 {
-    return QStringLiteral("Les identifiants Urssaf enregistrés (client-id ") +
-           clientIdStart(ApiAccess.clientId) + QStringLiteral(") sont-ils ceux du prestataire ") +
-           providerOf(numbers) + QStringLiteral("\u00A0?");
+    return ApiAccess.checkLogin() && holdsAWholeNumber(setting::data->company) &&
+           !SettingCredentialsData::servesNumbersInForce();
+}
+
+QString CredentialsQuestion::questionText(const SettingCompanyData &numbers, Named named)
+{
+    const QString held = QStringLiteral("(client-id ") + clientIdStart(ApiAccess.clientId) + u')';
+    if (named == Named::inForce && credentialsOnlyAsked(numbers))
+        return QStringLiteral("Les identifiants Urssaf trouvés ") + held +
+               QStringLiteral(" ne sont pas ceux qui ont été confirmés pour ce dossier de "
+                              "données. Sont-ils ceux du prestataire ") +
+               providerOf(numbers, named) + QStringLiteral("\u00A0?");
+    return QStringLiteral("Les identifiants Urssaf enregistrés ") + held +
+           QStringLiteral(" sont-ils ceux du prestataire ") + providerOf(numbers, named) +
+           QStringLiteral("\u00A0?");
 }
 
 QString CredentialsQuestion::questionDetails()
 {
+    if (credentialsOnlyAsked(setting::data->company)) {
+        const QString came = FolderCredentials::holdsSharedPair()
+                                 ? QStringLiteral("Ils ont été enregistrés par une version "
+                                                  "précédente de l'application, qui les "
+                                                  "partageait entre tous les dossiers de "
+                                                  "données.\n")
+                                 : QString();
+        return came +
+               QStringLiteral("Oui\u00A0: ce sont ceux de ce prestataire\u00A0; ils sont gardés "
+                              "pour ce dossier de données."
+                              "\nNon\u00A0: ils ne sont pas utilisés\u00A0; saisissez les "
+                              "identifiants de ce prestataire."
+                              "\nRien n'est envoyé à l'Urssaf avant votre réponse.");
+    }
     const QString confirmed = confirmedProvider();
     const QString before =
         confirmed.isEmpty()
@@ -189,14 +219,14 @@ QString CredentialsQuestion::questionDetails()
                           "\nRien n'est envoyé à l'Urssaf avant votre réponse.");
 }
 
-QCoro::Task<CredentialsQuestion::Answer> CredentialsQuestion::ask(QPointer<QWidget> context,
-                                                                  SettingCompanyData numbers)
+QCoro::Task<CredentialsQuestion::Answer>
+CredentialsQuestion::ask(QPointer<QWidget> context, SettingCompanyData numbers, Named named)
 {
     if (!context)
         co_return Answer::cancel;
     const ShowInformationOptions question{.buttons = dialogButtons::yesnocancel,
                                           .dismissible = false,
-                                          .messageText = questionText(numbers),
+                                          .messageText = questionText(numbers, named),
                                           .subText = questionDetails(),
                                           .title = questionTitle,
                                           .type = dialogInformations::warning};
@@ -217,21 +247,17 @@ QString CredentialsQuestion::refusalTitle()
 }
 
 QCoro::Task<bool> CredentialsQuestion::refusedAsAnother(QPointer<QWidget> context,
-                                                        SettingCompanyData numbers)
+                                                        SettingCompanyData numbers, Named named)
 {
-    std::optional<ProviderRecords> held;
-    try {
-        held = ProviderRecords::inFolder();
-    } catch (const std::exception &error) {
-        // Not known to hold none: refused.
-        qWarning().noquote() << "CredentialsQuestion.refusedAsAnother() => ERROR:" << error.what();
-    }
+    // Not known to hold none: refused.
+    const std::optional<ProviderRecords> held =
+        ProviderRecords::readInFolder("CredentialsQuestion.refusedAsAnother()");
     if (held && !held->any())
         co_return false;
     // Another provider's numbers never stay in force over the folder's data.
     const bool putBack = numbersOfTheFolderPutBack();
     if (context) {
-        const ShowInformationOptions message = refusal(held, numbers, putBack);
+        const ShowInformationOptions message = refusal(held, numbers, putBack, named);
         co_await Dialogs::showInformation(context, message);
     }
     co_return true;
@@ -239,9 +265,9 @@ QCoro::Task<bool> CredentialsQuestion::refusedAsAnother(QPointer<QWidget> contex
 
 ShowInformationOptions CredentialsQuestion::refusal(const std::optional<ProviderRecords> &held,
                                                     const SettingCompanyData &numbers,
-                                                    bool numbersPutBack)
+                                                    bool numbersPutBack, Named named)
 {
-    const QString newProvider = providerOf(numbers);
+    const QString newProvider = providerOf(numbers, named);
     return {.dismissible = false,
             .messageText = refusalMessageText(held ? &*held : nullptr, newProvider),
             .subText = refusalDetailsText(newProvider, numbersPutBack),
@@ -249,19 +275,38 @@ ShowInformationOptions CredentialsQuestion::refusal(const std::optional<Provider
             .type = dialogInformations::error};
 }
 
-QCoro::Task<void> CredentialsQuestion::forgetStored()
+QCoro::Task<bool> CredentialsQuestion::confirmInForce()
+{
+    if (!SettingCredentialsData::confirmNumbersInForce())
+        co_return false;
+    co_await FolderCredentials::confirmed();
+    co_return true;
+}
+
+QCoro::Task<void> CredentialsQuestion::forgetStored(bool keepNumbers)
 {
     ApiAccess.clientId.clear();
     ApiAccess.clientSecret.clear();
     co_await ApiAccess.saveCredentialsLogin();
     co_await ApiAccess.logout();
-    SettingCredentialsData::forgetConfirmation();
+    if (!keepNumbers) {
+        SettingCredentialsData::forgetConfirmation();
+        co_return;
+    }
+    // Still the folder's provider, whose credentials are to be typed.
+    SettingCredentialsData kept = setting::data->credentials;
+    kept.clientiddigest.clear();
+    if (!SettingCredentialsData::keepInForce(kept))
+        qWarning("CredentialsQuestion.forgetStored() => ERROR: the confirmation was kept");
 }
 
 QCoro::Task<CredentialsQuestion::Settled>
-CredentialsQuestion::settleBeforeTyped(QPointer<QWidget> context)
+CredentialsQuestion::settleBeforeTyped(QPointer<QWidget> context, QString typedId,
+                                       QString typedSecret)
 {
-    if (!asked(setting::data->company))
+    const bool heldAsTheyAre =
+        typedId == ApiAccess.clientId && typedSecret == ApiAccess.clientSecret;
+    if (!asked(setting::data->company) && !(heldAsTheyAre && askedInForce()))
         co_return Settled::served;
     co_return co_await settle(context, false);
 }
@@ -271,6 +316,8 @@ void CredentialsQuestion::confirmTyped()
     if (!SettingCredentialsData::servesNumbersInForce() &&
         !SettingCredentialsData::confirmNumbersInForce())
         qWarning("CredentialsQuestion.confirmTyped() => ERROR: the numbers were not stored");
+    // Typed as the shared pair of an earlier release holds them: the folder's now.
+    FolderCredentials::confirmed();
 }
 
 QCoro::Task<CredentialsQuestion::Settled> CredentialsQuestion::settle(QPointer<QWidget> context,
@@ -283,23 +330,33 @@ QCoro::Task<CredentialsQuestion::Settled> CredentialsQuestion::settle(QPointer<Q
         co_await tellNoNumbers(context);
         co_return Settled::unserved;
     }
+    // The folder's provider's numbers, other credentials: "Non" is no other provider.
+    const bool credentialsOnly = credentialsOnlyAsked(numbers);
+    const QString askedId = ApiAccess.clientId;
+    const QString askedSecret = ApiAccess.clientSecret;
     const Answer answer = co_await ask(context, numbers);
     switch (answer) {
-    case Answer::same:
-        // Answered for the numbers asked about: others in force meanwhile are asked about again.
+    case Answer::same: {
+        // Answered for the numbers and credentials asked about: others in force meanwhile are
+        // asked about again.
         if (!(setting::data->company.numnova == numbers.numnova &&
-              setting::data->company.numsiren == numbers.numsiren))
+              setting::data->company.numsiren == numbers.numsiren) ||
+            ApiAccess.clientId != askedId || ApiAccess.clientSecret != askedSecret)
             co_return Settled::unserved;
-        if (!SettingCredentialsData::confirmNumbersInForce()) {
+        const bool confirmed = co_await confirmInForce();
+        if (!confirmed) {
             co_await tellNotRecorded(context);
             co_return Settled::unserved;
         }
         co_return Settled::served;
+    }
     case Answer::other: {
-        const bool refused = co_await refusedAsAnother(context, numbers);
-        if (refused)
-            co_return Settled::unserved;
-        co_await forgetStored();
+        if (!credentialsOnly) {
+            const bool refused = co_await refusedAsAnother(context, numbers);
+            if (refused)
+                co_return Settled::unserved;
+        }
+        co_await forgetStored(credentialsOnly);
         if (openLogin && context)
             co_await ShowUrssafLoginEditDialog(context);
         co_return Settled::forgotten;

@@ -391,15 +391,16 @@ QCoro::Task<void> SettingCustomForm::saveAndClose()
     // Numbers the stored credentials were not confirmed for: are they the same provider's?
     std::optional<CredentialsQuestion::Answer> credentials;
     if (CredentialsQuestion::asked(temp().company)) {
-        credentials = co_await CredentialsQuestion::ask(this, temp().company);
+        credentials = co_await CredentialsQuestion::ask(this, temp().company,
+                                                        CredentialsQuestion::Named::typed);
         if (!alive)
             co_return;
         bool stays = credentials == CredentialsQuestion::Answer::cancel;
         // Another provider while the folder holds the first one's records: refused, said why.
         if (credentials == CredentialsQuestion::Answer::other) {
             // Awaited into a variable: GCC 12 mishandles a co_await inside an assignment.
-            const bool refused =
-                co_await CredentialsQuestion::refusedAsAnother(this, temp().company);
+            const bool refused = co_await CredentialsQuestion::refusedAsAnother(
+                this, temp().company, CredentialsQuestion::Named::typed);
             stays = refused;
         }
         if (!alive)
@@ -433,9 +434,11 @@ QCoro::Task<void> SettingCustomForm::saveAndClose()
     } catch (const std::exception &error) {
         qWarning().noquote() << "SettingCustomForm.save() => ERROR:" << error.what();
     }
-    if (credentials == CredentialsQuestion::Answer::same &&
-        !SettingCredentialsData::confirmNumbersInForce())
-        qWarning("SettingCustomForm.save() => ERROR: the credentials' numbers were not stored");
+    if (credentials == CredentialsQuestion::Answer::same) {
+        const bool confirmed = co_await CredentialsQuestion::confirmInForce();
+        if (!confirmed)
+            qWarning("SettingCustomForm.save() => ERROR: the credentials' numbers were not stored");
+    }
     if (credentials == CredentialsQuestion::Answer::other) {
         co_await CredentialsQuestion::forgetStored();
         // The new provider's credentials, over the settings that close after.

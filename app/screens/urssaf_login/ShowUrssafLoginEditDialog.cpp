@@ -26,12 +26,16 @@ QCoro::Task<void> onResult(ModalDialogReturn pressed, std::shared_ptr<WorkingPai
 {
     if (!form || form->isTesting())
         co_return; // a running test decides first
-    if (pressed.ok() && !ApiAccess.checkConnexion() && !pair->clientId.isEmpty() &&
-        !pair->clientSecret.isEmpty()) {
+    const bool typed = !pair->clientId.isEmpty() && !pair->clientSecret.isEmpty();
+    if (pressed.ok() && !ApiAccess.checkConnexion() && typed) {
+        // A refused character: the dialog stays open on what its field says.
+        if (form->hasRefusedCharacter())
+            co_return;
         // Stored credentials not confirmed for the numbers in force: the question first; the
         // dialog stays open when it leaves them unserved.
         const CredentialsQuestion::Settled settled =
-            co_await CredentialsQuestion::settleBeforeTyped(form.data());
+            co_await CredentialsQuestion::settleBeforeTyped(form.data(), pair->clientId,
+                                                            pair->clientSecret);
         if (settled == CredentialsQuestion::Settled::unserved)
             co_return;
         ApiAccess.clientId = pair->clientId;

@@ -1,9 +1,11 @@
 #include "app/screens/urssaf_login/UrssafLoginEditCustomForm.h"
 
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/data/api/FolderCredentials.h"
 #include "app/screens/api_utils/ApiCause.h"
 #include "app/screens/settings/CredentialsQuestion.h"
 #include "app/screens/urssaf_login/StoredSecretFormatter.h"
+#include "common/core/validators/TextValidator.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/container/FocusGroup.h"
 #include "common/widgets/dialogs/Dialogs.h"
@@ -11,6 +13,7 @@
 #include "common/widgets/display/ZuIconButton.h"
 #include "common/widgets/display/ZuNotice.h"
 #include "common/widgets/display/ZuText.h"
+#include "common/widgets/input/text/EdgeBlanksFormatter.h"
 #include "common/widgets/input/text/ZuInputText.h"
 #include "common/widgets/kit/Glyphs.h"
 
@@ -25,6 +28,17 @@ const QString clientSecretEntry = QStringLiteral("clientsecret");
 bool connected()
 {
     return ApiAccess.checkConnexion();
+}
+
+ZuText::Options reasonOptions()
+{
+    ZuText::Options text{.circleRippleVisible = false,
+                         .circleVisible = false,
+                         .margin = QMargins(0, 0, 0, 10),
+                         .multiLines = true,
+                         .textColor = 0xFFD32F2F,
+                         .textFontSize = 12};
+    return text;
 }
 
 // Told to screen readers as it shows, when a test has passed.
@@ -79,6 +93,7 @@ UrssafLoginEditCustomForm::UrssafLoginEditCustomForm(DataCallback onDataChanged,
                           .disableIconColor = 0xFFFFFFFF,
                           .disableTextColor = 0xFFFFFFFF});
     _validLine = validCredentialsLine();
+    _reasonLine = new ZuText(FolderCredentials::reason(), reasonOptions());
     _editButton = new ZuIconButton(accentColor,
                                    [this] {
                                        _editMode = true;
@@ -98,6 +113,7 @@ UrssafLoginEditCustomForm::UrssafLoginEditCustomForm(DataCallback onDataChanged,
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(10, 30, 10, 20);
     column->setSpacing(0);
+    column->addWidget(_reasonLine);
     column->addWidget(_clientIdField);
     column->addWidget(_clientSecretField);
     column->addWidget(_testButton, 0, Qt::AlignHCenter);
@@ -111,6 +127,27 @@ UrssafLoginEditCustomForm::UrssafLoginEditCustomForm(DataCallback onDataChanged,
 bool UrssafLoginEditCustomForm::fieldsEnabled() const
 {
     return !connected() || _editMode;
+}
+
+QString UrssafLoginEditCustomForm::refusedCharacterText(QStringView text)
+{
+    const QString refused = TextValidator::refusedCharacterText(text);
+    if (!refused.isEmpty())
+        return refused;
+    // Credentials hold printable characters and spaces only: a non-breaking or other blank
+    // inside was pasted with them.
+    for (const QChar c : text.trimmed()) {
+        if (c.isSpace() && c != u' ')
+            return QStringLiteral("Caractère interdit (U+%1)")
+                .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
+    }
+    return {};
+}
+
+bool UrssafLoginEditCustomForm::hasRefusedCharacter() const
+{
+    return !refusedCharacterText(_clientId).isEmpty() ||
+           !refusedCharacterText(_clientSecret).isEmpty();
 }
 
 bool UrssafLoginEditCustomForm::secretRevealable() const
@@ -134,29 +171,44 @@ void UrssafLoginEditCustomForm::rebuild()
 {
     const bool enabled = fieldsEnabled();
     const bool showValid = connected() && !_editMode;
+    const QString reason = FolderCredentials::reason();
+    _reasonLine->setOptions(reason, reasonOptions());
+    _reasonLine->setVisible(enabled && !reason.isEmpty());
 
+    // Blanks and line ends pasted around credentials are never kept (trimmed).
+    const QString idFault = refusedCharacterText(_clientId);
     _clientIdField->setOptions(
         InputDecorationTypes::roundborder3, _clientId,
         [this](const QString &text) { onClientIdChanged(text); },
         {.enabled = enabled,
+         .error = !idFault.isEmpty(),
+         .errorText = idFault,
          .globalFocus = true,
          .hasFocus = _focus.get(clientIdEntry),
          .labelText = QStringLiteral("client-id"),
-         .onFocusedChange = [this](bool focused) { onFocusChanged(clientIdEntry, focused); }});
+         .onFocusedChange = [this](bool focused) { onFocusChanged(clientIdEntry, focused); },
+         .trimmed = true});
     TextInputFormatters secretFormatters;
-    if (_secretFromStore)
+    if (_secretFromStore) {
         secretFormatters.append(std::make_shared<const StoredSecretFormatter>(_clientSecret));
+        // What the edit typed in place of the stored secret loses its blanks too.
+        secretFormatters.append(EdgeBlanksFormatter::shared());
+    }
+    const QString secretFault = refusedCharacterText(_clientSecret);
     _clientSecretField->setOptions(
         InputDecorationTypes::roundborder3, _clientSecret,
         [this](const QString &text) { onClientSecretChanged(text); },
         {.enabled = enabled,
+         .error = !secretFault.isEmpty(),
+         .errorText = secretFault,
          .globalFocus = true,
          .hasFocus = _focus.get(clientSecretEntry),
          .inputFormatters = std::move(secretFormatters),
          .labelText = QStringLiteral("client-secret"),
          .onFocusedChange = [this](bool focused) { onFocusChanged(clientSecretEntry, focused); },
          .password = true,
-         .revealable = secretRevealable()});
+         .revealable = secretRevealable(),
+         .trimmed = true});
 
     ZuIconButton::Options test = _testButton->options();
     test.visible = enabled;
@@ -218,6 +270,12 @@ QCoro::Task<void> UrssafLoginEditCustomForm::testConnexion()
 {
     if (_testing)
         co_return;
+    // A refused character stays where its field says it: nothing is stored or tested.
+    if (hasRefusedCharacter()) {
+        (refusedCharacterText(_clientId).isEmpty() ? _clientSecretField : _clientIdField)
+            ->takeFocus();
+        co_return;
+    }
     QPointer<UrssafLoginEditCustomForm> alive(this);
     _testing = true;
     rebuild();
@@ -226,7 +284,7 @@ QCoro::Task<void> UrssafLoginEditCustomForm::testConnexion()
     const QString storedId = ApiAccess.clientId;
     const QString storedSecret = ApiAccess.clientSecret;
     const CredentialsQuestion::Settled settled =
-        co_await CredentialsQuestion::settleBeforeTyped(this);
+        co_await CredentialsQuestion::settleBeforeTyped(this, _clientId, _clientSecret);
     if (!alive)
         co_return;
     const bool sameAsForgotten = settled == CredentialsQuestion::Settled::forgotten &&

@@ -26,7 +26,11 @@ using NetworkCheck = std::function<QCoro::Task<bool>(QPointer<QWidget> context)>
 // The fields start with the credentials held by `ApiAccess`. The secret field holds the stored
 // secret masked and offers no reveal while it holds it: the first edit replaces the stored
 // secret with what the edit typed, and only a secret typed in this opening may be revealed.
-// Every edit hands both field contents to the data callback.
+// Every edit hands both field contents to the data callback, without the blanks and line ends
+// around them; a control or format character, or a blank other than the space, inside a field
+// is refused under it ("Caractère interdit (U+200B)"), and neither "Tester la connexion" nor
+// "Ok" stores or tests anything while one is. When the data folder's credentials could not be
+// found, a line above the fields says why (FolderCredentials::reason).
 //
 // "Tester la connexion" puts both contents into `ApiAccess`, stores them in the secure store
 // (when the store cannot keep them: an error message, the credentials of `ApiAccess` emptied
@@ -51,6 +55,12 @@ public:
     ZuInputText *inputEntryClientSecret() const { return _clientSecretField; }
     ZuIconButton *testButton() const { return _testButton; }
     QWidget *validLine() const { return _validLine; }
+    // Why the folder holds no credentials; hidden when there is nothing to tell.
+    ZuText *reasonLine() const { return _reasonLine; }
+    // A field holds a character credentials never hold (its error says which).
+    bool hasRefusedCharacter() const;
+    // What the field's error says of `text`: "Caractère interdit (U+00A0)", "" for none.
+    static QString refusedCharacterText(QStringView text);
     ZuIconButton *editButton() const { return _editButton; }
 
     bool editMode() const { return _editMode; }
@@ -93,4 +103,5 @@ private:
     ZuIconButton *_testButton = nullptr;
     QWidget *_validLine = nullptr;
     ZuIconButton *_editButton = nullptr;
+    ZuText *_reasonLine = nullptr;
 };

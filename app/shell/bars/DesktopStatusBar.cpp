@@ -1,6 +1,7 @@
 #include "app/shell/bars/DesktopStatusBar.h"
 
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/data/api/FolderCredentials.h"
 #include "common/desktop/frame/DesktopStateBar.h"
 #include "common/widgets/display/ZuIcon.h"
 #include "common/widgets/display/ZuText.h"
@@ -62,7 +63,10 @@ void DesktopStatusBar::rebuild()
     const bool connected = ApiAccess.isConnected();
     _icon->setOptions(connected ? Glyphs::plug : Glyphs::plugOff,
                       connected ? connectedColor : disconnectedColor, iconSize, iconOptions());
-    _text->setOptions(connected ? QStringLiteral("Connecté à l'Urssaf")
-                                : QStringLiteral("Déconnecté"),
+    // A folder that cannot find its credentials says why.
+    const QString why = FolderCredentials::shortReason();
+    const QString disconnected =
+        why.isEmpty() ? QStringLiteral("Déconnecté") : QStringLiteral("Déconnecté\u00A0: ") + why;
+    _text->setOptions(connected ? QStringLiteral("Connecté à l'Urssaf") : disconnected,
                       captionOptions());
 }

@@ -10,7 +10,9 @@ class ZuText;
 // caption ending with the current year, and whose right part tells whether the application
 // holds a valid URSSAF token and URSSAF answered its last exchange (ApiAccessDatas::
 // isConnected): a green plug and "Connecté à l'Urssaf", else a red struck-out plug and
-// "Déconnecté". rebuild() follows them (the shell calls it at each rebuild).
+// "Déconnecté", followed by why when the data folder cannot find its credentials
+// (FolderCredentials::shortReason). rebuild() follows them (the shell calls it at each
+// rebuild).
 class DesktopStatusBar : public QWidget
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "app/shell/connection/CredentialsQuestionKeeper.h"
 
 #include "app/data/accounting/company/LinkedProvider.h"
+#include "app/data/api/ApiAccessDatas.h"
 #include "app/data/settings/SettingData.h"
 #include "app/screens/settings/CredentialsQuestion.h"
 #include "app/shell/AppFlags.h"
@@ -20,11 +21,11 @@ void CredentialsQuestionKeeper::tick()
 {
     if (!AppFlags::appInitialized || _asking || !_window)
         return;
-    const SettingCompanyData &numbers = setting::data->company;
-    if (!CredentialsQuestion::asked(numbers) || ModalRoute::top())
+    if (!CredentialsQuestion::askedInForce() || ModalRoute::top())
         return;
-    const ProviderNumbers read = ProviderNumbers::ofSettings(numbers);
-    const QString key = read.nova + u'/' + read.siren;
+    const ProviderNumbers read = ProviderNumbers::ofSettings(setting::data->company);
+    const QString key =
+        read.nova + u'/' + read.siren + u'/' + SettingCredentialsData::digestOf(ApiAccess.clientId);
     if (key == _askedFor)
         return;
     _askedFor = key;

@@ -13,6 +13,8 @@
 #include "app/screens/customer/list/QuarvoComptaCustomerList.h"
 #include "app/screens/customer/registration/CustomerRegistration.h"
 #include "common/core/sql/SqliteConnection.h"
+#include "common/widgets/input/field/FieldLineEdit.h"
+#include "common/widgets/input/text/ZuInputText.h"
 #include "tests/support/accounting/AccountingFileLink.h"
 #include "tests/support/accounting/AccountingFileTroubles.h"
 

@@ -5,6 +5,8 @@
 #include "app/data/settings/SettingData.h"
 #include "app/screens/dashboard/MainView.h"
 #include "app/shell/MyApp.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/sqlite.h"
 #include "common/widgets/display/ZuText.h"
 #include "tests/screens/support/PrintQString.h"
 #include "tests/support/StallProbe.h"
@@ -55,4 +57,40 @@ TEST(OtherProviderNoticeTest, aHugeCompanyRowIsToldInAFewWordsWithoutStallingThe
                                              "de l'entreprise (n° 111 111 111).")))
         << told.left(700).toStdString();
     EXPECT_EQ(setting::data->company.numnova, QStringLiteral("111 111 111"));
+}
+
+// The home page's remedy for another provider's file: its numbers typed in "Paramètres" only
+// where that is taken (a data folder holding nothing of its provider); in a folder holding a
+// request, serving the other provider from another data folder, in this system's words.
+TEST(OtherProviderNoticeTest, theRemedyNeverAdvisesWhatWouldBeRefused)
+{
+    for (const bool holdsARequest : {false, true}) {
+        SCOPED_TRACE(holdsARequest ? "a request held" : "nothing held");
+        AppHarness::Options options;
+        options.ownDatabase = [holdsARequest] {
+            setting::data->company.numnova = QStringLiteral("111 111 111");
+            setting::data->company.numsiren = QStringLiteral("111 111 111");
+            ASSERT_TRUE(setting::data->save());
+            if (holdsARequest)
+                sqlite::connection().execute(QStringLiteral(
+                    "INSERT INTO PAYMENT_REQUEST (IdKey, Deleted, RequestNumber, RequestSend) "
+                    "VALUES ('dp-1', 0, 1, 0)"));
+        };
+        AppHarness harness(options);
+        MyApp &app = harness.start();
+        MainView *view = nullptr;
+        ASSERT_TRUE(AppHarness::waitUntil([&] {
+            view = AppHarness::dashboardOf(app);
+            return view && view->providerNotice()->isVisible();
+        }));
+        const QString told = view->providerNotice()->text();
+        EXPECT_EQ(told.contains(QStringLiteral("mettez ses numéros dans les Paramètres")),
+                  !holdsARequest)
+            << told.toStdString();
+        EXPECT_EQ(told.contains(QStringLiteral("depuis un autre dossier")), holdsARequest)
+            << told.toStdString();
+#ifndef Q_OS_WIN
+        EXPECT_FALSE(told.contains(QStringLiteral("Program Files")));
+#endif
+    }
 }

@@ -30,6 +30,7 @@
 #include "common/widgets/input/filepicker/InputFilePicker.h"
 #include "common/widgets/input/text/ZuInputText.h"
 #include "host/Host.h"
+#include "tests/screens/settings/MessageAnswers.h"
 #include "tests/screens/support/PrintQString.h"
 #include "tests/screens/support/ShellDriving.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
@@ -68,39 +69,22 @@ void fillAidePlus(AccountingDbBuilder &db)
     transaction.commit();
 }
 
-ZuDialogButtons *topMessage()
-{
-    ModalRoute *route = ModalRoute::top();
-    return route ? qobject_cast<ZuDialogButtons *>(route->content()) : nullptr;
-}
+using MessageAnswers::answer;
+using MessageAnswers::clickOn;
+using MessageAnswers::messageTitled;
+using MessageAnswers::topMessage;
+using MessageAnswers::topMessageTitle;
 
-QString topMessageTitle()
+// Options whose own database holds a request sent for the sample's provider.
+AppHarness::Options withASentRequest()
 {
-    ZuDialogButtons *message = topMessage();
-    return message ? message->titleText()->text() : QString();
-}
-
-// The message dialog titled `title` once it is on top; null when none came.
-ZuDialogButtons *messageTitled(const QString &title)
-{
-    AppHarness::waitUntil([&] { return topMessageTitle() == title; });
-    return topMessageTitle() == title ? topMessage() : nullptr;
-}
-
-void clickOn(QWidget *widget)
-{
-    ASSERT_NE(widget, nullptr);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-}
-
-// Presses `result` and waits until the message is gone (its answer then handed over).
-bool answer(ZuDialogButtons *message, R result)
-{
-    if (!message || !message->button(result))
-        return false;
-    const QPointer<ZuDialogButtons> shown(message);
-    clickOn(message->button(result));
-    return AppHarness::waitUntil([&] { return !shown; });
+    AppHarness::Options options;
+    options.ownDatabase = [] {
+        sqlite::connection().execute(QStringLiteral(
+            "INSERT INTO PAYMENT_REQUEST (IdKey, Deleted, RequestNumber, RequestSend, "
+            "AtpIdDemandePaiement, StatusCode) VALUES ('dp-1', 0, 1, 1, 'DP-0001', '10')"));
+    };
+    return options;
 }
 
 class ProviderCredentialsRoadsTest : public ::testing::Test
@@ -249,13 +233,7 @@ protected:
 // credentials for the numbers typed (corrected) and asks a new token for them.
 TEST_F(ProviderCredentialsRoadsTest, numbersTypedAfterErasingAsk)
 {
-    AppHarness::Options options;
-    options.ownDatabase = [] {
-        sqlite::connection().execute(QStringLiteral(
-            "INSERT INTO PAYMENT_REQUEST (IdKey, Deleted, RequestNumber, RequestSend, "
-            "AtpIdDemandePaiement, StatusCode) VALUES ('dp-1', 0, 1, 1, 'DP-0001', '10')"));
-    };
-    ASSERT_NO_FATAL_FAILURE(startConnected(std::move(options), 1));
+    ASSERT_NO_FATAL_FAILURE(startConnected(withASentRequest(), 1));
 
     ASSERT_NO_FATAL_FAILURE(eraseTheNumbers());
     ASSERT_TRUE(
@@ -293,6 +271,41 @@ TEST_F(ProviderCredentialsRoadsTest, numbersTypedAfterErasingAsk)
     expectConnectedForAidePlus();
 }
 
+// Numbers typed in "Paramètres" that share the NOVA number of the linked file's company but not
+// its SIREN are another provider's as typed: the question and the refusal name them by their
+// numbers alone, never by that company's name, and tell how to serve them in this system's
+// words.
+TEST_F(ProviderCredentialsRoadsTest, numbersTypedAreNamedAsTyped)
+{
+    ASSERT_NO_FATAL_FAILURE(startConnected(withASentRequest(), 1));
+    SettingCustomForm *form = openSettings();
+    ASSERT_NE(form, nullptr);
+    typeNumber(form->sirenField(), QStringLiteral("552100554"));
+    press(form, R::ok);
+    const QString typed = QStringLiteral("(NOVA 812 345 678, SIREN 552 100 554)");
+    ZuDialogButtons *asked = question(typed, false);
+    ASSERT_NE(asked, nullptr);
+    EXPECT_TRUE(asked->messageText()->text().contains(QStringLiteral("du prestataire ") + typed))
+        << asked->messageText()->text().toStdString();
+    ASSERT_TRUE(answer(asked, R::no));
+
+    ZuDialogButtons *refused = messageTitled(CredentialsQuestion::refusalTitle());
+    ASSERT_NE(refused, nullptr) << topMessageTitle().toStdString();
+    const QString text = refused->messageText()->text();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Il ne peut pas servir aussi le prestataire ") + typed + u'.'))
+        << text.toStdString();
+    const QString details = refused->subText()->text();
+    EXPECT_TRUE(details.startsWith(QStringLiteral("Pour servir le prestataire ") + typed + u','))
+        << details.toStdString();
+#ifndef Q_OS_WIN
+    EXPECT_FALSE(details.contains(QStringLiteral("Program Files"))) << details.toStdString();
+    EXPECT_TRUE(details.contains(QStringLiteral("lancez l'application depuis un autre dossier")));
+#endif
+    ASSERT_TRUE(answer(refused, R::close));
+    EXPECT_EQ(callsPosted(), callsBefore);
+}
+
 // Another provider's file linked while no NOVA number is set: its numbers are copied, then
 // asked about over the window. "Non" in a folder holding nothing of the first provider forgets
 // the credentials and opens "Connexion à l'Urssaf".
@@ -319,8 +332,7 @@ TEST_F(ProviderCredentialsRoadsTest, numbersCopiedAtTheLinkAsk)
     EXPECT_EQ(tokens(), tokensBefore);
     EXPECT_EQ(callsPosted(), callsBefore);
 
-    // Restarted in the same folder: the pair forgotten there is not read back from the pair
-    // earlier releases shared.
+    // Restarted in the same folder: the pair forgotten there is not read back.
     QCoro::waitFor(ApiAccess.loadCredentialsLogin());
     EXPECT_FALSE(ApiAccess.checkLogin());
 }
@@ -428,7 +440,9 @@ TEST_F(ProviderCredentialsRoadsTest, numbersInForceAtStartUpAsk)
             SettingCompanyData sample;
             sample.numnova = QStringLiteral("812345678");
             sample.numsiren = QStringLiteral("812345678");
-            ASSERT_TRUE(SettingCredentialsData::confirmedFor(sample).save(-1));
+            ASSERT_TRUE(
+                SettingCredentialsData::confirmedFor(sample, QStringLiteral("test-client-id"))
+                    .save(-1));
             // ... whose numbers were erased since, or replaced in the store.
             SettingCompanyData stored;
             if (edited) {

@@ -18,6 +18,8 @@
 #include "tests/support/PersonTyping.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -112,6 +114,89 @@ TEST_F(UrssafLoginDialogTest, aWrongSecretIsRefusedWithAMessageAndStaysEditable)
     EXPECT_TRUE(form->inputEntryClientSecret()->options().enabled);
     EXPECT_TRUE(form->testButton()->isVisible());
     EXPECT_FALSE(form->validLine()->isVisible());
+}
+
+// Credentials pasted as they come from a mail or a web page: the blanks and line ends around
+// them are dropped, so the test against URSSAF passes with the values trimmed and the keychain
+// keeps them so; a character credentials never hold, inside, is refused under its field, and
+// nothing is stored or tested.
+TEST_F(UrssafLoginDialogTest, pastedCredentialsAreTrimmedOrTheFieldNamesTheRefusedCharacter)
+{
+    const struct
+    {
+        const char *what;
+        QString id;
+        QString secret;
+        // The error under each field; both empty: the test passes.
+        QString idError;
+        QString secretError;
+    } cases[] = {
+        {"line ends and blanks around",
+         serverId + QStringLiteral("\r\n"),
+         QStringLiteral("  ") + serverSecret + QStringLiteral(" \n"),
+         {},
+         {}},
+        {"non-breaking spaces and a tab around",
+         QStringLiteral("\u00A0") + serverId + u'\t',
+         serverSecret + QStringLiteral("\u00A0\u00A0"),
+         {},
+         {}},
+        {"a zero-width space inside",
+         QStringLiteral("test-client\u200B-id"),
+         serverSecret,
+         QStringLiteral("Caractère interdit (U+200B)"),
+         {}},
+        {"a zero-width space at the end",
+         serverId + QStringLiteral("\u200B"),
+         serverSecret,
+         QStringLiteral("Caractère interdit (U+200B)"),
+         {}},
+        {"a non-breaking space inside",
+         serverId,
+         QStringLiteral("test-client\u00A0secret"),
+         {},
+         QStringLiteral("Caractère interdit (U+00A0)")},
+        {"a line end inside",
+         serverId,
+         QStringLiteral("test-client\nsecret"),
+         {},
+         QStringLiteral("Caractère interdit (U+000A)")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        store->entries.clear();
+        server->clearRequests();
+        UrssafLoginEditCustomForm *form = open();
+        ASSERT_NE(form, nullptr);
+        PersonTyping typing(clock());
+        for (const auto &[field, value] : {std::pair{form->inputEntryClientId(), c.id},
+                                           std::pair{form->inputEntryClientSecret(), c.secret}}) {
+            click(field->editor(), field->editor()->rect().center());
+            typing.wait(300);
+            ASSERT_EQ(PersonTyping::target(), field->editor());
+            QGuiApplication::clipboard()->setText(value);
+            typing.press(Qt::Key_V, Qt::ControlModifier);
+        }
+        test(form);
+        settle();
+        EXPECT_EQ(form->inputEntryClientId()->shownError(), c.idError);
+        EXPECT_EQ(form->inputEntryClientSecret()->shownError(), c.secretError);
+        if (c.idError.isEmpty() && c.secretError.isEmpty()) {
+            EXPECT_TRUE(ApiAccess.checkConnexion());
+            EXPECT_EQ(store->entries.value(QStringLiteral("client-id")), serverId);
+            EXPECT_EQ(store->entries.value(QStringLiteral("client-secret")), serverSecret);
+        } else {
+            EXPECT_FALSE(ApiAccess.checkConnexion());
+            EXPECT_TRUE(store->entries.isEmpty()) << "nothing stored";
+            EXPECT_EQ(tokenRequests(), 0) << "nothing tested";
+            EXPECT_TRUE(form->testButton()->isVisible());
+        }
+        press(R::cancel);
+        ASSERT_TRUE(answer);
+        ApiAccess = ApiAccessDatas();
+        ApiAccess.apiBaseUrl = server->baseUrl();
+        ApiAccess.secureStore = store;
+    }
 }
 
 TEST_F(UrssafLoginDialogTest, theFailureMessageTexts)

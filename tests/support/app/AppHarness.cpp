@@ -5,6 +5,7 @@
 #include "app/data/accounting/link/AccountingLinkKeeper.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/data/api/FolderCredentials.h"
 #include "app/data/schema/database.h"
 #include "app/data/settings/SettingData.h"
 #include "app/screens/about/AboutScreen.h"
@@ -12,6 +13,7 @@
 #include "app/shell/AppExit.h"
 #include "app/shell/AppFlags.h"
 #include "common/core/attributes/dbObject.h"
+#include "common/core/database/DataFolderIdentity.h"
 #include "common/core/database/DataFolderLock.h"
 #include "common/core/database/DatabaseFile.h"
 #include "common/core/globals/AppIdentity.h"
@@ -59,7 +61,7 @@ AppHarness::AppHarness(Options options)
     }
 
     if (_options.ownDatabase || _options.credentials) {
-        prepareOwnDatabase([this] {
+        _folderIdentity = prepareOwnDatabase([this] {
             if (_options.credentials)
                 confirmCredentials(_options.accountingFile ? accountingPath() : QString());
             if (_options.ownDatabase)
@@ -73,7 +75,7 @@ AppHarness::AppHarness(Options options)
 
     _keychain = std::make_shared<HarnessSecureStore>();
     if (_options.credentials)
-        _keychain->holdTestServerCredentials();
+        _keychain->holdTestServerCredentials(_folderIdentity);
     ServiceReplacements replacements;
     auto network = std::make_unique<FakeConnectivityProbe>();
     _network = network.get();
@@ -97,15 +99,17 @@ AppHarness::~AppHarness()
     QDir::setCurrent(_previousFolder);
 }
 
-void AppHarness::prepareOwnDatabase(const std::function<void()> &write)
+QString AppHarness::prepareOwnDatabase(const std::function<void()> &write)
 {
     sqlite::databaseInitialise(DatabaseFile::fileName());
     database::checkTable();
     database::updateTable();
     write();
+    const QString identity = DataFolderIdentity::read(*sqlite::database);
     dbObject::releaseStatements();
     sqlite::database.reset();
     PreferenceStore::resetShared();
+    return identity;
 }
 
 void AppHarness::confirmCredentials(const QString &accountingFile)
@@ -122,7 +126,7 @@ void AppHarness::confirmCredentials(const QString &accountingFile)
     company.numsiren = numbers.numsiren;
     company.numsiret = numbers.numsiret;
     company.companyname = numbers.companyname;
-    if (!SettingCredentialsData::confirmedFor(company).save(-1))
+    if (!SettingCredentialsData::confirmedFor(company, QStringLiteral("test-client-id")).save(-1))
         qFatal("AppHarness: the credentials' numbers could not be stored");
 }
 
@@ -172,6 +176,8 @@ void AppHarness::resetProcessState()
     AppFlags::reset();
     AppExit::setExitFunction({});
     ApiAccess = ApiAccessDatas();
+    FolderCredentials::reset();
+    DataFolderIdentity::setInForce(QString());
     QuarvoCompta::connected = false;
     QuarvoCompta::linkId = 0;
     QuarvoCompta::dbPath.clear();

@@ -35,8 +35,9 @@ public:
         // Where that file is made: the default location (found at start-up), or a folder of its
         // own that only a user's choice links (the default location then holds no file).
         bool accountingAtDefaultLocation = true;
-        // The keychain holds the stand-in's credentials, confirmed (as a previous run left them)
-        // for the numbers of the accounting file's company, which the start-up copies.
+        // The keychain holds the stand-in's credentials as the data folder's own, confirmed (as
+        // a previous run left them) for the numbers of the accounting file's company, which the
+        // start-up copies.
         bool credentials = false;
         // Writes rows into the own database before the start (the file and its tables are
         // made first, as a previous run left them).
@@ -81,15 +82,20 @@ public:
     static void resetProcessState();
 
     // Makes the own database of the data folder with its tables, as a previous run left it,
-    // runs `write` on it, then closes it for the start-up to open.
-    static void prepareOwnDatabase(const std::function<void()> &write);
-    // Writes into the own database that the credentials were confirmed for the numbers of the
-    // company of `accountingFile` (none when empty).
+    // runs `write` on it, then closes it for the start-up to open. Gives the folder's identity
+    // (DataFolderIdentity), which names its credentials in the keychain.
+    static QString prepareOwnDatabase(const std::function<void()> &write);
+    // Writes into the own database that the stand-in's credentials were confirmed for the
+    // numbers of the company of `accountingFile` (none when empty).
     static void confirmCredentials(const QString &accountingFile);
+    // The data folder's identity, once its own database is made (prepareOwnDatabase or a
+    // start); "" before.
+    QString folderIdentity() const { return _folderIdentity; }
 
 private:
     Options _options;
     QTemporaryDir _folder;
+    QString _folderIdentity;
     QString _previousFolder;
     std::unique_ptr<UrssafTestServer> _server;
     std::shared_ptr<HarnessSecureStore> _keychain;

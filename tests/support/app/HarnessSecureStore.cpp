@@ -1,14 +1,18 @@
 #include "tests/support/app/HarnessSecureStore.h"
 
+#include "app/data/api/ApiAccessDatas.h"
+
 #include <QCoroSignal>
 #include <QCoroTimer>
 
 #include <chrono>
 
-void HarnessSecureStore::holdTestServerCredentials()
+void HarnessSecureStore::holdTestServerCredentials(const QString &folder)
 {
-    entries.insert(QStringLiteral("client-id"), QStringLiteral("test-client-id"));
-    entries.insert(QStringLiteral("client-secret"), QStringLiteral("test-client-secret"));
+    entries.insert(ApiAccessDatas::credentialKeyOf(QStringLiteral("client-id"), folder),
+                   QStringLiteral("test-client-id"));
+    entries.insert(ApiAccessDatas::credentialKeyOf(QStringLiteral("client-secret"), folder),
+                   QStringLiteral("test-client-secret"));
 }
 
 void HarnessSecureStore::release()

@@ -15,9 +15,10 @@ public:
     QHash<QString, QString> entries;
     bool holdReads = false;
 
-    // Holds the credentials the URSSAF stand-in accepts, under the keys every data folder
-    // reads when it has no pair of its own.
-    void holdTestServerCredentials();
+    // Holds the credentials the URSSAF stand-in accepts, under the keys of the data folder of
+    // identity `folder` (AppHarness::prepareOwnDatabase gives it); without one, under the keys
+    // an earlier release shared between every folder.
+    void holdTestServerCredentials(const QString &folder = QString());
 
     int pendingReads() const { return _pending; }
     // Lets the held reads go on (and the next ones).

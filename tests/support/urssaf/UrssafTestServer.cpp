@@ -169,6 +169,14 @@ struct UrssafTestServer::Impl
     QString clientId = QStringLiteral("test-client-id");
     QString clientSecret = QStringLiteral("test-client-secret");
     QString token = QStringLiteral("test-access-token");
+    // Other providers' credentials accepted, each with its own token.
+    struct AcceptedPair
+    {
+        QString clientId;
+        QString clientSecret;
+        QString token;
+    };
+    QList<AcceptedPair> otherPairs;
     std::map<Endpoint, std::deque<Reply>> queued;
     std::map<Endpoint, Reply> defaults;
     QList<Request> recorded;
@@ -204,7 +212,7 @@ struct UrssafTestServer::Impl
         if (endpoint == Endpoint::token) {
             const QByteArray basic =
                 "Basic " + (clientId + QLatin1Char(':') + clientSecret).toUtf8().toBase64();
-            if (toBytes(authorization) != basic)
+            if (toBytes(authorization) != basic && !otherPairOf(authorization))
                 return jsonReply(401, R"({"error":"invalid_client"})");
             if (!startsWith(contentType, "application/x-www-form-urlencoded"))
                 return jsonReply(400, R"({"error":"invalid_request"})");
@@ -215,13 +223,30 @@ struct UrssafTestServer::Impl
                 return jsonReply(400, R"({"error":"invalid_scope"})");
             return jsonReply(0, "");
         }
-        if (toBytes(authorization) != "Bearer " + token.toUtf8())
+        const bool otherToken =
+            std::any_of(otherPairs.cbegin(), otherPairs.cend(), [&](const AcceptedPair &pair) {
+                return toBytes(authorization) == "Bearer " + pair.token.toUtf8();
+            });
+        if (toBytes(authorization) != "Bearer " + token.toUtf8() && !otherToken)
             return jsonReply(401, R"({"code":"401","message":"Unauthorized",)"
                                   R"("description":"Jeton absent ou invalide"})");
         if (!startsWith(contentType, "application/json"))
             return jsonReply(415, R"({"code":"415","message":"Unsupported Media Type",)"
                                   R"("description":""})");
         return jsonReply(0, "");
+    }
+
+    // The other provider's pair a token request's authorization names; null when none. The
+    // mutex is held.
+    const AcceptedPair *otherPairOf(const std::string &authorization) const
+    {
+        for (const AcceptedPair &pair : otherPairs) {
+            if (toBytes(authorization) ==
+                "Basic " +
+                    (pair.clientId + QLatin1Char(':') + pair.clientSecret).toUtf8().toBase64())
+                return &pair;
+        }
+        return nullptr;
     }
 
     std::optional<Reply> queuedReply(Endpoint endpoint)
@@ -263,6 +288,16 @@ struct UrssafTestServer::Impl
         }
         if (ledger && endpoint == Endpoint::search)
             return ledger->search(body);
+        if (endpoint == Endpoint::token && !defaults.count(Endpoint::token)) {
+            if (const AcceptedPair *other =
+                    otherPairOf(request.get_header_value("Authorization"))) {
+                Reply reply;
+                reply.body = R"({"access_token":")" + other->token.toUtf8() +
+                             R"(","token_type":"Bearer","expires_in":3600,)"
+                             R"("scope":"homeplus.tiersprestations"})";
+                return reply;
+            }
+        }
         return usualReply(endpoint);
     }
 
@@ -451,6 +486,31 @@ void UrssafTestServer::setCredentials(const QString &clientId, const QString &cl
     std::lock_guard lock(_impl->mutex);
     _impl->clientId = clientId;
     _impl->clientSecret = clientSecret;
+}
+
+void UrssafTestServer::acceptCredentials(const QString &clientId, const QString &clientSecret,
+                                         const QString &token)
+{
+    std::lock_guard lock(_impl->mutex);
+    _impl->otherPairs.append({clientId, clientSecret, token});
+}
+
+QString UrssafTestServer::clientIdOf(const Request &request)
+{
+    for (const auto &[name, value] : request.headers) {
+        if (name.compare("Authorization", Qt::CaseInsensitive) == 0 && value.startsWith("Basic "))
+            return QString::fromUtf8(QByteArray::fromBase64(value.mid(6))).section(u':', 0, 0);
+    }
+    return {};
+}
+
+QString UrssafTestServer::bearerOf(const Request &request)
+{
+    for (const auto &[name, value] : request.headers) {
+        if (name.compare("Authorization", Qt::CaseInsensitive) == 0 && value.startsWith("Bearer "))
+            return QString::fromUtf8(value.mid(7));
+    }
+    return {};
 }
 
 void UrssafTestServer::setAccessToken(const QString &token)

@@ -139,6 +139,14 @@ public:
     static Reply answeringWhenReleased();
 
     void setCredentials(const QString &clientId, const QString &clientSecret);
+    // Accepts another provider's credentials too: their token requests are answered with
+    // `token` (when no reply is queued), which the JSON endpoints accept as well.
+    void acceptCredentials(const QString &clientId, const QString &clientSecret,
+                           const QString &token);
+    // The client identifier of a token request (its Basic authorization), and the token a
+    // JSON call carried (its Bearer authorization); "" when none.
+    static QString clientIdOf(const Request &request);
+    static QString bearerOf(const Request &request);
     // The token handed out by the default token reply and expected in Bearer headers.
     void setAccessToken(const QString &token);
     QString accessToken() const;

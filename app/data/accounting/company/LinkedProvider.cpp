@@ -3,9 +3,11 @@
 #include "app/data/accounting/company/ProviderNumberText.h"
 #include "app/data/accounting/company/QuarvoComptaCompanyDataSet.h"
 #include "app/data/accounting/company/QuarvoComptaCompanyUtils.h"
+#include "app/data/settings/ProviderRecords.h"
 #include "app/data/settings/SettingData.h"
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -122,9 +124,32 @@ QString LinkedProvider::text() const
 
 QString LinkedProvider::remedyText()
 {
-    return QStringLiteral("Reliez le fichier comptable du prestataire des paramètres ou, si ce "
-                          "dossier de données sert désormais cet autre prestataire, mettez ses "
-                          "numéros dans les Paramètres.");
+    // Not known to hold nothing: the numbers typed would be refused.
+    const std::optional<ProviderRecords> held =
+        ProviderRecords::readInFolder("LinkedProvider.remedyText()");
+    if (held && !held->any())
+        return QStringLiteral("Reliez le fichier comptable du prestataire des paramètres ou, si "
+                              "ce dossier de données sert désormais cet autre prestataire, mettez "
+                              "ses numéros dans les Paramètres.");
+    // The folder holds its provider's records: another provider's numbers would be refused.
+    return QStringLiteral("Reliez le fichier comptable du prestataire des paramètres. Pour "
+                          "servir cet autre prestataire, ") +
+           anotherFolderText();
+}
+
+QString LinkedProvider::anotherFolderText()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("démarrez l'application depuis un autre dossier, hors de \"Program "
+                          "Files\" (pour un raccourci, son champ \"Démarrer dans\")\u00A0: elle "
+                          "y crée son propre dossier de données (\"appdatas\"), où vous saisirez "
+                          "ses identifiants Urssaf.");
+#else
+    return QStringLiteral("lancez l'application depuis un autre dossier (elle garde ses données "
+                          "dans le dossier d'où elle est lancée)\u00A0: elle y crée son propre "
+                          "dossier de données (\"appdatas\"), où vous saisirez ses identifiants "
+                          "Urssaf.");
+#endif
 }
 
 LinkedProvider LinkedProvider::judge(const SettingCompanyData &settings,

@@ -65,8 +65,13 @@ struct LinkedProvider
     bool isOther() const { return verdict == Verdict::other; }
     // "Ce fichier comptable est celui de … (n° …) ; les paramètres sont ceux de … (n° …)."
     QString text() const;
-    // What the user can do about it, for the end of a refusal.
+    // What the user can do about it, for the end of a refusal: the settings' provider's file
+    // linked again, or the other provider served, where the data folder can serve it (it holds
+    // nothing of its provider), or else from another data folder.
     static QString remedyText();
+    // How to serve another provider from a data folder of its own, in the words of the system
+    // it runs on: "lancez l'application depuis un autre dossier … ".
+    static QString anotherFolderText();
 
     static LinkedProvider judge(const SettingCompanyData &settings,
                                 const QList<ProviderCompany> &companies);

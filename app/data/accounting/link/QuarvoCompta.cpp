@@ -142,12 +142,12 @@ QString QuarvoCompta::preferenceKey()
 
 QString QuarvoCompta::loadPath()
 {
-    return PreferenceStore::shared().getString(preferenceKey()).value_or(QString());
+    return SettingQuarvoComptaData::remembered();
 }
 
 bool QuarvoCompta::savePath(const QString &path)
 {
-    if (PreferenceStore::shared().setString(preferenceKey(), path))
+    if (SettingQuarvoComptaData::remember(path))
         return true;
     linkDiagnostic("savePath", QStringLiteral("the path could not be stored"));
     return false;
