@@ -33,6 +33,7 @@
 // Run with TZ=:/etc/localtime on Linux (as the host does).
 
 #include "bench/ListsFollowStartUpBench.h"
+#include "bench/ListsFollowStartedWindow.h"
 
 #include "app/data/accounting/company/AccountingProvider.h"
 #include "app/data/accounting/link/AccountingLinkKeeper.h"
@@ -94,7 +95,6 @@
 
 namespace {
 
-constexpr int startUpKeylessRequests = 20000;
 const QString startUpProviderNumber = QStringLiteral("812345678");
 
 BenchOwnRows startUpRows(int scale)
@@ -102,9 +102,17 @@ BenchOwnRows startUpRows(int scale)
     return {.customers = 5000 * scale, .requests = 10000 * scale, .lines = 30000 * scale};
 }
 
+QTemporaryDir &startUpFolder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+} // namespace
+
 // The scale's own rows and `keyless` requests without their invoice's GUID: invoices 1 to n in
 // turn, of the customers in turn, each numbered "ANCIEN-<i>".
-QString startUpOwnScript(int scale, int keyless = startUpKeylessRequests)
+QString startUpOwnScript(int scale, int keyless)
 {
     const BenchOwnRows rows = startUpRows(scale);
     if (keyless == 0)
@@ -122,12 +130,6 @@ QString startUpOwnScript(int scale, int keyless = startUpKeylessRequests)
                .arg(keyless)
                .arg(rows.customers)
                .arg(rows.requests);
-}
-
-QTemporaryDir &startUpFolder()
-{
-    static QTemporaryDir dir;
-    return dir;
 }
 
 // The scale's accounting file with the provider's company, made once.
@@ -152,126 +154,7 @@ QString startUpAccountingFile(int scale)
     return path;
 }
 
-// What one adoption cost the interface thread, from its start to its end.
-struct AdoptionTimes
-{
-    double totalMs = 0;
-    double cpuMs = 0;
-    double waitMs = 0;
-    double busyMs = 0;
-    int adopted = 0;
-    int lookedUp = 0;
-};
-
-// One adoption as the keeper runs it, watched.
-QCoro::Task<AdoptionTimes> watchedAdoption()
-{
-    AdoptionTimes times;
-    StallWatch watch;
-    QElapsedTimer clock;
-    clock.start();
-    const double cpu = threadCpuMs();
-    const AccountingKeysAdoption::Outcome outcome = co_await AccountingKeysAdoption::adopt();
-    times.adopted = outcome.adopted;
-    times.lookedUp = outcome.lookedUp;
-    times.totalMs = double(clock.nsecsElapsed()) / 1e6;
-    times.cpuMs = threadCpuMs() - cpu;
-    times.waitMs = double(watch.longestMs());
-    times.busyMs = watch.longestBusyMs();
-    co_return times;
-}
-
-// The whole application started over a copy of the scale's files, up to the keeper's
-// adoption; `atAdoption` runs when the keeper starts it (after the dashboard's first refresh).
-class StartedWindow
-{
-public:
-    StartedWindow(int scale, const QString &accountingCopy, int keyless = startUpKeylessRequests)
-    {
-        AppHarness::Options options;
-        options.accountingFile = false;
-        const QString script = startUpOwnScript(scale, keyless);
-        options.ownDatabase = [script] { sqlite::connection().executeScript(script); };
-        _harness = std::make_unique<AppHarness>(options);
-        QDir().mkpath(QFileInfo(_harness->defaultAccountingPath()).absolutePath());
-        QFile::copy(accountingCopy.isEmpty() ? startUpAccountingFile(scale) : accountingCopy,
-                    _harness->defaultAccountingPath());
-    }
-    ~StartedWindow()
-    {
-        AccountingLinkKeeper::shared().keysAdoption = nullptr;
-        _harness.reset();
-    }
-
-    // Starts the application; the keeper's adoption, once the dashboard's first refresh is
-    // over, runs `adoption`; waits until it has ended. False when it never ran.
-    bool startUntilAdopted(const std::function<QCoro::Task<AdoptionTimes>()> &adoption)
-    {
-        MyApp &app = _harness->start();
-        bool ended = false;
-        AccountingLinkKeeper::shared().keysAdoption = [&app, &ended, &adoption,
-                                                       this]() -> QCoro::Task<bool> {
-            while (!dashboardSettled(app))
-                co_await QCoro::sleepFor(std::chrono::milliseconds(20));
-            times = co_await adoption();
-            ended = true;
-            co_return true;
-        };
-        return AppHarness::waitUntil([&] { return ended; }, 900000);
-    }
-    QString folder() const { return _harness->folder(); }
-    AppHarness &harness() { return *_harness; }
-    // The dashboard has ended its first refresh and no other runs.
-    bool settled() { return dashboardSettled(_harness->app()); }
-
-    // Starts the application, the keeper running its adoption as the application has it run,
-    // and waits until the adoption has ended and the home page has settled. The dashboard then;
-    // none when it never settled.
-    MainView *startUntilSettled()
-    {
-        MyApp &app = _harness->start();
-        bool adopted = false;
-        const std::function<QCoro::Task<bool>()> asTheAppRunsIt =
-            AccountingLinkKeeper::shared().keysAdoption;
-        AccountingLinkKeeper::shared().keysAdoption = [&adopted,
-                                                       asTheAppRunsIt]() -> QCoro::Task<bool> {
-            const bool done = co_await asTheAppRunsIt();
-            adopted = adopted || done;
-            co_return done;
-        };
-        MainView *dashboard = nullptr;
-        const bool settled = AppHarness::waitUntil(
-            [&] {
-                dashboard = AppHarness::dashboardOf(app);
-                return adopted && dashboard && homeSettled(*dashboard);
-            },
-            900000);
-        return settled ? dashboard : nullptr;
-    }
-
-    AdoptionTimes times;
-
-private:
-    static bool homeSettled(MainView &dashboard)
-    {
-        if (dashboard.refresher().endedCount() < 1 || dashboard.refresher().isRunning() ||
-            AppFlags::dashboardRefreshRequested)
-            return false;
-        return std::ranges::all_of(dashboard.panels(), [](RequestPanel *panel) {
-            const auto *list = qobject_cast<PaymentRequestList *>(panel->list());
-            return list && list->isLoaded() && list->followsCaughtUp();
-        });
-    }
-
-    static bool dashboardSettled(MyApp &app)
-    {
-        MainView *dashboard = AppHarness::dashboardOf(app);
-        return dashboard && dashboard->refresher().endedCount() >= 1 &&
-               !dashboard->refresher().isRunning();
-    }
-
-    std::unique_ptr<AppHarness> _harness;
-};
+namespace {
 
 // The same work without a window: the own database and the linked file, the settings naming
 // the file's provider.
@@ -576,6 +459,103 @@ void BM_QuitDuringStartUp(benchmark::State &state)
 }
 
 } // namespace
+
+QCoro::Task<AdoptionTimes> watchedAdoption()
+{
+    AdoptionTimes times;
+    StallWatch watch;
+    QElapsedTimer clock;
+    clock.start();
+    const double cpu = threadCpuMs();
+    const AccountingKeysAdoption::Outcome outcome = co_await AccountingKeysAdoption::adopt();
+    times.adopted = outcome.adopted;
+    times.lookedUp = outcome.lookedUp;
+    times.totalMs = double(clock.nsecsElapsed()) / 1e6;
+    times.cpuMs = threadCpuMs() - cpu;
+    times.waitMs = double(watch.longestMs());
+    times.busyMs = watch.longestBusyMs();
+    co_return times;
+}
+
+StartedWindow::StartedWindow(int scale, const QString &accountingCopy, int keyless)
+{
+    AppHarness::Options options;
+    options.accountingFile = false;
+    const QString script = startUpOwnScript(scale, keyless);
+    options.ownDatabase = [script] { sqlite::connection().executeScript(script); };
+    _harness = std::make_unique<AppHarness>(options);
+    QDir().mkpath(QFileInfo(_harness->defaultAccountingPath()).absolutePath());
+    QFile::copy(accountingCopy.isEmpty() ? startUpAccountingFile(scale) : accountingCopy,
+                _harness->defaultAccountingPath());
+}
+
+StartedWindow::~StartedWindow()
+{
+    AccountingLinkKeeper::shared().keysAdoption = nullptr;
+    _harness.reset();
+}
+
+bool StartedWindow::startUntilAdopted(const std::function<QCoro::Task<AdoptionTimes>()> &adoption)
+{
+    MyApp &app = _harness->start();
+    bool ended = false;
+    AccountingLinkKeeper::shared().keysAdoption = [&app, &ended, &adoption,
+                                                   this]() -> QCoro::Task<bool> {
+        while (!dashboardSettled(app))
+            co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+        times = co_await adoption();
+        ended = true;
+        co_return true;
+    };
+    return AppHarness::waitUntil([&] { return ended; }, 900000);
+}
+
+bool StartedWindow::settled()
+{
+    return dashboardSettled(_harness->app());
+}
+
+MainView *StartedWindow::startUntilSettled()
+{
+    MyApp &app = _harness->start();
+    bool adopted = false;
+    const std::function<QCoro::Task<bool>()> asTheAppRunsIt =
+        AccountingLinkKeeper::shared().keysAdoption;
+    AccountingLinkKeeper::shared().keysAdoption = [&adopted,
+                                                   asTheAppRunsIt]() -> QCoro::Task<bool> {
+        const bool done = co_await asTheAppRunsIt();
+        adopted = adopted || done;
+        co_return done;
+    };
+    MainView *dashboard = nullptr;
+    const bool settled = AppHarness::waitUntil(
+        [&] {
+            dashboard = AppHarness::dashboardOf(app);
+            return adopted && dashboard && homeSettled(*dashboard);
+        },
+        900000);
+    // The counting wrapper refers to this frame: the application's own pass from now on.
+    AccountingLinkKeeper::shared().keysAdoption = asTheAppRunsIt;
+    return settled ? dashboard : nullptr;
+}
+
+bool StartedWindow::homeSettled(MainView &dashboard)
+{
+    if (dashboard.refresher().endedCount() < 1 || dashboard.refresher().isRunning() ||
+        AppFlags::dashboardRefreshRequested)
+        return false;
+    return std::ranges::all_of(dashboard.panels(), [](RequestPanel *panel) {
+        const auto *list = qobject_cast<PaymentRequestList *>(panel->list());
+        return list && list->isLoaded() && list->followsCaughtUp();
+    });
+}
+
+bool StartedWindow::dashboardSettled(MyApp &app)
+{
+    MainView *dashboard = AppHarness::dashboardOf(app);
+    return dashboard && dashboard->refresher().endedCount() >= 1 &&
+           !dashboard->refresher().isRunning();
+}
 
 int runStartUpChildIfAsked(int argc, char **argv)
 {

@@ -2,6 +2,7 @@
 
 #include "app/data/accounting/company/AccountingProvider.h"
 #include "app/data/accounting/company/QuarvoComptaCompanyUtils.h"
+#include "app/data/accounting/link/AccountingFileChanges.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "common/core/database/OwnDatabaseDamage.h"
 
@@ -35,11 +36,8 @@ void AccountingLinkKeeper::tick()
         return;
     }
     // Replaced since it was linked: examined and linked anew before anything else reads or
-    // writes it. Written in place, once its writes settled: an accounting program that writes
-    // for minutes (an import) is followed once, not at every tick.
-    const QuarvoCompta::FileOnDisk onDisk = QuarvoCompta::fileOnDisk();
-    if (onDisk == QuarvoCompta::FileOnDisk::replaced ||
-        onDisk == QuarvoCompta::FileOnDisk::written) {
+    // writes it.
+    if (QuarvoCompta::fileOnDisk() == QuarvoCompta::FileOnDisk::replaced) {
         run([this] { return followFileOnDisk(); });
         return;
     }
@@ -49,6 +47,13 @@ void AccountingLinkKeeper::tick()
     }
     if (_companyStepDue) {
         run([this] { return companyStep(); });
+        return;
+    }
+    // Written in place since it was last looked at, once its writes settled (an accounting
+    // program that writes for minutes, an import, is followed once), and the first digests of a
+    // linking: before the adoption, whose memory holds them.
+    if (AccountingFileChanges::shared().due()) {
+        run([this] { return followChanges(); });
         return;
     }
     // A damaged own file is no longer written: the debts it holds could not be cleared.
@@ -123,6 +128,39 @@ QCoro::Task<> AccountingLinkKeeper::followFileOnDisk()
     tellFailureChanged(before);
 }
 
+QCoro::Task<> AccountingLinkKeeper::followChanges()
+{
+    const AccountingFileChanges::Look look = co_await AccountingFileChanges::shared().look();
+    // Held by the accounting program: checked again until it lets go, then read again.
+    if (look.locked)
+        _busy = true;
+    if (look.unreadable) {
+        // Damaged, or no longer an accounting file: examined as a file put there anew.
+        const FailureSeen before = failureSeen();
+        co_await QuarvoCompta::examineAgain();
+        tellFailureChanged(before);
+        co_return;
+    }
+    if (look.changed.isEmpty())
+        co_return;
+    ++_changesFollowed;
+    const auto changed = [&look](const QString &table) {
+        return look.changed.contains(table, Qt::CaseInsensitive);
+    };
+    // Whose file it is, when its companies or user files changed: judged again from them.
+    const bool provider = changed(QStringLiteral("COMPANY")) || changed(QStringLiteral("USERFILE"));
+    // The records kept without their GUID look again in the tables they are read from (the
+    // adoption's memory tells which of them found none in those tables as they were).
+    if (look.changed.size() > (changed(QStringLiteral("COMPANY")) ? 1 : 0))
+        _keysAdoptedFor = 0;
+    if (onFileChanged)
+        onFileChanged(look.changed);
+    if (provider) {
+        co_await QuarvoComptaCompanyUtils::copyRegistrationNumbers();
+        co_await AccountingProvider::readNow(QStringLiteral("link.provider.changed"));
+    }
+}
+
 AccountingLinkKeeper::FailureSeen AccountingLinkKeeper::failureSeen()
 {
     return {QuarvoCompta::lastFailure, QuarvoCompta::refusal};
@@ -173,4 +211,6 @@ void AccountingLinkKeeper::reset()
     _busy = false;
     _sinceWrites.invalidate();
     _keysAdoptedFor = 0;
+    _changesFollowed = 0;
+    AccountingFileChanges::shared().reset();
 }

@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -16,14 +17,18 @@
 //  - while no file is connected, the link is tried again (QuarvoCompta::connectAsync): a file
 //    the accounting program held locked at start-up, or one that came back, is linked by
 //    itself once it can be read;
-//  - once connected, a linked file replaced since it was linked, or written in place and
-//    left for two seconds, is examined and linked anew (QuarvoCompta::followFileOnDisk)
-//    before any other step reads or writes it;
+//  - once connected, a linked file replaced since it was linked is examined and linked anew
+//    (QuarvoCompta::followFileOnDisk) before any other step reads or writes it;
 //  - while the connected file was found busy by a read (reportBusy), it is checked again, and
 //    once readable the figures are read again (onReadable);
 //  - once connected, the copy of the company numbers runs once when due: the start-up found
 //    the file but could not read it, or a file became the link after the start-up (linkMade);
 //    then whose file it is is read (AccountingProvider);
+//  - once connected, the file written in place and left for two seconds is followed by what
+//    changed in it (AccountingFileChanges): the tables another program changed are told
+//    (onFileChanged), whose file it is judged again when its companies or user files did, and
+//    the adoption below runs again when the tables it reads did; the application's own writes
+//    change nothing of that. A file no longer readable there is examined as at start-up;
 //    the local records kept without the GUID of their accounting record take it once per
 //    linking (`keysAdoption`; a pass that could not read the file runs again at the next
 //    tick); and the writes of URSSAF references the file is owed are made (`owedWrites`),
@@ -48,8 +53,12 @@ public:
     // Once per linking, before the owed writes: the local records kept without the GUID of
     // their accounting record take it from the linked file (set by the application:
     // AccountingKeysAdoption). False when the pass could not read the file (the accounting
-    // program held it): it runs again at the next tick. Nothing runs while unset.
+    // program held it): it runs again at the next tick; again too once another program changed
+    // the tables it reads. Nothing runs while unset.
     std::function<QCoro::Task<bool>()> keysAdoption;
+    // Another program changed these tables of the linked file (AccountingFileChanges): what
+    // reads them should read again (the shell asks for a refresh).
+    std::function<void(const QStringList &)> onFileChanged;
 
     static AccountingLinkKeeper &shared();
 
@@ -77,6 +86,9 @@ public:
     // not read it, or a file was linked since.
     bool companyStepDue() const { return _companyStepDue; }
     bool busyReported() const { return _busy; }
+    // Looks at the file written in place that found tables another program changed, since the
+    // last reset.
+    int changesFollowed() const { return _changesFollowed; }
 
     // Back to the state of a new run (tests run several starts).
     void reset();
@@ -94,6 +106,7 @@ private:
     QCoro::Task<> companyStep();
     QCoro::Task<> reconnect();
     QCoro::Task<> followFileOnDisk();
+    QCoro::Task<> followChanges();
     static FailureSeen failureSeen();
     void tellFailureChanged(const FailureSeen &before) const;
     QCoro::Task<> checkBusyFile();
@@ -106,6 +119,7 @@ private:
     QElapsedTimer _sinceWrites;
     // The linking whose records took their GUIDs (0: none yet).
     quint64 _keysAdoptedFor = 0;
+    int _changesFollowed = 0;
     // Counts the runs, so that a run left by reset() does not clear the flag of a later one.
     int _generation = 0;
 };
