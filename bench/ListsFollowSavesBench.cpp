@@ -5,11 +5,11 @@
 //   writing a row into a table the application never reads ("table:0"), changing an invoice's
 //   line ("table:1"), or writing that row into a new file renamed over the linked one, as a
 //   program that saves through a new file does ("table:2"), the file in its rollback journal
-//   ("wal:0") or in write-ahead logging ("wal:1"). "rss_settled_MB" (the resident memory before the first save), "rss_end_MB",
-//   "rss_max_MB" and their ratio "rss_to_settled"; "cpu_s" (the process's processor time over
-//   the saves) and "cpu_per_save_ms"; what the saves made the application do: "relinks" (files
-//   taken as the link anew), "refreshes" (refreshes of the home page ended), "adoptions" (passes
-//   of the key adoption).
+//   ("wal:0") or in write-ahead logging ("wal:1"). "rss_settled_MB" (the resident memory before the
+//   first save), "rss_end_MB", "rss_max_MB" and their ratio "rss_to_settled"; "cpu_s" (the
+//   process's processor time over the saves) and "cpu_per_save_ms"; what the saves made the
+//   application do: "relinks" (files taken as the link anew), "refreshes" (refreshes of the home
+//   page ended), "adoptions" (passes of the key adoption).
 // - BM_OwnMarksBatch: five invoice marks written one after the other as the application writes
 //   them (AccountingWorker::write), then 5 s of the keeper's ticks: the same three counts,
 //   "total_ms" (the five writes) and "longest_wait_ms".
@@ -30,8 +30,8 @@
 #include "tests/support/accounting/AccountingFileTroubles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <QCoroTask>

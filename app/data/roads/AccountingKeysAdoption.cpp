@@ -1,7 +1,6 @@
 #include "app/data/roads/AccountingKeysAdoption.h"
 
 #include "app/data/accounting/company/LinkedProvider.h"
-#include "app/data/accounting/link/AccountingFileChanges.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/accounting/worker/AccountingWorker.h"
 #include "app/data/customer/CustomerSql.h"
@@ -49,6 +48,20 @@ struct KeylessRead
     QString failure;
 };
 
+// What the linked file holds for the adoption (KeysAdoptionFile), read on the accounting
+// worker; unknown when it cannot be read (nothing is remembered then).
+QCoro::Task<KeysAdoptionFile> readAdoptionFile()
+{
+    std::function<KeysAdoptionFile(AccountingReadContext &)> digests =
+        [tables = KeysAdoptionFile::tablesRead()](AccountingReadContext &context) {
+            return KeysAdoptionFile::read(*context.connection(), tables);
+        };
+    const AccountingRead<KeysAdoptionFile> read =
+        co_await AccountingWorker::shared().read<KeysAdoptionFile>(
+            QStringLiteral("link.keysAdoption.file"), std::move(digests));
+    co_return read.ok() ? read.value : KeysAdoptionFile{};
+}
+
 // Back once no backup builds its text: a backup reads the same files and wants the
 // processors, the adoption can wait.
 QCoro::Task<> afterBackups()
@@ -59,9 +72,9 @@ QCoro::Task<> afterBackups()
 
 // Read on a worker thread through a read-only connection of its own (a database that is not
 // a file has no other connection: read on the application's).
-QCoro::Task<KeylessRead> readKeyless(std::shared_ptr<SqliteConnection> application)
+QCoro::Task<KeylessRead> readKeyless(std::shared_ptr<SqliteConnection> application,
+                                     KeysAdoptionFile file)
 {
-    const KeysAdoptionFile file = KeysAdoptionFile::now();
     const auto readOn = [file](SqliteConnection &connection) {
         KeylessRead read{.file = file};
         try {
@@ -166,11 +179,12 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
     co_await afterBackups();
     if (RoadsInFlight::wiping())
         co_return Outcome{.again = true};
-    // What the file holds is known by its digests, taken at the first look of its linking.
-    if (!AccountingFileChanges::shared().followed())
-        co_await AccountingFileChanges::shared().look();
+    // What the file holds, read before its rows: a write after it gives other digests.
+    KeysAdoptionFile held = co_await readAdoptionFile();
+    if (ownClosed())
+        co_return Outcome{};
     // Arguments of awaited calls are named locals: the compiler mishandles temporaries there.
-    KeylessRead keyless = co_await readKeyless(own);
+    KeylessRead keyless = co_await readKeyless(own, std::move(held));
     auto read = std::make_shared<const KeylessRead>(std::move(keyless));
     if (ownClosed())
         co_return Outcome{};

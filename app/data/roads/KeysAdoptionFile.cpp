@@ -1,10 +1,9 @@
 #include "app/data/roads/KeysAdoptionFile.h"
 
-#include "app/data/accounting/link/AccountingFileChanges.h"
-#include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/accounting/link/QuarvoComptaFileCheck.h"
+#include "common/core/sql/SqliteConnection.h"
 
-#include <QStringList>
+#include <utility>
 
 namespace {
 
@@ -12,55 +11,53 @@ namespace {
 // read whole.
 struct AdoptionTables
 {
-    QStringList chunked;
+    // Each with the column of the Id its rows are read by.
+    QList<std::pair<QString, QString>> chunked;
     QStringList whole;
 };
 
+// Rows are digested by chunks of 256 Ids: a record reads again the same rows while its chunks'
+// digests are the same.
+constexpr int adoptionChunkShift = 8;
+
 AdoptionTables customerAdoptionTables()
 {
-    return {{QStringLiteral("CUSTOMER")}, {}};
+    return {{{QStringLiteral("CUSTOMER"), QStringLiteral("Id")}}, {}};
 }
 
-AdoptionTables requestAdoptionTables()
+// The invoice's values come from its row and its lines; the items and user files are read
+// beside them.
+AdoptionTables requestAdoptionTables(const QStringList &read)
 {
-    AdoptionTables tables{{QStringLiteral("BOOKDOCUMENT"), QStringLiteral("BOOKDOCUMENTDETAIL")},
-                          {}};
-    // The invoice's values come from its row and its lines; the items and user files are read
-    // beside them.
-    for (const QString &table : QuarvoComptaFileCheck::tables()) {
+    AdoptionTables tables{
+        {{QStringLiteral("BOOKDOCUMENT"), QStringLiteral("Id")},
+         {QStringLiteral("BOOKDOCUMENTDETAIL"), QStringLiteral("Id_BookDocument")}},
+        {}};
+    for (const QString &table : read) {
         if (table == u"ITEM" || table == u"USERFILE")
             tables.whole.append(table);
     }
     return tables;
 }
 
-// A field of the text holds no ";" nor tab: the path goes in base 64.
-QString adoptionFileName()
+KeysAdoptionFile::Kind kindRead(SqliteConnection &connection, const AdoptionTables &tables)
 {
-    const std::optional<platform::FileStamp> &file = QuarvoCompta::linkedFile;
-    if (!file)
-        return {};
-    return QString::fromLatin1(QuarvoCompta::dbPath.toUtf8().toBase64()) + u'/' +
-           QString::number(file->identity.volume) + u'/' + QString::number(file->identity.idHigh) +
-           u'/' + QString::number(file->identity.idLow);
-}
-
-KeysAdoptionFile::Kind kindNow(const QString &file, const AdoptionTables &tables)
-{
-    const AccountingFileChanges &changes = AccountingFileChanges::shared();
-    KeysAdoptionFile::Kind kind{.file = file, .whole = changes.digestsText(tables.whole)};
-    for (const QString &table : tables.chunked) {
-        const std::optional<SqliteTableDigest::Chunks> chunks = changes.chunksOf(table);
-        if (!chunks || (!tables.whole.isEmpty() && kind.whole.isEmpty()))
-            return {};
-        kind.chunks.push_back(*chunks);
-    }
+    KeysAdoptionFile::Kind kind;
+    QStringList whole;
+    for (const QString &table : tables.whole)
+        whole.append(table + u'=' +
+                     QString::number(SqliteTableDigest::of(connection, table).whole(), 16));
+    kind.whole = whole.join(u',');
+    for (const auto &[table, column] : tables.chunked)
+        kind.chunks.push_back(SqliteTableDigest::of(connection, table, column, adoptionChunkShift));
     return kind;
 }
 
 QString kindText(const KeysAdoptionFile::Kind &kind)
 {
-    QStringList fields{kind.file, kind.whole};
+    if (kind.chunks.empty())
+        return {};
+    QStringList fields{kind.whole};
     for (const SqliteTableDigest::Chunks &chunks : kind.chunks)
         fields.append(chunks.text());
     return fields.join(u';');
@@ -71,8 +68,8 @@ KeysAdoptionFile::Kind kindOfText(const QString &text)
     const QStringList fields = text.split(u';');
     if (fields.size() < 2)
         return {};
-    KeysAdoptionFile::Kind kind{.file = fields[0], .whole = fields[1]};
-    for (qsizetype at = 2; at < fields.size(); ++at)
+    KeysAdoptionFile::Kind kind{.whole = fields[0]};
+    for (qsizetype at = 1; at < fields.size(); ++at)
         kind.chunks.push_back(SqliteTableDigest::Chunks::fromText(fields[at]));
     return kind;
 }
@@ -81,24 +78,24 @@ KeysAdoptionFile::Kind kindOfText(const QString &text)
 
 bool KeysAdoptionFile::Kind::sameFor(const Kind &other, qint64 id) const
 {
-    if (file.isEmpty() || file != other.file || whole != other.whole ||
-        chunks.size() != other.chunks.size())
+    if (chunks.empty() || whole != other.whole || chunks.size() != other.chunks.size())
         return false;
     for (std::size_t at = 0; at < chunks.size(); ++at) {
-        const int shift = AccountingFileChanges::chunkShift;
-        if (chunks[at].of(id, shift) != other.chunks[at].of(id, shift))
+        if (chunks[at].of(id, adoptionChunkShift) != other.chunks[at].of(id, adoptionChunkShift))
             return false;
     }
     return true;
 }
 
-KeysAdoptionFile KeysAdoptionFile::now()
+QStringList KeysAdoptionFile::tablesRead()
 {
-    const QString file = adoptionFileName();
-    if (file.isEmpty())
-        return {};
-    return {.customers = kindNow(file, customerAdoptionTables()),
-            .requests = kindNow(file, requestAdoptionTables())};
+    return QuarvoComptaFileCheck::tables();
+}
+
+KeysAdoptionFile KeysAdoptionFile::read(SqliteConnection &connection, const QStringList &tables)
+{
+    return {.customers = kindRead(connection, customerAdoptionTables()),
+            .requests = kindRead(connection, requestAdoptionTables(tables))};
 }
 
 QString KeysAdoptionFile::text() const
@@ -114,8 +111,7 @@ KeysAdoptionFile KeysAdoptionFile::fromText(const QString &text)
     return {.customers = kindOfText(kinds[0]), .requests = kindOfText(kinds[1])};
 }
 
-KeylessRecords KeysAdoptionFile::toLookUp(const KeylessRecords &records,
-                                          const QSet<quint64> &tried,
+KeylessRecords KeysAdoptionFile::toLookUp(const KeylessRecords &records, const QSet<quint64> &tried,
                                           const KeysAdoptionFile &before) const
 {
     return records.filtered(

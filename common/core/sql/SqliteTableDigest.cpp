@@ -15,10 +15,13 @@
 
 namespace {
 
-// What the aggregate keeps between rows: each chunk's sum of its rows' hashes, and its rows.
+// What the aggregate keeps between rows: each chunk's sum of its rows' hashes, and its rows;
+// the chunk of the last row, which the next one most often shares (rows come by Id).
 struct TableDigestSums
 {
     std::map<qint64, std::pair<quint64, quint64>> chunks;
+    qint64 lastChunk = 0;
+    std::pair<quint64, quint64> *last = nullptr;
 };
 
 // Spreads a hash over every bit, so that a sum of them tells more than their xor.
@@ -40,16 +43,12 @@ quint64 rowDigest(int count, sqlite3_value **values)
         const int type = sqlite3_value_type(value);
         hash = qHashMulti(hash, at, type);
         switch (type) {
-        case SQLITE_INTEGER: {
-            const sqlite3_int64 number = sqlite3_value_int64(value);
-            hash = qHashBits(&number, sizeof number, hash);
+        case SQLITE_INTEGER:
+            hash = qHashMulti(hash, sqlite3_value_int64(value));
             break;
-        }
-        case SQLITE_FLOAT: {
-            const double number = sqlite3_value_double(value);
-            hash = qHashBits(&number, sizeof number, hash);
+        case SQLITE_FLOAT:
+            hash = qHashMulti(hash, sqlite3_value_double(value));
             break;
-        }
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
             const void *bytes =
@@ -87,9 +86,12 @@ void digestChunksStep(sqlite3_context *context, int count, sqlite3_value **value
     const qint64 chunk = sqlite3_value_type(values[1]) == SQLITE_INTEGER
                              ? sqlite3_value_int64(values[1]) >> shift
                              : -1;
-    auto &[sum, rows] = sums->chunks[chunk];
-    sum += rowDigest(count - 2, values + 2);
-    ++rows;
+    if (!sums->last || sums->lastChunk != chunk) {
+        sums->last = &sums->chunks[chunk];
+        sums->lastChunk = chunk;
+    }
+    sums->last->first += rowDigest(count - 2, values + 2);
+    ++sums->last->second;
 }
 
 // The chunks in ascending order, sixteen bytes each: the chunk and its digest.
@@ -165,8 +167,7 @@ void SqliteTableDigest::install(sqlite3 *db)
                                &digestChunksStep, &digestChunksFinal, nullptr);
 }
 
-SqliteTableDigest::Chunks SqliteTableDigest::of(SqliteConnection &connection,
-                                                const QString &table,
+SqliteTableDigest::Chunks SqliteTableDigest::of(SqliteConnection &connection, const QString &table,
                                                 const QString &chunkColumn, int shift)
 {
     QStringList columns;

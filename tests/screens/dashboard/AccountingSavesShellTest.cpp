@@ -136,7 +136,8 @@ TEST_P(AccountingSavesShellTest, aSaveIsFollowedByTheTablesItChanged)
 
     // Every invoice requested in the accounting program: none is offered any more.
     writtenAndLookedAt([&] {
-        _program->execute(QStringLiteral("UPDATE [BOOKDOCUMENT] SET [UrssafApiPaymentRequest] = 1"));
+        _program->execute(
+            QStringLiteral("UPDATE [BOOKDOCUMENT] SET [UrssafApiPaymentRequest] = 1"));
     });
     EXPECT_TRUE(AppHarness::waitUntil([&] { return settled() && invoiceCount() == 0; }))
         << "still " << invoiceCount() << " of " << invoices;
@@ -182,5 +183,4 @@ TEST_P(AccountingSavesShellTest, theApplicationsOwnMarksAreNotAnotherProgramsSav
     EXPECT_EQ(AccountingLinkKeeper::shared().changesFollowed(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Journals, AccountingSavesShellTest,
-                         ::testing::Values("DELETE", "WAL"));
+INSTANTIATE_TEST_SUITE_P(Journals, AccountingSavesShellTest, ::testing::Values("DELETE", "WAL"));

@@ -16,7 +16,7 @@ struct AccountingChangesWatch
     quint64 linkId = 0;
     std::weak_ptr<SqliteConnection> writer;
     qint64 dataVersion = -1;
-    QHash<QString, SqliteTableDigest::Chunks> digests;
+    QHash<QString, quint64> digests;
 };
 
 namespace {
@@ -38,21 +38,8 @@ struct FileLook
     };
     Kind kind = Kind::again;
     LinkedFileState state;
-    QHash<QString, SqliteTableDigest::Chunks> digests;
+    QHash<QString, quint64> digests;
     QStringList changed;
-};
-
-// The tables whose rows are digested by chunks of an Id: those records are looked up in by the
-// Id of their row (AccountingKeysAdoption), each by that Id.
-struct ChunkedTable
-{
-    const char *table;
-    const char *column;
-};
-const ChunkedTable chunkedTables[] = {
-    {"CUSTOMER", "Id"},
-    {"BOOKDOCUMENT", "Id"},
-    {"BOOKDOCUMENTDETAIL", "Id_BookDocument"},
 };
 
 // The file and its log alike, whatever linking they were read for and when.
@@ -71,9 +58,8 @@ qint64 dataVersionOf(SqliteConnection &connection)
 }
 
 // On the worker thread. Throws SqlError.
-FileLook lookAt(AccountingReadContext &context, AccountingChangesWatch &watch,
-                const QString &path, quint64 linkId, const QStringList &tables,
-                bool unreadBefore)
+FileLook lookAt(AccountingReadContext &context, AccountingChangesWatch &watch, const QString &path,
+                quint64 linkId, const QStringList &tables, bool unreadBefore)
 {
     FileLook look;
     // Taken first: a write from now on gives the file another state than this one.
@@ -89,10 +75,7 @@ FileLook lookAt(AccountingReadContext &context, AccountingChangesWatch &watch,
     SqliteConnection &reader = *context.connection();
     for (const QString &table : tables) {
         context.throwIfCancelled();
-        look.digests.insert(table,
-                            SqliteTableDigest::of(reader, table,
-                                                  AccountingFileChanges::chunkColumnOf(table),
-                                                  AccountingFileChanges::chunkShift));
+        look.digests.insert(table, SqliteTableDigest::of(reader, table).whole());
     }
     // Written by another connection while the digests were read: they may hold its rows, and
     // they would count as this application's own.
@@ -100,7 +83,7 @@ FileLook lookAt(AccountingReadContext &context, AccountingChangesWatch &watch,
         return look;
     if (known && !ownOnly) {
         for (const QString &table : tables) {
-            if (!(look.digests.value(table) == watch.digests.value(table)))
+            if (look.digests.value(table) != watch.digests.value(table))
                 look.changed.append(table);
         }
     }
@@ -128,11 +111,6 @@ AccountingFileChanges &AccountingFileChanges::shared()
 {
     static AccountingFileChanges changes;
     return changes;
-}
-
-bool AccountingFileChanges::followed() const
-{
-    return _followedFor != 0 && _followedFor == QuarvoCompta::linkId;
 }
 
 bool AccountingFileChanges::due()
@@ -175,9 +153,8 @@ QCoro::Task<AccountingFileChanges::Look> AccountingFileChanges::look()
         [watch = _watch, path, linkId, tables, unreadBefore](AccountingReadContext &context) {
             return lookAt(context, *watch, path, linkId, tables, unreadBefore);
         };
-    const AccountingRead<FileLook> found =
-        co_await AccountingWorker::shared().read<FileLook>(QStringLiteral("link.changes"),
-                                                           std::move(looking));
+    const AccountingRead<FileLook> found = co_await AccountingWorker::shared().read<FileLook>(
+        QStringLiteral("link.changes"), std::move(looking));
     Look look;
     // Another file linked meanwhile: its own look comes.
     if (QuarvoCompta::linkId != linkId || QuarvoCompta::dbPath != path)
@@ -193,7 +170,6 @@ QCoro::Task<AccountingFileChanges::Look> AccountingFileChanges::look()
         _followedFor = linkId;
         _unreadFor = linkId;
         _seen = LinkedFileState::of(path);
-        _digests.clear();
         co_return look;
     }
     const FileLook &read = found.value;
@@ -202,41 +178,9 @@ QCoro::Task<AccountingFileChanges::Look> AccountingFileChanges::look()
     _followedFor = linkId;
     _unreadFor = 0;
     _seen = read.state;
-    _digests = read.digests;
     look.followed = true;
     look.changed = read.changed;
     co_return look;
-}
-
-QString AccountingFileChanges::chunkColumnOf(const QString &table)
-{
-    for (const ChunkedTable &chunked : chunkedTables) {
-        if (table.compare(QLatin1String(chunked.table), Qt::CaseInsensitive) == 0)
-            return QLatin1String(chunked.column);
-    }
-    return {};
-}
-
-QString AccountingFileChanges::digestsText(const QStringList &tables) const
-{
-    if (!followed())
-        return {};
-    QStringList parts;
-    for (const QString &table : tables) {
-        const auto digests = _digests.constFind(table);
-        if (digests == _digests.cend())
-            return {};
-        parts.append(table + u'=' + QString::number(digests->whole(), 16));
-    }
-    return parts.join(u',');
-}
-
-std::optional<SqliteTableDigest::Chunks> AccountingFileChanges::chunksOf(const QString &table) const
-{
-    const auto digests = _digests.constFind(table);
-    if (!followed() || digests == _digests.cend())
-        return std::nullopt;
-    return *digests;
 }
 
 void AccountingFileChanges::reset()
@@ -246,5 +190,4 @@ void AccountingFileChanges::reset()
     _followedFor = 0;
     _unreadFor = 0;
     _seen = {};
-    _digests.clear();
 }

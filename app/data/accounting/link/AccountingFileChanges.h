@@ -1,14 +1,12 @@
 #pragma once
 
 #include "app/data/accounting/link/LinkedFileState.h"
-#include "common/core/sql/SqliteTableDigest.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QStringList>
 
 #include <memory>
-#include <optional>
 
 struct AccountingChangesWatch;
 
@@ -50,23 +48,9 @@ public:
     // the stamps of the file and its log (and their headers, for a look made within the instant
     // of their last write).
     bool due();
-    // The linked file was looked at since it was linked.
-    bool followed() const;
     // Looks at the linked file (above). A look superseded, or one that met the file held by the
     // accounting program, follows nothing and is due again.
     QCoro::Task<Look> look();
-
-    // The digests of `tables` as last read for the linking in force, as one text; empty when
-    // they were not read (no look made since the file was linked).
-    QString digestsText(const QStringList &tables) const;
-    // The digests of `table` by chunks (chunkColumnOf, chunkShift), as last read for the linking
-    // in force; none when not read.
-    std::optional<SqliteTableDigest::Chunks> chunksOf(const QString &table) const;
-    // The tables digested by chunks of an Id: the customers by theirs, the invoices by theirs,
-    // the invoice lines by their invoice's; "" for the others (one chunk).
-    static QString chunkColumnOf(const QString &table);
-    // 256 Ids a chunk.
-    static constexpr int chunkShift = 8;
 
     // Back to the state of a new run (tests run several starts).
     void reset();
@@ -75,11 +59,10 @@ private:
     AccountingFileChanges();
 
     std::shared_ptr<AccountingChangesWatch> _watch;
-    // The linking the digests below belong to (0: none).
+    // The linking last looked at (0: none).
     quint64 _followedFor = 0;
     // The linking whose last look could not read the file (0: none).
     quint64 _unreadFor = 0;
     // The file and its log as the last look found them.
     LinkedFileState _seen;
-    QHash<QString, SqliteTableDigest::Chunks> _digests;
 };

@@ -5,6 +5,9 @@
 #include "app/data/accounting/link/AccountingFileChanges.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "common/core/database/OwnDatabaseDamage.h"
+#include "host/platform/Platform.h"
+
+#include <QThreadPool>
 
 AccountingLinkKeeper &AccountingLinkKeeper::shared()
 {
@@ -29,6 +32,7 @@ QCoro::Task<> AccountingLinkKeeper::startUp()
 
 void AccountingLinkKeeper::tick()
 {
+    releaseFreedMemoryWhenDue();
     if (_working)
         return;
     if (!QuarvoCompta::connected) {
@@ -49,27 +53,26 @@ void AccountingLinkKeeper::tick()
         run([this] { return companyStep(); });
         return;
     }
-    // Written in place since it was last looked at, once its writes settled (an accounting
-    // program that writes for minutes, an import, is followed once), and the first digests of a
-    // linking: before the adoption, whose memory holds them.
-    if (AccountingFileChanges::shared().due()) {
-        run([this] { return followChanges(); });
-        return;
-    }
     // A damaged own file is no longer written: the debts it holds could not be cleared.
-    if (OwnDatabaseDamage::found())
-        return;
-    if (keysAdoption && _keysAdoptedFor != QuarvoCompta::linkId) {
+    const bool ownDamaged = OwnDatabaseDamage::found();
+    if (!ownDamaged && keysAdoption && _keysAdoptedFor != QuarvoCompta::linkId) {
         run([this] { return adoptKeys(); });
         return;
     }
-    if (!owedWrites.count || !owedWrites.writeAll ||
-        (_sinceWrites.isValid() && _sinceWrites.elapsed() < pendingWritesIntervalMs))
-        return;
-    // Counted every few seconds only: it reads the own database.
-    _sinceWrites.start();
-    if (owedWrites.count() > 0)
-        run([this] { return writePending(); });
+    if (!ownDamaged && owedWrites.count && owedWrites.writeAll &&
+        (!_sinceWrites.isValid() || _sinceWrites.elapsed() >= pendingWritesIntervalMs)) {
+        // Counted every few seconds only: it reads the own database.
+        _sinceWrites.start();
+        if (owedWrites.count() > 0) {
+            run([this] { return writePending(); });
+            return;
+        }
+    }
+    // Written in place since it was last looked at, once its writes settled (an accounting
+    // program that writes for minutes, an import, is followed once), and the first digests of a
+    // linking (the adoption takes them itself when it runs first).
+    if (AccountingFileChanges::shared().due())
+        run([this] { return followChanges(); });
 }
 
 void AccountingLinkKeeper::linkMade()
@@ -113,6 +116,7 @@ QCoro::Task<> AccountingLinkKeeper::reconnect()
     const bool linked = co_await QuarvoCompta::connectAsync();
     tellFailureChanged(before);
     if (linked) {
+        releaseFreedMemoryLater();
         _busy = false;
         if (_companyStepDue)
             co_await companyStep();
@@ -124,8 +128,22 @@ QCoro::Task<> AccountingLinkKeeper::followFileOnDisk()
     const FailureSeen before = failureSeen();
     // A file linked anew calls QuarvoCompta::linked (the shell refreshes everything, the
     // company step is due); one let go or refused is told by the home page.
-    co_await QuarvoCompta::followFileOnDisk();
+    if (co_await QuarvoCompta::followFileOnDisk())
+        releaseFreedMemoryLater();
     tellFailureChanged(before);
+}
+
+void AccountingLinkKeeper::releaseFreedMemoryLater()
+{
+    _releaseFrom.start();
+}
+
+void AccountingLinkKeeper::releaseFreedMemoryWhenDue()
+{
+    if (!_releaseFrom.isValid() || _releaseFrom.elapsed() < freedMemoryDelayMs)
+        return;
+    _releaseFrom.invalidate();
+    QThreadPool::globalInstance()->start([] { platform::ReleaseFreedMemory(); });
 }
 
 QCoro::Task<> AccountingLinkKeeper::followChanges()
@@ -144,6 +162,7 @@ QCoro::Task<> AccountingLinkKeeper::followChanges()
     if (look.changed.isEmpty())
         co_return;
     ++_changesFollowed;
+    releaseFreedMemoryLater();
     const auto changed = [&look](const QString &table) {
         return look.changed.contains(table, Qt::CaseInsensitive);
     };
@@ -201,6 +220,7 @@ QCoro::Task<> AccountingLinkKeeper::adoptKeys()
     // A pass that could not read the file runs again at the next tick.
     if (done && generation == _generation)
         _keysAdoptedFor = link;
+    releaseFreedMemoryLater();
 }
 
 void AccountingLinkKeeper::reset()
@@ -210,7 +230,7 @@ void AccountingLinkKeeper::reset()
     _companyStepDue = false;
     _busy = false;
     _sinceWrites.invalidate();
+    _releaseFrom.invalidate();
     _keysAdoptedFor = 0;
     _changesFollowed = 0;
-    AccountingFileChanges::shared().reset();
 }

@@ -24,15 +24,15 @@
 //  - once connected, the copy of the company numbers runs once when due: the start-up found
 //    the file but could not read it, or a file became the link after the start-up (linkMade);
 //    then whose file it is is read (AccountingProvider);
-//  - once connected, the file written in place and left for two seconds is followed by what
-//    changed in it (AccountingFileChanges): the tables another program changed are told
-//    (onFileChanged), whose file it is judged again when its companies or user files did, and
-//    the adoption below runs again when the tables it reads did; the application's own writes
-//    change nothing of that. A file no longer readable there is examined as at start-up;
 //    the local records kept without the GUID of their accounting record take it once per
 //    linking (`keysAdoption`; a pass that could not read the file runs again at the next
 //    tick); and the writes of URSSAF references the file is owed are made (`owedWrites`),
-//    every few seconds while some are left.
+//    every few seconds while some are left;
+//  - when nothing else is due, the file written in place and left for two seconds is followed
+//    by what changed in it (AccountingFileChanges): the tables another program changed are told
+//    (onFileChanged), whose file it is judged again when its companies or user files did, and
+//    the adoption runs again when other tables did; the application's own writes change
+//    nothing of that. A file no longer readable there is examined as at start-up.
 //
 // Interface thread.
 class AccountingLinkKeeper
@@ -40,6 +40,10 @@ class AccountingLinkKeeper
 public:
     // The least time between two runs of the owed writes.
     static constexpr int pendingWritesIntervalMs = 2000;
+    // How long after a linking anew, an adoption or another program's changes the memory their
+    // reads freed is given back to the system (the heap keeps it otherwise: a few hundred
+    // megabytes a linking of a large file).
+    static constexpr int freedMemoryDelayMs = 5000;
 
     // What the accounting file is owed, kept by the own rows it belongs to (set by the
     // application: OwedAccountingWrites): how many writes, and a run that makes them and gives
@@ -107,6 +111,8 @@ private:
     QCoro::Task<> reconnect();
     QCoro::Task<> followFileOnDisk();
     QCoro::Task<> followChanges();
+    void releaseFreedMemoryLater();
+    void releaseFreedMemoryWhenDue();
     static FailureSeen failureSeen();
     void tellFailureChanged(const FailureSeen &before) const;
     QCoro::Task<> checkBusyFile();
@@ -117,6 +123,8 @@ private:
     bool _companyStepDue = false;
     bool _busy = false;
     QElapsedTimer _sinceWrites;
+    // Since the last step whose reads freed much memory; invalid when none is to be given back.
+    QElapsedTimer _releaseFrom;
     // The linking whose records took their GUIDs (0: none yet).
     quint64 _keysAdoptedFor = 0;
     int _changesFollowed = 0;
