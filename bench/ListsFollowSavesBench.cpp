@@ -9,7 +9,8 @@
 //   first save), "rss_end_MB", "rss_max_MB" and their ratio "rss_to_settled"; "cpu_s" (the
 //   process's processor time over the saves) and "cpu_per_save_ms"; what the saves made the
 //   application do: "relinks" (files taken as the link anew), "refreshes" (refreshes of the home
-//   page ended), "adoptions" (passes of the key adoption).
+//   page ended, whole or of the accounting figures alone), "adoptions" (passes of the key
+//   adoption). The quantity "seconds" is 300 unless QUARVO_BENCH_SAVES_SECONDS says otherwise.
 // - BM_OwnMarksBatch: five invoice marks written one after the other as the application writes
 //   them (AccountingWorker::write), then 5 s of the keeper's ticks: the same three counts,
 //   "total_ms" (the five writes) and "longest_wait_ms".
@@ -28,6 +29,7 @@
 #include "bench/support/BenchStallWatch.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "tests/support/accounting/AccountingFileTroubles.h"
+#include "tests/support/app/LinkWorkCount.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -77,48 +79,43 @@ QString accountingProgramsFile(const QTemporaryDir &folder, int scale, bool writ
     return path;
 }
 
-// What the application did while it was watched: files linked anew, refreshes of the home page
-// ended and passes of the key adoption.
+// What the application did while it was watched: files linked anew, passes of the key adoption
+// and refreshes of the home page ended.
 class Watched
 {
 public:
     explicit Watched(MainView &dashboard)
         : _dashboard(dashboard)
-        , _refreshesBefore(dashboard.refresher().endedCount())
-        , _linked(QuarvoCompta::linked)
-        , _adoption(AccountingLinkKeeper::shared().keysAdoption)
+        , _refreshesBefore(refreshesOf(dashboard))
     {
-        QuarvoCompta::linked = [this] {
-            ++_relinks;
-            if (_linked)
-                _linked();
-        };
-        AccountingLinkKeeper::shared().keysAdoption = [this]() -> QCoro::Task<bool> {
-            ++_adoptions;
-            const std::function<QCoro::Task<bool>()> adoption = _adoption;
-            co_return co_await adoption();
-        };
-    }
-    ~Watched()
-    {
-        QuarvoCompta::linked = _linked;
-        AccountingLinkKeeper::shared().keysAdoption = _adoption;
     }
     void report(benchmark::State &state) const
     {
-        state.counters["relinks"] = _relinks;
-        state.counters["refreshes"] = _dashboard.refresher().endedCount() - _refreshesBefore;
-        state.counters["adoptions"] = _adoptions;
+        state.counters["relinks"] = _work.relinks;
+        state.counters["refreshes"] = refreshesOf(_dashboard) - _refreshesBefore;
+        state.counters["adoptions"] = _work.adoptions;
     }
 
 private:
+    static int refreshesOf(MainView &dashboard)
+    {
+        return dashboard.refresher().endedCount() + dashboard.accountingRefresher().endedCount();
+    }
+
     MainView &_dashboard;
     int _refreshesBefore;
-    std::function<void()> _linked;
-    std::function<QCoro::Task<bool>()> _adoption;
-    int _relinks = 0;
-    int _adoptions = 0;
+    LinkWorkCount _work;
 };
+
+// The whole window over the accounting program's file, settled; none when it never settled
+// (the benchmark is then skipped).
+MainView *settledWindow(benchmark::State &state, StartedWindow &started)
+{
+    MainView *dashboard = started.startUntilSettled();
+    if (!dashboard)
+        state.SkipWithError("the home page never settled");
+    return dashboard;
+}
 
 void runFor(std::chrono::milliseconds time)
 {
@@ -134,11 +131,9 @@ void BM_AccountingSaves(benchmark::State &state)
     for (auto _ : state) {
         QTemporaryDir folder;
         StartedWindow started(scale, accountingProgramsFile(folder, scale, writeAheadLog));
-        MainView *dashboard = started.startUntilSettled();
-        if (!dashboard) {
-            state.SkipWithError("the home page never settled");
+        MainView *dashboard = settledWindow(state, started);
+        if (!dashboard)
             return;
-        }
         runFor(std::chrono::seconds(5));
         const double settled = residentMb();
         double largest = settled;
@@ -191,11 +186,9 @@ void BM_OwnMarksBatch(benchmark::State &state)
     for (auto _ : state) {
         QTemporaryDir folder;
         StartedWindow started(scale, accountingProgramsFile(folder, scale, writeAheadLog));
-        MainView *dashboard = started.startUntilSettled();
-        if (!dashboard) {
-            state.SkipWithError("the home page never settled");
+        MainView *dashboard = settledWindow(state, started);
+        if (!dashboard)
             return;
-        }
         runFor(std::chrono::seconds(3));
         Watched watched(*dashboard);
         StallWatch watch;

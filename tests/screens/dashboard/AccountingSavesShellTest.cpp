@@ -15,48 +15,14 @@
 #include "app/shell/MyApp.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "tests/support/app/AppHarness.h"
+#include "tests/support/app/LinkWorkCount.h"
 
-#include <QCoroTask>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
 namespace {
-
-// What the application did while the file was written: files linked anew and passes of the key
-// adoption, counted as they begin.
-class LinkWork
-{
-public:
-    LinkWork()
-        : _linked(QuarvoCompta::linked)
-        , _adoption(AccountingLinkKeeper::shared().keysAdoption)
-    {
-        QuarvoCompta::linked = [this] {
-            ++relinks;
-            if (_linked)
-                _linked();
-        };
-        AccountingLinkKeeper::shared().keysAdoption = [this]() -> QCoro::Task<bool> {
-            ++adoptions;
-            const std::function<QCoro::Task<bool>()> adoption = _adoption;
-            co_return co_await adoption();
-        };
-    }
-    ~LinkWork()
-    {
-        QuarvoCompta::linked = _linked;
-        AccountingLinkKeeper::shared().keysAdoption = _adoption;
-    }
-
-    int relinks = 0;
-    int adoptions = 0;
-
-private:
-    std::function<void()> _linked;
-    std::function<QCoro::Task<bool>()> _adoption;
-};
 
 class AccountingSavesShellTest : public ::testing::TestWithParam<const char *>
 {
@@ -124,7 +90,7 @@ TEST_P(AccountingSavesShellTest, aSaveIsFollowedByTheTablesItChanged)
 {
     const quint64 link = QuarvoCompta::linkId;
     const int invoices = invoiceCount();
-    LinkWork work;
+    LinkWorkCount work;
     const int refreshed = refreshes();
 
     writtenAndLookedAt([&] {
@@ -152,7 +118,7 @@ TEST_P(AccountingSavesShellTest, aSaveIsFollowedByTheTablesItChanged)
 TEST_P(AccountingSavesShellTest, theApplicationsOwnMarksAreNotAnotherProgramsSaves)
 {
     const quint64 link = QuarvoCompta::linkId;
-    LinkWork work;
+    LinkWorkCount work;
     const int refreshed = refreshes();
     const QList<RowMap> rows = _program->query(
         QStringLiteral("SELECT [Id], [DocumentRef], [Id_Ref] FROM [BOOKDOCUMENT] WHERE "
