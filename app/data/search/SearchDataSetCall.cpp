@@ -28,12 +28,14 @@ bool isEmptySearch(const ApiResponse &response)
 
 // The requests an answer names by their URSSAF identifier, whatever their send date (URSSAF's
 // period is on the invoice date), and those whose send URSSAF has not confirmed. The
-// identifiers are one bound value, however many.
+// identifiers are one bound value, however many. Each kind is found through its index, so an
+// answer costs the rows it names, not the table.
 QString candidateCondition()
 {
-    return QStringLiteral("(") +
-           SqlText::inIdList(QStringLiteral("[PAYMENT_REQUEST].[AtpIdDemandePaiement]")) +
-           QStringLiteral(" OR [PAYMENT_REQUEST].[AtpUnconfirmedSendDate] IS NOT NULL)");
+    return QStringLiteral("[PAYMENT_REQUEST].[Id] IN (SELECT [Id] FROM [PAYMENT_REQUEST] WHERE ") +
+           SqlText::inIdList(QStringLiteral("[AtpIdDemandePaiement]")) +
+           QStringLiteral(" UNION SELECT [Id] FROM [PAYMENT_REQUEST] WHERE "
+                          "[AtpUnconfirmedSendDate] IS NOT NULL)");
 }
 
 // The JSON array of the identifiers, for candidateCondition.
