@@ -11,6 +11,9 @@
 #include <QDebug>
 #include <QPointer>
 #include <QShowEvent>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
 
 QuarvoComptaAccountingDocumentList::QuarvoComptaAccountingDocumentList(Options options,
                                                                        QWidget *parent)
@@ -85,6 +88,8 @@ void QuarvoComptaAccountingDocumentList::setBusy(bool busy)
 
 void QuarvoComptaAccountingDocumentList::refreshFilter()
 {
+    // Whatever search still runs was asked of older rows or an older text.
+    _searchShown = ++_searchAsked;
     _dataSet.filterExec();
     if (_dataSet.isNotEmpty())
         _selectedId = _dataSet.getFirstId();
@@ -93,6 +98,43 @@ void QuarvoComptaAccountingDocumentList::refreshFilter()
 void QuarvoComptaAccountingDocumentList::setSearch(const QString &text)
 {
     _dataSet.search = text;
+    searchOffThread();
+}
+
+// Tens of thousands of invoices take longer to search than a key may wait. The worker reads a
+// copy of the list of rows, whose row objects nothing changes: the list only reads them.
+QCoro::Task<> QuarvoComptaAccountingDocumentList::searchOffThread()
+{
+    const quint64 asked = ++_searchAsked;
+    QPointer<QuarvoComptaAccountingDocumentList> self(this);
+    QFuture<RowList<QuarvoComptaAccountingDocumentModel>> searching =
+        QtConcurrent::run([rows = _dataSet.unfilteredRows(), text = _dataSet.search] {
+            return QuarvoComptaAccountingDocumentDataSet::searched(rows, text);
+        });
+    QFuture<void> searched(searching);
+    co_await searched;
+    // A later text, or rows read again, supersede it.
+    if (!self || asked != self->_searchAsked)
+        co_return;
+    showSearched(searching.takeResult());
+}
+
+void QuarvoComptaAccountingDocumentList::showSearched(
+    RowList<QuarvoComptaAccountingDocumentModel> found)
+{
+    _searchShown = _searchAsked;
+    // As filterExec leaves rows read as none.
+    if (!_dataSet.unfilteredRows().isEmpty())
+        _dataSet.setFilteredRows(std::move(found));
+    if (_dataSet.isNotEmpty())
+        _selectedId = _dataSet.getFirstId();
+    rebuildGrid();
+}
+
+void QuarvoComptaAccountingDocumentList::settleSearch()
+{
+    if (!searching())
+        return;
     refreshFilter();
     rebuildGrid();
 }
@@ -101,6 +143,11 @@ void QuarvoComptaAccountingDocumentList::select(qint64 id)
 {
     if (id == -1)
         return;
+    if (searching()) {
+        // Chosen as the rows of the text typed show it.
+        settleSearch();
+        id = _selectedId;
+    }
     // Only an invoice shown can be chosen: a search that hides every row chooses nothing.
     const QuarvoComptaAccountingDocumentModel *row = _dataSet.rowOfId(id);
     if (!row)
