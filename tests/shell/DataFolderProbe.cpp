@@ -21,6 +21,11 @@
 //                                               does); prints {"closing":true} and closes the
 //                                               window during the start-up, then ends as the
 //                                               host ends
+//   data_folder_probe close-settled <accounting file>
+//                                               once the start-up has finished, stores a
+//                                               request named "FERMETURE" as a road does, prints
+//                                               {"closing":true} and closes the window, then
+//                                               ends as the host ends
 // The probe is held to the rights of files as a user is, also when the tests run as root.
 
 #include "app/data/accounting/link/QuarvoCompta.h"
@@ -103,6 +108,27 @@ int main(int argc, char **argv)
         return code;
     }
 
+    if (mode == QLatin1String("close-settled")) {
+        auto *closing = new QTimer(&app);
+        QObject::connect(closing, &QTimer::timeout, &app, [&host, closing] {
+            if (!AppFlags::appInitialized)
+                return;
+            closing->stop();
+            sqlite::connection().execute(
+                QStringLiteral("INSERT INTO [PAYMENT_REQUEST] ([IdKey], [IdFile], [Deleted], "
+                               "[InvoiceNo]) VALUES (?, 1, 0, ?)"),
+                {QStringLiteral("0000fe4d-0000-11ef-9a3b-0242ac120002"),
+                 QStringLiteral("FERMETURE")});
+            std::printf("{\"closing\":true}\n");
+            std::fflush(stdout);
+            host.window().close();
+        });
+        closing->start(1);
+        const int code = QApplication::exec();
+        AppExit::leaveWorkersBehind(code);
+        return code;
+    }
+
     auto *poll = new QTimer(&app);
     QObject::connect(poll, &QTimer::timeout, &app, [&] {
         const bool initialized = AppFlags::appInitialized;
@@ -147,6 +173,11 @@ int main(int argc, char **argv)
             report[QStringLiteral("failure")] = app.startupFailure();
             report[QStringLiteral("ownDatabaseOpen")] = sqlite::database != nullptr;
             report[QStringLiteral("accountingOpen")] = QuarvoCompta::linkId != 0;
+            report[QStringLiteral("storedAtClose")] =
+                sqlite::database ? sqlite::getRowsCountAsync(QStringLiteral("PAYMENT_REQUEST"),
+                                                             QStringLiteral("[InvoiceNo] = ?"),
+                                                             {QStringLiteral("FERMETURE")})
+                                 : -1;
         }
         std::printf("%s\n", QJsonDocument(report).toJson(QJsonDocument::Compact).constData());
         std::fflush(stdout);
