@@ -34,13 +34,18 @@
 //   or not.
 // - BM_SynchronisationAtConnection: the whole start in another process, with URSSAF credentials
 //   stored ("credentials:1") or none ("credentials:0"), over the scale's files where the first
-//   2 000 requests are still open at URSSAF, which has them validated since: the connection's
-//   synchronisation brings each of them up to date. "peak_MB" (the process's resident peak from
-//   the start to the synchronisation's end and a settled home page), "sync_ms" (from the token to
-//   the last of those requests stored) and "sync_longest_wait_ms" (the longest time the event
-//   loop did not turn meanwhile); then a synchronisation asked again as the menu asks it, once
-//   settled, with the same requests still open ("again_*"), and one with none left open
-//   ("none_open_*").
+//   2 000 requests are still open at URSSAF, which has them validated since. With the network
+//   there from the start ("network_at_start:1"), the start until its synchronisation has brought
+//   each of those requests up to date and the home page has settled: "start_longest_wait_ms",
+//   "start_longest_busy_ms" and "peak_MB". Otherwise the network comes once the home page has
+//   settled, and the connection's synchronisation alone brings them up to date. "peak_MB" (the
+//   process's resident peak from the start to the home page settled after the synchronisation;
+//   "sync_peak_MB" the same when the last request is stored, before the dashboard's refresh),
+//   "sync_ms" (from the network's coming to the last of those requests stored) and
+//   "sync_longest_wait_ms" (the longest time the event loop did not turn meanwhile),
+//   "settled_longest_wait_ms" (the same until 5 s later: the dashboard's refresh); then a
+//   synchronisation asked again as the menu asks it with the same requests still open
+//   ("again_*"), and one with none left open ("none_open_*").
 //
 // Run with TZ=:/etc/localtime on Linux (as the host does).
 
@@ -109,6 +114,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -641,8 +647,10 @@ void BM_SynchronisationAtConnection(benchmark::State &state)
 {
     const int scale = int(state.range(0));
     const bool credentials = state.range(1) != 0;
+    const bool atStart = state.range(2) != 0;
     countersFromChild(state, {QString::fromLatin1(syncChildArgument), QString::number(scale),
-                              QString::number(credentials ? 1 : 0), startUpAccountingFile(scale)});
+                              QString::number(credentials ? 1 : 0),
+                              QString::number(atStart ? 1 : 0), startUpAccountingFile(scale)});
 }
 
 // The requests of the open ones written since it was made.
@@ -668,20 +676,21 @@ private:
     QSet<qint64> _ids;
 };
 
-// A synchronisation asked as the menu asks it, watched: its longest wait and its length.
-std::pair<double, double> watchedSynchronisation()
+// A synchronisation asked as the menu asks it, watched: its longest wait, its longest busy turn
+// and its length.
+std::tuple<double, double, double> watchedSynchronisation()
 {
     StallWatch watch;
     QElapsedTimer clock;
     clock.start();
     QCoro::waitFor(PaymentRequest::synchronise());
-    return {double(watch.longestMs()), double(clock.nsecsElapsed()) / 1e6};
+    return {double(watch.longestMs()), watch.longestBusyMs(), double(clock.nsecsElapsed()) / 1e6};
 }
 
 // In the process BM_SynchronisationAtConnection launches: the start until the connection's
 // synchronisation has brought every open request and the home page has settled; prints its
 // figures as a JSON object.
-int runSyncChild(int scale, bool credentials, const QString &accounting)
+int runSyncChild(int scale, bool credentials, bool atStart, const QString &accounting)
 {
     QJsonObject told;
     {
@@ -694,39 +703,54 @@ int runSyncChild(int scale, bool credentials, const QString &accounting)
             server.hold(HeldRequest{.idDemandePaiement = QStringLiteral("DP%1").arg(i),
                                     .statut = QStringLiteral("30")});
         OpenRequestsWritten written;
-        std::optional<StallWatch> watch;
-        QElapsedTimer clock;
-        double syncMs = 0;
-        double syncWaitMs = 0;
         BenchMemory::resetPeakKb();
-        MainView *dashboard = started.startUntilSettled([&] {
-            if (!credentials)
-                return true;
-            if (!watch && ApiAccess.checkConnexion()) {
-                watch.emplace();
-                clock.start();
-            }
-            if (watch && written.all() && syncMs == 0) {
-                syncMs = double(clock.nsecsElapsed()) / 1e6;
-                syncWaitMs = double(watch->longestMs());
-            }
-            return syncMs > 0;
-        });
-        if (!dashboard)
+        if (atStart) {
+            // Connected as the start goes on, as a user starting the application is.
+            StallWatch watch;
+            if (!started.startUntilSettled([&] { return !credentials || written.all(); }))
+                return 1;
+            told[QStringLiteral("start_longest_wait_ms")] = double(watch.longestMs());
+            told[QStringLiteral("start_longest_busy_ms")] = watch.longestBusyMs();
+            told[QStringLiteral("peak_MB")] = double(BenchMemory::statusKb("VmHWM")) / 1024;
+            std::printf("%s\n", QJsonDocument(told).toJson(QJsonDocument::Compact).constData());
+            std::fflush(stdout);
+            return 0;
+        }
+        // The network comes once the start has settled: the connection, and the
+        // synchronisation that follows it, are then all the window does.
+        started.harness().network().connections = QList<ConnectionKind>{};
+        if (!started.startUntilSettled())
             return 1;
+        if (credentials) {
+            StallWatch watch;
+            QElapsedTimer clock;
+            clock.start();
+            started.harness().network().connections = QList{ConnectionKind::Ethernet};
+            if (!AppHarness::waitUntil([&] { return written.all(); }, 900000))
+                return 1;
+            told[QStringLiteral("sync_ms")] = double(clock.nsecsElapsed()) / 1e6;
+            told[QStringLiteral("sync_longest_wait_ms")] = double(watch.longestMs());
+            told[QStringLiteral("sync_longest_busy_ms")] = watch.longestBusyMs();
+            told[QStringLiteral("sync_peak_MB")] = double(BenchMemory::statusKb("VmHWM")) / 1024;
+            // The dashboard's refresh that follows, the lists reading the rows written.
+            QCoro::waitFor(QCoro::sleepFor(std::chrono::seconds(5)));
+            told[QStringLiteral("settled_longest_wait_ms")] = double(watch.longestMs());
+            told[QStringLiteral("settled_longest_busy_ms")] = watch.longestBusyMs();
+        }
         told[QStringLiteral("peak_MB")] = double(BenchMemory::statusKb("VmHWM")) / 1024;
         if (credentials) {
-            told[QStringLiteral("sync_ms")] = syncMs;
-            told[QStringLiteral("sync_longest_wait_ms")] = syncWaitMs;
-            const auto [againWait, againMs] = watchedSynchronisation();
+            const auto [againWait, againBusy, againMs] = watchedSynchronisation();
             told[QStringLiteral("again_longest_wait_ms")] = againWait;
+            told[QStringLiteral("again_longest_busy_ms")] = againBusy;
             told[QStringLiteral("again_ms")] = againMs;
-            // Paid since: none is left open.
+            // Paid since: none is left open (the lists follow that write before the watch).
             sqlite::connection().execute(
                 QStringLiteral("UPDATE PAYMENT_REQUEST SET StatusCode = '70' WHERE Id <= ?"),
                 {openAtUrssaf});
-            const auto [noneWait, noneMs] = watchedSynchronisation();
+            QCoro::waitFor(QCoro::sleepFor(std::chrono::seconds(3)));
+            const auto [noneWait, noneBusy, noneMs] = watchedSynchronisation();
             told[QStringLiteral("none_open_longest_wait_ms")] = noneWait;
+            told[QStringLiteral("none_open_longest_busy_ms")] = noneBusy;
             told[QStringLiteral("none_open_ms")] = noneMs;
         }
     }
@@ -839,9 +863,9 @@ int runStartUpChildIfAsked(int argc, char **argv)
     if (std::strcmp(argv[1], settledQuitChildArgument) == 0)
         return runSettledQuitChild(std::atoi(argv[2]), std::atoi(argv[3]),
                                    QString::fromLocal8Bit(argv[4]));
-    if (std::strcmp(argv[1], syncChildArgument) == 0)
-        return runSyncChild(std::atoi(argv[2]), std::atoi(argv[3]) != 0,
-                            QString::fromLocal8Bit(argv[4]));
+    if (std::strcmp(argv[1], syncChildArgument) == 0 && argc > 5)
+        return runSyncChild(std::atoi(argv[2]), std::atoi(argv[3]) != 0, std::atoi(argv[4]) != 0,
+                            QString::fromLocal8Bit(argv[5]));
     if (std::strcmp(argv[1], quitChildArgument) != 0)
         return -1;
     const int scale = std::atoi(argv[2]);
@@ -882,11 +906,11 @@ void registerStartUpBenchmarks()
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
         }
-        for (const int credentials : {0, 1}) {
+        for (const auto &[credentials, atStart] : {std::pair{0, 1}, {1, 1}, {0, 0}, {1, 0}}) {
             benchmark::RegisterBenchmark("BM_SynchronisationAtConnection",
                                          BM_SynchronisationAtConnection)
-                ->ArgNames({"scale", "credentials"})
-                ->Args({scale, credentials})
+                ->ArgNames({"scale", "credentials", "network_at_start"})
+                ->Args({scale, credentials, atStart})
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
         }
