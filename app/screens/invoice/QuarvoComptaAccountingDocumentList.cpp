@@ -90,6 +90,7 @@ void QuarvoComptaAccountingDocumentList::refreshFilter()
 {
     // Whatever search still runs was asked of older rows or an older text.
     _searchShown = ++_searchAsked;
+    _shownSearch = _dataSet.search;
     _dataSet.filterExec();
     if (_dataSet.isNotEmpty())
         _selectedId = _dataSet.getFirstId();
@@ -102,13 +103,17 @@ void QuarvoComptaAccountingDocumentList::setSearch(const QString &text)
 }
 
 // Tens of thousands of invoices take longer to search than a key may wait. The worker reads a
-// copy of the list of rows, whose row objects nothing changes: the list only reads them.
+// copy of the list of rows, whose row objects nothing changes: the list only reads them. A text
+// that holds the one whose rows show keeps only some of those rows, in their order: they alone
+// are searched, which gives what the whole search gives.
 QCoro::Task<> QuarvoComptaAccountingDocumentList::searchOffThread()
 {
     const quint64 asked = ++_searchAsked;
+    const QString text = _dataSet.search;
+    const bool narrows = text.toLower().contains(_shownSearch.toLower());
     QPointer<QuarvoComptaAccountingDocumentList> self(this);
     QFuture<RowList<QuarvoComptaAccountingDocumentModel>> searching =
-        QtConcurrent::run([rows = _dataSet.unfilteredRows(), text = _dataSet.search] {
+        QtConcurrent::run([rows = narrows ? _dataSet.rows() : _dataSet.unfilteredRows(), text] {
             return QuarvoComptaAccountingDocumentDataSet::searched(rows, text);
         });
     QFuture<void> searched(searching);
@@ -116,13 +121,14 @@ QCoro::Task<> QuarvoComptaAccountingDocumentList::searchOffThread()
     // A later text, or rows read again, supersede it.
     if (!self || asked != self->_searchAsked)
         co_return;
-    showSearched(searching.takeResult());
+    showSearched(searching.takeResult(), text);
 }
 
 void QuarvoComptaAccountingDocumentList::showSearched(
-    RowList<QuarvoComptaAccountingDocumentModel> found)
+    RowList<QuarvoComptaAccountingDocumentModel> found, const QString &text)
 {
     _searchShown = _searchAsked;
+    _shownSearch = text;
     // As filterExec leaves rows read as none.
     if (!_dataSet.unfilteredRows().isEmpty())
         _dataSet.setFilteredRows(std::move(found));

@@ -79,8 +79,8 @@ private:
     void setBusy(bool busy);
     void refreshFilter();
     QCoro::Task<> searchOffThread();
-    // The rows a search found shown, the first selected.
-    void showSearched(RowList<QuarvoComptaAccountingDocumentModel> found);
+    // The rows a search of `text` found shown, the first selected.
+    void showSearched(RowList<QuarvoComptaAccountingDocumentModel> found, const QString &text);
     // Ends a search still running at once, on this thread (before an invoice is chosen).
     void settleSearch();
     void finish(ModalDialogReturn result);
@@ -102,6 +102,8 @@ private:
     // Searches asked and shown: the rows of an older one are never shown.
     quint64 _searchAsked = 0;
     quint64 _searchShown = 0;
+    // The text whose rows show.
+    QString _shownSearch;
 
     ZuCardContainer *_header = nullptr;
     ZuInputText *_search = nullptr;
