@@ -93,6 +93,19 @@ protected:
         return report;
     }
 
+    // A closed copy ends by itself (it does not wait for the reads it was doing), with 0.
+    static void expectEndedCleanly(QProcess &closed)
+    {
+        const bool ended = closed.waitForFinished(60000);
+        EXPECT_TRUE(ended) << "the closed copy waits for its work";
+        if (!ended) {
+            closed.kill();
+            closed.waitForFinished(60000);
+            return;
+        }
+        EXPECT_EQ(closed.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(closed.exitCode(), 0) << closed.readAllStandardError().toStdString();
+    }
     // A first copy that started and was killed, its lock file left behind.
     void killedCopy()
     {
@@ -154,15 +167,7 @@ TEST_F(DataFolderLockTest, aCopyClosedDuringItsStartUpEndsAndTheRelaunchStarts)
     EXPECT_EQ(relaunched.value(QStringLiteral("initialized")), QJsonValue(true))
         << relaunched.value(QStringLiteral("failure")).toString().toStdString();
     EXPECT_EQ(relaunched.value(QStringLiteral("ownDatabaseOpen")), QJsonValue(true));
-    const bool ended = first->waitForFinished(60000);
-    EXPECT_TRUE(ended) << "the closed copy waits for its read";
-    if (!ended) {
-        first->kill();
-        first->waitForFinished(60000);
-        return;
-    }
-    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(first->exitCode(), 0) << first->readAllStandardError().toStdString();
+    expectEndedCleanly(*first);
 }
 
 // A copy closed once started, right after it stored a request, while another program saves
@@ -188,15 +193,7 @@ TEST_F(DataFolderLockTest, aCopyClosedWhileTheAccountingFileIsSavedEndsAndKeepsW
     const std::unique_ptr<QProcess> first = launch(QStringLiteral("close-settled"));
     ASSERT_EQ(reportOf(*first).value(QStringLiteral("closing")), QJsonValue(true))
         << first->readAllStandardError().toStdString();
-    const bool ended = first->waitForFinished(60000);
-    EXPECT_TRUE(ended);
-    if (!ended) {
-        first->kill();
-        first->waitForFinished(60000);
-        return;
-    }
-    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(first->exitCode(), 0) << first->readAllStandardError().toStdString();
+    expectEndedCleanly(*first);
 
     const QJsonObject relaunched = start();
     EXPECT_EQ(relaunched.value(QStringLiteral("initialized")), QJsonValue(true))

@@ -82,44 +82,34 @@ int main(int argc, char **argv)
         return 1;
     MyApp &app = host.startApplication();
 
-    if (mode == QLatin1String("close-at-start")) {
+    const bool closeAtStart = mode == QLatin1String("close-at-start");
+    if (closeAtStart || mode == QLatin1String("close-settled")) {
         auto *closing = new QTimer(&app);
-        QObject::connect(closing, &QTimer::timeout, &app, [&host, closing] {
-            if (!host.window().isVisible() || !sqlite::database)
+        QObject::connect(closing, &QTimer::timeout, &app, [&host, closing, closeAtStart] {
+            if (closeAtStart ? !host.window().isVisible() || !sqlite::database
+                             : !AppFlags::appInitialized)
                 return;
             closing->stop();
-            const QString own = sqlite::database->path();
-            QThreadPool::globalInstance()->start([own] {
-                try {
-                    SqliteConnection reader(own, {.readOnly = true});
-                    reader.query(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                                                "SELECT i + 1 FROM n) SELECT count(*) FROM n"));
-                } catch (const std::exception &) {
-                    // Stopped: the process is ending.
-                }
-            });
-            std::printf("{\"closing\":%s}\n", AppFlags::appInitialized ? "false" : "true");
-            std::fflush(stdout);
-            host.window().close();
-        });
-        closing->start(1);
-        const int code = QApplication::exec();
-        AppExit::leaveWorkersBehind(code);
-        return code;
-    }
-
-    if (mode == QLatin1String("close-settled")) {
-        auto *closing = new QTimer(&app);
-        QObject::connect(closing, &QTimer::timeout, &app, [&host, closing] {
-            if (!AppFlags::appInitialized)
-                return;
-            closing->stop();
-            sqlite::connection().execute(
-                QStringLiteral("INSERT INTO [PAYMENT_REQUEST] ([IdKey], [IdFile], [Deleted], "
-                               "[InvoiceNo]) VALUES (?, 1, 0, ?)"),
-                {QStringLiteral("0000fe4d-0000-11ef-9a3b-0242ac120002"),
-                 QStringLiteral("FERMETURE")});
-            std::printf("{\"closing\":true}\n");
+            if (closeAtStart) {
+                const QString own = sqlite::database->path();
+                QThreadPool::globalInstance()->start([own] {
+                    try {
+                        SqliteConnection reader(own, {.readOnly = true});
+                        reader.query(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                                    "SELECT i + 1 FROM n) SELECT count(*) FROM n"));
+                    } catch (const std::exception &) {
+                        // Stopped: the process is ending.
+                    }
+                });
+            } else {
+                sqlite::connection().execute(
+                    QStringLiteral("INSERT INTO [PAYMENT_REQUEST] ([IdKey], [IdFile], [Deleted], "
+                                   "[InvoiceNo]) VALUES (?, 1, 0, ?)"),
+                    {QStringLiteral("0000fe4d-0000-11ef-9a3b-0242ac120002"),
+                     QStringLiteral("FERMETURE")});
+            }
+            std::printf("{\"closing\":%s}\n",
+                        closeAtStart && AppFlags::appInitialized ? "false" : "true");
             std::fflush(stdout);
             host.window().close();
         });
