@@ -41,7 +41,10 @@ QCoro::Task<AdoptionTimes> watchedAdoption();
 class StartedWindow
 {
 public:
-    StartedWindow(int scale, const QString &accountingCopy, int keyless = startUpKeylessRequests);
+    // `moreScript` runs on the own database after the scale's rows; with `credentials`, URSSAF
+    // credentials are stored and confirmed for the file's numbers.
+    StartedWindow(int scale, const QString &accountingCopy, int keyless = startUpKeylessRequests,
+                  const QString &moreScript = {}, bool credentials = false);
     ~StartedWindow();
 
     // Starts the application; the keeper's adoption, once the dashboard's first refresh is
@@ -53,9 +56,9 @@ public:
     bool settled();
 
     // Starts the application, the keeper running its adoption as the application has it run,
-    // and waits until the adoption has ended and the home page has settled. The dashboard then;
-    // none when it never settled.
-    MainView *startUntilSettled();
+    // and waits until the adoption has ended, the home page has settled and `alsoDone` (when
+    // given) holds. The dashboard then; none when it never settled.
+    MainView *startUntilSettled(const std::function<bool()> &alsoDone = {});
     // The home page has ended a refresh, none runs nor is asked for, and every panel caught up.
     static bool homeSettled(MainView &dashboard);
 
