@@ -34,6 +34,7 @@
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 #include "app/screens/paymentrequest/list/ShowPaymentRequestListDialog.h"
 #include "app/shell/MyApp.h"
+#include "bench/ListsFollowSavesBench.h"
 #include "bench/ListsFollowStartUpBench.h"
 #include "bench/support/BenchBackupControler.h"
 #include "bench/support/BenchDatabases.h"
@@ -517,6 +518,7 @@ int main(int argc, char **argv)
     Templates::restoreFile();
     // The start-ups first: each opens and closes its own window.
     registerStartUpBenchmarks();
+    registerSavesBenchmarks();
     const struct
     {
         const char *name;

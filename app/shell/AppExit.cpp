@@ -16,9 +16,12 @@
 
 #include <QCoroTask>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -26,6 +29,8 @@ namespace {
 bool waiting = false;
 // The teardown after the event loop has ended (teardownEnded).
 std::atomic<bool> tornDown{false};
+// When the end was asked: the process ends by closeDeadline after it.
+std::optional<std::chrono::steady_clock::time_point> endAsked;
 
 std::function<void(int)> &exitFunction()
 {
@@ -43,6 +48,7 @@ std::function<void(int)> &exitFunction()
 
 void endProcess()
 {
+    endAsked = std::chrono::steady_clock::now();
     const std::function<void(int)> exit = exitFunction();
     exit(0);
 }
@@ -89,18 +95,21 @@ std::chrono::milliseconds AppExit::longestWait()
 
 void AppExit::leaveWorkersBehind(int code)
 {
+    using namespace std::chrono;
+    const steady_clock::time_point endBy = endAsked.value_or(steady_clock::now()) + closeDeadline;
     SqliteConnection::endStatementsOfOtherThreads();
     QThreadPool &pool = *QThreadPool::globalInstance();
     pool.clear();
     // The toolkit's teardown would wait for what still runs (work that reads no file).
-    if (!pool.waitForDone(int(workersGrace.count()))) {
+    const auto left = duration_cast<milliseconds>(endBy - steady_clock::now());
+    if (!pool.waitForDone(int(std::clamp(left, milliseconds(0), workersGrace).count()))) {
         qDebug("AppExit.leaveWorkersBehind : work still running on worker threads, not waited for");
         endNow(code);
     }
     // The teardown also waits for the threads of other pools (the accounting reader's), whose
-    // reads have just been ended: bounded all the same.
-    std::thread([code] {
-        std::this_thread::sleep_for(teardownDeadline);
+    // reads have just been ended, and frees what the window held: bounded all the same.
+    std::thread([code, endBy] {
+        std::this_thread::sleep_until(endBy);
         if (!tornDown.load())
             endNow(code);
     }).detach();
@@ -115,6 +124,7 @@ void AppExit::setExitFunction(std::function<void(int)> exit)
 {
     exitFunction() = exit ? std::move(exit) : [](int code) { QCoreApplication::exit(code); };
     waiting = false;
+    endAsked.reset();
 }
 
 FinishingNotice::FinishingNotice(QWidget *window)

@@ -28,12 +28,15 @@ public:
     // every worker thread): the statements of the worker threads end at once
     // (SqliteConnection::endStatementsOfOtherThreads) and the work queued for them is dropped.
     // When work still runs after workersGrace, the process ends there with `code`, its output
-    // flushed; otherwise the teardown follows, and ends the same way at teardownDeadline unless
-    // teardownEnded() was called by then. The results of that work have nobody left to go to,
-    // and SQLite undoes an unfinished write at the next opening.
+    // flushed; otherwise the teardown follows, and ends the same way at closeDeadline after the
+    // end was asked (request, or this call when nothing asked it) unless teardownEnded() was
+    // called by then: whatever runs then (a teardown freeing the rows of a large file, a worker
+    // waiting for the accounting file another program is saving) is not waited for. The results
+    // of that work have nobody left to go to, and SQLite undoes an unfinished write at the next
+    // opening.
     static void leaveWorkersBehind(int code);
     static constexpr std::chrono::milliseconds workersGrace{200};
-    static constexpr std::chrono::milliseconds teardownDeadline{500};
+    static constexpr std::chrono::milliseconds closeDeadline{400};
     // The teardown has ended (the toolkit and the window are gone): the process is not ended
     // at the deadline.
     static void teardownEnded();

@@ -14,6 +14,9 @@ struct AppFlags
     // that the first build loads them; set again after a status synchronisation and by the
     // list dialogs' "Fermer" buttons.
     static inline bool dashboardRefreshRequested = true;
+    // The dashboard reads the accounting file's figures alone again at its next build and
+    // clears this: another program changed the tables they are read from.
+    static inline bool accountingRefreshRequested = false;
     // The home page has been built once: the about box's update indicator may check from then.
     static inline bool homePageBuilt = false;
 
@@ -30,6 +33,7 @@ struct AppFlags
         appInitialized = false;
         shellRebuildRequested = false;
         dashboardRefreshRequested = true;
+        accountingRefreshRequested = false;
         homePageBuilt = false;
     }
 };

@@ -93,6 +93,12 @@ MyApp::MyApp(MainWindow &window, AppServices services, Options options)
         AppFlags::requestRefresh();
     };
     AccountingLinkKeeper::shared().onReadable = [] { AppFlags::requestRefresh(); };
+    // Another program changed tables the application reads: the home page reads the accounting
+    // file's figures again (its own figures and lists read none of them).
+    AccountingLinkKeeper::shared().onFileChanged = [](const QStringList &) {
+        AppFlags::accountingRefreshRequested = true;
+        AppFlags::shellRebuildRequested = true;
+    };
     // Whose the linked file is, read once per linking: the home page says another provider's.
     AccountingProvider::forget();
     AccountingProvider::judged = [] { AppFlags::shellRebuildRequested = true; };
@@ -130,6 +136,7 @@ MyApp::~MyApp()
     QuarvoCompta::linked = nullptr;
     AccountingProvider::judged = nullptr;
     AccountingLinkKeeper::shared().onReadable = nullptr;
+    AccountingLinkKeeper::shared().onFileChanged = nullptr;
     AccountingLinkKeeper::shared().onFailureChanged = nullptr;
     AccountingLinkKeeper::shared().owedWrites = {};
     AccountingLinkKeeper::shared().keysAdoption = nullptr;

@@ -13,19 +13,27 @@
 #include "app/screens/invoice/QuarvoComptaAccountingDocumentList.h"
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 #include "bench/support/BenchDatabases.h"
+#include "bench/support/BenchStallWatch.h"
 #include "bench/support/BenchWidgets.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/sqlite.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/ZuInputText.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -43,6 +51,9 @@ public:
     }
 
     AccountingBulkResult accounting;
+
+    // Makes its accounting file the linked one again.
+    void relink() { AccountingFileLink::link(_dir.filePath(QStringLiteral("compta.db"))); }
 
 private:
     Fixture()
@@ -157,25 +168,121 @@ void BM_InvoiceListOpen(benchmark::State &state)
 BENCHMARK(BM_InvoiceListOpen)->Unit(benchmark::kMillisecond)->MinTime(10);
 
 // One keystroke in the invoice list's search box ("12" then "123", back and forth): the
-// in-memory search over the offered invoices, the grid rebuilt and painted.
+// in-memory search over the offered invoices until its rows show, the grid rebuilt and painted.
+// The events of the list run until the rows of its search show (it searches on a worker
+// thread), then its grid painted into `image`.
+void untilSearched(QuarvoComptaAccountingDocumentList *list, QImage &image)
+{
+    do
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    while (list->searching());
+    list->grid()->render(&image);
+}
+
+// The list over the linked file, shown with its search box holding the keyboard.
+QuarvoComptaAccountingDocumentList *openInvoicesToSearch()
+{
+    QuarvoComptaAccountingDocumentList *list = openInvoices();
+    list->searchBox()->editor()->setFocus();
+    QApplication::processEvents();
+    return list;
+}
+
 void BM_InvoiceListSearchKeystroke(benchmark::State &state)
 {
     Fixture::instance();
-    QuarvoComptaAccountingDocumentList *list = openInvoices();
+    QuarvoComptaAccountingDocumentList *list = openInvoicesToSearch();
     QImage image(900, QuarvoComptaAccountingDocumentList::listHeight,
                  QImage::Format_ARGB32_Premultiplied);
     FieldLineEdit *editor = list->searchBox()->editor();
-    editor->setFocus();
-    QApplication::processEvents();
     sendKey(editor, Qt::Key_1, QStringLiteral("1"));
     sendKey(editor, Qt::Key_2, QStringLiteral("2"));
-    QApplication::processEvents();
+    untilSearched(list, image);
     typeAndErase(state, editor, Qt::Key_3, QStringLiteral("3"),
-                 [&] { list->grid()->render(&image); });
+                 [&] { untilSearched(list, image); });
     state.counters["rows for 12"] = double(list->dataSet().length());
     delete list;
 }
 BENCHMARK(BM_InvoiceListSearchKeystroke)->Unit(benchmark::kMillisecond);
+
+// A generated accounting file of 100 000 invoices (about 80 000 offered) for the run, made the
+// linked file while a benchmark uses it.
+class LargeInvoiceFile
+{
+public:
+    static LargeInvoiceFile &instance()
+    {
+        static LargeInvoiceFile file;
+        return file;
+    }
+    // Links it; the 50 000-invoice file is linked again when the guard goes.
+    [[nodiscard]] auto linked()
+    {
+        AccountingFileLink::link(_path);
+        return qScopeGuard([] { Fixture::instance().relink(); });
+    }
+
+    AccountingBulkResult accounting;
+
+private:
+    LargeInvoiceFile()
+    {
+        Fixture::instance();
+        _path = _dir.filePath(QStringLiteral("compta-100000.db"));
+        accounting = openGeneratedAccountingFile(
+            _path, {.invoices = 100000, .linesPerInvoice = 3, .customers = 50000});
+        Fixture::instance().relink();
+    }
+
+    QTemporaryDir _dir;
+    QString _path;
+};
+
+// A person typing in the invoice list's search box over about 80 000 invoices: "1", "2", "3",
+// Backspace twice, a paste of "Lefèvre" over the text, the text cleared, each edit followed
+// until its rows show. "longest_wait_ms": the longest time the event loop did not turn, over all
+// of them; "longest_edit_ms": the longest time from an edit to its rows shown, painted.
+void BM_InvoiceListTyping(benchmark::State &state)
+{
+    const auto relink = LargeInvoiceFile::instance().linked();
+    QuarvoComptaAccountingDocumentList *list = openInvoicesToSearch();
+    QImage image(900, QuarvoComptaAccountingDocumentList::listHeight,
+                 QImage::Format_ARGB32_Premultiplied);
+    FieldLineEdit *editor = list->searchBox()->editor();
+    const std::vector<std::function<void()>> edits = {
+        [&] { sendKey(editor, Qt::Key_1, QStringLiteral("1")); },
+        [&] { sendKey(editor, Qt::Key_2, QStringLiteral("2")); },
+        [&] { sendKey(editor, Qt::Key_3, QStringLiteral("3")); },
+        [&] { sendKey(editor, Qt::Key_Backspace, {}); },
+        [&] { sendKey(editor, Qt::Key_Backspace, {}); },
+        [&] {
+            editor->selectAll();
+            editor->insert(QStringLiteral("Lefèvre"));
+        },
+        [&] {
+            editor->selectAll();
+            sendKey(editor, Qt::Key_Backspace, {});
+        },
+    };
+    double longestWait = 0;
+    double longestEdit = 0;
+    for (auto _ : state) {
+        for (const std::function<void()> &edit : edits) {
+            StallWatch watch;
+            QElapsedTimer clock;
+            clock.start();
+            edit();
+            untilSearched(list, image);
+            longestEdit = std::max(longestEdit, double(clock.nsecsElapsed()) / 1e6);
+            longestWait = std::max(longestWait, double(watch.longestMs()));
+        }
+    }
+    state.counters["longest_wait_ms"] = longestWait;
+    state.counters["longest_edit_ms"] = longestEdit;
+    state.counters["offered"] = double(list->dataSet().length());
+    delete list;
+}
+BENCHMARK(BM_InvoiceListTyping)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

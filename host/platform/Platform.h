@@ -171,4 +171,9 @@ struct FileStamp
 // rename or replace it meanwhile.
 std::optional<FileStamp> FileStampOf(const char16_t *path);
 
+// Gives the memory the process freed back to the system, where the heap keeps it for later
+// allocations (glibc keeps the freed parts of each thread's heap). Any thread; takes the heap's
+// locks while it runs (tens of milliseconds for a gigabyte freed).
+void ReleaseFreedMemory();
+
 } // namespace platform

@@ -6,6 +6,10 @@
 
 #include <sys/stat.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace platform {
 
 namespace {
@@ -129,6 +133,13 @@ std::optional<FileStamp> FileStampOf(const char16_t *path)
         .size = std::int64_t(file.st_size),
         .modifiedNs =
             std::int64_t(file.st_mtim.tv_sec) * 1000000000 + std::int64_t(file.st_mtim.tv_nsec)};
+}
+
+void ReleaseFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 } // namespace platform

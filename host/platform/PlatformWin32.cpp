@@ -282,4 +282,9 @@ std::optional<FileStamp> FileStampOf(const char16_t *path)
     return stamp;
 }
 
+void ReleaseFreedMemory()
+{
+    HeapCompact(GetProcessHeap(), 0);
+}
+
 } // namespace platform

@@ -152,6 +152,10 @@ TEST_F(SchemaCreationTest, theMarkedRowsAreFoundThroughAnIndex)
          "PAYMENT_REQUEST_AtpAccountingWriteOwed"},
         {"SELECT [Id] FROM [PAYMENT_REQUEST] WHERE [AtpUnconfirmedSendDate] IS NOT NULL",
          "PAYMENT_REQUEST_AtpUnconfirmedSendDate"},
+        // The requests an URSSAF answer names.
+        {"SELECT [Id] FROM [PAYMENT_REQUEST] WHERE [AtpIdDemandePaiement] IN "
+         "(SELECT value FROM json_each('[\"DP1\"]'))",
+         "PAYMENT_REQUEST_AtpIdDemandePaiement"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.query);
@@ -201,11 +205,13 @@ TEST_F(SchemaCreationTest, aFileMissingOnlyOneTableGetsThatTableAlone)
     QStringList added = schemaSnapshot();
     for (const QString &entry : schemaWithout)
         EXPECT_TRUE(added.removeOne(entry)) << "changed: " << entry.toStdString();
-    EXPECT_EQ(added.size(), 6) << "the table, its three indexes and those of its two marks";
+    EXPECT_EQ(added.size(), 7)
+        << "the table, its three indexes, those of its two marks and of its URSSAF identifier";
     for (const QString &entry : added)
         EXPECT_TRUE(entry.contains(QStringLiteral("PAYMENT_REQUEST"))) << entry.toStdString();
     const QStringList marks{"PAYMENT_REQUEST_AtpUnconfirmedSendDate(AtpUnconfirmedSendDate)",
-                            "PAYMENT_REQUEST_AtpAccountingWriteOwed(AtpAccountingWriteOwed)"};
+                            "PAYMENT_REQUEST_AtpAccountingWriteOwed(AtpAccountingWriteOwed)",
+                            "PAYMENT_REQUEST_AtpIdDemandePaiement(AtpIdDemandePaiement)"};
     EXPECT_EQ(indexesOf(QStringLiteral("PAYMENT_REQUEST")), expectedTables[3].indexes + marks);
     EXPECT_EQ(contentSnapshot(), content);
 }
@@ -220,8 +226,8 @@ TEST_F(SchemaCreationTest, namesThatDifferOnlyInCaseCountAsPresent)
         "[atpaccountingwriteowed] DATETIME, [ATPACCOUNTINGCODE] TEXT, [atpAccountingName] TEXT, "
         "[atpaccountingKEY] TEXT, [ATPACCOUNTINGFORENAME] TEXT, [atpaccountingcompanyname] TEXT);"
         "CREATE TABLE [payment_request] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT, "
-        "[atpUnconfirmedSendDate] DATETIME, [AtpAccountingWRITEOwed] DATETIME, "
-        "[ATPINVOICEKEY] TEXT);"
+        "[atpIdDemandePaiement] TEXT, [atpUnconfirmedSendDate] DATETIME, "
+        "[AtpAccountingWRITEOwed] DATETIME, [ATPINVOICEKEY] TEXT);"
         "CREATE TABLE [Payment_Request_Detail] ([Id] INTEGER PRIMARY KEY AUTOINCREMENT);"));
     const QStringList schema = schemaSnapshot();
 
@@ -229,13 +235,15 @@ TEST_F(SchemaCreationTest, namesThatDifferOnlyInCaseCountAsPresent)
     database::checkTable();
     database::updateTable();
 
-    // No table nor column made again: only the indexes of the marks are added.
+    // No table nor column made again: only the indexes of the marks and of the URSSAF
+    // identifier are added.
     QStringList added = schemaSnapshot();
     for (const QString &entry : schema)
         EXPECT_TRUE(added.removeOne(entry)) << "changed: " << entry.toStdString();
-    EXPECT_EQ(added.size(), 4) << added.join(u" | ").toStdString();
+    EXPECT_EQ(added.size(), 5) << added.join(u" | ").toStdString();
     for (const QString &entry : added)
-        EXPECT_TRUE(entry.startsWith(QStringLiteral("index ")) && entry.contains(u"IS NOT NULL"))
+        EXPECT_TRUE(entry.startsWith(QStringLiteral("index ")) &&
+                    (entry.contains(u"IS NOT NULL") || entry.contains(u"AtpIdDemandePaiement")))
             << entry.toStdString();
     EXPECT_EQ(rowCount(QStringLiteral("database")), 0)
         << "the identity row comes with a new table only";

@@ -5,10 +5,13 @@
 #include "app/data/roads/RoadsInFlight.h"
 #include "app/data/search/SearchDataSet.h"
 #include "app/data/search/SearchHelper.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/sqlite.h"
 #include "tests/search/SearchFixture.h"
 
 #include <QCoroTask>
 #include <QTest>
+#include <QTimer>
 
 using Endpoint = UrssafTestServer::Endpoint;
 using Reply = UrssafTestServer::Reply;
@@ -66,6 +69,29 @@ TEST_F(SynchronisationTest, anAnswerArrivingWhileARestoreRunsStoresNothing)
     EXPECT_EQ(stored(QStringLiteral("D1")).StatusCode, "70");
 }
 
+// Another program (a backup tool, an antivirus) holds the application's file as the
+// synchronisation starts: the requests to follow are read once it lets go, while the window
+// goes on answering (the file is let go from its event loop), and each answer lands in its row.
+TEST_F(SynchronisationTest, theRequestsToFollowAreReadOnceAnotherProgramLetsGoOfTheFile)
+{
+    addRequest(QStringLiteral("D1"), sentOn(1));
+    addRequest(QStringLiteral("D2"), sentOn(2), QStringLiteral("70"));
+    server->enqueue(Endpoint::search, answer({result("D1", paid)}));
+    const std::shared_ptr<SqliteConnection> other =
+        SqliteConnection::open(dir.filePath(QStringLiteral("quarvo_desk.db")));
+    other->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    QTimer::singleShot(300, [other] { other->execute(QStringLiteral("ROLLBACK")); });
+
+    const PaymentRequest::SynchronisationReport report =
+        QCoro::waitFor(PaymentRequest::synchronise());
+
+    EXPECT_TRUE(report.complete());
+    EXPECT_FALSE(other->inTransaction());
+    EXPECT_EQ(askedIds(), QList<QStringList>({{"D1"}}));
+    EXPECT_EQ(stored(QStringLiteral("D1")).StatusCode, "70");
+    EXPECT_EQ(stored(QStringLiteral("D1")).TransfertAmount, 120.5);
+}
+
 TEST_F(SynchronisationTest, requestsToUpdateAreAskedTenAtATimeMostRecentFirst)
 {
     QStringList expected;
@@ -84,6 +110,17 @@ TEST_F(SynchronisationTest, requestsToUpdateAreAskedTenAtATimeMostRecentFirst)
     deleted.RequestSend = true;
     deleted.Deleted = true;
     store(deleted);
+    // An identifier kept on a request not marked sent.
+    PaymentRequestModel notMarked = PaymentRequestHelper::New();
+    notMarked.AtpIdDemandePaiement = QStringLiteral("NOT-MARKED");
+    notMarked.RequestSendDate = sentOn(50);
+    store(notMarked);
+    // A sent request whose status was never stored is asked about.
+    const qint64 unknown = addRequest(QStringLiteral("D23"), sentOn(23)).Id;
+    sqlite::connection().execute(
+        QStringLiteral("UPDATE [PAYMENT_REQUEST] SET [StatusCode] = NULL WHERE [Id] = ?"),
+        {unknown});
+    expected.prepend(QStringLiteral("D23"));
 
     runOnlineUpdate();
 
@@ -92,6 +129,7 @@ TEST_F(SynchronisationTest, requestsToUpdateAreAskedTenAtATimeMostRecentFirst)
     EXPECT_EQ(calls[0], expected.mid(0, 10));
     EXPECT_EQ(calls[1], expected.mid(10, 10));
     EXPECT_EQ(calls[2], expected.mid(20));
+    EXPECT_EQ(calls[2].size(), 4);
     // An identifier search sends the current time as both dates.
     for (const auto &dates : askedDates()) {
         EXPECT_EQ(dates.first, "2024-03-01T10:00:00.000");

@@ -5,6 +5,7 @@
 // though nobody holds it, is told with its cause and file.
 
 #include "common/core/database/DataFolderLock.h"
+#include "common/core/sql/SqliteConnection.h"
 #include "common/core/storage/PreferenceStore.h"
 #include "tests/support/accounting/AccountingDbBuilder.h"
 #include "tests/support/accounting/AccountingSample.h"
@@ -22,13 +23,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -88,6 +93,19 @@ protected:
         return report;
     }
 
+    // A closed copy ends by itself (it does not wait for the reads it was doing), with 0.
+    static void expectEndedCleanly(QProcess &closed)
+    {
+        const bool ended = closed.waitForFinished(60000);
+        EXPECT_TRUE(ended) << "the closed copy waits for its work";
+        if (!ended) {
+            closed.kill();
+            closed.waitForFinished(60000);
+            return;
+        }
+        EXPECT_EQ(closed.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(closed.exitCode(), 0) << closed.readAllStandardError().toStdString();
+    }
     // A first copy that started and was killed, its lock file left behind.
     void killedCopy()
     {
@@ -149,15 +167,38 @@ TEST_F(DataFolderLockTest, aCopyClosedDuringItsStartUpEndsAndTheRelaunchStarts)
     EXPECT_EQ(relaunched.value(QStringLiteral("initialized")), QJsonValue(true))
         << relaunched.value(QStringLiteral("failure")).toString().toStdString();
     EXPECT_EQ(relaunched.value(QStringLiteral("ownDatabaseOpen")), QJsonValue(true));
-    const bool ended = first->waitForFinished(60000);
-    EXPECT_TRUE(ended) << "the closed copy waits for its read";
-    if (!ended) {
-        first->kill();
-        first->waitForFinished(60000);
-        return;
-    }
-    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(first->exitCode(), 0) << first->readAllStandardError().toStdString();
+    expectEndedCleanly(*first);
+}
+
+// A copy closed once started, right after it stored a request, while another program saves
+// the accounting file again and again: it ends cleanly, and the relaunch finds the request.
+TEST_F(DataFolderLockTest, aCopyClosedWhileTheAccountingFileIsSavedEndsAndKeepsWhatItStored)
+{
+    std::atomic<bool> saving{true};
+    std::thread saves([this, &saving] {
+        const std::shared_ptr<SqliteConnection> file = SqliteConnection::open(accountingFile());
+        while (saving.load()) {
+            try {
+                file->execute(QStringLiteral("UPDATE [BOOKDOCUMENT] SET [Mod_Date] = [Mod_Date]"));
+            } catch (const std::exception &) {
+                // Held by the copy for a moment: saved again next time.
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    const auto stopSaving = qScopeGuard([&] {
+        saving.store(false);
+        saves.join();
+    });
+    const std::unique_ptr<QProcess> first = launch(QStringLiteral("close-settled"));
+    ASSERT_EQ(reportOf(*first).value(QStringLiteral("closing")), QJsonValue(true))
+        << first->readAllStandardError().toStdString();
+    expectEndedCleanly(*first);
+
+    const QJsonObject relaunched = start();
+    EXPECT_EQ(relaunched.value(QStringLiteral("initialized")), QJsonValue(true))
+        << relaunched.value(QStringLiteral("failure")).toString().toStdString();
+    EXPECT_EQ(relaunched.value(QStringLiteral("storedAtClose")), QJsonValue(1));
 }
 
 // The copy refused by a running one offers nothing but its message, whose one button ends it:

@@ -21,6 +21,11 @@
 //                                               does); prints {"closing":true} and closes the
 //                                               window during the start-up, then ends as the
 //                                               host ends
+//   data_folder_probe close-settled <accounting file>
+//                                               once the start-up has finished, stores a
+//                                               request named "FERMETURE" as a road does, prints
+//                                               {"closing":true} and closes the window, then
+//                                               ends as the host ends
 // The probe is held to the rights of files as a user is, also when the tests run as root.
 
 #include "app/data/accounting/link/QuarvoCompta.h"
@@ -77,23 +82,34 @@ int main(int argc, char **argv)
         return 1;
     MyApp &app = host.startApplication();
 
-    if (mode == QLatin1String("close-at-start")) {
+    const bool closeAtStart = mode == QLatin1String("close-at-start");
+    if (closeAtStart || mode == QLatin1String("close-settled")) {
         auto *closing = new QTimer(&app);
-        QObject::connect(closing, &QTimer::timeout, &app, [&host, closing] {
-            if (!host.window().isVisible() || !sqlite::database)
+        QObject::connect(closing, &QTimer::timeout, &app, [&host, closing, closeAtStart] {
+            if (closeAtStart ? !host.window().isVisible() || !sqlite::database
+                             : !AppFlags::appInitialized)
                 return;
             closing->stop();
-            const QString own = sqlite::database->path();
-            QThreadPool::globalInstance()->start([own] {
-                try {
-                    SqliteConnection reader(own, {.readOnly = true});
-                    reader.query(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                                                "SELECT i + 1 FROM n) SELECT count(*) FROM n"));
-                } catch (const std::exception &) {
-                    // Stopped: the process is ending.
-                }
-            });
-            std::printf("{\"closing\":%s}\n", AppFlags::appInitialized ? "false" : "true");
+            if (closeAtStart) {
+                const QString own = sqlite::database->path();
+                QThreadPool::globalInstance()->start([own] {
+                    try {
+                        SqliteConnection reader(own, {.readOnly = true});
+                        reader.query(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                                    "SELECT i + 1 FROM n) SELECT count(*) FROM n"));
+                    } catch (const std::exception &) {
+                        // Stopped: the process is ending.
+                    }
+                });
+            } else {
+                sqlite::connection().execute(
+                    QStringLiteral("INSERT INTO [PAYMENT_REQUEST] ([IdKey], [IdFile], [Deleted], "
+                                   "[InvoiceNo]) VALUES (?, 1, 0, ?)"),
+                    {QStringLiteral("0000fe4d-0000-11ef-9a3b-0242ac120002"),
+                     QStringLiteral("FERMETURE")});
+            }
+            std::printf("{\"closing\":%s}\n",
+                        closeAtStart && AppFlags::appInitialized ? "false" : "true");
             std::fflush(stdout);
             host.window().close();
         });
@@ -147,6 +163,11 @@ int main(int argc, char **argv)
             report[QStringLiteral("failure")] = app.startupFailure();
             report[QStringLiteral("ownDatabaseOpen")] = sqlite::database != nullptr;
             report[QStringLiteral("accountingOpen")] = QuarvoCompta::linkId != 0;
+            report[QStringLiteral("storedAtClose")] =
+                sqlite::database ? sqlite::getRowsCountAsync(QStringLiteral("PAYMENT_REQUEST"),
+                                                             QStringLiteral("[InvoiceNo] = ?"),
+                                                             {QStringLiteral("FERMETURE")})
+                                 : -1;
         }
         std::printf("%s\n", QJsonDocument(report).toJson(QJsonDocument::Compact).constData());
         std::fflush(stdout);

@@ -17,16 +17,24 @@ bool isSent(const PaymentRequestModel &request)
     return request.RequestSend && !request.AtpIdDemandePaiement.isEmpty();
 }
 
-// The requests whose status code is one of `codes`.
-RequestStatusCondition statusCodeAmong(const QStringList &codes)
+// "<expression> IN (?, ...)" (or NOT IN), one bound value per code.
+RequestStatusCondition codeAmong(const QString &expression, const QStringList &codes,
+                                 bool among = true)
 {
-    RequestStatusCondition condition{.sql = QStringLiteral("[PAYMENT_REQUEST].[StatusCode] IN (")};
+    RequestStatusCondition condition{
+        .sql = expression + (among ? QStringLiteral(" IN (") : QStringLiteral(" NOT IN ("))};
     for (qsizetype at = 0; at < codes.size(); ++at) {
         condition.sql += at ? QStringLiteral(", ?") : QStringLiteral("?");
         condition.arguments.append(codes.at(at));
     }
     condition.sql += u')';
     return condition;
+}
+
+// The requests whose status code is one of `codes`.
+RequestStatusCondition statusCodeAmong(const QStringList &codes)
+{
+    return codeAmong(QStringLiteral("[PAYMENT_REQUEST].[StatusCode]"), codes);
 }
 
 } // namespace
@@ -86,6 +94,16 @@ bool requestIsToUpdate(const PaymentRequestModel &request)
     const QString &code = request.StatusCode;
     return isSent(request) && !paidCodes.contains(code) && !cancelCodes.contains(code) &&
            !rejectCodes.contains(code);
+}
+
+RequestStatusCondition requestToUpdateCondition()
+{
+    RequestStatusCondition open =
+        codeAmong(QStringLiteral("IFNULL([PAYMENT_REQUEST].[StatusCode], '')"),
+                  paidCodes + cancelCodes + rejectCodes, false);
+    open.sql.prepend(
+        QStringLiteral("IFNULL([PAYMENT_REQUEST].[AtpIdDemandePaiement], '') <> '' AND "));
+    return open;
 }
 
 bool requestIsInDoubt(const PaymentRequestModel &request)

@@ -35,6 +35,10 @@ bool requestStatusContains(RequestStatus status, const PaymentRequestModel &requ
 // Whether the status of `request` can still change at URSSAF: sent, with an URSSAF
 // identifier, and not paid, cancelled or rejected.
 bool requestIsToUpdate(const PaymentRequestModel &request);
+// What SQL can tell of requestIsToUpdate, as requestStatusCondition tells of a group: an URSSAF
+// identifier and none of those statuses (requestIsToUpdate then leaves out the few requests
+// not marked sent).
+RequestStatusCondition requestToUpdateCondition();
 
 // Whether a send of `request` may have reached URSSAF without URSSAF confirming it: not sent,
 // with the time of that send kept (AtpUnconfirmedSendDate). Listed among the requests not

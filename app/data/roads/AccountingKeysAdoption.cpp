@@ -1,12 +1,12 @@
 #include "app/data/roads/AccountingKeysAdoption.h"
 
 #include "app/data/accounting/company/LinkedProvider.h"
-#include "app/data/accounting/link/LinkedFileState.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/accounting/worker/AccountingWorker.h"
 #include "app/data/customer/CustomerSql.h"
 #include "app/data/paymentrequest/PaymentRequestSql.h"
 #include "app/data/roads/KeylessRecords.h"
+#include "app/data/roads/KeysAdoptionFile.h"
 #include "app/data/roads/KeysAdoptionMemory.h"
 #include "app/data/roads/RoadsInFlight.h"
 #include "app/data/settings/SettingData.h"
@@ -40,13 +40,27 @@ void warnAdoption(const QString &error)
     qWarning().noquote() << "**ERROR (AccountingKeysAdoption.run) =>" << error;
 }
 
-// The keyless records, and the linked file's state before any of them is looked up in it.
+// The keyless records, and what the linked file held before any of them is looked up in it.
 struct KeylessRead
 {
     KeylessRecords records;
-    LinkedFileState file;
+    KeysAdoptionFile file;
     QString failure;
 };
+
+// What the linked file holds for the adoption (KeysAdoptionFile), read on the accounting
+// worker; unknown when it cannot be read (nothing is remembered then).
+QCoro::Task<KeysAdoptionFile> readAdoptionFile()
+{
+    std::function<KeysAdoptionFile(AccountingReadContext &)> digests =
+        [tables = KeysAdoptionFile::tablesRead()](AccountingReadContext &context) {
+            return KeysAdoptionFile::read(*context.connection(), tables);
+        };
+    const AccountingRead<KeysAdoptionFile> read =
+        co_await AccountingWorker::shared().read<KeysAdoptionFile>(
+            QStringLiteral("link.keysAdoption.file"), std::move(digests));
+    co_return read.ok() ? read.value : KeysAdoptionFile{};
+}
 
 // Back once no backup builds its text: a backup reads the same files and wants the
 // processors, the adoption can wait.
@@ -58,14 +72,13 @@ QCoro::Task<> afterBackups()
 
 // Read on a worker thread through a read-only connection of its own (a database that is not
 // a file has no other connection: read on the application's).
-QCoro::Task<KeylessRead> readKeyless(std::shared_ptr<SqliteConnection> application)
+QCoro::Task<KeylessRead> readKeyless(std::shared_ptr<SqliteConnection> application,
+                                     KeysAdoptionFile file)
 {
-    const QString accountingPath = QuarvoCompta::dbPath;
-    const auto readOn = [accountingPath](SqliteConnection &connection) {
-        KeylessRead read;
+    const auto readOn = [file](SqliteConnection &connection) {
+        KeylessRead read{.file = file};
         try {
             read.records = KeylessRecords::read(connection);
-            read.file = LinkedFileState::of(accountingPath);
         } catch (const std::exception &error) {
             read.failure = QString::fromUtf8(error.what());
         }
@@ -91,18 +104,18 @@ QCoro::Task<KeylessRead> readKeyless(std::shared_ptr<SqliteConnection> applicati
 }
 
 // The records of `read` to look up, in slices of the accounting worker's jobs: those the
-// memory (its stored text) tells were looked up in the file as it stands and found none are
-// left out. Made on a worker thread, as the memory kept of them: tens of thousands of records
-// take longer to copy, order and encode than a turn of the event loop may.
+// memory (its stored text) tells were looked up in rows that read the same now and found none
+// are left out. Made on a worker thread, as the memory kept of them: tens of thousands of
+// records take longer to copy, order and encode than a turn of the event loop may.
 QCoro::Task<std::vector<KeylessRecords>> slicesToLookUp(std::shared_ptr<const KeylessRead> read,
                                                         QString memoryText)
 {
     QFuture<std::vector<KeylessRecords>> slicing =
         QtConcurrent::run([read = std::move(read), memoryText = std::move(memoryText)] {
             const KeysAdoptionMemory memory = KeysAdoptionMemory::fromText(memoryText);
-            if (memory.file != read->file.durableText())
-                return read->records.slices(keysLookUpSlice);
-            return read->records.without(memory.records).slices(keysLookUpSlice);
+            return read->file
+                .toLookUp(read->records, memory.records, KeysAdoptionFile::fromText(memory.file))
+                .slices(keysLookUpSlice);
         });
     QFuture<void> sliced(slicing);
     co_await sliced;
@@ -110,16 +123,15 @@ QCoro::Task<std::vector<KeylessRecords>> slicesToLookUp(std::shared_ptr<const Ke
 }
 
 // The stored text of what this pass leaves remembered: the records of `read` that took no GUID
-// in `found`, with the file's state `file`; nothing for a file read within the instant of its
-// last write. The records read are freed there too, on the worker thread.
-QCoro::Task<QString> keptMemoryText(std::shared_ptr<const KeylessRead> read, AdoptedKeys found,
-                                    QString file)
+// in `found`, with what the file held (KeysAdoptionFile); nothing when that is not known. The
+// records read are freed there too, on the worker thread.
+QCoro::Task<QString> keptMemoryText(std::shared_ptr<const KeylessRead> read, AdoptedKeys found)
 {
-    QFuture<QString> writing = QtConcurrent::run(
-        [read = std::move(read), found = std::move(found), file = std::move(file)]() mutable {
+    QFuture<QString> writing =
+        QtConcurrent::run([read = std::move(read), found = std::move(found)]() mutable {
             KeysAdoptionMemory kept;
-            if (read->file.settled())
-                kept = {.file = file, .records = found.digestsLeft(read->records)};
+            if (read->file.known())
+                kept = {.file = read->file.text(), .records = found.digestsLeft(read->records)};
             read.reset();
             found = {};
             return kept.text();
@@ -167,8 +179,12 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
     co_await afterBackups();
     if (RoadsInFlight::wiping())
         co_return Outcome{.again = true};
+    // What the file holds, read before its rows: a write after it gives other digests.
+    KeysAdoptionFile held = co_await readAdoptionFile();
+    if (ownClosed())
+        co_return Outcome{};
     // Arguments of awaited calls are named locals: the compiler mishandles temporaries there.
-    KeylessRead keyless = co_await readKeyless(own);
+    KeylessRead keyless = co_await readKeyless(own, std::move(held));
     auto read = std::make_shared<const KeylessRead>(std::move(keyless));
     if (ownClosed())
         co_return Outcome{};
@@ -178,7 +194,7 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
     }
     if (read->records.isEmpty())
         co_return Outcome{};
-    // Those looked up in this very file, unchanged since, found none then.
+    // Those looked up in rows of this very file that read the same since found none then.
     QString memory;
     try {
         memory = KeysAdoptionMemory::loadText();
@@ -237,13 +253,9 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
         warnAdoption(QString::fromUtf8(error.what()));
         co_return lookedUp;
     }
-    // Kept only for a file whose state tells any later write: one read within the same instant
-    // as its last write cannot (the same time and size after another write), and is forgotten.
     if (ownClosed())
         co_return outcome;
-    QString file = read->file.durableText();
-    const QString kept =
-        co_await keptMemoryText(std::move(read), std::move(found), std::move(file));
+    const QString kept = co_await keptMemoryText(std::move(read), std::move(found));
     if (!ownClosed())
         KeysAdoptionMemory::storeText(kept);
     co_return outcome;

@@ -17,12 +17,12 @@
 // text the adoption waits), and the GUIDs found written in one transaction on a worker thread
 // holding the application's connection: the interface thread only starts and ends each step.
 // A row whose GUID another row of its table shares is never taken: that GUID tells neither row
-// (the backup's rule). The records that found none are remembered with the linked file as it
-// stood (KeysAdoptionMemory): they are looked up again only once another file is linked, the
-// file may have been written since (another identity, size, time, header counter or log), or
-// what they know of their record changed; a file read within the instant of its last write
-// leaves nothing remembered. A pass that could not read the file (held by the accounting
-// program) is to run again. Interface thread.
+// (the backup's rule). The records that found none are remembered with what the linked file
+// held (KeysAdoptionMemory): its identity and the digests of the tables each kind is read from
+// (AccountingFileChanges: the customers' table for a customer, every table read but the
+// companies for a request). They are looked up again only once another file is linked, those
+// tables changed, or what they know of their record changed. A pass that could not read the
+// file (held by the accounting program) is to run again. Interface thread.
 namespace AccountingKeysAdoption {
 
 struct Outcome

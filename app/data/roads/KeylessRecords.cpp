@@ -202,15 +202,17 @@ KeylessRecords KeylessRecords::read(SqliteConnection &connection)
     return records;
 }
 
-KeylessRecords KeylessRecords::without(const QSet<quint64> &tried) const
+KeylessRecords
+KeylessRecords::filtered(const std::function<bool(const Customer &)> &customerKept,
+                         const std::function<bool(const Request &)> &requestKept) const
 {
     KeylessRecords left;
     for (const Customer &customer : customers) {
-        if (!tried.contains(customer.digest))
+        if (customerKept(customer))
             left.customers.push_back(customer);
     }
     for (const Request &request : requests) {
-        if (!tried.contains(request.digest))
+        if (requestKept(request))
             left.requests.push_back(request);
     }
     return left;

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class AccountingReadContext;
@@ -41,8 +42,9 @@ struct KeylessRecords
     // steps). Any thread. Throws SqlError.
     static KeylessRecords read(SqliteConnection &connection);
 
-    // The records whose digest is not in `tried`.
-    KeylessRecords without(const QSet<quint64> &tried) const;
+    // The customers and the requests that `customerKept` and `requestKept` keep.
+    KeylessRecords filtered(const std::function<bool(const Customer &)> &customerKept,
+                            const std::function<bool(const Request &)> &requestKept) const;
     // The records in slices of at most `size` customers and `size` requests, each slice's by
     // the Ids of their accounting records (a slice's invoices then lie within a short range).
     std::vector<KeylessRecords> slices(std::size_t size) const;

@@ -3,11 +3,11 @@
 #include <QSet>
 #include <QString>
 
-// What the last adoption of accounting keys looked up and found no GUID for: the linked file
-// as it stood then (LinkedFileState::durableText) and the digests of the records it left
-// without one (KeylessRecords). Kept in the attribute store as its text, so that a later start
-// does not look them up again in the same file unchanged. The store's reads and writes on the
-// interface thread; the text made and read on any thread.
+// What the last adoption of accounting keys looked up and found no GUID for: what the linked
+// file held then (its identity and the digests of the tables each kind of record is read from)
+// and the digests of the records it left without one (KeylessRecords). Kept in the attribute store
+// as its text, so that a later start does not look them up again in the same file unchanged. The
+// store's reads and writes on the interface thread; the text made and read on any thread.
 struct KeysAdoptionMemory
 {
     QString file;

@@ -156,6 +156,7 @@ SchemaTable paymentRequestTable()
                          {"AtpAccountingWriteOwed", dateTime},
                          {"AtpInvoiceKey", text}},
         .markColumns = {"AtpUnconfirmedSendDate", "AtpAccountingWriteOwed"},
+        .lookUpColumns = {"AtpIdDemandePaiement"},
     };
 }
 

@@ -21,30 +21,40 @@ QString SchemaTable::createStatement() const
            declarations.join(QStringLiteral(", ")) + u')';
 }
 
+namespace {
+
+// "CREATE INDEX [table_column] ON [table] ([column])", made only where none is (`missing`),
+// over the rows that hold a value only (`markedOnly`).
+QString indexStatement(const QString &table, const QString &column, bool missing, bool markedOnly)
+{
+    const QString quoted = SqlText::quoteIdentifier(column);
+    return QStringLiteral("CREATE INDEX ") +
+           (missing ? QStringLiteral("IF NOT EXISTS ") : QString()) +
+           SqlText::quoteIdentifier(table + u'_' + column) + QStringLiteral(" ON ") +
+           SqlText::quoteIdentifier(table) + QStringLiteral(" (") + quoted + u')' +
+           (markedOnly ? QStringLiteral(" WHERE ") + quoted + QStringLiteral(" IS NOT NULL")
+                       : QString());
+}
+
+} // namespace
+
 QStringList SchemaTable::indexStatements() const
 {
     QStringList statements;
     statements.reserve(indexedColumns.size());
-    for (const QString &column : indexedColumns) {
-        statements.append(QStringLiteral("CREATE INDEX ") +
-                          SqlText::quoteIdentifier(name + u'_' + column) + QStringLiteral(" ON ") +
-                          SqlText::quoteIdentifier(name) + QStringLiteral(" (") +
-                          SqlText::quoteIdentifier(column) + u')');
-    }
+    for (const QString &column : indexedColumns)
+        statements.append(indexStatement(name, column, false, false));
     return statements;
 }
 
 QStringList SchemaTable::markIndexStatements() const
 {
     QStringList statements;
-    statements.reserve(markColumns.size());
-    for (const QString &column : markColumns) {
-        const QString quoted = SqlText::quoteIdentifier(column);
-        statements.append(QStringLiteral("CREATE INDEX IF NOT EXISTS ") +
-                          SqlText::quoteIdentifier(name + u'_' + column) + QStringLiteral(" ON ") +
-                          SqlText::quoteIdentifier(name) + QStringLiteral(" (") + quoted +
-                          QStringLiteral(") WHERE ") + quoted + QStringLiteral(" IS NOT NULL"));
-    }
+    statements.reserve(markColumns.size() + lookUpColumns.size());
+    for (const QString &column : markColumns)
+        statements.append(indexStatement(name, column, true, true));
+    for (const QString &column : lookUpColumns)
+        statements.append(indexStatement(name, column, true, false));
     return statements;
 }
 

@@ -28,6 +28,10 @@ struct SchemaTable
     // each given a partial index "<table>_<column>" over the marked rows only, created in
     // every file that lacks it, so that finding them costs the marked rows, not the table.
     QStringList markColumns;
+    // Columns that rows are looked up by, indexed after the table first shipped: each given an
+    // index "<table>_<column>" created in every file that lacks it (an URSSAF answer names
+    // its requests by their URSSAF identifier).
+    QStringList lookUpColumns;
     // Run right after the table is created, within the same transaction (nullptr: nothing).
     void (*afterCreate)() = nullptr;
 
@@ -36,7 +40,8 @@ struct SchemaTable
     // "CREATE INDEX [name_column] ON [name] ([column])", one per indexed column, in order.
     QStringList indexStatements() const;
     // "CREATE INDEX IF NOT EXISTS [name_column] ON [name] ([column]) WHERE [column] IS NOT
-    // NULL", one per mark column, in order.
+    // NULL", one per mark column, in order; then "CREATE INDEX IF NOT EXISTS [name_column] ON
+    // [name] ([column])", one per look-up column.
     QStringList markIndexStatements() const;
     // "ALTER TABLE [name] ADD [column] TYPE"
     QString addColumnStatement(const SchemaColumn &column) const;

@@ -2,12 +2,36 @@
 
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
+#include "app/data/paymentrequest/RequestListRead.h"
+#include "app/data/paymentrequest/RequestStatus.h"
 #include "app/data/search/SearchDataSet.h"
 #include "app/data/search/SearchQuery.h"
 
 #include <QDebug>
 
 #include <exception>
+#include <utility>
+
+namespace {
+
+// The URSSAF identifiers of the requests to follow, most recently sent first: selected in SQL
+// and read off the interface thread, so that a hundred thousand requests settled long ago cost
+// the window nothing. Throws what the read threw.
+QCoro::Task<QStringList> followedIdentifiers()
+{
+    const RequestStatusCondition open = requestToUpdateCondition();
+    RequestListRead::Question question{.filter = open.sql, .filterArguments = open.arguments};
+    RequestListRead::Outcome read = co_await RequestListRead::read(std::move(question));
+    if (read.failure)
+        std::rethrow_exception(read.failure);
+    PaymentRequestDataSet requests;
+    requests.toUpdate = true;
+    requests.setFilledRows(std::move(read.rows));
+    requests.filterExec();
+    co_return requests.getIdDemandePaiementList();
+}
+
+} // namespace
 
 QCoro::Task<PaymentRequest::SynchronisationReport> PaymentRequest::synchronise()
 {
@@ -17,11 +41,7 @@ QCoro::Task<PaymentRequest::SynchronisationReport> PaymentRequest::synchronise()
     report.connected = true;
     QStringList ids;
     try {
-        PaymentRequestDataSet requests;
-        requests.toUpdate = true;
-        requests.fill();
-        requests.filterExec();
-        ids = requests.getIdDemandePaiementList();
+        ids = co_await followedIdentifiers();
     } catch (const std::exception &error) {
         qWarning().noquote() << QStringLiteral("PaymentRequest.onlineUpdate() => ERROR: ") +
                                     QString::fromUtf8(error.what());

@@ -85,8 +85,8 @@ public:
 private:
     // Copies what each row of the answer (its identifiers `answered`) received into the local
     // request of that identifier, links the unconfirmed requests the rows name (appended to
-    // `linked`), and stores them.
-    void updatePaymentRequests(bool addPaymentRequestData, const QStringList &answered);
+    // `linked`), and stores them, off the interface thread. Throws SqlError.
+    QCoro::Task<void> updatePaymentRequests(bool addPaymentRequestData, QStringList answered);
     // Marks the invoices of the requests linked from `linked[first]` on.
     QCoro::Task<void> markLinked(qsizetype first);
     void clearSearch();

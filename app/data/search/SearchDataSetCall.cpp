@@ -8,13 +8,18 @@
 #include "app/data/roads/RoadsInFlight.h"
 #include "app/data/search/SearchQuery.h"
 #include "common/core/sql/SqlText.h"
+#include "common/core/sql/SqliteConnection.h"
+#include "common/core/sql/SqliteOffThread.h"
+#include "common/core/sql/sqlite.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
 
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -28,12 +33,14 @@ bool isEmptySearch(const ApiResponse &response)
 
 // The requests an answer names by their URSSAF identifier, whatever their send date (URSSAF's
 // period is on the invoice date), and those whose send URSSAF has not confirmed. The
-// identifiers are one bound value, however many.
+// identifiers are one bound value, however many. Each kind is found through its index, so an
+// answer costs the rows it names, not the table.
 QString candidateCondition()
 {
-    return QStringLiteral("(") +
-           SqlText::inIdList(QStringLiteral("[PAYMENT_REQUEST].[AtpIdDemandePaiement]")) +
-           QStringLiteral(" OR [PAYMENT_REQUEST].[AtpUnconfirmedSendDate] IS NOT NULL)");
+    return QStringLiteral("[PAYMENT_REQUEST].[Id] IN (SELECT [Id] FROM [PAYMENT_REQUEST] WHERE ") +
+           SqlText::inIdList(QStringLiteral("[AtpIdDemandePaiement]")) +
+           QStringLiteral(" UNION SELECT [Id] FROM [PAYMENT_REQUEST] WHERE "
+                          "[AtpUnconfirmedSendDate] IS NOT NULL)");
 }
 
 // The JSON array of the identifiers, for candidateCondition.
@@ -198,7 +205,7 @@ QCoro::Task<void> SearchDataSet::callAPI(bool addPaymentRequestData, QDateTime d
     bool updated = false;
     try {
         const QStringList answered = fillFromJsonString(*answer);
-        updatePaymentRequests(addPaymentRequestData, answered);
+        co_await updatePaymentRequests(addPaymentRequestData, answered);
         reorder();
         updated = true;
     } catch (const std::exception &error) {
@@ -222,40 +229,60 @@ QCoro::Task<void> SearchDataSet::markLinked(qsizetype first)
     }
 }
 
-void SearchDataSet::updatePaymentRequests(bool addPaymentRequestData, const QStringList &answered)
+QCoro::Task<void> SearchDataSet::updatePaymentRequests(bool addPaymentRequestData,
+                                                       QStringList answered)
 {
-    PaymentRequestDataSet requests;
-    requests.filter = candidateCondition();
-    requests.filterArguments.append(identifierList(answered));
-    requests.fill();
-
-    // The rows of earlier answers were matched when they came.
+    // The rows of this answer (those of earlier answers were matched when they came), copied:
+    // the rows shown may be painted while the requests are matched and written.
     const QSet<QString> inAnswer(answered.cbegin(), answered.cend());
-    QList<const PaymentRequestModel *> newlyLinked;
-    for (SearchModel &row : rows()) {
+    QList<SearchModel> results;
+    for (const SearchModel &row : rows()) {
         // A result without an identifier would match a request that was never sent.
-        if (row.idDemandePaiement.isEmpty() || !inAnswer.contains(row.idDemandePaiement))
-            continue;
-        PaymentRequestModel *request = requests.rowFromIdDemandePaiement(row.idDemandePaiement);
-        if (!request) {
-            request = unconfirmedRequestOf(requests, row);
-            if (!request || !link(*request, row))
-                continue;
-            newlyLinked.append(request);
-        }
-        if (addPaymentRequestData) {
-            row.RequestSendDate = request->RequestSendDate;
-            row.CustomerDesc = request->CustomerDesc;
-        }
-        if (!row.received.any())
-            continue;
-        // The same request twice in the answers: a second, identical result changes nothing.
-        if (request->state == sqlDataSetStates::update && sameTransferAndReject(*request, row))
-            continue;
-        request->state = sqlDataSetStates::update;
-        copyReceived(*request, row);
+        if (!row.idDemandePaiement.isEmpty() && inAnswer.contains(row.idDemandePaiement))
+            results.append(row);
     }
-    requests.post();
-    for (const PaymentRequestModel *request : std::as_const(newlyLinked))
-        linked.append({*request, {}});
+    // What each result found of its request, by the result's identifier.
+    QHash<QString, PaymentRequestModel> found;
+    QList<PaymentRequestModel> newlyLinked;
+    // Read, matched and written in one job of the application's connection on a worker thread:
+    // nothing else runs on the connection between the read and the write, and the window does
+    // not wait for the commit, which waits for the disk.
+    std::function<void()> matchAndWrite = [&] {
+        PaymentRequestDataSet requests;
+        requests.filter = candidateCondition();
+        requests.filterArguments.append(identifierList(answered));
+        requests.fill();
+        for (const SearchModel &row : std::as_const(results)) {
+            PaymentRequestModel *request = requests.rowFromIdDemandePaiement(row.idDemandePaiement);
+            if (!request) {
+                request = unconfirmedRequestOf(requests, row);
+                if (!request || !link(*request, row))
+                    continue;
+                newlyLinked.append(*request);
+            }
+            found.insert(row.idDemandePaiement, *request);
+            if (!row.received.any())
+                continue;
+            // The same request twice in the answers: a second, identical result changes
+            // nothing.
+            if (request->state == sqlDataSetStates::update && sameTransferAndReject(*request, row))
+                continue;
+            request->state = sqlDataSetStates::update;
+            copyReceived(*request, row);
+        }
+        requests.post();
+    };
+    SqliteConnection &own = sqlite::connection();
+    co_await SqliteOffThread::run(own, std::move(matchAndWrite));
+    if (addPaymentRequestData) {
+        for (SearchModel &row : rows()) {
+            const auto request = found.constFind(row.idDemandePaiement);
+            if (inAnswer.contains(row.idDemandePaiement) && request != found.constEnd()) {
+                row.RequestSendDate = request->RequestSendDate;
+                row.CustomerDesc = request->CustomerDesc;
+            }
+        }
+    }
+    for (const PaymentRequestModel &request : std::as_const(newlyLinked))
+        linked.append({request, {}});
 }

@@ -25,7 +25,8 @@ template <class T> std::optional<FailureKind> failureOf(const AccountingRead<T> 
 DashboardDatas::DashboardDatas() = default;
 DashboardDatas::~DashboardDatas() = default;
 
-QCoro::Task<bool> DashboardDatas::updateDatas()
+QCoro::Task<std::optional<DashboardDatas::AccountingFigures>>
+DashboardDatas::readAccounting(QString kinds)
 {
     const std::weak_ptr<bool> alive = _alive;
     // The accounting file first: its check and its reads run off the interface thread. Their
@@ -33,34 +34,73 @@ QCoro::Task<bool> DashboardDatas::updateDatas()
     // are computed whatever happens to them.
     const QuarvoCompta::Examination check = co_await QuarvoCompta::checkConnectAsync();
     if (alive.expired())
-        co_return false;
-    const bool accounting = QuarvoCompta::connected;
-    std::optional<FailureKind> failure = check.failure;
-    std::optional<QuarvoComptaInvoiceFigures> invoiceFigures;
-    std::optional<QuarvoComptaCustomerFigures> customerFigures;
-    if (accounting && !failure) {
+        co_return std::nullopt;
+    AccountingFigures read{.order = ++_accountingReads,
+                           .connected = QuarvoCompta::connected,
+                           .failure = check.failure};
+    if (read.connected && !read.failure) {
         const AccountingRead<QuarvoComptaInvoiceFigures> invoices =
-            co_await AccountingWorker::shared().invoiceFigures(
-                QStringLiteral("dashboard.invoiceFigures"));
+            co_await AccountingWorker::shared().invoiceFigures(kinds +
+                                                               QStringLiteral(".invoiceFigures"));
         if (alive.expired() || invoices.superseded())
-            co_return false;
+            co_return std::nullopt;
         if (invoices.ok())
-            invoiceFigures = invoices.value;
+            read.invoices = invoices.value;
         else
-            failure = failureOf(invoices);
+            read.failure = failureOf(invoices);
     }
     // The customer pie is the accounting file's alone: drawn whatever happens to the own file.
-    if (accounting && !failure) {
+    if (read.connected && !read.failure) {
         const AccountingRead<QuarvoComptaCustomerFigures> customers =
-            co_await AccountingWorker::shared().customerFigures(
-                QStringLiteral("dashboard.customerFigures"));
+            co_await AccountingWorker::shared().customerFigures(kinds +
+                                                                QStringLiteral(".customerFigures"));
         if (alive.expired() || customers.superseded())
-            co_return false;
+            co_return std::nullopt;
         if (customers.ok())
-            customerFigures = customers.value;
+            read.customers = customers.value;
         else
-            failure = failureOf(customers);
+            read.failure = failureOf(customers);
     }
+    co_return read;
+}
+
+void DashboardDatas::applyAccounting(const AccountingFigures &read)
+{
+    // A refresh begun before a later one that applied its figures: those are newer.
+    if (read.order < _accountingApplied)
+        return;
+    _accountingApplied = read.order;
+    if (read.invoices) {
+        _figures.invoiceCount = int(read.invoices->count);
+        _figures.invoiceAmount = read.invoices->totalTTC;
+    }
+    if (read.customers)
+        DashboardSeries::buildCustomerPie(*_charts, read.customers->notRegistered,
+                                          read.customers->registered);
+    _accountingFailure = read.connected ? read.failure : std::nullopt;
+    // The figures come back by themselves once the accounting program lets the file go.
+    if (_accountingFailure == FailureKind::locked)
+        AccountingLinkKeeper::shared().reportBusy();
+}
+
+QCoro::Task<bool> DashboardDatas::updateAccountingFigures()
+{
+    const std::weak_ptr<bool> alive = _alive;
+    const std::optional<AccountingFigures> read =
+        co_await readAccounting(QStringLiteral("dashboard.accounting"));
+    if (!read || alive.expired())
+        co_return false;
+    applyAccounting(*read);
+    co_return true;
+}
+
+QCoro::Task<bool> DashboardDatas::updateDatas()
+{
+    const std::weak_ptr<bool> alive = _alive;
+    const std::optional<AccountingFigures> accounting =
+        co_await readAccounting(QStringLiteral("dashboard"));
+    if (!accounting || alive.expired())
+        co_return false;
     // The own requests last: a refresh asked for until now is served by this read.
     if (onOwnRead)
         onOwnRead();
@@ -81,13 +121,7 @@ QCoro::Task<bool> DashboardDatas::updateDatas()
     if (_readOverWrites)
         co_return true;
     // Everything read: applied at once.
-    if (invoiceFigures) {
-        _figures.invoiceCount = int(invoiceFigures->count);
-        _figures.invoiceAmount = invoiceFigures->totalTTC;
-    }
-    if (customerFigures)
-        DashboardSeries::buildCustomerPie(*_charts, customerFigures->notRegistered,
-                                          customerFigures->registered);
+    applyAccounting(*accounting);
     _ownFailure = ownFailure;
     if (own) {
         _figures.preparedCount = own->figures.preparedCount;
@@ -104,9 +138,5 @@ QCoro::Task<bool> DashboardDatas::updateDatas()
     } else {
         _panelRows.clear();
     }
-    _accountingFailure = accounting ? failure : std::nullopt;
-    // The figures come back by themselves once the accounting program lets the file go.
-    if (_accountingFailure == FailureKind::locked)
-        AccountingLinkKeeper::shared().reportBusy();
     co_return !_ownFailure;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
+#include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestModel.h"
 #include "app/data/paymentrequest/RequestStatus.h"
 #include "app/screens/dashboard/DashboardFigures.h"
@@ -68,8 +70,27 @@ public:
 
     // One refresh; false when a database error ended it.
     QCoro::Task<bool> updateDatas();
+    // The accounting file's figures alone (the invoices to transmit, the customer pie), read
+    // and applied as a refresh does: what another program's save of the file may change.
+    // False when a newer read took over or the dashboard went.
+    QCoro::Task<bool> updateAccountingFigures();
 
 private:
+    // What a refresh read of the accounting file; a figure is none when it was not read.
+    struct AccountingFigures
+    {
+        // The reads in the order they began: figures are never replaced by older ones.
+        quint64 order = 0;
+        bool connected = false;
+        std::optional<FailureKind> failure;
+        std::optional<QuarvoComptaInvoiceFigures> invoices;
+        std::optional<QuarvoComptaCustomerFigures> customers;
+    };
+    // The check and the figures' reads, of worker kinds "<kinds>.invoiceFigures" and
+    // "<kinds>.customerFigures"; none when a newer read took over or the dashboard went.
+    QCoro::Task<std::optional<AccountingFigures>> readAccounting(QString kinds);
+    void applyAccounting(const AccountingFigures &read);
+
     // Expires with the dashboard: a refresh awaiting a read ends without touching it.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     DashboardFigures _figures;
@@ -78,4 +99,6 @@ private:
     std::shared_ptr<DashboardChartData> _charts = std::make_shared<DashboardChartData>();
     std::vector<RowList<PaymentRequestModel>> _panelRows;
     bool _readOverWrites = false;
+    quint64 _accountingReads = 0;
+    quint64 _accountingApplied = 0;
 };

@@ -37,6 +37,15 @@ MainView::MainView(QWidget *context, QWidget *parent)
     // may have read part of the figures already.
     _refresher = new DashboardRefresher([this] { return _datas.updateDatas(); }, this);
     connect(_refresher, &DashboardRefresher::finished, this, &MainView::refreshed);
+    // Another program's save of the accounting file: its figures alone are read again.
+    _accountingRefresher =
+        new DashboardRefresher([this] { return _datas.updateAccountingFigures(); }, this);
+    connect(_accountingRefresher, &DashboardRefresher::finished, this, [this](bool read) {
+        if (!read)
+            return;
+        _customerChart->rebuild();
+        rebuild();
+    });
     // The requests or customers emptied whole (delete-all): no figure, chart nor list keeps
     // them, nor a customer's name.
     StoredRowChanges::follow();
@@ -71,7 +80,12 @@ void MainView::rebuild()
 {
     if (AppFlags::dashboardRefreshRequested) {
         AppFlags::dashboardRefreshRequested = false;
+        AppFlags::accountingRefreshRequested = false;
         _refresher->request();
+    }
+    if (AppFlags::accountingRefreshRequested) {
+        AppFlags::accountingRefreshRequested = false;
+        _accountingRefresher->request();
     }
     showState();
     _buttonsBar->rebuild();

@@ -71,6 +71,8 @@ public:
     Shown shown() const { return _shown; }
     DashboardDatas &datas() { return _datas; }
     DashboardRefresher &refresher() { return *_refresher; }
+    // The refreshes of the accounting file's figures alone (AppFlags::accountingRefreshRequested).
+    DashboardRefresher &accountingRefresher() { return *_accountingRefresher; }
     // Refreshes that ended and redrew.
     int redrawCount() const { return _redraws; }
 
@@ -106,6 +108,7 @@ private:
     FileDialogService *_fileDialogs = nullptr;
     DashboardDatas _datas;
     DashboardRefresher *_refresher = nullptr;
+    DashboardRefresher *_accountingRefresher = nullptr;
     Shown _shown = Shown::empty;
     int _redraws = 0;
     // The rows each panel's list last reported, and those of the last refresh's moment.

@@ -11,6 +11,9 @@
 #include <QDebug>
 #include <QPointer>
 #include <QShowEvent>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
 
 QuarvoComptaAccountingDocumentList::QuarvoComptaAccountingDocumentList(Options options,
                                                                        QWidget *parent)
@@ -85,6 +88,9 @@ void QuarvoComptaAccountingDocumentList::setBusy(bool busy)
 
 void QuarvoComptaAccountingDocumentList::refreshFilter()
 {
+    // Whatever search still runs was asked of older rows or an older text.
+    _searchShown = ++_searchAsked;
+    _shownSearch = _dataSet.search;
     _dataSet.filterExec();
     if (_dataSet.isNotEmpty())
         _selectedId = _dataSet.getFirstId();
@@ -93,6 +99,48 @@ void QuarvoComptaAccountingDocumentList::refreshFilter()
 void QuarvoComptaAccountingDocumentList::setSearch(const QString &text)
 {
     _dataSet.search = text;
+    searchOffThread();
+}
+
+// Tens of thousands of invoices take longer to search than a key may wait. The worker reads a
+// copy of the list of rows, whose row objects nothing changes: the list only reads them. A text
+// that holds the one whose rows show keeps only some of those rows, in their order: they alone
+// are searched, which gives what the whole search gives.
+QCoro::Task<> QuarvoComptaAccountingDocumentList::searchOffThread()
+{
+    const quint64 asked = ++_searchAsked;
+    const QString text = _dataSet.search;
+    const bool narrows = text.toLower().contains(_shownSearch.toLower());
+    QPointer<QuarvoComptaAccountingDocumentList> self(this);
+    QFuture<RowList<QuarvoComptaAccountingDocumentModel>> searching =
+        QtConcurrent::run([rows = narrows ? _dataSet.rows() : _dataSet.unfilteredRows(), text] {
+            return QuarvoComptaAccountingDocumentDataSet::searched(rows, text);
+        });
+    QFuture<void> searched(searching);
+    co_await searched;
+    // A later text, or rows read again, supersede it.
+    if (!self || asked != self->_searchAsked)
+        co_return;
+    showSearched(searching.takeResult(), text);
+}
+
+void QuarvoComptaAccountingDocumentList::showSearched(
+    RowList<QuarvoComptaAccountingDocumentModel> found, const QString &text)
+{
+    _searchShown = _searchAsked;
+    _shownSearch = text;
+    // As filterExec leaves rows read as none.
+    if (!_dataSet.unfilteredRows().isEmpty())
+        _dataSet.setFilteredRows(std::move(found));
+    if (_dataSet.isNotEmpty())
+        _selectedId = _dataSet.getFirstId();
+    rebuildGrid();
+}
+
+void QuarvoComptaAccountingDocumentList::settleSearch()
+{
+    if (!searching())
+        return;
     refreshFilter();
     rebuildGrid();
 }
@@ -101,6 +149,11 @@ void QuarvoComptaAccountingDocumentList::select(qint64 id)
 {
     if (id == -1)
         return;
+    if (searching()) {
+        // Chosen as the rows of the text typed show it.
+        settleSearch();
+        id = _selectedId;
+    }
     // Only an invoice shown can be chosen: a search that hides every row chooses nothing.
     const QuarvoComptaAccountingDocumentModel *row = _dataSet.rowOfId(id);
     if (!row)

@@ -52,9 +52,13 @@ public:
     // Reads the invoices through the accounting worker, the list busy meanwhile (the first
     // showing does it). A newer call supersedes a read still running.
     QCoro::Task<> loadData();
-    // The search text applied; the first row shown selected (the selection is kept when none
-    // is shown).
+    // The search text applied: the invoices are searched on a worker thread, and each text
+    // supersedes the ones before it, so that the rows shown at the end are those the whole
+    // search of the last text gives; the first row shown selected (the selection is kept when
+    // none is shown).
     void setSearch(const QString &text);
+    // A search asked has not shown its rows yet.
+    bool searching() const { return _searchShown != _searchAsked; }
     // Ends the dialog with `id` and its invoice (select mode's "Ok"); nothing for -1. An
     // invoice holding an amount that cannot be read is not chosen: a message names it.
     void select(qint64 id);
@@ -74,6 +78,11 @@ protected:
 private:
     void setBusy(bool busy);
     void refreshFilter();
+    QCoro::Task<> searchOffThread();
+    // The rows a search of `text` found shown, the first selected.
+    void showSearched(RowList<QuarvoComptaAccountingDocumentModel> found, const QString &text);
+    // Ends a search still running at once, on this thread (before an invoice is chosen).
+    void settleSearch();
     void finish(ModalDialogReturn result);
     QCoro::Task<> tellUnreadable(QuarvoComptaAccountingDocumentModel invoice);
 
@@ -90,6 +99,11 @@ private:
     qint64 _selectedId = -1;
     bool _firstBuild = true;
     bool _loaded = false;
+    // Searches asked and shown: the rows of an older one are never shown.
+    quint64 _searchAsked = 0;
+    quint64 _searchShown = 0;
+    // The text whose rows show.
+    QString _shownSearch;
 
     ZuCardContainer *_header = nullptr;
     ZuInputText *_search = nullptr;

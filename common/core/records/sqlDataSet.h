@@ -109,6 +109,9 @@ public:
     // rows() becomes filterEngine(unfilteredRows()) when the family filters in memory and
     // unfilteredRows() is not empty; otherwise nothing changes.
     void filterExec();
+    // rows() becomes `filtered`: what filterExec() gives, computed elsewhere (a search run off
+    // the interface thread over a copy of unfilteredRows(), which shares its row objects).
+    void setFilteredRows(RowList<Model> filtered);
     // rows() becomes what filterExec() would give when, since the last filtering, only the rows
     // of `ids` changed: the others keep whether they show, and only those are judged again (a
     // walk of the lists without the filter: a sync writing ten requests at a time pays for

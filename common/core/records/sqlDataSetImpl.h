@@ -103,8 +103,13 @@ template <class Model> void sqlDataSet<Model>::filterExec()
 {
     if (!useFilterEngine || _unfilteredRows->isEmpty())
         return;
+    setFilteredRows(filterEngine(*_unfilteredRows));
+}
+
+template <class Model> void sqlDataSet<Model>::setFilteredRows(RowList<Model> filtered)
+{
     const bool indexed = idIndexIsCurrent() && _idIndex.shownAmongUnfiltered;
-    _rows = std::make_shared<RowList<Model>>(filterEngine(*_unfilteredRows));
+    _rows = std::make_shared<RowList<Model>>(std::move(filtered));
     ++_listsVersion;
     // The filtered rows are the unfiltered copy's objects, all indexed already.
     if (indexed) {

@@ -3,6 +3,7 @@
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqliteHeld.h"
 #include "common/core/sql/SqliteStatement.h"
+#include "common/core/sql/SqliteTableDigest.h"
 #include "common/core/sql/SqliteWrittenNumbers.h"
 
 #include <sqlite3.h>
@@ -61,6 +62,9 @@ SqliteConnection::SqliteConnection(const QString &path, const SqliteOpenOptions 
     sqlite3_set_authorizer(_db, &SqliteConnection::onAuthorize, this);
     // Amounts another program stored as text are read by these, on every file alike.
     SqliteWrittenNumbers::install(_db);
+    // What a table holds, in one value: a file written by another program is read again only
+    // where it changed.
+    SqliteTableDigest::install(_db);
 }
 
 SqliteConnection::~SqliteConnection()

@@ -18,11 +18,16 @@
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/text/ZuInputText.h"
 
+#include "tests/support/PersonTyping.h"
+
 #include <QAccessible>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -66,9 +71,11 @@ protected:
         }
         return list;
     }
+    // Then waits until the rows of the text show (the search runs on a worker thread).
     void typeSearch(QuarvoComptaAccountingDocumentList *list, const QString &text)
     {
         typeInSearchBox(list->searchBox(), text);
+        EXPECT_TRUE(waitFor([list] { return !list->searching(); }));
     }
     static void press(QuarvoComptaAccountingDocumentList *list, R button)
     {
@@ -125,6 +132,77 @@ TEST_F(InvoiceListTest, theSearchKeepsMatchingAmountsAndNames)
     EXPECT_EQ(list->dataSet().rows()[0].Id, second);
     typeSearch(list, QString());
     EXPECT_EQ(list->dataSet().length(), 3);
+}
+
+// Typed as a person types, the clock running between the keys (quickly, then slowly), with
+// Backspace, a paste over the text and the text cleared: once the search has caught up, the
+// rows shown are those the whole search of the box's text gives, the first one selected.
+TEST_F(InvoiceListTest, typedAsAPersonTheSearchShowsTheRowsOfTheWholeSearchOfItsText)
+{
+    for (int at = 0; at < 40; ++at)
+        addInvoice(at % 3 ? martin.accountingId : durand.accountingId,
+                   {{10.0 + at, double(1 + at % 4), 20}}, QDate(2026, 1, 1).addDays(at));
+    QuarvoComptaAccountingDocumentList *list = open({});
+    ASSERT_NE(list, nullptr);
+    activateTopRoute();
+    list->searchBox()->editor()->setFocus();
+    settle();
+    const struct
+    {
+        const char *name;
+        std::function<void(PersonTyping &)> keys;
+        const char *text;
+        // The rows shown, where the step tells them (-1: not told).
+        int rows = -1;
+    } steps[] = {
+        {"typed quickly", [](PersonTyping &person) { person.type(QStringLiteral("mar")); }, "mar"},
+        {"two Backspace",
+         [](PersonTyping &person) {
+             person.press(Qt::Key_Backspace);
+             person.press(Qt::Key_Backspace);
+         },
+         "m"},
+        {"a paste over the text",
+         [](PersonTyping &person) {
+             QGuiApplication::clipboard()->setText(QStringLiteral("Durand"));
+             person.press(Qt::Key_A, Qt::ControlModifier);
+             person.press(Qt::Key_V, Qt::ControlModifier);
+         },
+         "Durand", 1 + 14},
+        {"cleared",
+         [](PersonTyping &person) {
+             person.press(Qt::Key_A, Qt::ControlModifier);
+             person.press(Qt::Key_Backspace);
+         },
+         "", 3 + 40},
+        {"typed slowly, then one Backspace",
+         [](PersonTyping &person) {
+             person.type(QStringLiteral("12"));
+             person.wait(1000);
+             person.type(QStringLiteral("0"));
+             person.press(Qt::Key_Backspace);
+         },
+         "12"},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        PersonTyping person(clock(), 15);
+        step.keys(person);
+        ASSERT_TRUE(waitFor([list] { return !list->searching(); }));
+        const QString text = QString::fromUtf8(step.text);
+        ASSERT_EQ(list->searchBox()->editor()->text(), text);
+        const RowList<QuarvoComptaAccountingDocumentModel> whole =
+            list->dataSet().filterEngine(list->dataSet().unfilteredRows());
+        QStringList wholeRefs;
+        for (const QuarvoComptaAccountingDocumentModel &row : whole)
+            wholeRefs << row.DocumentRef;
+        EXPECT_EQ(shownRefs(list), wholeRefs);
+        ASSERT_FALSE(wholeRefs.isEmpty());
+        EXPECT_EQ(list->selectedId(), whole[0].Id);
+        if (step.rows >= 0) {
+            EXPECT_EQ(list->dataSet().length(), step.rows);
+        }
+    }
 }
 
 // Select mode for one customer without its used invoices: Ok, a double click or Enter hands

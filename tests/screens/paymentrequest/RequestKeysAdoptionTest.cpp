@@ -188,8 +188,9 @@ TEST_F(RequestKeysAdoptionTest, aRecordThatFoundNoRowIsAdoptedOnceItsFileIsLinke
 }
 
 // A row that is not surely the record's (another number, another name) gives nothing; once its
-// file was written (the row corrected back), it is looked up again and given; a record whose
-// own values changed is looked up again too.
+// file was written (the row corrected back), that record is looked up again and given, the other
+// one, whose row did not change, is not; a record whose own values changed is looked up again
+// too.
 TEST_F(RequestKeysAdoptionTest, aRecordIsLookedUpAgainOnceItsFileOrItsValuesChanged)
 {
     accounting->execute(QStringLiteral("UPDATE [BOOKDOCUMENT] SET [DocumentRef] = 'FA-AUTRE' "
@@ -211,7 +212,7 @@ TEST_F(RequestKeysAdoptionTest, aRecordIsLookedUpAgainOnceItsFileOrItsValuesChan
     accounting->execute(
         QStringLiteral("UPDATE [BOOKDOCUMENT] SET [DocumentRef] = ? WHERE [Id] = ?"),
         {request.InvoiceNo, invoice});
-    EXPECT_EQ(keeperRun(), (AdoptionCounts{1, 2}));
+    EXPECT_EQ(keeperRun(), (AdoptionCounts{1, 1}));
     EXPECT_EQ(requestKey(), fileKey("BOOKDOCUMENT", invoice));
     EXPECT_TRUE(customerKey().isEmpty());
 }

@@ -19,12 +19,14 @@ TEST_F(RequestMarkFileTest, anOwedMarkWaitsThroughOtherFilesForItsOwn)
     EXPECT_EQ(markFileWrites(*other), 0);
 
     // The keeper's next run of the owed writes, once its interval has passed (reset() makes it
-    // due, as the time passing does): it does not try that file again, nor tell it again.
+    // due, as the time passing does): it does not try that file again (none is counted), nor
+    // tell it again; its look at what the file holds writes nothing.
     EXPECT_EQ(OwedAccountingWrites::count(), 0);
     AccountingLinkKeeper::shared().reset();
     AccountingLinkKeeper::shared().tick();
-    EXPECT_FALSE(AccountingLinkKeeper::shared().working());
+    ASSERT_TRUE(waitFor([] { return !AccountingLinkKeeper::shared().working(); }));
     settle();
+    EXPECT_EQ(markFileWrites(*other), 0);
     EXPECT_EQ(topMessage(), nullptr);
 
     // A start on the same other file: tried once more, not told again.

@@ -2,6 +2,7 @@
 
 #include "app/data/accounting/company/QuarvoComptaCompanyDataSet.h"
 #include "app/data/accounting/company/QuarvoComptaCompanyUtils.h"
+#include "app/data/accounting/link/AccountingFileChanges.h"
 #include "app/data/accounting/link/AccountingLinkKeeper.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/api/ApiAccessDatas.h"
@@ -184,6 +185,7 @@ void AppHarness::resetProcessState()
     QuarvoCompta::lastFailure.reset();
     QuarvoCompta::refusal.clear();
     AccountingLinkKeeper::shared().reset();
+    AccountingFileChanges::shared().reset();
     dbObject::releaseStatements();
     sqlite::database.reset();
     DataFolderLock::release();

@@ -136,9 +136,15 @@ RowMap QuarvoComptaAccountingDocumentDataSet::toMap(const Invoice &model, bool, 
 
 RowList<Invoice> QuarvoComptaAccountingDocumentDataSet::filterEngine(const RowList<Invoice> &list)
 {
-    if (list.isEmpty() || search.isEmpty())
+    return searched(list, search);
+}
+
+RowList<Invoice> QuarvoComptaAccountingDocumentDataSet::searched(const RowList<Invoice> &list,
+                                                                 const QString &text)
+{
+    if (list.isEmpty() || text.isEmpty())
         return list;
-    const QString needle = search.toLower();
+    const QString needle = text.toLower();
     return list.where([&](const Invoice &row) {
         if (row.Reference.toLower().contains(needle) || row.CustomerDesc.toLower().contains(needle))
             return true;

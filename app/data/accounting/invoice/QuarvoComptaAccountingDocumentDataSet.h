@@ -73,6 +73,10 @@ public:
                  bool calcColumns = false) override;
     RowList<QuarvoComptaAccountingDocumentModel>
     filterEngine(const RowList<QuarvoComptaAccountingDocumentModel> &rows) override;
+    // The rows of `rows` that the search `text` keeps, as filterEngine keeps them; any thread
+    // (it reads nothing but its arguments).
+    static RowList<QuarvoComptaAccountingDocumentModel>
+    searched(const RowList<QuarvoComptaAccountingDocumentModel> &rows, const QString &text);
 
     // The sum of TotalTTC over the current rows, unrounded; 0 without rows.
     double sumTotalTTC() const;

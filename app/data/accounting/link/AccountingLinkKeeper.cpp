@@ -2,8 +2,12 @@
 
 #include "app/data/accounting/company/AccountingProvider.h"
 #include "app/data/accounting/company/QuarvoComptaCompanyUtils.h"
+#include "app/data/accounting/link/AccountingFileChanges.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "common/core/database/OwnDatabaseDamage.h"
+#include "host/platform/Platform.h"
+
+#include <QThreadPool>
 
 AccountingLinkKeeper &AccountingLinkKeeper::shared()
 {
@@ -28,6 +32,7 @@ QCoro::Task<> AccountingLinkKeeper::startUp()
 
 void AccountingLinkKeeper::tick()
 {
+    releaseFreedMemoryWhenDue();
     if (_working)
         return;
     if (!QuarvoCompta::connected) {
@@ -35,11 +40,8 @@ void AccountingLinkKeeper::tick()
         return;
     }
     // Replaced since it was linked: examined and linked anew before anything else reads or
-    // writes it. Written in place, once its writes settled: an accounting program that writes
-    // for minutes (an import) is followed once, not at every tick.
-    const QuarvoCompta::FileOnDisk onDisk = QuarvoCompta::fileOnDisk();
-    if (onDisk == QuarvoCompta::FileOnDisk::replaced ||
-        onDisk == QuarvoCompta::FileOnDisk::written) {
+    // writes it.
+    if (QuarvoCompta::fileOnDisk() == QuarvoCompta::FileOnDisk::replaced) {
         run([this] { return followFileOnDisk(); });
         return;
     }
@@ -52,19 +54,25 @@ void AccountingLinkKeeper::tick()
         return;
     }
     // A damaged own file is no longer written: the debts it holds could not be cleared.
-    if (OwnDatabaseDamage::found())
-        return;
-    if (keysAdoption && _keysAdoptedFor != QuarvoCompta::linkId) {
+    const bool ownDamaged = OwnDatabaseDamage::found();
+    if (!ownDamaged && keysAdoption && _keysAdoptedFor != QuarvoCompta::linkId) {
         run([this] { return adoptKeys(); });
         return;
     }
-    if (!owedWrites.count || !owedWrites.writeAll ||
-        (_sinceWrites.isValid() && _sinceWrites.elapsed() < pendingWritesIntervalMs))
-        return;
-    // Counted every few seconds only: it reads the own database.
-    _sinceWrites.start();
-    if (owedWrites.count() > 0)
-        run([this] { return writePending(); });
+    if (!ownDamaged && owedWrites.count && owedWrites.writeAll &&
+        (!_sinceWrites.isValid() || _sinceWrites.elapsed() >= pendingWritesIntervalMs)) {
+        // Counted every few seconds only: it reads the own database.
+        _sinceWrites.start();
+        if (owedWrites.count() > 0) {
+            run([this] { return writePending(); });
+            return;
+        }
+    }
+    // Written in place since it was last looked at, once its writes settled (an accounting
+    // program that writes for minutes, an import, is followed once), and the first digests of a
+    // linking (the adoption takes them itself when it runs first).
+    if (AccountingFileChanges::shared().due())
+        run([this] { return followChanges(); });
 }
 
 void AccountingLinkKeeper::linkMade()
@@ -108,6 +116,7 @@ QCoro::Task<> AccountingLinkKeeper::reconnect()
     const bool linked = co_await QuarvoCompta::connectAsync();
     tellFailureChanged(before);
     if (linked) {
+        releaseFreedMemoryLater();
         _busy = false;
         if (_companyStepDue)
             co_await companyStep();
@@ -119,8 +128,56 @@ QCoro::Task<> AccountingLinkKeeper::followFileOnDisk()
     const FailureSeen before = failureSeen();
     // A file linked anew calls QuarvoCompta::linked (the shell refreshes everything, the
     // company step is due); one let go or refused is told by the home page.
-    co_await QuarvoCompta::followFileOnDisk();
+    if (co_await QuarvoCompta::followFileOnDisk())
+        releaseFreedMemoryLater();
     tellFailureChanged(before);
+}
+
+void AccountingLinkKeeper::releaseFreedMemoryLater()
+{
+    _releaseFrom.start();
+}
+
+void AccountingLinkKeeper::releaseFreedMemoryWhenDue()
+{
+    if (!_releaseFrom.isValid() || _releaseFrom.elapsed() < freedMemoryDelayMs)
+        return;
+    _releaseFrom.invalidate();
+    QThreadPool::globalInstance()->start([] { platform::ReleaseFreedMemory(); });
+}
+
+QCoro::Task<> AccountingLinkKeeper::followChanges()
+{
+    const AccountingFileChanges::Look look = co_await AccountingFileChanges::shared().look();
+    // Held by the accounting program: checked again until it lets go, then read again.
+    if (look.locked)
+        _busy = true;
+    if (look.unreadable) {
+        // Damaged, or no longer an accounting file: examined as a file put there anew.
+        const FailureSeen before = failureSeen();
+        co_await QuarvoCompta::examineAgain();
+        tellFailureChanged(before);
+        co_return;
+    }
+    if (look.changed.isEmpty())
+        co_return;
+    ++_changesFollowed;
+    releaseFreedMemoryLater();
+    const auto changed = [&look](const QString &table) {
+        return look.changed.contains(table, Qt::CaseInsensitive);
+    };
+    // Whose file it is, when its companies or user files changed: judged again from them.
+    const bool provider = changed(QStringLiteral("COMPANY")) || changed(QStringLiteral("USERFILE"));
+    // The records kept without their GUID look again in the tables they are read from (the
+    // adoption's memory tells which of them found none in those tables as they were).
+    if (look.changed.size() > (changed(QStringLiteral("COMPANY")) ? 1 : 0))
+        _keysAdoptedFor = 0;
+    if (onFileChanged)
+        onFileChanged(look.changed);
+    if (provider) {
+        co_await QuarvoComptaCompanyUtils::copyRegistrationNumbers();
+        co_await AccountingProvider::readNow(QStringLiteral("link.provider.changed"));
+    }
 }
 
 AccountingLinkKeeper::FailureSeen AccountingLinkKeeper::failureSeen()
@@ -163,6 +220,7 @@ QCoro::Task<> AccountingLinkKeeper::adoptKeys()
     // A pass that could not read the file runs again at the next tick.
     if (done && generation == _generation)
         _keysAdoptedFor = link;
+    releaseFreedMemoryLater();
 }
 
 void AccountingLinkKeeper::reset()
@@ -172,5 +230,7 @@ void AccountingLinkKeeper::reset()
     _companyStepDue = false;
     _busy = false;
     _sinceWrites.invalidate();
+    _releaseFrom.invalidate();
     _keysAdoptedFor = 0;
+    _changesFollowed = 0;
 }

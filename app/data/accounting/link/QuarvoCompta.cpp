@@ -12,7 +12,6 @@
 #include "common/core/storage/fileUtils.h"
 #include "common/core/storage/openDialog.h"
 
-#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 
@@ -267,7 +266,8 @@ QCoro::Task<QuarvoCompta::Examination> QuarvoCompta::checkConnectAsync()
     lastFailure.reset();
     refusal = found->problemForUser;
     // The same file: the same linking, the worker keeps its connections (written since, the
-    // keeper follows it once its writes settled). Another one renamed over it is linked anew.
+    // keeper follows what changed in it: AccountingFileChanges). Another one renamed over it is
+    // linked anew.
     const bool sameFile =
         found->file && linkedFile && found->file->identity == linkedFile->identity;
     if (!sameFile)
@@ -281,18 +281,23 @@ QuarvoCompta::FileOnDisk QuarvoCompta::fileOnDisk()
     if (linkId == 0 || dbPath.isEmpty())
         return FileOnDisk::same;
     const std::optional<platform::FileStamp> onDisk = LinkedFileState::stampOf(dbPath);
-    if (onDisk == linkedFile)
+    // Written in place, it is still the file linked: what changed in it is followed by
+    // AccountingFileChanges.
+    if (onDisk && linkedFile && onDisk->identity == linkedFile->identity)
         return FileOnDisk::same;
-    if (!onDisk || !linkedFile || onDisk->identity != linkedFile->identity)
-        return FileOnDisk::replaced;
-    const qint64 nowNs = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
-    return nowNs - onDisk->modifiedNs >= LinkedFileState::settleNs ? FileOnDisk::written
-                                                                   : FileOnDisk::beingWritten;
+    return onDisk || linkedFile ? FileOnDisk::replaced : FileOnDisk::same;
 }
 
 QCoro::Task<bool> QuarvoCompta::followFileOnDisk()
 {
     if (fileOnDisk() == FileOnDisk::same)
+        co_return false;
+    co_return co_await examineAgain();
+}
+
+QCoro::Task<bool> QuarvoCompta::examineAgain()
+{
+    if (linkId == 0 || dbPath.isEmpty())
         co_return false;
     const QString path = dbPath;
     const quint64 held = linkId;

@@ -86,9 +86,9 @@ public:
     // not connected; "" otherwise. Shown by the dashboard's not-connected panel with the path.
     static inline QString refusal;
     // The file held (dbPath) as the examination that took it found it: its identity, size and
-    // last write. The worker's connections read that file; another stamp at the path means the
-    // file was replaced (an accounting program that saves by renaming a new file over it, a
-    // restore) or written since (followFileOnDisk). None while no file is held.
+    // last write. The worker's connections read that file; another identity at the path means
+    // the file was replaced (an accounting program that saves by renaming a new file over it, a
+    // restore: followFileOnDisk). None while no file is held.
     static inline std::optional<platform::FileStamp> linkedFile;
 
     // How long a statement on the accounting file waits for the accounting program's lock
@@ -141,26 +141,25 @@ public:
     static QCoro::Task<Examination> checkConnectAsync();
     // How the file at dbPath stands against the one the link examined (linkedFile).
     enum class FileOnDisk {
-        // Nothing held, or the file as it was examined.
+        // Nothing held, or the file examined, written in place or not (what changed in it is
+        // followed by AccountingFileChanges).
         same,
         // Another file (another identity: renamed over it), or none any more.
         replaced,
-        // The same file, written since (another size or last write).
-        written,
-        // The same, its last write within LinkedFileState::settleNs: maybe still being written.
-        beingWritten,
     };
     // A look at the file's stamp, nothing opened. Interface thread.
     static FileOnDisk fileOnDisk();
     // Before each act that posts to URSSAF or writes into the file, and at the link keeper's
-    // runs: when the file held changed on disk (fileOnDisk), it is examined again and
-    // taken as at start-up: accepted, it is linked anew (a new linkId: the worker reopens its
-    // connections on it, and everything that reads the file reads it again: the provider, the
-    // invoices, the customers, the home page); not an accounting file, held but not connected;
-    // damaged or gone, let go (`lastFailure` says why). One the accounting program holds is left
-    // as it is and looked at again the next time. Gives whether the link was taken anew or let
-    // go.
+    // runs: when another file was put at the path (fileOnDisk), it is examined and taken as
+    // at start-up (examineAgain). Gives whether the link was taken anew or let go.
     static QCoro::Task<bool> followFileOnDisk();
+    // The file at dbPath examined again and taken as at start-up: accepted, it is linked anew (a
+    // new linkId: the worker reopens its connections on it, and everything that reads the file
+    // reads it again: the provider, the invoices, the customers, the home page); not an
+    // accounting file, held but not connected; damaged or gone, let go (`lastFailure` says why).
+    // One the accounting program holds is left as it is and looked at again the next time.
+    // Gives whether the link was taken anew or let go.
+    static QCoro::Task<bool> examineAgain();
     // Makes `path` the accounting file when it is one: the chosen file is opened and checked on
     // the worker; only an accepted file replaces the link and the remembered path. True when
     // the link is then connected to it. A path without a file, a file that cannot be opened or

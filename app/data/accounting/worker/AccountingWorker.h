@@ -108,7 +108,7 @@ public:
     // back). It waits for the accounting program's lock at most the link's write timeout:
     // a busy file ends it as failed with FailureKind::locked, for the caller to keep the
     // write and make it later. notConnected when no file is linked. Written only into the file
-    // on disk: one replaced or written since it was linked is linked anew first
+    // on disk: another one renamed over it since it was linked is linked anew first
     // (QuarvoCompta::followFileOnDisk), and `write` finds its row there.
     template <class T>
     QCoro::Task<AccountingRead<T>>

@@ -1,11 +1,11 @@
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 
 #include "app/data/paymentrequest/PaymentRequestSql.h"
+#include "app/data/paymentrequest/RequestListRead.h"
 #include "app/data/paymentrequest/RequestStatus.h"
 #include "app/data/roads/RoadsInFlight.h"
 #include "app/data/schema/StoredRowChanges.h"
 #include "app/screens/list_parts/FollowedRows.h"
-#include "app/screens/paymentrequest/list/RequestListRead.h"
 #include "common/core/database/OwnDatabaseNotice.h"
 #include "common/widgets/datas_listview/DatasListView.h"
 #include "common/widgets/feedback/ZuBusyIndicator.h"

@@ -1,4 +1,4 @@
-#include "app/screens/paymentrequest/list/RequestListRead.h"
+#include "app/data/paymentrequest/RequestListRead.h"
 
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "common/core/database/OwnDatabaseDamage.h"

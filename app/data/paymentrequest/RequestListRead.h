@@ -13,8 +13,9 @@
 class PaymentRequestDataSet;
 
 // The rows a payment request list reads (`PaymentRequestDataSet::fill` with the list's own
-// condition and customer), read off the interface thread: a hundred thousand requests take
-// seconds to read and order, during which the window keeps turning. A read-only connection of
+// condition and customer), or the status synchronisation the requests it follows, read off the
+// interface thread: a hundred thousand requests take seconds to read and order, during which
+// the window keeps turning. A read-only connection of
 // its own to the application's file, on a worker thread; a database that is not a file has no
 // other connection and is read here. A damaged file is told as the application's own reads
 // tell it.
