@@ -379,6 +379,27 @@ void addBackupStops(Tour &tour)
                   },
               .timeoutMs = 120000});
 
+    // A backup of the application holding a value the restore cannot take: refused as such,
+    // the record and the field named, never "not a backup file".
+    tour.add(
+        {.name = QStringLiteral("restore-07-backup-refused"),
+         .enter =
+             [](TourScene &scene) {
+                 const QString path = folder() + QStringLiteral("/illisible.json");
+                 writeFile(path, R"({"backup": {"guid": "", )"
+                                 R"("backupDate": "2024-09-01 10:00:00.000", )"
+                                 R"("appName": "Quarvo Urssaf - Avance Immédiate", )"
+                                 R"("appAlias": "quarvo_desk", "appVersion": 1.22, )"
+                                 R"("rows": 1, "filename": "", "path": ""}, )"
+                                 R"("customer": [{"IdKey": "k-1", "LastName": "Dupont", )"
+                                 R"("FirstName": "Jean", "CivilityCode": "deux"}]})");
+                 scene.harness.fileDialogs().choices = {path};
+                 open(scene, ScreenAction::databaseRestore);
+             },
+         .ready =
+             [](TourScene &) { return messageTitled(QStringLiteral("Restauration impossible")); },
+         .leave = closeAll});
+
     // Delete all: the three-tap confirmation, then the data gone.
     tour.add({.name = QStringLiteral("delete-01-confirmation"),
               .enter = [](TourScene &scene) { open(scene, ScreenAction::databaseDelete); },
