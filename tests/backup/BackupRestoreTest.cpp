@@ -286,6 +286,14 @@ TEST_F(BackupRestoreTest, theLongestTextIsCountedAsItIsOnceRead)
         EXPECT_TRUE(checked.recognised);
         EXPECT_EQ(checked.refusal, c.refusal);
     }
+    // A text that is no JSON before a long one is told as such.
+    const QByteArray broken = QByteArray::fromStdString(
+        R"({"backup": )" + header().dump() + R"(, "customer": [{"IdKey": "k-1" )" +
+        R"("LastName": ")" + std::string(1001, 'a') + R"("}]})");
+    const BackupFile::Checked checked =
+        BackupFile::checkWithHeader(broken, {}, QStringLiteral("quarvo_desk"), rules);
+    EXPECT_FALSE(checked.accepted());
+    EXPECT_EQ(checked.refusal, QStringLiteral("le fichier est incomplet ou endommagé"));
 }
 
 TEST_F(BackupRestoreTest, aRestoreOfATextNestedTooDeepFailsAndWritesNothing)

@@ -86,6 +86,8 @@ public:
     QString error;
     // The text was refused for what it holds (error is then the user's text).
     bool refused = false;
+    // Where the parser met a text that is no JSON (the bytes it had read).
+    std::size_t errorAt = 0;
 
     bool null() { return scalar(Json()); }
     bool boolean(bool value) { return scalar(Json(value)); }
@@ -129,9 +131,11 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &exception)
+    bool parse_error(std::size_t position, const std::string &,
+                     const nlohmann::detail::exception &exception)
     {
         error = QString::fromUtf8(exception.what());
+        errorAt = position;
         return false;
     }
 
@@ -417,8 +421,9 @@ std::shared_ptr<BackupDocument> BackupDocument::decode(QByteArrayView utf8, QStr
     } catch (const std::exception &exception) {
         return fail(QString::fromUtf8(exception.what()));
     }
-    // What the file holds before that text is refused first, as it comes first.
-    if (tooLong >= 0 && !reader.refused) {
+    // What the file holds before that text is refused first, as it comes first; the parser
+    // then stops where its text was cut, or later.
+    if (tooLong >= 0 && !reader.refused && reader.errorAt >= std::size_t(tooLong)) {
         reader.refuseTooLong();
         return refuse(reader.error);
     }
