@@ -593,9 +593,9 @@ TEST_F(BackupDialogTest, aBackupNestedTooDeepIsRefusedBeforeTheConfirmationAndTh
     dialogs.choices = {path};
     Flow<bool> flow([&] { return dbBackup::restore(&main, &dialogs); });
 
+    // Its header is the application's: a backup that cannot be restored.
     ZuDialogButtons *refused = message();
-    const QString text = QStringLiteral("Ce fichier n'est pas un fichier de sauvegarde reconnu.");
-    EXPECT_EQ(titleOf(refused), text);
+    EXPECT_EQ(titleOf(refused), QStringLiteral("Restauration impossible"));
     EXPECT_EQ(subTextOf(refused), QStringLiteral("le texte est imbriqué sur plus de 64 niveaux"));
     press(refused, ModalDialogActionResults::close);
     ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
@@ -1087,8 +1087,8 @@ TEST_F(BackupDialogTest, aRestoreThatCannotEndChangesNothingAndSaysSo)
                     {"AtpIdClient", "ffffffff-0000-4000-8000-000000000009"}};
     };
     const Json fine = row("k-2", "2025-01-01 00:00:00.000", "Nouvelle");
-    const QString noBackup =
-        QStringLiteral("Ce fichier n'est pas un fichier de sauvegarde reconnu.");
+    // A backup of the application's own, whatever it holds.
+    const QString refused = QStringLiteral("Restauration impossible");
     const struct
     {
         const char *name;
@@ -1103,15 +1103,15 @@ TEST_F(BackupDialogTest, aRestoreThatCannotEndChangesNothingAndSaysSo)
          QStringLiteral("la base de données a refusé la fiche n° 2 de la liste des clients")},
         {"customers an object",
          {{"k-2", fine}},
-         noBackup,
+         refused,
          QStringLiteral("la liste des clients n'a pas la forme attendue")},
         {"a number among the customers",
          {fine, 42},
-         noBackup,
+         refused,
          QStringLiteral("la fiche n° 2 de la liste des clients n'a pas la forme attendue")},
         {"two customers of one key",
          {fine, row("k-2", "2025-01-01 00:00:00.000", "Usurpée")},
-         noBackup,
+         refused,
          QStringLiteral("la fiche n° 2 (Usurpée) de la liste des clients porte le même "
                         "identifiant que la fiche n° 1 (Nouvelle)\u00A0: l'une prendrait la "
                         "place de l'autre")},
@@ -1144,8 +1144,10 @@ TEST_F(BackupDialogTest, aRestoreThatCannotEndChangesNothingAndSaysSo)
             shown = message();
         }
         EXPECT_EQ(titleOf(shown), testCase.told);
-        if (testCase.told == noBackup) {
-            EXPECT_EQ(messageOf(shown), noBackup);
+        if (testCase.told == refused) {
+            EXPECT_EQ(messageOf(shown), QStringLiteral("Cette sauvegarde ne peut pas être "
+                                                       "restaurée\u00A0: aucune de vos données "
+                                                       "n'a été modifiée."));
         } else {
             EXPECT_EQ(messageOf(shown),
                       QStringLiteral("La restauration des données a échoué\u00A0: "

@@ -6,6 +6,7 @@
 
 #include <QLocale>
 
+#include <limits>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -88,6 +89,14 @@ public:
     bool refused = false;
     // Where the parser met a text that is no JSON (the bytes it had read).
     std::size_t errorAt = 0;
+    // The containers open at most, beyond which the text is refused (no value deeper is built:
+    // its destruction would recurse as deep).
+    int depthLimit = std::numeric_limits<int>::max();
+
+    static QString tooDeepText()
+    {
+        return QStringLiteral("le texte est imbriqué sur plus de %1 niveaux").arg(JsonDepth::limit);
+    }
 
     bool null() { return scalar(Json()); }
     bool boolean(bool value) { return scalar(Json(value)); }
@@ -329,6 +338,8 @@ private:
 
     bool start(Json &&container)
     {
+        if (_depth >= depthLimit)
+            return refuse(tooDeepText());
         if (_depth == 0 && !container.is_object())
             return notAnObject();
         if (_depth > 0) {
@@ -408,11 +419,12 @@ std::shared_ptr<BackupDocument> BackupDocument::decode(QByteArrayView utf8, QStr
         return fail(reason);
     };
     // The reader keeps no recursion of its own, but the rows it hands on are walked
-    // recursively later (conversions, copies): the depth is bounded first.
-    if (!JsonDepth::within(utf8))
-        return refuse(
-            QStringLiteral("le texte est imbriqué sur plus de %1 niveaux").arg(JsonDepth::limit));
+    // recursively later (conversions, copies): the depth is bounded first. A text nested too
+    // deep is read up to its nesting all the same, for its header.
+    const bool tooDeep = !JsonDepth::within(utf8);
     Reader reader(*document, rules);
+    if (tooDeep)
+        reader.depthLimit = JsonDepth::limit;
     const qsizetype tooLong = firstTooLongText(utf8, rules.textBytes);
     const char *end = tooLong >= 0 ? utf8.begin() + tooLong : utf8.end();
     bool complete = false;
@@ -421,6 +433,8 @@ std::shared_ptr<BackupDocument> BackupDocument::decode(QByteArrayView utf8, QStr
     } catch (const std::exception &exception) {
         return fail(QString::fromUtf8(exception.what()));
     }
+    if (tooDeep)
+        return refuse(Reader::tooDeepText());
     // What the file holds before that text is refused first, as it comes first; the parser
     // then stops where its text was cut, or later.
     if (tooLong >= 0 && !reader.refused && reader.errorAt >= std::size_t(tooLong)) {
