@@ -9,20 +9,25 @@
 #include "app/data/accounting/invoiceline/QuarvoComptaAccountingDocumentDetailDataSet.h"
 #include "common/core/sql/SqliteConnection.h"
 
+#include <QHash>
 #include <QVariant>
 
 namespace {
 
 // Where the amount of a case is stored, in an invoice of one line (2 x 50 at 20 %, no
-// discount), a shipping cost of 10 at 20 % and a payment of 30.
+// discount, VAT cut at 10000), a shipping cost of 10 at 20 % and a payment of 30 (25 without
+// VAT at 20 %).
 enum class AmountPlace {
     linePrice,
     lineQuantity,
     lineDiscount,
     lineVatRate,
+    lineVatRound,
     shipping,
+    shippingVatRate,
     documentDiscount,
     payment,
+    paymentHT,
 };
 
 struct AmountPlaceColumn
@@ -37,9 +42,12 @@ constexpr AmountPlaceColumn amountPlaces[] = {
     {AmountPlace::lineQuantity, "BOOKDOCUMENTDETAIL", "Quantity"},
     {AmountPlace::lineDiscount, "BOOKDOCUMENTDETAIL", "DiscountPercent"},
     {AmountPlace::lineVatRate, "BOOKDOCUMENTDETAIL", "VatRate"},
+    {AmountPlace::lineVatRound, "BOOKDOCUMENTDETAIL", "VatRound"},
     {AmountPlace::shipping, "BOOKDOCUMENT", "ShippingCost"},
+    {AmountPlace::shippingVatRate, "BOOKDOCUMENT", "ShippingCostVatRate"},
     {AmountPlace::documentDiscount, "BOOKDOCUMENT", "DiscountPercent"},
     {AmountPlace::payment, "JOURNAL", "PaymentAmount"},
+    {AmountPlace::paymentHT, "JOURNALVALUES", "HTAmount"},
 };
 
 const AmountPlaceColumn &columnOf(AmountPlace place)
@@ -52,7 +60,8 @@ const AmountPlaceColumn &columnOf(AmountPlace place)
 }
 
 // A text stored where a number belongs, and the value the same invoice holds when it reads:
-// the number it stands for (or NULL for a blank); none when it cannot be read.
+// the number it stands for (0 for a blank, as SQLite's arithmetic counts it); none when it
+// cannot be read.
 struct AmountText
 {
     AmountPlace place;
@@ -70,28 +79,53 @@ const QList<AmountText> &amountTexts()
         {P::linePrice, QStringLiteral("1\u00A0234,56"), 1234.56},
         {P::linePrice, QStringLiteral("1\u202F234 567,5\u00A0€"), 1234567.5},
         {P::linePrice, QStringLiteral(" 12,5 "), 12.5},
+        {P::linePrice, QStringLiteral("\n12,5\r\n"), 12.5},
+        {P::linePrice, QStringLiteral("€ 12,50"), 12.5},
+        {P::linePrice, QStringLiteral("€12,50"), 12.5},
+        {P::linePrice, QStringLiteral("EUR 12,50"), 12.5},
+        {P::linePrice, QStringLiteral("12,50 EUR"), 12.5},
         {P::linePrice, QStringLiteral("0,125"), 0.125},
         {P::linePrice, QStringLiteral("-12,50"), -12.5},
-        {P::linePrice, QStringLiteral("   "), QVariant()},
         {P::lineQuantity, QStringLiteral("1,5"), 1.5},
         {P::lineDiscount, QStringLiteral("12,5"), 12.5},
+        {P::lineDiscount, QStringLiteral("10 %"), 10},
         {P::lineVatRate, QStringLiteral("5,5"), 5.5},
+        {P::lineVatRate, QStringLiteral("20\u00A0%"), 20},
+        {P::lineVatRate, QStringLiteral("5,5%"), 5.5},
         {P::shipping, QStringLiteral("15,00 €"), 15.0},
-        {P::documentDiscount, QStringLiteral("2,5"), 2.5},
+        {P::shippingVatRate, QStringLiteral("10 %"), 10},
+        {P::documentDiscount, QStringLiteral("2,5 %"), 2.5},
         {P::payment, QStringLiteral("30,00 €"), 30.0},
+        {P::paymentHT, QStringLiteral("25,00 EUR"), 25.0},
         // Which mark is the decimal one, or a thousands mark or three decimals? ("1.234" is
         // a number to SQLite: a column of numbers stores it as one.)
         {P::linePrice, QStringLiteral("1,234.56"), std::nullopt},
         {P::linePrice, QStringLiteral("1.234,56"), std::nullopt},
         {P::linePrice, QStringLiteral("12 34"), std::nullopt},
         {P::linePrice, QStringLiteral("12 €50"), std::nullopt},
+        {P::linePrice, QStringLiteral("€12 €"), std::nullopt},
         {P::linePrice, QStringLiteral("douze"), std::nullopt},
+        // A percent sign belongs to a rate, never to an amount.
+        {P::linePrice, QStringLiteral("12 %"), std::nullopt},
         {P::lineQuantity, QStringLiteral("1,5,0"), std::nullopt},
-        {P::lineVatRate, QStringLiteral("20 %"), std::nullopt},
+        {P::lineVatRate, QStringLiteral("20 % TTC"), std::nullopt},
         {P::shipping, QStringLiteral("1,234.56"), std::nullopt},
         {P::documentDiscount, QStringLiteral("10.000,5"), std::nullopt},
         {P::payment, QStringLiteral("1.234,56"), std::nullopt},
+        {P::paymentHT, QStringLiteral("1.234,56"), std::nullopt},
     };
+    return cases;
+}
+
+// An empty or blank text counts as SQLite's arithmetic counts it: 0, never nothing that would
+// drop the line or the amount from the sums.
+QList<AmountText> blankTexts()
+{
+    QList<AmountText> cases;
+    for (const AmountPlaceColumn &place : amountPlaces) {
+        for (const QString &blank : {QString(), QStringLiteral(" "), QStringLiteral(" \r\n")})
+            cases.append({place.place, blank.isNull() ? QStringLiteral("") : blank, 0});
+    }
     return cases;
 }
 
@@ -115,17 +149,37 @@ protected:
     qint64 invoiceWith(AmountPlace place, const QVariant &value)
     {
         const qint64 invoice = db.addInvoice().customer(customer).shipping(10, 20).insert();
-        const qint64 line =
-            db.addLine(invoice).item(homeService).price(50).quantity(2).vatRate(20).insert();
+        const qint64 line = db.addLine(invoice)
+                                .item(homeService)
+                                .price(50)
+                                .quantity(2)
+                                .vatRate(20)
+                                .vatRound(10000)
+                                .insert();
         const qint64 payment = db.addPayment(invoice, 30).insert();
+        const qint64 paymentValue = db.addJournalValue(payment).htAmount(25).vatRate(20).insert();
         const AmountPlaceColumn &where = columnOf(place);
-        const qint64 row = QLatin1String(where.table) == u"BOOKDOCUMENTDETAIL" ? line
-                           : QLatin1String(where.table) == u"JOURNAL"          ? payment
-                                                                               : invoice;
+        const QLatin1String table(where.table);
+        const qint64 row = table == u"BOOKDOCUMENTDETAIL" ? line
+                           : table == u"JOURNAL"          ? payment
+                           : table == u"JOURNALVALUES"    ? paymentValue
+                                                          : invoice;
         db.execute(QStringLiteral("UPDATE [%1] SET [%2] = ? WHERE [Id] = ?")
                        .arg(QLatin1String(where.table), QLatin1String(where.column)),
                    {value, row});
         return invoice;
+    }
+
+    // Every invoice as the select reads it in `form`, under no condition, by Id.
+    QHash<qint64, QuarvoComptaAccountingDocumentModel> readAll(QuarvoComptaInvoiceForm form)
+    {
+        QuarvoComptaAccountingDocumentDataSet invoices(linkedFile(), {.defaultFilters = false});
+        invoices.form = form;
+        invoices.fill();
+        QHash<qint64, QuarvoComptaAccountingDocumentModel> read;
+        for (const QuarvoComptaAccountingDocumentModel &row : invoices.rows())
+            read.insert(row.Id, row);
+        return read;
     }
 
     // Invoice `id` as the select reads it in `form`, under no condition.
@@ -163,7 +217,7 @@ TEST_F(AmountsAsTextTest, aTextReadsAsTheNumberItStandsForOrIsNamed)
         qint64 twin = -1;
     };
     QList<Made> made;
-    for (const AmountText &amount : amountTexts()) {
+    for (const AmountText &amount : amountTexts() + blankTexts()) {
         // The twin holds the number the text stands for, stored as a number.
         made.append({amount, invoiceWith(amount.place, amount.text),
                      amount.reads ? invoiceWith(amount.place, *amount.reads) : -1});
@@ -179,20 +233,22 @@ TEST_F(AmountsAsTextTest, aTextReadsAsTheNumberItStandsForOrIsNamed)
          {QuarvoComptaInvoiceForm::single, QuarvoComptaInvoiceForm::levels,
           QuarvoComptaInvoiceForm::sets}) {
         const QList<qint64> listed = offered(form);
+        const QHash<qint64, QuarvoComptaAccountingDocumentModel> invoices = readAll(form);
         for (const Made &each : made) {
             SCOPED_TRACE(
                 QStringLiteral("%1 in %2 (form %3)")
                     .arg(each.amount.text, QLatin1String(columnOf(each.amount.place).column))
                     .arg(int(form))
                     .toStdString());
-            const QuarvoComptaAccountingDocumentModel text = read(each.text, form);
+            const QuarvoComptaAccountingDocumentModel text = invoices.value(each.text);
             if (each.amount.reads) {
-                const QuarvoComptaAccountingDocumentModel twin = read(each.twin, form);
+                const QuarvoComptaAccountingDocumentModel twin = invoices.value(each.twin);
                 EXPECT_TRUE(text.UnreadableAmount.isEmpty()) << text.UnreadableAmount.toStdString();
                 EXPECT_NEAR(text.TotalHT, twin.TotalHT, textCent);
                 EXPECT_NEAR(text.TotalTTC, twin.TotalTTC, textCent);
                 EXPECT_NEAR(text.TotalTVA, twin.TotalTVA, textCent);
                 EXPECT_NEAR(text.PaymentTotalTTC, twin.PaymentTotalTTC, textCent);
+                EXPECT_NEAR(text.PaymentTotalHT, twin.PaymentTotalHT, textCent);
                 EXPECT_EQ(listed.contains(each.text), listed.contains(each.twin));
                 continue;
             }
@@ -232,12 +288,20 @@ TEST_F(AmountsAsTextTest, anInvoiceLineTellsItsQuantityAndWhatCannotBeRead)
 TEST_F(AmountsAsTextTest, theDashboardCountsAnUnreadableInvoiceWithoutItsTotal)
 {
     const qint64 plain = invoiceWith(AmountPlace::linePrice, 50.0);
+    // Its discount and VAT rate left empty: counted with its total, as with 0 stored.
+    const qint64 blank = invoiceWith(AmountPlace::lineDiscount, QStringLiteral(""));
     invoiceWith(AmountPlace::linePrice, QStringLiteral("1,234.56"));
+    invoiceWith(AmountPlace::paymentHT, QStringLiteral("1.234,56"));
     connect();
 
     QuarvoComptaAccountingDocumentDataSet invoices(linkedFile());
     invoices.idCustomer = customer;
     const QuarvoComptaInvoiceFigures figures = invoices.figures();
-    EXPECT_EQ(figures.count, 2);
-    EXPECT_NEAR(figures.totalTTC, read(plain, QuarvoComptaInvoiceForm::sets).TotalTTC, textCent);
+    EXPECT_EQ(figures.count, 4);
+    EXPECT_NEAR(figures.totalTTC,
+                read(plain, QuarvoComptaInvoiceForm::sets).TotalTTC +
+                    read(blank, QuarvoComptaInvoiceForm::sets).TotalTTC,
+                textCent);
+    EXPECT_NEAR(read(blank, QuarvoComptaInvoiceForm::sets).TotalTTC,
+                read(plain, QuarvoComptaInvoiceForm::sets).TotalTTC, textCent);
 }

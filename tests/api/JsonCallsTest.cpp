@@ -303,6 +303,21 @@ TEST_F(JsonCallsTest, aBodyHoldingAValueUrssafRefusesIsNotSent)
          "Numéro IBAN\u00A0: Saisie incorrecte"},
         {"a mobile number in pairs", add, R"({"numeroTelephonePortable":"06 12 34 56 78"})",
          "Téléphone portable\u00A0: Saisie incorrecte"},
+        // URSSAF's rules for a registration's values, whatever road brought them.
+        {"two blanks in a row in the first names", add, R"({"prenoms":"Jean  Pierre"})",
+         "Tous les prénoms\u00A0: Deux espaces à la suite"},
+        {"a birth name longer than URSSAF takes", add,
+         QStringLiteral(R"({"nomNaissance":"%1"})").arg(QString(81, u'A')),
+         "Nom de naissance\u00A0: Doit contenir 80 caractères maximum"},
+        {"a digit in a use name", add, R"({"nomUsage":"Dupont2"})",
+         "Nom d'usage\u00A0: Saisie incorrecte"},
+        {"a street label longer than URSSAF takes", add,
+         QStringLiteral(R"({"adressePostale":{"libelleVoie":"%1"}})").arg(QString(29, u'r')),
+         "Libellé de voie\u00A0: Doit contenir 28 caractères maximum"},
+        {"a postal code of four digits", add, R"({"adressePostale":{"codePostal":"7500"}})",
+         "Code postal\u00A0: Saisie incorrecte"},
+        {"an empty birth country", add, R"({"lieuNaissance":{"codePaysNaissance":""}})",
+         "Pays de naissance\u00A0: Donnée obligatoire"},
         {"an invoice number with a line end", send,
          R"([{"numFactureTiers":"FA00001\n","inputPrestations":[{"unite":"HEURE"}]}])",
          "Numéro de facture\u00A0: Espace en début ou en fin"},
@@ -311,7 +326,8 @@ TEST_F(JsonCallsTest, aBodyHoldingAValueUrssafRefusesIsNotSent)
         {"not JSON", send, "FA00001", "Le message à envoyer n'est pas lisible"},
         {"a registration URSSAF's rules take", add,
          R"({"nomNaissance":"Durand","coordonneeBancaire":{"iban":"FR7630006000011234567890189",)"
-         R"("bic":"BNPAFRPPXXX"},"numeroTelephonePortable":"0612345678","nomUsage":""})",
+         R"("bic":"BNPAFRPPXXX"},"numeroTelephonePortable":"0612345678","nomUsage":"",)"
+         R"("prenoms":"Jean Pierre","adressePostale":{"codePostal":"75001","lettreVoie":""}})",
          ""},
         // The payment request carries no IBAN: only its texts are looked at.
         {"a request with a value named as an IBAN", send, R"([{"iban":"x"}])", ""},

@@ -3,6 +3,7 @@
 
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/backup/BackupControler.h"
+#include "app/data/customer/CustomerHelper.h"
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/roads/RoadsInFlight.h"
 #include "app/data/schema/database.h"
@@ -592,9 +593,9 @@ TEST_F(BackupDialogTest, aBackupNestedTooDeepIsRefusedBeforeTheConfirmationAndTh
     dialogs.choices = {path};
     Flow<bool> flow([&] { return dbBackup::restore(&main, &dialogs); });
 
+    // Its header is the application's: a backup that cannot be restored.
     ZuDialogButtons *refused = message();
-    const QString text = QStringLiteral("Ce fichier n'est pas un fichier de sauvegarde reconnu.");
-    EXPECT_EQ(titleOf(refused), text);
+    EXPECT_EQ(titleOf(refused), QStringLiteral("Restauration impossible"));
     EXPECT_EQ(subTextOf(refused), QStringLiteral("le texte est imbriqué sur plus de 64 niveaux"));
     press(refused, ModalDialogActionResults::close);
     ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
@@ -1086,8 +1087,8 @@ TEST_F(BackupDialogTest, aRestoreThatCannotEndChangesNothingAndSaysSo)
                     {"AtpIdClient", "ffffffff-0000-4000-8000-000000000009"}};
     };
     const Json fine = row("k-2", "2025-01-01 00:00:00.000", "Nouvelle");
-    const QString noBackup =
-        QStringLiteral("Ce fichier n'est pas un fichier de sauvegarde reconnu.");
+    // A backup of the application's own, whatever it holds.
+    const QString refused = QStringLiteral("Restauration impossible");
     const struct
     {
         const char *name;
@@ -1102,15 +1103,15 @@ TEST_F(BackupDialogTest, aRestoreThatCannotEndChangesNothingAndSaysSo)
          QStringLiteral("la base de données a refusé la fiche n° 2 de la liste des clients")},
         {"customers an object",
          {{"k-2", fine}},
-         noBackup,
+         refused,
          QStringLiteral("la liste des clients n'a pas la forme attendue")},
         {"a number among the customers",
          {fine, 42},
-         noBackup,
+         refused,
          QStringLiteral("la fiche n° 2 de la liste des clients n'a pas la forme attendue")},
         {"two customers of one key",
          {fine, row("k-2", "2025-01-01 00:00:00.000", "Usurpée")},
-         noBackup,
+         refused,
          QStringLiteral("la fiche n° 2 (Usurpée) de la liste des clients porte le même "
                         "identifiant que la fiche n° 1 (Nouvelle)\u00A0: l'une prendrait la "
                         "place de l'autre")},
@@ -1143,8 +1144,10 @@ TEST_F(BackupDialogTest, aRestoreThatCannotEndChangesNothingAndSaysSo)
             shown = message();
         }
         EXPECT_EQ(titleOf(shown), testCase.told);
-        if (testCase.told == noBackup) {
-            EXPECT_EQ(messageOf(shown), noBackup);
+        if (testCase.told == refused) {
+            EXPECT_EQ(messageOf(shown), QStringLiteral("Cette sauvegarde ne peut pas être "
+                                                       "restaurée\u00A0: aucune de vos données "
+                                                       "n'a été modifiée."));
         } else {
             EXPECT_EQ(messageOf(shown),
                       QStringLiteral("La restauration des données a échoué\u00A0: "
@@ -1159,8 +1162,8 @@ TEST_F(BackupDialogTest, aRestoreThatCannotEndChangesNothingAndSaysSo)
 }
 
 // Every field the restore writes back is checked in the file first: a value of the wrong JSON
-// type, or a text longer than its field takes (or than any backup holds), refuses the whole
-// file with the record and the field named; the stored customers keep what they held.
+// type, or a text longer than any backup holds, refuses the whole file with the record and the
+// field named, as a backup that cannot be restored; the stored customers keep what they held.
 TEST_F(BackupDialogTest, aBackupOfTheWrongShapeIsRefusedWithItsFieldNamed)
 {
     openAccounting();
@@ -1194,14 +1197,16 @@ TEST_F(BackupDialogTest, aBackupOfTheWrongShapeIsRefusedWithItsFieldNamed)
                QLatin1String(field) + QStringLiteral("\u00A0» ") + rule;
     };
     const QString dupont = QStringLiteral(" (Dupont Jean)");
-    const std::string longName(1001, 'a');
-    const std::string longComment(10001, 'c');
-    const std::string hugeComment(3 * 1024 * 1024, 'x');
+    const std::string hugeComment(BackupFieldRules::anyTextBytes + 1, 'x');
+    const QString beyond =
+        QStringLiteral("dépasse la longueur qu'une sauvegarde admet (16\u202F777\u202F216 octets)");
     const struct
     {
         const char *name;
         Json file;
         QString cause;
+        // The file cut short after its first customer, as a copy interrupted leaves it.
+        bool cutShort = false;
     } cases[] = {
         {"a number for a name",
          {{"customer", {customer("LastName", 123)}}},
@@ -1231,49 +1236,152 @@ TEST_F(BackupDialogTest, aBackupOfTheWrongShapeIsRefusedWithItsFieldNamed)
         {"a number for a date",
          {{"customer", {customer("ModDate", 20250601)}}},
          refusal({}, "ModDate", QStringLiteral("n'est pas une date"))},
-        {"a name longer than a name field takes",
-         {{"customer", {customer("LastName", longName)}}},
-         refusal({}, "LastName", QStringLiteral("dépasse 1\u202F000 caractères"))},
-        {"a comment longer than the comment takes",
-         {{"customer", {customer("Comment", longComment)}}},
-         refusal(dupont, "Comment", QStringLiteral("dépasse 10\u202F000 caractères"))},
         {"a comment longer than any backup holds",
          {{"customer", {customer("Comment", hugeComment)}}},
-         refusal(dupont, "Comment",
-                 QStringLiteral("dépasse la longueur qu'une sauvegarde admet (1\u202F048\u202F576 "
-                                "octets)"))},
+         refusal(dupont, "Comment", beyond)},
         {"a request's comment longer than any backup holds",
          {{"customer", {customer("Comment", "")}},
           {"paymentrequest", {Json{{"IdKey", "r-1"}, {"Comment", hugeComment}}}}},
          QStringLiteral("la fiche n° 1 de la liste des demandes de paiement\u00A0: son champ "
-                        "«\u00A0Comment\u00A0» dépasse la longueur qu'une sauvegarde admet "
-                        "(1\u202F048\u202F576 octets)")},
+                        "«\u00A0Comment\u00A0» ") +
+             beyond},
+        {"a backup cut short",
+         {{"customer", {customer("Comment", "")}}},
+         QStringLiteral("le fichier est incomplet ou endommagé"),
+         true},
         {"a number for the identity's key",
          {{"customer", {customer("Comment", "")}},
           {"database", {Json{{"IdKey", 5}, {"AddDate", "2024-01-01 00:00:00.000"}}}}},
          QStringLiteral("la fiche n° 1 de ") + BackupNames::listText(QStringLiteral("database")) +
              QStringLiteral("\u00A0: son champ «\u00A0IdKey\u00A0» n'est pas un texte")},
     };
-    const QString noBackup =
-        QStringLiteral("Ce fichier n'est pas un fichier de sauvegarde reconnu.");
     for (const auto &testCase : cases) {
         SCOPED_TRACE(testCase.name);
         Json file{{"backup", header}};
         for (const auto &[member, rows] : testCase.file.items())
             file[member] = rows;
+        QByteArray text = QByteArray::fromStdString(file.dump());
+        if (testCase.cutShort)
+            text.chop(3);
         const QString path = current.filePath(QStringLiteral("wrong-shape.json"));
-        writeFile(path, QByteArray::fromStdString(file.dump()));
+        writeFile(path, text);
         dialogs.choices = {path};
         Flow<bool> flow([&] { return dbBackup::restore(&main, &dialogs); });
 
-        // Refused before the question: nothing is asked, nothing changes.
+        // Refused before the question, as a backup of the application (never "not a backup
+        // file"): nothing is asked, nothing changes.
         ZuDialogButtons *shown = message();
-        EXPECT_EQ(titleOf(shown), noBackup);
+        EXPECT_EQ(titleOf(shown), QStringLiteral("Restauration impossible"));
+        EXPECT_EQ(messageOf(shown), QStringLiteral("Cette sauvegarde ne peut pas être "
+                                                   "restaurée\u00A0: aucune de vos données n'a "
+                                                   "été modifiée."));
         EXPECT_EQ(subTextOf(shown), testCase.cause);
         press(shown, ModalDialogActionResults::close);
         ASSERT_TRUE(waitUntil([&] { return flow.done(); }));
         EXPECT_EQ(everyTable(), before);
     }
+}
+
+// Every value of the customer stored under `key` as SQLite gives it back, by column, but its
+// Id.
+static QVariantMap storedCustomer(const QString &key)
+{
+    QVariantMap values;
+    const QString sql = QStringLiteral("SELECT * FROM CUSTOMER WHERE IdKey = ?");
+    sqlite::connection().query(sql, {key}, [&](const RowMap &row) {
+        for (qsizetype at = 0; at < row.size(); ++at) {
+            if (row.nameAt(at) != u"Id")
+                values.insert(row.nameAt(at), row.valueAt(at));
+        }
+    });
+    return values;
+}
+
+// What the application stores, its backup holds and its restore takes back whole: a customer
+// whose names were copied from the accounting file longer than the restore took before (quotes
+// and control characters among them, which the file writes escaped), whose comment and address
+// run past what the restore took before. A backup of the previous release holding such a
+// customer is restored whole too.
+TEST_F(BackupDialogTest, aBackupOfTheApplicationRestoresEveryCustomerItStoresWhole)
+{
+    openAccounting();
+    // Longer than the restore took before (1 MiB), its quotes and control characters written
+    // escaped. (The longest, QuarvoCompta::lengthLimit, takes seconds in a checked build: the
+    // restore's limit is never below it, BackupRestoreTest.theLongestTextIsCountedAsItIsOnceRead.)
+    const qsizetype longest = 1024 * 1024 + 4096;
+    const QString lastName =
+        QString(1000, u'"') + QString(1000, QChar(1)) + QString(longest - 2000, u'a');
+    // Stored as the application stores a customer.
+    CustomerModel customer = CustomerHelper::New();
+    customer.IdKey = QStringLiteral("k-1");
+    customer.LastName = lastName;
+    customer.UseName = QString(1001, u'x');
+    customer.FirstName = QString(1001, u'é');
+    customer.Address = QString(5000, u'r');
+    customer.Comment = QStringLiteral("Ligne\r\n").repeated(2000) + QString(20000, u'\\');
+    customer.AtpIdClient = QStringLiteral("0a1b2c3d-0000-4000-8000-000000000001");
+    ASSERT_GT(CustomerUtils::insertAsync(customer), 0);
+    reloadAsTheRestoreFlowDoes();
+    const QVariantMap stored = storedCustomer(QStringLiteral("k-1"));
+    ASSERT_FALSE(stored.isEmpty());
+
+    const QString path = current.filePath(QStringLiteral("whole.json"));
+    dialogs.choices = {path};
+    Flow<bool> backup([&] { return dbBackup::backup(&main, &dialogs); });
+    press(message(), ModalDialogActionResults::yes);
+    ZuDialogButtons *written = message();
+    EXPECT_EQ(titleOf(written), QStringLiteral("Sauvegarde terminée"));
+    press(written, ModalDialogActionResults::close);
+    ASSERT_TRUE(waitUntil([&] { return backup.done(); }));
+    ASSERT_TRUE(backup.result());
+
+    // The customers lost since; the backup brings them back.
+    exec(QStringLiteral("DELETE FROM CUSTOMER"));
+    const auto restore = [&](const QString &file) {
+        dialogs.choices = {file};
+        Flow<bool> flow([&] { return dbBackup::restore(&main, &dialogs); });
+        ZuDialogButtons *confirm = message();
+        EXPECT_EQ(titleOf(confirm), QStringLiteral("Restaurer une sauvegarde"))
+            << subTextOf(confirm).toStdString();
+        press(confirm, ModalDialogActionResults::yes);
+        ZuDialogButtons *done = message();
+        EXPECT_EQ(titleOf(done), QStringLiteral("Restauration terminée"));
+        press(done, ModalDialogActionResults::close);
+        EXPECT_TRUE(waitUntil([&] { return flow.done(); }));
+    };
+    restore(path);
+    const QVariantMap restored = storedCustomer(QStringLiteral("k-1"));
+    ASSERT_EQ(restored.keys(), stored.keys());
+    for (const QString &column : stored.keys()) {
+        // Compared whole, told by their start.
+        EXPECT_TRUE(restored.value(column) == stored.value(column))
+            << column.toStdString() << ": "
+            << restored.value(column).toString().left(60).toStdString() << " instead of "
+            << stored.value(column).toString().left(60).toStdString();
+    }
+
+    // The previous release wrote its backups the same way, with its own version.
+    using Json = nlohmann::ordered_json;
+    Json header = restoredHeader(1);
+    header["appVersion"] = 1.21;
+    const Json previous{{"backup", header},
+                        {"customer", Json::array({{{"IdKey", "k-2"},
+                                                   {"IdCustomerQVO", -1},
+                                                   {"IdFile", -1},
+                                                   {"ModDate", "2024-01-01 00:00:00.000"},
+                                                   {"LastName", std::string(1001, 'b')},
+                                                   {"FirstName", "Jean"},
+                                                   {"Comment", std::string(10001, 'c')}}})},
+                        {"paymentrequest", Json::array()},
+                        {"paymentrequestdetail", Json::array()},
+                        {"database", Json::array()}};
+    const QString previousPath = current.filePath(QStringLiteral("previous.json"));
+    writeFile(previousPath, QByteArray::fromStdString(previous.dump()));
+    restore(previousPath);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT length(LastName) + length(Comment) FROM CUSTOMER "
+                                    "WHERE IdKey = 'k-2'"))
+                  .toInt(),
+              1001 + 10001);
 }
 
 namespace {

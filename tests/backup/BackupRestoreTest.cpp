@@ -1,6 +1,7 @@
 // Reading a backup back: the file check, the customer merge, the identity row, the wipe of the
 // settings store, failures part-way and a restore that outlives its dialog.
 
+#include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/backup/BackupControler.h"
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/schema/database.h"
@@ -243,6 +244,56 @@ TEST_F(BackupRestoreTest, theFileCheckRefusesMembersThatAreNotListsOfObjectsOrRe
                   testCase.accepted)
             << testCase.name;
     }
+}
+
+// A text is as long as it is once read: one written with its quotes and control characters
+// escaped, and characters of two bytes, of the longest a backup holds passes the check; one
+// byte more is refused, the record and the field named, also in a member only counted. (Checked
+// at a lower limit; the application's own is never below what it stores.)
+TEST_F(BackupRestoreTest, theLongestTextIsCountedAsItIsOnceRead)
+{
+    static_assert(BackupFieldRules::anyTextBytes >= QuarvoCompta::lengthLimit);
+    BackupFieldRules rules = makeControler()->restoredFields();
+    rules.textBytes = 1000;
+    // 100 + 100 + 2 x 100 + 600 bytes once read, 100 x 2 + 100 x 6 + 2 x 100 + 600 written.
+    const std::string longest = std::string(100, '"') + std::string(100, '\x01') +
+                                QString(100, u'é').toStdString() + std::string(600, 'a');
+    const struct
+    {
+        const char *name;
+        const char *member;
+        std::string text;
+        QString refusal; // "": accepted
+    } cases[] = {
+        {"a name of the longest", "customer", longest, {}},
+        {"a name one byte longer", "customer", longest + 'a',
+         QStringLiteral("la fiche n° 1 de la liste des clients\u00A0: son champ «\u00A0LastName"
+                        "\u00A0» dépasse la longueur qu'une sauvegarde admet (1\u202F000 "
+                        "octets)")},
+        {"a request's name one byte longer", "paymentrequest", longest + '\n',
+         QStringLiteral("la fiche n° 1 de la liste des demandes de paiement\u00A0: son champ "
+                        "«\u00A0LastName\u00A0» dépasse la longueur qu'une sauvegarde admet "
+                        "(1\u202F000 octets)")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Json row = customerRow("k-1", "2024-01-01 00:00:00.000", c.text);
+        const QByteArray file = QByteArray::fromStdString(
+            Json{{"backup", header()}, {c.member, Json::array({row})}}.dump());
+        const BackupFile::Checked checked =
+            BackupFile::checkWithHeader(file, {}, QStringLiteral("quarvo_desk"), rules);
+        EXPECT_EQ(checked.accepted(), c.refusal.isEmpty()) << checked.refusal.toStdString();
+        EXPECT_TRUE(checked.recognised);
+        EXPECT_EQ(checked.refusal, c.refusal);
+    }
+    // A text that is no JSON before a long one is told as such.
+    const QByteArray broken = QByteArray::fromStdString(
+        R"({"backup": )" + header().dump() + R"(, "customer": [{"IdKey": "k-1" )" +
+        R"("LastName": ")" + std::string(1001, 'a') + R"("}]})");
+    const BackupFile::Checked checked =
+        BackupFile::checkWithHeader(broken, {}, QStringLiteral("quarvo_desk"), rules);
+    EXPECT_FALSE(checked.accepted());
+    EXPECT_EQ(checked.refusal, QStringLiteral("le fichier est incomplet ou endommagé"));
 }
 
 TEST_F(BackupRestoreTest, aRestoreOfATextNestedTooDeepFailsAndWritesNothing)

@@ -190,6 +190,10 @@ inline QStringList customerViolations(const QString &message)
                                  .match(written)
                                  .hasMatch())
             broken << name + QStringLiteral(" is not of its form");
+        // A name's words stand one blank apart.
+        const bool aName = name == u"nomNaissance" || name == u"nomUsage" || name == u"prenoms";
+        if (aName && written.contains(QStringLiteral("  ")))
+            broken << name + QStringLiteral(" holds two blanks in a row");
     }
     // Born in France: the commune and the department too.
     if (at({"lieuNaissance", "codePaysNaissance"}) == "99100") {

@@ -52,6 +52,16 @@ void writeFile(const QString &path, const QByteArray &bytes)
         file.write(bytes);
 }
 
+// A backup of the application holding `customers` (a JSON array), written at `path`.
+QString ownBackupOf(const QString &path, const QByteArray &customers)
+{
+    writeFile(path, R"({"backup": {"guid": "", "backupDate": "2024-09-01 10:00:00.000", )"
+                    R"("appName": "Quarvo Urssaf - Avance Immédiate", "appAlias": "quarvo_desk", )"
+                    R"("appVersion": 1.22, "rows": 2, "filename": "", "path": ""}, "customer": )" +
+                        customers + "}");
+    return path;
+}
+
 // A backup of 3 000 customers for the restore stops: long enough to be seen running.
 QString restoreFile()
 {
@@ -355,15 +365,10 @@ void addBackupStops(Tour &tour)
                               "CREATE TRIGGER IF NOT EXISTS [tour_refused] BEFORE INSERT ON "
                               "[CUSTOMER] WHEN NEW.[IdKey] = 'k-2' BEGIN SELECT RAISE(ABORT, "
                               "'refused'); END"));
-                          const QString path = folder() + QStringLiteral("/refusee.json");
-                          writeFile(path, R"({"backup": {"guid": "", )"
-                                          R"("backupDate": "2024-09-01 10:00:00.000", )"
-                                          R"("appName": "Quarvo Urssaf - Avance Immédiate", )"
-                                          R"("appAlias": "quarvo_desk", "appVersion": 1.22, )"
-                                          R"("rows": 2, "filename": "", "path": ""}, )"
-                                          R"("customer": [{"IdKey": "k-1", "LastName": "Un"}, )"
-                                          R"({"IdKey": "k-2", "LastName": "Deux"}]})");
-                          scene.harness.fileDialogs().choices = {path};
+                          scene.harness.fileDialogs().choices = {
+                              ownBackupOf(folder() + QStringLiteral("/refusee.json"),
+                                          R"([{"IdKey": "k-1", "LastName": "Un"}, )"
+                                          R"({"IdKey": "k-2", "LastName": "Deux"}])")};
                           open(scene, ScreenAction::databaseRestore);
                       }
                       if (messageTitled(QStringLiteral("Restaurer une sauvegarde")))
@@ -378,6 +383,22 @@ void addBackupStops(Tour &tour)
                       removeManyCustomers();
                   },
               .timeoutMs = 120000});
+
+    // A backup of the application holding a value the restore cannot take: refused as such,
+    // the record and the field named, never "not a backup file".
+    tour.add(
+        {.name = QStringLiteral("restore-07-backup-refused"),
+         .enter =
+             [](TourScene &scene) {
+                 scene.harness.fileDialogs().choices = {
+                     ownBackupOf(folder() + QStringLiteral("/illisible.json"),
+                                 R"([{"IdKey": "k-1", "LastName": "Dupont", )"
+                                 R"("FirstName": "Jean", "CivilityCode": "deux"}])")};
+                 open(scene, ScreenAction::databaseRestore);
+             },
+         .ready =
+             [](TourScene &) { return messageTitled(QStringLiteral("Restauration impossible")); },
+         .leave = closeAll});
 
     // Delete all: the three-tap confirmation, then the data gone.
     tour.add({.name = QStringLiteral("delete-01-confirmation"),

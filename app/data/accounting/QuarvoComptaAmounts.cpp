@@ -3,32 +3,34 @@
 #include "common/core/sql/SqliteWrittenNumbers.h"
 
 #include <array>
-#include <utility>
 #include <vector>
 
 namespace {
 
-// A stored amount: its table and column, and what the user calls it.
+using AmountKind = WrittenNumber::Kind;
+
+// A stored amount: its table and column, what it stands for, and what the user calls it.
 struct StoredAmount
 {
     const char *table;
     const char *column;
+    AmountKind kind;
     const char16_t *what;
 };
 
 constexpr std::array<StoredAmount, 12> storedAmounts{{
-    {"BOOKDOCUMENTDETAIL", "Price", u"le prix unitaire d'une ligne"},
-    {"BOOKDOCUMENTDETAIL", "Quantity", u"la quantité d'une ligne"},
-    {"BOOKDOCUMENTDETAIL", "DiscountPercent", u"la remise d'une ligne"},
-    {"BOOKDOCUMENTDETAIL", "VatRate", u"le taux de TVA d'une ligne"},
-    {"BOOKDOCUMENTDETAIL", "VatRound", u"l'arrondi de TVA d'une ligne"},
-    {"BOOKDOCUMENT", "DiscountPercent", u"la remise de la facture"},
-    {"BOOKDOCUMENT", "ShippingCost", u"les frais de port"},
-    {"BOOKDOCUMENT", "ShippingCostVatRate", u"le taux de TVA des frais de port"},
-    {"JOURNAL", "PaymentAmount", u"le montant d'un paiement"},
-    {"JOURNALVALUES", "HTAmount", u"le montant hors taxes d'un paiement"},
-    {"JOURNALVALUES", "VatRate", u"le taux de TVA d'un paiement"},
-    {"JOURNALVALUES", "VatRound", u"l'arrondi de TVA d'un paiement"},
+    {"BOOKDOCUMENTDETAIL", "Price", AmountKind::amount, u"le prix unitaire d'une ligne"},
+    {"BOOKDOCUMENTDETAIL", "Quantity", AmountKind::amount, u"la quantité d'une ligne"},
+    {"BOOKDOCUMENTDETAIL", "DiscountPercent", AmountKind::rate, u"la remise d'une ligne"},
+    {"BOOKDOCUMENTDETAIL", "VatRate", AmountKind::rate, u"le taux de TVA d'une ligne"},
+    {"BOOKDOCUMENTDETAIL", "VatRound", AmountKind::amount, u"l'arrondi de TVA d'une ligne"},
+    {"BOOKDOCUMENT", "DiscountPercent", AmountKind::rate, u"la remise de la facture"},
+    {"BOOKDOCUMENT", "ShippingCost", AmountKind::amount, u"les frais de port"},
+    {"BOOKDOCUMENT", "ShippingCostVatRate", AmountKind::rate, u"le taux de TVA des frais de port"},
+    {"JOURNAL", "PaymentAmount", AmountKind::amount, u"le montant d'un paiement"},
+    {"JOURNALVALUES", "HTAmount", AmountKind::amount, u"le montant hors taxes d'un paiement"},
+    {"JOURNALVALUES", "VatRate", AmountKind::rate, u"le taux de TVA d'un paiement"},
+    {"JOURNALVALUES", "VatRound", AmountKind::amount, u"l'arrondi de TVA d'un paiement"},
 }};
 
 QString storedReference(const StoredAmount &amount)
@@ -42,13 +44,18 @@ QString storedName(const StoredAmount &amount)
     return QLatin1String(amount.table) + u'.' + QLatin1String(amount.column);
 }
 
-// qvo_unreadable over the amounts of `table`.
-QString unreadableOf(const char *table)
+SqliteWrittenNumbers::Column unreadableColumn(const StoredAmount &amount)
 {
-    std::vector<std::pair<QString, QString>> named;
+    return {storedName(amount), storedReference(amount), amount.kind};
+}
+
+// qvo_unreadable over the amounts of `table` (every one, or only `column`).
+QString unreadableOf(const char *table, const char *column = nullptr)
+{
+    std::vector<SqliteWrittenNumbers::Column> named;
     for (const StoredAmount &amount : storedAmounts) {
-        if (qstrcmp(amount.table, table) == 0)
-            named.emplace_back(storedName(amount), storedReference(amount));
+        if (qstrcmp(amount.table, table) == 0 && (!column || qstrcmp(amount.column, column) == 0))
+            named.push_back(unreadableColumn(amount));
     }
     return SqliteWrittenNumbers::unreadable(named);
 }
@@ -59,7 +66,7 @@ QString QuarvoComptaAmounts::readAsNumbers(QString sql)
 {
     for (const StoredAmount &amount : storedAmounts) {
         const QString reference = storedReference(amount);
-        sql.replace(reference, SqliteWrittenNumbers::number(reference));
+        sql.replace(reference, SqliteWrittenNumbers::number(reference, amount.kind));
     }
     return sql;
 }
@@ -77,6 +84,12 @@ QString QuarvoComptaAmounts::documentUnreadable()
 QString QuarvoComptaAmounts::paymentUnreadable()
 {
     return unreadableOf("JOURNAL");
+}
+
+QString QuarvoComptaAmounts::paymentValuesUnreadable()
+{
+    // Its VAT rate and scale enter no figure of the invoice.
+    return unreadableOf("JOURNALVALUES", "HTAmount");
 }
 
 std::optional<QuarvoComptaAmounts::Unreadable>

@@ -6,8 +6,9 @@
 
 // The stored amounts the accounting selects compute with, read as numbers when the accounting
 // program (or an import into its file) left them as text: "1 234,56" counts 1234.56, where
-// SQLite's arithmetic alone would count its first digits (1). A text that stands for no number,
-// or for two ("1,234.56"), is named instead, and its invoice cannot be sent (SqliteWrittenNumbers).
+// SQLite's arithmetic alone would count its first digits (1); a blank text counts 0, as
+// SQLite's arithmetic counts it. A text that stands for no number, or for two ("1,234.56"), is
+// named instead, and its invoice cannot be sent (SqliteWrittenNumbers).
 namespace QuarvoComptaAmounts {
 
 // `sql` with every stored amount it names ([BOOKDOCUMENTDETAIL].[Price], [BOOKDOCUMENT].
@@ -22,6 +23,9 @@ QString lineUnreadable();
 QString documentUnreadable();
 // The same for the amount of the payment of the row of [JOURNAL].
 QString paymentUnreadable();
+// The same for the amount without VAT of the row of [JOURNALVALUES] (a payment's amount by VAT
+// rate, which its amounts without VAT add up).
+QString paymentValuesUnreadable();
 
 // An amount that cannot be read, as the selects name it (SqliteWrittenNumbers: the name they
 // gave, "BOOKDOCUMENTDETAIL.Price", then the start of the text).

@@ -1,8 +1,7 @@
 #include "app/data/api/ApiBodyCheck.h"
 
 #include "app/data/api/ApiJson.h"
-#include "common/core/validators/BankValidator.h"
-#include "common/core/validators/CellPhoneValidator.h"
+#include "app/data/api/ApiRegistrationRules.h"
 #include "common/core/validators/TextValidator.h"
 
 #include <optional>
@@ -17,12 +16,19 @@ struct KeyLabel
 };
 
 constexpr KeyLabel keyLabels[] = {
+    {"civilite", u"Civilité"},
     {"adresseMail", u"Courriel (email)"},
     {"nomNaissance", u"Nom de naissance"},
     {"nomUsage", u"Nom d'usage"},
     {"prenoms", u"Tous les prénoms"},
     {"numeroTelephonePortable", u"Téléphone portable"},
     {"numeroVoie", u"Numéro"},
+    {"lettreVoie", u"Indice (Bis, Ter, Quatter, Quinquiès)"},
+    {"codeTypeVoie", u"Type de voie"},
+    {"codePostal", u"Code postal"},
+    {"codeCommune", u"Commune"},
+    {"codePays", u"Pays"},
+    {"codePaysNaissance", u"Pays de naissance"},
     {"libelleVoie", u"Libellé de voie"},
     {"complement", u"Complément au libellé de voie"},
     {"lieuDit", u"Lieu-dit"},
@@ -43,51 +49,42 @@ QString labelOf(const std::string &key)
     return QString::fromStdString(key);
 }
 
-// The registration's identifiers, checked whole as the customer form checks them.
-struct WholeValue
-{
-    const char *key;
-    bool (*valid)(const QString &);
-};
-
-constexpr WholeValue wholeValues[] = {
-    {"iban", &BankValidator::validateIBAN},
-    {"bic", &BankValidator::validateBIC},
-    {"numeroTelephonePortable", &CellPhoneValidator::validate},
-};
-
 QString named(const std::string &key, const QString &why)
 {
     return labelOf(key) + QStringLiteral("\u00A0: ") + why;
 }
 
-QString refusalOf(const std::string &key, const QString &text, ApiBodyCheck::Rules rules)
+// `path` is where the value stands in the body ("adressePostale.libelleVoie"), `key` its
+// last key.
+QString refusalOf(const std::string &path, const std::string &key, const QString &text,
+                  ApiBodyCheck::Rules rules)
 {
     if (const QString fault = TextValidator::faultText(text); !fault.isEmpty())
         return named(key, fault);
     if (rules != ApiBodyCheck::Rules::registration)
         return {};
-    for (const WholeValue &whole : wholeValues) {
-        if (key == whole.key && !whole.valid(text))
-            return named(key, QStringLiteral("Saisie incorrecte"));
-    }
+    if (const QString broken = ApiRegistrationRules::refusal(path, text); !broken.isEmpty())
+        return named(key, broken);
     return {};
 }
 
-QString walk(const ApiJson::Json &value, const std::string &key, ApiBodyCheck::Rules rules)
+QString walk(const ApiJson::Json &value, const std::string &path, const std::string &key,
+             ApiBodyCheck::Rules rules)
 {
     switch (value.type()) {
     case ApiJson::Json::value_t::string:
-        return refusalOf(key, QString::fromStdString(value.get_ref<const std::string &>()), rules);
+        return refusalOf(path, key, QString::fromStdString(value.get_ref<const std::string &>()),
+                         rules);
     case ApiJson::Json::value_t::array:
         for (const ApiJson::Json &item : value) {
-            if (QString refused = walk(item, key, rules); !refused.isEmpty())
+            if (QString refused = walk(item, path, key, rules); !refused.isEmpty())
                 return refused;
         }
         return {};
     case ApiJson::Json::value_t::object:
         for (const auto &[member, item] : value.items()) {
-            if (QString refused = walk(item, member, rules); !refused.isEmpty())
+            const std::string inner = path.empty() ? member : path + '.' + member;
+            if (QString refused = walk(item, inner, member, rules); !refused.isEmpty())
                 return refused;
         }
         return {};
@@ -103,5 +100,5 @@ QString ApiBodyCheck::refusal(const QString &body, Rules rules)
     const std::optional<ApiJson::Json> json = ApiJson::parse(body, nullptr);
     if (!json)
         return QStringLiteral("Le message à envoyer n'est pas lisible");
-    return walk(*json, std::string(), rules);
+    return walk(*json, std::string(), std::string(), rules);
 }

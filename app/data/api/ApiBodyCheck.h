@@ -10,8 +10,9 @@ namespace ApiBodyCheck {
 enum class Rules {
     // Every text value: printable characters only, no blanks or line ends around it.
     texts,
-    // The same, and the registration's identifiers whole: the IBAN, the BIC and the mobile
-    // number as the customer form checks them.
+    // The same, and URSSAF's rules for each value of a registration (ApiRegistrationRules):
+    // lengths, forms, the IBAN, the BIC and the mobile number whole, names' words one blank
+    // apart.
     registration,
 };
 

@@ -333,8 +333,11 @@ QCoro::Task<bool> BackupControler::fromJson()
 BackupFieldRules BackupControler::restoredFields() const
 {
     BackupFieldRules rules = DataBackupControler::restoredFields();
-    BackupFieldRules::Fields customers = BackupFieldRules::ofModel<CustomerModel>(
-        customer.jsonLinks(), {{QStringLiteral("Comment"), commentCharacters}});
+    // What the application stores, the restore takes back: a name copied from the accounting
+    // file is at most as long as the accounting connections read a value.
+    static_assert(BackupFieldRules::anyTextBytes >= QuarvoCompta::lengthLimit);
+    BackupFieldRules::Fields customers =
+        BackupFieldRules::ofModel<CustomerModel>(customer.jsonLinks());
     // The Id of the accounting customer it was made for, kept beside the link.
     customers.emplace("AtpAccountingId", BackupFieldRule{.kind = sqlColumnKind::integer});
     rules.set(BackupNames::memberOf(datamodelnames::customer), std::move(customers));

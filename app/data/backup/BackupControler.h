@@ -46,10 +46,9 @@ public:
     QCoro::Task<void> loadDatas() override;
     void releaseLoadedRows() override;
     int lenght() const override;
-    // The identity row's and the customers' (texts of at most BackupFieldRules::
-    // textCharacters, the comment of at most commentCharacters).
+    // The identity row's and the customers' (their texts as long as any text a backup holds,
+    // BackupFieldRules::anyTextBytes).
     BackupFieldRules restoredFields() const override;
-    static constexpr qsizetype commentCharacters = 10000;
 
 protected:
     // The id and GUID pairs of the accounting user files and customers, handed to the

@@ -172,7 +172,7 @@ Json requestObject(const PaymentRequestModel &model, Json prestations)
     object["idTiersFacturation"] = std::to_string(model.RequestNumber);
     object["idClient"] = requestUtf8(model.AtpIdClient);
     object["dateNaissanceClient"] = dateText(model.CustomerDateOfBirth, "CustomerDateOfBirth");
-    object["numFactureTiers"] = requestUtf8(model.InvoiceNo);
+    object["numFactureTiers"] = requestUtf8(PaymentRequestHelper::sentInvoiceNo(model));
     object["dateFacture"] = dateText(model.InvoiceDate, "InvoiceDate");
     object["dateDebutEmploi"] = dateText(model.BeginDate, "BeginDate");
     object["dateFinEmploi"] = dateText(model.EndDate, "EndDate");
@@ -205,6 +205,11 @@ QString PaymentRequestHelper::toAPIJsonString(const PaymentRequestModel &model)
                                     QString::fromUtf8(error.what());
         return {};
     }
+}
+
+QString PaymentRequestHelper::sentInvoiceNo(const PaymentRequestModel &model)
+{
+    return model.InvoiceNo.trimmed();
 }
 
 QString PaymentRequestModel::toAPIJsonString() const

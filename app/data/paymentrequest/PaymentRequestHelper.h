@@ -39,4 +39,7 @@ public:
     // (request not stored, an unset date, an amount that is not finite or beyond
     // Numeric::maxAmount).
     static QString toAPIJsonString(const PaymentRequestModel &model);
+    // The invoice number as the message carries it (numFactureTiers): the accounting file's
+    // number without the blanks and line ends around it, which name the same invoice.
+    static QString sentInvoiceNo(const PaymentRequestModel &model);
 };

@@ -3,6 +3,7 @@
 #include "app/data/api/Api.h"
 #include "app/data/api/ApiAccessDatas.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
+#include "app/data/paymentrequest/PaymentRequestHelper.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/paymentrequest/RequestInvoiceMarks.h"
 #include "app/data/roads/RoadsInFlight.h"
@@ -58,7 +59,8 @@ PaymentRequestModel *unconfirmedRequestOf(PaymentRequestDataSet &requests, const
         return nullptr;
     for (PaymentRequestModel &request : requests.rows()) {
         if (request.AtpUnconfirmedSendDate && !request.RequestSend &&
-            request.AtpIdDemandePaiement.isEmpty() && request.InvoiceNo == row.numFactureTiers &&
+            request.AtpIdDemandePaiement.isEmpty() &&
+            PaymentRequestHelper::sentInvoiceNo(request) == row.numFactureTiers &&
             request.AtpIdClient == row.idClient)
             return &request;
     }

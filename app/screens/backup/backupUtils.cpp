@@ -139,6 +139,15 @@ QCoro::Task<bool> backupUtils::restore(QWidget *context, QStringList acceptedKin
         *file, acceptedKinds, controler->appAlias, controler->restoredFields());
     if (!caller)
         co_return false;
+    if (!checked.accepted() && checked.recognised) {
+        // A backup, the application's own included, holding what cannot be restored: the
+        // record and the field named.
+        co_await showError(context, QStringLiteral("Restauration impossible"),
+                           QStringLiteral("Cette sauvegarde ne peut pas être restaurée\u00A0: "
+                                          "aucune de vos données n'a été modifiée."),
+                           checked.refusal);
+        co_return false;
+    }
     if (!checked.accepted()) {
         const QString notBackup = lingua.commontext(
             QStringLiteral("desktop.dialog.database.restore.notbackupfile.title"));

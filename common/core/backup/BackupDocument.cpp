@@ -6,7 +6,7 @@
 
 #include <QLocale>
 
-#include <iterator>
+#include <limits>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -17,77 +17,58 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Where the parser is in its text: inside a string, after a backslash, how many bytes of the
-// string so far. A string longer than BackupFieldRules::anyTextBytes stops the parser there.
-struct BackupTextWatch
+// Where the first text longer than `limit` bytes once read starts (its opening quote), or -1
+// when there is none. An escape counts as the UTF-8 bytes of the character it stands for (a
+// backup writes a control character as six). One pass over the bytes, before the parser: the
+// parser is then given the text up to that quote only, so that a hostile file's 200 MB comment
+// is neither built nor even read by it.
+qsizetype firstTooLongText(QByteArrayView utf8, qsizetype limit)
 {
-    bool inString = false;
-    bool escaped = false;
+    const auto hexValue = [](char digit) {
+        if (digit >= '0' && digit <= '9')
+            return digit - '0';
+        if (digit >= 'a' && digit <= 'f')
+            return digit - 'a' + 10;
+        if (digit >= 'A' && digit <= 'F')
+            return digit - 'A' + 10;
+        // Not an escape the parser reads: it stops on it.
+        return 0;
+    };
+    qsizetype opened = -1;
     qsizetype bytes = 0;
-    bool tooLong = false;
-
-    void pass(char byte)
-    {
-        if (!inString) {
+    const qsizetype size = utf8.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        const char byte = utf8[at];
+        if (opened < 0) {
             if (byte == '"') {
-                inString = true;
+                opened = at;
                 bytes = 0;
             }
-            return;
+            continue;
         }
-        if (escaped)
-            escaped = false;
-        else if (byte == '\\')
-            escaped = true;
-        else if (byte == '"') {
-            inString = false;
-            return;
+        if (byte == '"') {
+            opened = -1;
+            continue;
         }
-        if (++bytes > BackupFieldRules::anyTextBytes)
-            tooLong = true;
+        if (byte == '\\' && at + 1 < size) {
+            ++at;
+            if (utf8[at] == 'u' && at + 4 < size) {
+                int unit = 0;
+                for (int digit = 1; digit <= 4; ++digit)
+                    unit = unit * 16 + hexValue(utf8[at + digit]);
+                at += 4;
+                bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+            } else {
+                bytes += 1;
+            }
+        } else {
+            bytes += 1;
+        }
+        if (bytes > limit)
+            return opened;
     }
-};
-
-// The bytes of the text as the parser reads them, watched: once a string is too long the
-// text seems to end there, so the parser never builds it.
-class BackupWatchedBytes
-{
-public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char *;
-    using reference = const char &;
-
-    BackupWatchedBytes(const char *at, BackupTextWatch *watch)
-        : _at(at)
-        , _watch(watch)
-    {
-    }
-
-    reference operator*() const { return *_at; }
-    BackupWatchedBytes &operator++()
-    {
-        _watch->pass(*_at);
-        ++_at;
-        return *this;
-    }
-    BackupWatchedBytes operator++(int)
-    {
-        BackupWatchedBytes before = *this;
-        ++*this;
-        return before;
-    }
-    bool operator==(const BackupWatchedBytes &other) const
-    {
-        return _at == other._at || _watch->tooLong;
-    }
-    bool operator!=(const BackupWatchedBytes &other) const { return !(*this == other); }
-
-private:
-    const char *_at;
-    BackupTextWatch *_watch;
-};
+    return -1;
+}
 
 } // namespace
 
@@ -106,6 +87,16 @@ public:
     QString error;
     // The text was refused for what it holds (error is then the user's text).
     bool refused = false;
+    // Where the parser met a text that is no JSON (the bytes it had read).
+    std::size_t errorAt = 0;
+    // The containers open at most, beyond which the text is refused (no value deeper is built:
+    // its destruction would recurse as deep).
+    int depthLimit = std::numeric_limits<int>::max();
+
+    static QString tooDeepText()
+    {
+        return QStringLiteral("le texte est imbriqué sur plus de %1 niveaux").arg(JsonDepth::limit);
+    }
 
     bool null() { return scalar(Json()); }
     bool boolean(bool value) { return scalar(Json(value)); }
@@ -149,19 +140,20 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &exception)
+    bool parse_error(std::size_t position, const std::string &,
+                     const nlohmann::detail::exception &exception)
     {
         error = QString::fromUtf8(exception.what());
+        errorAt = position;
         return false;
     }
 
     // The parser stopped at a string longer than any text a backup holds.
     void refuseTooLong()
     {
-        const QString limit =
-            QStringLiteral("dépasse la longueur qu'une sauvegarde admet "
-                           "(%1 octets)")
-                .arg(QLocale(QLocale::French).toString(qint64(BackupFieldRules::anyTextBytes)));
+        const QString limit = QStringLiteral("dépasse la longueur qu'une sauvegarde admet "
+                                             "(%1 octets)")
+                                  .arg(QLocale(QLocale::French).toString(qint64(_rules.textBytes)));
         if (_depth >= 3 && (_role == Role::rows || _role == Role::counted)) {
             const int element = _role == Role::rows ? _elements + 1 : _counts[_member];
             refuse(QStringLiteral("la fiche n° %1").arg(element) +
@@ -346,6 +338,8 @@ private:
 
     bool start(Json &&container)
     {
+        if (_depth >= depthLimit)
+            return refuse(tooDeepText());
         if (_depth == 0 && !container.is_object())
             return notAnObject();
         if (_depth > 0) {
@@ -407,11 +401,16 @@ private:
 
 std::shared_ptr<BackupDocument> BackupDocument::decode(QByteArrayView utf8, QString *error,
                                                        QString *refusal,
-                                                       const BackupFieldRules &rules)
+                                                       const BackupFieldRules &rules,
+                                                       nlohmann::ordered_json *headerRead)
 {
-    const auto fail = [error](const QString &reason) -> std::shared_ptr<BackupDocument> {
+    auto document = std::make_shared<BackupDocument>();
+    const auto fail = [error, headerRead,
+                       &document](const QString &reason) -> std::shared_ptr<BackupDocument> {
         if (error)
             *error = reason;
+        if (headerRead)
+            *headerRead = std::move(document->_header);
         return nullptr;
     };
     const auto refuse = [&fail, refusal](const QString &reason) {
@@ -420,21 +419,25 @@ std::shared_ptr<BackupDocument> BackupDocument::decode(QByteArrayView utf8, QStr
         return fail(reason);
     };
     // The reader keeps no recursion of its own, but the rows it hands on are walked
-    // recursively later (conversions, copies): the depth is bounded first.
-    if (!JsonDepth::within(utf8))
-        return refuse(
-            QStringLiteral("le texte est imbriqué sur plus de %1 niveaux").arg(JsonDepth::limit));
-    auto document = std::make_shared<BackupDocument>();
+    // recursively later (conversions, copies): the depth is bounded first. A text nested too
+    // deep is read up to its nesting all the same, for its header.
+    const bool tooDeep = !JsonDepth::within(utf8);
     Reader reader(*document, rules);
-    BackupTextWatch watch;
+    if (tooDeep)
+        reader.depthLimit = JsonDepth::limit;
+    const qsizetype tooLong = firstTooLongText(utf8, rules.textBytes);
+    const char *end = tooLong >= 0 ? utf8.begin() + tooLong : utf8.end();
     bool complete = false;
     try {
-        complete = Json::sax_parse(BackupWatchedBytes(utf8.begin(), &watch),
-                                   BackupWatchedBytes(utf8.end(), &watch), &reader);
+        complete = Json::sax_parse(utf8.begin(), end, &reader);
     } catch (const std::exception &exception) {
         return fail(QString::fromUtf8(exception.what()));
     }
-    if (watch.tooLong) {
+    if (tooDeep)
+        return refuse(Reader::tooDeepText());
+    // What the file holds before that text is refused first, as it comes first; the parser
+    // then stops where its text was cut, or later.
+    if (tooLong >= 0 && !reader.refused && reader.errorAt >= std::size_t(tooLong)) {
         reader.refuseTooLong();
         return refuse(reader.error);
     }

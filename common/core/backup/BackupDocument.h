@@ -36,10 +36,10 @@ private:
 //
 // A restored member must be an array of objects (null counts as no member), the elements of a
 // member of BackupNames::membersWithUniqueKeys must not repeat a usable IdKey (sqlRestoreKey),
-// each field a record knows must have the JSON type and at most the length its rule gives
-// (BackupFieldRules), and no text anywhere may be longer than BackupFieldRules::anyTextBytes
-// (the parser stops there, before building it): a text that breaks these rules is refused as
-// a whole, before anything is written.
+// each field a record knows must have the JSON type its rule gives (BackupFieldRules), and no
+// text anywhere may be longer than BackupFieldRules::textBytes once read (found before the
+// parser reads it, which then stops before it): a text that breaks these rules is refused as a
+// whole, before anything is written.
 //
 // Held by std::shared_ptr from the file check to the restore, which takes the members out as
 // it writes them: the decoded rows are never copied.
@@ -50,10 +50,13 @@ public:
     // nested deeper than JsonDepth::limit, does not decode, is not a JSON object or breaks the
     // rules above. `refusal` then gets the reason for the user (French: the member, the row and
     // the rule it breaks, or the nesting) when the text was refused for what it holds, and
-    // stays empty for a text that does not decode as JSON.
+    // stays empty for a text that does not decode as JSON. For a text refused or cut short,
+    // `headerRead` gets its header ("backup") when it was read whole before (null otherwise):
+    // a backup of the application's own writes it first.
     static std::shared_ptr<BackupDocument> decode(QByteArrayView utf8, QString *error = nullptr,
                                                   QString *refusal = nullptr,
-                                                  const BackupFieldRules &rules = {});
+                                                  const BackupFieldRules &rules = {},
+                                                  nlohmann::ordered_json *headerRead = nullptr);
 
     // The "backup" member; null when there is none.
     const nlohmann::ordered_json &header() const { return _header; }

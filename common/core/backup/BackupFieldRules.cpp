@@ -2,8 +2,6 @@
 
 #include "common/core/values/DateText.h"
 
-#include <QLocale>
-
 #include <cmath>
 #include <limits>
 
@@ -28,17 +26,6 @@ bool backupInteger(const Json &value)
     return false;
 }
 
-// Characters of a UTF-8 text: its bytes that do not continue a character.
-qsizetype backupCharacters(const std::string &text)
-{
-    qsizetype characters = 0;
-    for (const char byte : text) {
-        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80)
-            ++characters;
-    }
-    return characters;
-}
-
 bool backupDate(const Json &value)
 {
     if (!value.is_string())
@@ -52,20 +39,12 @@ bool backupDate(const Json &value)
 
 } // namespace
 
-QString BackupFieldRule::lengthRefusal(qsizetype characters) const
-{
-    if (characters <= maxCharacters)
-        return {};
-    return QStringLiteral("dépasse %1 caractères")
-        .arg(QLocale(QLocale::French).toString(maxCharacters));
-}
-
 QString BackupFieldRule::refusal(const Json &value) const
 {
     if (value.is_null())
         return {};
     if (link && value.is_string())
-        return lengthRefusal(backupCharacters(value.get_ref<const std::string &>()));
+        return {};
     switch (kind) {
     case sqlColumnKind::integer:
         if (backupInteger(value))
@@ -82,9 +61,7 @@ QString BackupFieldRule::refusal(const Json &value) const
         return backupDate(value) ? QString() : QStringLiteral("n'est pas une date");
     case sqlColumnKind::text:
     case sqlColumnKind::bytes:
-        if (!value.is_string())
-            return QStringLiteral("n'est pas un texte");
-        return lengthRefusal(backupCharacters(value.get_ref<const std::string &>()));
+        return value.is_string() ? QString() : QStringLiteral("n'est pas un texte");
     }
     return {};
 }

@@ -14,15 +14,22 @@ BackupFile::Checked BackupFile::checkWithHeader(QByteArrayView utf8,
 {
     Checked checked;
     QString error;
+    nlohmann::ordered_json headerRead;
     std::shared_ptr<BackupDocument> document =
-        BackupDocument::decode(utf8, &error, &checked.refusal, rules);
+        BackupDocument::decode(utf8, &error, &checked.refusal, rules, &headerRead);
+    const auto recognised = [&](const nlohmann::ordered_json &header) {
+        return checked.header.fromJson(header) && (checked.header.appAlias == appAlias ||
+                                                   acceptedKinds.contains(checked.header.appAlias));
+    };
     if (!document) {
         qWarning().noquote() << "backupUtils.loadFileAndCheck => error :" << error;
+        checked.recognised = !headerRead.is_null() && recognised(headerRead);
+        if (checked.recognised && checked.refusal.isEmpty())
+            checked.refusal = QStringLiteral("le fichier est incomplet ou endommagé");
         return checked;
     }
-    if (!checked.header.fromJson(document->header()))
-        return checked;
-    if (checked.header.appAlias == appAlias || acceptedKinds.contains(checked.header.appAlias))
+    checked.recognised = recognised(document->header());
+    if (checked.recognised)
         checked.document = std::move(document);
     return checked;
 }

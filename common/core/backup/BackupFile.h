@@ -31,6 +31,10 @@ struct Checked
     // Why it was refused, for the user, when the check found it in what the file holds (the
     // member, the row and the rule it breaks); empty otherwise.
     QString refusal;
+    // Its header is that of a backup a restore takes (the application's own, or an accepted
+    // kind), whatever else the check found: a refused file is then a backup that cannot be
+    // restored, not a file of another kind.
+    bool recognised = false;
 
     bool accepted() const { return document != nullptr; }
 };

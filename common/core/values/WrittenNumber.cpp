@@ -12,12 +12,33 @@ bool writtenBlank(QChar c)
     return c == u' ' || c == u'\u00A0' || c == u'\u202F' || c == u'\u2009';
 }
 
+// A blank, a tab or a line end: what may stand around the number.
+bool writtenEdge(QChar c)
+{
+    return writtenBlank(c) || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
 QStringView writtenTrimmed(QStringView text)
 {
-    while (!text.isEmpty() && (writtenBlank(text.front()) || text.front() == u'\t'))
+    while (!text.isEmpty() && writtenEdge(text.front()))
         text = text.sliced(1);
-    while (!text.isEmpty() && (writtenBlank(text.back()) || text.back() == u'\t'))
+    while (!text.isEmpty() && writtenEdge(text.back()))
         text.chop(1);
+    return text;
+}
+
+// The text without its unit, trimmed again: a percent sign after a rate, else a euro sign or
+// "EUR" after the number or before it (one unit at most).
+QStringView writtenWithoutUnit(QStringView text, WrittenNumber::Kind kind)
+{
+    if (kind == WrittenNumber::Kind::rate && text.endsWith(u'%'))
+        return writtenTrimmed(text.chopped(1));
+    for (const QStringView currency : {QStringView(u"€"), QStringView(u"EUR")}) {
+        if (text.endsWith(currency, Qt::CaseInsensitive))
+            return writtenTrimmed(text.chopped(currency.size()));
+        if (text.startsWith(currency, Qt::CaseInsensitive))
+            return writtenTrimmed(text.sliced(currency.size()));
+    }
     return text;
 }
 
@@ -58,13 +79,11 @@ bool writtenGroups(QStringView text, QString &digits)
 
 } // namespace
 
-WrittenNumber::Read WrittenNumber::read(QStringView text)
+WrittenNumber::Read WrittenNumber::read(QStringView text, Kind kind)
 {
-    QStringView rest = writtenTrimmed(text);
-    if (rest.endsWith(u'€'))
-        rest = writtenTrimmed(rest.chopped(1));
+    QStringView rest = writtenWithoutUnit(writtenTrimmed(text), kind);
     if (rest.isEmpty())
-        return {Reading::blank};
+        return {Reading::blank, 0};
     bool negative = false;
     if (rest.front() == u'-' || rest.front() == u'\u2212' || rest.front() == u'+') {
         negative = rest.front() != u'+';

@@ -166,6 +166,41 @@ TEST_F(RegistrationTypedValuesTest, blanksAndLineEndsAroundAValueNeverReachUrssa
     }
 }
 
+// Two blanks in a row typed or pasted into a name: the field keeps one, and URSSAF, whose rules
+// refuse two, receives the name with one.
+TEST_F(RegistrationTypedValuesTest, aNameKeepsItsWordsOneBlankApartAsTypedOrPasted)
+{
+    struct Case
+    {
+        const char *field;
+        Entry entry;
+        QString value;
+        const char *key;
+        QString sent;
+    };
+    const Case cases[] = {
+        {"firstname", Entry::pasted, "Jean  Pierre", "prenoms", "Jean Pierre"},
+        {"lastname", Entry::typed, "DE  LA   FONTAINE", "nomNaissance", "DE LA FONTAINE"},
+        {"usename", Entry::pasted, "Le \t Gall", "nomUsage", "Le Gall"},
+    };
+    server->enqueue(Endpoint::customer, durandRefused());
+    CustomerEditCustomForm *form = registrationWith(cases);
+    ASSERT_NE(form, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + nameOf(c.entry));
+        EXPECT_EQ(form->textField(QString::fromLatin1(c.field))->editor()->text(), c.sent)
+            << "the field shows it";
+    }
+    okAndGiveUpAfterTheRefusal();
+
+    ASSERT_EQ(server->requests(Endpoint::customer).size(), 1);
+    const nlohmann::json sent = lastBody();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + nameOf(c.entry));
+        EXPECT_EQ(QString::fromStdString(textAt(sent, nullptr, c.key)), c.sent);
+    }
+}
+
 // Each value is put into its field, then OK: nothing is sent, and each field says what of its
 // value is refused.
 TEST_F(RegistrationTypedValuesTest, aCharacterThatIsNoTextIsRefusedUnderItsFieldBeforeSending)

@@ -62,6 +62,19 @@ protected:
         return id;
     }
 
+    // An invoice of Martin of two lines (2 x 50 and 1 x 30, at 20 %) whose second line holds
+    // `value` in `column` (a number, or a text as another program left it).
+    qint64 invoiceWithSecondLine(const char *column, const QVariant &value)
+    {
+        const qint64 id = addInvoice(martin.accountingId, {{50, 2, 20}, {30, 1, 20}});
+        accounting->execute(QStringLiteral("UPDATE [BOOKDOCUMENTDETAIL] SET [%1] = ? WHERE "
+                                           "[Id] = (SELECT MAX([Id]) FROM [BOOKDOCUMENTDETAIL] "
+                                           "WHERE [Id_BookDocument] = ?)")
+                                .arg(QLatin1String(column)),
+                            {value, id});
+        return id;
+    }
+
     // Invoice `id` as the accounting file computes it.
     static QuarvoComptaAccountingDocumentModel computed(qint64 id)
     {
@@ -119,6 +132,71 @@ protected:
         return topMessageTitle();
     }
 
+    // A request prepared from an invoice, and the amounts of the same invoice with its numbers
+    // stored as numbers.
+    struct Prepared
+    {
+        QString what;
+        QuarvoComptaAccountingDocumentModel expected;
+        qint64 request = -1;
+    };
+
+    // Invoice `invoice` chosen in Martin's invoice list, which shows the amounts of `expected`,
+    // and its request prepared, stored with those amounts; the request's Id, -1 when a step
+    // failed.
+    qint64 chooseAndPrepare(qint64 invoice, const QuarvoComptaAccountingDocumentModel &expected)
+    {
+        QuarvoComptaAccountingDocumentList *list = openInvoiceList(invoice);
+        if (!list)
+            return -1;
+        const QStringList cells = cellTexts(list);
+        EXPECT_EQ(cells.size(), 7) << cells.join(u'|').toStdString();
+        if (cells.size() != 7)
+            return -1;
+        EXPECT_EQ(cells[3], Currency::formatToString(expected.TotalHT));
+        EXPECT_EQ(cells[4], Currency::formatToString(expected.TotalTVA));
+        EXPECT_EQ(cells[5], Currency::formatToString(expected.TotalTTC));
+        pressOk(list);
+        const std::optional<QuarvoComptaAccountingDocumentModel> chosen =
+            result ? chosenInvoice(*result) : std::nullopt;
+        EXPECT_TRUE(chosen && chosen->Id == invoice) << "chosen";
+        if (!chosen || chosen->Id != invoice)
+            return -1;
+        const PaymentRequestModel stored = storedRequest(prepareFrom(martin, *chosen).Id);
+        EXPECT_EQ(invoiceCents(stored.InvoiceAmountHT), invoiceCents(expected.TotalHT));
+        EXPECT_EQ(invoiceCents(stored.InvoiceAmountTTC), invoiceCents(expected.TotalTTC));
+        return stored.Id;
+    }
+
+    // "Envoyer" and "Oui" on each prepared request: URSSAF receives its invoice's amounts, in a
+    // message its rules take.
+    void sendEach(const QList<Prepared> &prepared)
+    {
+        PaymentRequestList *requests = openList();
+        ASSERT_NE(requests, nullptr);
+        for (const Prepared &each : prepared) {
+            SCOPED_TRACE(each.what.toStdString());
+            server->enqueue(Endpoint::paymentRequest,
+                            {.status = 200,
+                             .body = R"({"idClient":"urssaf-martin","idDemandePaiement":"dp-)" +
+                                     QByteArray::number(each.request) +
+                                     R"(","statut":"10","errors":null})"});
+            const qsizetype before = server->requests(Endpoint::paymentRequest).size();
+            EXPECT_EQ(send(requests, each.request),
+                      QStringLiteral("Demande de paiement envoyée\u00A0!!"));
+            answer(R::close);
+            ASSERT_EQ(server->requests(Endpoint::paymentRequest).size(), before + 1);
+            const QByteArray body = server->requests(Endpoint::paymentRequest).last().body;
+            EXPECT_EQ(UrssafMessageRules::violations(QString::fromUtf8(body)), QStringList());
+            // One request, in an array.
+            const QJsonObject sent = QJsonDocument::fromJson(body).array().first().toObject();
+            EXPECT_EQ(messageCents(sent.value(u"mntFactureHT")),
+                      invoiceCents(each.expected.TotalHT));
+            EXPECT_EQ(messageCents(sent.value(u"mntFactureTTC")),
+                      invoiceCents(each.expected.TotalTTC));
+        }
+    }
+
     RegisteredCustomer martin;
     std::optional<ModalDialogReturn> result;
 };
@@ -136,55 +214,16 @@ TEST_F(AmountsAsTextRoadTest, aPriceWrittenAsTextIsSentForTheInvoicesOwnAmounts)
         {QStringLiteral("99,90 €"), 99.9},
         {QStringLiteral("1\u202F234,5"), 1234.5},
     };
-    struct Prepared
-    {
-        QString text;
-        QuarvoComptaAccountingDocumentModel expected;
-        qint64 request = -1;
-    };
     QList<Prepared> prepared;
     for (const Case &each : cases) {
         SCOPED_TRACE(each.text.toStdString());
         // The same invoice with its price stored as a number: what the text stands for.
         const QuarvoComptaAccountingDocumentModel expected = computed(invoiceWithPrice(each.price));
-        const qint64 invoice = invoiceWithPrice(each.text);
-        QuarvoComptaAccountingDocumentList *list = openInvoiceList(invoice);
-        ASSERT_NE(list, nullptr);
-        const QStringList cells = cellTexts(list);
-        ASSERT_EQ(cells.size(), 7) << cells.join(u'|').toStdString();
-        EXPECT_EQ(cells[3], Currency::formatToString(expected.TotalHT));
-        EXPECT_EQ(cells[5], Currency::formatToString(expected.TotalTTC));
-        pressOk(list);
-        ASSERT_TRUE(result.has_value());
-        const std::optional<QuarvoComptaAccountingDocumentModel> chosen = chosenInvoice(*result);
-        ASSERT_TRUE(chosen.has_value());
-        ASSERT_EQ(chosen->Id, invoice);
-        const PaymentRequestModel request = prepareFrom(martin, *chosen);
-        ASSERT_NE(request.Id, -1);
-        prepared.append({each.text, expected, request.Id});
+        const qint64 request = chooseAndPrepare(invoiceWithPrice(each.text), expected);
+        ASSERT_NE(request, -1);
+        prepared.append({each.text, expected, request});
     }
-
-    PaymentRequestList *requests = openList();
-    ASSERT_NE(requests, nullptr);
-    for (const Prepared &each : prepared) {
-        SCOPED_TRACE(each.text.toStdString());
-        server->enqueue(Endpoint::paymentRequest,
-                        {.status = 200,
-                         .body = R"({"idClient":"urssaf-martin","idDemandePaiement":"dp-)" +
-                                 QByteArray::number(each.request) +
-                                 R"(","statut":"10","errors":null})"});
-        const qsizetype before = server->requests(Endpoint::paymentRequest).size();
-        EXPECT_EQ(send(requests, each.request),
-                  QStringLiteral("Demande de paiement envoyée\u00A0!!"));
-        answer(R::close);
-        ASSERT_EQ(server->requests(Endpoint::paymentRequest).size(), before + 1);
-        const QByteArray body = server->requests(Endpoint::paymentRequest).last().body;
-        EXPECT_EQ(UrssafMessageRules::violations(QString::fromUtf8(body)), QStringList());
-        // One request, in an array.
-        const QJsonObject sent = QJsonDocument::fromJson(body).array().first().toObject();
-        EXPECT_EQ(messageCents(sent.value(u"mntFactureHT")), invoiceCents(each.expected.TotalHT));
-        EXPECT_EQ(messageCents(sent.value(u"mntFactureTTC")), invoiceCents(each.expected.TotalTTC));
-    }
+    sendEach(prepared);
 }
 
 TEST_F(AmountsAsTextRoadTest, aPriceThatStandsForNoNumberIsNamedAndNeverChosen)
@@ -242,4 +281,64 @@ TEST_F(AmountsAsTextRoadTest, anInvoiceWhosePriceBecameUnreadableIsNeverSent)
     answer(R::close);
     EXPECT_TRUE(server->requests(Endpoint::paymentRequest).isEmpty());
     EXPECT_FALSE(storedRequest(request.Id).RequestSend);
+}
+
+// A line whose discount, VAT rate, quantity or price the file holds as an empty or blank text,
+// or as a text written with its unit: counted as SQLite's arithmetic counts it (an empty text
+// is 0), never dropped. What the list shows, the request stores and URSSAF receives are the
+// amounts of the same invoice with the numbers stored.
+TEST_F(AmountsAsTextRoadTest, aLineWithAnEmptyOrWrittenAmountCountsAsItsNumber)
+{
+    struct Case
+    {
+        const char *column;
+        QString text;
+        double number;
+    };
+    const Case cases[] = {
+        {"DiscountPercent", QStringLiteral(""), 0}, {"DiscountPercent", QStringLiteral("10 %"), 10},
+        {"VatRate", QStringLiteral(" "), 0},        {"VatRate", QStringLiteral("20\u00A0%"), 20},
+        {"Quantity", QStringLiteral(" 1 "), 1},     {"Price", QStringLiteral("EUR 30,00\r\n"), 30},
+    };
+    QList<Prepared> prepared;
+    for (const Case &each : cases) {
+        const QString what =
+            QLatin1String(each.column) + QStringLiteral(" = '") + each.text + u'\'';
+        SCOPED_TRACE(what.toStdString());
+        const QuarvoComptaAccountingDocumentModel expected =
+            computed(invoiceWithSecondLine(each.column, each.number));
+        const qint64 request =
+            chooseAndPrepare(invoiceWithSecondLine(each.column, each.text), expected);
+        ASSERT_NE(request, -1);
+        prepared.append({what, expected, request});
+    }
+    // The discount left empty: 2 x 50 + 1 x 30 at 20 %, not the first line alone.
+    EXPECT_EQ(invoiceCents(prepared.first().expected.TotalTTC), 15600);
+    EXPECT_EQ(invoiceCents(prepared.first().expected.TotalHT), 13000);
+
+    sendEach(prepared);
+}
+
+// A payment whose amount without VAT the file holds as a text that stands for no number is
+// named as an invoice line's is, and its invoice is never chosen.
+TEST_F(AmountsAsTextRoadTest, aPaymentAmountThatStandsForNoNumberIsNamed)
+{
+    const qint64 invoice = invoiceWithPrice(50.0);
+    const qint64 payment = accounting->addPayment(invoice, 30).insert();
+    accounting->addJournalValue(payment).htAmount(25).vatRate(20).insert();
+    accounting->execute(
+        QStringLiteral("UPDATE [JOURNALVALUES] SET [HTAmount] = ? WHERE [Id_Journal] = ?"),
+        {QStringLiteral("1.234,56"), payment});
+    QuarvoComptaAccountingDocumentList *list = openInvoiceList(invoice);
+    ASSERT_NE(list, nullptr);
+    const QStringList cells = cellTexts(list);
+    ASSERT_FALSE(cells.isEmpty());
+    EXPECT_EQ(cells.last(), QStringLiteral("Montant illisible\u00A0: le montant hors taxes d'un "
+                                           "paiement, «\u00A01.234,56\u00A0»"));
+    pressOk(list);
+    ASSERT_FALSE(result.has_value()) << "not chosen";
+    EXPECT_EQ(topMessageTitle(), QStringLiteral("Montant illisible"));
+    answer(R::close);
+    click(list->buttons()->row()->button(R::cancel));
+    settle();
 }

@@ -19,6 +19,9 @@
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/display/ZuIconButton.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 
 #include <functional>
@@ -116,6 +119,40 @@ TEST_P(UnansweredSendTest, isLookedUpInsteadOfPostedAgain)
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, UnansweredSendTest, ::testing::ValuesIn(unansweredSends),
                          [](const auto &info) { return std::to_string(info.index); });
+
+// An invoice number the accounting file holds with blanks around it ("FA00777 "), which
+// URSSAF takes: sent without them, never refused at "Envoyer"; a send URSSAF did not confirm is
+// found again under that number.
+TEST_F(RequestSendDoubtTest, anInvoiceNumberWithBlanksAroundIsSentWithoutThemAndFoundAgain)
+{
+    const qint64 blanks = addInvoice(martin.accountingId, {{40, 1, 20}});
+    accounting->execute(
+        QStringLiteral("UPDATE [BOOKDOCUMENT] SET [DocumentRef] = ? WHERE [Id] = ?"),
+        {QStringLiteral(" FA00777 \n"), blanks});
+    request = prepare(martin, blanks);
+    ASSERT_EQ(request.InvoiceNo, QStringLiteral(" FA00777 \n")) << "kept as the file holds it";
+    reloadAndWait(list);
+    server->keepPaymentRequests();
+    server->enqueue(Endpoint::paymentRequest, UrssafTestServer::closingAfterBody());
+
+    sendAndConfirm();
+    EXPECT_EQ(outcomeTitle(), PaymentRequestSend::unconfirmedTitle())
+        << topMessageText().toStdString();
+    answer(ModalDialogActionResults::close);
+    ASSERT_EQ(posts(), 1);
+    const QJsonObject sent =
+        QJsonDocument::fromJson(server->requests(Endpoint::paymentRequest).last().body)
+            .array()
+            .first()
+            .toObject();
+    EXPECT_EQ(sent.value(u"numFactureTiers").toString(), QStringLiteral("FA00777"));
+
+    sendAndConfirm();
+    EXPECT_EQ(outcomeTitle(), PaymentRequestSend::foundTitle()) << topMessageText().toStdString();
+    answer(ModalDialogActionResults::close);
+    EXPECT_EQ(posts(), 1) << "found, not posted again";
+    EXPECT_TRUE(storedRequest(request.Id).RequestSend);
+}
 
 class DuplicateInvoiceTest : public RequestSendDoubtTest,
                              public ::testing::WithParamInterface<UrssafTestServer::DuplicateForm>

@@ -134,9 +134,10 @@ TEST_F(RequestSendNotPostedTest, aSendThatReachedNobodyLeavesTheRowAsStored)
     answer(ModalDialogActionResults::close);
 }
 
-// An invoice number the accounting file holds with a line end, or a character that is no text:
-// URSSAF's rules refuse it, so nothing is posted, and the message names the value; the request
-// stays to send once the file is corrected.
+// An invoice number the accounting file holds with a character that is no text (blanks and
+// line ends around it are left out of the message, as the same number): URSSAF's rules refuse
+// it, so nothing is posted, and the message names the value; the request stays to send once
+// the file is corrected.
 TEST_F(RequestSendNotPostedTest, anInvoiceNumberUrssafWouldRefuseIsNeverPostedAndTold)
 {
     struct Case
@@ -146,7 +147,6 @@ TEST_F(RequestSendNotPostedTest, anInvoiceNumberUrssafWouldRefuseIsNeverPostedAn
         QString why;
     };
     const Case cases[] = {
-        {"a line end", QStringLiteral("\n"), QStringLiteral("Espace en début ou en fin")},
         {"a zero-width space", QStringLiteral("\u200B"),
          QStringLiteral("Caractère interdit (U+200B)")},
     };

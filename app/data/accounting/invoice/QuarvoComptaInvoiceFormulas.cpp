@@ -220,9 +220,11 @@ const Sums &subQueries()
         .rowCount = Sql::rowCount(false),
         .linesUnreadable = QStringLiteral("(SELECT MIN(") + QuarvoComptaAmounts::lineUnreadable() +
                            QStringLiteral(") ") + Sql::linesQuery() + u')',
-        .paidUnreadable = QStringLiteral("(SELECT MIN(") +
-                          QuarvoComptaAmounts::paymentUnreadable() + QStringLiteral(") ") +
-                          Sql::paymentSqlFROM(false) + u' ' + Sql::paymentSqlWHERE(false) + u')',
+        // Over the entries and their amounts by VAT rate.
+        .paidUnreadable = QStringLiteral("(SELECT MIN(COALESCE(") +
+                          QuarvoComptaAmounts::paymentUnreadable() + QStringLiteral(", ") +
+                          QuarvoComptaAmounts::paymentValuesUnreadable() + QStringLiteral(")) ") +
+                          paymentQuery(false) + u')',
     }))));
     return sums;
 }

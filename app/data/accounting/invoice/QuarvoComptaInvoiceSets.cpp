@@ -155,8 +155,9 @@ QString cyclePaidHTPass()
                        "[JOURNAL].[Id], [JOURNALVALUES].[Id]");
     return QuarvoComptaAmounts::readAsNumbers(
                QStringLiteral("SELECT [JOURNALVALUES].[QVO_LifeCycle] AS [QVO_LifeCycle], "
-                              "ABS(SUM([JOURNALVALUES].[HTAmount])) AS [QVO_Paid] FROM ")) +
-           kept(rows, "JOURNALVALUES") +
+                              "ABS(SUM([JOURNALVALUES].[HTAmount])) AS [QVO_Paid], MIN(")) +
+           QuarvoComptaAmounts::paymentValuesUnreadable() +
+           QStringLiteral(") AS [QVO_Unreadable] FROM ") + kept(rows, "JOURNALVALUES") +
            QStringLiteral(" GROUP BY [JOURNALVALUES].[QVO_LifeCycle]");
 }
 
@@ -189,7 +190,8 @@ QuarvoComptaInvoiceFormulas::Sums passSums(Need need)
     s.selfPaidHT = list ? paid("[QVO_SELF_PAID_HT].[QVO_Paid]") : QStringLiteral("0.00");
     s.selfPaymentCount = list ? orDefault("[QVO_SELF_PAID].[QVO_Count]", "0") : QStringLiteral("0");
     s.linesUnreadable = QStringLiteral("[QVO_LINES].[QVO_Unreadable]");
-    s.paidUnreadable = QStringLiteral("[QVO_CYCLE_PAID].[QVO_Unreadable]");
+    s.paidUnreadable = QStringLiteral("COALESCE([QVO_CYCLE_PAID].[QVO_Unreadable], "
+                                      "[QVO_CYCLE_PAID_HT].[QVO_Unreadable])");
     return s;
 }
 
@@ -197,14 +199,17 @@ QuarvoComptaInvoiceFormulas::Sums passSums(Need need)
 QString sumsLevel(Need need)
 {
     using namespace QuarvoComptaInvoiceFormulas;
+    // The amounts without VAT of the payments are read by the figures too: one that cannot
+    // be read leaves the invoice's total unknown.
     QString from = QStringLiteral(" FROM [QVO_DOCUMENTS] LEFT JOIN [QVO_LINES] ON "
                                   "[QVO_LINES].[QVO_Id] = [QVO_DOCUMENTS].[QVO_Id] LEFT JOIN "
                                   "[QVO_CYCLE_PAID] ON [QVO_CYCLE_PAID].[QVO_LifeCycle] = "
+                                  "[QVO_DOCUMENTS].[QVO_LifeCycle] LEFT JOIN [QVO_CYCLE_PAID_HT] "
+                                  "ON [QVO_CYCLE_PAID_HT].[QVO_LifeCycle] = "
                                   "[QVO_DOCUMENTS].[QVO_LifeCycle]");
     if (need == Need::list)
         from += QStringLiteral(
-            " LEFT JOIN [QVO_CYCLE_PAID_HT] ON [QVO_CYCLE_PAID_HT].[QVO_LifeCycle] = "
-            "[QVO_DOCUMENTS].[QVO_LifeCycle] LEFT JOIN [QVO_SELF_PAID] ON "
+            " LEFT JOIN [QVO_SELF_PAID] ON "
             "[QVO_SELF_PAID].[QVO_Id] = [QVO_DOCUMENTS].[QVO_Id] LEFT JOIN [QVO_SELF_PAID_HT] ON "
             "[QVO_SELF_PAID_HT].[QVO_Id] = [QVO_DOCUMENTS].[QVO_Id]");
     return QStringLiteral("SELECT ") +
@@ -244,9 +249,9 @@ QStringList tablesOf(const Query &query, Need need)
         table("QVO_DOCUMENTS", query.candidates),
         table("QVO_LINES", linesPass(query, need)),
         table("QVO_CYCLE_PAID", cyclePaidPass(need)),
+        table("QVO_CYCLE_PAID_HT", cyclePaidHTPass()),
     };
     if (need == Need::list) {
-        tables.append(table("QVO_CYCLE_PAID_HT", cyclePaidHTPass()));
         tables.append(table("QVO_SELF_PAID", selfPaidPass(query)));
         tables.append(table("QVO_SELF_PAID_HT", selfPaidHTPass(query)));
     }

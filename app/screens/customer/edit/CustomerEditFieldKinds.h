@@ -15,6 +15,8 @@ struct CustomerEditCustomForm::TextField
     QString label;
     QString CustomerModel::*member;
     bool updateOnUnFocused = false;
+    // A name: its words one blank apart, as URSSAF takes a name.
+    bool personName = false;
 };
 
 // A combo: the texts offered, the text shown, and what a choice writes.

@@ -11,6 +11,7 @@
 #include "common/widgets/input/city/InputCityPicker.h"
 #include "common/widgets/input/combo/ZuInputComboText.h"
 #include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
+#include "common/widgets/input/text/InnerBlanksFormatter.h"
 #include "common/widgets/input/text/ZuInputText.h"
 
 namespace {
@@ -28,9 +29,10 @@ const QList<CustomerEditCustomForm::TextField> &CustomerEditCustomForm::textFiel
 {
     using C = CustomerModel;
     static const QList<TextField> fields{
-        {QStringLiteral("lastname"), QStringLiteral("Nom de naissance"), &C::LastName},
-        {QStringLiteral("usename"), QStringLiteral("Nom d'usage"), &C::UseName},
-        {QStringLiteral("firstname"), QStringLiteral("Tous les prénoms"), &C::FirstName},
+        {QStringLiteral("lastname"), QStringLiteral("Nom de naissance"), &C::LastName, false, true},
+        {QStringLiteral("usename"), QStringLiteral("Nom d'usage"), &C::UseName, false, true},
+        {QStringLiteral("firstname"), QStringLiteral("Tous les prénoms"), &C::FirstName, false,
+         true},
         {QStringLiteral("phone"), QStringLiteral("Téléphone portable"), &C::Phone, true},
         {QStringLiteral("email"), QStringLiteral("Courriel (email)"), &C::Email, true},
         {QStringLiteral("addressno"), QStringLiteral("Numéro"), &C::AddressNo},
@@ -113,6 +115,8 @@ void CustomerEditCustomForm::rebuildText(const TextField &text)
          .errorText = errorTextOf(name),
          .globalFocus = true,
          .hasFocus = _focusList.get(name),
+         .inputFormatters = text.personName ? TextInputFormatters{InnerBlanksFormatter::shared()}
+                                            : TextInputFormatters{},
          .labelText = text.label,
          .onDoubleTap = [this, name] { unlock(name); },
          .onFocusedChange = [this, name](bool focused) { setFocusFlag(name, focused); },
