@@ -204,9 +204,9 @@ TEST_F(RegistrationTypedValuesTest, aCharacterThatIsNoTextIsRefusedUnderItsField
     EXPECT_EQ(server->posts(Endpoint::customer), 0);
 }
 
-// A birth date typed into the date field's boxes as people write it, or pasted: the date sent
-// is the one typed, or the field says it is not a date and nothing is sent (the other ways of
-// writing a date are the date field's own tests).
+// A birth date typed into the date field's boxes as people write it, or pasted as people copy
+// it: the date sent is the one typed or pasted, or the field says it is not a date and nothing
+// is sent (the other ways of writing a date are the date field's own tests).
 TEST_F(RegistrationTypedValuesTest, aBirthDateTypedAsPeopleWriteItIsTheDateSentOrNone)
 {
     const QString notADate = QStringLiteral("Ce n'est pas une date");
@@ -221,6 +221,13 @@ TEST_F(RegistrationTypedValuesTest, aBirthDateTypedAsPeopleWriteItIsTheDateSentO
         {Entry::typed, "12041958", "1958-04-12T00:00:00.000"},
         {Entry::pasted, "12/04/1958\n", "1958-04-12T00:00:00.000"},
         {Entry::typed, "31/04/1958", ""},
+        // Copied with a time, in ISO form, with the month by name: that date; anything more, a
+        // digit included, or else: no date, never the one the field held before.
+        {Entry::pasted, "12/04/1958 00:00", "1958-04-12T00:00:00.000"},
+        {Entry::pasted, "1958-04-12T00:00:00.000Z", "1958-04-12T00:00:00.000"},
+        {Entry::pasted, "25 mai 1966", "1966-05-25T00:00:00.000"},
+        {Entry::pasted, "12/04/19581", ""},
+        {Entry::pasted, "né le 12/04/1958", ""},
     };
     QuarvoComptaCustomerList *list = open();
     for (const Case &c : cases) {

@@ -15,7 +15,9 @@
 #include <optional>
 
 class FieldLineEdit;
+class QAction;
 class QLabel;
+class QMenu;
 class ZuAnimatedRotation;
 class ZuIcon;
 class ZuText;
@@ -109,6 +111,8 @@ public:
 
     // Null gives the real dialog back.
     static void setCalendarOpener(CalendarOpener opener);
+    // The paste of a box's menu.
+    static QAction *pasteAction(const QMenu *menu);
 
 protected:
     void build() override;
@@ -132,7 +136,10 @@ private:
     bool handleBoxKeyPress(Part part, QKeyEvent *event);
     bool handleBoxKeyRelease(Part part, QKeyEvent *event);
     bool handleTypedCharacter(Part part, QKeyEvent *event);
-    void pasteAsTyped();
+    // A text pasted into a box (Ctrl+V, the box's menu).
+    void takePasted(const QString &pasted);
+    void typeIntoBoxes(const QString &text);
+    void showBoxMenu(FieldLineEdit *box, QPoint at);
     void leaveByTab(bool forward);
     void goToBox(Part part, bool caretAtEnd);
     void setFocusState(bool focused);

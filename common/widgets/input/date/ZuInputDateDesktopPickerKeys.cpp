@@ -3,12 +3,15 @@
 
 #include "common/widgets/calendar/ShowDateCalendarPicker.h"
 #include "common/widgets/calendar/Today.h"
+#include "common/widgets/input/date/WrittenDate.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/kit/KitTime.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 
 #include <algorithm>
 #include <utility>
@@ -99,6 +102,10 @@ bool ZuInputDateDesktopPicker::eventFilter(QObject *watched, QEvent *event)
             }
             break;
         }
+        case QEvent::ContextMenu:
+            showBoxMenu(static_cast<FieldLineEdit *>(watched),
+                        static_cast<QContextMenuEvent *>(event)->globalPos());
+            return true;
         case QEvent::KeyPress:
             if (handleBoxKeyPress(part, static_cast<QKeyEvent *>(event)))
                 return true;
@@ -143,7 +150,7 @@ bool ZuInputDateDesktopPicker::handleBoxKeyPress(Part part, QKeyEvent *event)
         }
         if (event->matches(QKeySequence::Paste)) {
             event->accept();
-            pasteAsTyped();
+            takePasted(QGuiApplication::clipboard()->text());
             return true;
         }
         return handleTypedCharacter(part, event);
@@ -178,25 +185,73 @@ bool ZuInputDateDesktopPicker::handleTypedCharacter(Part part, QKeyEvent *event)
     return false;
 }
 
-void ZuInputDateDesktopPicker::pasteAsTyped()
+void ZuInputDateDesktopPicker::takePasted(const QString &pasted)
 {
-    // Typed into the boxes one character after the other, as "12/04/1958" would be, without
-    // the blanks and line ends around it. A text holding anything but digits and separators
-    // is no date: nothing of it is typed. A whole date (three parts, or eight digits) goes
-    // from the day on, whatever box holds the caret.
-    const QString text = QGuiApplication::clipboard()->text().trimmed();
-    if (text.isEmpty() || !std::all_of(text.begin(), text.end(),
-                                       [](QChar c) { return isDigit(c) || isSeparator(c); }))
+    // Taken whole or refused, never cut: without the blanks and line ends around it, a text
+    // that is a date as people write it (a time after it, its month by name) is typed into the
+    // boxes from the day on, as "12/4/1958" would be; digits and separators alone (a part, or
+    // parts to come) are typed from the box that holds the caret, a digit too many making no
+    // date; anything else is no date, and the field says so.
+    const QString text = pasted.trimmed();
+    if (text.isEmpty())
         return;
-    const qsizetype digits = std::count_if(text.begin(), text.end(), isDigit);
+    QPointer<ZuInputDateDesktopPicker> alive(this);
+    if (const std::optional<WrittenDate::Parts> date = WrittenDate::read(text)) {
+        goToBox(Part::day, false);
+        typeIntoBoxes(QStringLiteral("%1/%2/%3")
+                          .arg(date->day, 2, 10, QLatin1Char('0'))
+                          .arg(date->month, 2, 10, QLatin1Char('0'))
+                          .arg(date->year));
+        return;
+    }
+    if (!std::all_of(text.begin(), text.end(),
+                     [](QChar c) { return isDigit(c) || isSeparator(c); })) {
+        _typingRun = true;
+        if (_entry.refuse(text))
+            applied();
+        else
+            rebuild();
+        return;
+    }
+    // A whole date (three parts) goes from the day on, whatever box holds the caret.
     int parts = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (isDigit(text[i]) && (i == 0 || !isDigit(text[i - 1])))
             ++parts;
     }
-    QPointer<ZuInputDateDesktopPicker> alive(this);
-    if (parts == 3 || (parts == 1 && digits == 8))
+    if (parts >= 3)
         goToBox(Part::day, false);
+    if (alive)
+        typeIntoBoxes(text);
+}
+
+void ZuInputDateDesktopPicker::showBoxMenu(FieldLineEdit *box, QPoint at)
+{
+    // The box's own menu, whose paste reads what was copied as Ctrl+V does.
+    QMenu *menu = box->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (QAction *paste = ZuInputDateDesktopPicker::pasteAction(menu)) {
+        QObject::disconnect(paste, &QAction::triggered, box, nullptr);
+        connect(paste, &QAction::triggered, this,
+                [this] { takePasted(QGuiApplication::clipboard()->text()); });
+    }
+    menu->popup(at);
+}
+
+QAction *ZuInputDateDesktopPicker::pasteAction(const QMenu *menu)
+{
+    // The standard menu's paste, by its text (its shortcut follows a tab).
+    const QString paste = QLineEdit::tr("&Paste");
+    for (QAction *action : menu->actions()) {
+        if (action->text().section(u'\t', 0, 0) == paste)
+            return action;
+    }
+    return nullptr;
+}
+
+void ZuInputDateDesktopPicker::typeIntoBoxes(const QString &text)
+{
+    QPointer<ZuInputDateDesktopPicker> alive(this);
     for (const QChar c : text) {
         QWidget *focus = QApplication::focusWidget();
         if (!alive || (focus != _day && focus != _month && focus != _year))
