@@ -337,12 +337,10 @@ TEST_F(DateFieldTest, aDateIsTypedAsPeopleWriteIt)
         focusByClick();
         ASSERT_EQ(box(Part::day)->selectedText(), "3");
         PersonTyping typing(clock());
-        if (c.pasted) {
-            QGuiApplication::clipboard()->setText(c.keys);
-            typing.press(Qt::Key_V, Qt::ControlModifier);
-        } else {
+        if (c.pasted)
+            typing.paste(c.keys);
+        else
             typing.type(c.keys);
-        }
         typing.press(Qt::Key_Tab);
         EXPECT_TRUE(after->hasFocus());
         EXPECT_EQ(value, c.kept);
@@ -363,9 +361,8 @@ TEST_F(DateFieldTest, aDateIsTypedAsPeopleWriteIt)
     focusByClick();
     click(box(Part::month));
     ASSERT_TRUE(box(Part::month)->hasFocus());
-    QGuiApplication::clipboard()->setText(QStringLiteral("12/04/1958"));
     PersonTyping typing(clock());
-    typing.press(Qt::Key_V, Qt::ControlModifier);
+    typing.paste(QStringLiteral("12/04/1958"));
     typing.press(Qt::Key_Tab);
     EXPECT_EQ(value, day(1958, 4, 12));
 
@@ -378,8 +375,7 @@ TEST_F(DateFieldTest, aDateIsTypedAsPeopleWriteIt)
         focusByClick();
         click(box(Part::year));
         box(Part::year)->selectAll();
-        QGuiApplication::clipboard()->setText(copied);
-        typing.press(Qt::Key_V, Qt::ControlModifier);
+        typing.paste(copied);
         typing.press(Qt::Key_Tab);
         EXPECT_EQ(value, kept);
     }

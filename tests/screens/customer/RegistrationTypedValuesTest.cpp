@@ -12,9 +12,6 @@
 #include "tests/support/PersonTyping.h"
 #include "tests/support/UrssafMessageRules.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -60,12 +57,10 @@ protected:
             ASSERT_EQ(PersonTyping::target(), editor);
             typing.press(Qt::Key_A, Qt::ControlModifier);
         }
-        if (entry == Entry::typed) {
+        if (entry == Entry::typed)
             typing.type(value);
-        } else {
-            QGuiApplication::clipboard()->setText(value);
-            typing.press(Qt::Key_V, Qt::ControlModifier);
-        }
+        else
+            typing.paste(value);
     }
 
     // "Inscrire" on Durand's row, then each case's value put into its field.

@@ -9,7 +9,6 @@
 
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/screens/paymentrequest/edit/PaymentRequestEditCustomForm.h"
-#include "app/screens/paymentrequest/edit/ShowPaymentRequestEdit.h"
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 #include "common/desktop/modal/ModalButtonRow.h"
 #include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
@@ -17,7 +16,6 @@
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "tests/support/accounting/AccountingFileLink.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -58,13 +56,9 @@ protected:
         QuarvoComptaAccountingDocumentDataSet invoices(AccountingFileLink::openLinked());
         EXPECT_EQ(invoices.fill({.id = invoice}), 1);
         result.reset();
-        tasks.push_back(ShowPaymentRequestEdit(&mainWindow(), {.customerDatas = martin.local,
-                                                               .invoiceDatas = invoices.rows()[0]})
-                            .then([this](ModalDialogReturn r) { result = r; }));
-        auto *form = topBody<PaymentRequestEditCustomForm>();
+        PaymentRequestEditCustomForm *form = openRequestEdit(
+            {.customerDatas = martin.local, .invoiceDatas = invoices.rows()[0]}, result);
         EXPECT_NE(form, nullptr);
-        activateTopRoute();
-        settle();
         return form;
     }
 
@@ -82,12 +76,10 @@ protected:
                     ZuInputDateDesktopPicker::focusDelayMs);
         ASSERT_EQ(PersonTyping::target(), dayBox);
         typing.press(Qt::Key_A, Qt::ControlModifier);
-        if (entry == PeriodEntry::typed) {
+        if (entry == PeriodEntry::typed)
             typing.type(value);
-        } else {
-            QGuiApplication::clipboard()->setText(value);
-            typing.press(Qt::Key_V, Qt::ControlModifier);
-        }
+        else
+            typing.paste(value);
         typing.press(Qt::Key_Tab);
     }
 
@@ -143,7 +135,8 @@ TEST_F(PastedPeriodTest, thePeriodPastedIsTheOneSentOrTheFieldSaysItIsNoDate)
     };
     const Case cases[] = {
         {PeriodEntry::pasted, "04/05/2026", "25/05/2026 00:00", periodDay(2026, 5, 25)},
-        {PeriodEntry::pasted, "4/5/2026 8:15", "2026-05-25T18:30:00.000+02:00", periodDay(2026, 5, 25)},
+        {PeriodEntry::pasted, "4/5/2026 8:15", "2026-05-25T18:30:00.000+02:00",
+         periodDay(2026, 5, 25)},
         {PeriodEntry::pasted, "4 mai 2026", "lundi 25 mai 2026", periodDay(2026, 5, 25)},
         {PeriodEntry::pasted, "04/05/2026", "25 Mai 2026\n", periodDay(2026, 5, 25)},
         {PeriodEntry::typed, "04/05/2026", "25/05/2026", periodDay(2026, 5, 25)},
