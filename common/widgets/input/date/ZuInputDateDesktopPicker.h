@@ -146,6 +146,8 @@ private:
     void giveFocusOfNextControl(bool forward);
     void onTap();
     QCoro::Task<> showDatePicker();
+    // A day or a date the calendar gave: the period and the date it ended on, reported.
+    void takeCalendarChoice(const DateCalendarPickerReturn &result);
     static CalendarOpener &calendarOpener();
 
     InputDecorationTypes _decorationType;

@@ -14,6 +14,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -346,9 +347,20 @@ QCoro::Task<> ZuInputDateDesktopPicker::showDatePicker()
     const CalendarOpener opener = calendarOpener();
     // Typed parts that make no date: the calendar opens on the last date the field held.
     const QDateTime shown = _entry.lastDate();
+    // The real dialog hands its choice over before its window closes, so that the keyboard
+    // coming back finds the field showing it, with what the owner made of it (an error
+    // answered gone); taken once.
+    const auto taken = std::make_shared<bool>(false);
+    const auto takeEarly = [self, taken](const DateCalendarPickerReturn &chosen) {
+        *taken = true;
+        if (self)
+            self->takeCalendarChoice(chosen);
+        if (self)
+            self->flushBuild();
+    };
     const DateCalendarPickerReturn result =
         opener ? co_await opener(this, shown, _period)
-               : co_await ShowDateCalendarPicker(this, shown, _period);
+               : co_await ShowDateCalendarPicker(this, shown, _period, takeEarly);
     if (!self)
         co_return;
     _calendarOpen = false;
@@ -356,17 +368,23 @@ QCoro::Task<> ZuInputDateDesktopPicker::showDatePicker()
         setFocus(Qt::OtherFocusReason);
     if (!self)
         co_return;
-    if (!result.ok()) {
+    if (!result.ok() || *taken) {
         rebuild();
         co_return;
     }
+    takeCalendarChoice(result);
+}
+
+void ZuInputDateDesktopPicker::takeCalendarChoice(const DateCalendarPickerReturn &result)
+{
+    QPointer<ZuInputDateDesktopPicker> self(this);
     if (result.period != _period) {
         _period = result.period;
         rebuild();
         if (const auto onChangePeriod = _onChangePeriod)
             onChangePeriod(_period);
         if (!self)
-            co_return;
+            return;
     }
     // A day clicked is that day at 00:00; "Aujourd'hui" and OK give the moment itself.
     const QDateTime chosen = result.date.isValid() ? result.date : Today::now();
