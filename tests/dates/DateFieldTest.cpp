@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QStyleHints>
 #include <QTest>
 
@@ -411,6 +412,52 @@ TEST_F(DateFieldTest, thePasteOfABoxMenuTakesTheDateWholeOrNone)
         ASSERT_NE(paste, nullptr);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
         settleEvents();
+        PersonTyping(clock()).press(Qt::Key_Tab);
+        EXPECT_EQ(value, c.kept);
+        EXPECT_EQ(field->shownError(),
+                  c.kept.isValid() ? QString() : QStringLiteral("Ce n'est pas une date"));
+        delete field;
+        field = nullptr;
+    }
+}
+
+// A text dragged from elsewhere and let go on a box is read whole, as a paste: the date it is,
+// or a part put in that box, or none, never the date before kept. The drag's source keeps its
+// text.
+TEST_F(DateFieldTest, aTextDroppedOnABoxIsTakenWholeOrNone)
+{
+    struct Case
+    {
+        QString dropped;
+        Part on;
+        QDateTime kept;
+    };
+    const Case cases[] = {
+        {"12/04/1958 00:00", Part::month, day(1958, 4, 12)},
+        {"25 mai 2026", Part::day, day(2026, 5, 25)},
+        {"1958", Part::year, day(1958, 6, 3)},
+        {"19581", Part::year, {}},
+        {"12/04/19581", Part::day, {}},
+        {"le 12/04/1958", Part::day, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.dropped.toStdString());
+        make(day(2024, 6, 3));
+        focusByClick();
+        FieldLineEdit *target = box(c.on);
+        QMimeData data;
+        data.setText(c.dropped);
+        const QPoint at = target->rect().center();
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(at, offered, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &move);
+        QDropEvent drop(at, offered, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(target, &drop);
+        settleEvents();
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
         PersonTyping(clock()).press(Qt::Key_Tab);
         EXPECT_EQ(value, c.kept);
         EXPECT_EQ(field->shownError(),

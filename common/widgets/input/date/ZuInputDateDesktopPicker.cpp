@@ -20,8 +20,9 @@ constexpr qreal iconSize = 18;
 constexpr int iconTurnMs = 1000;
 
 // A box keeps the digits typed into it, a digit too many included (it makes no date rather
-// than being cut). A paste is the field's own (Ctrl+V and the box's menu read it whole): one
-// brought to a box by other means (the selection, a drop) is refused rather than cut.
+// than being cut). A paste is the field's own (Ctrl+V, the box's menu, a drop and the middle
+// button's paste read it whole): one brought to a box by other means is refused rather than
+// cut.
 class DigitsFormatter : public TextInputFormatter
 {
 public:

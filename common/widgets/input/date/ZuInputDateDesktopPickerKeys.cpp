@@ -9,9 +9,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <memory>
@@ -107,6 +110,14 @@ bool ZuInputDateDesktopPicker::eventFilter(QObject *watched, QEvent *event)
             showBoxMenu(static_cast<FieldLineEdit *>(watched),
                         static_cast<QContextMenuEvent *>(event)->globalPos());
             return true;
+        case QEvent::Drop:
+            if (takeDropped(part, static_cast<QDropEvent *>(event)))
+                return true;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (takeMiddleClickPaste(part, static_cast<QMouseEvent *>(event)))
+                return true;
+            break;
         case QEvent::KeyPress:
             if (handleBoxKeyPress(part, static_cast<QKeyEvent *>(event)))
                 return true;
@@ -224,6 +235,40 @@ void ZuInputDateDesktopPicker::takePasted(const QString &pasted)
         goToBox(Part::day, false);
     if (alive)
         typeIntoBoxes(text);
+}
+
+bool ZuInputDateDesktopPicker::takeDropped(Part part, QDropEvent *event)
+{
+    // A text dropped on a box is read whole, as a paste; the drag's source keeps its text (a
+    // copy, never a move).
+    const QMimeData *dropped = event->mimeData();
+    if (!dropped || !dropped->hasText())
+        return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    takePastedOn(part, dropped->text());
+    return true;
+}
+
+bool ZuInputDateDesktopPicker::takeMiddleClickPaste(Part part, QMouseEvent *event)
+{
+    // Where the middle button pastes what is selected (X11), it is read whole, as Ctrl+V reads
+    // what was copied.
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    if (event->button() != Qt::MiddleButton || !clipboard->supportsSelection())
+        return false;
+    event->accept();
+    takePastedOn(part, clipboard->text(QClipboard::Selection));
+    return true;
+}
+
+void ZuInputDateDesktopPicker::takePastedOn(Part part, const QString &pasted)
+{
+    // The box pointed at takes the keyboard, all of it selected: a part put there replaces it.
+    QPointer<ZuInputDateDesktopPicker> alive(this);
+    goToBox(part, false);
+    if (alive)
+        takePasted(pasted);
 }
 
 void ZuInputDateDesktopPicker::showBoxMenu(FieldLineEdit *box, QPoint at)
