@@ -36,6 +36,65 @@ namespace {
 
 using R = ModalDialogActionResults;
 
+// A date field in the main window, in global focus mode, whose owner keeps the date and the
+// focus flag it reports.
+struct FieldOnMainWindow
+{
+    explicit FieldOnMainWindow(QWidget *window)
+    {
+        field = new ZuInputDateDesktopPicker(
+            InputDecorationTypes::desktopsmall, true, true, false, {}, true, false, value,
+            QStringLiteral("Date de naissance"), {}, {}, {}, YearPeriods::month, {}, window);
+        rebuild();
+        field->setGeometry(20, 20, 250, field->sizeHint().height());
+        field->show();
+    }
+    ~FieldOnMainWindow() { delete field; }
+    void rebuild()
+    {
+        field->setOptions(
+            InputDecorationTypes::desktopsmall, true, true, false, {}, true, hasFocus, value,
+            QStringLiteral("Date de naissance"), {},
+            [this](const QDateTime &d) {
+                value = d;
+                rebuild();
+            },
+            [this](bool f) {
+                hasFocus = f;
+                rebuild();
+            },
+            YearPeriods::month, {});
+    }
+    FieldLineEdit *dayBox() const { return field->box(ZuInputDateDesktopPicker::Part::day); }
+
+    QDateTime value{QDate(2024, 11, 15), QTime(0, 0)};
+    bool hasFocus = false;
+    ZuInputDateDesktopPicker *field = nullptr;
+};
+
+// The platform gives the main window back its activation as soon as the calendar's window
+// goes, before anything the application queued meanwhile runs (as a window manager may).
+class ActivatesMainWindowAsItHides : public QObject
+{
+public:
+    ActivatesMainWindowAsItHides(QWidget *route, QWidget *window)
+        : _window(window)
+    {
+        route->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && _window)
+            QApplication::setActiveWindow(_window);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> _window;
+};
+
 class CalendarDialogTest : public DialogTest
 {
 protected:
@@ -65,6 +124,28 @@ protected:
         settle();
     }
     ZuIconButton *todayButton() const { return frame->findChild<ZuIconButton *>(); }
+    // The field takes the keyboard from a click, as the user gives it: its day box selected.
+    void clickIntoField(const FieldOnMainWindow &owner, PersonTyping &typing)
+    {
+        QApplication::setActiveWindow(&mainWindow());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+        click(owner.field, QPoint(30, owner.field->height() / 2));
+        typing.wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() +
+                    ZuInputDateDesktopPicker::focusDelayMs);
+        ASSERT_EQ(PersonTyping::target(), owner.dayBox());
+    }
+    // The calendar a field opened, made active as the platform makes it: `frame` and `form`.
+    void takeOpenedCalendar()
+    {
+        ModalRoute *route = topRoute();
+        ASSERT_NE(route, nullptr);
+        frame = qobject_cast<CustomModalDialog *>(route->content());
+        ASSERT_NE(frame, nullptr);
+        QApplication::setActiveWindow(route);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(route));
+        form = qobject_cast<DateCalendarPickerCustomForm *>(frame->body());
+        ASSERT_NE(form, nullptr);
+    }
 
     FixedToday today{QDateTime(QDate(2024, 6, 3), QTime(14, 25, 10))};
     std::optional<QCoro::Task<>> task;
@@ -330,85 +411,16 @@ TEST_F(CalendarDialogTest, theDropDownsRingsKeepTheirSpaceFromTheValue)
     }
 }
 
-// A date field in the main window, in global focus mode, whose owner keeps the date and the
-// focus flag it reports.
-struct FieldOnMainWindow
-{
-    explicit FieldOnMainWindow(QWidget *window)
-    {
-        field = new ZuInputDateDesktopPicker(
-            InputDecorationTypes::desktopsmall, true, true, false, {}, true, false, value,
-            QStringLiteral("Date de naissance"), {}, {}, {}, YearPeriods::month, {}, window);
-        rebuild();
-        field->setGeometry(20, 20, 250, field->sizeHint().height());
-        field->show();
-    }
-    ~FieldOnMainWindow() { delete field; }
-    void rebuild()
-    {
-        field->setOptions(
-            InputDecorationTypes::desktopsmall, true, true, false, {}, true, hasFocus, value,
-            QStringLiteral("Date de naissance"), {},
-            [this](const QDateTime &d) {
-                value = d;
-                rebuild();
-            },
-            [this](bool f) {
-                hasFocus = f;
-                rebuild();
-            },
-            YearPeriods::month, {});
-    }
-    FieldLineEdit *dayBox() const { return field->box(ZuInputDateDesktopPicker::Part::day); }
-
-    QDateTime value{QDate(2024, 11, 15), QTime(0, 0)};
-    bool hasFocus = false;
-    ZuInputDateDesktopPicker *field = nullptr;
-};
-
-// The platform gives the main window back its activation as soon as the calendar's window
-// goes, before anything the application queued meanwhile runs (as a window manager may).
-class ActivatesMainWindowAsItHides : public QObject
-{
-public:
-    ActivatesMainWindowAsItHides(QWidget *route, QWidget *window)
-        : _window(window)
-    {
-        route->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Hide && _window)
-            QApplication::setActiveWindow(_window);
-        return false;
-    }
-
-private:
-    QPointer<QWidget> _window;
-};
-
 // A keyboard user opens the calendar with Enter in the day box and picks a day: the focus
 // comes back to the date field (its day box), where the typing goes on.
 TEST_F(CalendarDialogTest, theFocusComesBackToTheDateFieldAfterThePick)
 {
     FieldOnMainWindow owner(&mainWindow());
-    QApplication::setActiveWindow(&mainWindow());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
     PersonTyping typing(clock());
-    click(owner.field, QPoint(30, owner.field->height() / 2));
-    typing.wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() +
-                ZuInputDateDesktopPicker::focusDelayMs);
-    ASSERT_EQ(PersonTyping::target(), owner.dayBox());
+    ASSERT_NO_FATAL_FAILURE(clickIntoField(owner, typing));
 
     typing.press(Qt::Key_Return);
-    auto *calendar = qobject_cast<CustomModalDialog *>(topRoute()->content());
-    ASSERT_NE(calendar, nullptr);
-    QApplication::setActiveWindow(topRoute());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(topRoute()));
-    form = qobject_cast<DateCalendarPickerCustomForm *>(calendar->body());
-    ASSERT_NE(form, nullptr);
+    ASSERT_NO_FATAL_FAILURE(takeOpenedCalendar());
     clickDay(QDate(2024, 11, 20), 0);
     EXPECT_EQ(ModalRoute::top(), nullptr) << "the calendar closed with the day";
     // The platform gives the main window back its activation.
@@ -430,26 +442,14 @@ TEST_F(CalendarDialogTest, aDayPickedIsToldWithoutTheErrorItAnsweredWhenTheKeybo
     for (const Ending ending : {Ending::click, Ending::enter, Ending::ok, Ending::cancel}) {
         SCOPED_TRACE(static_cast<int>(ending));
         FieldOnMainWindow owner(&mainWindow());
-        QApplication::setActiveWindow(&mainWindow());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
         PersonTyping typing(clock());
-        click(owner.field, QPoint(30, owner.field->height() / 2));
-        typing.wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() +
-                    ZuInputDateDesktopPicker::focusDelayMs);
-        ASSERT_EQ(PersonTyping::target(), owner.dayBox());
+        ASSERT_NO_FATAL_FAILURE(clickIntoField(owner, typing));
         typing.type(QStringLiteral("31/04/1958"));
         typing.press(Qt::Key_Return);
         ASSERT_EQ(owner.field->shownError(), notADate);
 
-        ModalRoute *route = topRoute();
-        ASSERT_NE(route, nullptr);
-        auto *calendar = qobject_cast<CustomModalDialog *>(route->content());
-        ASSERT_NE(calendar, nullptr);
-        QApplication::setActiveWindow(route);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(route));
-        form = qobject_cast<DateCalendarPickerCustomForm *>(calendar->body());
-        ASSERT_NE(form, nullptr);
-        ActivatesMainWindowAsItHides platform(route, &mainWindow());
+        ASSERT_NO_FATAL_FAILURE(takeOpenedCalendar());
+        ActivatesMainWindowAsItHides platform(ModalRoute::top(), &mainWindow());
         ToldFocus told;
         switch (ending) {
         case Ending::click:
@@ -460,10 +460,10 @@ TEST_F(CalendarDialogTest, aDayPickedIsToldWithoutTheErrorItAnsweredWhenTheKeybo
             pressKey(Qt::Key_Return);
             break;
         case Ending::ok:
-            click(calendar->buttonsRow()->button(R::ok));
+            click(frame->buttonsRow()->button(R::ok));
             break;
         case Ending::cancel:
-            click(calendar->buttonsRow()->button(R::cancel));
+            click(frame->buttonsRow()->button(R::cancel));
             break;
         }
         settle();

@@ -382,82 +382,61 @@ TEST_F(DateFieldTest, aDateIsTypedAsPeopleWriteIt)
     }
 }
 
-// The paste of a box's own menu (a right click) reads what was copied as Ctrl+V does: the date
-// it is, or none, never the date before kept.
-TEST_F(DateFieldTest, thePasteOfABoxMenuTakesTheDateWholeOrNone)
+// The paste of a box's own menu (a right click) and a text dragged from elsewhere and let go on
+// a box read it as Ctrl+V does: the date it is, or a part put in the box pointed at, or none,
+// never the date before kept. The drag's source keeps its text.
+TEST_F(DateFieldTest, thePasteOfABoxMenuAndADropTakeTheDateWholeOrNone)
 {
+    enum class Route { menu, drop };
     struct Case
     {
-        QString copied;
-        QDateTime kept;
-    };
-    const Case cases[] = {
-        {"12/04/1958 00:00", day(1958, 4, 12)},
-        {"25 mai 2026", day(2026, 5, 25)},
-        {"12/04/19581", {}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.copied.toStdString());
-        make(day(2024, 6, 3));
-        focusByClick();
-        QGuiApplication::clipboard()->setText(c.copied);
-        FieldLineEdit *dayBox = box(Part::day);
-        QContextMenuEvent asked(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                dayBox->mapToGlobal(QPoint(5, 5)));
-        QCoreApplication::sendEvent(dayBox, &asked);
-        settleEvents();
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        QAction *paste = ZuInputDateDesktopPicker::pasteAction(menu);
-        ASSERT_NE(paste, nullptr);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
-        settleEvents();
-        PersonTyping(clock()).press(Qt::Key_Tab);
-        EXPECT_EQ(value, c.kept);
-        EXPECT_EQ(field->shownError(),
-                  c.kept.isValid() ? QString() : QStringLiteral("Ce n'est pas une date"));
-        delete field;
-        field = nullptr;
-    }
-}
-
-// A text dragged from elsewhere and let go on a box is read whole, as a paste: the date it is,
-// or a part put in that box, or none, never the date before kept. The drag's source keeps its
-// text.
-TEST_F(DateFieldTest, aTextDroppedOnABoxIsTakenWholeOrNone)
-{
-    struct Case
-    {
-        QString dropped;
+        Route route;
+        QString text;
         Part on;
         QDateTime kept;
     };
     const Case cases[] = {
-        {"12/04/1958 00:00", Part::month, day(1958, 4, 12)},
-        {"25 mai 2026", Part::day, day(2026, 5, 25)},
-        {"1958", Part::year, day(1958, 6, 3)},
-        {"19581", Part::year, {}},
-        {"12/04/19581", Part::day, {}},
-        {"le 12/04/1958", Part::day, {}},
+        {Route::menu, "12/04/1958 00:00", Part::day, day(1958, 4, 12)},
+        {Route::menu, "25 mai 2026", Part::day, day(2026, 5, 25)},
+        {Route::menu, "12/04/19581", Part::day, {}},
+        {Route::drop, "12/04/1958 00:00", Part::month, day(1958, 4, 12)},
+        {Route::drop, "25 mai 2026", Part::day, day(2026, 5, 25)},
+        {Route::drop, "1958", Part::year, day(1958, 6, 3)},
+        {Route::drop, "19581", Part::year, {}},
+        {Route::drop, "12/04/19581", Part::day, {}},
+        {Route::drop, "le 12/04/1958", Part::day, {}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.dropped.toStdString());
+        SCOPED_TRACE((c.route == Route::menu ? "menu " : "drop ") + c.text.toStdString());
         make(day(2024, 6, 3));
         focusByClick();
         FieldLineEdit *target = box(c.on);
-        QMimeData data;
-        data.setText(c.dropped);
-        const QPoint at = target->rect().center();
-        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
-        QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &enter);
-        QDragMoveEvent move(at, offered, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &move);
-        QDropEvent drop(at, offered, &data, Qt::LeftButton, {});
-        QCoreApplication::sendEvent(target, &drop);
+        if (c.route == Route::menu) {
+            QGuiApplication::clipboard()->setText(c.text);
+            QContextMenuEvent asked(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                    target->mapToGlobal(QPoint(5, 5)));
+            QCoreApplication::sendEvent(target, &asked);
+            settleEvents();
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            QAction *paste = ZuInputDateDesktopPicker::pasteAction(menu);
+            ASSERT_NE(paste, nullptr);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+        } else {
+            QMimeData data;
+            data.setText(c.text);
+            const QPoint at = target->rect().center();
+            const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+            QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(target, &enter);
+            QDragMoveEvent move(at, offered, &data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(target, &move);
+            QDropEvent drop(at, offered, &data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(target, &drop);
+            EXPECT_TRUE(drop.isAccepted());
+            EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+        }
         settleEvents();
-        EXPECT_TRUE(drop.isAccepted());
-        EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
         PersonTyping(clock()).press(Qt::Key_Tab);
         EXPECT_EQ(value, c.kept);
         EXPECT_EQ(field->shownError(),
