@@ -20,9 +20,11 @@
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/input/sliding/ZuSlidingSegmentedControl.h"
 #include "tests/support/PersonTyping.h"
+#include "tests/support/ToldFocus.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QStyleHints>
 #include <QTest>
 
@@ -33,6 +35,65 @@
 namespace {
 
 using R = ModalDialogActionResults;
+
+// A date field in the main window, in global focus mode, whose owner keeps the date and the
+// focus flag it reports.
+struct FieldOnMainWindow
+{
+    explicit FieldOnMainWindow(QWidget *window)
+    {
+        field = new ZuInputDateDesktopPicker(
+            InputDecorationTypes::desktopsmall, true, true, false, {}, true, false, value,
+            QStringLiteral("Date de naissance"), {}, {}, {}, YearPeriods::month, {}, window);
+        rebuild();
+        field->setGeometry(20, 20, 250, field->sizeHint().height());
+        field->show();
+    }
+    ~FieldOnMainWindow() { delete field; }
+    void rebuild()
+    {
+        field->setOptions(
+            InputDecorationTypes::desktopsmall, true, true, false, {}, true, hasFocus, value,
+            QStringLiteral("Date de naissance"), {},
+            [this](const QDateTime &d) {
+                value = d;
+                rebuild();
+            },
+            [this](bool f) {
+                hasFocus = f;
+                rebuild();
+            },
+            YearPeriods::month, {});
+    }
+    FieldLineEdit *dayBox() const { return field->box(ZuInputDateDesktopPicker::Part::day); }
+
+    QDateTime value{QDate(2024, 11, 15), QTime(0, 0)};
+    bool hasFocus = false;
+    ZuInputDateDesktopPicker *field = nullptr;
+};
+
+// The platform gives the main window back its activation as soon as the calendar's window
+// goes, before anything the application queued meanwhile runs (as a window manager may).
+class ActivatesMainWindowAsItHides : public QObject
+{
+public:
+    ActivatesMainWindowAsItHides(QWidget *route, QWidget *window)
+        : _window(window)
+    {
+        route->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && _window)
+            QApplication::setActiveWindow(_window);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> _window;
+};
 
 class CalendarDialogTest : public DialogTest
 {
@@ -63,6 +124,28 @@ protected:
         settle();
     }
     ZuIconButton *todayButton() const { return frame->findChild<ZuIconButton *>(); }
+    // The field takes the keyboard from a click, as the user gives it: its day box selected.
+    void clickIntoField(const FieldOnMainWindow &owner, PersonTyping &typing)
+    {
+        QApplication::setActiveWindow(&mainWindow());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+        click(owner.field, QPoint(30, owner.field->height() / 2));
+        typing.wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() +
+                    ZuInputDateDesktopPicker::focusDelayMs);
+        ASSERT_EQ(PersonTyping::target(), owner.dayBox());
+    }
+    // The calendar a field opened, made active as the platform makes it: `frame` and `form`.
+    void takeOpenedCalendar()
+    {
+        ModalRoute *route = topRoute();
+        ASSERT_NE(route, nullptr);
+        frame = qobject_cast<CustomModalDialog *>(route->content());
+        ASSERT_NE(frame, nullptr);
+        QApplication::setActiveWindow(route);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(route));
+        form = qobject_cast<DateCalendarPickerCustomForm *>(frame->body());
+        ASSERT_NE(form, nullptr);
+    }
 
     FixedToday today{QDateTime(QDate(2024, 6, 3), QTime(14, 25, 10))};
     std::optional<QCoro::Task<>> task;
@@ -332,45 +415,79 @@ TEST_F(CalendarDialogTest, theDropDownsRingsKeepTheirSpaceFromTheValue)
 // comes back to the date field (its day box), where the typing goes on.
 TEST_F(CalendarDialogTest, theFocusComesBackToTheDateFieldAfterThePick)
 {
-    QDateTime value(QDate(2024, 11, 15), QTime(0, 0));
-    bool hasFocus = false;
-    ZuInputDateDesktopPicker *field = nullptr;
-    const auto rebuild = [&] {
-        field->setOptions(
-            InputDecorationTypes::desktopsmall, true, true, false, {}, true, hasFocus, value,
-            QStringLiteral("Date de naissance"), {}, [&](const QDateTime &d) { value = d; },
-            [&](bool f) { hasFocus = f; }, YearPeriods::month, {});
-    };
-    field = new ZuInputDateDesktopPicker(InputDecorationTypes::desktopsmall, true, true, false, {},
-                                         true, false, value, QStringLiteral("Date de naissance"),
-                                         {}, {}, {}, YearPeriods::month, {}, &mainWindow());
-    rebuild();
-    field->setGeometry(20, 20, 250, field->sizeHint().height());
-    field->show();
-    QApplication::setActiveWindow(&mainWindow());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    FieldOnMainWindow owner(&mainWindow());
     PersonTyping typing(clock());
-    click(field, QPoint(30, field->height() / 2));
-    typing.wait(QGuiApplication::styleHints()->mouseDoubleClickInterval() +
-                ZuInputDateDesktopPicker::focusDelayMs);
-    ASSERT_EQ(PersonTyping::target(), field->box(ZuInputDateDesktopPicker::Part::day));
+    ASSERT_NO_FATAL_FAILURE(clickIntoField(owner, typing));
 
     typing.press(Qt::Key_Return);
-    auto *calendar = qobject_cast<CustomModalDialog *>(topRoute()->content());
-    ASSERT_NE(calendar, nullptr);
-    QApplication::setActiveWindow(topRoute());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(topRoute()));
-    form = qobject_cast<DateCalendarPickerCustomForm *>(calendar->body());
-    ASSERT_NE(form, nullptr);
+    ASSERT_NO_FATAL_FAILURE(takeOpenedCalendar());
     clickDay(QDate(2024, 11, 20), 0);
     EXPECT_EQ(ModalRoute::top(), nullptr) << "the calendar closed with the day";
     // The platform gives the main window back its activation.
     QApplication::setActiveWindow(&mainWindow());
     typing.wait(ZuInputDateDesktopPicker::focusDelayMs + 50);
-    EXPECT_EQ(value, QDateTime(QDate(2024, 11, 20), QTime(0, 0)));
-    EXPECT_EQ(PersonTyping::target(), field->box(ZuInputDateDesktopPicker::Part::day));
-    EXPECT_TRUE(hasFocus);
-    delete field;
+    EXPECT_EQ(owner.value, QDateTime(QDate(2024, 11, 20), QTime(0, 0)));
+    EXPECT_EQ(PersonTyping::target(), owner.dayBox());
+    EXPECT_TRUE(owner.hasFocus);
+}
+
+// A field that holds no date ("31/04/1958" typed) opens the calendar with Enter. A day picked
+// there (a click, Enter, "Ok") is the field's, its error gone, before the calendar's window
+// closes: the keyboard coming back to the day box tells it without the error, however soon it
+// comes. Cancelled, the field still says it holds no date.
+TEST_F(CalendarDialogTest, aDayPickedIsToldWithoutTheErrorItAnsweredWhenTheKeyboardComesBack)
+{
+    const QString notADate = QStringLiteral("Ce n'est pas une date");
+    enum class Ending { click, enter, ok, cancel };
+    for (const Ending ending : {Ending::click, Ending::enter, Ending::ok, Ending::cancel}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        FieldOnMainWindow owner(&mainWindow());
+        PersonTyping typing(clock());
+        ASSERT_NO_FATAL_FAILURE(clickIntoField(owner, typing));
+        typing.type(QStringLiteral("31/04/1958"));
+        typing.press(Qt::Key_Return);
+        ASSERT_EQ(owner.field->shownError(), notADate);
+
+        ASSERT_NO_FATAL_FAILURE(takeOpenedCalendar());
+        ActivatesMainWindowAsItHides platform(ModalRoute::top(), &mainWindow());
+        ToldFocus told;
+        switch (ending) {
+        case Ending::click:
+            clickDay(QDate(2024, 11, 20), 0);
+            break;
+        case Ending::enter:
+            pressKey(Qt::Key_Right);
+            pressKey(Qt::Key_Return);
+            break;
+        case Ending::ok:
+            click(frame->buttonsRow()->button(R::ok));
+            break;
+        case Ending::cancel:
+            click(frame->buttonsRow()->button(R::cancel));
+            break;
+        }
+        settle();
+        EXPECT_EQ(ModalRoute::top(), nullptr);
+        typing.wait(ZuInputDateDesktopPicker::focusDelayMs + 50);
+
+        // The calendar opened on the last date the field held: the 3rd, its "3" typed.
+        const QDate picked = ending == Ending::click   ? QDate(2024, 11, 20)
+                             : ending == Ending::enter ? QDate(2024, 11, 4)
+                                                       : QDate(2024, 11, 3);
+        EXPECT_EQ(owner.value,
+                  ending == Ending::cancel ? QDateTime() : QDateTime(picked, QTime(0, 0)));
+        EXPECT_EQ(owner.field->shownError(), ending == Ending::cancel ? notADate : QString());
+        EXPECT_EQ(PersonTyping::target(), owner.dayBox());
+        ASSERT_FALSE(told.told().isEmpty()) << "the keyboard came back untold";
+        for (const ToldFocus::Told &each : told.told()) {
+            auto *widget = qobject_cast<QWidget *>(each.object);
+            if (widget != owner.field && !owner.field->isAncestorOf(widget))
+                continue;
+            EXPECT_EQ(each.description, ending == Ending::cancel ? notADate : QString())
+                << each.name.toStdString() << " told with " << each.description.toStdString();
+        }
+        EXPECT_EQ(told.last()->object, owner.dayBox());
+    }
 }
 
 } // namespace

@@ -105,6 +105,11 @@ TEST(DateFieldEntryTest, typedPartsAreTheDateWhenTheyMakeOneTogetherAndNoneOther
          entryDay(2024, 6, 20),
          {{EntryPart::year, "1899", Typed::changed, none}},
          none},
+        {"a year of five digits",
+         entryDay(2024, 6, 20),
+         {{EntryPart::year, "1958", Typed::changed, entryDay(1958, 6, 20)},
+          {EntryPart::year, "19581", Typed::changed, none}},
+         none},
         {"a year cut short when the typing ends",
          entryDay(2024, 6, 20),
          {{EntryPart::year, "58", Typed::kept, entryDay(2024, 6, 20)}},
@@ -163,12 +168,27 @@ TEST(DateFieldEntryTest, partsThatMakeNoDateAreShownAndToldAsTyped)
     EXPECT_EQ(early.partText(EntryPart::year), "1960");
 }
 
-TEST(DateFieldEntryTest, boxFilterKeepsTheLeadingDigits)
+TEST(DateFieldEntryTest, aBoxKeepsEveryDigitTypedAndNothingElse)
 {
-    EXPECT_EQ(DateFieldEntry::filtered(EntryPart::day, "123"), "12");
-    EXPECT_EQ(DateFieldEntry::filtered(EntryPart::day, "1a2"), "1");
-    EXPECT_EQ(DateFieldEntry::filtered(EntryPart::day, "a12"), "");
-    EXPECT_EQ(DateFieldEntry::filtered(EntryPart::year, "20245"), "2024");
+    EXPECT_EQ(DateFieldEntry::filtered("123"), "123");
+    EXPECT_EQ(DateFieldEntry::filtered("1a2"), "12");
+    EXPECT_EQ(DateFieldEntry::filtered("20245"), "20245");
+}
+
+// A text pasted that is no date: the field holds none, shows the text as it came and says it
+// is not a date; a part typed next begins from empty boxes.
+TEST(DateFieldEntryTest, aRefusedTextIsShownAndHoldsNoDate)
+{
+    DateFieldEntry entry(entryDay(2024, 5, 15));
+    EXPECT_TRUE(entry.refuse(" le 12/04/1958\n"));
+    EXPECT_FALSE(entry.isDate());
+    EXPECT_EQ(entry.typedText(), "le 12/04/1958");
+    EXPECT_EQ(entry.faultText(), "Ce n'est pas une date");
+    EXPECT_EQ(entry.partText(EntryPart::day), "");
+    EXPECT_FALSE(entry.finish()) << "still none when the typing ends";
+    EXPECT_EQ(entry.typedText(), "le 12/04/1958");
+    EXPECT_EQ(entry.typed(EntryPart::day, "3"), Typed::kept);
+    EXPECT_EQ(entry.typedText(), "3//");
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QStyleHints>
 #include <QTest>
 
@@ -284,15 +286,18 @@ TEST_F(DateFieldTest, aSecondDigitMakingThePartImpossibleMakesNoDateAndSaysSo)
 
 // A date typed key by key as people write it, from the day box the field selects, then Tab:
 // separators move on, eight digits fill the three parts, and what was typed is the date kept,
-// or the field holds none and says so. Ctrl+V types what was copied the same way.
+// or the field holds none, shows what it was given and says so; never a part cut, never the
+// date before kept. Ctrl+V takes what was copied whole: a date as people write or copy it (a
+// time after it, its month by name) is that date, anything else none.
 TEST_F(DateFieldTest, aDateIsTypedAsPeopleWriteIt)
 {
-    const QString notADate = QStringLiteral("Ce n'est pas une date");
     struct Case
     {
         QString keys;
         bool pasted;
         QDateTime kept; // invalid: no date
+        QString shown;  // at rest, when no date
+        QString error = QStringLiteral("Ce n'est pas une date");
     };
     const Case cases[] = {
         {"12/04/1958", false, day(1958, 4, 12)},
@@ -301,21 +306,31 @@ TEST_F(DateFieldTest, aDateIsTypedAsPeopleWriteIt)
         {"12 04 1958", false, day(1958, 4, 12)},
         {"12 / 04 / 1958", false, day(1958, 4, 12)},
         {"12041958", false, day(1958, 4, 12)},
-        {"120419581", false, day(1958, 4, 12)},
         {"1/4/1958", false, day(1958, 4, 1)},
         {"3/11/1961", false, day(1961, 11, 3)},
         {"29/02/1960", false, day(1960, 2, 29)},
-        {"31/04/1958", false, {}},
-        {"29/02/1957", false, {}},
-        {"12/13/1958", false, {}},
-        {"12/04/58", false, {}},
+        {"31/04/1958", false, {}, "31/04/1958"},
+        {"29/02/1957", false, {}, "29/02/1957"},
+        {"12/13/1958", false, {}, "12/13/1958"},
+        {"12/04/58", false, {}, "12/04/58"},
+        {"120419581", false, {}, "12/04/19581"},
+        {"12/04/19581", false, {}, "12/04/19581"},
         {"12/04", false, day(2024, 4, 12)},
         {"12/04/1958", true, day(1958, 4, 12)},
         {" 12.04.1958\n", true, day(1958, 4, 12)},
-        {"31/04/1958", true, {}},
+        {"31/04/1958", true, {}, "31/04/1958"},
         {"12041958", true, day(1958, 4, 12)},
-        // Not a date: nothing of it is typed, the date stays.
-        {"le 12/04/1958", true, day(2024, 6, 3)},
+        {"12/04/1958 00:00", true, day(1958, 4, 12)},
+        {"3/4/1958 8:15", true, day(1958, 4, 3)},
+        {"1958-04-12T00:00:00.000", true, day(1958, 4, 12)},
+        {"25 mai 2026", true, day(2026, 5, 25)},
+        {"lundi 25 mai 2026 à 14h30", true, day(2026, 5, 25)},
+        {"3 févr. 1958", true, day(1958, 2, 3)},
+        {"25 mai 1850", true, {}, "25/05/1850", "Année entre 1900 et 2100"},
+        {"12/04/19581", true, {}, "12/04/19581"},
+        {"120419581", true, {}, "12/04/19581"},
+        {"le 12/04/1958", true, {}, "le 12/04/1958"},
+        {"demain\n", true, {}, "demain"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.pasted ? "pasted " : "typed ") + c.keys.toStdString());
@@ -323,19 +338,20 @@ TEST_F(DateFieldTest, aDateIsTypedAsPeopleWriteIt)
         focusByClick();
         ASSERT_EQ(box(Part::day)->selectedText(), "3");
         PersonTyping typing(clock());
-        if (c.pasted) {
-            QGuiApplication::clipboard()->setText(c.keys);
-            typing.press(Qt::Key_V, Qt::ControlModifier);
-        } else {
+        if (c.pasted)
+            typing.paste(c.keys);
+        else
             typing.type(c.keys);
-        }
         typing.press(Qt::Key_Tab);
         EXPECT_TRUE(after->hasFocus());
         EXPECT_EQ(value, c.kept);
         EXPECT_EQ(field->date(), c.kept);
-        EXPECT_EQ(field->shownError(), c.kept.isValid() ? QString() : notADate);
         if (c.kept.isValid()) {
+            EXPECT_EQ(field->shownError(), QString());
             EXPECT_EQ(field->dateText()->text(), field->dateString());
+        } else {
+            EXPECT_EQ(field->shownError(), c.error);
+            EXPECT_EQ(field->dateText()->text(), c.shown);
         }
         delete field;
         field = nullptr;
@@ -346,11 +362,88 @@ TEST_F(DateFieldTest, aDateIsTypedAsPeopleWriteIt)
     focusByClick();
     click(box(Part::month));
     ASSERT_TRUE(box(Part::month)->hasFocus());
-    QGuiApplication::clipboard()->setText(QStringLiteral("12/04/1958"));
     PersonTyping typing(clock());
-    typing.press(Qt::Key_V, Qt::ControlModifier);
+    typing.paste(QStringLiteral("12/04/1958"));
     typing.press(Qt::Key_Tab);
     EXPECT_EQ(value, day(1958, 4, 12));
+
+    // A year alone pasted in the year box is that year; one digit too many makes no date.
+    for (const auto &[copied, kept] : {std::pair{QStringLiteral("1958"), day(1958, 6, 3)},
+                                       std::pair{QStringLiteral("19581"), QDateTime()}}) {
+        SCOPED_TRACE(copied.toStdString());
+        delete field;
+        make(day(2024, 6, 3));
+        focusByClick();
+        click(box(Part::year));
+        box(Part::year)->selectAll();
+        typing.paste(copied);
+        typing.press(Qt::Key_Tab);
+        EXPECT_EQ(value, kept);
+    }
+}
+
+// The paste of a box's own menu (a right click) and a text dragged from elsewhere and let go on
+// a box read it as Ctrl+V does: the date it is, or a part put in the box pointed at, or none,
+// never the date before kept. The drag's source keeps its text.
+TEST_F(DateFieldTest, thePasteOfABoxMenuAndADropTakeTheDateWholeOrNone)
+{
+    enum class Route { menu, drop };
+    struct Case
+    {
+        Route route;
+        QString text;
+        Part on;
+        QDateTime kept;
+    };
+    const Case cases[] = {
+        {Route::menu, "12/04/1958 00:00", Part::day, day(1958, 4, 12)},
+        {Route::menu, "25 mai 2026", Part::day, day(2026, 5, 25)},
+        {Route::menu, "12/04/19581", Part::day, {}},
+        {Route::drop, "12/04/1958 00:00", Part::month, day(1958, 4, 12)},
+        {Route::drop, "25 mai 2026", Part::day, day(2026, 5, 25)},
+        {Route::drop, "1958", Part::year, day(1958, 6, 3)},
+        {Route::drop, "19581", Part::year, {}},
+        {Route::drop, "12/04/19581", Part::day, {}},
+        {Route::drop, "le 12/04/1958", Part::day, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.route == Route::menu ? "menu " : "drop ") + c.text.toStdString());
+        make(day(2024, 6, 3));
+        focusByClick();
+        FieldLineEdit *target = box(c.on);
+        if (c.route == Route::menu) {
+            QGuiApplication::clipboard()->setText(c.text);
+            QContextMenuEvent asked(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                    target->mapToGlobal(QPoint(5, 5)));
+            QCoreApplication::sendEvent(target, &asked);
+            settleEvents();
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            QAction *paste = ZuInputDateDesktopPicker::pasteAction(menu);
+            ASSERT_NE(paste, nullptr);
+            QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+        } else {
+            QMimeData data;
+            data.setText(c.text);
+            const QPoint at = target->rect().center();
+            const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+            QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(target, &enter);
+            QDragMoveEvent move(at, offered, &data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(target, &move);
+            QDropEvent drop(at, offered, &data, Qt::LeftButton, {});
+            QCoreApplication::sendEvent(target, &drop);
+            EXPECT_TRUE(drop.isAccepted());
+            EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+        }
+        settleEvents();
+        PersonTyping(clock()).press(Qt::Key_Tab);
+        EXPECT_EQ(value, c.kept);
+        EXPECT_EQ(field->shownError(),
+                  c.kept.isValid() ? QString() : QStringLiteral("Ce n'est pas une date"));
+        delete field;
+        field = nullptr;
+    }
 }
 
 TEST_F(DateFieldTest, tabIntoTheFieldSelectsTheDayBoxAndTabOutLeavesOnce)

@@ -39,6 +39,10 @@ struct AutoCompleteOwner
     QString key;
     bool hasFocus = false;
     bool globalFocus = true;
+    bool error = false;
+    QString errorText;
+    // A label chosen answers the error, as the request form's check does.
+    bool choiceAnswersError = false;
     AutoCompleteItems items = jobs();
     InputTextAutoComplete::Options options;
     QList<std::pair<QString, QString>> changes;
@@ -53,6 +57,8 @@ struct AutoCompleteOwner
             changes.append({k, t});
             text = t;
             key = k;
+            if (choiceAnswersError && !k.isEmpty())
+                error = false;
             rebuild();
         };
     }
@@ -67,8 +73,8 @@ struct AutoCompleteOwner
     InputTextAutoComplete *make(T type = T::desktopsmall)
     {
         options.inputkey = key;
-        field = new InputTextAutoComplete(type, false, {}, globalFocus, hasFocus, text, items,
-                                          "Nature", onChanged(), onFocused(), options);
+        field = new InputTextAutoComplete(type, error, errorText, globalFocus, hasFocus, text,
+                                          items, "Nature", onChanged(), onFocused(), options);
         return field;
     }
     void rebuild()
@@ -76,8 +82,8 @@ struct AutoCompleteOwner
         if (!field)
             return;
         options.inputkey = key;
-        field->setOptions(T::desktopsmall, false, {}, globalFocus, hasFocus, text, items, "Nature",
-                          onChanged(), onFocused(), options);
+        field->setOptions(T::desktopsmall, error, errorText, globalFocus, hasFocus, text, items,
+                          "Nature", onChanged(), onFocused(), options);
     }
 };
 
@@ -404,6 +410,41 @@ TEST_F(AutoCompleteTest, screenReadersReadTheListItsRowsAndTheHighlightedOne)
         }
         EXPECT_EQ(described->focusChild(), described->child(step.highlighted));
         EXPECT_EQ(QApplication::focusWidget(), field->editor()) << "the keys stay in the field";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A label taken from the suggestions, by Enter or by a click, that answers the field's error:
+// as the list goes, the keyboard's place told back to the field carries no error.
+TEST_F(AutoCompleteTest, aChoiceThatAnswersTheErrorIsToldWithoutIt)
+{
+    for (const bool byClick : {false, true}) {
+        SCOPED_TRACE(byClick ? "clicked" : "Enter");
+        AutoCompleteOwner owner;
+        owner.error = true;
+        owner.errorText = "Nature d'emploi non valide";
+        owner.choiceAnswersError = true;
+        auto *field = show(owner.make(), {10, 10});
+        field->editor()->setFocus();
+        settle();
+        QTest::keyClicks(field->editor(), "1");
+        wait();
+        ASSERT_TRUE(listShown(field));
+        EXPECT_EQ(toldDescription(field->editor()), QStringLiteral("Nature d'emploi non valide"));
+        ToldAsListHides told(list(field));
+        if (byClick)
+            clickRow(field, 1);
+        else
+            QTest::keyClick(field->editor(), Qt::Key_Return);
+        settle();
+        ASSERT_EQ(owner.key, byClick ? QStringLiteral("13") : QStringLiteral("12"));
+        EXPECT_EQ(field->shownError(), QString());
+        EXPECT_EQ(QApplication::focusWidget(), field->editor());
+        EXPECT_EQ(told.descriptions, QStringList({toldDescription(field->editor())}));
+        EXPECT_NE(told.descriptions.value(0), QStringLiteral("Nature d'emploi non valide"));
     }
 }
 

@@ -57,6 +57,8 @@ struct CityPickerOwner
     bool hasFocus = false;
     bool error = false;
     QString errorText = "Donnée obligatoire";
+    // A commune chosen answers the error, as the customer form's check does.
+    bool choiceAnswersError = false;
     InputCityPicker::Options options;
     AddressCity cities = communes();
     QList<Report> reports;
@@ -71,6 +73,8 @@ struct CityPickerOwner
             code = c;
             postcode = p;
             city = t;
+            if (choiceAnswersError && !c.isEmpty())
+                error = false;
             rebuild();
         };
     }
@@ -351,6 +355,33 @@ TEST_F(CityPickerTest, theErrorLineShowsTheCurrentText)
     owner.rebuild();
     settle();
     EXPECT_FALSE(picker->frameLook().decoration.errorText.has_value());
+}
+
+} // namespace
+
+namespace {
+
+// A commune taken from the list that answers the picker's error: as the list goes, the
+// keyboard's place told back to the box carries no error.
+TEST_F(CityPickerTest, aChoiceThatAnswersTheErrorIsToldWithoutIt)
+{
+    CityPickerOwner owner;
+    owner.error = true;
+    owner.choiceAnswersError = true;
+    auto *picker = show(owner.make(), {10, 10}, 400);
+    picker->cityBox()->setFocus();
+    settle();
+    type(picker->cityBox(), "annecy");
+    ASSERT_EQ(rows(picker), QStringList({"74000 Annecy"}));
+    EXPECT_EQ(toldDescription(picker->cityBox()), QStringLiteral("Donnée obligatoire"));
+    ToldAsListHides told(list(picker));
+    key(picker->cityBox(), Qt::Key_Return);
+    ASSERT_EQ(owner.reports, QList<Report>({{"74010", "74000", "Annecy"}}));
+    EXPECT_EQ(picker->shownError(), QString());
+    EXPECT_EQ(QApplication::focusWidget(), picker->cityBox());
+    // What the box says without the error (its hint).
+    EXPECT_EQ(told.descriptions, QStringList({toldDescription(picker->cityBox())}));
+    EXPECT_NE(told.descriptions.value(0), QStringLiteral("Donnée obligatoire"));
 }
 
 } // namespace

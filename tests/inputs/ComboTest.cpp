@@ -9,6 +9,7 @@
 #include "common/widgets/menu/ZuMenuPopup.h"
 #include "common/widgets/menu/ZuWidgetMenu.h"
 #include "common/widgets/menu/zuMenuList.h"
+#include "tests/support/ToldFocus.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -63,6 +64,8 @@ struct ComboOwner
     QStringList changes;
     QList<bool> focusReports;
     QString textWhenReported;
+    // A text chosen answers the error, as the customer form's check does.
+    bool choiceAnswersError = false;
     ZuInputComboText *combo = nullptr;
 
     ~ComboOwner() { delete combo; }
@@ -73,6 +76,8 @@ struct ComboOwner
             changes << t;
             textWhenReported = combo->text();
             text = t;
+            if (choiceAnswersError)
+                options.error = false;
             rebuild();
         };
     }
@@ -281,6 +286,28 @@ TEST_F(ComboTest, theErrorLineShowsTheCurrentText)
     owner.rebuild();
     settle();
     EXPECT_FALSE(input->combo()->frameLook().decoration.errorText.has_value());
+}
+
+// A choice from the list that answers the field's error: the keyboard that comes back from
+// the list to the field is told without the error.
+TEST_F(ComboTest, aChoiceThatAnswersTheErrorIsToldWithoutIt)
+{
+    ComboOwner owner{.options = {.error = true, .errorText = "Donnée obligatoire"}};
+    owner.choiceAnswersError = true;
+    auto *input = show(owner.make(), {10, 10});
+    ZuComboText *combo = input->combo();
+    open(combo);
+    ASSERT_TRUE(combo->isListOpen());
+    ToldFocus told;
+    key(combo, Qt::Key_Down);
+    key(combo, Qt::Key_Return);
+    ASSERT_EQ(owner.changes, QStringList({"Boulevard"}));
+    EXPECT_EQ(combo->shownError(), QString());
+    EXPECT_TRUE(combo->anchor()->hasFocus());
+    ASSERT_TRUE(told.last().has_value());
+    EXPECT_EQ(told.last()->object, combo->anchor());
+    for (const ToldFocus::Told &each : told.told())
+        EXPECT_EQ(each.description, QString()) << "told with the error it no longer has";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "InputTestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 
@@ -31,4 +32,31 @@ void settle()
 QRgb grabbedPixel(QWidget *widget, QPoint at)
 {
     return widget->grab().toImage().pixel(at);
+}
+
+QString toldDescription(QWidget *widget)
+{
+    QAccessibleInterface *told = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    return told ? told->text(QAccessible::Description) : QStringLiteral("<none>");
+}
+
+ToldAsListHides::ToldAsListHides(QWidget *list)
+    : _list(list)
+{
+    if (_list)
+        _list->installEventFilter(this);
+}
+
+ToldAsListHides::~ToldAsListHides()
+{
+    if (_list)
+        _list->removeEventFilter(this);
+}
+
+bool ToldAsListHides::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _list && event->type() == QEvent::Hide) {
+        descriptions << toldDescription(QApplication::focusWidget());
+    }
+    return false;
 }

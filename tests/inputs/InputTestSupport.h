@@ -2,7 +2,10 @@
 
 #include "tests/widgets/KitTestSupport.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -28,3 +31,24 @@ void settle();
 
 // The colour at the middle of a widget's left inner edge area (x, y in widget coordinates).
 QRgb grabbedPixel(QWidget *widget, QPoint at);
+
+// The description assistive technologies read of `widget` now.
+QString toldDescription(QWidget *widget);
+
+// What a screen reader hears of the field as a suggestion list goes: the list then tells the
+// keyboard's place back to the widget that holds the keyboard focus, with its description
+// (its error) of that moment, kept here each time `list` hides.
+class ToldAsListHides : public QObject
+{
+public:
+    explicit ToldAsListHides(QWidget *list);
+    ~ToldAsListHides() override;
+
+    QStringList descriptions;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QWidget> _list;
+};

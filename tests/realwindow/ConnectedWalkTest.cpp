@@ -2,8 +2,9 @@
 // over the accessibility bus, the application connected to the local URSSAF stand-in with its
 // credentials stored: the customer registration and the payment request open on their first
 // field at every opening, nothing unnamed taking the last word; a refused "Ok" takes the
-// keyboard to the first field in error, whose focus event carries the error; the request's
-// amounts read with their captions; a credentials test URSSAF refuses, then "Annuler", leaves
+// keyboard to the first field in error, whose focus event carries the error, and a choice
+// that answers it leaves before the next focus event; the request's amounts read with their
+// captions; a credentials test URSSAF refuses, then "Annuler", leaves
 // the status bar saying "Déconnecté".
 
 #include "tests/realwindow/RealWindowTest.h"
@@ -171,6 +172,26 @@ TEST_F(ConnectedWalk, theRequestOpensOnItsNatureAndReadsItsAmountsWithTheirCapti
     const QJsonObject inError = refusedOk(requestWindow);
     EXPECT_EQ(nameOf(inError), nature) << shape(inError);
     EXPECT_EQ(descriptionOf(inError), QStringLiteral("Donnée obligatoire")) << shape(inError);
+
+    // "70" typed names no nature yet; "70 - Jardinage" taken from the suggestions answers the
+    // error, which the focus event coming back to the field no longer tells.
+    desktop().type(QStringLiteral("70"));
+    ASSERT_TRUE(RealDesktop::waitUntil([&] {
+        return !app()
+                    .find(QStringLiteral("list item"), QStringLiteral("70 - Jardinage"),
+                          requestWindow)
+                    .isEmpty();
+    })) << shape(app().focus());
+    app().events();
+    desktop().keys({QStringLiteral("Return")});
+    ASSERT_TRUE(RealDesktop::waitUntil([&] {
+        return app()
+            .find(QStringLiteral("list item"), QStringLiteral("70 - Jardinage"), requestWindow)
+            .isEmpty();
+    }));
+    const QJsonObject chosen = lastFocusSettledOn(nature);
+    EXPECT_EQ(nameOf(chosen), nature) << shape(chosen);
+    EXPECT_EQ(descriptionOf(chosen), QString()) << shape(chosen);
 
     for (const char *caption : {"Montant", "Acompte", "A payer"}) {
         SCOPED_TRACE(caption);

@@ -1,9 +1,14 @@
 // What a screen reader reads of the application over the accessibility bus: every button with
 // its role and French name (the panel's, the buttons bar's, the dialogs'), a list's rows and
 // their buttons, the text fields by their captions; a menu entry that does nothing under a
-// dialog is told disabled.
+// dialog is told disabled; the message of a start held by another program is told with the
+// button that has the keyboard.
 
 #include "tests/realwindow/RealWindowTest.h"
+
+#include "common/core/sql/SqliteConnection.h"
+
+#include <QDir>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -114,4 +119,26 @@ TEST_F(ScreenReader, aMenuEntryThatDoesNothingUnderADialogIsToldDisabled)
     ASSERT_TRUE(RealDesktop::waitUntil([this] { return !hasWindow(settingsTitle); }));
     EXPECT_TRUE(RealDesktop::waitUntil(
         [&] { return app().states(menuItem, settings).contains(QStringLiteral("enabled")); }));
+}
+
+// Another program holds the application's own database as it starts: the keyboard is on
+// "Réessayer", whose focus event tells the message that asks to press it.
+TEST_F(ScreenReader, aStartHeldByAnotherProgramPutsTheKeyboardOnRetryAndTellsWhy)
+{
+    const QDir application(folder() + QStringLiteral("/application"));
+    ASSERT_TRUE(application.mkpath(QStringLiteral("appdatas/data/sqlite")));
+    const std::shared_ptr<SqliteConnection> other = SqliteConnection::open(
+        application.filePath(QStringLiteral("appdatas/data/sqlite/quarvo_desk.db")));
+    other->execute(QStringLiteral("CREATE TABLE [HELD] ([Id] INTEGER)"));
+    other->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    start({}, false);
+
+    const QString retry = QStringLiteral("Réessayer");
+    const QJsonObject told = lastFocusSettledOn(retry);
+    EXPECT_EQ(nameOf(told), retry) << shape(told);
+    EXPECT_TRUE(descriptionOf(told).startsWith(
+        QStringLiteral("La base de données de l'application est utilisée par un autre programme")))
+        << shape(told);
+    EXPECT_EQ(nameOf(app().focus()), retry) << shape(app().focus());
+    other->execute(QStringLiteral("ROLLBACK"));
 }

@@ -36,6 +36,7 @@
 #include "common/widgets/kit/DesktopMetrics.h"
 #include "host/Host.h"
 #include "tests/support/StallProbe.h"
+#include "tests/support/ToldFocus.h"
 #include "tests/support/app/AppHarness.h"
 #include "tests/support/app/HarnessSecureStore.h"
 #include "tests/support/requests/StoredRequests.h"
@@ -258,10 +259,11 @@ TEST_F(StartupTest, theLoadingViewCountsFiveOfNineThenTheHomePageReplacesIt)
 
 // Another program holds the application's own database at the start (its exclusive lock):
 // the window keeps answering while the start-up waits for it off the interface thread, says so
-// in French with "Réessayer", and once the other program lets go, "Réessayer" starts the
-// application.
+// in French with "Réessayer", which takes the keyboard and whose focus event tells the message
+// to a screen reader, and once the other program lets go, "Réessayer" starts the application.
 TEST_F(StartupTest, aDatabaseHeldByAnotherProgramIsWaitedForAndRetried)
 {
+    ToldFocus told;
     AppHarness harness({.ownDatabase = [] {}});
     const QString path =
         QDir(harness.folder()).filePath(QStringLiteral("appdatas/data/sqlite/quarvo_desk.db"));
@@ -292,13 +294,25 @@ TEST_F(StartupTest, aDatabaseHeldByAnotherProgramIsWaitedForAndRetried)
                        "programme\u00A0:")))
         << app.loadingView()->failure().toStdString();
     EXPECT_TRUE(app.loadingView()->failure().contains(QDir::toNativeSeparators(path)));
+    // The keyboard on "Réessayer", the message told with it.
+    const auto toldOnRetry = [&] {
+        EXPECT_TRUE(AppHarness::waitUntil([&] { return retry()->hasFocus(); }));
+        const std::optional<ToldFocus::Told> last = told.last();
+        ASSERT_TRUE(last.has_value());
+        EXPECT_EQ(last->object, retry());
+        EXPECT_EQ(last->name, QStringLiteral("Réessayer"));
+        EXPECT_EQ(last->description, app.loadingView()->failure());
+    };
+    toldOnRetry();
 
     // Still held: asked again, then told again.
+    told.clear();
     QTest::mouseClick(retry(), Qt::LeftButton, {}, retry()->buttonRect().center());
     ASSERT_TRUE(AppHarness::waitUntil([&] { return retry() && !retry()->isVisible(); }));
     EXPECT_TRUE(app.loadingView()->isTurning());
     ASSERT_TRUE(AppHarness::waitUntil([&] { return retry() && retry()->isVisible(); }));
     EXPECT_FALSE(AppFlags::appInitialized);
+    toldOnRetry();
 
     other->execute(QStringLiteral("ROLLBACK"));
     other.reset();

@@ -3,6 +3,8 @@
 #include "common/widgets/kit/KitTime.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -60,6 +62,12 @@ void PersonTyping::type(const QString &text)
 void PersonTyping::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     stroke(key, modifiers, modifiers);
+}
+
+void PersonTyping::paste(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    press(Qt::Key_V, Qt::ControlModifier);
 }
 
 void PersonTyping::pressModifiersReleasedFirst(Qt::Key key, Qt::KeyboardModifiers modifiers)

@@ -24,6 +24,8 @@ public:
     void type(const QString &text);
     // One key (Tab, Return, arrows...), then the interval.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // `text` copied, then pasted with Ctrl+V, then the interval.
+    void paste(const QString &text);
     // One key with its modifiers let go before the key itself (as `xdotool key shift+Tab` and
     // many quick typists do): the key's release comes without them. Then the interval.
     void pressModifiersReleasedFirst(Qt::Key key, Qt::KeyboardModifiers modifiers);

@@ -112,9 +112,19 @@ DesktopLoadingView::DesktopLoadingView(QString title, double done, double total,
 
 void DesktopLoadingView::setFailure(const QString &message, bool canRetry)
 {
+    const bool retryShown = _retry->isVisibleTo(this);
+    const bool retry = !message.isEmpty() && canRetry;
     _failure->setText(message);
     _failure->setVisible(!message.isEmpty());
-    _retry->setVisible(!message.isEmpty() && canRetry);
+    // A screen reader reads the message with the button, which takes the keyboard as it
+    // comes: told once, with what to do.
+    _retry->setAccessibleDescription(retry ? message : QString());
+    // Hidden, the button keeps no focus: shown again, it takes it anew and is told again.
+    if (!retry && _retry->hasFocus())
+        _retry->clearFocus();
+    _retry->setVisible(retry);
+    if (retry && !retryShown)
+        _retry->setFocus(Qt::OtherFocusReason);
     // Nothing is loading any more: the turning dots and "loading" would say otherwise.
     _dots->setVisible(message.isEmpty());
     _caption->setVisible(message.isEmpty());

@@ -7,6 +7,8 @@
 #include "common/widgets/display/ZuIconButton.h"
 #include "common/widgets/kit/Glyphs.h"
 
+#include <utility>
+
 namespace calendarDialog {
 
 qreal widthFor(YearPeriods period)
@@ -25,18 +27,20 @@ qreal widthFor(YearPeriods period)
 
 } // namespace calendarDialog
 
-std::shared_ptr<DateCalendarPickerDialog> DateCalendarPickerDialog::create(QDateTime date,
-                                                                           YearPeriods period)
+std::shared_ptr<DateCalendarPickerDialog>
+DateCalendarPickerDialog::create(QDateTime date, YearPeriods period, ChosenCallback onChosen)
 {
     std::shared_ptr<DateCalendarPickerDialog> dialog(
-        new DateCalendarPickerDialog(std::move(date), period));
+        new DateCalendarPickerDialog(std::move(date), period, std::move(onChosen)));
     dialog->build();
     return dialog;
 }
 
-DateCalendarPickerDialog::DateCalendarPickerDialog(QDateTime date, YearPeriods period)
+DateCalendarPickerDialog::DateCalendarPickerDialog(QDateTime date, YearPeriods period,
+                                                   ChosenCallback onChosen)
     : _date(std::move(date))
     , _period(period)
+    , _onChosen(std::move(onChosen))
 {
 }
 
@@ -122,6 +126,12 @@ void DateCalendarPickerDialog::rebuild()
 
 void DateCalendarPickerDialog::close()
 {
+    // The date chosen is handed over before the window closes: the keyboard, going back to
+    // what opened the dialog, then finds it showing the choice.
+    if (_result.ok()) {
+        if (const ChosenCallback onChosen = std::exchange(_onChosen, nullptr))
+            onChosen(_result);
+    }
     if (_frame)
         Pages::pop(_frame);
 }

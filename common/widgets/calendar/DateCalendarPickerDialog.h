@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class CustomModalDialog;
@@ -26,8 +27,12 @@ inline constexpr QRgb todayButtonColor = 0xFFF44336;
 class DateCalendarPickerDialog : public std::enable_shared_from_this<DateCalendarPickerDialog>
 {
 public:
-    // The frame is made at once and owned by whoever shows it.
-    static std::shared_ptr<DateCalendarPickerDialog> create(QDateTime date, YearPeriods period);
+    using ChosenCallback = std::function<void(const DateCalendarPickerReturn &)>;
+
+    // The frame is made at once and owned by whoever shows it. `onChosen` is handed a day
+    // taken or OK's date before the route ends (the dialog still holding the keyboard).
+    static std::shared_ptr<DateCalendarPickerDialog> create(QDateTime date, YearPeriods period,
+                                                            ChosenCallback onChosen = {});
 
     CustomModalDialog *frame() const;
     DateCalendarPickerCustomForm *form() const;
@@ -36,7 +41,7 @@ public:
     YearPeriods period() const { return _period; }
 
 private:
-    DateCalendarPickerDialog(QDateTime date, YearPeriods period);
+    DateCalendarPickerDialog(QDateTime date, YearPeriods period, ChosenCallback onChosen);
     void build();
     void rebuild();
     void close();
@@ -44,6 +49,7 @@ private:
     QDateTime _date;
     YearPeriods _period;
     DateCalendarPickerReturn _result;
+    ChosenCallback _onChosen;
     QPointer<DateCalendarPickerCustomForm> _form;
     QPointer<CustomModalDialog> _frame;
 };

@@ -6,12 +6,13 @@
 #include "common/widgets/calendar/DateCalendarPickerDialog.h"
 #include "common/widgets/gfx/gfxColor.h"
 
-QCoro::Task<DateCalendarPickerReturn> ShowDateCalendarPicker(QWidget *context, QDateTime date,
-                                                             YearPeriods period)
+QCoro::Task<DateCalendarPickerReturn>
+ShowDateCalendarPicker(QWidget *context, QDateTime date, YearPeriods period,
+                       std::function<void(const DateCalendarPickerReturn &)> onChosen)
 {
     Q_UNUSED(context)
     const std::shared_ptr<DateCalendarPickerDialog> dialog =
-        DateCalendarPickerDialog::create(std::move(date), period);
+        DateCalendarPickerDialog::create(std::move(date), period, std::move(onChosen));
     ModalRoute *route = ModalRoute::push(
         dialog->frame(), {.barrierColor = zuColors::barrierColor(), .barrierDismissible = true});
     // The keyboard starts on the days.

@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <functional>
+
 #include <qcoro/qcorotask.h>
 
 class QWidget;
@@ -17,5 +19,9 @@ class QWidget;
 // - Cancel or a click outside leave (close, month, no date).
 // The dialog stays open on "Aujourd'hui", on a period tab (its width follows the period) and
 // on the stepper. `context` is the caller's widget (the dialog opens over the main window).
-QCoro::Task<DateCalendarPickerReturn> ShowDateCalendarPicker(QWidget *context, QDateTime date,
-                                                             YearPeriods period);
+// `onChosen`, when given, is handed a day or OK's date while the dialog still holds the
+// keyboard, before its window closes: what the choice changes (an error answered) is shown by
+// the time the keyboard goes back. The task completes with the same result afterwards.
+QCoro::Task<DateCalendarPickerReturn>
+ShowDateCalendarPicker(QWidget *context, QDateTime date, YearPeriods period,
+                       std::function<void(const DateCalendarPickerReturn &)> onChosen = {});

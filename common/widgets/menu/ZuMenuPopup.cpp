@@ -5,6 +5,7 @@
 
 #include <QHideEvent>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <algorithm>
 #include <utility>
@@ -92,6 +93,12 @@ void ZuMenuPopup::finish(std::optional<zuMenuChoice> choice)
 {
     if (std::exchange(_finished, true))
         return;
+    if (const auto chosen = std::exchange(onChosen, nullptr); chosen && choice) {
+        QPointer<ZuMenuPopup> alive(this);
+        chosen(*choice);
+        if (!alive)
+            return;
+    }
     hide();
     deleteLater();
     if (const auto done = std::exchange(onFinished, nullptr))

@@ -60,6 +60,9 @@ public:
     QRectF cardRect() const { return _cardRect; }
 
     std::function<void(std::optional<zuMenuChoice>)> onFinished;
+    // A row chosen, told while the popup still holds the keyboard (before it closes and the
+    // keyboard goes back to what opened it).
+    std::function<void(const zuMenuChoice &)> onChosen;
 
 protected:
     void hideEvent(QHideEvent *event) override;

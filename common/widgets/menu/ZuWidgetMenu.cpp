@@ -192,6 +192,10 @@ void ZuWidgetMenu::openPopup(std::optional<QPoint> point)
     _popup->onFinished = [this](std::optional<zuMenuChoice> choice) {
         finishPopup(std::move(choice));
     };
+    _popup->onChosen = [this](const zuMenuChoice &choice) {
+        if (const auto onChoosing = _options.onChoosing)
+            onChoosing(choice.item);
+    };
     _popupOpen = true;
     // The list is told as what opened it (a combo box by its field's caption).
     if (QAccessibleInterface *self = QAccessible::queryAccessibleInterface(this))

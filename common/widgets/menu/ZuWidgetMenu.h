@@ -50,6 +50,9 @@ struct ZuWidgetMenuOptions
     std::function<void(const QKeyEvent &)> onKeyboardKey;
     std::function<void(int)> onSelectId;
     std::function<void(const ZuMenuItem &)> onSelectItem;
+    // The item chosen, told while the popup is still open: what the choice changes (an error
+    // answered) can be shown before the keyboard comes back to the anchor.
+    std::function<void(const ZuMenuItem &)> onChoosing;
     std::function<void()> onShowMenu;
     std::function<void()> onTapChild;
     // Secondary-click mode: a secondary click opens the popup at the pointer, a primary click
@@ -64,8 +67,8 @@ struct ZuWidgetMenuOptions
 
 // An anchor around any control that shows a popup list of `ZuMenuItem`s next to itself or at
 // the pointer and reports the chosen item. The popup (ZuMenuPopup) takes the keyboard while
-// it is open. Callback order on a choice: the popup closes, then onSelectItem, onSelect,
-// onSelectId; after any closing: onHideMenu, then the anchor takes the focus back when
+// it is open. Callback order on a choice: onChoosing, the popup closes, then onSelectItem,
+// onSelect, onSelectId; after any closing: onHideMenu, then the anchor takes the focus back when
 // onFocusChange is given. A highlighted index outside the items is brought back into the list
 // when the popup opens, and a choice of an index without item closes without reporting.
 class ZuWidgetMenu : public QWidget

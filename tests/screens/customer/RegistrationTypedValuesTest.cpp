@@ -12,9 +12,6 @@
 #include "tests/support/PersonTyping.h"
 #include "tests/support/UrssafMessageRules.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -60,12 +57,10 @@ protected:
             ASSERT_EQ(PersonTyping::target(), editor);
             typing.press(Qt::Key_A, Qt::ControlModifier);
         }
-        if (entry == Entry::typed) {
+        if (entry == Entry::typed)
             typing.type(value);
-        } else {
-            QGuiApplication::clipboard()->setText(value);
-            typing.press(Qt::Key_V, Qt::ControlModifier);
-        }
+        else
+            typing.paste(value);
     }
 
     // "Inscrire" on Durand's row, then each case's value put into its field.
@@ -239,9 +234,9 @@ TEST_F(RegistrationTypedValuesTest, aCharacterThatIsNoTextIsRefusedUnderItsField
     EXPECT_EQ(server->posts(Endpoint::customer), 0);
 }
 
-// A birth date typed into the date field's boxes as people write it, or pasted: the date sent
-// is the one typed, or the field says it is not a date and nothing is sent (the other ways of
-// writing a date are the date field's own tests).
+// A birth date typed into the date field's boxes as people write it, or pasted as people copy
+// it: the date sent is the one typed or pasted, or the field says it is not a date and nothing
+// is sent (the other ways of writing a date are the date field's own tests).
 TEST_F(RegistrationTypedValuesTest, aBirthDateTypedAsPeopleWriteItIsTheDateSentOrNone)
 {
     const QString notADate = QStringLiteral("Ce n'est pas une date");
@@ -256,6 +251,13 @@ TEST_F(RegistrationTypedValuesTest, aBirthDateTypedAsPeopleWriteItIsTheDateSentO
         {Entry::typed, "12041958", "1958-04-12T00:00:00.000"},
         {Entry::pasted, "12/04/1958\n", "1958-04-12T00:00:00.000"},
         {Entry::typed, "31/04/1958", ""},
+        // Copied with a time, in ISO form, with the month by name: that date; anything more, a
+        // digit included, or else: no date, never the one the field held before.
+        {Entry::pasted, "12/04/1958 00:00", "1958-04-12T00:00:00.000"},
+        {Entry::pasted, "1958-04-12T00:00:00.000Z", "1958-04-12T00:00:00.000"},
+        {Entry::pasted, "25 mai 1966", "1966-05-25T00:00:00.000"},
+        {Entry::pasted, "12/04/19581", ""},
+        {Entry::pasted, "né le 12/04/1958", ""},
     };
     QuarvoComptaCustomerList *list = open();
     for (const Case &c : cases) {

@@ -76,12 +76,8 @@ protected:
 
     PaymentRequestEditCustomForm *open(PaymentRequestEditArgs args)
     {
-        tasks.push_back(ShowPaymentRequestEdit(&mainWindow(), std::move(args))
-                            .then([this](ModalDialogReturn r) { result = r; }));
-        auto *form = topBody<PaymentRequestEditCustomForm>();
+        PaymentRequestEditCustomForm *form = openRequestEdit(std::move(args), result);
         EXPECT_NE(form, nullptr);
-        activateTopRoute();
-        settle();
         return form;
     }
     PaymentRequestEditCustomForm *openNew()

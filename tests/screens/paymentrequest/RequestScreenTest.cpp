@@ -229,6 +229,20 @@ void RequestScreenTest::chooseNature(PaymentRequestEditCustomForm *form, const Q
     settle();
 }
 
+PaymentRequestEditCustomForm *
+RequestScreenTest::openRequestEdit(PaymentRequestEditArgs args,
+                                   std::optional<ModalDialogReturn> &result)
+{
+    tasks.push_back(
+        ShowPaymentRequestEdit(&mainWindow(), std::move(args)).then([&result](ModalDialogReturn r) {
+            result = r;
+        }));
+    auto *form = topBody<PaymentRequestEditCustomForm>();
+    activateTopRoute();
+    settle();
+    return form;
+}
+
 ZuIcon *RequestScreenTest::barButton(PaymentRequestList *list, int position)
 {
     QList<ZuIcon *> icons;

@@ -4,6 +4,7 @@
 #include "app/data/customer/CustomerModel.h"
 #include "app/data/paymentrequest/PaymentRequestModel.h"
 #include "app/data/paymentrequest/RequestStatus.h"
+#include "app/screens/paymentrequest/edit/ShowPaymentRequestEdit.h"
 #include "common/desktop/modal/CustomModalDialog.h"
 #include "common/widgets/dialogs/DialogEnums.h"
 #include "tests/screens/support/AccountingScreenTest.h"
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class PaymentRequestEditCustomForm;
@@ -67,6 +69,10 @@ protected:
     // The accounting BOOKDOCUMENT row as stored (every column with its storage class).
     QStringList invoiceSnapshot(qint64 id) { return accounting->rowSnapshot("BOOKDOCUMENT", id); }
 
+    // The payment request dialog opened with `args` as the list opens it, active; its form (null
+    // when none shows). `result` receives what it closes with once it closes.
+    PaymentRequestEditCustomForm *openRequestEdit(PaymentRequestEditArgs args,
+                                                  std::optional<ModalDialogReturn> &result);
     // Opens the payment request list dialog on `status` and gives its list once loaded.
     PaymentRequestList *openList(RequestStatus status = RequestStatus::prepare);
     // A click on the row of request `id`, and on the part `part` of its last cell.

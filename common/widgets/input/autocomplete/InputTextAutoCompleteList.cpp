@@ -138,10 +138,14 @@ void InputTextAutoComplete::selectSuggestion()
             return;
     }
     _selecting = false;
+    // What the choice changed (an error answered) is told before the keyboard's place comes
+    // back from the list to the field.
+    flushBuild();
+    if (!alive)
+        return;
     removeList();
     if (!alive || !_options.editable)
         return;
-    // What the choice changed (an error answered) is told before the focus comes back.
     flushBuild();
     if (alive)
         _editor->setFocus(Qt::OtherFocusReason);

@@ -112,6 +112,11 @@ void InputCityPicker::selectSuggestion()
             return;
     }
     _selecting = false;
+    // What the choice changed (an error answered) is told before the keyboard's place comes
+    // back from the list to the field.
+    flushBuild();
+    if (!alive)
+        return;
     // The list stays, with no rows, until the picker loses the focus.
     _suggestions.clear();
     refreshOverlay();

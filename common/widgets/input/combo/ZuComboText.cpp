@@ -191,6 +191,12 @@ void ZuComboText::build()
         _listOpen = false;
         rebuild();
     };
+    // Taken while the list is still open: the field says what the choice changed (an error
+    // answered) before the keyboard comes back to it.
+    menu.onChoosing = [this](const ZuMenuItem &item) {
+        setHolder(item.text);
+        flushBuild();
+    };
     menu.onSelectItem = [this](const ZuMenuItem &item) {
         setHolder(item.text);
         rebuild();

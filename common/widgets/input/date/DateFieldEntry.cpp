@@ -31,6 +31,7 @@ void DateFieldEntry::setDate(QDateTime date)
     // The field always shows a date: callers pass the current one when they have none.
     _date = date.isValid() ? std::move(date) : Today::now();
     _typed.reset();
+    _refused.clear();
     _notADate = false;
 }
 
@@ -55,6 +56,8 @@ QString DateFieldEntry::partText(Part part) const
 
 QString DateFieldEntry::typedText() const
 {
+    if (!_refused.isEmpty())
+        return _refused;
     return partText(Part::day) + u'/' + partText(Part::month) + u'/' + partText(Part::year);
 }
 
@@ -72,14 +75,11 @@ QString DateFieldEntry::faultText() const
     return QStringLiteral("Ce n'est pas une date");
 }
 
-QString DateFieldEntry::filtered(Part part, const QString &text)
+QString DateFieldEntry::filtered(const QString &text)
 {
-    const int limit = maxDigits(part);
-    int length = 0;
-    while (length < text.size() && length < limit && text.at(length).isDigit() &&
-           text.at(length).unicode() < 128)
-        ++length;
-    return text.left(length);
+    QString kept = text;
+    kept.removeIf([](QChar c) { return c < QLatin1Char('0') || c > QLatin1Char('9'); });
+    return kept;
 }
 
 void DateFieldEntry::store(QDate day)
@@ -117,6 +117,7 @@ bool DateFieldEntry::dropTypedParts()
 {
     const bool wasNotADate = _notADate;
     _typed.reset();
+    _refused.clear();
     _notADate = false;
     return wasNotADate;
 }
@@ -183,6 +184,7 @@ DateFieldEntry::Typed DateFieldEntry::typed(Part part, const QString &text)
     if (!_typed)
         _typed = {partText(Part::day), partText(Part::month), partText(Part::year)};
     (*_typed)[indexOf(part)] = text;
+    _refused.clear();
     const QDateTime before = date();
     switch (judge(false)) {
     case Judged::incomplete:
@@ -213,4 +215,13 @@ bool DateFieldEntry::finish()
         _notADate = false;
     }
     return date() != before;
+}
+
+bool DateFieldEntry::refuse(const QString &text)
+{
+    const bool wasDate = !_notADate;
+    _typed = {QString(), QString(), QString()};
+    _refused = text.simplified();
+    _notADate = true;
+    return wasDate;
 }

@@ -48,11 +48,11 @@ public:
     QString typedText() const;
     // Why the typed parts make no date, in French ("" while a date is held).
     QString faultText() const;
-    // How many digits a box keeps: 2 for day and month, 4 for the year.
+    // How many digits make a whole part: 2 for day and month, 4 for the year.
     static int maxDigits(Part part) { return part == Part::year ? 4 : 2; }
-    // What the box's filter keeps of an edited text: its leading run of at most `maxDigits`
-    // digits, everything after it dropped.
-    static QString filtered(Part part, const QString &text);
+    // What a box keeps of an edited text: its digits, whatever else was typed dropped. A digit
+    // too many is kept, to make no date, never cut.
+    static QString filtered(const QString &text);
 
     // Steps from the last date held, the typed parts dropped: days wrap within the month,
     // months 12 to 1 and 1 to 12 (year unchanged), years stop at 1900 and 2100. True when the
@@ -71,6 +71,10 @@ public:
     // changed.
     bool finish();
     bool hasTypedParts() const { return _typed.has_value(); }
+    // A text put in the field that is no date (a word, a date with something more): the field
+    // holds no date, its boxes are empty and its text is shown as it came. True when the date
+    // held changed.
+    bool refuse(const QString &text);
 
 private:
     enum class Judged { date, incomplete, notADate };
@@ -86,5 +90,7 @@ private:
 
     QDateTime _date;
     std::optional<std::array<QString, 3>> _typed;
+    // The refused text shown in place of the parts, until a part is typed.
+    QString _refused;
     bool _notADate = false;
 };

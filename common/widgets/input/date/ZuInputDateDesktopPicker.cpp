@@ -19,30 +19,25 @@ namespace {
 constexpr qreal iconSize = 18;
 constexpr int iconTurnMs = 1000;
 
-// A box keeps only the leading run of its digits (two for day and month, four for the year). A
-// paste is the field's own (Ctrl+V spreads it over the boxes as typed keys): one brought to a
-// box by other means (its menu, the selection) is refused rather than cut.
+// A box keeps the digits typed into it, a digit too many included (it makes no date rather
+// than being cut). A paste is the field's own (Ctrl+V, the box's menu, a drop and the middle
+// button's paste read it whole): one brought to a box by other means is refused rather than
+// cut.
 class DigitsFormatter : public TextInputFormatter
 {
 public:
-    explicit DigitsFormatter(DateFieldEntry::Part part)
-        : _part(part)
-    {
-    }
     TextEditingValue formatEditUpdate(const TextEditingValue &oldValue,
                                       const TextEditingValue &newValue) const override
     {
         if (TextEditingValue::insertedLength(oldValue.text, newValue.text) > 1)
             return oldValue;
-        const QString kept = DateFieldEntry::filtered(_part, newValue.text);
+        const QString kept = DateFieldEntry::filtered(newValue.text);
         if (kept == newValue.text)
             return newValue;
-        const int caret = std::min<int>(newValue.selectionEnd, kept.size());
-        return TextEditingValue::collapsed(kept, caret);
+        const auto caret =
+            DateFieldEntry::filtered(newValue.text.left(newValue.selectionEnd)).size();
+        return TextEditingValue::collapsed(kept, static_cast<int>(caret));
     }
-
-private:
-    DateFieldEntry::Part _part;
 };
 
 } // namespace
@@ -123,7 +118,7 @@ void ZuInputDateDesktopPicker::makeBoxes()
         box->setAlignment(Qt::AlignCenter);
         box->setInputMethodHints(Qt::ImhDigitsOnly);
         box->setTextStyle(theme);
-        box->setFormatters({std::make_shared<DigitsFormatter>(part)});
+        box->setFormatters({std::make_shared<DigitsFormatter>()});
         box->installEventFilter(this);
         watchDoubleClicks(box);
         connect(box, &FieldLineEdit::textChange, this, [this, part] { onBoxTextChange(part); });

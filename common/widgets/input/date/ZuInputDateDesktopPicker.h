@@ -15,7 +15,11 @@
 #include <optional>
 
 class FieldLineEdit;
+class QAction;
+class QDropEvent;
 class QLabel;
+class QMenu;
+class QMouseEvent;
 class ZuAnimatedRotation;
 class ZuIcon;
 class ZuText;
@@ -41,10 +45,12 @@ struct ZuInputDateDesktopPickerOptions
 //
 // A date is typed as people write it: a separator (/ . - or a blank) after the day or the month
 // goes to the next box, a digit typed at the end of a full day or month box begins the next
-// part (eight digits in a row are the day, the month and the year), and Ctrl+V types what was
-// copied the same way. The typed parts are the date as soon as they make one together; parts
-// that make none (the 31st of April, month 13, a year cut short when the typing ends) make the
-// field hold no date: it shows them as typed with its own error, and reports an invalid date.
+// part (eight digits in a row are the day, the month and the year). A paste (Ctrl+V, the box's
+// menu, a text dropped on a box, the middle button's) is read whole: a date as `WrittenDate`
+// reads it, or digits typed the same way, or no date. The typed parts are the date as soon as they
+// make one together; parts that make none (the 31st of April, month 13, a year cut short when the
+// typing ends) make the field hold no date: it shows them as typed with its own error, and reports
+// an invalid date.
 //
 // The field writes `date`, `period` and, in global focus mode, `hasFocus` back and reports them
 // through `onChanged`, `onChangePeriod` and `onFocusedChange`; the owner passes them again at
@@ -109,6 +115,8 @@ public:
 
     // Null gives the real dialog back.
     static void setCalendarOpener(CalendarOpener opener);
+    // The paste of a box's menu.
+    static QAction *pasteAction(const QMenu *menu);
 
 protected:
     void build() override;
@@ -132,13 +140,23 @@ private:
     bool handleBoxKeyPress(Part part, QKeyEvent *event);
     bool handleBoxKeyRelease(Part part, QKeyEvent *event);
     bool handleTypedCharacter(Part part, QKeyEvent *event);
-    void pasteAsTyped();
+    // A text pasted into a box (Ctrl+V, the box's menu).
+    void takePasted(const QString &pasted);
+    // A text dropped on a box, or pasted there with the middle button: `pasted` put on the box
+    // `part`. False when the event is none of these.
+    bool takeDropped(Part part, QDropEvent *event);
+    bool takeMiddleClickPaste(Part part, QMouseEvent *event);
+    void takePastedOn(Part part, const QString &pasted);
+    void typeIntoBoxes(const QString &text);
+    void showBoxMenu(FieldLineEdit *box, QPoint at);
     void leaveByTab(bool forward);
     void goToBox(Part part, bool caretAtEnd);
     void setFocusState(bool focused);
     void giveFocusOfNextControl(bool forward);
     void onTap();
     QCoro::Task<> showDatePicker();
+    // A day or a date the calendar gave: the period and the date it ended on, reported.
+    void takeCalendarChoice(const DateCalendarPickerReturn &result);
     static CalendarOpener &calendarOpener();
 
     InputDecorationTypes _decorationType;

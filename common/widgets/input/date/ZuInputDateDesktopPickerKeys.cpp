@@ -3,14 +3,21 @@
 
 #include "common/widgets/calendar/ShowDateCalendarPicker.h"
 #include "common/widgets/calendar/Today.h"
+#include "common/widgets/input/date/WrittenDate.h"
 #include "common/widgets/input/field/FieldLineEdit.h"
 #include "common/widgets/kit/KitTime.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -99,6 +106,18 @@ bool ZuInputDateDesktopPicker::eventFilter(QObject *watched, QEvent *event)
             }
             break;
         }
+        case QEvent::ContextMenu:
+            showBoxMenu(static_cast<FieldLineEdit *>(watched),
+                        static_cast<QContextMenuEvent *>(event)->globalPos());
+            return true;
+        case QEvent::Drop:
+            if (takeDropped(part, static_cast<QDropEvent *>(event)))
+                return true;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (takeMiddleClickPaste(part, static_cast<QMouseEvent *>(event)))
+                return true;
+            break;
         case QEvent::KeyPress:
             if (handleBoxKeyPress(part, static_cast<QKeyEvent *>(event)))
                 return true;
@@ -143,7 +162,7 @@ bool ZuInputDateDesktopPicker::handleBoxKeyPress(Part part, QKeyEvent *event)
         }
         if (event->matches(QKeySequence::Paste)) {
             event->accept();
-            pasteAsTyped();
+            takePasted(QGuiApplication::clipboard()->text());
             return true;
         }
         return handleTypedCharacter(part, event);
@@ -178,25 +197,107 @@ bool ZuInputDateDesktopPicker::handleTypedCharacter(Part part, QKeyEvent *event)
     return false;
 }
 
-void ZuInputDateDesktopPicker::pasteAsTyped()
+void ZuInputDateDesktopPicker::takePasted(const QString &pasted)
 {
-    // Typed into the boxes one character after the other, as "12/04/1958" would be, without
-    // the blanks and line ends around it. A text holding anything but digits and separators
-    // is no date: nothing of it is typed. A whole date (three parts, or eight digits) goes
-    // from the day on, whatever box holds the caret.
-    const QString text = QGuiApplication::clipboard()->text().trimmed();
-    if (text.isEmpty() || !std::all_of(text.begin(), text.end(),
-                                       [](QChar c) { return isDigit(c) || isSeparator(c); }))
+    // Taken whole or refused, never cut: without the blanks and line ends around it, a text
+    // that is a date as people write it (a time after it, its month by name) is typed into the
+    // boxes from the day on, as "12/4/1958" would be; digits and separators alone (a part, or
+    // parts to come) are typed from the box that holds the caret, a digit too many making no
+    // date; anything else is no date, and the field says so.
+    const QString text = pasted.trimmed();
+    if (text.isEmpty())
         return;
-    const qsizetype digits = std::count_if(text.begin(), text.end(), isDigit);
+    QPointer<ZuInputDateDesktopPicker> alive(this);
+    if (const std::optional<WrittenDate::Parts> date = WrittenDate::read(text)) {
+        goToBox(Part::day, false);
+        typeIntoBoxes(QStringLiteral("%1/%2/%3")
+                          .arg(date->day, 2, 10, QLatin1Char('0'))
+                          .arg(date->month, 2, 10, QLatin1Char('0'))
+                          .arg(date->year));
+        return;
+    }
+    if (!std::all_of(text.begin(), text.end(),
+                     [](QChar c) { return isDigit(c) || isSeparator(c); })) {
+        _typingRun = true;
+        if (_entry.refuse(text))
+            applied();
+        else
+            rebuild();
+        return;
+    }
+    // A whole date (three parts) goes from the day on, whatever box holds the caret.
     int parts = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (isDigit(text[i]) && (i == 0 || !isDigit(text[i - 1])))
             ++parts;
     }
-    QPointer<ZuInputDateDesktopPicker> alive(this);
-    if (parts == 3 || (parts == 1 && digits == 8))
+    if (parts >= 3)
         goToBox(Part::day, false);
+    if (alive)
+        typeIntoBoxes(text);
+}
+
+bool ZuInputDateDesktopPicker::takeDropped(Part part, QDropEvent *event)
+{
+    // A text dropped on a box is read whole, as a paste; the drag's source keeps its text (a
+    // copy, never a move).
+    const QMimeData *dropped = event->mimeData();
+    if (!dropped || !dropped->hasText())
+        return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    takePastedOn(part, dropped->text());
+    return true;
+}
+
+bool ZuInputDateDesktopPicker::takeMiddleClickPaste(Part part, QMouseEvent *event)
+{
+    // Where the middle button pastes what is selected (X11), it is read whole, as Ctrl+V reads
+    // what was copied.
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    if (event->button() != Qt::MiddleButton || !clipboard->supportsSelection())
+        return false;
+    event->accept();
+    takePastedOn(part, clipboard->text(QClipboard::Selection));
+    return true;
+}
+
+void ZuInputDateDesktopPicker::takePastedOn(Part part, const QString &pasted)
+{
+    // The box pointed at takes the keyboard, all of it selected: a part put there replaces it.
+    QPointer<ZuInputDateDesktopPicker> alive(this);
+    goToBox(part, false);
+    if (alive)
+        takePasted(pasted);
+}
+
+void ZuInputDateDesktopPicker::showBoxMenu(FieldLineEdit *box, QPoint at)
+{
+    // The box's own menu, whose paste reads what was copied as Ctrl+V does.
+    QMenu *menu = box->createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (QAction *paste = ZuInputDateDesktopPicker::pasteAction(menu)) {
+        QObject::disconnect(paste, &QAction::triggered, box, nullptr);
+        connect(paste, &QAction::triggered, this,
+                [this] { takePasted(QGuiApplication::clipboard()->text()); });
+    }
+    menu->popup(at);
+}
+
+QAction *ZuInputDateDesktopPicker::pasteAction(const QMenu *menu)
+{
+    // The standard menu's paste, by its text (its shortcut follows a tab).
+    const QString paste = QLineEdit::tr("&Paste");
+    for (QAction *action : menu->actions()) {
+        if (action->text().section(u'\t', 0, 0) == paste)
+            return action;
+    }
+    return nullptr;
+}
+
+void ZuInputDateDesktopPicker::typeIntoBoxes(const QString &text)
+{
+    QPointer<ZuInputDateDesktopPicker> alive(this);
     for (const QChar c : text) {
         QWidget *focus = QApplication::focusWidget();
         if (!alive || (focus != _day && focus != _month && focus != _year))
@@ -291,9 +392,20 @@ QCoro::Task<> ZuInputDateDesktopPicker::showDatePicker()
     const CalendarOpener opener = calendarOpener();
     // Typed parts that make no date: the calendar opens on the last date the field held.
     const QDateTime shown = _entry.lastDate();
+    // The real dialog hands its choice over before its window closes, so that the keyboard
+    // coming back finds the field showing it, with what the owner made of it (an error
+    // answered gone); taken once.
+    const auto taken = std::make_shared<bool>(false);
+    const auto takeEarly = [self, taken](const DateCalendarPickerReturn &chosen) {
+        *taken = true;
+        if (self)
+            self->takeCalendarChoice(chosen);
+        if (self)
+            self->flushBuild();
+    };
     const DateCalendarPickerReturn result =
         opener ? co_await opener(this, shown, _period)
-               : co_await ShowDateCalendarPicker(this, shown, _period);
+               : co_await ShowDateCalendarPicker(this, shown, _period, takeEarly);
     if (!self)
         co_return;
     _calendarOpen = false;
@@ -301,17 +413,23 @@ QCoro::Task<> ZuInputDateDesktopPicker::showDatePicker()
         setFocus(Qt::OtherFocusReason);
     if (!self)
         co_return;
-    if (!result.ok()) {
+    if (!result.ok() || *taken) {
         rebuild();
         co_return;
     }
+    takeCalendarChoice(result);
+}
+
+void ZuInputDateDesktopPicker::takeCalendarChoice(const DateCalendarPickerReturn &result)
+{
+    QPointer<ZuInputDateDesktopPicker> self(this);
     if (result.period != _period) {
         _period = result.period;
         rebuild();
         if (const auto onChangePeriod = _onChangePeriod)
             onChangePeriod(_period);
         if (!self)
-            co_return;
+            return;
     }
     // A day clicked is that day at 00:00; "Aujourd'hui" and OK give the moment itself.
     const QDateTime chosen = result.date.isValid() ? result.date : Today::now();
