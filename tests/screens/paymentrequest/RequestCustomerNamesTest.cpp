@@ -1,12 +1,14 @@
 // A customer is known by the keys its accounting file and URSSAF give it: once the provider
 // corrects its name in the accounting program, "Envoyer" still sends its requests and marks
-// their invoices; only where the names share nothing any more is the user asked, and nothing
-// is posted without his "Oui".
+// their invoices, and the keeper writes the marks they owe; where the row now names another
+// person (a name shared only inside a longer one, or in another role), the user is asked, and
+// nothing is posted or written without his "Oui".
 
 #include "tests/screens/paymentrequest/RequestMarkFileTest.h"
 
 #include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
 #include "app/data/customer/CustomerUtils.h"
+#include "app/data/paymentrequest/PaymentRequestUtils.h"
 
 namespace {
 
@@ -21,17 +23,54 @@ struct RowNames
     const char *companyName = "";
 };
 
-struct Correction
+// The names a registered customer's row held, and those put in it since.
+struct NamesPut
 {
     const char *what;
     RowNames registered;
-    RowNames corrected;
+    RowNames now;
 };
 
-// Named by what it corrects in test output.
-std::ostream &operator<<(std::ostream &out, const Correction &correction)
+// Named by what was put in the row in test output.
+std::ostream &operator<<(std::ostream &out, const NamesPut &put)
 {
-    return out << correction.what;
+    return out << put.what;
+}
+
+// Corrections people make in their accounting program: still that customer.
+const NamesPut correctedNames[] = {
+    {"marriedName", {"Martin", "Zoé"}, {"Durand", "Zoé"}},
+    {"typoFixed", {"Matrin", "Zoé"}, {"Martin", "Zoé"}},
+    {"particlesJoined", {"De La Fontaine", "Zoé"}, {"Delafontaine", "Zoé"}},
+    {"particlesSplit", {"Delafontaine", "Zoé"}, {"de la Fontaine", "Zoé"}},
+    {"apostropheDropped", {"N'Diaye", "Zoé"}, {"NDIAYE", "Zoe"}},
+    {"caseAndAccents", {"Lefèvre", "Zoé"}, {"LEFEVRE", "ZOE"}},
+    {"hyphenatedMarriedName", {"Martin", "Zoé"}, {"Martin-Durand", "Zoé"}},
+    {"secondFirstName", {"Martin", "Zoé"}, {"Martin", "Zoé Anne"}},
+    {"companyRow", {"", "", "Services Martin SARL"}, {"", "", "Services Martin"}},
+};
+
+// Another person put in the row: no whole name shared in the same role.
+const NamesPut otherPersonNames[] = {
+    {"longerFamilyName", {"Martin", "Zoé"}, {"Martinez", "Anne"}},
+    {"firstNameInsideAFamilyName", {"Dupont", "Jean"}, {"Jeanneau", "Claire"}},
+    {"familyNameInsideALongerOne", {"Petit", "Marc"}, {"Petitjean", "Luc"}},
+    {"familyNameNowAFirstName", {"Thomas", "Zoé"}, {"Durand", "Thomas"}},
+    {"firstNameNowAFamilyName", {"Moreau", "Louis"}, {"Louis", "Claire"}},
+    {"onlyAnArticleShared", {"Le Gall", "Zoé"}, {"Roux", "Anne"}},
+    {"anotherCompany", {"", "", "Martin SARL"}, {"", "", "Martinez SARL"}},
+};
+
+std::string namesPutName(const ::testing::TestParamInfo<NamesPut> &info)
+{
+    return info.param.what;
+}
+
+QString shownNames(const RowNames &names)
+{
+    const QString person =
+        (QString::fromUtf8(names.name) + u' ' + QString::fromUtf8(names.foreName)).simplified();
+    return person.isEmpty() ? QString::fromUtf8(names.companyName) : person;
 }
 
 class RequestCustomerNamesTest : public RequestMarkFileTest
@@ -49,11 +88,36 @@ protected:
     void registeredAs(const RowNames &names)
     {
         setRow(names);
+        keepRowIdentity();
+    }
+    void keepRowIdentity()
+    {
         QuarvoComptaCustomerDataSet customers(AccountingFileLink::openLinked());
         ASSERT_EQ(customers.fill({.id = martin.accountingId}), 1);
         CustomerModel local = martin.local;
         local.takeAccountingIdentity(customers.rows()[0]);
         CustomerUtils::keepAccountingIdentity(local.Id, local);
+    }
+    // Registered from a row named `names`, the customer's request accepted by URSSAF (stored as
+    // the send road stores it) and its registration not in the row either: the invoice mark and
+    // the registration are owed.
+    void owedTo(const RowNames &names)
+    {
+        ASSERT_NO_FATAL_FAILURE(registeredAs(names));
+        PaymentRequestUtils::storeAccepted(request.Id,
+                                           {.idDemandePaiement = QStringLiteral("dp-0042"),
+                                            .statusCode = QStringLiteral("10"),
+                                            .sentAt = QDateTime::currentDateTime()});
+        accounting->execute(QStringLiteral("UPDATE [CUSTOMER] SET [UrssafApiRegistration] = 0, "
+                                           "[UrssafApiIdClient] = '' WHERE [Id] = ?"),
+                            {martin.accountingId});
+        CustomerUtils::setAccountingWriteOwed(martin.local.Id, QDateTime::currentDateTime());
+        ASSERT_TRUE(owed());
+        ASSERT_TRUE(customerOwed());
+    }
+    bool customerOwed()
+    {
+        return CustomerUtils::getAsync({.id = martin.local.Id}).AtpAccountingWriteOwed.has_value();
     }
     // "Envoyer" and "Oui"; the message that ends the road, closed.
     QString sendAccepted()
@@ -68,7 +132,12 @@ protected:
 };
 
 class RequestCorrectedNamesTest : public RequestCustomerNamesTest,
-                                  public ::testing::WithParamInterface<Correction>
+                                  public ::testing::WithParamInterface<NamesPut>
+{
+};
+
+class RequestOtherPersonNamesTest : public RequestCustomerNamesTest,
+                                    public ::testing::WithParamInterface<NamesPut>
 {
 };
 
@@ -76,9 +145,9 @@ class RequestCorrectedNamesTest : public RequestCustomerNamesTest,
 
 TEST_P(RequestCorrectedNamesTest, theCorrectedCustomerIsSentOnceAndMarked)
 {
-    const Correction &c = GetParam();
+    const NamesPut &c = GetParam();
     ASSERT_NO_FATAL_FAILURE(registeredAs(c.registered));
-    setRow(c.corrected);
+    setRow(c.now);
 
     EXPECT_EQ(sendAccepted(), markFileSentTitle);
     EXPECT_EQ(posts(), 1);
@@ -87,19 +156,61 @@ TEST_P(RequestCorrectedNamesTest, theCorrectedCustomerIsSentOnceAndMarked)
     EXPECT_EQ(topMessage(), nullptr) << "nothing more told: " << topMessageTitle().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Corrections, RequestCorrectedNamesTest,
-    ::testing::Values(
-        Correction{"marriedName", {"Martin", "Zoé"}, {"Durand", "Zoé"}},
-        Correction{"typoFixed", {"Matrin", "Zoé"}, {"Martin", "Zoé"}},
-        Correction{"particlesJoined", {"De La Fontaine", "Zoé"}, {"Delafontaine", "Zoé"}},
-        Correction{"particlesSplit", {"Delafontaine", "Zoé"}, {"de la Fontaine", "Zoé"}},
-        Correction{"apostropheDropped", {"N'Diaye", "Zoé"}, {"NDIAYE", "Zoe"}},
-        Correction{"caseAndAccents", {"Lefèvre", "Zoé"}, {"LEFEVRE", "ZOE"}},
-        Correction{"hyphenatedMarriedName", {"Martin", "Zoé"}, {"Martin-Durand", "Zoé"}},
-        Correction{"secondFirstName", {"Martin", "Zoé"}, {"Martin", "Zoé Anne"}},
-        Correction{"companyRow", {"", "", "Services Martin SARL"}, {"", "", "Services Martin"}}),
-    [](const ::testing::TestParamInfo<Correction> &info) { return std::string(info.param.what); });
+// The keeper writes what the corrected customer's row is owed, and tells nothing.
+TEST_P(RequestCorrectedNamesTest, theCorrectedCustomersOwedWritesAreWritten)
+{
+    const NamesPut &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(owedTo(c.registered));
+    setRow(c.now);
+
+    const QStringList told = toldByTheKeeper();
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(marked());
+    EXPECT_FALSE(owed());
+    EXPECT_FALSE(customerOwed());
+    EXPECT_EQ(rowClientId(), QStringLiteral("urssaf-martin"));
+}
+
+// Another person put in the row: "Envoyer" asks, and "Non" posts and writes nothing.
+TEST_P(RequestOtherPersonNamesTest, anotherPersonIsAskedAboutAndNoPostsNothing)
+{
+    const NamesPut &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(registeredAs(c.registered));
+    setRow(c.now);
+    const qint64 writesBefore = markFileWrites(*accounting);
+
+    ASSERT_EQ(sendAccepted(), questionTitle) << topMessageText().toStdString();
+    EXPECT_TRUE(topMessageText().contains(shownNames(c.now))) << topMessageText().toStdString();
+    answer(ModalDialogActionResults::no);
+    ASSERT_TRUE(messageShows(notSentTitle));
+    answer(ModalDialogActionResults::close);
+    EXPECT_EQ(posts(), 0);
+    EXPECT_FALSE(marked());
+    EXPECT_EQ(markFileWrites(*accounting), writesBefore);
+}
+
+// Another person put in the row: the keeper writes nothing there and tells where to answer.
+TEST_P(RequestOtherPersonNamesTest, anotherPersonsRowWaitsForTheUsersWord)
+{
+    const NamesPut &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(owedTo(c.registered));
+    setRow(c.now);
+    const qint64 writesBefore = markFileWrites(*accounting);
+
+    const QString told = toldByTheKeeper().join(u'\n');
+    EXPECT_TRUE(told.contains(QStringLiteral("Client à vérifier"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(shownNames(c.now))) << told.toStdString();
+    EXPECT_FALSE(marked());
+    EXPECT_TRUE(owed());
+    EXPECT_TRUE(customerOwed());
+    EXPECT_EQ(rowClientId(), QString());
+    EXPECT_EQ(markFileWrites(*accounting), writesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corrections, RequestCorrectedNamesTest,
+                         ::testing::ValuesIn(correctedNames), namesPutName);
+INSTANTIATE_TEST_SUITE_P(OtherPeople, RequestOtherPersonNamesTest,
+                         ::testing::ValuesIn(otherPersonNames), namesPutName);
 
 // Another person put in the customer's row keeps its keys: only the user may say it is the same
 // customer; "Non" posts nothing, "Oui" sends it once.
@@ -129,3 +240,4 @@ TEST_F(RequestCustomerNamesTest, anotherPersonInTheRowIsSentOnlyOnTheUsersYes)
     EXPECT_TRUE(marked());
     EXPECT_FALSE(owed());
 }
+
