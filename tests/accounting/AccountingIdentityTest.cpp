@@ -12,6 +12,7 @@
 namespace {
 
 const QString martinKey = QStringLiteral("6c1f4a00-0000-1000-8000-00000000a005");
+const QString reimportedKey = QStringLiteral("6c1f4a00-0000-1000-8000-00000000c005");
 
 QuarvoComptaCustomerModel accountingRow(const QString &key, const QString &name,
                                         const QString &foreName, const QString &idClient = {})
@@ -145,11 +146,26 @@ TEST(AccountingIdentityTest, keysDecideAndNamesSharingNothingAreAskedAbout)
          Judgement::question},
         {"a company's row now a person's", acme, accountingRow(martinKey, "Petit", "Luc"),
          Judgement::question},
+        // Imported again or re-created in the accounting program: a new GUID, the client
+        // identifier this application wrote kept.
+        {"her record imported again", dubois,
+         accountingRow(reimportedKey, "DUBOIS", "Claire", "urssaf-dubois"), Judgement::same},
+        {"her record imported again, renamed", dubois,
+         accountingRow(reimportedKey, "Lefèvre", "Claire", "urssaf-dubois"), Judgement::same},
+        {"her record imported again, given to another person", dubois,
+         accountingRow(reimportedKey, "PETIT", "Luc", "urssaf-dubois"), Judgement::question},
+        {"another record, without her client id", dubois,
+         accountingRow(reimportedKey, "DUBOIS", "Claire"), Judgement::other},
+        {"another record, registered for someone else", dubois,
+         accountingRow(reimportedKey, "DUBOIS", "Claire", "urssaf-petit"), Judgement::other},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.local.judge(c.row), c.judged);
         EXPECT_EQ(c.local.isRow(c.row), c.judged != Judgement::other);
+        // Its new GUID is taken where the names leave no question.
+        EXPECT_EQ(c.local.hasNewKey(c.row),
+                  c.judged == Judgement::same && c.row.IdKey == reimportedKey);
     }
 }
 

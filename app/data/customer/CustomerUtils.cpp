@@ -100,6 +100,13 @@ void CustomerUtils::keepAccountingIdentity(qint64 id, const CustomerModel &custo
         sqlite::update(CustomerSql::t, columns, {id});
 }
 
+void CustomerUtils::adoptAccountingKey(qint64 id, const QString &key)
+{
+    CustomerModel adopted;
+    adopted.AtpAccountingKey = key;
+    keepAccountingIdentity(id, adopted);
+}
+
 void CustomerUtils::confirmAccountingCustomer(qint64 id, const QuarvoComptaCustomerModel &row)
 {
     CustomerModel confirmed;

@@ -47,6 +47,10 @@ public:
     // its names AtpAccountingName, AtpAccountingForeName and AtpAccountingCompanyName together,
     // unless all are empty), and no other column. Throws SqlError.
     static void keepAccountingIdentity(qint64 id, const CustomerModel &customer);
+    // The accounting customer of local customer `id` holds its URSSAF client identifier under
+    // a new GUID `key` (its record imported again or re-created in the accounting program):
+    // `key` is kept as its AtpAccountingKey, and no other column. Throws SqlError.
+    static void adoptAccountingKey(qint64 id, const QString &key);
     // The user said that accounting customer `row`, renamed wholly, is local customer `id`'s:
     // its names (and its GUID and Code) are kept as those of its accounting customer, and the
     // writes owed waiting for that word are tried again. Throws SqlError.

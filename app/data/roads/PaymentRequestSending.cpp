@@ -6,6 +6,7 @@
 #include "app/data/api/Api.h"
 #include "app/data/api/InFlightWork.h"
 #include "app/data/api/PostOutcome.h"
+#include "app/data/customer/CustomerUtils.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestSql.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
@@ -59,6 +60,17 @@ std::optional<FailureKind> markSendInFlight(qint64 id, const std::optional<QDate
 bool holdsAReference(const PaymentRequestModel &request)
 {
     return request.RequestSend || !request.AtpIdDemandePaiement.isEmpty();
+}
+
+// Kept with the request's customer: the send goes on without it, its URSSAF client identifier
+// telling its record meanwhile.
+void adoptCustomerKey(qint64 idCustomer, const QString &key)
+{
+    try {
+        CustomerUtils::adoptAccountingKey(idCustomer, key);
+    } catch (const SqlError &error) {
+        warnSending(QStringLiteral("adoptCustomerKey"), QString::fromUtf8(error.what()));
+    }
 }
 
 // What the linked accounting file holds under the request's invoice Id, and whose file it is.
@@ -286,6 +298,10 @@ PaymentRequestSending::send(qint64 id, SapRequestStatusList statusLabels, OnStor
             co_return result;
         }
         result.customerRenamed = invoice.customerRenamed;
+        // Its customer's record imported again or re-created holds its URSSAF client
+        // identifier: the customer takes its new GUID.
+        if (!invoice.customerNewKey.isEmpty())
+            adoptCustomerKey(stored->IdCustomer, invoice.customerNewKey);
         break;
     case RequestInvoiceRow::changed:
         result.outcome = SentOutcome::invoiceChanged;

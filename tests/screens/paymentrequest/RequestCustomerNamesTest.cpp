@@ -9,6 +9,10 @@
 #include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
+#include "app/screens/invoice/QuarvoComptaAccountingDocumentList.h"
+#include "app/screens/paymentrequest/list/PaymentRequestList.h"
+#include "common/desktop/modal/CustomModalDialogButtons.h"
+#include "common/desktop/modal/ModalButtonRow.h"
 
 namespace {
 
@@ -119,6 +123,22 @@ protected:
     {
         return CustomerUtils::getAsync({.id = martin.local.Id}).AtpAccountingWriteOwed.has_value();
     }
+    // The customer's row deleted and made again by the accounting program (an import): the same
+    // values under a new GUID.
+    QString importedAgain()
+    {
+        const QString key = QStringLiteral("9e3b5a00-0000-4000-8000-00000000f001");
+        accounting->execute(QStringLiteral("CREATE TEMP TABLE [QVO_TEST_IMPORTED] AS SELECT * "
+                                           "FROM [CUSTOMER] WHERE [Id] = ?"),
+                            {martin.accountingId});
+        accounting->execute(QStringLiteral("DELETE FROM [CUSTOMER] WHERE [Id] = ?"),
+                            {martin.accountingId});
+        accounting->execute(QStringLiteral("UPDATE [QVO_TEST_IMPORTED] SET [IdKey] = ?"), {key});
+        accounting->execute(
+            QStringLiteral("INSERT INTO [CUSTOMER] SELECT * FROM [QVO_TEST_IMPORTED]"));
+        accounting->execute(QStringLiteral("DROP TABLE [QVO_TEST_IMPORTED]"));
+        return key;
+    }
     // "Envoyer" and "Oui"; the message that ends the road, closed.
     QString sendAccepted()
     {
@@ -128,6 +148,10 @@ protected:
         if (title != questionTitle)
             answer(ModalDialogActionResults::close);
         return title;
+    }
+    qsizetype registrations() const
+    {
+        return server->requests(UrssafTestServer::Endpoint::customer).size();
     }
 };
 
@@ -241,3 +265,86 @@ TEST_F(RequestCustomerNamesTest, anotherPersonInTheRowIsSentOnlyOnTheUsersYes)
     EXPECT_FALSE(owed());
 }
 
+// The customer's row imported again by the accounting program (deleted and made again, a new
+// GUID) keeps the URSSAF client identifier this application wrote: it is still the customer.
+// "Envoyer" sends once and marks, the customer takes the new GUID, and nothing is registered
+// again.
+TEST_F(RequestCustomerNamesTest, aRowImportedAgainUnderANewGuidIsStillTheCustomer)
+{
+    ASSERT_NO_FATAL_FAILURE(registeredAs({"Martin", "Zoé"}));
+    const QString key = importedAgain();
+
+    EXPECT_EQ(sendAccepted(), markFileSentTitle) << topMessageText().toStdString();
+    EXPECT_EQ(posts(), 1);
+    EXPECT_TRUE(marked());
+    EXPECT_FALSE(owed());
+    EXPECT_EQ(topMessage(), nullptr) << "nothing more told: " << topMessageTitle().toStdString();
+    EXPECT_EQ(registrations(), 0);
+    EXPECT_EQ(CustomerUtils::getAsync({.id = martin.local.Id}).AtpAccountingKey, key);
+}
+
+// Imported again under another person's names: asked about before anything is posted; "Oui"
+// sends once, the customer taking the row's GUID and names.
+TEST_F(RequestCustomerNamesTest, aRowImportedAgainUnderAnotherPersonsNamesIsAskedAbout)
+{
+    ASSERT_NO_FATAL_FAILURE(registeredAs({"Martin", "Zoé"}));
+    setRow({"Martinez", "Anne"});
+    const QString key = importedAgain();
+
+    ASSERT_EQ(sendAccepted(), questionTitle) << topMessageText().toStdString();
+    EXPECT_EQ(posts(), 0);
+    answer(ModalDialogActionResults::yes);
+    EXPECT_EQ(outcomeTitle(), markFileSentTitle);
+    answer(ModalDialogActionResults::close);
+    EXPECT_EQ(posts(), 1);
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(registrations(), 0);
+    const CustomerModel customer = CustomerUtils::getAsync({.id = martin.local.Id});
+    EXPECT_EQ(customer.AtpAccountingKey, key);
+    EXPECT_EQ(customer.AtpAccountingName, QStringLiteral("Martinez"));
+}
+
+// "Ajouter" on the customer's row imported again finds its customer here: its invoices are
+// offered, and the customer takes the new GUID.
+TEST_F(RequestCustomerNamesTest, addingForARowImportedAgainFindsItsCustomer)
+{
+    ASSERT_NO_FATAL_FAILURE(registeredAs({"Martin", "Zoé"}));
+    addInvoice(martin.accountingId, {{40, 1, 20}}, QDate(2026, 5, 20));
+    const QString key = importedAgain();
+    QuarvoComptaCustomerDataSet customers(AccountingFileLink::openLinked());
+    ASSERT_EQ(customers.fill({.id = martin.accountingId}), 1);
+    const QuarvoComptaCustomerModel row = customers.rows()[0];
+    PaymentRequestList::setRegisteredCustomerPicker(
+        [row](QPointer<QWidget>) -> QCoro::Task<std::optional<QuarvoComptaCustomerModel>> {
+            co_return row;
+        });
+
+    tap(barButton(list, 0));
+    QuarvoComptaAccountingDocumentList *invoices = nullptr;
+    waitFor([&] {
+        invoices = topBody<QuarvoComptaAccountingDocumentList>();
+        return invoices != nullptr || topMessage() != nullptr;
+    });
+    ASSERT_NE(invoices, nullptr) << "told instead: " << topMessageTitle().toStdString() << ": "
+                                 << topMessageText().toStdString();
+    ASSERT_TRUE(waitFor([invoices] { return invoices->isLoaded(); }));
+    EXPECT_EQ(invoices->dataSet().length(), 1);
+    EXPECT_EQ(CustomerUtils::getAsync({.id = martin.local.Id}).AtpAccountingKey, key);
+    click(invoices->buttons()->row()->button(ModalDialogActionResults::cancel));
+    settle();
+    EXPECT_EQ(registrations(), 0);
+}
+
+// A mark owed to the customer's row imported again is written there by the keeper.
+TEST_F(RequestCustomerNamesTest, anOwedMarkLandsOnTheRowImportedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(registeredAs({"Martin", "Zoé"}));
+    ASSERT_NO_FATAL_FAILURE(acceptedWhileFileHeld());
+    ASSERT_TRUE(owed());
+    importedAgain();
+
+    const QStringList told = toldByTheKeeper();
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+    EXPECT_TRUE(marked());
+    EXPECT_FALSE(owed());
+}

@@ -74,11 +74,17 @@ struct AccountingCustomerIdentity
         return judge(row) != AccountingCustomerJudgement::other;
     }
     // Whether URSSAF's references of that customer may go onto `row`, or a request of that
-    // customer onto an invoice of `row`. Keys first: another GUID than the one kept, or another
-    // URSSAF client identifier than the customer's, is another customer; a row kept without
-    // either is judged as match() does. Names never refuse a row its keys agree on: where they
-    // differ wholly from those kept (AccountingCustomerNames::differWholly) the user is asked.
+    // customer onto an invoice of `row`. Keys first: another URSSAF client identifier than the
+    // customer's is another customer, the customer's own is the customer whatever the row's
+    // GUID (a record imported again or re-created: hasNewKey), and otherwise another GUID than
+    // the one kept is another customer; a row kept without either is judged as match() does.
+    // Names never refuse a row its keys agree on: where they differ wholly from those kept
+    // (AccountingCustomerNames::differWholly) the user is asked.
     AccountingCustomerJudgement judge(const QuarvoComptaCustomerModel &row) const;
+    // Whether `row`, judged the customer's by its URSSAF client identifier (names not differing
+    // wholly), holds another GUID than the one kept: the customer's record now, whose GUID the
+    // customer takes. Where the names differ wholly, the user's word takes it.
+    bool hasNewKey(const QuarvoComptaCustomerModel &row) const;
     // The names the customer is known by: those kept of its accounting customer, else the
     // local person's (family and use names, first names).
     AccountingCustomerNames keptNames() const;

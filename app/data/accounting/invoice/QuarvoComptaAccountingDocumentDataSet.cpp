@@ -214,7 +214,7 @@ RequestInvoiceCheck QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(
     RequestInvoiceCheck checked = invoice.check(*row);
     if (checked.isTheInvoice())
         checked.otherCustomer = RequestInvoiceHolder::otherCustomer(
-            connection, invoice, row->Id_Ref, &checked.customerRenamed);
+            connection, invoice, row->Id_Ref, &checked.customerRenamed, &checked.customerNewKey);
     return checked;
 }
 

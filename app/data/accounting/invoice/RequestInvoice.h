@@ -58,6 +58,9 @@ struct RequestInvoiceCheck
     // The request's customer, named otherwise in the file than kept of it: as the file names
     // it, for the user; empty when not renamed.
     QString customerRenamed;
+    // The request's customer, held in the file by its URSSAF client identifier under another
+    // GUID than kept (its record imported again or re-created): that GUID; empty otherwise.
+    QString customerNewKey;
     // The request's invoice holding an amount that cannot be read (its totals are not known
     // then): the first one; none when every amount reads.
     std::optional<QuarvoComptaAmounts::Unreadable> unreadable;

@@ -5,7 +5,8 @@
 
 std::optional<RequestInvoiceOtherCustomer>
 RequestInvoiceHolder::otherCustomer(const std::shared_ptr<SqliteConnection> &connection,
-                                    const RequestInvoice &invoice, qint64 idRef, QString *renamed)
+                                    const RequestInvoice &invoice, qint64 idRef, QString *renamed,
+                                    QString *newKey)
 {
     if (!invoice.holder)
         return std::nullopt;
@@ -18,6 +19,8 @@ RequestInvoiceHolder::otherCustomer(const std::shared_ptr<SqliteConnection> &con
     if (judged == AccountingCustomerJudgement::same) {
         if (renamed && invoice.holder->renamedIn(row))
             *renamed = Strings::shownStart(AccountingCustomerIdentity::namesOf(row).shown());
+        if (newKey && invoice.holder->hasNewKey(row))
+            *newKey = row.IdKey;
         return std::nullopt;
     }
     return RequestInvoiceOtherCustomer{

@@ -16,9 +16,10 @@ namespace RequestInvoiceHolder {
 // keys under names that share nothing with those kept (a question for the user).
 // None when it is, or when the request's customer is not known. Throws SqlError.
 // `renamed`, when given, receives its names as the file holds them when it is `invoice.holder`
-// renamed (empty otherwise).
+// renamed (empty otherwise); `newKey` its GUID when it is `invoice.holder` by its URSSAF client
+// identifier under another GUID than the one kept (empty otherwise).
 std::optional<RequestInvoiceOtherCustomer>
 otherCustomer(const std::shared_ptr<SqliteConnection> &connection, const RequestInvoice &invoice,
-              qint64 idRef, QString *renamed = nullptr);
+              qint64 idRef, QString *renamed = nullptr, QString *newKey = nullptr);
 
 } // namespace RequestInvoiceHolder

@@ -59,11 +59,17 @@ QCoro::Task<qint64> offeredInvoiceCount(qint64 idCustomerQVO, QList<qint64> excl
 }
 
 // The local customer made for the accounting customer of the linked file (never another
-// company's of the same Id); an empty one when none is.
+// company's of the same Id); an empty one when none is. Its record imported again or re-created
+// holds its URSSAF client identifier: the customer takes its new GUID.
 CustomerModel localCustomer(const QuarvoComptaCustomerModel &accounting)
 {
     try {
-        return CustomerUtils::ofAccountingCustomer(accounting);
+        CustomerModel customer = CustomerUtils::ofAccountingCustomer(accounting);
+        if (customer.isNotEmpty() && customer.accountingIdentity().hasNewKey(accounting)) {
+            CustomerUtils::adoptAccountingKey(customer.Id, accounting.IdKey);
+            customer.AtpAccountingKey = accounting.IdKey;
+        }
+        return customer;
     } catch (const SqlError &error) {
         warn(QStringLiteral("localCustomer"), error);
         return CustomerModel();
