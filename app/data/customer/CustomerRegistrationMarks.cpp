@@ -56,7 +56,9 @@ QCoro::Task<AccountingWriteResult> CustomerRegistrationMarks::write(qint64 id)
     case AccountingWriteOutcome::question:
         // Only the user says whether the row renamed wholly is the customer's: the debt waits
         // for the answer (WritesAwaitingTheirFile::retryAll) or for the file to change.
-        WritesAwaitingTheirFile::note(WritesAwaitingTheirFile::Write::registration, id);
+        WritesAwaitingTheirFile::noteQuestion(
+            WritesAwaitingTheirFile::Write::registration, id,
+            {.rowName = result.customerName, .rowRegistered = result.customerRegistered});
         break;
     case AccountingWriteOutcome::pending:
     case AccountingWriteOutcome::failed:

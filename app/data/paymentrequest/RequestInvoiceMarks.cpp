@@ -62,7 +62,9 @@ QCoro::Task<AccountingWriteResult> RequestInvoiceMarks::write(qint64 id)
     case AccountingWriteOutcome::question:
         // Only the user says whether the row renamed wholly is the customer's: the debt waits
         // for the answer (WritesAwaitingTheirFile::retryAll) or for the file to change.
-        WritesAwaitingTheirFile::note(WritesAwaitingTheirFile::Write::invoiceMark, id);
+        WritesAwaitingTheirFile::noteQuestion(
+            WritesAwaitingTheirFile::Write::invoiceMark, id,
+            {.rowName = result.customerName, .rowRegistered = result.customerRegistered});
         break;
     case AccountingWriteOutcome::pending:
     case AccountingWriteOutcome::failed:

@@ -38,6 +38,8 @@ struct RequestInvoiceOtherCustomer
     QString name;
     // The URSSAF client identifier the file holds for it; empty when none.
     QString idClient;
+    // Whether the file shows it registered (its row's "Réinscrire" rather than "Inscrire").
+    bool registered = false;
     // The request's customer by its keys, under names that share nothing with those kept of
     // it (`kept`): the user says whether it is.
     bool question = false;

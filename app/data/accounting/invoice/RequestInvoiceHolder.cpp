@@ -26,6 +26,7 @@ RequestInvoiceHolder::otherCustomer(const std::shared_ptr<SqliteConnection> &con
     return RequestInvoiceOtherCustomer{
         .name = Strings::shownStart(AccountingCustomerIdentity::namesOf(row).shown()),
         .idClient = row.UrssafApiRegistration ? row.UrssafApiIdClient : QString(),
+        .registered = row.UrssafApiRegistration,
         .question = judged == AccountingCustomerJudgement::question,
         .kept = Strings::shownStart(invoice.holder->keptNames().shown()),
         .row = row};

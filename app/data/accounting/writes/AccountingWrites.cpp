@@ -21,8 +21,9 @@ struct AccountingRowWrite
 {
     QuarvoComptaWriteResult result = QuarvoComptaWriteResult::notFound;
     QString invoiceChanges;
-    // The names the customer's row holds (question).
+    // The names the customer's row holds (question), and whether it shows as registered.
     QString customerName;
+    bool customerRegistered = false;
 };
 
 using AccountingWrite =
@@ -36,7 +37,8 @@ AccountingWriteResult accountingWriteOutcomeOf(const AccountingRead<AccountingRo
             return {AccountingWriteOutcome::question,
                     FailureKind::unexpected,
                     {},
-                    read.value.customerName};
+                    read.value.customerName,
+                    read.value.customerRegistered};
         if (read.value.result != QuarvoComptaWriteResult::written)
             return {AccountingWriteOutcome::notFound, FailureKind::unexpected, {}};
         return {AccountingWriteOutcome::written, FailureKind::unexpected,
@@ -169,7 +171,8 @@ QCoro::Task<AccountingWriteResult> AccountingWrites::invoiceSent(InvoiceMark mar
             QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
                 connection, mark.invoice, mark.idDemandePaiement, mark.sentAt, &found);
         return AccountingRowWrite{result, found.describeChanges(),
-                                  found.otherCustomer ? found.otherCustomer->name : QString()};
+                                  found.otherCustomer ? found.otherCustomer->name : QString(),
+                                  found.otherCustomer && found.otherCustomer->registered};
     };
     const QString kind = QStringLiteral("write.invoiceSent.") + invoiceKind(mark.invoice);
     co_return co_await writeOfKind(kind, std::move(write));
@@ -192,7 +195,7 @@ QCoro::Task<AccountingWriteResult> AccountingWrites::customerRegistered(Registra
         AccountingRowWrite written;
         written.result = QuarvoComptaCustomerDataSet::writeRegistration(
             connection, showAll, mark.customer, mark.idClient, mark.registeredAt,
-            &written.customerName);
+            &written.customerName, &written.customerRegistered);
         return written;
     };
     const QString kind = QStringLiteral("write.customerRegistered.") + customerKind(mark.customer);

@@ -37,6 +37,8 @@ struct AccountingWriteResult
     QString invoiceChanges;
     // The names of the customer the row holds (question), for the user.
     QString customerName;
+    // Whether that row shows as registered (question): where the user answers.
+    bool customerRegistered = false;
 };
 
 // An invoice to mark as sent: the invoice a payment request was made from, URSSAF's
