@@ -92,14 +92,19 @@ void adoptKeptListOnce()
     adoptKeptList();
 }
 
-// The invoice number of a request of local customer `idCustomer` still to send; empty when none.
+// The invoice number of a request of local customer `idCustomer` still to send (a send in doubt
+// is looked up, not sent); empty when none.
 QString invoiceToSendOf(qint64 idCustomer)
 {
     PaymentRequestDataSet requests;
     requests.idCustomer = idCustomer;
     requests.requestStatus = RequestStatus::prepare;
     requests.fill();
-    return requests.rows().isEmpty() ? QString() : requests.rows().first().InvoiceNo;
+    for (const PaymentRequestModel &request : requests.rows()) {
+        if (!requestIsInDoubt(request))
+            return request.InvoiceNo;
+    }
+    return {};
 }
 
 // `waiting` as a question, when its write waits for the user's word on the linked file's row of
