@@ -207,6 +207,7 @@ QCoro::Task<OwedWritesMade> writeWritable()
                 told->kind = write == Write::invoiceMark ? WaitingWrite::Kind::invoiceMarkQuestion
                                                          : WaitingWrite::Kind::registrationQuestion;
                 told->rowName = result.customerName;
+                told->rowRegistered = result.customerRegistered;
             }
             made.waiting.append(*told);
             WritesAwaitingTheirFile::markTold(write, id);

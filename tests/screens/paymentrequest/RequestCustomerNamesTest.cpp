@@ -65,6 +65,13 @@ const NamesPut otherPersonNames[] = {
     {"anotherCompany", {"", "", "Martin SARL"}, {"", "", "Martinez SARL"}},
 };
 
+// Where the keeper's notice tells the user to answer, by how the list shows the row.
+const QString unregisteredRowAnswer =
+    QStringLiteral("«\u00A0Inscrire\u00A0» sur sa ligne vous le demande avant tout envoi.");
+const QString registeredRowAnswer =
+    QStringLiteral("«\u00A0Réinscrire\u00A0» sur sa ligne vous le demande avant tout envoi "
+                   "(répondez «\u00A0Oui\u00A0», puis fermez sa fiche par «\u00A0Annuler\u00A0»).");
+
 std::string namesPutName(const ::testing::TestParamInfo<NamesPut> &info)
 {
     return info.param.what;
@@ -224,6 +231,9 @@ TEST_P(RequestOtherPersonNamesTest, anotherPersonsRowWaitsForTheUsersWord)
     const QString told = toldByTheKeeper().join(u'\n');
     EXPECT_TRUE(told.contains(QStringLiteral("Client à vérifier"))) << told.toStdString();
     EXPECT_TRUE(told.contains(shownNames(c.now))) << told.toStdString();
+    // The row shows unregistered: its "Inscrire" asks.
+    EXPECT_TRUE(told.contains(unregisteredRowAnswer)) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Réinscrire"))) << told.toStdString();
     EXPECT_FALSE(marked());
     EXPECT_TRUE(owed());
     EXPECT_TRUE(customerOwed());
@@ -333,6 +343,22 @@ TEST_F(RequestCustomerNamesTest, addingForARowImportedAgainFindsItsCustomer)
     click(invoices->buttons()->row()->button(ModalDialogActionResults::cancel));
     settle();
     EXPECT_EQ(registrations(), 0);
+}
+
+// Another person put in the customer's row while its mark is owed, the row still registered:
+// the keeper's notice names its "Réinscrire" as where to answer, and nothing is written.
+TEST_F(RequestCustomerNamesTest, theKeepersNoticeNamesTheRegisteredRowsReinscrire)
+{
+    ASSERT_NO_FATAL_FAILURE(registeredAs({"Martin", "Zoé"}));
+    ASSERT_NO_FATAL_FAILURE(acceptedWhileFileHeld());
+    setRow({"Petit", "Luc"});
+
+    const QString told = toldByTheKeeper().join(u'\n');
+    EXPECT_TRUE(told.contains(QStringLiteral("Petit Luc"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(registeredRowAnswer)) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("«\u00A0Inscrire\u00A0»"))) << told.toStdString();
+    EXPECT_FALSE(marked());
+    EXPECT_TRUE(owed());
 }
 
 // A mark owed to the customer's row imported again is written there by the keeper.

@@ -101,7 +101,7 @@ QCoro::Task<> tellUnmarked(QPointer<QWidget> context, PaymentRequestModel sent,
                            "l'Urssaf\u00A0: ") +
             sent.AtpIdDemandePaiement + QStringLiteral(").\n") +
             CustomerRegistration::questionWaitingText(sent.CustomerDesc.simplified(),
-                                                      mark->customerName);
+                                                      mark->customerName, mark->customerRegistered);
         co_await showSendError(context, title, text);
         co_return;
     }
