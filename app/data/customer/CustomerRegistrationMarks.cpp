@@ -37,6 +37,8 @@ QCoro::Task<AccountingWriteResult> CustomerRegistrationMarks::write(qint64 id)
     // mark now, is written again later, which changes nothing).
     if (RoadsInFlight::wiping())
         co_return AccountingWriteResult{AccountingWriteOutcome::pending};
+    // Its record imported again or made again: the customer takes its Id and GUID.
+    CustomerUtils::followAccountingRecord(id, result.customerMoved);
     switch (result.outcome) {
     case AccountingWriteOutcome::written:
         CustomerUtils::setAccountingWriteOwed(id, std::nullopt);

@@ -62,17 +62,6 @@ bool holdsAReference(const PaymentRequestModel &request)
     return request.RequestSend || !request.AtpIdDemandePaiement.isEmpty();
 }
 
-// Kept with the request's customer: the send goes on without it, its URSSAF client identifier
-// telling its record meanwhile.
-void adoptCustomerKey(qint64 idCustomer, const QString &key)
-{
-    try {
-        CustomerUtils::adoptAccountingKey(idCustomer, key);
-    } catch (const SqlError &error) {
-        warnSending(QStringLiteral("adoptCustomerKey"), QString::fromUtf8(error.what()));
-    }
-}
-
 // What the linked accounting file holds under the request's invoice Id, and whose file it is.
 struct InvoiceInFile
 {
@@ -281,6 +270,10 @@ PaymentRequestSending::send(qint64 id, SapRequestStatusList statusLabels, OnStor
         co_return result;
     }
     const RequestInvoiceCheck &invoice = inFile.invoice;
+    // Its customer's record imported again or made again holds its URSSAF client identifier:
+    // the customer takes its Id and GUID.
+    if (invoice.isTheInvoice())
+        CustomerUtils::followAccountingRecord(stored->IdCustomer, invoice.customerMoved);
     // Its totals are not known: whatever else changed, no amount may go out.
     if (invoice.unreadable) {
         result.outcome = SentOutcome::invoiceUnreadable;
@@ -298,14 +291,14 @@ PaymentRequestSending::send(qint64 id, SapRequestStatusList statusLabels, OnStor
             co_return result;
         }
         result.customerRenamed = invoice.customerRenamed;
-        // Its customer's record imported again or re-created holds its URSSAF client
-        // identifier: the customer takes its new GUID.
-        if (!invoice.customerNewKey.isEmpty())
-            adoptCustomerKey(stored->IdCustomer, invoice.customerNewKey);
         break;
     case RequestInvoiceRow::changed:
         result.outcome = SentOutcome::invoiceChanged;
         result.invoiceChanges = invoice.describeChanges();
+        result.customerRecord = invoice.customerRecord;
+        result.customerRecordHolders = invoice.customerRecordHolders;
+        if (invoice.otherCustomer)
+            result.invoiceCustomer = *invoice.otherCustomer;
         co_return result;
     case RequestInvoiceRow::other:
     case RequestInvoiceRow::missing:

@@ -32,6 +32,19 @@ enum class AccountingCustomerJudgement {
     question,
 };
 
+// A customer's accounting record imported again (a new GUID) or made again (a new Id and GUID)
+// in the accounting program, holding the URSSAF client identifier this application wrote: what
+// the customer takes of it. Its GUID only where the names leave no question.
+struct AccountingCustomerMoved
+{
+    // Its new Id; -1 when it kept its Id.
+    qint64 id = -1;
+    // Its new GUID; empty when kept, or when the names wait for the user's word.
+    QString key;
+
+    bool isEmpty() const { return id < 0 && key.isEmpty(); }
+};
+
 // What a local customer knows of the accounting customer it was made for. Two companies'
 // accounting files number their customers alike: the row of the same Id in the linked file is
 // that customer only when it is the same record of the same file, whatever it is called now.
