@@ -29,13 +29,15 @@ QCoro::Task<> tellWritesWaitingForTheirFile(QPointer<QWidget> window,
                              QStringLiteral(" n'a pas été marquée comme transmise (référence de la "
                                             "demande à l'Urssaf\u00A0: ") +
                              write.reference + QStringLiteral(").\n") +
-                             CustomerRegistration::questionWaitingText(write.kept, write.rowName));
+                             CustomerRegistration::questionWaitingText(write.kept, write.rowName,
+                                                                       write.rowRegistered));
             break;
         case Kind::registrationQuestion:
             questions.append(QStringLiteral("Client ") + write.what +
                              QStringLiteral(", inscrit à l'Urssaf sous la référence ") +
                              write.reference + QStringLiteral("\u00A0:\n") +
-                             CustomerRegistration::questionWaitingText(write.kept, write.rowName));
+                             CustomerRegistration::questionWaitingText(write.kept, write.rowName,
+                                                                       write.rowRegistered));
             break;
         case Kind::changedInvoiceMarked:
             changed.append(PaymentRequestSend::changedInvoiceMarkedMessage(

@@ -12,6 +12,7 @@
 namespace {
 
 const QString martinKey = QStringLiteral("6c1f4a00-0000-1000-8000-00000000a005");
+const QString reimportedKey = QStringLiteral("6c1f4a00-0000-1000-8000-00000000c005");
 
 QuarvoComptaCustomerModel accountingRow(const QString &key, const QString &name,
                                         const QString &foreName, const QString &idClient = {})
@@ -145,11 +146,26 @@ TEST(AccountingIdentityTest, keysDecideAndNamesSharingNothingAreAskedAbout)
          Judgement::question},
         {"a company's row now a person's", acme, accountingRow(martinKey, "Petit", "Luc"),
          Judgement::question},
+        // Imported again or re-created in the accounting program: a new GUID, the client
+        // identifier this application wrote kept.
+        {"her record imported again", dubois,
+         accountingRow(reimportedKey, "DUBOIS", "Claire", "urssaf-dubois"), Judgement::same},
+        {"her record imported again, renamed", dubois,
+         accountingRow(reimportedKey, "Lefèvre", "Claire", "urssaf-dubois"), Judgement::same},
+        {"her record imported again, given to another person", dubois,
+         accountingRow(reimportedKey, "PETIT", "Luc", "urssaf-dubois"), Judgement::question},
+        {"another record, without her client id", dubois,
+         accountingRow(reimportedKey, "DUBOIS", "Claire"), Judgement::other},
+        {"another record, registered for someone else", dubois,
+         accountingRow(reimportedKey, "DUBOIS", "Claire", "urssaf-petit"), Judgement::other},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.local.judge(c.row), c.judged);
         EXPECT_EQ(c.local.isRow(c.row), c.judged != Judgement::other);
+        // Its new GUID is taken where the names leave no question.
+        EXPECT_EQ(c.local.hasNewKey(c.row),
+                  c.judged == Judgement::same && c.row.IdKey == reimportedKey);
     }
 }
 
@@ -184,12 +200,28 @@ TEST(AccountingIdentityTest, namesDifferWhollyOnlyWhereNothingIsShared)
          person("Le Roux", "Anne"), true},
         {"another person, only a single letter shared", person("Petit", "J."),
          person("Grand", "J."), true},
+        {"particles dropped", person("de la Fontaine", "Jean"), person("Fontaine", "Luc"), false},
+        {"particles dropped, written in one piece", person("D'Artagnan", "Jean"),
+         person("Artagnan", "Luc"), false},
+        // A name inside a longer one, or in another role, is another name.
+        {"a longer family name", person("Martin", "Zoé"), person("Martinez", "Anne"), true},
+        {"a first name inside a family name", person("Dupont", "Jean"),
+         person("Jeanneau", "Claire"), true},
+        {"a family name inside a longer one", person("Petit", "Marc"), person("Petitjean", "Luc"),
+         true},
+        {"a family name now a first name", person("Thomas", "Zoé"), person("Durand", "Thomas"),
+         true},
+        {"a first name now a family name", person("Moreau", "Louis"), person("Louis", "Claire"),
+         true},
+        {"a first name inside a longer one", person("Roux", "Jean"), person("Leroy", "Jeanne"),
+         true},
         {"a person now a company", person("Martin", "Zoé"), company("Martin SARL"), true},
         {"a company now a person", company("Martin SARL"), person("Martin", "Zoé"), true},
         {"a company, its legal form changed", company("Services Martin SARL"),
          company("SAS Services Martin"), false},
         {"another company, only the legal form shared", company("Garage Petit SARL"),
          company("Boulangerie Grand SARL"), true},
+        {"another company, a longer name", company("Martin SARL"), company("Martinez SARL"), true},
         {"nothing kept", Names{}, person("Petit", "Luc"), false},
     };
     for (const Case &c : cases) {

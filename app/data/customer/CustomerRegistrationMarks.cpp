@@ -37,6 +37,8 @@ QCoro::Task<AccountingWriteResult> CustomerRegistrationMarks::write(qint64 id)
     // mark now, is written again later, which changes nothing).
     if (RoadsInFlight::wiping())
         co_return AccountingWriteResult{AccountingWriteOutcome::pending};
+    // Its record imported again or made again: the customer takes its Id and GUID.
+    CustomerUtils::followAccountingRecord(id, result.customerMoved);
     switch (result.outcome) {
     case AccountingWriteOutcome::written:
         CustomerUtils::setAccountingWriteOwed(id, std::nullopt);
@@ -56,7 +58,9 @@ QCoro::Task<AccountingWriteResult> CustomerRegistrationMarks::write(qint64 id)
     case AccountingWriteOutcome::question:
         // Only the user says whether the row renamed wholly is the customer's: the debt waits
         // for the answer (WritesAwaitingTheirFile::retryAll) or for the file to change.
-        WritesAwaitingTheirFile::note(WritesAwaitingTheirFile::Write::registration, id);
+        WritesAwaitingTheirFile::noteQuestion(
+            WritesAwaitingTheirFile::Write::registration, id,
+            {.rowName = result.customerName, .rowRegistered = result.customerRegistered});
         break;
     case AccountingWriteOutcome::pending:
     case AccountingWriteOutcome::failed:

@@ -6,12 +6,14 @@
 #include "app/data/customer/CustomerSql.h"
 #include "common/core/records/sqlColumnValue.h"
 #include "common/core/records/sqlRowMark.h"
+#include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqlText.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/SqliteTransaction.h"
 #include "common/core/sql/sqlite.h"
 #include "common/core/values/Strings.h"
 
+#include <QDebug>
 #include <QRegularExpression>
 
 CustomerModel CustomerUtils::getAsync(const CustomerLookup &lookup)
@@ -98,6 +100,24 @@ void CustomerUtils::keepAccountingIdentity(qint64 id, const CustomerModel &custo
     }
     if (id >= 0 && !columns.isEmpty())
         sqlite::update(CustomerSql::t, columns, {id});
+}
+
+bool CustomerUtils::followAccountingRecord(qint64 id, const AccountingCustomerMoved &moved)
+{
+    RowMap columns;
+    if (moved.id >= 0)
+        columns.insert(QStringLiteral("IdCustomerQVO"), moved.id);
+    if (!moved.key.isEmpty())
+        columns.insert(QStringLiteral("AtpAccountingKey"), moved.key);
+    if (id < 0 || columns.isEmpty())
+        return true;
+    try {
+        sqlite::update(CustomerSql::t, columns, {id});
+        return true;
+    } catch (const SqlError &error) {
+        qWarning().noquote() << "**ERROR (CustomerUtils.followAccountingRecord) =>" << error.what();
+        return false;
+    }
 }
 
 void CustomerUtils::confirmAccountingCustomer(qint64 id, const QuarvoComptaCustomerModel &row)

@@ -47,6 +47,12 @@ public:
     // its names AtpAccountingName, AtpAccountingForeName and AtpAccountingCompanyName together,
     // unless all are empty), and no other column. Throws SqlError.
     static void keepAccountingIdentity(qint64 id, const CustomerModel &customer);
+    // The accounting customer of local customer `id`, holding its URSSAF client identifier,
+    // was imported again or made again in the accounting program: its Id and GUID in `moved`
+    // (those set) are kept as its IdCustomerQVO and AtpAccountingKey, and no other column.
+    // Never throws: false, with a diagnostic line, when they could not be written (that
+    // identifier tells the record meanwhile).
+    static bool followAccountingRecord(qint64 id, const AccountingCustomerMoved &moved);
     // The user said that accounting customer `row`, renamed wholly, is local customer `id`'s:
     // its names (and its GUID and Code) are kept as those of its accounting customer, and the
     // writes owed waiting for that word are tried again. Throws SqlError.

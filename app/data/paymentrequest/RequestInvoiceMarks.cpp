@@ -1,6 +1,7 @@
 #include "app/data/paymentrequest/RequestInvoiceMarks.h"
 
 #include "app/data/accounting/writes/WritesAwaitingTheirFile.h"
+#include "app/data/customer/CustomerUtils.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/roads/RoadsInFlight.h"
@@ -24,6 +25,7 @@ QCoro::Task<AccountingWriteResult> RequestInvoiceMarks::write(qint64 id)
     if (RoadsInFlight::wiping())
         co_return AccountingWriteResult{AccountingWriteOutcome::pending};
     InvoiceMark mark;
+    qint64 idCustomer = -1;
     try {
         PaymentRequestDataSet requests({.defaultFilters = false});
         if (requests.fill({.id = id}) == 0 || !requests.rows()[0].AtpAccountingWriteOwed)
@@ -34,6 +36,7 @@ QCoro::Task<AccountingWriteResult> RequestInvoiceMarks::write(qint64 id)
             co_return AccountingWriteResult{AccountingWriteOutcome::notFound};
         }
         mark = of(request);
+        idCustomer = request.IdCustomer;
     } catch (const SqlError &error) {
         qWarning().noquote() << "**ERROR (RequestInvoiceMarks.write) =>" << error.what();
         co_return AccountingWriteResult{AccountingWriteOutcome::pending,
@@ -44,6 +47,8 @@ QCoro::Task<AccountingWriteResult> RequestInvoiceMarks::write(qint64 id)
     // mark now, is written again later, which changes nothing).
     if (RoadsInFlight::wiping())
         co_return AccountingWriteResult{AccountingWriteOutcome::pending};
+    // Its customer's record imported again or made again: the customer takes its Id and GUID.
+    CustomerUtils::followAccountingRecord(idCustomer, result.customerMoved);
     switch (result.outcome) {
     case AccountingWriteOutcome::written:
         PaymentRequestUtils::setAccountingWriteOwed(id, std::nullopt);
@@ -62,7 +67,9 @@ QCoro::Task<AccountingWriteResult> RequestInvoiceMarks::write(qint64 id)
     case AccountingWriteOutcome::question:
         // Only the user says whether the row renamed wholly is the customer's: the debt waits
         // for the answer (WritesAwaitingTheirFile::retryAll) or for the file to change.
-        WritesAwaitingTheirFile::note(WritesAwaitingTheirFile::Write::invoiceMark, id);
+        WritesAwaitingTheirFile::noteQuestion(
+            WritesAwaitingTheirFile::Write::invoiceMark, id,
+            {.rowName = result.customerName, .rowRegistered = result.customerRegistered});
         break;
     case AccountingWriteOutcome::pending:
     case AccountingWriteOutcome::failed:

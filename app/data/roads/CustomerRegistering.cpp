@@ -229,6 +229,7 @@ QCoro::Task<RegistrationWrites> CustomerRegistering::storeAccepted(CustomerModel
     }
     writes.accounting = registrationAccountingOf(accounting);
     writes.rowName = accounting.customerName;
+    writes.rowRegistered = accounting.customerRegistered;
     if (writes.accounting == RegistrationWrites::Accounting::failed)
         writes.accountingError = OutsideFailure::text(accounting.failure);
     co_return writes;

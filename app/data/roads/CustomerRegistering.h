@@ -35,8 +35,9 @@ struct RegistrationWrites
     Accounting accounting = Accounting::notLinked;
     // Why the accounting file refused the write, in French for the user.
     QString accountingError;
-    // The names of the customer's row (question).
+    // The names of the customer's row (question), and whether it shows registered.
     QString rowName;
+    bool rowRegistered = false;
     bool localWritten = false;
     // Why the own database refused the write, in French for the user.
     QString localError;

@@ -92,7 +92,43 @@ void adoptKeptListOnce()
     adoptKeptList();
 }
 
-// What the user is told of a write that waits for its file; none when it cannot be read.
+// The invoice number of a request of local customer `idCustomer` still to send (a send in doubt
+// is looked up, not sent); empty when none.
+QString invoiceToSendOf(qint64 idCustomer)
+{
+    PaymentRequestDataSet requests;
+    requests.idCustomer = idCustomer;
+    requests.requestStatus = RequestStatus::prepare;
+    requests.fill();
+    for (const PaymentRequestModel &request : requests.rows()) {
+        if (!requestIsInDoubt(request))
+            return request.InvoiceNo;
+    }
+    return {};
+}
+
+// `waiting` as a question, when its write waits for the user's word on the linked file's row of
+// local customer `idCustomer`.
+OwedAccountingWrites::WaitingWrite waitingTheUsersWord(OwedAccountingWrites::WaitingWrite waiting,
+                                                       WritesAwaitingTheirFile::Write write,
+                                                       qint64 id, qint64 idCustomer)
+{
+    using Kind = OwedAccountingWrites::WaitingWrite::Kind;
+    const std::optional<WritesAwaitingTheirFile::WaitingQuestion> question =
+        WritesAwaitingTheirFile::questionOf(write, id);
+    if (!question)
+        return waiting;
+    waiting.kind = write == WritesAwaitingTheirFile::Write::invoiceMark
+                       ? Kind::invoiceMarkQuestion
+                       : Kind::registrationQuestion;
+    waiting.rowName = question->rowName;
+    waiting.rowRegistered = question->rowRegistered;
+    waiting.toSendInvoice = invoiceToSendOf(idCustomer);
+    return waiting;
+}
+
+// What the user is told of a write that waits for its file or for his word; none when it cannot
+// be read.
 std::optional<OwedAccountingWrites::WaitingWrite>
 waitingWriteOf(WritesAwaitingTheirFile::Write write, qint64 id)
 {
@@ -104,20 +140,22 @@ waitingWriteOf(WritesAwaitingTheirFile::Write write, qint64 id)
                 return std::nullopt;
             const PaymentRequestModel &request = requests.rows()[0];
             const RequestInvoice invoice = PaymentRequestUtils::invoiceOf(request);
-            return WaitingWrite{.kind = WaitingWrite::Kind::invoiceMark,
-                                .what = request.InvoiceNo,
-                                .reference = request.AtpIdDemandePaiement,
-                                .kept = invoice.holder ? invoice.holder->keptNames().shown()
-                                                       : request.CustomerDesc};
+            const WaitingWrite waiting{.kind = WaitingWrite::Kind::invoiceMark,
+                                       .what = request.InvoiceNo,
+                                       .reference = request.AtpIdDemandePaiement,
+                                       .kept = invoice.holder ? invoice.holder->keptNames().shown()
+                                                              : request.CustomerDesc};
+            return waitingTheUsersWord(waiting, write, id, request.IdCustomer);
         }
         const CustomerModel customer = CustomerUtils::getAsync({.id = id, .defaultFilters = false});
         if (customer.Id < 0)
             return std::nullopt;
-        return WaitingWrite{.kind = WaitingWrite::Kind::registration,
-                            // Named as the registration's own messages name it.
-                            .what = customer.LastName + u' ' + customer.FirstName,
-                            .reference = customer.AtpIdClient,
-                            .kept = customer.accountingIdentity().keptNames().shown()};
+        const WaitingWrite waiting{.kind = WaitingWrite::Kind::registration,
+                                   // Named as the registration's own messages name it.
+                                   .what = customer.LastName + u' ' + customer.FirstName,
+                                   .reference = customer.AtpIdClient,
+                                   .kept = customer.accountingIdentity().keptNames().shown()};
+        return waitingTheUsersWord(waiting, write, id, customer.Id);
     } catch (const SqlError &error) {
         qWarning().noquote() << "**ERROR (OwedAccountingWrites.waitingWriteOf) =>" << error.what();
         return std::nullopt;
@@ -169,6 +207,7 @@ QCoro::Task<OwedWritesMade> writeWritable()
                 told->kind = write == Write::invoiceMark ? WaitingWrite::Kind::invoiceMarkQuestion
                                                          : WaitingWrite::Kind::registrationQuestion;
                 told->rowName = result.customerName;
+                told->rowRegistered = result.customerRegistered;
             }
             made.waiting.append(*told);
             WritesAwaitingTheirFile::markTold(write, id);

@@ -37,6 +37,11 @@ struct WaitingWrite
     QString changes;
     QString rowName;
     QString kept;
+    // Questions: whether the row shows as registered (the user answers through its
+    // "Réinscrire", else its "Inscrire"), and the invoice number of a request of the customer
+    // still to send, whose "Envoyer" asks the same question (empty when none).
+    bool rowRegistered = false;
+    QString toSendInvoice;
 };
 
 // How many writes are owed now and may be made into the file linked now (those waiting for
@@ -53,8 +58,9 @@ QCoro::Task<int> writeAll();
 // without telling the user. Gives how many were written. Nothing is written while the own
 // data are being emptied or restored. Never throws.
 QCoro::Task<int> writeBeforeWipe();
-// Every write still owed, marks first, each as the user is told of it; empty when none is owed
-// or when they cannot be read.
+// Every write still owed, marks first, each as the user is told of it (those the linked file
+// holds the row of under names the user must confirm as questions); empty when none is owed or
+// when they cannot be read.
 QList<WaitingWrite> stillOwed();
 
 // Told of the writes a run of writeAll found waiting for their file that the user was not told

@@ -6,6 +6,7 @@
 #include "app/data/api/Api.h"
 #include "app/data/api/InFlightWork.h"
 #include "app/data/api/PostOutcome.h"
+#include "app/data/customer/CustomerUtils.h"
 #include "app/data/paymentrequest/PaymentRequestDataSet.h"
 #include "app/data/paymentrequest/PaymentRequestSql.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
@@ -269,6 +270,10 @@ PaymentRequestSending::send(qint64 id, SapRequestStatusList statusLabels, OnStor
         co_return result;
     }
     const RequestInvoiceCheck &invoice = inFile.invoice;
+    // Its customer's record imported again or made again holds its URSSAF client identifier:
+    // the customer takes its Id and GUID.
+    if (invoice.isTheInvoice())
+        CustomerUtils::followAccountingRecord(stored->IdCustomer, invoice.customerMoved);
     // Its totals are not known: whatever else changed, no amount may go out.
     if (invoice.unreadable) {
         result.outcome = SentOutcome::invoiceUnreadable;
@@ -290,6 +295,10 @@ PaymentRequestSending::send(qint64 id, SapRequestStatusList statusLabels, OnStor
     case RequestInvoiceRow::changed:
         result.outcome = SentOutcome::invoiceChanged;
         result.invoiceChanges = invoice.describeChanges();
+        result.customerRecord = invoice.customerRecord;
+        result.customerRecordHolders = invoice.customerRecordHolders;
+        if (invoice.otherCustomer)
+            result.invoiceCustomer = *invoice.otherCustomer;
         co_return result;
     case RequestInvoiceRow::other:
     case RequestInvoiceRow::missing:

@@ -40,7 +40,9 @@ struct PaymentRequestSent
         // says which): only the user may say it is that customer.
         customerQuestion,
         // Nothing was posted: its invoice was changed in the accounting file since the request
-        // was prepared (`invoiceChanges` says how).
+        // was prepared (`invoiceChanges` says how; given to another record than its
+        // customer's, `invoiceCustomer` says which, and `customerRecord` where its customer's
+        // record stands).
         invoiceChanged,
         // Nothing was posted: its invoice holds an amount the accounting file keeps as a text
         // that stands for no number, or for two (`unreadableAmount` says which).
@@ -103,13 +105,18 @@ struct PaymentRequestSent
     LinkedProvider provider;
     // Why its invoice could not be checked (invoiceUnchecked).
     FailureKind checkFailure = FailureKind::unexpected;
-    // The customer its invoice names in the linked file (otherCustomer, customerQuestion).
+    // The customer its invoice names in the linked file (otherCustomer, customerQuestion,
+    // invoiceChanged).
     RequestInvoiceOtherCustomer invoiceCustomer;
     // Its customer as the linked file names it, renamed there since the request was prepared
     // (empty when not): for the user.
     QString customerRenamed;
     // What changed in its invoice (invoiceChanged), for the user.
     QString invoiceChanges;
+    // Its invoice given to another record than its customer's (invoiceChanged): where its
+    // customer's record stands, and how many records hold its URSSAF client identifier.
+    RequestCustomerRecord customerRecord = RequestCustomerRecord::kept;
+    int customerRecordHolders = 0;
     // Its invoice's unreadable amount and what the file holds (invoiceUnreadable), for the
     // user.
     QString unreadableAmount;

@@ -20,6 +20,7 @@ public:
     // True when the data were emptied.
     static QCoro::Task<bool> deleteAllDatas(QPointer<QWidget> context);
     // What the confirmation says of the writes still owed to the accounting file (their count,
-    // what each is for and URSSAF's reference); empty when none is.
+    // what each is for and URSSAF's reference; for those the linked file holds the row of under
+    // names the user must confirm, the answer awaited and where to give it); empty when none is.
     static QString lostWritesText(const QList<OwedAccountingWrites::WaitingWrite> &owed);
 };

@@ -179,25 +179,6 @@ protected:
             QStringLiteral("UPDATE [CUSTOMER] SET [Name] = ?, [ForeName] = ? WHERE [Id] = ?"),
             {name, foreName, martin.accountingId});
     }
-    // The titles and texts the keeper's run told, each closed.
-    QStringList toldByTheKeeper()
-    {
-        keeperTick();
-        QStringList told;
-        settle();
-        while (topMessage() != nullptr) {
-            told.append(topMessageTitle() + QStringLiteral(": ") + topMessageText());
-            answer(ModalDialogActionResults::close);
-        }
-        return told;
-    }
-    QString rowClientId()
-    {
-        return accounting
-            ->scalar(QStringLiteral("SELECT [UrssafApiIdClient] FROM [CUSTOMER] WHERE [Id] = ?"),
-                     {martin.accountingId})
-            .toString();
-    }
     static bool saysNotInTheFile(const QStringList &told)
     {
         return told.join(u'\n').contains(QStringLiteral("n'est pas dans le fichier")) ||

@@ -1,17 +1,21 @@
 // "Supprimer toutes les données" takes with the requests the invoice marks they still owe the
 // accounting file: a mark the linked file can take is written into it before the question, and
 // one it cannot take is named in the question (count and URSSAF reference) before the user
-// confirms. Every write into each accounting file is counted by the file itself (a trigger).
+// confirms, with the answer it waits for when that is the user's. Every write into each accounting
+// file is counted by the file itself (a trigger).
 
 #include "tests/screens/paymentrequest/RequestSendTest.h"
 
+#include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/accounting/writes/WritesAwaitingTheirFile.h"
 #include "app/data/api/ApiAccessDatas.h"
+#include "app/data/customer/CustomerUtils.h"
 #include "app/screens/backup/DatabaseScreens.h"
 #include "common/core/database/StoreSchema.h"
 #include "common/widgets/dialogs/ZuDialogButtons.h"
 #include "common/widgets/display/ZuText.h"
+#include "tests/support/accounting/AccountingFileLink.h"
 
 #include <QCoroTask>
 
@@ -187,4 +191,69 @@ TEST_F(RequestDeleteAllOwedTest, aMarkOwedToAFileNotLinkedIsNamedInTheQuestion)
     EXPECT_EQ(deleteAllInvoiceWrites(other), 0);
     EXPECT_EQ(deleteAllInvoiceWrites(*accounting), 0);
     EXPECT_FALSE(marked(*accounting));
+}
+
+// The customer's row given names that share nothing with Martin's while his mark is owed: the
+// linked file holds the row, and the mark waits for the user's answer. The question says so,
+// names the answer and where to give it (the row's "Réinscrire", or "Inscrire" once the row
+// lost its registration, and "Envoyer" on his request still to send), never that the file is
+// not linked or busy; nothing is written meanwhile.
+TEST_F(RequestDeleteAllOwedTest, aMarkWaitingForTheUsersAnswerIsNamedWithWhereToAnswer)
+{
+    // Martin's customer keeps his row's identity, as a registration does.
+    QuarvoComptaCustomerDataSet customers(AccountingFileLink::openLinked());
+    ASSERT_EQ(customers.fill({.id = martin.accountingId}), 1);
+    CustomerModel local = martin.local;
+    local.takeAccountingIdentity(customers.rows()[0]);
+    CustomerUtils::keepAccountingIdentity(local.Id, local);
+    sendWhileTheFileIsHeld();
+    const PaymentRequestModel toSend =
+        prepare(martin, addInvoice(martin.accountingId, {{40, 1, 20}}, QDate(2026, 5, 20)));
+    accounting->execute(QStringLiteral("UPDATE [CUSTOMER] SET [Name] = 'Petit', [ForeName] = "
+                                       "'Luc' WHERE [Id] = ?"),
+                        {martin.accountingId});
+    const auto expected = [&](const QString &button, const QString &closing) {
+        return QStringLiteral(
+                   "Attention\u00A0: 1 référence de l'Urssaf attend votre réponse pour être écrite "
+                   "dans le fichier de Quarvo Compta connecté\u00A0; sans réponse, elle sera "
+                   "perdue avec les données\u00A0:\n- facture n°FA00001\u00A0: demande de "
+                   "paiement dp-0042. Dans le fichier de Quarvo Compta, le client de la facture "
+                   "porte désormais le nom de Petit Luc, qui n'a rien de commun avec Martin Zoé. "
+                   "S'il s'agit du même client, répondez «\u00A0Oui\u00A0» à la question "
+                   "«\u00A0Client à vérifier\u00A0» que pose «\u00A0") +
+               button +
+               QStringLiteral("\u00A0» sur la ligne Petit Luc de la liste des clients (Menu "
+                              "[Fonctions] => [Inscrire vos clients])") +
+               closing +
+               QStringLiteral(", ou à la question «\u00A0Client de la facture à vérifier\u00A0» "
+                              "que pose «\u00A0Envoyer\u00A0» sur sa demande de paiement pour la "
+                              "facture n°") +
+               toSend.InvoiceNo +
+               QStringLiteral(" (qui sera alors envoyée)\u00A0: la référence sera alors écrite "
+                              "dans Quarvo Compta.\nRépondez avant de supprimer les données, ou "
+                              "notez ces références pour les reporter dans Quarvo Compta.");
+    };
+    const QString registered =
+        expected(QStringLiteral("Réinscrire"),
+                 QStringLiteral(", puis fermez sa fiche par «\u00A0Annuler\u00A0»"));
+    const QString unregistered = expected(QStringLiteral("Inscrire"), QString());
+    const auto askedToDelete = [&](const QString &named) {
+        DeleteAllRoad refused(&mainWindow());
+        ZuDialogButtons *question = deletionQuestion();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(besides(question), named) << besides(question).toStdString();
+        answer(ModalDialogActionResults::no);
+        ASSERT_TRUE(waitFor([&] { return refused.done(); }));
+    };
+
+    askedToDelete(registered);
+    // The row lost its registration: "Inscrire" asks the same question.
+    accounting->execute(QStringLiteral("UPDATE [CUSTOMER] SET [UrssafApiRegistration] = 0, "
+                                       "[UrssafApiIdClient] = '' WHERE [Id] = ?"),
+                        {martin.accountingId});
+    askedToDelete(unregistered);
+
+    EXPECT_TRUE(storedRequest(request.Id).AtpAccountingWriteOwed.has_value()) << "still owed";
+    EXPECT_FALSE(marked(*accounting));
+    EXPECT_EQ(deleteAllInvoiceWrites(*accounting), 0);
 }

@@ -136,6 +136,26 @@ protected:
                   PaymentRequestSend::markWaitingMessage(request.InvoiceNo, "dp-0042"));
         answer(ModalDialogActionResults::close);
     }
+    // The titles and texts the keeper's next run told, each closed.
+    QStringList toldByTheKeeper()
+    {
+        keeperTick();
+        QStringList told;
+        settle();
+        while (topMessage() != nullptr) {
+            told.append(topMessageTitle() + QStringLiteral(": ") + topMessageText());
+            answer(ModalDialogActionResults::close);
+        }
+        return told;
+    }
+    // URSSAF's client identifier Martin's row holds.
+    QString rowClientId()
+    {
+        return accounting
+            ->scalar(QStringLiteral("SELECT [UrssafApiIdClient] FROM [CUSTOMER] WHERE [Id] = ?"),
+                     {martin.accountingId})
+            .toString();
+    }
     bool owed() { return storedRequest(request.Id).AtpAccountingWriteOwed.has_value(); }
     bool marked()
     {

@@ -83,16 +83,24 @@ AccountingCustomerIdentity::judge(const QuarvoComptaCustomerModel &row) const
         return Judgement::other;
     // A copy of the file keeps its GUIDs: URSSAF's client identifiers still tell two people
     // apart.
-    if (!key.isEmpty() && row.IdKey != key)
-        return Judgement::other;
     const bool bothRegistered = !idClient.isEmpty() && !row.UrssafApiIdClient.isEmpty();
     if (bothRegistered && row.UrssafApiIdClient != idClient)
+        return Judgement::other;
+    // The record holding the customer's URSSAF client identifier is the customer's whatever
+    // its GUID: one imported again or re-created in the accounting program takes a new one.
+    if (!key.isEmpty() && row.IdKey != key && !bothRegistered)
         return Judgement::other;
     // Kept without any key it may be judged on: what earlier releases kept decides.
     if (key.isEmpty() && !bothRegistered && match(row) == AccountingCustomerMatch::other)
         return Judgement::other;
     return AccountingCustomerNames::differWholly(keptNames(), namesOf(row)) ? Judgement::question
                                                                             : Judgement::same;
+}
+
+bool AccountingCustomerIdentity::hasNewKey(const QuarvoComptaCustomerModel &row) const
+{
+    return !key.isEmpty() && !row.IdKey.isEmpty() && row.IdKey != key &&
+           judge(row) == AccountingCustomerJudgement::same;
 }
 
 AccountingCustomerNames AccountingCustomerIdentity::keptNames() const

@@ -32,6 +32,19 @@ enum class AccountingCustomerJudgement {
     question,
 };
 
+// A customer's accounting record imported again (a new GUID) or made again (a new Id and GUID)
+// in the accounting program, holding the URSSAF client identifier this application wrote: what
+// the customer takes of it. Its GUID only where the names leave no question.
+struct AccountingCustomerMoved
+{
+    // Its new Id; -1 when it kept its Id.
+    qint64 id = -1;
+    // Its new GUID; empty when kept, or when the names wait for the user's word.
+    QString key;
+
+    bool isEmpty() const { return id < 0 && key.isEmpty(); }
+};
+
 // What a local customer knows of the accounting customer it was made for. Two companies'
 // accounting files number their customers alike: the row of the same Id in the linked file is
 // that customer only when it is the same record of the same file, whatever it is called now.
@@ -74,11 +87,17 @@ struct AccountingCustomerIdentity
         return judge(row) != AccountingCustomerJudgement::other;
     }
     // Whether URSSAF's references of that customer may go onto `row`, or a request of that
-    // customer onto an invoice of `row`. Keys first: another GUID than the one kept, or another
-    // URSSAF client identifier than the customer's, is another customer; a row kept without
-    // either is judged as match() does. Names never refuse a row its keys agree on: where they
-    // differ wholly from those kept (AccountingCustomerNames::differWholly) the user is asked.
+    // customer onto an invoice of `row`. Keys first: another URSSAF client identifier than the
+    // customer's is another customer, the customer's own is the customer whatever the row's
+    // GUID (a record imported again or re-created: hasNewKey), and otherwise another GUID than
+    // the one kept is another customer; a row kept without either is judged as match() does.
+    // Names never refuse a row its keys agree on: where they differ wholly from those kept
+    // (AccountingCustomerNames::differWholly) the user is asked.
     AccountingCustomerJudgement judge(const QuarvoComptaCustomerModel &row) const;
+    // Whether `row`, judged the customer's by its URSSAF client identifier (names not differing
+    // wholly), holds another GUID than the one kept: the customer's record now, whose GUID the
+    // customer takes. Where the names differ wholly, the user's word takes it.
+    bool hasNewKey(const QuarvoComptaCustomerModel &row) const;
     // The names the customer is known by: those kept of its accounting customer, else the
     // local person's (family and use names, first names).
     AccountingCustomerNames keptNames() const;

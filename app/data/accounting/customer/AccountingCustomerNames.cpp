@@ -98,26 +98,34 @@ bool shareAWord(const QStringList &a, const QStringList &b)
     return false;
 }
 
+// A family name written in one piece, with its particles and without them: "De La Fontaine"
+// gives "delafontaine" and "fontaine", "N'Diaye" gives "ndiaye".
+QStringList familyInOnePiece(const QString &family)
+{
+    QStringList pieces{joined(family)};
+    const QString withoutParticles = nameWords(family).join(QString());
+    if (withoutParticles != pieces.first())
+        pieces.append(withoutParticles);
+    pieces.removeAll(QString());
+    return pieces;
+}
+
+// Two people share a name only as whole words in the same role (a family name with a family
+// name, a first name with a first name), or by family names equal written in one piece: a
+// name inside a longer one ("Martin" in "Martinez") is another name, and a family name that is
+// someone else's first name ("Thomas") names no one in common.
 bool peopleDifferWholly(const AccountingCustomerNames &a, const AccountingCustomerNames &b)
 {
-    const QString aFamily = joined(a.family);
-    if (!aFamily.isEmpty() && aFamily == joined(b.family))
+    if (shareAWord(familyInOnePiece(a.family), familyInOnePiece(b.family)))
         return false;
-    const QStringList aWords = nameWords(a.family) + nameWords(a.fore);
-    const QStringList bWords = nameWords(b.family) + nameWords(b.fore);
+    const QStringList aFamily = nameWords(a.family);
+    const QStringList bFamily = nameWords(b.family);
+    const QStringList aFore = nameWords(a.fore);
+    const QStringList bFore = nameWords(b.fore);
     // Nothing that names someone on one side: nothing contradicts.
-    if (aWords.isEmpty() || bWords.isEmpty())
+    if ((aFamily.isEmpty() && aFore.isEmpty()) || (bFamily.isEmpty() && bFore.isEmpty()))
         return false;
-    // A name split or joined on one side: "Delafontaine" holds "de la fontaine".
-    for (const QString &word : aWords) {
-        if (joined(b.family).contains(word) && word.size() >= 4)
-            return false;
-    }
-    for (const QString &word : bWords) {
-        if (aFamily.contains(word) && word.size() >= 4)
-            return false;
-    }
-    return !shareAWord(aWords, bWords);
+    return !shareAWord(aFamily, bFamily) && !shareAWord(aFore, bFore);
 }
 
 bool companiesDifferWholly(const QString &a, const QString &b)

@@ -166,7 +166,7 @@ int QuarvoComptaCustomerDataSet::countNoRegistered() const
 QuarvoComptaWriteResult QuarvoComptaCustomerDataSet::writeRegistration(
     std::shared_ptr<SqliteConnection> connection, bool showAll,
     const AccountingCustomerIdentity &customer, const QString &idClient, const QDateTime &when,
-    QString *rowName)
+    QString *rowName, bool *rowRegistered)
 {
     QuarvoComptaCustomerDataSet customers(std::move(connection));
     customers.showAll = showAll;
@@ -181,6 +181,8 @@ QuarvoComptaWriteResult QuarvoComptaCustomerDataSet::writeRegistration(
     case AccountingCustomerJudgement::question:
         if (rowName)
             *rowName = AccountingCustomerIdentity::namesOf(row).shown();
+        if (rowRegistered)
+            *rowRegistered = row.UrssafApiRegistration;
         return QuarvoComptaWriteResult::question;
     case AccountingCustomerJudgement::same:
         break;

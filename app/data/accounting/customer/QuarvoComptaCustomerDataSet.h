@@ -75,15 +75,16 @@ public:
     // customer is no longer listed (archived meanwhile, ...); otherRow, nothing written, when
     // the row of its Id is another customer (another company's file, a copy:
     // AccountingCustomerIdentity::judge); question, nothing written, when its names share
-    // nothing with those kept of the customer (its names then in `rowName` when given); nothing
-    // is written when it
+    // nothing with those kept of the customer (its names then in `rowName` when given, and
+    // whether it shows registered in `rowRegistered`); nothing is written when it
     // holds that identifier already (written: each is written once). Throws SqlError when SQLite
     // fails.
     static QuarvoComptaWriteResult writeRegistration(std::shared_ptr<SqliteConnection> connection,
                                                      bool showAll,
                                                      const AccountingCustomerIdentity &customer,
                                                      const QString &idClient, const QDateTime &when,
-                                                     QString *rowName = nullptr);
+                                                     QString *rowName = nullptr,
+                                                     bool *rowRegistered = nullptr);
 
 private:
     // The conditions of the list; with `setBased`, the home-service condition as one set of

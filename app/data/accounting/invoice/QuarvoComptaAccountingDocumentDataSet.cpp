@@ -217,11 +217,7 @@ RequestInvoiceCheck QuarvoComptaAccountingDocumentDataSet::findRequestInvoice(
     const std::optional<Invoice> row = storedInvoice(invoices, invoice.id);
     if (!row)
         return {RequestInvoiceRow::missing, {}};
-    RequestInvoiceCheck checked = invoice.check(*row);
-    if (checked.isTheInvoice())
-        checked.otherCustomer = RequestInvoiceHolder::otherCustomer(
-            connection, invoice, row->Id_Ref, &checked.customerRenamed);
-    return checked;
+    return RequestInvoiceHolder::check(connection, invoice, *row);
 }
 
 QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
@@ -236,10 +232,7 @@ QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::recordAcceptedReq
         return QuarvoComptaWriteResult::notFound;
     // URSSAF's reference goes onto the request's own invoice only, corrected since or not, and
     // only while it is its customer's.
-    RequestInvoiceCheck checked = invoice.check(*row);
-    if (checked.isTheInvoice())
-        checked.otherCustomer =
-            RequestInvoiceHolder::otherCustomer(connection, invoice, row->Id_Ref);
+    const RequestInvoiceCheck checked = RequestInvoiceHolder::check(connection, invoice, *row);
     if (found)
         *found = checked;
     if (!checked.isTheInvoice())

@@ -110,10 +110,11 @@ public:
     // one UPDATE by Id, every other column (Mod_Date included) left as stored. Nothing is
     // written when no row has that Id (notFound), when the row of that Id is not the
     // request's invoice or names another customer than the request's (otherRow: another
-    // accounting file is linked, or a copy of it: RequestInvoiceHolder), or when it holds that
-    // reference already (written: each mark is written once). The request's invoice corrected
-    // in its own file since is that invoice: it is written, and `found` (when given) tells
-    // what changed. Throws SqlError when SQLite fails.
+    // accounting file is linked, or a copy of it: RequestInvoiceHolder::check; the customer's
+    // record made again holding its URSSAF client identifier is its customer), or when it holds
+    // that reference already (written: each mark is written once). The request's invoice
+    // corrected in its own file since is that invoice: it is written, and `found` (when given)
+    // tells what changed. Throws SqlError when SQLite fails.
     static QuarvoComptaWriteResult
     recordAcceptedRequest(std::shared_ptr<SqliteConnection> connection,
                           const RequestInvoice &invoice, const QString &idDemandePaiement,
@@ -121,7 +122,7 @@ public:
     // The row of Id `invoice.id` read by its Id alone (with its computed total) on
     // `connection` (one of the accounting worker's, on its worker), and what it is to the
     // invoice a payment request was prepared from, with its customer when that is not the
-    // request's (RequestInvoiceCheck::otherCustomer). Nothing is written. Throws SqlError.
+    // request's (RequestInvoiceHolder::check). Nothing is written. Throws SqlError.
     static RequestInvoiceCheck findRequestInvoice(std::shared_ptr<SqliteConnection> connection,
                                                   const RequestInvoice &invoice);
 

@@ -20,6 +20,17 @@ enum class RequestInvoiceRow {
     missing, // no row
 };
 
+// Where the request's customer's record stands when its invoice names another record.
+enum class RequestCustomerRecord {
+    // The row of its Id is still its record, or its record made again was followed.
+    kept,
+    // No longer in the file: the row of its Id is gone or another customer's, and no record
+    // holds its URSSAF client identifier (deleted, or made again without it).
+    gone,
+    // Several records hold its URSSAF client identifier: none is taken for it.
+    shared,
+};
+
 // One value of an invoice that differs from the request's: what it is, as the request holds
 // it and as the file holds it now, in French for the user.
 struct RequestInvoiceChange
@@ -38,6 +49,8 @@ struct RequestInvoiceOtherCustomer
     QString name;
     // The URSSAF client identifier the file holds for it; empty when none.
     QString idClient;
+    // Whether the file shows it registered (its row's "Réinscrire" rather than "Inscrire").
+    bool registered = false;
     // The request's customer by its keys, under names that share nothing with those kept of
     // it (`kept`): the user says whether it is.
     bool question = false;
@@ -58,6 +71,15 @@ struct RequestInvoiceCheck
     // The request's customer, named otherwise in the file than kept of it: as the file names
     // it, for the user; empty when not renamed.
     QString customerRenamed;
+    // The request's customer's record imported again (another GUID) or made again (another
+    // Id, deleted and re-created in the accounting program, its invoices following it),
+    // holding its URSSAF client identifier, which no other record holds: what the customer
+    // takes of it (its GUID where the names leave no question); empty otherwise.
+    AccountingCustomerMoved customerMoved;
+    // The invoice naming another record than its customer's: where that customer's record
+    // stands, and how many records hold its URSSAF client identifier (shared).
+    RequestCustomerRecord customerRecord = RequestCustomerRecord::kept;
+    int customerRecordHolders = 0;
     // The request's invoice holding an amount that cannot be read (its totals are not known
     // then): the first one; none when every amount reads.
     std::optional<QuarvoComptaAmounts::Unreadable> unreadable;

@@ -3,6 +3,7 @@
 #include "app/data/accounting/QuarvoComptaDataSet.h"
 #include "app/data/accounting/company/LinkedProvider.h"
 #include "app/data/accounting/customer/QuarvoComptaCustomerDataSet.h"
+#include "app/data/accounting/customer/RecreatedAccountingCustomer.h"
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/data/accounting/worker/AccountingWorker.h"
 #include "app/data/settings/SettingData.h"
@@ -21,8 +22,11 @@ struct AccountingRowWrite
 {
     QuarvoComptaWriteResult result = QuarvoComptaWriteResult::notFound;
     QString invoiceChanges;
-    // The names the customer's row holds (question).
+    // The names the customer's row holds (question), and whether it shows as registered.
     QString customerName;
+    bool customerRegistered = false;
+    // The customer's record imported again or made again: its Id and GUID.
+    AccountingCustomerMoved customerMoved;
 };
 
 using AccountingWrite =
@@ -36,11 +40,14 @@ AccountingWriteResult accountingWriteOutcomeOf(const AccountingRead<AccountingRo
             return {AccountingWriteOutcome::question,
                     FailureKind::unexpected,
                     {},
-                    read.value.customerName};
+                    read.value.customerName,
+                    read.value.customerRegistered,
+                    read.value.customerMoved};
         if (read.value.result != QuarvoComptaWriteResult::written)
             return {AccountingWriteOutcome::notFound, FailureKind::unexpected, {}};
-        return {AccountingWriteOutcome::written, FailureKind::unexpected,
-                read.value.invoiceChanges};
+        return {.outcome = AccountingWriteOutcome::written,
+                .invoiceChanges = read.value.invoiceChanges,
+                .customerMoved = read.value.customerMoved};
     case AccountingReadStatus::notConnected:
     case AccountingReadStatus::superseded:
         return {AccountingWriteOutcome::pending, read.failure, {}};
@@ -169,7 +176,9 @@ QCoro::Task<AccountingWriteResult> AccountingWrites::invoiceSent(InvoiceMark mar
             QuarvoComptaAccountingDocumentDataSet::recordAcceptedRequest(
                 connection, mark.invoice, mark.idDemandePaiement, mark.sentAt, &found);
         return AccountingRowWrite{result, found.describeChanges(),
-                                  found.otherCustomer ? found.otherCustomer->name : QString()};
+                                  found.otherCustomer ? found.otherCustomer->name : QString(),
+                                  found.otherCustomer && found.otherCustomer->registered,
+                                  found.customerMoved};
     };
     const QString kind = QStringLiteral("write.invoiceSent.") + invoiceKind(mark.invoice);
     co_return co_await writeOfKind(kind, std::move(write));
@@ -189,10 +198,21 @@ QCoro::Task<AccountingWriteResult> AccountingWrites::customerRegistered(Registra
                              provider](const std::shared_ptr<SqliteConnection> &connection) {
         if (anotherProvidersFile(connection, provider))
             return AccountingRowWrite{QuarvoComptaWriteResult::otherRow, {}};
+        // Its record made again holding the identifier being written is the customer's.
+        const RecreatedAccountingCustomer record =
+            RecreatedAccountingCustomer::find(connection, mark.customer, mark.idClient);
+        const bool recreated = record.found == RecreatedAccountingCustomer::Found::recreated;
+        const AccountingCustomerIdentity customer =
+            recreated ? record.followed(mark.customer) : mark.customer;
         AccountingRowWrite written;
         written.result = QuarvoComptaCustomerDataSet::writeRegistration(
-            connection, showAll, mark.customer, mark.idClient, mark.registeredAt,
-            &written.customerName);
+            connection, showAll, customer, mark.idClient, mark.registeredAt, &written.customerName,
+            &written.customerRegistered);
+        if (recreated && record.row.Id != mark.customer.id)
+            written.customerMoved.id = record.row.Id;
+        if (recreated && written.result == QuarvoComptaWriteResult::written &&
+            customer.hasNewKey(record.row))
+            written.customerMoved.key = record.row.IdKey;
         return written;
     };
     const QString kind = QStringLiteral("write.customerRegistered.") + customerKind(mark.customer);

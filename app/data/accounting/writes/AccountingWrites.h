@@ -37,6 +37,12 @@ struct AccountingWriteResult
     QString invoiceChanges;
     // The names of the customer the row holds (question), for the user.
     QString customerName;
+    // Whether that row shows as registered (question): where the user answers.
+    bool customerRegistered = false;
+    // The customer's record imported again or made again in the accounting program, holding
+    // its URSSAF client identifier (written, question): its Id and GUID, which the customer
+    // takes.
+    AccountingCustomerMoved customerMoved;
 };
 
 // An invoice to mark as sent: the invoice a payment request was made from, URSSAF's

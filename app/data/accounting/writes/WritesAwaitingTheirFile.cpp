@@ -18,6 +18,8 @@ struct AwaitingWrites
     QHash<AwaitingKey, LinkedFileState> lackedBy;
     // Told once a run, whatever file is linked afterwards.
     QSet<AwaitingKey> told;
+    // The writes of those whose row waits for the user's word.
+    QHash<AwaitingKey, WritesAwaitingTheirFile::WaitingQuestion> questions;
 };
 
 AwaitingWrites &awaitingWrites()
@@ -36,6 +38,26 @@ AwaitingKey awaitingKey(WritesAwaitingTheirFile::Write write, qint64 id)
 void WritesAwaitingTheirFile::note(Write write, qint64 id)
 {
     awaitingWrites().lackedBy.insert(awaitingKey(write, id), LinkedFileState::now());
+    awaitingWrites().questions.remove(awaitingKey(write, id));
+}
+
+void WritesAwaitingTheirFile::noteQuestion(Write write, qint64 id, const WaitingQuestion &question)
+{
+    note(write, id);
+    awaitingWrites().questions.insert(awaitingKey(write, id), question);
+}
+
+std::optional<WritesAwaitingTheirFile::WaitingQuestion>
+WritesAwaitingTheirFile::questionOf(Write write, qint64 id)
+{
+    const AwaitingWrites &writes = awaitingWrites();
+    const AwaitingKey key = awaitingKey(write, id);
+    const auto question = writes.questions.constFind(key);
+    const auto lacked = writes.lackedBy.constFind(key);
+    if (question == writes.questions.constEnd() || lacked == writes.lackedBy.constEnd() ||
+        *lacked != LinkedFileState::now())
+        return std::nullopt;
+    return *question;
 }
 
 QList<qint64> WritesAwaitingTheirFile::writable(Write write, const QList<qint64> &owed)
@@ -72,11 +94,13 @@ void WritesAwaitingTheirFile::forget(Write write, qint64 id)
     const AwaitingKey key = awaitingKey(write, id);
     awaitingWrites().lackedBy.remove(key);
     awaitingWrites().told.remove(key);
+    awaitingWrites().questions.remove(key);
 }
 
 void WritesAwaitingTheirFile::retryAll()
 {
     awaitingWrites().lackedBy.clear();
+    awaitingWrites().questions.clear();
 }
 
 void WritesAwaitingTheirFile::forgetAll()

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QtGlobal>
+
+#include <optional>
 
 // The owed writes the linked accounting file cannot take because it lacks their row, or holds
 // another one under its Id (another company's file is linked, or the row was deleted or
@@ -16,8 +19,23 @@ enum class Write {
     registration, // of a local customer, by its Id
 };
 
+// The user's word a write waits for: that the customer's row, named otherwise wholly, is that
+// customer.
+struct WaitingQuestion
+{
+    // The names the row holds.
+    QString rowName;
+    // Whether the row shows as registered (its "Réinscrire" rather than "Inscrire").
+    bool rowRegistered = false;
+};
+
 // The linked file lacks the row of `id`'s write.
 void note(Write write, qint64 id);
+// The linked file holds the row of `id`'s write under names only the user may confirm.
+void noteQuestion(Write write, qint64 id, const WaitingQuestion &question);
+// The question `id`'s write waits for in the file linked now, as it stood when the write was
+// tried; none when it waits for none there.
+std::optional<WaitingQuestion> questionOf(Write write, qint64 id);
 // The writes of `owed` that do not wait for another file than the one linked now, as it stood
 // when they were tried.
 QList<qint64> writable(Write write, const QList<qint64> &owed);

@@ -11,6 +11,7 @@
 #include "app/data/customer/CustomerDataSet.h"
 #include "app/data/customer/CustomerEditSave.h"
 #include "app/data/customer/CustomerHelper.h"
+#include "app/data/customer/CustomerOfAccountingRow.h"
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/roads/CustomerRegistering.h"
 #include "app/screens/api_utils/ApiUtils.h"
@@ -22,25 +23,18 @@
 #include "app/screens/customer/registration/CustomerRegistration.h"
 #include "app/screens/customer/registration/TypedRegistrations.h"
 #include "common/core/failures/OutsideFailure.h"
-#include "common/core/sql/SqlError.h"
 #include "common/desktop/windows_manager/Pages.h"
 #include "common/widgets/dialogs/Dialogs.h"
-
-#include <QDebug>
 
 namespace {
 
 // The local customer made for an accounting customer of the linked file (never another
-// company's of the same Id); an empty one when none is (or when it cannot be read).
-CustomerModel localCustomerOf(const QuarvoComptaCustomerModel &accounting)
+// company's of the same Id; its record made again holding its URSSAF client identifier
+// followed); an empty one when none is (or when it cannot be read).
+QCoro::Task<CustomerModel> localCustomerOf(QuarvoComptaCustomerModel accounting)
 {
-    try {
-        return CustomerUtils::ofAccountingCustomer(accounting);
-    } catch (const SqlError &error) {
-        qWarning().noquote() << "**ERROR (QuarvoComptaCustomerList.localCustomerOf) =>"
-                             << error.what();
-        return {};
-    }
+    const CustomerOfAccountingRow found = co_await CustomerOfAccountingRow::find(accounting);
+    co_return found.customer;
 }
 
 } // namespace
@@ -104,7 +98,7 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
     // A row whose names share nothing with those of its customer: the user says first whether
     // it is that customer.
     if (qvoDatas) {
-        const CustomerModel local = localCustomerOf(*qvoDatas);
+        const CustomerModel local = co_await localCustomerOf(*qvoDatas);
         const bool goOn = co_await namesAnswered(local, *qvoDatas);
         if (!goOn || !self)
             co_return;
@@ -112,7 +106,7 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
     // "Inscrire" on a customer URSSAF holds already (its mark missing from this file): the
     // person is never posted twice.
     if (qvoDatas && !qvoDatas->UrssafApiRegistration) {
-        const CustomerModel local = localCustomerOf(*qvoDatas);
+        const CustomerModel local = co_await localCustomerOf(*qvoDatas);
         if (local.isNotEmpty() && !local.AtpIdClient.isEmpty()) {
             co_await self->registeredAlready(local, *qvoDatas);
             co_return;
@@ -132,7 +126,7 @@ QuarvoComptaCustomerList::registration(std::optional<CustomerModel> datas,
             co_return;
         std::optional<CustomerModel> customer = datas;
         if (qvoDatas) {
-            const CustomerModel local = localCustomerOf(*qvoDatas);
+            const CustomerModel local = co_await localCustomerOf(*qvoDatas);
             if (local.isNotEmpty() && local.IdCustomerQVO != -1)
                 customer = local;
             // Typed for a registration that did not go through: offered again as typed.
@@ -398,7 +392,7 @@ QCoro::Task<> QuarvoComptaCustomerList::edit(QuarvoComptaCustomerModel row)
     const bool damaged = co_await OwnDatabaseRefusal::refused(self);
     if (damaged || !self)
         co_return;
-    const CustomerModel local = localCustomerOf(row);
+    const CustomerModel local = co_await localCustomerOf(row);
     if (!self)
         co_return;
     std::optional<CustomerModel> customer;

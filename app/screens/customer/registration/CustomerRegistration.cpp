@@ -65,7 +65,9 @@ QString CustomerRegistration::accountingLine(const RegistrationWrites &writes)
                lineBreak;
     case RegistrationWrites::Accounting::question:
         return QStringLiteral("L'inscription n'a pas été enregistrée dans Quarvo Compta. ") +
-               questionWaitingText(QStringLiteral("le client inscrit"), writes.rowName) + lineBreak;
+               questionWaitingText(QStringLiteral("le client inscrit"), writes.rowName,
+                                   writes.rowRegistered) +
+               lineBreak;
     case RegistrationWrites::Accounting::failed:
         return QStringLiteral("L'inscription n'a pas pu être enregistrée dans la base de "
                               "Quarvo Compta\u00A0: ") +
@@ -230,17 +232,24 @@ QString CustomerRegistration::questionRefusedText(const QString &rowName)
                           "personne dans Quarvo Compta.");
 }
 
-QString CustomerRegistration::questionWaitingText(const QString &kept, const QString &rowName)
+QString CustomerRegistration::questionWaitingText(const QString &kept, const QString &rowName,
+                                                  bool rowRegistered)
 {
+    // "Réinscrire" goes on to the registration's form once answered: closed, nothing is sent.
+    const QString where =
+        rowRegistered
+            ? QStringLiteral("«\u00A0Réinscrire\u00A0» sur sa ligne vous le demande avant tout "
+                             "envoi (répondez «\u00A0Oui\u00A0», puis fermez sa fiche par "
+                             "«\u00A0Annuler\u00A0»)")
+            : QStringLiteral("«\u00A0Inscrire\u00A0» sur sa ligne vous le demande avant tout "
+                             "envoi");
     return QStringLiteral("Dans le fichier de Quarvo Compta connecté, ce client porte "
                           "désormais le nom de ") +
            rowName + QStringLiteral(", qui n'a rien de commun avec ") + kept +
            QStringLiteral("\u00A0: rien n'y a été écrit.") + lineBreak +
            QStringLiteral("S'il s'agit bien du même client, confirmez-le depuis la liste des "
-                          "clients de Quarvo Compta\u00A0: «\u00A0Inscrire\u00A0» ou "
-                          "«\u00A0Réinscrire\u00A0» sur sa "
-                          "ligne vous le demande avant tout envoi. Sinon, rétablissez son nom "
-                          "dans Quarvo Compta.");
+                          "clients de Quarvo Compta\u00A0: ") +
+           where + QStringLiteral(". Sinon, rétablissez son nom dans Quarvo Compta.");
 }
 
 QString CustomerRegistration::anotherPersonText(const CustomerModel &registered,

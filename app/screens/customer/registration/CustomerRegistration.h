@@ -35,8 +35,10 @@ public:
     // "Non" to it: nothing was posted nor written.
     static QString questionRefusedText(const QString &rowName);
     // An owed write of URSSAF's references that waits for the user's word on a customer whose
-    // row (`rowName`) shares no name with `kept`: where to give it.
-    static QString questionWaitingText(const QString &kept, const QString &rowName);
+    // row (`rowName`, shown registered when `rowRegistered`) shares no name with `kept`: where
+    // to give it (the row's "Réinscrire", else its "Inscrire").
+    static QString questionWaitingText(const QString &kept, const QString &rowName,
+                                       bool rowRegistered);
     static QString alreadyRegisteredTitle()
     {
         return QStringLiteral("Client déjà inscrit à l'Urssaf");

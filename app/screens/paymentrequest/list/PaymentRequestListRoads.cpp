@@ -3,6 +3,7 @@
 #include "app/screens/paymentrequest/list/PaymentRequestList.h"
 
 #include "app/data/accounting/worker/AccountingWorker.h"
+#include "app/data/customer/CustomerOfAccountingRow.h"
 #include "app/data/customer/CustomerUtils.h"
 #include "app/data/paymentrequest/PaymentRequestUtils.h"
 #include "app/data/paymentrequest/RequestStatus.h"
@@ -58,16 +59,24 @@ QCoro::Task<qint64> offeredInvoiceCount(qint64 idCustomerQVO, QList<qint64> excl
     co_return figures.value.count;
 }
 
-// The local customer made for the accounting customer of the linked file (never another
-// company's of the same Id); an empty one when none is.
-CustomerModel localCustomer(const QuarvoComptaCustomerModel &accounting)
+QString noLocalCustomerText()
 {
-    try {
-        return CustomerUtils::ofAccountingCustomer(accounting);
-    } catch (const SqlError &error) {
-        warn(QStringLiteral("localCustomer"), error);
-        return CustomerModel();
-    }
+    return QStringLiteral(
+        "Ce client est inscrit au service de l'Urssaf, mais sa fiche client n'existe pas "
+        "dans cette application.\nInscrivez-le à nouveau depuis la liste des clients "
+        "(Menu [Fonctions] => [Inscrire vos clients]) pour préparer ses demandes de "
+        "paiement.");
+}
+
+// The customer's URSSAF reference held by several records of the file: none is taken for it.
+QString sharedClientIdText(const QString &idClient)
+{
+    return QStringLiteral("Ce client porte la référence client Urssaf ") + idClient +
+           QStringLiteral(", que d'autres fiches du fichier de Quarvo Compta connecté portent "
+                          "aussi : l'application ne peut pas savoir laquelle est celle de "
+                          "son client.\nDans Quarvo Compta, ne gardez qu'une fiche pour ce "
+                          "client, celle qui porte ses factures, puis préparez ses demandes de "
+                          "paiement.");
 }
 
 // Every argument of an awaited call is a named local: GCC 12 may destroy a temporary of a
@@ -116,15 +125,16 @@ QCoro::Task<> PaymentRequestList::add()
     if (!self || !accounting || accounting->Id == -1)
         co_return;
 
-    const CustomerModel customer = localCustomer(*accounting);
+    // The local customer made for it (never another company's of the same Id).
+    const CustomerOfAccountingRow found = co_await CustomerOfAccountingRow::find(*accounting);
+    if (!self)
+        co_return;
+    const CustomerModel &customer = found.customer;
     if (customer.isEmpty()) {
         const ShowInformationOptions noLocalCustomer{
             .buttons = dialogButtons::ok,
-            .messageText = QStringLiteral(
-                "Ce client est inscrit au service de l'Urssaf, mais sa fiche client n'existe pas "
-                "dans cette application.\nInscrivez-le à nouveau depuis la liste des clients "
-                "(Menu [Fonctions] => [Inscrire vos clients]) pour préparer ses demandes de "
-                "paiement."),
+            .messageText = found.clientIdShared ? sharedClientIdText(accounting->UrssafApiIdClient)
+                                                : noLocalCustomerText(),
             .title = QStringLiteral("Client introuvable"),
             .type = dialogInformations::information};
         co_await Dialogs::showInformation(self, noLocalCustomer);

@@ -101,7 +101,7 @@ QCoro::Task<> tellUnmarked(QPointer<QWidget> context, PaymentRequestModel sent,
                            "l'Urssaf\u00A0: ") +
             sent.AtpIdDemandePaiement + QStringLiteral(").\n") +
             CustomerRegistration::questionWaitingText(sent.CustomerDesc.simplified(),
-                                                      mark->customerName);
+                                                      mark->customerName, mark->customerRegistered);
         co_await showSendError(context, title, text);
         co_return;
     }
@@ -259,7 +259,11 @@ QCoro::Task<> tellOutcome(QPointer<QWidget> context, PaymentRequestSent result)
     }
     case SendOutcome::invoiceChanged: {
         const QString text =
-            PaymentRequestSend::invoiceChangedMessage(sent.InvoiceNo, result.invoiceChanges);
+            result.customerRecord == RequestCustomerRecord::kept
+                ? PaymentRequestSend::invoiceChangedMessage(sent.InvoiceNo, result.invoiceChanges)
+                : PaymentRequestSend::customerRecordMessage(sent, result.customerRecord,
+                                                            result.customerRecordHolders,
+                                                            result.invoiceCustomer);
         co_await showSendError(context, sendImpossibleTitle, text);
         co_return;
     }
@@ -589,6 +593,44 @@ QString PaymentRequestSend::invoiceChangedMessage(const QString &invoiceNo, cons
            changes +
            QStringLiteral(".\nLa demande n'a pas été envoyée, rien n'a été transmis à l'Urssaf. "
                           "Supprimez-la, puis préparez-la à nouveau depuis la facture modifiée.");
+}
+
+QString PaymentRequestSend::customerRecordMessage(const PaymentRequestModel &request,
+                                                  RequestCustomerRecord record, int holders,
+                                                  const RequestInvoiceOtherCustomer &holder)
+{
+    QString text = QStringLiteral("La facture n°") + request.InvoiceNo +
+                   QStringLiteral(" est désormais au nom de ") + holder.name +
+                   QStringLiteral(", une autre fiche client du fichier de Quarvo Compta "
+                                  "connecté");
+    const QString customer = request.CustomerDesc.simplified() + clientReference(request);
+    if (record == RequestCustomerRecord::shared) {
+        return text + QStringLiteral(", et ") + QString::number(holders) +
+               QStringLiteral(" fiches de ce fichier portent la référence à l'Urssaf du client "
+                              "de la demande, ") +
+               customer +
+               QStringLiteral(", sans que l'application puisse savoir laquelle est la sienne") +
+               notPosted() +
+               QStringLiteral("\nDans Quarvo Compta, ne gardez qu'une fiche pour ce client, "
+                              "celle qui porte ses factures, puis envoyez la demande à "
+                              "nouveau.");
+    }
+    text += holder.registered
+                ? QStringLiteral(", inscrite à l'Urssaf sous la référence ") + holder.idClient
+                : QStringLiteral(", qui n'est pas inscrite à l'Urssaf");
+    text += QStringLiteral(", alors que la fiche du client de la demande, ") + customer +
+            QStringLiteral(", n'est plus dans ce fichier (supprimée, ou recréée sans sa "
+                           "référence à l'Urssaf)") +
+            notPosted() + u'\n';
+    if (holder.registered)
+        return text +
+               QStringLiteral("Supprimez cette demande, puis préparez-la à nouveau depuis "
+                              "la facture pour le client ") +
+               holder.name + u'.';
+    return text + QStringLiteral("Inscrivez la fiche ") + holder.name +
+           QStringLiteral(" depuis la liste des clients (Menu [Fonctions] => [Inscrire vos "
+                          "clients], «\u00A0Inscrire\u00A0» sur sa ligne), puis supprimez cette "
+                          "demande et préparez-la à nouveau depuis la facture.");
 }
 
 QString PaymentRequestSend::invoiceUnreadableMessage(const QString &invoiceNo,

@@ -90,6 +90,12 @@ public:
                                         const RequestInvoiceOtherCustomer &holder);
     // A send refused before anything left: its invoice changed since (`changes`).
     static QString invoiceChangedMessage(const QString &invoiceNo, const QString &changes);
+    // A send refused before anything left: its invoice now names `holder`, another record than
+    // its customer's, whose record is `record` (gone, or its URSSAF client identifier held by
+    // `holders` records).
+    static QString customerRecordMessage(const PaymentRequestModel &request,
+                                         RequestCustomerRecord record, int holders,
+                                         const RequestInvoiceOtherCustomer &holder);
     // A send refused before anything left: its invoice holds an amount that cannot be read
     // (`unreadable`: QuarvoComptaAmounts::Unreadable::describe).
     static QString invoiceUnreadableMessage(const QString &invoiceNo, const QString &unreadable);
