@@ -66,7 +66,8 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), folder.filePath(QStringLiteral("xdg")));
         // Qt keeps some allocations until exit by design; leaks are checked by the suites.
-        environment.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           QStringLiteral("detect_leaks=0:handle_abort=1"));
         probe->setProcessEnvironment(environment);
         probe->start(QStringLiteral(DATA_FOLDER_PROBE_PATH),
                      QStringList{mode, accountingFile()} + more);

@@ -44,7 +44,8 @@ QCoro::Task<CustomerOfAccountingRow> CustomerOfAccountingRow::find(QuarvoComptaC
         found.customer = CustomerUtils::ofAccountingCustomer(row);
         if (found.customer.isEmpty() && row.Id >= 0 && !row.UrssafApiIdClient.isEmpty())
             registered = CustomerUtils::getListAsync(
-                true, QStringLiteral("[CUSTOMER].[AtpIdClient]=? AND [CUSTOMER].[IdCustomerQVO]!=?"),
+                true,
+                QStringLiteral("[CUSTOMER].[AtpIdClient]=? AND [CUSTOMER].[IdCustomerQVO]!=?"),
                 {row.UrssafApiIdClient, row.Id});
     } catch (const SqlError &error) {
         warnOfRow(QString::fromUtf8(error.what()));
@@ -84,8 +85,7 @@ QCoro::Task<CustomerOfAccountingRow> CustomerOfAccountingRow::find(QuarvoComptaC
         if (record.found != RecreatedAccountingCustomer::Found::recreated ||
             record.row.Id != row.Id)
             continue;
-        found.customer =
-            followedOnto(registered[at], record.followed(identities[at]), record.row);
+        found.customer = followedOnto(registered[at], record.followed(identities[at]), record.row);
         found.clientIdShared = false;
         co_return found;
     }

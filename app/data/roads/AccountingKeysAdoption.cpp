@@ -100,6 +100,8 @@ QCoro::Task<KeylessRead> readKeyless(std::shared_ptr<SqliteConnection> applicati
     });
     QFuture<void> read(reading);
     co_await read;
+    if (reading.isCanceled())
+        co_return KeylessRead{.failure = QStringLiteral("read not run: the application ends")};
     co_return reading.takeResult();
 }
 
@@ -119,13 +121,16 @@ QCoro::Task<std::vector<KeylessRecords>> slicesToLookUp(std::shared_ptr<const Ke
         });
     QFuture<void> sliced(slicing);
     co_await sliced;
+    if (slicing.isCanceled())
+        co_return std::vector<KeylessRecords>{};
     co_return slicing.takeResult();
 }
 
 // The stored text of what this pass leaves remembered: the records of `read` that took no GUID
 // in `found`, with what the file held (KeysAdoptionFile); nothing when that is not known. The
-// records read are freed there too, on the worker thread.
-QCoro::Task<QString> keptMemoryText(std::shared_ptr<const KeylessRead> read, AdoptedKeys found)
+// records read are freed there too, on the worker thread. None when the application ends first.
+QCoro::Task<std::optional<QString>> keptMemoryText(std::shared_ptr<const KeylessRead> read,
+                                                   AdoptedKeys found)
 {
     QFuture<QString> writing =
         QtConcurrent::run([read = std::move(read), found = std::move(found)]() mutable {
@@ -138,6 +143,8 @@ QCoro::Task<QString> keptMemoryText(std::shared_ptr<const KeylessRead> read, Ado
         });
     QFuture<void> written(writing);
     co_await written;
+    if (writing.isCanceled())
+        co_return std::nullopt;
     co_return writing.takeResult();
 }
 
@@ -255,9 +262,9 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
     }
     if (ownClosed())
         co_return outcome;
-    const QString kept = co_await keptMemoryText(std::move(read), std::move(found));
-    if (!ownClosed())
-        KeysAdoptionMemory::storeText(kept);
+    const std::optional<QString> kept = co_await keptMemoryText(std::move(read), std::move(found));
+    if (kept && !ownClosed())
+        KeysAdoptionMemory::storeText(*kept);
     co_return outcome;
 }
 

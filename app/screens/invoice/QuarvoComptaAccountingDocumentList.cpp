@@ -118,8 +118,8 @@ QCoro::Task<> QuarvoComptaAccountingDocumentList::searchOffThread()
         });
     QFuture<void> searched(searching);
     co_await searched;
-    // A later text, or rows read again, supersede it.
-    if (!self || asked != self->_searchAsked)
+    // A later text, or rows read again, supersede it; the application ending cancels it.
+    if (!self || asked != self->_searchAsked || searching.isCanceled())
         co_return;
     showSearched(searching.takeResult(), text);
 }

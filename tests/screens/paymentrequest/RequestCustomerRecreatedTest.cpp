@@ -160,7 +160,8 @@ TEST_F(RequestCustomerRecreatedTest, aRecreatedRecordUnderAnotherPersonsNamesIsA
     const qint64 id = recreated(ClientId::kept);
     setNames(id, QStringLiteral("Martinez"), QStringLiteral("Anne"));
 
-    ASSERT_EQ(sendConfirmed(), PaymentRequestSend::customerQuestionTitle()) << topMessageText().toStdString();
+    ASSERT_EQ(sendConfirmed(), PaymentRequestSend::customerQuestionTitle())
+        << topMessageText().toStdString();
     EXPECT_TRUE(topMessageText().contains(QStringLiteral("Martinez Anne")));
     EXPECT_EQ(posts(), 0);
     answer(ModalDialogActionResults::yes);
@@ -239,19 +240,19 @@ TEST_F(RequestCustomerRecreatedTest, aRecreatedRecordWithoutTheClientIdIsRefused
     recreated(ClientId::lost);
 
     ASSERT_EQ(sendConfirmed(), refusedSendTitle);
-    EXPECT_EQ(topMessageText(),
-              QStringLiteral(
-                  "La facture n°FA00001 est désormais au nom de Martin Zoé, une autre fiche "
-                  "client du fichier de Quarvo Compta connecté, qui n'est pas inscrite à "
-                  "l'Urssaf, alors que la fiche du client de la demande, ") +
-                  request.CustomerDesc.simplified() +
-                  QStringLiteral(
-                      " (référence urssaf-martin), n'est plus dans ce fichier (supprimée, ou "
-                      "recréée sans sa référence à l'Urssaf)\u00A0: la demande de paiement n'a "
-                      "pas été envoyée, rien n'a été transmis à l'Urssaf.\nInscrivez la fiche "
-                      "Martin Zoé depuis la liste des clients (Menu [Fonctions] => [Inscrire vos "
-                      "clients], «\u00A0Inscrire\u00A0» sur sa ligne), puis supprimez cette "
-                      "demande et préparez-la à nouveau depuis la facture."));
+    EXPECT_EQ(
+        topMessageText(),
+        QStringLiteral("La facture n°FA00001 est désormais au nom de Martin Zoé, une autre fiche "
+                       "client du fichier de Quarvo Compta connecté, qui n'est pas inscrite à "
+                       "l'Urssaf, alors que la fiche du client de la demande, ") +
+            request.CustomerDesc.simplified() +
+            QStringLiteral(
+                " (référence urssaf-martin), n'est plus dans ce fichier (supprimée, ou "
+                "recréée sans sa référence à l'Urssaf)\u00A0: la demande de paiement n'a "
+                "pas été envoyée, rien n'a été transmis à l'Urssaf.\nInscrivez la fiche "
+                "Martin Zoé depuis la liste des clients (Menu [Fonctions] => [Inscrire vos "
+                "clients], «\u00A0Inscrire\u00A0» sur sa ligne), puis supprimez cette "
+                "demande et préparez-la à nouveau depuis la facture."));
     answer(ModalDialogActionResults::close);
     EXPECT_EQ(posts(), 0);
     EXPECT_FALSE(marked());

@@ -20,8 +20,7 @@ RecreatedAccountingCustomer::find(const std::shared_ptr<SqliteConnection> &conne
     record.holders = holding.fill();
     if (record.holders > 1) {
         record.found = Found::shared;
-    } else if (record.holders == 1 &&
-               (record.ownRowGone || holding.rows()[0].Id == customer.id)) {
+    } else if (record.holders == 1 && (record.ownRowGone || holding.rows()[0].Id == customer.id)) {
         record.found = Found::recreated;
         record.row = holding.rows()[0];
     }
