@@ -142,4 +142,14 @@ void ReleaseFreedMemory()
 #endif
 }
 
+void KeepFreedMemoryBounded()
+{
+#if defined(__GLIBC__)
+    // glibc's own first values; set, they are no longer raised.
+    constexpr int threshold = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, threshold);
+    mallopt(M_TRIM_THRESHOLD, threshold);
+#endif
+}
+
 } // namespace platform
