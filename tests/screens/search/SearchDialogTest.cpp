@@ -16,6 +16,7 @@
 #include "common/widgets/dialogs/vellCheckImage.h"
 #include "common/widgets/display/ImageButton.h"
 #include "common/widgets/display/ZuIcon.h"
+#include "common/widgets/display/ZuIconButton.h"
 #include "common/widgets/display/ZuText.h"
 #include "common/widgets/feedback/ZuBusyIndicator.h"
 #include "common/widgets/input/date/ZuInputDateDesktopPicker.h"
