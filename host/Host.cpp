@@ -14,6 +14,9 @@ Host::Host(LaunchSettings settings, ServiceReplacements replacements)
     : _settings(std::move(settings))
     , _replacements(std::move(replacements))
 {
+    // Before the workers read: the accounting file's reads, made again at each of its saves,
+    // would otherwise leave their threads' heaps larger each time.
+    platform::KeepFreedMemoryBounded();
 }
 
 // The shell goes first: it drives the window and the services.

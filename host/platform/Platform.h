@@ -175,5 +175,13 @@ std::optional<FileStamp> FileStampOf(const char16_t *path);
 // allocations (glibc keeps the freed parts of each thread's heap). Any thread; takes the heap's
 // locks while it runs (tens of milliseconds for a gigabyte freed).
 void ReleaseFreedMemory();
+// Keeps the heap from holding on to what the process frees: glibc, once a block of some
+// megabytes was freed, raises its thresholds and then keeps up to 64 MiB unused at the top of
+// each thread's heap, out of ReleaseFreedMemory's reach, and gives each new thread a heap of its
+// own up to eight per processor, so that the reads of worker threads leave the resident memory
+// higher after each of them. Its first thresholds are kept for good instead (the top of a heap
+// beyond them is given back when it is freed), and the threads share a few heaps. At start,
+// before the workers; nothing to do elsewhere.
+void KeepFreedMemoryBounded();
 
 } // namespace platform

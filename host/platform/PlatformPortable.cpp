@@ -142,4 +142,17 @@ void ReleaseFreedMemory()
 #endif
 }
 
+void KeepFreedMemoryBounded()
+{
+#if defined(__GLIBC__)
+    // glibc's own first values; set, they are no longer raised.
+    constexpr int threshold = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, threshold);
+    mallopt(M_TRIM_THRESHOLD, threshold);
+    // A few heaps for every thread: what one read freed serves the next, whichever thread
+    // makes it.
+    mallopt(M_ARENA_MAX, 4);
+#endif
+}
+
 } // namespace platform

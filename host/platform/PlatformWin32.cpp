@@ -287,4 +287,9 @@ void ReleaseFreedMemory()
     HeapCompact(GetProcessHeap(), 0);
 }
 
+void KeepFreedMemoryBounded()
+{
+    // Nothing to set: ReleaseFreedMemory compacts the process heap.
+}
+
 } // namespace platform
