@@ -80,13 +80,12 @@ private:
     SqliteRowChanges &_watch;
 };
 
-// A slice: rows written a few hundred at a time until its time is spent (the machine's load
-// counts, not the rows), so that the job holds the application's connection for a few
+// A slice: rows written until its time is spent (the machine's load and the disk's reads
+// count, not the rows), so that the job holds the application's connection for a few
 // milliseconds, and its commit writes that many rows. Each slice is a commit, which waits for
 // the disk for some milliseconds more: smaller slices would spend more time committing than
 // writing, while the application's statements wait no longer than a slice and its commit.
-constexpr qint64 sliceNanoseconds = 6'000'000;
-constexpr std::size_t sliceStepRows = 256;
+constexpr qint64 sliceNanoseconds = 10'000'000;
 constexpr std::size_t sliceMostRows = 8192;
 
 // Rows written between two copies of the write-ahead log into the file (BackupWal), made by a
@@ -235,13 +234,9 @@ QCoro::Task<void> BackupRelinking::writeInSlices(const Table &table,
             // Timed without the commit, which waits for the disk whatever the rows.
             QElapsedTimer clock;
             clock.start();
-            const std::size_t most = std::min(rest.size(), sliceMostRows);
-            std::size_t done = 0;
-            while (done < most && (done == 0 || clock.nsecsElapsed() < sliceNanoseconds)) {
-                const std::size_t count = std::min(sliceStepRows, most - done);
-                relink->writeChanges(rest.subspan(done, count), application);
-                done += count;
-            }
+            const std::size_t done = relink->writeChangesWhile(
+                rest.first(std::min(rest.size(), sliceMostRows)),
+                [&clock] { return clock.nsecsElapsed() < sliceNanoseconds; }, application);
             if (transaction)
                 transaction->commit();
             else
