@@ -16,7 +16,8 @@
 // two seconds reports the same stalls. While each backup runs, the application reads and writes
 // its own database on the interface thread (InterfaceProbe): the longest of those reads and
 // writes are "longest_read_ms" and "longest_write_ms", also for a backup that finds every
-// request's and line's user file to relink (BM_BackupRelinkingEveryRow). The backup reports its
+// request's and line's user file to relink (BM_BackupRelinkingEveryRow, with its stalls too:
+// the jobs of its relinking hold the application's connection). The backup reports its
 // mean and best times ("backup_ms",
 // "backup_best_ms") and its floor beside it, measured between its runs ("floor_read_ms",
 // "floor_write_ms", each the best of as many runs, and "to_floor", the backup's best time over
@@ -401,13 +402,15 @@ void BM_WriteDuringBackup(benchmark::State &state)
 // A backup that finds every user file of the requests and lines to relink (their links changed
 // since the last one: every row is rewritten before the rows are written out), the
 // application reading and writing its own database on the interface thread meanwhile
-// (InterfaceProbe): "longest_read_ms" and "longest_write_ms", the backup's time beside them.
+// (InterfaceProbe): "longest_read_ms" and "longest_write_ms", the event loop's
+// "longest_stall_ms" and "longest_busy_ms", the backup's time beside them.
 void BM_BackupRelinkingEveryRow(benchmark::State &state)
 {
     Fixture &fixture = Fixture::of(int(state.range(0)));
     SqliteConnection &own = sqlite::connection();
     double longestRead = 0;
     double longestWrite = 0;
+    qint64 stall = 0;
     double busy = 0;
     double timedMs = 0;
     int probes = 0;
@@ -430,6 +433,7 @@ void BM_BackupRelinkingEveryRow(benchmark::State &state)
         longestRead = std::max(longestRead, probe->longestReadMs());
         longestWrite = std::max(longestWrite, probe->longestWriteMs());
         probes += probe->probes();
+        stall = std::max(stall, watch.longestMs());
         busy = std::max(busy, watch.longestBusyMs());
         probe.reset();
         state.PauseTiming();
@@ -444,6 +448,7 @@ void BM_BackupRelinkingEveryRow(benchmark::State &state)
     state.counters["backup_ms"] = timedMs / runs;
     state.counters["longest_read_ms"] = longestRead;
     state.counters["longest_write_ms"] = longestWrite;
+    state.counters["longest_stall_ms"] = double(stall);
     state.counters["longest_busy_ms"] = busy;
     state.counters["probes"] = probes / runs;
     if (sqlite::getRowsCountAsync(QStringLiteral("PAYMENT_REQUEST_DETAIL")) > 0 &&

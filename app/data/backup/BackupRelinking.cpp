@@ -6,10 +6,12 @@
 #include "app/data/paymentrequestdetail/PaymentRequestDetailUtils.h"
 #include "app/data/schema/StoredRowChanges.h"
 #include "app/data/settings/SettingData.h"
+#include "common/core/backup/BackupWal.h"
 #include "common/core/sql/SqliteConnection.h"
 #include "common/core/sql/SqliteIdRuns.h"
 #include "common/core/sql/SqliteOffThread.h"
 #include "common/core/sql/SqliteRowChanges.h"
+#include "common/core/sql/SqliteSavepoint.h"
 #include "common/core/sql/SqliteStatement.h"
 #include "common/core/sql/SqliteTransaction.h"
 
@@ -18,7 +20,6 @@
 #include <QFileInfo>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
-#include <sqlite3.h>
 
 #include <QCoroFuture>
 
@@ -79,46 +80,20 @@ private:
     SqliteRowChanges &_watch;
 };
 
-// Rows of a slice: as many as take four to twelve milliseconds to write, between bounds. Each
-// slice is a commit, which waits for the disk for some milliseconds more: smaller slices would
-// spend more time committing than writing, while the application's writes wait no longer than
-// a slice and its commit.
-class SliceSize
-{
-public:
-    int rows() const { return _rows; }
-    void took(qint64 nanoseconds)
-    {
-        if (nanoseconds < 4'000'000)
-            _rows = std::min(_rows * 2, 8192);
-        else if (nanoseconds > 12'000'000)
-            _rows = std::max(_rows / 2, 64);
-    }
+// A slice: rows written until its time is spent (the machine's load and the disk's reads
+// count, not the rows), so that the job holds the application's connection for a few
+// milliseconds, and its commit writes that many rows. Each slice is a commit, which waits for
+// the disk for some milliseconds more: smaller slices would spend more time committing than
+// writing, while the application's statements wait no longer than a slice and its commit.
+constexpr qint64 sliceNanoseconds = 10'000'000;
+constexpr std::size_t sliceMostRows = 8192;
 
-private:
-    int _rows = 256;
-};
-
-// Rows written between two copies of the write-ahead log into the file (BackupWal), made by the
-// application's connection within a slice's job, while no other write can come: its next write
-// then starts the log again from its beginning instead of making it longer by every row
-// rewritten. Some megabytes of log at most, some tens of milliseconds to copy.
+// Rows written between two copies of the write-ahead log into the file (BackupWal), made by a
+// connection of its own between two slices, while the next waits for it: the application's
+// next write then starts the log again from its beginning instead of making it longer by every
+// row rewritten. Some megabytes of log at most: the copy waits for the disk, never holding the
+// application's connection.
 constexpr std::size_t rowsBetweenCopies = 4096;
-
-// The log copied into the file, on the application's connection; nothing outside that mode,
-// nor while the connection reads or writes (a job may come between two steps of a statement of
-// the interface thread's). A copy that cannot be made now is no failure: the next one, or the
-// backup's end, copies the log.
-void copyLog(SqliteConnection &application)
-{
-    if (sqlite3_txn_state(application.handle(), nullptr) != SQLITE_TXN_NONE)
-        return;
-    try {
-        application.query(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "BackupRelinking (checkpoint) =>" << error.what();
-    }
-}
 
 // Written rows above which the rows written meanwhile are relinked in slices before the last
 // job.
@@ -178,6 +153,10 @@ BackupRelinking::~BackupRelinking()
 {
     // The read writes into _tables: it must end first.
     _reading.waitForFinished();
+    // The rows and the links' values (hashes of tens of thousands of keys) freed on a worker
+    // thread, not the interface thread's.
+    freedElsewhere(_tables);
+    freedElsewhere(_customers);
 }
 
 QCoro::Task<void> BackupRelinking::rowsRead()
@@ -191,6 +170,7 @@ QCoro::Task<void> BackupRelinking::write(const BackupAccountingRows &accounting,
                                          std::function<bool()> cancelled)
 {
     co_await rowsRead();
+    readLogMode();
     // The key each customer is written with, compared on a worker thread. Nothing is taken
     // from another provider's file.
     const bool anotherProvider =
@@ -231,42 +211,70 @@ QCoro::Task<void> BackupRelinking::writeInSlices(const Table &table,
                                                  const std::vector<sqlRelink::Change> &changes,
                                                  const std::function<bool()> &cancelled)
 {
-    SliceSize size;
     std::size_t sinceCopy = 0;
     for (std::size_t from = 0; from < changes.size() && !cancelled();) {
-        const std::size_t count = std::min<std::size_t>(size.rows(), changes.size() - from);
-        const std::span<const sqlRelink::Change> slice(changes.data() + from, count);
+        const std::span<const sqlRelink::Change> rest(changes.data() + from, changes.size() - from);
         SqliteConnection *application = _application.get();
         SqliteRowChanges *watch = _written.get();
         const sqlRelink *relink = &table.relink;
         const bool told = table.told;
-        qint64 took = 0;
-        sinceCopy += count;
-        const bool copy = sinceCopy >= rowsBetweenCopies;
-        std::function<void()> job = [application, watch, relink, told, slice, copy, &took] {
+        std::size_t written = 0;
+        std::function<void()> job = [application, watch, relink, told, rest, &written] {
             const OwnWrites own(*watch);
             std::optional<StoredRowChanges::NotTold> notTold;
             if (!told)
                 notTold.emplace();
-            // The rows are timed without the commit, which waits for the disk whatever their
-            // number: sized by it, slices would shrink to a few rows, each another commit.
+            // Within a transaction of the interface thread's, the slice is still whole or none.
             std::optional<SqliteTransaction> transaction;
-            if (!application->inTransaction())
+            std::optional<SqliteSavepoint> joined;
+            if (application->inTransaction())
+                joined.emplace(*application, QStringLiteral("BackupRelinkingSlice"));
+            else
                 transaction.emplace(*application);
+            // Timed without the commit, which waits for the disk whatever the rows.
             QElapsedTimer clock;
             clock.start();
-            relink->writeChanges(slice, application);
-            took = clock.nsecsElapsed();
+            const std::size_t done = relink->writeChangesWhile(
+                rest.first(std::min(rest.size(), sliceMostRows)),
+                [&clock] { return clock.nsecsElapsed() < sliceNanoseconds; }, application);
             if (transaction)
                 transaction->commit();
-            if (copy)
-                copyLog(*application);
+            else
+                joined->release();
+            written = done;
         };
         co_await SqliteOffThread::run(*_application, std::move(job));
-        size.took(took);
-        from += count;
-        if (copy)
+        from += written;
+        sinceCopy += written;
+        if (sinceCopy >= rowsBetweenCopies) {
+            co_await copyLogAside();
             sinceCopy = 0;
+        }
+    }
+}
+
+QCoro::Task<void> BackupRelinking::copyLogAside()
+{
+    if (_logPath.isEmpty())
+        co_return;
+    co_await BackupWal::copyLogAside(_logPath, _synchronous);
+}
+
+void BackupRelinking::readLogMode()
+{
+    _logPath.clear();
+    if (!QFileInfo(_application->path()).isFile())
+        return;
+    try {
+        const QVariant mode =
+            _application->query(QStringLiteral("PRAGMA journal_mode")).value(0).valueAt(0);
+        if (mode.toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+            return;
+        _synchronous =
+            _application->query(QStringLiteral("PRAGMA synchronous")).value(0).valueAt(0).toInt();
+        _logPath = _application->path();
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "BackupRelinking (log mode) =>" << error.what();
     }
 }
 
@@ -313,12 +321,12 @@ QCoro::Task<void> BackupRelinking::relinkWritten(const std::function<bool()> &ca
     if (cancelled())
         co_return;
     // The last: no write of the application comes between its reads and its writes.
-    // The log copied into the file with it: the backup's readers, which take their state
+    // The log copied into the file after it: the backup's readers, which take their state
     // next, then find the rewritten rows in the file.
-    std::function<void()> last = [&relinkRows, &names, watch, application] {
+    std::function<void()> last = [&relinkRows, &names, watch] {
         for (const QString &name : names)
             relinkRows(name, watch->take(name));
-        copyLog(*application);
     };
     co_await SqliteOffThread::run(*_application, std::move(last));
+    co_await copyLogAside();
 }

@@ -4,6 +4,7 @@
 #include "common/core/records/sqlRelink.h"
 
 #include <QFuture>
+#include <QString>
 
 #include <QCoroTask>
 
@@ -23,15 +24,17 @@ class SqliteRowChanges;
 // Nothing of it keeps the application's connection for long, however many rows change:
 // - the rows are read on a worker thread through a read-only connection of their own, while
 //   the accounting file is read;
-// - the rows whose link changes are written in slices of a few hundred rows, each a short job
+// - the rows whose link changes are written in slices of a few milliseconds, each a short job
 //   on the application's connection (SqliteOffThread) in a transaction of its own, each row
 //   only while its link is still the one read;
 // - the rows the application writes meanwhile are watched (SqliteRowChanges) and read again;
 //   the last of them are read and relinked within one job, after which every stored link is
 //   the accounting rows' until the application writes again;
-// - in write-ahead-log mode (BackupWal), the log is copied into the file every thousand rows
-//   and with the last job, within the jobs: it starts again from its beginning instead of
-//   growing by every row rewritten.
+// - in write-ahead-log mode (BackupWal), the log is copied into the file every few thousand
+//   rows and after the last job, by a connection of its own between two jobs (the copy waits
+//   for the disk, the interface thread's statements do not wait for it): it starts again from
+//   its beginning instead of growing by every row rewritten;
+// - what it read and compared is freed on worker threads.
 class BackupRelinking
 {
 public:
@@ -60,6 +63,11 @@ private:
     // The rows of every table written since they were last read, read again and relinked:
     // in slices while many, the rest within one job. Throws SqlError.
     QCoro::Task<void> relinkWritten(const std::function<bool()> &cancelled);
+    // Whether the file is in write-ahead-log mode, and the application's durability: what the
+    // log's copies need.
+    void readLogMode();
+    // The log copied into the file (BackupWal::copyLogAside); nothing outside that mode.
+    QCoro::Task<void> copyLogAside();
 
     std::shared_ptr<SqliteConnection> _application;
     std::unique_ptr<SqliteRowChanges> _written;
@@ -68,4 +76,8 @@ private:
     // the tables.
     std::vector<BackupLocalCustomer> _customers;
     QFuture<std::exception_ptr> _reading;
+    // The file whose log is copied, empty outside the log mode, and the application's
+    // `synchronous`.
+    QString _logPath;
+    int _synchronous = 2;
 };

@@ -193,6 +193,12 @@ QCoro::Task<void> BackupWal::emptyLog()
     co_await copied;
 }
 
+QCoro::Task<void> BackupWal::copyLogAside(QString path, int synchronous)
+{
+    QFuture<void> copied = QtConcurrent::run(&copyLog, path, synchronous, false);
+    co_await copied;
+}
+
 void BackupWal::leaveLeftOver(SqliteConnection &own)
 {
     const std::chrono::milliseconds wait = own.busyTimeout();

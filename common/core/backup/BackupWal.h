@@ -51,6 +51,12 @@ public:
     // commits copied into it). Never throws.
     static void leaveLeftOver(SqliteConnection &own);
 
+    // The log of the file at `path` copied into it as far as it can be without waiting, by a
+    // connection of its own off the interface thread, as durable as `synchronous`: the
+    // application's connection stays free for the interface thread meanwhile, however long the
+    // disk takes. Never throws.
+    static QCoro::Task<void> copyLogAside(QString path, int synchronous);
+
 private:
     explicit BackupWal(std::shared_ptr<SqliteConnection> own);
 

@@ -51,6 +51,23 @@ std::vector<sqlRelink::Change> sqlRelink::changes(const Rows &rows, const Value 
 
 int sqlRelink::writeChanges(std::span<const Change> changes, SqliteConnection *connection) const
 {
+    std::size_t handled = 0;
+    return writeSome(changes, nullptr, connection, handled);
+}
+
+std::size_t sqlRelink::writeChangesWhile(std::span<const Change> changes,
+                                         const std::function<bool()> &more,
+                                         SqliteConnection *connection) const
+{
+    std::size_t handled = 0;
+    writeSome(changes, &more, connection, handled);
+    return handled;
+}
+
+int sqlRelink::writeSome(std::span<const Change> changes, const std::function<bool()> *more,
+                         SqliteConnection *connection, std::size_t &handled) const
+{
+    handled = 0;
     if (changes.empty())
         return 0;
     // Only the rows whose link changes are written (and stamped): a stamp on every row would
@@ -68,7 +85,10 @@ int sqlRelink::writeChanges(std::span<const Change> changes, SqliteConnection *c
         stampModDate ? QVariant(sqlite::dateTimeToSqliteString(QDateTime::currentDateTime()))
                      : QVariant();
     int written = 0;
+    std::size_t done = 0;
     for (const Change &change : changes) {
+        if (done > 0 && more && !(*more)())
+            break;
         update.reset();
         if (stampModDate)
             update.bindAll({change.next, stamp, change.id, change.target});
@@ -77,8 +97,10 @@ int sqlRelink::writeChanges(std::span<const Change> changes, SqliteConnection *c
         while (update.step()) {
         }
         written += db.changes();
+        ++done;
     }
     savepoint.release();
+    handled = done;
     return written;
 }
 

@@ -57,6 +57,12 @@ struct sqlRelink
     // reads it again). All in one savepoint of the caller's transaction, or one transaction.
     // Returns the rows written. Throws SqlError: nothing is changed then.
     int writeChanges(std::span<const Change> changes, SqliteConnection *connection = nullptr) const;
+    // The same, in order, while `more` says so after each row (one row at least): the rows of a
+    // slice of time. Returns how many of `changes` were handled. Throws SqlError: nothing is
+    // changed then.
+    std::size_t writeChangesWhile(std::span<const Change> changes,
+                                  const std::function<bool()> &more,
+                                  SqliteConnection *connection = nullptr) const;
     // The rows of `ids` (those still in the table) as selectText() reads them. Throws SqlError.
     Rows readRows(const QList<qint64> &ids, SqliteConnection *connection = nullptr) const;
 
@@ -68,4 +74,10 @@ struct sqlRelink
     // The same from `rows`, every row of the table read beforehand (selectText), which the
     // caller knows were not written since: nothing is read again. Returns rows.size().
     int write(const Rows &rows, const Value &value, SqliteConnection *connection = nullptr) const;
+
+private:
+    // writeChanges while `more` says so (always, without it); `handled` tells how many rows of
+    // `changes` were. Returns the rows written.
+    int writeSome(std::span<const Change> changes, const std::function<bool()> *more,
+                  SqliteConnection *connection, std::size_t &handled) const;
 };
