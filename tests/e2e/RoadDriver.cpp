@@ -73,13 +73,21 @@ void RoadDriver::typeInto(ZuInputText *field, const QString &text)
 {
     FieldLineEdit *editor = field->editor();
     // Keys go where the focus is, as for a user: a picker's list that closes a moment before
-    // gives the focus back to its own field, so wait until this editor holds it and keeps it.
+    // gives the focus back to its own field, and its window's activation comes back a moment
+    // later (until then the editor is only its window's focus, and is told nothing). Wait until
+    // this editor holds the application's focus, the field knows it, and it keeps it.
     int heldChecks = 0;
+    const auto holds = [&] {
+        return editor->window()->isActiveWindow() && QApplication::focusWidget() == editor &&
+               field->focusFlag();
+    };
     AppHarness::waitUntil([&] {
-        if (!editor->hasFocus())
-            editor->setFocus();
+        if (!editor->window()->isActiveWindow())
+            QApplication::setActiveWindow(editor->window());
+        if (QApplication::focusWidget() != editor)
+            editor->setFocus(Qt::MouseFocusReason);
         QCoreApplication::processEvents();
-        heldChecks = editor->hasFocus() ? heldChecks + 1 : 0;
+        heldChecks = holds() ? heldChecks + 1 : 0;
         return heldChecks >= 3;
     });
     editor->selectAll();

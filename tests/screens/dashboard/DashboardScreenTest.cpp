@@ -23,7 +23,7 @@ void DashboardScreenTest::SetUp()
 void DashboardScreenTest::TearDown()
 {
     if (view) {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !view->refresher().isRunning(); }));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !view->refresher().isRunning(); }, 30000));
         delete view;
     }
     AppFlags::reset();
@@ -103,6 +103,9 @@ void DashboardScreenTest::refreshAndWait()
     const int ended = view->refresher().endedCount();
     AppFlags::dashboardRefreshRequested = true;
     view->rebuild();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->refresher().endedCount() > ended; }));
+    // A refresh reads the two databases on worker threads: on a loaded machine under the
+    // sanitizers it takes seconds.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->refresher().endedCount() > ended; }, 30000))
+        << "no refresh ended";
     settle();
 }

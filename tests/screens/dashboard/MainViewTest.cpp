@@ -130,7 +130,7 @@ TEST_F(MainViewTest, onlyABuildThatFindsTheRequestRefreshes)
         AppFlags::dashboardRefreshRequested = true;
         view->rebuild();
     }
-    ASSERT_TRUE(QTest::qWaitFor([view] { return !view->refresher().isRunning(); }));
+    ASSERT_TRUE(QTest::qWaitFor([view] { return !view->refresher().isRunning(); }, 30000));
     settle();
     EXPECT_EQ(view->refresher().startedCount(), 2);
     EXPECT_EQ(view->refresher().endedCount(), 2);
@@ -204,7 +204,7 @@ TEST_F(MainViewTest, theNotConnectedPanelConnectsAnAccountingFileAndRefusesAnyOt
     dialogs.choices = {accounting};
     const int ended = view->refresher().endedCount();
     click(panel->selectButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->refresher().endedCount() > ended; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->refresher().endedCount() > ended; }, 30000));
     settle();
     EXPECT_TRUE(QuarvoCompta::connected);
     EXPECT_EQ(view->shown(), MainView::Shown::dashboard);
@@ -299,7 +299,7 @@ TEST_F(MainViewTest, afterEachChangeOfScreenTheFocusIsOnItsFirstControl)
     dialogs.choices = {accounting};
     const int ended = view->refresher().endedCount();
     typing.press(Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->refresher().endedCount() > ended; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->refresher().endedCount() > ended; }, 30000));
     settle();
     ASSERT_EQ(view->shown(), MainView::Shown::dashboard);
     expectFocusOnAStop(typing, view, QStringLiteral("the first link"));

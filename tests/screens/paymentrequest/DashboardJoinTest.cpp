@@ -26,7 +26,7 @@ QDateTime at(int year, int month, int day)
     return QDateTime(QDate(year, month, day), QTime(10, 0));
 }
 
-bool waitFor(const std::function<bool()> &done, int ms = 10000)
+bool waitFor(const std::function<bool()> &done, int ms = 30000)
 {
     QDeadlineTimer deadline(ms);
     while (!done()) {
