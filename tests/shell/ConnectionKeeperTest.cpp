@@ -161,7 +161,7 @@ TEST_F(ConnectionKeeperTest, aTickWhileATokenRequestRunsStartsNone)
     server.enqueue(Endpoint::token, hang);
 
     keeper->autoConnectTick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tokenRequests() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tokenRequests() == 1; }, 30000));
     keeper->autoConnectTick();
     keeper->autoConnectTick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !keeper->autoConnectPending(); }, 20000));

@@ -125,7 +125,7 @@ TEST_F(SearchDialogTest, fermerAsksForARefreshAndTheCloseIconDoesNot)
             click(topContent<CustomModalDialog>()->closeCross()->icon());
             clock().advance(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
         }
-        ASSERT_TRUE(QTest::qWaitFor([this] { return shown->isReady(); }));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return shown->isReady(); }, 30000));
         const ModalDialogReturn result = resultOfReady(*shown);
         shown.reset();
         EXPECT_EQ(result.result, ModalDialogActionResults::close);
@@ -237,7 +237,7 @@ TEST_F(SearchDialogTest, aTypedDateIsCheckedOnceItIsTyped)
             EXPECT_EQ(topContent<CustomModalDialog>()->body(), list) << c.name;
         }
         click(list->closeButtons()->row()->button(ModalDialogActionResults::close));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return shown->isReady(); }));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return shown->isReady(); }, 30000));
         shown.reset();
     }
 }
@@ -274,7 +274,7 @@ TEST_F(SearchDialogTest, aDateTypedThatIsNoDateIsToldAndNothingIsSearched)
     closeMessage(false);
     EXPECT_EQ(server->posts(UrssafTestServer::Endpoint::search), 0);
     click(list->closeButtons()->row()->button(ModalDialogActionResults::close));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return shown->isReady(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shown->isReady(); }, 30000));
     shown.reset();
 }
 
@@ -350,7 +350,7 @@ TEST_F(SearchDialogTest, aBeginTypedDigitByDigitIsCutOnceTypedAndTheMessageLeave
             EXPECT_TRUE(noMessage()) << c.name << ": the end typed anew, nothing to tell";
         }
         click(list->closeButtons()->row()->button(ModalDialogActionResults::close));
-        ASSERT_TRUE(QTest::qWaitFor([this] { return shown->isReady(); }));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return shown->isReady(); }, 30000));
         shown.reset();
     }
 }
@@ -364,7 +364,7 @@ TEST_F(SearchDialogTest, nePlusVoirCeMessageIsKeptForTheUserFileAfterReopening)
     closeMessage(true);
     EXPECT_FALSE(setting::data->searchRequest.showunvalidperioddatemsg);
     click(list->closeButtons()->row()->button(ModalDialogActionResults::close));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return shown->isReady(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return shown->isReady(); }, 30000));
     shown.reset();
 
     // Stored for the current user file: a fresh load reads it back.

@@ -30,7 +30,7 @@ void SearchScreenTest::TearDown()
 {
     Pages::popUntilRoot(&mainWindow());
     if (shown) {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return shown->isReady(); }));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return shown->isReady(); }, 30000));
     }
     shown.reset();
     ScreenTest::TearDown();

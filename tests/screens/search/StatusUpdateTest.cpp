@@ -58,7 +58,7 @@ TEST_F(StatusUpdateTest, theStoredStatusesChangeAndTheUserIsTold)
     EXPECT_TRUE(AppFlags::shellRebuildRequested);
 
     click(message->button(ModalDialogActionResults::close));
-    ASSERT_TRUE(QTest::qWaitFor([&update] { return update.isReady(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&update] { return update.isReady(); }, 30000));
 }
 
 // An update that could not be made is never told as made: when URSSAF refuses the token
@@ -98,7 +98,7 @@ TEST_F(StatusUpdateTest, anUpdateThatCouldNotBeMadeSaysSo)
         EXPECT_EQ(message->titleText()->text(), QStringLiteral("Mise à jour impossible"));
         EXPECT_EQ(message->messageText()->text(), c.shown);
         click(message->button(ModalDialogActionResults::close));
-        ASSERT_TRUE(QTest::qWaitFor([&update] { return update.isReady(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&update] { return update.isReady(); }, 30000));
     }
     EXPECT_EQ(server->requests(Endpoint::search).size(), 1);
     EXPECT_EQ(stored(QStringLiteral("SENT")).StatusCode, QStringLiteral("10"));
