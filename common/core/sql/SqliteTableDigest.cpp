@@ -173,13 +173,24 @@ SqliteTableDigest::Chunks SqliteTableDigest::of(SqliteConnection &connection, co
     QStringList columns;
     for (const RowMap &row :
          connection.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}))
-        columns.append(quotedName(row.valueAt(0).toString()));
+        columns.append(row.valueAt(0).toString());
     if (columns.isEmpty())
         throw SqlError(SQLITE_ERROR, QStringLiteral("no such table: ") + table);
+    return ofColumns(connection, table, columns, chunkColumn, shift);
+}
+
+SqliteTableDigest::Chunks SqliteTableDigest::ofColumns(SqliteConnection &connection,
+                                                       const QString &table,
+                                                       const QStringList &columns,
+                                                       const QString &chunkColumn, int shift)
+{
+    QStringList quoted;
+    for (const QString &column : columns)
+        quoted.append(quotedName(column));
     const QString chunk = chunkColumn.isEmpty() ? QStringLiteral("0") : quotedName(chunkColumn);
     const QList<RowMap> read = connection.query(
         QStringLiteral("SELECT qvo_digest_chunks(%1, %2, %3) FROM %4")
-            .arg(QString::number(shift), chunk, columns.join(u','), quotedName(table)));
+            .arg(QString::number(shift), chunk, quoted.join(u','), quotedName(table)));
     Chunks chunks;
     const QByteArray bytes = read.isEmpty() ? QByteArray() : read.first().valueAt(0).toByteArray();
     for (qsizetype at = 0; at + 16 <= bytes.size(); at += 16)

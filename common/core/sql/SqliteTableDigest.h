@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 struct sqlite3;
@@ -38,5 +39,8 @@ void install(sqlite3 *db);
 // the connection. Throws SqlError (no such table, a damaged file).
 Chunks of(SqliteConnection &connection, const QString &table, const QString &chunkColumn = {},
           int shift = 0);
+// The same over `columns` of `table` alone (what the rows hold in other columns is not told).
+Chunks ofColumns(SqliteConnection &connection, const QString &table, const QStringList &columns,
+                 const QString &chunkColumn = {}, int shift = 0);
 
 } // namespace SqliteTableDigest

@@ -193,6 +193,20 @@ QuarvoComptaInvoiceFigures QuarvoComptaAccountingDocumentDataSet::figures()
     return result;
 }
 
+QList<QuarvoComptaInvoiceFigureRow> QuarvoComptaAccountingDocumentDataSet::figureRows()
+{
+    QList<QuarvoComptaInvoiceFigureRow> rows;
+    quarvoComptaConnection(sqlitedatabase)
+        .query(QuarvoComptaInvoiceSets::figureRows(setsQuery(defaultFilters, filter, false)),
+               commandArguments(), [&](const RowMap &row) {
+                   QuarvoComptaInvoiceFigureRow figureRow{.id = row.valueAt(0).toLongLong()};
+                   if (!row.valueAt(1).isNull())
+                       figureRow.totalTTC = row.valueAt(1).toDouble();
+                   rows.append(figureRow);
+               });
+    return rows;
+}
+
 QuarvoComptaWriteResult QuarvoComptaAccountingDocumentDataSet::markAsSent(
     std::shared_ptr<SqliteConnection> connection, qint64 invoiceId,
     const QString &idDemandePaiement, const QDateTime &when)

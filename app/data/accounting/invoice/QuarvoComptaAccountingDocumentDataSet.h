@@ -9,6 +9,8 @@
 #include <QDateTime>
 #include <QList>
 
+#include <optional>
+
 // How the invoice select computes its values. Every form gives the same rows and values.
 enum class QuarvoComptaInvoiceForm {
     // Every expression written out in full: the line and payment sub-queries run again for
@@ -26,6 +28,13 @@ struct QuarvoComptaInvoiceFigures
 {
     qint64 count = 0;
     double totalTTC = 0;
+};
+
+// One invoice as the figures count it: its Id, and its TotalTTC when its amounts can be read.
+struct QuarvoComptaInvoiceFigureRow
+{
+    qint64 id = 0;
+    std::optional<double> totalTTC;
 };
 
 // The accounting invoices with their computed amounts. With the default conditions it lists
@@ -87,6 +96,9 @@ public:
     QuarvoComptaInvoiceFigures figures();
     // Its statement, whose placeholders take commandArguments().
     QString figuresCommand() const;
+    // The rows figures() counts and adds up, in no set order: each invoice's Id and its
+    // TotalTTC (none when its amounts cannot be read). Throws SqlError.
+    QList<QuarvoComptaInvoiceFigureRow> figureRows();
     // The Ids of the documents the list chooses from (by its conditions on stored columns and
     // joined rows), in the list's order (DocumentDate, DocumentNo, Id): the order of any of its
     // rows among the others. Its placeholders take commandArguments().

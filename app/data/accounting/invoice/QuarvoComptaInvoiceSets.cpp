@@ -332,4 +332,11 @@ QString figures(const Query &query)
                           "[QVO_VALUES]");
 }
 
+QString figureRows(const Query &query)
+{
+    return with(tablesOf(query, Need::figures)) +
+           QStringLiteral("SELECT [QVO_VALUES].[QVO_Id], CASE WHEN [QVO_VALUES].[QVO_Unreadable] "
+                          "IS NULL THEN [QVO_VALUES].[QVO_TotalTTC] END FROM [QVO_VALUES]");
+}
+
 } // namespace QuarvoComptaInvoiceSets

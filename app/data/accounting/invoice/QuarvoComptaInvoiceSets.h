@@ -52,5 +52,8 @@ QString select(const Query &query);
 // NULL without rows), without the wide columns, the customers and the order. The payments'
 // amounts without VAT, the documents' own payments and the quantities are left out.
 QString figures(const Query &query);
+// The rows `figures` counts and adds up, one per invoice in no set order: its document's Id
+// ([QVO_Id]) and its TotalTTC (NULL when its amounts cannot be read).
+QString figureRows(const Query &query);
 
 } // namespace QuarvoComptaInvoiceSets

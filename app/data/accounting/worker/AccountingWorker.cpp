@@ -2,6 +2,7 @@
 
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/accounting/worker/AccountingWorkerThread.h"
+#include "app/data/accounting/worker/InvoiceFiguresMemory.h"
 #include "app/data/settings/SettingData.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,7 @@ QPointer<AccountingWorker> &sharedWorker()
 AccountingWorker::AccountingWorker(QObject *parent)
     : QObject(parent)
     , _state(std::make_unique<AccountingWorkerState>())
+    , _invoiceFigures(std::make_shared<InvoiceFiguresMemory>())
     , _worker(std::make_unique<AccountingWorkerThread>(this, defaultParts()))
 {
 }
@@ -145,10 +147,17 @@ AccountingWorker::invoices(QString kind, QuarvoComptaInvoiceQuery query)
 QCoro::Task<AccountingRead<QuarvoComptaInvoiceFigures>>
 AccountingWorker::invoiceFigures(QString kind, QuarvoComptaInvoiceQuery query)
 {
-    return read<QuarvoComptaInvoiceFigures>(
-        std::move(kind), [query = std::move(query)](AccountingReadContext &context) {
+    std::function<QuarvoComptaInvoiceFigures(AccountingReadContext &)> figures;
+    if (InvoiceFiguresMemory::keeps(query))
+        figures = [memory = _invoiceFigures, query = std::move(query),
+                   linkId = QuarvoCompta::linkId](AccountingReadContext &context) {
+            return memory->figures(context, query, linkId);
+        };
+    else
+        figures = [query = std::move(query)](AccountingReadContext &context) {
             return AccountingReads::invoiceFigures(context, query);
-        });
+        };
+    return read<QuarvoComptaInvoiceFigures>(std::move(kind), std::move(figures));
 }
 
 QCoro::Task<AccountingRead<RowList<QuarvoComptaCustomerModel>>>

@@ -15,6 +15,7 @@
 #include <memory>
 
 struct AccountingWorkerState;
+class InvoiceFiguresMemory;
 
 // The accounting file's worker: every connection to the accounting program's file lives on its
 // thread, which runs the reads, the writes of URSSAF columns and the checks of a file one after
@@ -87,7 +88,8 @@ public:
     QCoro::Task<AccountingRead<RowList<QuarvoComptaAccountingDocumentModel>>>
     invoices(QString kind, QuarvoComptaInvoiceQuery query = {});
     // How many invoices `invoices` would give and their summed TotalTTC, without reading them
-    // (QuarvoComptaAccountingDocumentDataSet::figures).
+    // (QuarvoComptaAccountingDocumentDataSet::figures); over every customer's invoices, only
+    // the blocks of documents a save changed are computed again (InvoiceFiguresMemory).
     QCoro::Task<AccountingRead<QuarvoComptaInvoiceFigures>>
     invoiceFigures(QString kind, QuarvoComptaInvoiceQuery query = {});
     // The rows QuarvoComptaCustomerDataSet gives for `query`, in its order.
@@ -137,6 +139,8 @@ private:
                                        std::function<T(AccountingReadContext &)> work);
 
     std::unique_ptr<AccountingWorkerState> _state;
+    // The figures of invoiceFigures kept by blocks, touched on the worker thread only.
+    std::shared_ptr<InvoiceFiguresMemory> _invoiceFigures;
     std::unique_ptr<AccountingWorkerThread> _worker;
 };
 
