@@ -8,6 +8,7 @@
 #include "app/data/accounting/invoice/QuarvoComptaAccountingDocumentDataSet.h"
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/accounting/worker/AccountingReadContext.h"
+#include "app/data/accounting/worker/AccountingTableDigests.h"
 #include "app/data/accounting/worker/AccountingWorker.h"
 #include "app/data/accounting/worker/AccountingWorkerConnections.h"
 #include "app/data/accounting/worker/InvoiceFiguresMemory.h"
@@ -283,6 +284,33 @@ TEST_F(InvoiceFiguresMemoryTest, ASaveComputesTheBlocksItChanged)
     db.addPayment(far, 1.0).insert();
     EXPECT_EQ(computed(), blocks) << "the payments are read by every block";
     EXPECT_EQ(computed(), 0);
+}
+
+// The digests a read takes are kept for the next reads while nothing is written, and never
+// once the application's own connection wrote: a mark of its own takes the invoice out of the
+// figures at once.
+TEST_F(InvoiceFiguresMemoryTest, TheDigestsAreKeptUntilTheApplicationWritesItself)
+{
+    const QuarvoComptaInvoiceFigures before = expectFreshFigures();
+    dashboardFigures();
+    const int taken = AccountingTableDigests::readCount();
+    dashboardFigures();
+    EXPECT_EQ(AccountingTableDigests::readCount(), taken) << "nothing written: every digest kept";
+
+    std::function<int(const std::shared_ptr<SqliteConnection> &)> mark =
+        [this](const std::shared_ptr<SqliteConnection> &file) {
+            return file->execute(QStringLiteral("UPDATE [BOOKDOCUMENT] SET "
+                                                "[UrssafApiPaymentRequest]=1 WHERE [Id]=?"),
+                                 {late});
+        };
+    const auto written =
+        QCoro::waitFor(AccountingWorker::shared().write<int>(QStringLiteral("own.mark"), mark));
+    ASSERT_TRUE(written.ok()) << written.error.toStdString();
+    ASSERT_EQ(written.value, 1);
+    const QuarvoComptaInvoiceFigures after = dashboardFigures();
+    EXPECT_GT(AccountingTableDigests::readCount(), taken);
+    EXPECT_EQ(after.count, before.count - 1);
+    expectFreshFigures();
 }
 
 // Edits drawn at random over the whole file, each followed by the figures.

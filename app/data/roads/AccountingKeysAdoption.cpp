@@ -9,6 +9,7 @@
 #include "app/data/roads/KeysAdoptionFile.h"
 #include "app/data/roads/KeysAdoptionMemory.h"
 #include "app/data/roads/RoadsInFlight.h"
+#include "app/data/schema/StoredRowChanges.h"
 #include "app/data/settings/SettingData.h"
 #include "common/core/backup/DataBackupControler.h"
 #include "common/core/sql/SqlError.h"
@@ -19,6 +20,7 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
@@ -28,6 +30,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,10 +46,74 @@ void warnAdoption(const QString &error)
 // The keyless records, and what the linked file held before any of them is looked up in it.
 struct KeylessRead
 {
-    KeylessRecords records;
+    std::shared_ptr<const KeylessRecords> records = std::make_shared<const KeylessRecords>();
     KeysAdoptionFile file;
     QString failure;
 };
+
+// What the own tables the keyless records are read from had seen when a read began: rows the
+// application's connection wrote (StoredRowChanges) and commits of other connections (its data
+// version). The same mark later: the same records.
+struct KeylessMark
+{
+    std::weak_ptr<SqliteConnection> own;
+    qint64 dataVersion = 0;
+    quint64 customersWritten = 0;
+    quint64 requestsWritten = 0;
+
+    bool sameAs(const KeylessMark &other) const
+    {
+        const std::shared_ptr<SqliteConnection> connection = own.lock();
+        return connection && connection == other.own.lock() && dataVersion == other.dataVersion &&
+               customersWritten == other.customersWritten &&
+               requestsWritten == other.requestsWritten;
+    }
+};
+
+// The mark of the own tables now; none when it cannot be known (the writes of another
+// connection than the application's followed, a database that cannot be read).
+std::optional<KeylessMark> keylessMarkOf(const std::shared_ptr<SqliteConnection> &own)
+{
+    StoredRowChanges::follow();
+    const std::optional<quint64> customers = StoredRowChanges::writesOf(CustomerSql::t);
+    const std::optional<quint64> requests = StoredRowChanges::writesOf(PaymentRequestSql::t);
+    if (!own || !customers || !requests)
+        return std::nullopt;
+    try {
+        return KeylessMark{.own = own,
+                           .dataVersion = own->writeMark().dataVersion,
+                           .customersWritten = *customers,
+                           .requestsWritten = *requests};
+    } catch (const SqlError &) {
+        return std::nullopt;
+    }
+}
+
+// The records the last pass read, and the mark taken before it read them: a save of the
+// accounting file changes none of them, and the next pass looks up those of the rows it
+// changed without reading every record again.
+struct KeptKeyless
+{
+    std::optional<KeylessMark> mark;
+    std::shared_ptr<const KeylessRecords> records;
+
+    // Keeps `records` read after `taken`; the records kept before are freed on a worker thread
+    // (tens of thousands of them).
+    void keep(std::optional<KeylessMark> taken, std::shared_ptr<const KeylessRecords> read)
+    {
+        std::shared_ptr<const KeylessRecords> before = std::exchange(records, std::move(read));
+        mark = std::move(taken);
+        if (before)
+            QThreadPool::globalInstance()->start(
+                [before = std::move(before)]() mutable { before.reset(); });
+    }
+};
+
+KeptKeyless &keptKeyless()
+{
+    static KeptKeyless kept;
+    return kept;
+}
 
 // What the linked file holds for the adoption (KeysAdoptionFile), read on the accounting
 // worker; unknown when it cannot be read (nothing is remembered then).
@@ -54,7 +121,7 @@ QCoro::Task<KeysAdoptionFile> readAdoptionFile()
 {
     std::function<KeysAdoptionFile(AccountingReadContext &)> digests =
         [tables = KeysAdoptionFile::tablesRead()](AccountingReadContext &context) {
-            return KeysAdoptionFile::read(*context.connection(), tables);
+            return KeysAdoptionFile::read(context, tables);
         };
     const AccountingRead<KeysAdoptionFile> read =
         co_await AccountingWorker::shared().read<KeysAdoptionFile>(
@@ -78,7 +145,7 @@ QCoro::Task<KeylessRead> readKeyless(std::shared_ptr<SqliteConnection> applicati
     const auto readOn = [file](SqliteConnection &connection) {
         KeylessRead read{.file = file};
         try {
-            read.records = KeylessRecords::read(connection);
+            read.records = std::make_shared<const KeylessRecords>(KeylessRecords::read(connection));
         } catch (const std::exception &error) {
             read.failure = QString::fromUtf8(error.what());
         }
@@ -116,7 +183,7 @@ QCoro::Task<std::vector<KeylessRecords>> slicesToLookUp(std::shared_ptr<const Ke
         QtConcurrent::run([read = std::move(read), memoryText = std::move(memoryText)] {
             const KeysAdoptionMemory memory = KeysAdoptionMemory::fromText(memoryText);
             return read->file
-                .toLookUp(read->records, memory.records, KeysAdoptionFile::fromText(memory.file))
+                .toLookUp(*read->records, memory.records, KeysAdoptionFile::fromText(memory.file))
                 .slices(keysLookUpSlice);
         });
     QFuture<void> sliced(slicing);
@@ -127,8 +194,8 @@ QCoro::Task<std::vector<KeylessRecords>> slicesToLookUp(std::shared_ptr<const Ke
 }
 
 // The stored text of what this pass leaves remembered: the records of `read` that took no GUID
-// in `found`, with what the file held (KeysAdoptionFile); nothing when that is not known. The
-// records read are freed there too, on the worker thread. None when the application ends first.
+// in `found`, with what the file held (KeysAdoptionFile); nothing when that is not known. What
+// the pass read is let go there too, on the worker thread. None when the application ends first.
 QCoro::Task<std::optional<QString>> keptMemoryText(std::shared_ptr<const KeylessRead> read,
                                                    AdoptedKeys found)
 {
@@ -136,7 +203,7 @@ QCoro::Task<std::optional<QString>> keptMemoryText(std::shared_ptr<const Keyless
         QtConcurrent::run([read = std::move(read), found = std::move(found)]() mutable {
             KeysAdoptionMemory kept;
             if (read->file.known())
-                kept = {.file = read->file.text(), .records = found.digestsLeft(read->records)};
+                kept = {.file = read->file.text(), .records = found.digestsLeft(*read->records)};
             read.reset();
             found = {};
             return kept.text();
@@ -190,8 +257,23 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
     KeysAdoptionFile held = co_await readAdoptionFile();
     if (ownClosed())
         co_return Outcome{};
-    // Arguments of awaited calls are named locals: the compiler mishandles temporaries there.
-    KeylessRead keyless = co_await readKeyless(own, std::move(held));
+    // The records as the last pass read them while no row of their tables was written since;
+    // else read anew (the mark taken before: a write meanwhile reads them again next time).
+    const std::optional<KeylessMark> mark = keylessMarkOf(own);
+    KeptKeyless &before = keptKeyless();
+    KeylessRead keyless;
+    if (mark && before.mark && before.mark->sameAs(*mark) && before.records) {
+        keyless = {.records = before.records, .file = std::move(held)};
+    } else {
+        // Arguments of awaited calls are named locals: the compiler mishandles temporaries there.
+        keyless = co_await readKeyless(own, std::move(held));
+        if (ownClosed())
+            co_return Outcome{};
+        if (keyless.failure.isEmpty())
+            keptKeyless().keep(mark, keyless.records);
+        else
+            keptKeyless().keep(std::nullopt, nullptr);
+    }
     auto read = std::make_shared<const KeylessRead>(std::move(keyless));
     if (ownClosed())
         co_return Outcome{};
@@ -199,7 +281,7 @@ QCoro::Task<AccountingKeysAdoption::Outcome> AccountingKeysAdoption::adopt()
         warnAdoption(read->failure);
         co_return Outcome{};
     }
-    if (read->records.isEmpty())
+    if (read->records->isEmpty())
         co_return Outcome{};
     // Those looked up in rows of this very file that read the same since found none then.
     QString memory;

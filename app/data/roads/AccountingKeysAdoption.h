@@ -11,7 +11,8 @@
 // the settings name gives them, as its companies read in the same job as the rows say (none
 // when they cannot be read).
 //
-// The own rows are read on a worker thread through a read-only connection of their own, the
+// The own rows are read on a worker thread through a read-only connection of their own (and
+// kept for the next pass until a row of their tables is written, StoredRowChanges), the
 // accounting rows by jobs of the accounting worker of a few thousand records each (one pass per
 // table each: a backup asked meanwhile waits for one job at most, and while a backup builds its
 // text the adoption waits), and the GUIDs found written in one transaction on a worker thread

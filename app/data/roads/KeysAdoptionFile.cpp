@@ -1,38 +1,33 @@
 #include "app/data/roads/KeysAdoptionFile.h"
 
 #include "app/data/accounting/link/QuarvoComptaFileCheck.h"
-#include "common/core/sql/SqliteConnection.h"
-
-#include <utility>
+#include "app/data/accounting/worker/AccountingTableDigests.h"
 
 namespace {
 
-// The tables each kind's records read by their row's Id (digested by chunks of it), and those
-// read whole.
+// The tables each kind's records read by their row's Id (digested by chunks of it, as
+// AccountingTableDigests digests them), and those read whole.
 struct AdoptionTables
 {
-    // Each with the column of the Id its rows are read by.
-    QList<std::pair<QString, QString>> chunked;
+    QStringList chunked;
     QStringList whole;
 };
 
 // Rows are digested by chunks of 256 Ids: a record reads again the same rows while its chunks'
 // digests are the same.
-constexpr int adoptionChunkShift = 8;
+constexpr int adoptionChunkShift = AccountingTableDigests::idChunkShift;
 
 AdoptionTables customerAdoptionTables()
 {
-    return {{{QStringLiteral("CUSTOMER"), QStringLiteral("Id")}}, {}};
+    return {{QStringLiteral("CUSTOMER")}, {}};
 }
 
 // The invoice's values come from its row and its lines; the items and user files are read
 // beside them.
 AdoptionTables requestAdoptionTables(const QStringList &read)
 {
-    AdoptionTables tables{
-        {{QStringLiteral("BOOKDOCUMENT"), QStringLiteral("Id")},
-         {QStringLiteral("BOOKDOCUMENTDETAIL"), QStringLiteral("Id_BookDocument")}},
-        {}};
+    AdoptionTables tables{{QStringLiteral("BOOKDOCUMENT"), QStringLiteral("BOOKDOCUMENTDETAIL")},
+                          {}};
     for (const QString &table : read) {
         if (table == u"ITEM" || table == u"USERFILE")
             tables.whole.append(table);
@@ -40,16 +35,16 @@ AdoptionTables requestAdoptionTables(const QStringList &read)
     return tables;
 }
 
-KeysAdoptionFile::Kind kindRead(SqliteConnection &connection, const AdoptionTables &tables)
+KeysAdoptionFile::Kind kindRead(AccountingReadContext &context, const AdoptionTables &tables)
 {
     KeysAdoptionFile::Kind kind;
     QStringList whole;
     for (const QString &table : tables.whole)
         whole.append(table + u'=' +
-                     QString::number(SqliteTableDigest::of(connection, table).whole(), 16));
+                     QString::number(AccountingTableDigests::of(context, table).whole(), 16));
     kind.whole = whole.join(u',');
-    for (const auto &[table, column] : tables.chunked)
-        kind.chunks.push_back(SqliteTableDigest::of(connection, table, column, adoptionChunkShift));
+    for (const QString &table : tables.chunked)
+        kind.chunks.push_back(AccountingTableDigests::of(context, table));
     return kind;
 }
 
@@ -92,10 +87,10 @@ QStringList KeysAdoptionFile::tablesRead()
     return QuarvoComptaFileCheck::tables();
 }
 
-KeysAdoptionFile KeysAdoptionFile::read(SqliteConnection &connection, const QStringList &tables)
+KeysAdoptionFile KeysAdoptionFile::read(AccountingReadContext &context, const QStringList &tables)
 {
-    return {.customers = kindRead(connection, customerAdoptionTables()),
-            .requests = kindRead(connection, requestAdoptionTables(tables))};
+    return {.customers = kindRead(context, customerAdoptionTables()),
+            .requests = kindRead(context, requestAdoptionTables(tables))};
 }
 
 QString KeysAdoptionFile::text() const

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-class SqliteConnection;
+class AccountingReadContext;
 
 // What the linked accounting file held for the key adoption, as the digests of its rows tell it
 // (SqliteTableDigest), for each kind of keyless record: the digests of the tables its records
@@ -34,8 +34,9 @@ struct KeysAdoptionFile
     // The tables a pass reads the digests of (the linked file's, QuarvoComptaFileCheck::
     // tables()). Interface thread.
     static QStringList tablesRead();
-    // The digests of `tables` read on `connection` (the accounting worker's). Throws SqlError.
-    static KeysAdoptionFile read(SqliteConnection &connection, const QStringList &tables);
+    // The digests of `tables` as the accounting worker's read `context` sees them. Throws
+    // SqlError.
+    static KeysAdoptionFile read(AccountingReadContext &context, const QStringList &tables);
 
     // Kept in the adoption's memory as one text (KeysAdoptionMemory::file), and back.
     QString text() const;

@@ -24,6 +24,8 @@ struct StoredRowChanges::Watch
     QHash<QByteArray, QSet<qint64>> ended;
     QSet<QByteArray> endedEmptied;
     bool telling = false;
+    // Rows written by table (as the hooks name it), told or not.
+    QHash<QByteArray, quint64> writes;
 };
 
 namespace {
@@ -66,14 +68,16 @@ void StoredRowChanges::follow()
     // The hooks hold the watch, not the notifier's member: a watch replaced meanwhile is
     // still theirs until it is removed.
     const auto onRow = [watch](const char *table, qint64 rowId) {
-        if (notToldOnThisThread > 0)
-            return;
         const std::lock_guard lock(watch->mutex);
-        watch->pending[QByteArray(table)].insert(rowId);
+        const QByteArray name(table);
+        ++watch->writes[name];
+        if (notToldOnThisThread == 0)
+            watch->pending[name].insert(rowId);
     };
     const auto onEmptied = [watch](const char *table) {
         const std::lock_guard lock(watch->mutex);
         const QByteArray name(table);
+        ++watch->writes[name];
         // Rows written before it are gone with it.
         watch->pending.remove(name);
         watch->pendingEmptied.insert(name);
@@ -100,6 +104,20 @@ void StoredRowChanges::follow()
     watch->observer =
         current->addWriteObserver({.onRow = onRow, .onEmptied = onEmptied, .onEnd = onEnd});
     changes._watch = std::move(watch);
+}
+
+std::optional<quint64> StoredRowChanges::writesOf(const QString &table)
+{
+    const std::shared_ptr<Watch> &watch = instance()._watch;
+    if (!watch || !sqlite::database || watch->connection.lock() != sqlite::database)
+        return std::nullopt;
+    const std::lock_guard lock(watch->mutex);
+    quint64 written = 0;
+    for (auto it = watch->writes.cbegin(); it != watch->writes.cend(); ++it) {
+        if (QString::fromUtf8(it.key()).compare(table, Qt::CaseInsensitive) == 0)
+            written += it.value();
+    }
+    return written;
 }
 
 void StoredRowChanges::tell()

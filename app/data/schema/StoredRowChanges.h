@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class SqliteConnection;
 
@@ -41,6 +42,11 @@ public:
     // How many times rows were told so far: rows read again while it stays the same are those
     // stored after the last rows told, which several readers of them may share.
     quint64 toldCount() const { return _toldCount; }
+    // How many rows of `table` the application's connection wrote since it was followed, those
+    // not told included (a table emptied counts as a row), counted as they are written: equal
+    // counts at two moments mean the connection wrote none of its rows in between. None while
+    // the connection followed is not the application's.
+    static std::optional<quint64> writesOf(const QString &table);
 
 signals:
     // Rows of `table` (upper case, as the schema names it) were written: their Ids, each once.

@@ -217,6 +217,32 @@ TEST_F(RequestKeysAdoptionTest, aRecordIsLookedUpAgainOnceItsFileOrItsValuesChan
     EXPECT_TRUE(customerKey().isEmpty());
 }
 
+// The records a run read are kept for the next runs while none of their rows is written: a
+// record changed through the application's connection, or through another one (a second copy of
+// the application), is looked up again at the next run.
+TEST_F(RequestKeysAdoptionTest, aRecordWrittenByAnyConnectionIsLookedUpAgain)
+{
+    accounting->execute(QStringLiteral("UPDATE [CUSTOMER] SET [Name] = 'Leroy', "
+                                       "[UrssafApiIdClient] = '' WHERE [Id] = ?"),
+                        {martin.accountingId});
+    link(accounting->path());
+    EXPECT_EQ(keeperRun(), (AdoptionCounts{1, 2}));
+    EXPECT_EQ(keeperRun(), (AdoptionCounts{0, 0}));
+
+    const std::shared_ptr<SqliteConnection> secondCopy = SqliteConnection::open(own->path());
+    secondCopy->execute(
+        QStringLiteral("UPDATE [CUSTOMER] SET [FirstName] = 'Zoé Marie' WHERE [Id] = ?"),
+        {martin.local.Id});
+    EXPECT_EQ(keeperRun(), (AdoptionCounts{0, 1}));
+    EXPECT_EQ(keeperRun(), (AdoptionCounts{0, 0}));
+
+    own->execute(QStringLiteral("UPDATE [CUSTOMER] SET [LastName] = 'Leroy', [FirstName] = "
+                                "'Zoé' WHERE [Id] = ?"),
+                 {martin.local.Id});
+    EXPECT_EQ(keeperRun(), (AdoptionCounts{1, 1}));
+    EXPECT_EQ(customerKey(), fileKey("CUSTOMER", martin.accountingId));
+}
+
 // Another provider's file holding the very rows gives nothing, and a run on it leaves nothing
 // remembered: their own provider's file, linked after, gives them.
 TEST_F(RequestKeysAdoptionTest, anotherProvidersFileGivesNothing)

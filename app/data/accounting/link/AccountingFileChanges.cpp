@@ -2,9 +2,9 @@
 
 #include "app/data/accounting/link/QuarvoCompta.h"
 #include "app/data/accounting/link/QuarvoComptaFileCheck.h"
+#include "app/data/accounting/worker/AccountingTableDigests.h"
 #include "app/data/accounting/worker/AccountingWorker.h"
 #include "common/core/sql/SqliteConnection.h"
-#include "common/core/sql/SqliteTableDigest.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -72,10 +72,9 @@ FileLook lookAt(AccountingReadContext &context, AccountingChangesWatch &watch, c
         look.kind = FileLook::Kind::unsettled;
         return look;
     }
-    SqliteConnection &reader = *context.connection();
     for (const QString &table : tables) {
         context.throwIfCancelled();
-        look.digests.insert(table, SqliteTableDigest::of(reader, table).whole());
+        look.digests.insert(table, AccountingTableDigests::of(context, table).whole());
     }
     // Written by another connection while the digests were read: they may hold its rows, and
     // they would count as this application's own.

@@ -22,7 +22,8 @@ struct AccountingChangesWatch;
 // whether any other connection wrote it since the last look; when none did, the writes were this
 // application's own (its marks and registrations, made on that connection) and nothing is to be
 // read again; otherwise the tables whose digest changed are told. The digests are taken again at
-// each look, so that the application's own writes never count as another program's. Interface
+// each look, so that the application's own writes never count as another program's; the reads
+// that follow a look share them (AccountingTableDigests). Interface
 // thread; the digests are read on the worker.
 class AccountingFileChanges
 {

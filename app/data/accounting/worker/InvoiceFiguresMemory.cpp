@@ -1,9 +1,9 @@
 #include "app/data/accounting/worker/InvoiceFiguresMemory.h"
 
 #include "app/data/accounting/worker/AccountingReadContext.h"
+#include "app/data/accounting/worker/AccountingTableDigests.h"
 #include "common/core/sql/SqlError.h"
 #include "common/core/sql/SqliteConnection.h"
-#include "common/core/sql/SqliteTableDigest.h"
 
 #include <QStringList>
 
@@ -18,8 +18,8 @@ namespace {
 using InvoiceDataSet = QuarvoComptaAccountingDocumentDataSet;
 using BlockRange = std::pair<qint64, qint64>;
 
-// Blocks of 256 document Ids.
-constexpr int figuresBlockShift = 8;
+// Blocks of 256 document Ids: the chunks the documents and their lines are digested by.
+constexpr int figuresBlockShift = AccountingTableDigests::idChunkShift;
 
 // What every block's figures are read from beside its own rows.
 struct FiguresDigests
@@ -49,32 +49,29 @@ QString queryText(const QuarvoComptaInvoiceQuery &query)
 // Throws SqlError.
 FiguresDigests figuresDigests(AccountingReadContext &context, const QString &key)
 {
-    SqliteConnection &reader = *context.connection();
     QStringList whole{key};
     // Read whole by every block: the payments (added up by life cycle, over every document's
     // entries), the user files, customers and items the documents and lines are joined to.
     for (const char *table : {"JOURNAL", "JOURNALVALUES", "USERFILE", "CUSTOMER", "ITEM"}) {
         context.throwIfCancelled();
         whole.append(
-            digestText(table, SqliteTableDigest::of(reader, QLatin1String(table)).whole()));
+            digestText(table, AccountingTableDigests::of(context, QLatin1String(table)).whole()));
     }
     // Which life cycle each document is of; the schema, which the statement's meaning follows.
     const QStringList cycles{QStringLiteral("Id"), QStringLiteral("Id_LifeCycle")};
     const QStringList schema{QStringLiteral("type"), QStringLiteral("name"),
                              QStringLiteral("tbl_name"), QStringLiteral("sql")};
     whole.append(digestText(
-        "cycles",
-        SqliteTableDigest::ofColumns(reader, QStringLiteral("BOOKDOCUMENT"), cycles).whole()));
-    whole.append(digestText(
-        "schema",
-        SqliteTableDigest::ofColumns(reader, QStringLiteral("sqlite_schema"), schema).whole()));
+        "cycles", AccountingTableDigests::ofColumns(context, QStringLiteral("BOOKDOCUMENT"), cycles)
+                      .whole()));
+    whole.append(digestText("schema", AccountingTableDigests::ofColumns(
+                                          context, QStringLiteral("sqlite_schema"), schema)
+                                          .whole()));
     context.throwIfCancelled();
     FiguresDigests digests{.whole = whole.join(u';')};
-    digests.documents = SqliteTableDigest::of(reader, QStringLiteral("BOOKDOCUMENT"),
-                                              QStringLiteral("Id"), figuresBlockShift);
+    digests.documents = AccountingTableDigests::of(context, QStringLiteral("BOOKDOCUMENT"));
     context.throwIfCancelled();
-    digests.lines = SqliteTableDigest::of(reader, QStringLiteral("BOOKDOCUMENTDETAIL"),
-                                          QStringLiteral("Id_BookDocument"), figuresBlockShift);
+    digests.lines = AccountingTableDigests::of(context, QStringLiteral("BOOKDOCUMENTDETAIL"));
     return digests;
 }
 

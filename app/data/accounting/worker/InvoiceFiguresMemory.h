@@ -14,10 +14,11 @@ class AccountingReadContext;
 // A block's figures are made of its documents' rows and their lines (digested by chunks of the
 // document's Id, SqliteTableDigest) and of rows read whole by every block: the payments of the
 // documents' life cycles (JOURNAL, JOURNALVALUES, and every document's Id and life cycle), the
-// user files, customers and items joined, the file's schema. Each read digests them again in its
-// own read transaction: a block is computed again when its own digests changed, every block when
-// a whole one did, when the query is another one or when another file was linked. Each block
-// adds its invoices' TotalTTC in the order of their Id, and the figures add the blocks in the
+// user files, customers and items joined, the file's schema. Each read takes their digests as its
+// read transaction sees the file (AccountingTableDigests: those the look at a save took, when
+// nothing was written since): a block is computed again when its own digests changed, every
+// block when a whole one did, when the query is another one or when another file was linked. Each
+// block adds its invoices' TotalTTC in the order of their Id, and the figures add the blocks in the
 // order of their Ids: the same figures whatever was computed again.
 //
 // A file whose documents or lines are not all tied to an integer Id (a row with a NULL, real or
