@@ -81,7 +81,7 @@ std::optional<KeylessMark> keylessMarkOf(const std::shared_ptr<SqliteConnection>
         return std::nullopt;
     try {
         return KeylessMark{.own = own,
-                           .dataVersion = own->writeMark().dataVersion,
+                           .dataVersion = own->dataVersion(),
                            .customersWritten = *customers,
                            .requestsWritten = *requests};
     } catch (const SqlError &) {

@@ -103,13 +103,6 @@ RowList<PaymentRequestModel> readDashboardGroup(const std::shared_ptr<SqliteConn
     return readDashboardPages(group, sql, condition.arguments);
 }
 
-// SQLite's count of the writes other connections made to the file.
-qint64 dashboardDataVersion(SqliteConnection &connection)
-{
-    const QList<RowMap> rows = connection.query(QStringLiteral("PRAGMA data_version"));
-    return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("data_version")).toLongLong();
-}
-
 struct DashboardReadOutcome
 {
     DashboardOwnRead read;
@@ -144,13 +137,13 @@ DashboardOwnRead readNow(const std::shared_ptr<SqliteConnection> &connection, in
     std::optional<SqliteTransaction> moment;
     if (!reader.inTransaction() && OwnDatabaseJournal::keepsWriteAheadLog(reader))
         moment.emplace(reader, SqliteTransaction::Mode::read);
-    const qint64 version = dashboardDataVersion(reader);
+    const qint64 version = reader.dataVersion();
     DashboardOwnRead read;
     readDashboardFigures(own, year, read);
     read.groups.reserve(std::size_t(groups.size()));
     for (const RequestStatus status : groups)
         read.groups.push_back(readDashboardGroup(own, status));
-    read.writtenMeanwhile = dashboardDataVersion(reader) != version;
+    read.writtenMeanwhile = reader.dataVersion() != version;
     if (moment)
         moment->commit();
     return read;

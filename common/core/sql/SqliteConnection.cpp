@@ -121,9 +121,14 @@ std::thread::id endingThread;
 
 SqliteConnection::WriteMark SqliteConnection::writeMark()
 {
+    return {sqlite3_total_changes64(_db), dataVersion()};
+}
+
+qint64 SqliteConnection::dataVersion()
+{
     SqliteStatement version(*this, QStringLiteral("PRAGMA data_version"));
     version.step();
-    return {sqlite3_total_changes64(_db), version.value(0).toLongLong()};
+    return version.value(0).toLongLong();
 }
 
 void SqliteConnection::setBusyTimeout(std::chrono::milliseconds timeout)

@@ -81,6 +81,10 @@ public:
         bool operator==(const WriteMark &) const = default;
     };
     WriteMark writeMark();
+    // SQLite's data version: it changes at every commit of another connection to the file (its
+    // own commits leave it as it is), seen at the first statement of a transaction. Throws
+    // SqlError.
+    qint64 dataVersion();
 
     // How long a statement waits for a lock held by another connection before SQLITE_BUSY; zero
     // for not at all. Takes effect from the next statement.

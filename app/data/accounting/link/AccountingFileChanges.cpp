@@ -49,14 +49,6 @@ bool sameFiles(const LinkedFileState &one, const LinkedFileState &other)
            one.log == other.log && one.logFrames == other.logFrames;
 }
 
-// How many commits of other connections this one has seen (SQLite's data version: its own
-// commits leave it as it is).
-qint64 dataVersionOf(SqliteConnection &connection)
-{
-    const QList<RowMap> rows = connection.query(QStringLiteral("PRAGMA data_version"));
-    return rows.isEmpty() ? -1 : rows.first().valueAt(0).toLongLong();
-}
-
 // On the worker thread. Throws SqlError.
 FileLook lookAt(AccountingReadContext &context, AccountingChangesWatch &watch, const QString &path,
                 quint64 linkId, const QStringList &tables, bool unreadBefore)
@@ -65,7 +57,7 @@ FileLook lookAt(AccountingReadContext &context, AccountingChangesWatch &watch, c
     // Taken first: a write from now on gives the file another state than this one.
     look.state = LinkedFileState::of(path);
     const std::shared_ptr<SqliteConnection> writer = context.writer();
-    const qint64 before = dataVersionOf(*writer);
+    const qint64 before = writer->dataVersion();
     const bool known = watch.linkId == linkId && !watch.digests.isEmpty();
     const bool ownOnly = known && watch.writer.lock() == writer && before == watch.dataVersion;
     if (known && !ownOnly && !look.state.settled()) {
@@ -78,7 +70,7 @@ FileLook lookAt(AccountingReadContext &context, AccountingChangesWatch &watch, c
     }
     // Written by another connection while the digests were read: they may hold its rows, and
     // they would count as this application's own.
-    if (ownOnly && dataVersionOf(*writer) != before)
+    if (ownOnly && writer->dataVersion() != before)
         return look;
     if (known && !ownOnly) {
         for (const QString &table : tables) {

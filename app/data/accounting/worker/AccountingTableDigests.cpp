@@ -41,24 +41,17 @@ KeptDigests &kept()
 
 std::atomic<int> digestsRead{0};
 
-qint64 dataVersionOf(SqliteConnection &connection)
-{
-    const QList<RowMap> rows = connection.query(QStringLiteral("PRAGMA data_version"));
-    return rows.isEmpty() ? -1 : rows.first().valueAt(0).toLongLong();
-}
-
 // The digest named `key`, kept or taken by `take` on the context's first connection. Outside a
 // read transaction (no state of the file to tie it to) it is taken and not kept.
 template <typename Take>
-SqliteTableDigest::Chunks keptOrTaken(AccountingReadContext &context, const QString &key,
-                                      Take take)
+SqliteTableDigest::Chunks keptOrTaken(AccountingReadContext &context, const QString &key, Take take)
 {
     const std::shared_ptr<SqliteConnection> connection = context.connection();
     if (!connection->inTransaction()) {
         ++digestsRead;
         return take(*connection);
     }
-    const qint64 version = dataVersionOf(*connection);
+    const qint64 version = connection->dataVersion();
     KeptDigests &digests = kept();
     {
         const std::lock_guard lock(digests.mutex);
